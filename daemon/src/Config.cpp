@@ -1,0 +1,50 @@
+#include "Config.h"
+
+#include <cstdlib>
+
+namespace tarvikd {
+
+std::optional<std::uint16_t> parse_u16(const std::string& text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535)
+            return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+std::uint16_t env_u16(const char* name, std::uint16_t fallback) {
+    const char* raw = std::getenv(name);
+    if (!raw)
+        return fallback;
+    return parse_u16(raw).value_or(fallback);
+}
+
+DaemonConfig load_config(const std::vector<std::string>& args) {
+    DaemonConfig config;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            if (i + 1 < args.size())
+                config.child_command.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
+    }
+    if (config.child_command.empty())
+        config.child_command = {"bun", "run", "src/index.ts"};
+    config.port = env_u16("PORT", 3000);
+    config.child_port = env_u16("TARVIKD_CHILD_PORT", static_cast<std::uint16_t>(config.port + 1));
+    config.drain = std::chrono::seconds(env_u16("TARVIKD_DRAIN_SECS", 10));
+    config.grace = std::chrono::seconds(env_u16("TARVIKD_GRACE_SECS", 25));
+    return config;
+}
+
+} // namespace tarvikd

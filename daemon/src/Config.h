@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvikd {
+
+// Configuration of supervisor mode: the environment and the arguments after "--".
+struct DaemonConfig {
+    std::vector<std::string> child_command;
+    std::uint16_t port = 3000;
+    std::uint16_t child_port = 3001;
+    std::chrono::seconds drain{10};
+    std::chrono::seconds grace{25};
+};
+
+// Reads an unsigned 16-bit decimal ("+"? digits) from the environment; the default on any fault.
+std::uint16_t env_u16(const char* name, std::uint16_t fallback);
+
+// Parses the text the way env_u16 does; nullopt when it does not parse.
+std::optional<std::uint16_t> parse_u16(const std::string& text);
+
+// Builds the configuration from the environment and the given arguments (program name first).
+DaemonConfig load_config(const std::vector<std::string>& args);
+
+} // namespace tarvikd
