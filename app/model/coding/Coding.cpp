@@ -1,0 +1,293 @@
+#include "Coding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarvik::model {
+
+std::vector<std::string> PathNode::toPath() const {
+    std::vector<std::string> out;
+    for (const PathNode* n = this; n; n = n->parent) {
+        if (n->type == Type::key)
+            out.emplace_back(n->key);
+        else if (n->type == Type::index)
+            out.push_back(std::to_string(n->index));
+    }
+    return {out.rbegin(), out.rend()};
+}
+
+namespace {
+
+std::string kindName(const boost::json::value& v) {
+    switch (v.kind()) {
+    case boost::json::kind::null:
+        return "null";
+    case boost::json::kind::bool_:
+        return "a boolean";
+    case boost::json::kind::int64:
+    case boost::json::kind::uint64:
+    case boost::json::kind::double_:
+        return "a number";
+    case boost::json::kind::string:
+        return "a string";
+    case boost::json::kind::array:
+        return "an array";
+    case boost::json::kind::object:
+        return "an object";
+    }
+    return "a value";
+}
+
+} // namespace
+
+// --- ValueReader -------------------------------------------------------------------------------------
+
+void ValueReader::fail(DecodingError::Kind kind, std::string description) const {
+    throw DecodingError(kind, codingPath(), std::move(description));
+}
+
+void ValueReader::typeMismatch(std::string_view expected) const {
+    if (m_value->is_null())
+        fail(DecodingError::Kind::valueNotFound, "Expected " + std::string(expected) + " but found null instead.");
+    fail(DecodingError::Kind::typeMismatch,
+         "Expected to decode " + std::string(expected) + " but found " + kindName(*m_value) + " instead.");
+}
+
+KeyedReader ValueReader::object() const {
+    if (!m_value->is_object())
+        typeMismatch("an object");
+    return KeyedReader(*m_value, *m_options, m_node);
+}
+
+ArrayReader ValueReader::array() const {
+    if (!m_value->is_array())
+        typeMismatch("an array");
+    return ArrayReader(m_value->get_array(), *m_options, m_node);
+}
+
+bool ValueReader::boolean() const {
+    if (!m_value->is_bool())
+        typeMismatch("Bool");
+    return m_value->get_bool();
+}
+
+qint64 ValueReader::int64() const {
+    switch (m_value->kind()) {
+    case boost::json::kind::int64:
+        return m_value->get_int64();
+    case boost::json::kind::uint64: {
+        const auto u = m_value->get_uint64();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            fail(DecodingError::Kind::dataCorrupted,
+                 "Parsed JSON number <" + std::to_string(u) + "> does not fit in Int64.");
+        return static_cast<qint64>(u);
+    }
+    case boost::json::kind::double_: {
+        const double d = m_value->get_double();
+        // 2^63 is exactly representable and is the first value past the range.
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            fail(DecodingError::Kind::dataCorrupted,
+                 "Parsed JSON number <" + boost::json::serialize(*m_value) + "> does not fit in Int64.");
+        return static_cast<qint64>(d);
+    }
+    default:
+        typeMismatch("Int64");
+    }
+}
+
+int ValueReader::int32() const {
+    const qint64 v = int64();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        fail(DecodingError::Kind::dataCorrupted, "Parsed JSON number <" + std::to_string(v) + "> does not fit in Int.");
+    return static_cast<int>(v);
+}
+
+double ValueReader::number() const {
+    switch (m_value->kind()) {
+    case boost::json::kind::int64:
+        return static_cast<double>(m_value->get_int64());
+    case boost::json::kind::uint64:
+        return static_cast<double>(m_value->get_uint64());
+    case boost::json::kind::double_:
+        return m_value->get_double();
+    default:
+        typeMismatch("Double");
+    }
+}
+
+std::string_view ValueReader::utf8() const {
+    if (!m_value->is_string())
+        typeMismatch("String");
+    const auto& s = m_value->get_string();
+    return {s.data(), s.size()};
+}
+
+QString ValueReader::text() const {
+    const auto s = utf8();
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+TKDate decodeFlexibleDate(const ValueReader& v) {
+    if (v.isString()) {
+        const QString text = v.text();
+        if (auto d = parseISO8601(text, true))
+            return *d;
+        if (auto d = parseISO8601(text, false))
+            return *d;
+        v.fail(DecodingError::Kind::dataCorrupted, "Invalid date: " + text.toStdString());
+    }
+    if (v.isNumber())
+        return TKDate::fromReference(v.number());
+    v.fail(DecodingError::Kind::dataCorrupted, "Expected ISO 8601 string or Double for Date");
+}
+
+TKDate ValueReader::date() const {
+    switch (m_options->dates) {
+    case DateDecoding::flexible:
+        return decodeFlexibleDate(*this);
+    case DateDecoding::referenceSeconds:
+        return TKDate::fromReference(number());
+    case DateDecoding::unixSeconds:
+        return TKDate::fromUnix(number());
+    case DateDecoding::unixMilliseconds:
+        return TKDate::fromUnix(number() / 1000.0);
+    case DateDecoding::iso8601: {
+        const QString t = text();
+        if (auto d = parseISO8601(t, false))
+            return *d;
+        fail(DecodingError::Kind::dataCorrupted, "Expected date string to be ISO8601-formatted.");
+    }
+    }
+    fail(DecodingError::Kind::dataCorrupted, "Unknown date rule");
+}
+
+// --- KeyedReader -------------------------------------------------------------------------------------
+
+KeyedReader::KeyedReader(const boost::json::value& value, const DecoderOptions& options, PathNode node)
+    : m_object(&value.get_object())
+    , m_value(&value)
+    , m_options(&options)
+    , m_node(node) {}
+
+KeyedReader::KeyedReader(const boost::json::object& object, const DecoderOptions& options, PathNode node)
+    : m_object(&object)
+    , m_value(nullptr)
+    , m_options(&options)
+    , m_node(node) {}
+
+namespace {
+
+// Compares a member name, converted from snake_case, with a converted record key, without allocating.
+bool convertedEquals(std::string_view member, std::string_view target) {
+    if (hasNoUnderscore(member))
+        return member == target;
+    return convertFromSnakeCase(member) == target;
+}
+
+} // namespace
+
+const boost::json::value* KeyedReader::findMember(std::string_view key, std::string_view* memberName) const {
+    // Exact spelling first: the common case, and the only rule without key conversion.
+    if (auto it = m_object->find(key); it != m_object->end()) {
+        if (memberName)
+            *memberName = {it->key().data(), it->key().size()};
+        return &it->value();
+    }
+    if (!m_options->convertKeys)
+        return nullptr;
+    const std::string convertedKey = hasNoUnderscore(key) ? std::string() : convertFromSnakeCase(key);
+    const std::string_view target = convertedKey.empty() ? key : std::string_view(convertedKey);
+    for (const auto& member : *m_object) {
+        const std::string_view name(member.key().data(), member.key().size());
+        if (name.find('_') == std::string_view::npos && name != target)
+            continue;
+        if (convertedEquals(name, target)) {
+            if (memberName)
+                *memberName = name;
+            return &member.value();
+        }
+    }
+    return nullptr;
+}
+
+std::optional<ValueReader> KeyedReader::find(std::string_view key) const {
+    const auto* v = findMember(key);
+    if (!v)
+        return std::nullopt;
+    return child(*v, key);
+}
+
+ValueReader KeyedReader::at(std::string_view key) const {
+    const auto* v = findMember(key);
+    if (!v)
+        fail(DecodingError::Kind::keyNotFound, "No value associated with key \"" + std::string(key) + "\".");
+    return child(*v, key);
+}
+
+KeyedReader KeyedReader::nested(std::string_view key) const { return at(key).object(); }
+
+void KeyedReader::fail(DecodingError::Kind kind, std::string description) const {
+    throw DecodingError(kind, codingPath(), std::move(description));
+}
+
+// --- encoding ----------------------------------------------------------------------------------------
+
+boost::json::value Codec<double>::encode(double d, const EncoderOptions&) {
+    if (!std::isfinite(d))
+        throw EncodingError({}, "Unable to encode " + std::to_string(d) + " directly in JSON.");
+    return d;
+}
+
+boost::json::value Codec<QString>::encode(const QString& s, const EncoderOptions&) {
+    const QByteArray utf8 = s.toUtf8();
+    return boost::json::string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+boost::json::value Codec<TKDate>::encode(TKDate d, const EncoderOptions& options) {
+    switch (options.dates) {
+    case DateEncoding::referenceSeconds:
+        return Codec<double>::encode(d.secondsSinceReferenceDate, options);
+    case DateEncoding::unixSeconds:
+        return Codec<double>::encode(d.unixSeconds(), options);
+    case DateEncoding::unixMilliseconds:
+        return Codec<double>::encode(d.unixSeconds() * 1000.0, options);
+    case DateEncoding::iso8601:
+        return Codec<QString>::encode(formatISO8601(d, false), options);
+    }
+    return nullptr;
+}
+
+boost::json::value parseJSON(std::string_view bytes) {
+    boost::system::error_code ec;
+    boost::json::value v = boost::json::parse(bytes, ec);
+    if (ec)
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
+    return v;
+}
+
+QByteArray JSONEncoder::serialize(const boost::json::value& value) {
+    const std::string s = boost::json::serialize(value);
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const JSONDecoder& sharedJSONDecoder() {
+    static const JSONDecoder decoder(DecoderOptions{true, DateDecoding::flexible});
+    return decoder;
+}
+
+const JSONEncoder& sharedJSONEncoder() {
+    static const JSONEncoder encoder(EncoderOptions{true, DateEncoding::referenceSeconds});
+    return encoder;
+}
+
+const JSONDecoder& plainJSONDecoder() {
+    static const JSONDecoder decoder(DecoderOptions{false, DateDecoding::flexible});
+    return decoder;
+}
+
+const JSONEncoder& plainJSONEncoder() {
+    static const JSONEncoder encoder(EncoderOptions{false, DateEncoding::referenceSeconds});
+    return encoder;
+}
+
+} // namespace tarvik::model

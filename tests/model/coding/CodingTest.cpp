@@ -1,0 +1,319 @@
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tarvik::model;
+
+namespace {
+
+struct Inner {
+    QString label;
+    std::map<QString, QString> metadata;
+    TK_RECORD_FIELDS(Inner, label, metadata)
+    static Inner decode(const KeyedReader& r) {
+        return {r.decode<QString>("label"), r.value<std::map<QString, QString>>("metadata", {})};
+    }
+    void encode(KeyedWriter& w) const {
+        w.encode("label", label);
+        w.encode("metadata", metadata);
+    }
+};
+
+struct Sample {
+    QString id;
+    std::optional<QString> displayName;
+    bool isArchived = false;
+    qint64 sortOrder = 0;
+    std::optional<double> score;
+    std::optional<TKDate> createdAt;
+    std::vector<Inner> items;
+    std::optional<bool> isInfrastructure;
+    std::optional<QString> camera3D;
+    TK_RECORD_FIELDS(Sample, id, displayName, isArchived, sortOrder, score, createdAt, items, isInfrastructure,
+                     camera3D)
+
+    static Sample decode(const KeyedReader& r) {
+        Sample s;
+        s.id = r.decode<QString>("id");
+        s.displayName = r.decode<std::optional<QString>>("displayName");
+        s.isArchived = r.value<bool>("isArchived", false);
+        s.sortOrder = r.value<qint64>("sortOrder", 0);
+        s.score = r.optional<double>("score");
+        s.createdAt = r.optional<TKDate>("createdAt");
+        s.items = r.value<std::vector<Inner>>("items", {});
+        s.isInfrastructure = r.optional<bool>("is_infrastructure");
+        s.camera3D = r.optional<QString>("camera3D");
+        return s;
+    }
+    void encode(KeyedWriter& w) const {
+        w.encode("id", id);
+        w.encode("displayName", displayName);
+        w.encode("isArchived", isArchived);
+        w.encode("sortOrder", sortOrder);
+        w.encode("score", score);
+        w.encode("createdAt", createdAt);
+        w.encode("items", items);
+        w.encode("is_infrastructure", isInfrastructure);
+        w.encode("camera3D", camera3D);
+    }
+};
+
+TEST(KeyConversion, FromSnakeCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"agent_id", "agentId"},
+        {"display_name", "displayName"},
+        {"widget_size", "widgetSize"},
+        {"camera_3d", "camera3D"},
+        {"is_archived", "isArchived"},
+        {"last_activity_at", "lastActivityAt"},
+        {"User_ID", "userId"},
+        {"_private_key_", "_privateKey_"},
+        {"a_b_c", "aBC"},
+        {"a__b", "aB"},
+        {"__leading", "__leading"},
+        {"trailing__", "trailing__"},
+        {"single", "single"},
+        {"alreadyCamel", "alreadyCamel"},
+        {"ID", "ID"},
+        {"___", "___"},
+        {"", ""},
+        {"version_2_final", "version2Final"},
+        {"x_9lives", "x9Lives"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(convertFromSnakeCase(in), out) << in;
+}
+
+TEST(KeyConversion, ToSnakeCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"externalId", "external_id"},
+        {"widgetData", "widget_data"},
+        {"cachedAt", "cached_at"},
+        {"stateHash", "state_hash"},
+        {"defaultAgentId", "default_agent_id"},
+        {"organizationIcons", "organization_icons"},
+        {"tintColors", "tint_colors"},
+        {"organizations", "organizations"},
+        {"is_infrastructure", "is_infrastructure"},
+        {"widget_size", "widget_size"},
+        {"camera3D", "camera3_d"},
+        {"myURLProperty", "my_url_property"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(convertToSnakeCase(in), out) << in;
+}
+
+TEST(KeyConversion, WrittenKeysReadBack) {
+    for (const char* key : {"externalId", "camera3D", "lastActivityAt", "defaultAgentId", "widgetSize"})
+        EXPECT_EQ(convertFromSnakeCase(convertToSnakeCase(key)), key) << key;
+}
+
+TEST(Decoder, FindsKeysUnderEitherSpelling) {
+    const auto s = sharedJSONDecoder().decode<Sample>(std::string_view(
+        R"({"id":"a","display_name":"N","is_archived":true,"sortOrder":3,"isInfrastructure":true,"camera_3d":"c"})"));
+    EXPECT_EQ(s.displayName, QStringLiteral("N"));
+    EXPECT_TRUE(s.isArchived);
+    EXPECT_EQ(s.sortOrder, 3);
+    EXPECT_EQ(s.isInfrastructure, true);
+    EXPECT_EQ(s.camera3D, QStringLiteral("c"));
+
+    const auto raw = sharedJSONDecoder().decode<Sample>(std::string_view(R"({"id":"a","is_infrastructure":false})"));
+    EXPECT_EQ(raw.isInfrastructure, false);
+}
+
+TEST(Decoder, KeyWithoutUnderscoresMatchesOnlyItsExactSpelling) {
+    const auto s = sharedJSONDecoder().decode<Sample>(std::string_view(R"({"id":"a","DisplayName":"x"})"));
+    EXPECT_FALSE(s.displayName);
+}
+
+TEST(Decoder, PlainDecoderDoesNotConvert) {
+    const auto s = plainJSONDecoder().decode<Sample>(std::string_view(R"({"id":"a","display_name":"N"})"));
+    EXPECT_FALSE(s.displayName);
+}
+
+TEST(Decoder, MapKeysAreNeverConverted) {
+    const auto s = sharedJSONDecoder().decode<Sample>(std::string_view(
+        R"({"id":"a","items":[{"label":"l","metadata":{"snake_key":"v","Other_Key":"w"}}]})"));
+    ASSERT_EQ(s.items.size(), 1u);
+    EXPECT_EQ(s.items[0].metadata.count(QStringLiteral("snake_key")), 1u);
+    EXPECT_EQ(s.items[0].metadata.count(QStringLiteral("Other_Key")), 1u);
+    const auto bytes = sharedJSONEncoder().encode(s);
+    EXPECT_TRUE(bytes.contains("\"snake_key\"")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\"Other_Key\"")) << bytes.constData();
+}
+
+TEST(Decoder, RequiredOptionalAndTypeRules) {
+    struct Case {
+        const char* json;
+        std::optional<DecodingError::Kind> error;
+        std::string path;
+    };
+    const Case cases[] = {
+        {R"({"id":"a"})", std::nullopt, ""},
+        {R"({})", DecodingError::Kind::keyNotFound, ""},
+        {R"({"id":null})", DecodingError::Kind::valueNotFound, "id"},
+        {R"({"id":5})", DecodingError::Kind::typeMismatch, "id"},
+        {R"({"id":"a","displayName":null})", std::nullopt, ""},
+        {R"({"id":"a","displayName":1})", DecodingError::Kind::typeMismatch, "displayName"},
+        {R"({"id":"a","isInfrastructure":1})", DecodingError::Kind::typeMismatch, "is_infrastructure"},
+        {R"({"id":"a","items":[{"label":"x"},null]})", DecodingError::Kind::valueNotFound, "items.1"},
+        {R"({"id":"a","items":[{"label":"x"},{"label":2}]})", DecodingError::Kind::typeMismatch, "items.1.label"},
+        {R"([1])", DecodingError::Kind::typeMismatch, ""},
+        {R"({"id":)", DecodingError::Kind::dataCorrupted, ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            sharedJSONDecoder().decode<Sample>(std::string_view(c.json));
+            EXPECT_FALSE(c.error) << c.json;
+        } catch (const DecodingError& e) {
+            ASSERT_TRUE(c.error) << c.json << ": " << e.what();
+            EXPECT_EQ(e.kind(), *c.error) << c.json;
+            EXPECT_EQ(e.pathText(), c.path) << c.json;
+        }
+    }
+}
+
+TEST(Decoder, Integers) {
+    struct Case {
+        const char* json;
+        std::optional<qint64> value;
+    };
+    const Case cases[] = {
+        {"3", 3},
+        {"-7", -7},
+        {"12.0", 12},
+        {"1e2", 100},
+        {"12.5", std::nullopt},
+        {"true", std::nullopt},
+        {"\"3\"", std::nullopt},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", std::nullopt},
+        {"9223372036854775808.0", std::nullopt},
+        {"-9223372036854775808", INT64_MIN},
+    };
+    for (const auto& c : cases) {
+        const auto doc = parseJSON(std::string_view(c.json));
+        ValueReader r(doc, sharedJSONDecoder().options(), {});
+        EXPECT_EQ(r.tryDecode<qint64>(), c.value) << c.json;
+    }
+}
+
+TEST(Decoder, DoublesAndBooleans) {
+    const auto doc = parseJSON(std::string_view(R"([1, 2.5, true, "x", 18446744073709551615])"));
+    ValueReader r(doc, sharedJSONDecoder().options(), {});
+    const auto a = r.array();
+    EXPECT_EQ(a.at(0).tryDecode<double>(), 1.0);
+    EXPECT_EQ(a.at(1).tryDecode<double>(), 2.5);
+    EXPECT_FALSE(a.at(2).tryDecode<double>());
+    EXPECT_FALSE(a.at(3).tryDecode<double>());
+    EXPECT_EQ(a.at(4).tryDecode<double>(), 18446744073709551615.0);
+    EXPECT_EQ(a.at(2).tryDecode<bool>(), true);
+    EXPECT_FALSE(a.at(0).tryDecode<bool>());
+    // A failed try leaves the reader usable.
+    EXPECT_EQ(a.at(3).tryDecode<QString>(), QStringLiteral("x"));
+}
+
+TEST(Encoder, NonFiniteDoublesCannotBeWritten) {
+    Sample s;
+    s.id = QStringLiteral("a");
+    for (double d : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        s.score = d;
+        EXPECT_THROW(sharedJSONEncoder().encode(s), EncodingError);
+    }
+}
+
+TEST(Encoder, AbsentOptionalsAreLeftOutAndKeysAreSnakeCase) {
+    Sample s;
+    s.id = QStringLiteral("a");
+    const auto v = sharedJSONEncoder().encodeValue(s);
+    const auto& o = v.as_object();
+    EXPECT_FALSE(o.contains("display_name"));
+    EXPECT_TRUE(o.contains("is_archived"));
+    EXPECT_TRUE(o.contains("sort_order"));
+    for (const auto& m : o)
+        EXPECT_FALSE(m.value().is_null()) << m.key();
+
+    const auto plain = plainJSONEncoder().encodeValue(s).as_object();
+    EXPECT_TRUE(plain.contains("isArchived"));
+}
+
+TEST(Encoder, RecordRoundTripsThroughTheSharedCoders) {
+    Sample s;
+    s.id = QStringLiteral("a");
+    s.displayName = QStringLiteral("Näme");
+    s.isArchived = true;
+    s.sortOrder = -4;
+    s.score = 0.25;
+    s.createdAt = TKDate::fromReference(123.5);
+    s.items = {Inner{QStringLiteral("l"), {{QStringLiteral("k_k"), QStringLiteral("v")}}}};
+    s.isInfrastructure = true;
+    s.camera3D = QStringLiteral("cam");
+    const auto bytes = sharedJSONEncoder().encode(s);
+    EXPECT_EQ(sharedJSONDecoder().decode<Sample>(bytes), s) << bytes.constData();
+    const auto written = parseJSON(bytes).as_object();
+    EXPECT_EQ(written.at("created_at").to_number<double>(), 123.5) << bytes.constData();
+}
+
+TEST(Dates, FlexibleRule) {
+    struct Case {
+        const char* json;
+        std::optional<double> reference; // seconds since 2001
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("2001-01-01T00:00:00Z")", 0.0, nullptr},
+        {R"("2001-01-01T00:00:00.500Z")", 0.5, nullptr},
+        {R"("2001-01-01T02:00:00+02:00")", 0.0, nullptr},
+        {R"("2000-12-31T23:00:00-01:00")", 0.0, nullptr},
+        {R"("2025-03-04T10:20:30.123Z")", 762776430.123, nullptr},
+        {R"("2025-03-04T10:20:30Z")", 762776430.0, nullptr},
+        {"0", 0.0, nullptr},
+        {"86400.25", 86400.25, nullptr},
+        {R"("2025-03-04")", std::nullopt, "Invalid date: 2025-03-04"},
+        {R"("2025-03-04T10:20:30")", std::nullopt, "Invalid date: 2025-03-04T10:20:30"},
+        {R"("2025-03-04 10:20:30Z")", std::nullopt, "Invalid date: 2025-03-04 10:20:30Z"},
+        {R"("2025-02-30T10:20:30Z")", std::nullopt, "Invalid date: 2025-02-30T10:20:30Z"},
+        {R"("2025-03-04T10:20:30.Z")", std::nullopt, "Invalid date: 2025-03-04T10:20:30.Z"},
+        {"true", std::nullopt, "Expected ISO 8601 string or Double for Date"},
+        {"[]", std::nullopt, "Expected ISO 8601 string or Double for Date"},
+    };
+    for (const auto& c : cases) {
+        const auto doc = parseJSON(std::string_view(c.json));
+        ValueReader r(doc, sharedJSONDecoder().options(), {});
+        try {
+            const TKDate d = r.decode<TKDate>();
+            ASSERT_TRUE(c.reference) << c.json;
+            EXPECT_NEAR(d.secondsSinceReferenceDate, *c.reference, 1e-6) << c.json;
+        } catch (const DecodingError& e) {
+            ASSERT_TRUE(c.error) << c.json << ": " << e.what();
+            EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted);
+            EXPECT_EQ(e.description(), c.error);
+        }
+    }
+}
+
+TEST(Dates, ReferenceIsTwoThousandOne) {
+    EXPECT_EQ(formatISO8601(TKDate::fromReference(0), false), QStringLiteral("2001-01-01T00:00:00Z"));
+    EXPECT_EQ(formatISO8601(TKDate::fromReference(0.25), true), QStringLiteral("2001-01-01T00:00:00.250Z"));
+    EXPECT_EQ(TKDate::fromReference(0).toDateTime().toSecsSinceEpoch(), 978307200);
+}
+
+TEST(Text, CanonicallyEquivalentTextsCompareAndHashAlike) {
+    const QString precomposed = QStringLiteral("caf\u00e9");
+    const QString decomposed = QStringLiteral("cafe\u0301");
+    ASSERT_NE(precomposed, decomposed);
+    EXPECT_TRUE(textEquals(precomposed, decomposed));
+    EXPECT_EQ(hashOf(precomposed), hashOf(decomposed));
+    EXPECT_FALSE(textEquals(QStringLiteral("Cafe"), QStringLiteral("cafe")));
+
+    Inner a{precomposed, {}};
+    Inner b{decomposed, {}};
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashOf(a), hashOf(b));
+}
+
+} // namespace
