@@ -1,0 +1,155 @@
+#include "loomwork/SceneSync.h"
+
+#include <QThread>
+
+#include <utility>
+
+namespace tarvik::loomwork {
+
+SceneSync::SceneSync(QObject* parent) : QObject(parent) {}
+
+void SceneSync::checkThread() const {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "SceneSync", "called off the gate's own thread");
+}
+
+void SceneSync::store(const QString& sceneId, const std::optional<QString>& head,
+                      const std::optional<QString>& etag) {
+    if (head) {
+        m_heads.insert(sceneId, *head);
+    }
+    if (etag) {
+        m_etags.insert(sceneId, *etag);
+    }
+}
+
+bool SceneSync::end(const QString& sceneId, const std::optional<QString>& head,
+                    const std::optional<QString>& etag) {
+    m_inFlight.remove(sceneId);
+    store(sceneId, head, etag);
+    return m_pending.remove(sceneId);
+}
+
+bool SceneSync::isCurrent(const QString& sceneId, quint64 flight) const {
+    const auto it = m_inFlight.constFind(sceneId);
+    return it != m_inFlight.constEnd() && *it == flight;
+}
+
+QCoro::Task<SceneSync::LoadDecision> SceneSync::begin(QString sceneId) {
+    checkThread();
+    if (m_inFlight.contains(sceneId)) {
+        m_pending.insert(sceneId);
+        co_return LoadDecision{};
+    }
+    const quint64 flight = ++m_lastFlight;
+    m_inFlight.insert(sceneId, flight);
+    LoadDecision decision;
+    decision.kind = LoadDecision::Kind::proceed;
+    if (const auto it = m_heads.constFind(sceneId); it != m_heads.constEnd()) {
+        decision.since = *it;
+    }
+    if (const auto it = m_etags.constFind(sceneId); it != m_etags.constEnd()) {
+        decision.etag = *it;
+    }
+    decision.flight = flight;
+    co_return decision;
+}
+
+QCoro::Task<bool> SceneSync::finish(QString sceneId, std::optional<QString> head, std::optional<QString> etag) {
+    checkThread();
+    co_return end(sceneId, head, etag);
+}
+
+QCoro::Task<> SceneSync::forget(QString sceneId) {
+    checkThread();
+    m_heads.remove(sceneId);
+    m_etags.remove(sceneId);
+    co_return;
+}
+
+QCoro::Task<> SceneSync::seedHeads(QHash<QString, QString> heads) {
+    checkThread();
+    for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
+        m_heads.insert(it.key(), it.value());
+    }
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> SceneSync::head(QString sceneId) const {
+    checkThread();
+    const auto it = m_heads.constFind(sceneId);
+    co_return it == m_heads.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QCoro::Task<QHash<QString, QString>> SceneSync::heads() const {
+    checkThread();
+    co_return m_heads;
+}
+
+QCoro::Task<> SceneSync::reset() {
+    checkThread();
+    m_heads.clear();
+    m_etags.clear();
+    m_inFlight.clear();
+    m_pending.clear();
+    co_return;
+}
+
+QCoro::Task<bool> SceneSync::isInFlight(QString sceneId) const {
+    checkThread();
+    co_return m_inFlight.contains(sceneId);
+}
+
+// LoadGuard
+
+SceneSync::LoadGuard::LoadGuard(SceneSync& gate, QString sceneId, const LoadDecision& decision)
+    : m_gate(&gate)
+    , m_sceneId(std::move(sceneId))
+    , m_flight(decision.isProceed() ? decision.flight : 0) {}
+
+SceneSync::LoadGuard::LoadGuard(LoadGuard&& other) noexcept
+    : m_gate(std::move(other.m_gate))
+    , m_sceneId(std::move(other.m_sceneId))
+    , m_flight(std::exchange(other.m_flight, 0)) {}
+
+SceneSync::LoadGuard& SceneSync::LoadGuard::operator=(LoadGuard&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_gate = std::move(other.m_gate);
+        m_sceneId = std::move(other.m_sceneId);
+        m_flight = std::exchange(other.m_flight, 0);
+    }
+    return *this;
+}
+
+SceneSync::LoadGuard::~LoadGuard() { release(); }
+
+void SceneSync::LoadGuard::release() {
+    const quint64 flight = std::exchange(m_flight, 0);
+    if (flight == 0 || !m_gate) {
+        return;
+    }
+    m_gate->checkThread();
+    if (m_gate->isCurrent(m_sceneId, flight)) {
+        m_gate->end(m_sceneId, std::nullopt, std::nullopt);
+    }
+}
+
+void SceneSync::LoadGuard::cancel() { release(); }
+
+QCoro::Task<bool> SceneSync::LoadGuard::finish(std::optional<QString> head, std::optional<QString> etag) {
+    const quint64 flight = std::exchange(m_flight, 0);
+    if (flight == 0 || !m_gate) {
+        co_return false;
+    }
+    SceneSync& gate = *m_gate;
+    gate.checkThread();
+    if (gate.isCurrent(m_sceneId, flight)) {
+        co_return gate.end(m_sceneId, head, etag);
+    }
+    // The gate was reset while this load ran and may have let a newer load of the scene in:
+    // what this load fetched is still stored, the newer load's marks are its own.
+    gate.store(m_sceneId, head, etag);
+    co_return false;
+}
+
+} // namespace tarvik::loomwork
