@@ -22,6 +22,15 @@ std::optional<std::uint16_t> parse_u16(const std::string& text) {
     return static_cast<std::uint16_t>(value);
 }
 
+namespace {
+
+std::string getenv_or_empty(const char* name) {
+    const char* raw = std::getenv(name);
+    return raw ? std::string(raw) : std::string();
+}
+
+} // namespace
+
 std::uint16_t env_u16(const char* name, std::uint16_t fallback) {
     const char* raw = std::getenv(name);
     if (!raw)
@@ -41,6 +50,9 @@ DaemonConfig load_config(const std::vector<std::string>& args) {
     if (config.child_command.empty())
         config.child_command = {"bun", "run", "src/index.ts"};
     config.port = env_u16("PORT", 3000);
+    if (config.port == 65535 && !parse_u16(getenv_or_empty("TARVIKD_CHILD_PORT")))
+        // port + 1 does not fit 16 bits; wrapping to 0 would point the proxy at no port at all.
+        config.error = "PORT 65535 leaves no default child port; set TARVIKD_CHILD_PORT";
     config.child_port = env_u16("TARVIKD_CHILD_PORT", static_cast<std::uint16_t>(config.port + 1));
     config.drain = std::chrono::seconds(env_u16("TARVIKD_DRAIN_SECS", 10));
     config.grace = std::chrono::seconds(env_u16("TARVIKD_GRACE_SECS", 25));

@@ -15,6 +15,9 @@ struct DaemonConfig {
     std::uint16_t child_port = 3001;
     std::chrono::seconds drain{10};
     std::chrono::seconds grace{25};
+    // Set when the environment gives a configuration the daemon cannot run with; supervisor mode
+    // then refuses to start and prints it.
+    std::string error;
 };
 
 // Reads an unsigned 16-bit decimal ("+"? digits) from the environment; the default on any fault.

@@ -1,0 +1,156 @@
+#include "Proxy.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+
+#include <array>
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tarvikd {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using namespace asio::experimental::awaitable_operators;
+
+int bind_listener(std::uint16_t port, int& error) {
+    error = 0;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) {
+        error = errno;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+// One up when the task starts, one down when it ends, however it ends.
+struct ConnectionCount {
+    explicit ConnectionCount(std::atomic<std::uint64_t>& c) : count(c) { count.fetch_add(1); }
+    ~ConnectionCount() { count.fetch_sub(1); }
+    std::atomic<std::uint64_t>& count;
+};
+
+void no_delay(tcp::socket& socket) {
+    boost::system::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+}
+
+// One direction: everything read from `from` is written to `to`; at end of file the sending side of
+// `to` is shut down. Any other error ends the relay (it throws, and the other direction is cancelled).
+asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
+    std::array<char, 8192> buffer;
+    for (;;) {
+        boost::system::error_code ec;
+        const std::size_t n = co_await from.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+        if (ec == asio::error::eof) {
+            boost::system::error_code ignored;
+            to.shutdown(tcp::socket::shutdown_send, ignored);
+            co_return;
+        }
+        if (ec)
+            throw boost::system::system_error(ec);
+        co_await asio::async_write(to, asio::buffer(buffer.data(), n), asio::use_awaitable);
+    }
+}
+
+bool resource_exhausted(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+} // namespace
+
+asio::awaitable<void> proxy_connection(const Context& context, tcp::socket client, DaemonConfig config,
+                                       std::shared_ptr<SupervisorState> state) {
+    ConnectionCount counted(state->active_connections);
+    no_delay(client);
+    auto ex = co_await asio::this_coro::executor;
+    const auto deadline = std::chrono::steady_clock::now() + context.tuning.connect_limit;
+    const tcp::endpoint child(asio::ip::address_v4::loopback(), config.child_port);
+    tcp::socket upstream(ex);
+    asio::steady_timer pause(ex);
+    for (;;) {
+        boost::system::error_code ec;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            ec.assign(errno, boost::system::system_category());
+        } else {
+            upstream = tcp::socket(ex);
+            upstream.assign(tcp::v4(), fd, ec);
+            if (!ec)
+                co_await upstream.async_connect(child, asio::redirect_error(asio::use_awaitable, ec));
+        }
+        if (!ec)
+            break;
+        boost::system::error_code ignored;
+        upstream.close(ignored);
+        if (std::chrono::steady_clock::now() >= deadline)
+            co_return; // the client is closed without data
+        pause.expires_after(context.tuning.connect_retry);
+        co_await pause.async_wait(asio::use_awaitable);
+    }
+    no_delay(upstream);
+    try {
+        co_await (relay(client, upstream) && relay(upstream, client));
+    } catch (const boost::system::system_error&) {
+        // A read or write error on either side ends the connection; nothing is reported.
+    }
+}
+
+asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener, DaemonConfig config,
+                                  std::shared_ptr<SupervisorState> state) {
+    auto ex = co_await asio::this_coro::executor;
+    asio::steady_timer pause(ex);
+    for (;;) {
+        const int fd = ::accept4(listener.native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EAGAIN || error == EWOULDBLOCK) {
+                co_await listener.async_wait(tcp::acceptor::wait_read, asio::use_awaitable);
+            } else if (resource_exhausted(error)) {
+                // The listener stays readable while we are out of descriptors; retrying at once
+                // would only spin. Pause briefly and try again.
+                pause.expires_after(std::chrono::milliseconds(10));
+                co_await pause.async_wait(asio::use_awaitable);
+            }
+            continue;
+        }
+        if (state->shutting_down.load()) {
+            ::close(fd);
+            continue;
+        }
+        auto strand = asio::make_strand(listener.get_executor());
+        tcp::socket socket(strand);
+        boost::system::error_code ec;
+        socket.assign(tcp::v4(), fd, ec);
+        if (ec) {
+            ::close(fd);
+            continue;
+        }
+        asio::co_spawn(strand, proxy_connection(context, std::move(socket), config, state), asio::detached);
+    }
+}
+
+} // namespace tarvikd

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Config.h"
+#include "Context.h"
+#include "SupervisorState.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarvikd {
+
+// Binds the public listener on 0.0.0.0:port (close-on-exec, non-blocking, address reuse, backlog
+// 128). Returns the descriptor, or -1 with `error` set to the errno.
+int bind_listener(std::uint16_t port, int& error);
+
+// Accepts connections and starts one proxy task per connection, each on a strand of its own.
+// Connections accepted once shutting_down is set are closed at once. Runs until cancelled.
+boost::asio::awaitable<void> accept_loop(const Context& context, boost::asio::ip::tcp::acceptor listener,
+                                         DaemonConfig config, std::shared_ptr<SupervisorState> state);
+
+// Relays one client connection to 127.0.0.1:child_port, waiting up to the connect limit for the
+// child to accept; counted in active_connections for its whole life.
+boost::asio::awaitable<void> proxy_connection(const Context& context, boost::asio::ip::tcp::socket client,
+                                              DaemonConfig config, std::shared_ptr<SupervisorState> state);
+
+} // namespace tarvikd
