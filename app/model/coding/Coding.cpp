@@ -129,12 +129,25 @@ QString ValueReader::text() const {
 
 TKDate decodeFlexibleDate(const ValueReader& v) {
     if (v.isString()) {
-        const QString text = v.text();
-        if (auto d = parseISO8601(text, true))
-            return *d;
-        if (auto d = parseISO8601(text, false))
-            return *d;
-        v.fail(DecodingError::Kind::dataCorrupted, "Invalid date: " + text.toStdString());
+        const std::string_view utf8 = v.utf8();
+        // Dates are short ASCII texts: widen them on the stack instead of allocating a QString.
+        char16_t buffer[64];
+        if (utf8.size() <= std::size(buffer)) {
+            bool ascii = true;
+            for (std::size_t i = 0; i < utf8.size(); ++i) {
+                const auto c = static_cast<unsigned char>(utf8[i]);
+                ascii = ascii && c < 0x80;
+                buffer[i] = c;
+            }
+            if (ascii) {
+                const QStringView text(buffer, static_cast<qsizetype>(utf8.size()));
+                if (auto d = parseISO8601(text, true))
+                    return *d;
+                if (auto d = parseISO8601(text, false))
+                    return *d;
+            }
+        }
+        v.fail(DecodingError::Kind::dataCorrupted, "Invalid date: " + std::string(utf8));
     }
     if (v.isNumber())
         return TKDate::fromReference(v.number());
@@ -177,11 +190,59 @@ KeyedReader::KeyedReader(const boost::json::object& object, const DecoderOptions
 
 namespace {
 
-// Compares a member name, converted from snake_case, with a converted record key, without allocating.
+bool asciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool asciiLower(char c) { return c >= 'a' && c <= 'z'; }
+bool asciiLetter(char c) { return asciiUpper(c) || asciiLower(c); }
+
+// Compares a member name, converted from snake_case, with a converted record key, without allocating:
+// the conversion of convertFromSnakeCase, streamed.
 bool convertedEquals(std::string_view member, std::string_view target) {
     if (hasNoUnderscore(member))
         return member == target;
-    return convertFromSnakeCase(member) == target;
+    const auto first = member.find_first_not_of('_');
+    if (first == std::string_view::npos)
+        return member == target;
+    const auto last = member.find_last_not_of('_');
+    const std::string_view middle = member.substr(first, last - first + 1);
+    if (middle.find('_') == std::string_view::npos) // a single piece stays as it is
+        return member == target;
+    const std::string_view lead = member.substr(0, first);
+    const std::string_view trail = member.substr(last + 1);
+    if (target.size() < lead.size() + trail.size() || target.substr(0, lead.size()) != lead ||
+        target.substr(target.size() - trail.size()) != trail)
+        return false;
+    const std::string_view body = target.substr(lead.size(), target.size() - lead.size() - trail.size());
+
+    std::size_t out = 0;
+    bool firstPiece = true;
+    char previous = '\0';
+    bool inPiece = false;
+    for (char c : middle) {
+        if (c == '_') {
+            if (inPiece)
+                firstPiece = false;
+            inPiece = false;
+            continue;
+        }
+        if (!inPiece) {
+            previous = '\0';
+            inPiece = true;
+        }
+        char converted = c;
+        if (firstPiece) {
+            if (asciiUpper(c))
+                converted = static_cast<char>(c - 'A' + 'a');
+        } else if (asciiLower(c) && !asciiLetter(previous)) {
+            converted = static_cast<char>(c - 'a' + 'A');
+        } else if (asciiUpper(c) && asciiLetter(previous)) {
+            converted = static_cast<char>(c - 'A' + 'a');
+        }
+        previous = c;
+        if (out >= body.size() || body[out] != converted)
+            return false;
+        ++out;
+    }
+    return out == body.size();
 }
 
 } // namespace

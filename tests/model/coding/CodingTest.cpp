@@ -87,6 +87,20 @@ TEST(KeyConversion, FromSnakeCase) {
         EXPECT_EQ(convertFromSnakeCase(in), out) << in;
 }
 
+TEST(KeyConversion, ReaderMatchesMembersByTheirConvertedName) {
+    // The reader compares converted names without building them; it must agree with the conversion.
+    for (const char* member : {"agent_id", "camera_3d", "User_ID", "_private_key_", "a_b_c", "a__b", "__leading",
+                               "trailing__", "x_9lives", "version_2_final", "Mixed_CASE_key"}) {
+        const std::string target = convertFromSnakeCase(member);
+        boost::json::object o;
+        o[member] = 1;
+        const boost::json::value doc = o;
+        const KeyedReader r = ValueReader(doc, sharedJSONDecoder().options(), {}).object();
+        EXPECT_TRUE(r.contains(target)) << member << " -> " << target;
+        EXPECT_FALSE(r.contains(target + "x")) << member;
+    }
+}
+
 TEST(KeyConversion, ToSnakeCase) {
     const std::pair<const char*, const char*> cases[] = {
         {"externalId", "external_id"},
