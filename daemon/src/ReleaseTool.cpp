@@ -1,12 +1,16 @@
 #include "ReleaseTool.h"
 
+#include "release/Commands.h"
+
 #include <cstdio>
 
 namespace tarvikd {
 
-int release_main(const std::vector<std::string>&) {
-    std::fputs("{\"error\":\"release tool is not available\",\"ok\":false}\n", stdout);
-    return 1;
+int release_main(const std::vector<std::string>& args) {
+    const auto out = release::run_release(args, release::ReleaseContext::built_in());
+    std::fwrite(out.text.data(), 1, out.text.size(), stdout);
+    std::fflush(stdout);
+    return out.status;
 }
 
 } // namespace tarvikd
