@@ -1,0 +1,69 @@
+#pragma once
+
+#include "HttpMessage.h"
+#include "WaitUntil.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <boost/json/value.hpp>
+
+#include <functional>
+#include <mutex>
+
+namespace tarvik::testing {
+
+class FakeServer;
+
+// Bearer tokens as the workspace server hands them out. install() adds "POST /auth/refresh", which
+// takes the account's stored token in "Authorization: Bearer ..." (expired ones included: that is
+// what a client holds when a call was refused) and answers 200 {"token": <new>, "user": <user>}; a
+// revoked or unknown token gets 401. The refreshed token stops working. Safe from any thread.
+class TokenAuth {
+public:
+    explicit TokenAuth(boost::json::value user = {});
+
+    // Adds the refresh route to `server`.
+    void install(FakeServer& server);
+
+    // A new token that protected routes accept.
+    QByteArray issue();
+    // A token issued at construction, ready for a test to use.
+    QByteArray validToken() const { return m_initial; }
+    // Protected routes refuse the token with 401 from now on; it can still be refreshed.
+    void expire(const QByteArray& token);
+    void expireAll();
+    // The token is refused everywhere, the refresh route included.
+    void revoke(const QByteArray& token);
+    bool isValid(const QByteArray& token) const;
+
+    // Answer the next refresh with this instead of a new token (a 500, a 401, ...).
+    void failNextRefresh(Response response);
+    int refreshCount() const;
+    bool waitForRefreshes(int count, std::chrono::milliseconds timeout = kDefaultWait) const;
+
+    void setUser(boost::json::value user);
+    boost::json::value user() const;
+
+    // The request carries a valid token.
+    bool accepts(const Request& request) const;
+    // 401 {"error": "Unauthorized"} when the request carries no valid token, otherwise `handler`.
+    std::function<Response(const Request&)> protect(std::function<Response(const Request&)> handler) const;
+
+    // The refresh route's handler, for servers that install routes themselves.
+    Response handleRefresh(const Request& request);
+
+private:
+    QByteArray mint();
+
+    mutable std::mutex m_mutex;
+    boost::json::value m_user;
+    QSet<QByteArray> m_valid;
+    QSet<QByteArray> m_expired;
+    QByteArray m_initial;
+    std::optional<Response> m_nextRefreshFailure;
+    int m_refreshes = 0;
+    int m_counter = 0;
+};
+
+} // namespace tarvik::testing
