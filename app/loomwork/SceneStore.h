@@ -19,7 +19,7 @@ namespace tarvik::loomwork {
 // store when a list change drops it and no other list names it; a scene that was never listed
 // stays.
 template <TreeScene S> class SceneStore {
-public:
+  public:
     SceneStore() = default;
 
     const QHash<QString, S>& scenes() const { return m_scenes; }
@@ -29,7 +29,7 @@ public:
     // ids into that list: replacing it, or keeping the archived scenes it had that the given
     // ones lack.
     template <SceneSequence C>
-        requires std::same_as<typename C::value_type, S>
+    requires std::same_as<typename C::value_type, S>
     void apply(const C& scenes, const std::optional<QString>& listKey, bool replace) {
         const std::size_t count = static_cast<std::size_t>(scenes.size());
         for (std::size_t i = 0; i < count; ++i) {
@@ -66,7 +66,7 @@ public:
         return result;
     }
 
-private:
+  private:
     QHash<QString, S> m_scenes;
     QHash<QString, QStringList> m_lists;
 };

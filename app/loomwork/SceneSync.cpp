@@ -6,7 +6,8 @@
 
 namespace tarvik::loomwork {
 
-SceneSync::SceneSync(QObject* parent) : QObject(parent) {}
+SceneSync::SceneSync(QObject* parent)
+    : QObject(parent) {}
 
 void SceneSync::checkThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "SceneSync", "called off the gate's own thread");
@@ -54,7 +55,8 @@ QCoro::Task<SceneSync::LoadDecision> SceneSync::begin(QString sceneId) {
     co_return decision;
 }
 
-QCoro::Task<bool> SceneSync::finish(QString sceneId, std::optional<QString> head, std::optional<QString> etag) {
+QCoro::Task<bool> SceneSync::finish(QString sceneId, std::optional<QString> head,
+                                    std::optional<QString> etag) {
     checkThread();
     co_return end(sceneId, head, etag);
 }
@@ -121,7 +123,9 @@ SceneSync::LoadGuard& SceneSync::LoadGuard::operator=(LoadGuard&& other) noexcep
     return *this;
 }
 
-SceneSync::LoadGuard::~LoadGuard() { release(); }
+SceneSync::LoadGuard::~LoadGuard() {
+    release();
+}
 
 void SceneSync::LoadGuard::release() {
     const quint64 flight = std::exchange(m_flight, 0);
@@ -134,7 +138,9 @@ void SceneSync::LoadGuard::release() {
     }
 }
 
-void SceneSync::LoadGuard::cancel() { release(); }
+void SceneSync::LoadGuard::cancel() {
+    release();
+}
 
 QCoro::Task<bool> SceneSync::LoadGuard::finish(std::optional<QString> head, std::optional<QString> etag) {
     const quint64 flight = std::exchange(m_flight, 0);
@@ -146,8 +152,9 @@ QCoro::Task<bool> SceneSync::LoadGuard::finish(std::optional<QString> head, std:
     if (gate.isCurrent(m_sceneId, flight)) {
         co_return gate.end(m_sceneId, head, etag);
     }
-    // The gate was reset while this load ran and may have let a newer load of the scene in:
-    // what this load fetched is still stored, the newer load's marks are its own.
+    // This admission was ended already: the gate was reset while the load ran (and may have let a
+    // newer load of the scene in), or a plain finish() ended it. What the load fetched is still
+    // stored; the marks belong to whichever load is in flight now.
     gate.store(m_sceneId, head, etag);
     co_return false;
 }

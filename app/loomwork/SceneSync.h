@@ -25,7 +25,7 @@ namespace tarvik::loomwork {
 class SceneSync final : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // The answer of begin().
     struct LoadDecision {
         enum class Kind { proceed, skip };
@@ -61,11 +61,12 @@ public:
     QCoro::Task<> reset();
     QCoro::Task<bool> isInFlight(QString sceneId) const;
 
-private:
+  private:
     friend class LoadGuard;
 
     void checkThread() const;
-    void store(const QString& sceneId, const std::optional<QString>& head, const std::optional<QString>& etag);
+    void store(const QString& sceneId, const std::optional<QString>& head,
+               const std::optional<QString>& etag);
     bool end(const QString& sceneId, const std::optional<QString>& head, const std::optional<QString>& etag);
     bool isCurrent(const QString& sceneId, quint64 flight) const;
 
@@ -85,7 +86,7 @@ private:
 // finishing the old load still stores its head and tag but leaves the newer load in flight and
 // answers false.
 class SceneSync::LoadGuard {
-public:
+  public:
     LoadGuard() = default;
     // Takes the admission of a proceed decision; a skip decision gives a guard with nothing to end.
     LoadGuard(SceneSync& gate, QString sceneId, const LoadDecision& decision);
@@ -105,7 +106,7 @@ public:
     // the pending mark is cleared.
     void cancel();
 
-private:
+  private:
     void release();
 
     QPointer<SceneSync> m_gate;

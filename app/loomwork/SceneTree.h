@@ -44,7 +44,7 @@ template <TreeScene S> struct Row {
 
 // Which rows are open: those whose ids are in a set, or every row that has children.
 class Fold {
-public:
+  public:
     static Fold all() { return Fold(true, {}); }
     static Fold only(QSet<QString> ids) { return Fold(false, std::move(ids)); }
 
@@ -55,8 +55,10 @@ public:
 
     friend bool operator==(const Fold&, const Fold&) = default;
 
-private:
-    Fold(bool all, QSet<QString> ids) : m_all(all), m_ids(std::move(ids)) {}
+  private:
+    Fold(bool all, QSet<QString> ids)
+        : m_all(all)
+        , m_ids(std::move(ids)) {}
 
     bool m_all = false;
     QSet<QString> m_ids;
@@ -72,7 +74,8 @@ struct Reveal {
 namespace detail {
 
 // Positions of the input list taken by the filter, in tree order.
-template <SceneSequence C, typename Filter> std::vector<std::size_t> treeOrder(const C& scenes, Filter&& keep) {
+template <SceneSequence C, typename Filter>
+std::vector<std::size_t> treeOrder(const C& scenes, Filter&& keep) {
     std::vector<std::size_t> order;
     const std::size_t count = static_cast<std::size_t>(scenes.size());
     order.reserve(count);
@@ -194,8 +197,7 @@ template <SceneSequence C> std::vector<Row<typename C::value_type>> rows(const C
 // The scenes above the one with this id, from the top-level ancestor down to the direct parent;
 // at most maxWalk of them, the nearest kept. Empty when the id is not in the list or its parent
 // is not. When an id occurs twice in the list, the later record counts.
-template <SceneSequence C>
-std::vector<typename C::value_type> ancestors(const QString& id, const C& scenes) {
+template <SceneSequence C> std::vector<typename C::value_type> ancestors(const QString& id, const C& scenes) {
     const std::size_t count = static_cast<std::size_t>(scenes.size());
     QHash<QString, std::size_t> byId;
     byId.reserve(static_cast<qsizetype>(count));
@@ -225,10 +227,9 @@ std::vector<typename C::value_type> ancestors(const QString& id, const C& scenes
 }
 
 // The scenes directly inside the id that are not archived, in tree order.
-template <SceneSequence C>
-std::vector<typename C::value_type> children(const QString& id, const C& scenes) {
-    const auto order =
-        detail::treeOrder(scenes, [&](const auto& scene) { return !scene.isArchived && scene.parentId == id; });
+template <SceneSequence C> std::vector<typename C::value_type> children(const QString& id, const C& scenes) {
+    const auto order = detail::treeOrder(
+        scenes, [&](const auto& scene) { return !scene.isArchived && scene.parentId == id; });
     std::vector<typename C::value_type> result;
     result.reserve(order.size());
     for (std::size_t i : order) {
@@ -259,7 +260,8 @@ template <SceneSequence C> QSet<QString> descendants(const QString& id, const C&
 // How many levels of non-archived scenes lie below the id (0 for a leaf), counting at most
 // maxWalk + 1 levels.
 template <SceneSequence C> qint64 height(const QString& id, const C& scenes) {
-    const detail::Grouping grouping = detail::group(scenes, [](const auto& scene) { return !scene.isArchived; });
+    const detail::Grouping grouping =
+        detail::group(scenes, [](const auto& scene) { return !scene.isArchived; });
     return detail::heightOf(scenes, grouping, id, 0);
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 // Readable failure output for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
 }
@@ -58,9 +60,13 @@ struct Scene {
     }
 };
 
-inline Scene sc(const char* id) { return Scene{QString::fromUtf8(id), {}, {}, 0, false, false, {}}; }
+inline Scene sc(const char* id) {
+    return Scene{QString::fromUtf8(id), {}, {}, 0, false, false, {}};
+}
 
-inline QString q(const char* text) { return QString::fromUtf8(text); }
+inline QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 inline QStringList ids(const std::vector<Scene>& scenes) {
     QStringList out;

@@ -29,8 +29,10 @@ TEST(SceneListTest, MergeKeepsAcceptedOldIdsAfterTheIncomingOnes) {
     const Case cases[] = {
         {"keeps what the predicate accepts", list({"a", "b", "c"}), list({"c", "d"}), false, onlyB,
          list({"c", "d", "b"})},
-        {"replace takes the incoming list", list({"a", "b", "c"}), list({"c", "d"}), true, all, list({"c", "d"})},
-        {"old order of kept ids stays", list({"z", "a", "y"}), list({"a"}), false, all, list({"a", "z", "y"})},
+        {"replace takes the incoming list", list({"a", "b", "c"}), list({"c", "d"}), true, all,
+         list({"c", "d"})},
+        {"old order of kept ids stays", list({"z", "a", "y"}), list({"a"}), false, all,
+         list({"a", "z", "y"})},
         {"empty incoming keeps accepted old ids", list({"a", "b"}), {}, false, onlyB, list({"b"})},
         {"no predicate keeps nothing", list({"a"}), list({"b"}), false, nullptr, list({"b"})},
     };
@@ -52,7 +54,7 @@ TEST(SceneListTest, OfComparesBothFields) {
 }
 
 class SceneStoreTest : public ::testing::Test {
-protected:
+  protected:
     static std::vector<Scene> of(std::initializer_list<Scene> scenes) { return scenes; }
     QStringList listed(const char* key) const { return ids(store.list(q(key))); }
     bool holds(const char* id) const { return store.scenes().contains(q(id)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "loomwork/SceneSync.h"
+#include "model/core/Cancellation.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -26,17 +27,17 @@ struct Reply {
 // A reply that arrives when the test says so.
 class PendingReply : public QObject {
     Q_OBJECT
-public:
+  public:
     Reply reply;
     bool answered = false;
-Q_SIGNALS:
+  Q_SIGNALS:
     void arrived();
 };
 
 // A server whose scene fetches wait until the test answers them, in any order.
 class ScriptedServer : public QObject {
     Q_OBJECT
-public:
+  public:
     // One text per fetch: "scene since etag", "-" for an absent value.
     QStringList fetches;
 
@@ -69,7 +70,7 @@ public:
         return count;
     }
 
-private:
+  private:
     std::vector<std::shared_ptr<PendingReply>> m_pending;
 };
 
@@ -78,8 +79,10 @@ private:
 // the result of a load that was cancelled meanwhile.
 class GatedLoader : public QObject {
     Q_OBJECT
-public:
-    GatedLoader(SceneSync& gate, ScriptedServer& server) : m_gate(gate), m_server(server) {}
+  public:
+    GatedLoader(SceneSync& gate, ScriptedServer& server)
+        : m_gate(gate)
+        , m_server(server) {}
 
     int errors = 0;
 
@@ -87,9 +90,12 @@ public:
     void request(const QString& sceneId) { QCoro::Task<> detached = load(sceneId); }
 
     // Every load running now drops what it fetched.
-    void cancelAll() { ++m_generation; }
+    void cancelAll() {
+        m_token.cancel();
+        m_token = model::CancellationToken();
+    }
 
-private:
+  private:
     QCoro::Task<> load(QString sceneId) {
         try {
             co_await loadOnce(sceneId);
@@ -104,9 +110,9 @@ private:
             co_return;
         }
         SceneSync::LoadGuard guard(m_gate, sceneId, decision);
-        const quint64 generation = m_generation;
+        const model::CancellationToken token = m_token;
         const Reply reply = co_await m_server.fetch(sceneId, decision.since, decision.etag);
-        if (generation != m_generation || reply.kind == Reply::Kind::cancelled) {
+        if (token.isCancelled() || reply.kind == Reply::Kind::cancelled) {
             guard.cancel();
             co_return;
         }
@@ -128,7 +134,7 @@ private:
 
     SceneSync& m_gate;
     ScriptedServer& m_server;
-    quint64 m_generation = 0;
+    model::CancellationToken m_token;
 };
 
 } // namespace tarvik::loomwork::testing

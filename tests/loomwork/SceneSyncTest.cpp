@@ -13,7 +13,9 @@ namespace {
 
 using Decision = SceneSync::LoadDecision;
 
-std::optional<QString> none() { return std::nullopt; }
+std::optional<QString> none() {
+    return std::nullopt;
+}
 
 // Lets queued reloads and everything they start run.
 void settle() {
@@ -130,31 +132,51 @@ struct Step {
     Reply reply{};
 };
 
-Step request(const char* scene = "s") { return {Step::Op::request, scene, 0, {}}; }
-Step answer(std::size_t fetch, Reply reply) { return {Step::Op::answer, "s", fetch, std::move(reply)}; }
-Step cancelAll() { return {Step::Op::cancelAll, "s", 0, {}}; }
-Step reset() { return {Step::Op::reset, "s", 0, {}}; }
-Step forget(const char* scene = "s") { return {Step::Op::forget, scene, 0, {}}; }
+Step request(const char* scene = "s") {
+    return {Step::Op::request, scene, 0, {}};
+}
+Step answer(std::size_t fetch, Reply reply) {
+    return {Step::Op::answer, "s", fetch, std::move(reply)};
+}
+Step cancelAll() {
+    return {Step::Op::cancelAll, "s", 0, {}};
+}
+Step reset() {
+    return {Step::Op::reset, "s", 0, {}};
+}
+Step forget(const char* scene = "s") {
+    return {Step::Op::forget, scene, 0, {}};
+}
 
 Reply snapshot(const char* head, const char* etag = nullptr) {
     return {Reply::Kind::snapshot, q(head), etag ? std::optional<QString>(q(etag)) : std::nullopt};
 }
-Reply notModified() { return {Reply::Kind::notModified, {}, {}}; }
-Reply failure() { return {Reply::Kind::failure, {}, {}}; }
-Reply cancelled() { return {Reply::Kind::cancelled, {}, {}}; }
-Reply thrown() { return {Reply::Kind::thrown, {}, {}}; }
+Reply notModified() {
+    return {Reply::Kind::notModified, {}, {}};
+}
+Reply failure() {
+    return {Reply::Kind::failure, {}, {}};
+}
+Reply cancelled() {
+    return {Reply::Kind::cancelled, {}, {}};
+}
+Reply thrown() {
+    return {Reply::Kind::thrown, {}, {}};
+}
 
 struct SequenceCase {
     const char* name;
     std::vector<Step> steps;
-    QStringList fetches;            // every fetch, in the order sent
-    std::size_t stillRunning = 0;   // fetches left unanswered at the end
-    bool inFlightAfter = false;     // whether "s" is still in flight at the end
-    QStringList then = {};          // fetches a further request of "s" adds ("" for none)
+    QStringList fetches;          // every fetch, in the order sent
+    std::size_t stillRunning = 0; // fetches left unanswered at the end
+    bool inFlightAfter = false;   // whether "s" is still in flight at the end
+    QStringList then = {};        // fetches a further request of "s" adds ("" for none)
     int errors = 0;
 };
 
-void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SceneLoadSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -202,57 +224,103 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SequenceCase{"FirstLoadAsksForTheWholeScene",
                      {request(), answer(0, snapshot("h1", "e1"))},
-                     {q("s - -")}, 0, false, {q("s h1 e1")}},
+                     {q("s - -")},
+                     0,
+                     false,
+                     {q("s h1 e1")}},
         SequenceCase{"RequestDuringLoadBecomesOneReloadFromNewHead",
                      {request(), request(), answer(0, snapshot("h1", "e1")), answer(1, notModified())},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s h1 e1")}},
+                     {q("s - -"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h1 e1")}},
         SequenceCase{"ManyRequestsDuringLoadBecomeOneReload",
                      {request(), request(), request(), request(), answer(0, snapshot("h1", "e1")),
                       answer(1, snapshot("h2", "e2"))},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s h2 e2")}},
+                     {q("s - -"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h2 e2")}},
         SequenceCase{"RequestDuringTheReloadFoldsAgain",
                      {request(), request(), answer(0, snapshot("h1", "e1")), request(), request(),
                       answer(1, snapshot("h2", "e2")), answer(2, notModified())},
-                     {q("s - -"), q("s h1 e1"), q("s h2 e2")}, 0, false, {q("s h2 e2")}},
+                     {q("s - -"), q("s h1 e1"), q("s h2 e2")},
+                     0,
+                     false,
+                     {q("s h2 e2")}},
         SequenceCase{"NotModifiedKeepsHeadAndTag",
                      {request(), answer(0, snapshot("h1", "e1")), request(), answer(1, notModified())},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s h1 e1")}},
+                     {q("s - -"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h1 e1")}},
         SequenceCase{"HeadWithoutTagKeepsTheHeldTag",
                      {request(), answer(0, snapshot("h1", "e1")), request(), answer(1, snapshot("h2"))},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s h2 e1")}},
+                     {q("s - -"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h2 e1")}},
         SequenceCase{"FailureWithRequestPendingReloadsFromTheOldHead",
                      {request(), answer(0, snapshot("h1", "e1")), request(), request(), answer(1, failure()),
                       answer(2, snapshot("h2", "e2"))},
-                     {q("s - -"), q("s h1 e1"), q("s h1 e1")}, 0, false, {q("s h2 e2")}},
+                     {q("s - -"), q("s h1 e1"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h2 e2")}},
         SequenceCase{"CancelDuringLoadDropsResultAndPendingReload",
                      {request(), answer(0, snapshot("h1", "e1")), request(), request(), cancelAll(),
                       answer(1, snapshot("h9", "e9"))},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s h1 e1")}},
+                     {q("s - -"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h1 e1")}},
         SequenceCase{"CancelledRequestStartsNoReload",
                      {request(), request(), answer(0, cancelled())},
-                     {q("s - -")}, 0, false, {q("s - -")}},
+                     {q("s - -")},
+                     0,
+                     false,
+                     {q("s - -")}},
         SequenceCase{"ErrorThrownOutOfLoadStillEndsIt",
                      {request(), request(), answer(0, thrown())},
-                     {q("s - -")}, 0, false, {q("s - -")}, 1},
+                     {q("s - -")},
+                     0,
+                     false,
+                     {q("s - -")},
+                     1},
         SequenceCase{"ForgetDuringLoadIsUndoneByItsHead",
                      {request(), answer(0, snapshot("h1", "e1")), request(), forget(),
                       answer(1, snapshot("h2", "e2"))},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s h2 e2")}},
-        SequenceCase{"ForgetDuringLoadThatAnswersNotModifiedLasts",
-                     {request(), answer(0, snapshot("h1", "e1")), request(), forget(), answer(1, notModified())},
-                     {q("s - -"), q("s h1 e1")}, 0, false, {q("s - -")}},
+                     {q("s - -"), q("s h1 e1")},
+                     0,
+                     false,
+                     {q("s h2 e2")}},
+        SequenceCase{
+            "ForgetDuringLoadThatAnswersNotModifiedLasts",
+            {request(), answer(0, snapshot("h1", "e1")), request(), forget(), answer(1, notModified())},
+            {q("s - -"), q("s h1 e1")},
+            0,
+            false,
+            {q("s - -")}},
         SequenceCase{"ResetDropsThePendingReload",
                      {request(), request(), reset(), answer(0, snapshot("h1", "e1"))},
-                     {q("s - -")}, 0, false, {q("s h1 e1")}},
+                     {q("s - -")},
+                     0,
+                     false,
+                     {q("s h1 e1")}},
         // After a reset a new load overlaps the old one; the old one still stores what it
         // fetched but neither ends the new load nor takes its reload.
         SequenceCase{"ResetDuringLoadLetsANewLoadInAndKeepsItInFlight",
                      {request(), reset(), request(), answer(0, snapshot("h1", "e1")), request(),
                       answer(1, snapshot("h2", "e2"))},
-                     {q("s - -"), q("s - -"), q("s h2 e2")}, 1, true},
+                     {q("s - -"), q("s - -"), q("s h2 e2")},
+                     1,
+                     true},
         SequenceCase{"LoadsOfDifferentScenesDoNotBlockEachOther",
                      {request("a"), request("s"), request("b"), answer(1, snapshot("h1", "e1"))},
-                     {q("a - -"), q("s - -"), q("b - -")}, 2, false, {q("s h1 e1")}}),
+                     {q("a - -"), q("s - -"), q("b - -")},
+                     2,
+                     false,
+                     {q("s h1 e1")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

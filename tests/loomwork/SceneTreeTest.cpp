@@ -37,10 +37,10 @@ TEST(TreeSceneTest, WorldIdPrefersRootThenParentThenOwnId) {
         const char* world;
     };
     const Case cases[] = {
-        {sc("w"), "w"},                      // a world is its own world
-        {sc("s").in("p"), "p"},              // parent only, even when the parent is no world
-        {sc("s").in("p").root("w"), "w"},    // root wins over parent
-        {sc("s").root("w"), "w"},            // root without parent
+        {sc("w"), "w"},                   // a world is its own world
+        {sc("s").in("p"), "p"},           // parent only, even when the parent is no world
+        {sc("s").in("p").root("w"), "w"}, // root wins over parent
+        {sc("s").root("w"), "w"},         // root without parent
     };
     for (const auto& c : cases) {
         EXPECT_EQ(worldId(c.scene), q(c.world)) << c.scene.id.toStdString();
@@ -54,7 +54,9 @@ struct RowsCase {
     QStringList rows;
 };
 
-void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RowsTest : public ::testing::TestWithParam<RowsCase> {};
 
@@ -67,46 +69,45 @@ const QStringList kNone;
 
 INSTANTIATE_TEST_SUITE_P(
     SceneTree, RowsTest,
-    ::testing::Values(
-        RowsCase{"SiblingsBySortOrderTiesKeepInputOrder",
-                 {sc("b").sort(2), sc("a").sort(1), sc("c").sort(2), sc("d").sort(-1)},
-                 Fold::all(),
-                 {q("d 0 0"), q("a 0 0"), q("b 0 0"), q("c 0 0")}},
-        RowsCase{"OpenChildrenComeBeforeNextSibling",
-                 {sc("w1").sort(1), sc("w2").sort(2), sc("x").in("w1").sort(2), sc("y").in("w1").sort(1),
-                  sc("z").in("y")},
-                 Fold::all(),
-                 {q("w1 0 3 open"), q("y 1 1 open"), q("z 2 0"), q("x 1 0"), q("w2 0 0")}},
-        RowsCase{"ParentMissingFromListMakesTopLevel",
-                 {sc("w"), sc("s").in("gone").sort(-5), sc("t").in("w")},
-                 Fold::all(),
-                 {q("s 0 0"), q("w 0 1 open"), q("t 1 0")}},
-        RowsCase{"EmptyOnlySetShowsTopLevelWithCounts",
-                 {sc("w"), sc("a").in("w"), sc("b").in("a"), sc("v")},
-                 Fold::only({}),
-                 {q("w 0 2"), q("v 0 0")}},
-        RowsCase{"OnlyOpensNamedScenesWithChildren",
-                 {sc("w"), sc("a").in("w"), sc("b").in("a"), sc("leaf").in("w")},
-                 Fold::only({q("w"), q("leaf")}),
-                 {q("w 0 3 open"), q("a 1 1"), q("leaf 1 0")}},
-        RowsCase{"OpenChildUnderClosedParentStaysHidden",
-                 {sc("w"), sc("a").in("w"), sc("b").in("a")},
-                 Fold::only({q("a")}),
-                 {q("w 0 2")}},
-        RowsCase{"ArchivedScenesAreRowsToo",
-                 {sc("w"), sc("a").in("w").archived()},
-                 Fold::all(),
-                 {q("w 0 1 open"), q("a 1 0")}},
-        RowsCase{"CycleWithoutTopLevelHasNoRows",
-                 {sc("a").in("b"), sc("b").in("a"), sc("w")},
-                 Fold::all(),
-                 {q("w 0 0")}},
-        // A list that repeats an id can loop back into a row's own chain; the walk stops there.
-        RowsCase{"RepeatedIdDoesNotLoopForever",
-                 {sc("a"), sc("b").in("a"), sc("a").in("b")},
-                 Fold::all(),
-                 {q("a 0 17 open"), q("b 1 17 open")}},
-        RowsCase{"EmptyList", {}, Fold::all(), kNone}),
+    ::testing::Values(RowsCase{"SiblingsBySortOrderTiesKeepInputOrder",
+                               {sc("b").sort(2), sc("a").sort(1), sc("c").sort(2), sc("d").sort(-1)},
+                               Fold::all(),
+                               {q("d 0 0"), q("a 0 0"), q("b 0 0"), q("c 0 0")}},
+                      RowsCase{"OpenChildrenComeBeforeNextSibling",
+                               {sc("w1").sort(1), sc("w2").sort(2), sc("x").in("w1").sort(2),
+                                sc("y").in("w1").sort(1), sc("z").in("y")},
+                               Fold::all(),
+                               {q("w1 0 3 open"), q("y 1 1 open"), q("z 2 0"), q("x 1 0"), q("w2 0 0")}},
+                      RowsCase{"ParentMissingFromListMakesTopLevel",
+                               {sc("w"), sc("s").in("gone").sort(-5), sc("t").in("w")},
+                               Fold::all(),
+                               {q("s 0 0"), q("w 0 1 open"), q("t 1 0")}},
+                      RowsCase{"EmptyOnlySetShowsTopLevelWithCounts",
+                               {sc("w"), sc("a").in("w"), sc("b").in("a"), sc("v")},
+                               Fold::only({}),
+                               {q("w 0 2"), q("v 0 0")}},
+                      RowsCase{"OnlyOpensNamedScenesWithChildren",
+                               {sc("w"), sc("a").in("w"), sc("b").in("a"), sc("leaf").in("w")},
+                               Fold::only({q("w"), q("leaf")}),
+                               {q("w 0 3 open"), q("a 1 1"), q("leaf 1 0")}},
+                      RowsCase{"OpenChildUnderClosedParentStaysHidden",
+                               {sc("w"), sc("a").in("w"), sc("b").in("a")},
+                               Fold::only({q("a")}),
+                               {q("w 0 2")}},
+                      RowsCase{"ArchivedScenesAreRowsToo",
+                               {sc("w"), sc("a").in("w").archived()},
+                               Fold::all(),
+                               {q("w 0 1 open"), q("a 1 0")}},
+                      RowsCase{"CycleWithoutTopLevelHasNoRows",
+                               {sc("a").in("b"), sc("b").in("a"), sc("w")},
+                               Fold::all(),
+                               {q("w 0 0")}},
+                      // A list that repeats an id can loop back into a row's own chain; the walk stops there.
+                      RowsCase{"RepeatedIdDoesNotLoopForever",
+                               {sc("a"), sc("b").in("a"), sc("a").in("b")},
+                               Fold::all(),
+                               {q("a 0 17 open"), q("b 1 17 open")}},
+                      RowsCase{"EmptyList", {}, Fold::all(), kNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneTreeTest, InsideCountsSeventeenLevelsAndRowsStillGoDeeper) {
@@ -133,11 +134,11 @@ TEST(SceneTreeTest, AncestorsRunFromTopDownToParent) {
         QStringList ancestors;
     };
     const Case cases[] = {
-        {"b", {q("w"), q("a")}},
-        {"a", {q("w")}},
-        {"w", {}},       // a world has none
-        {"orphan", {}},  // its parent is not in the list
-        {"missing", {}}, // not in the list at all
+        {"b", {q("w"), q("a")}}, // two levels down
+        {"a", {q("w")}},         // directly in the world
+        {"w", {}},               // a world has none
+        {"orphan", {}},          // its parent is not in the list
+        {"missing", {}},         // not in the list at all
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ids(SceneTree::ancestors(q(c.id), scenes)), c.ancestors) << c.id;
@@ -163,8 +164,12 @@ TEST(SceneTreeTest, AncestorsStopOnACycleAndUseTheLaterOfTwoRecords) {
 }
 
 TEST(SceneTreeTest, ChildrenAreDirectNonArchivedInTreeOrder) {
-    const std::vector<Scene> scenes{sc("w"),        sc("b").in("w").sort(2), sc("old").in("w").archived(),
-                                    sc("a").in("w").sort(1), sc("deep").in("a"), sc("other").in("v")};
+    const std::vector<Scene> scenes{sc("w"),
+                                    sc("b").in("w").sort(2),
+                                    sc("old").in("w").archived(),
+                                    sc("a").in("w").sort(1),
+                                    sc("deep").in("a"),
+                                    sc("other").in("v")};
     EXPECT_EQ(ids(SceneTree::children(q("w"), scenes)), (QStringList{q("a"), q("b")}));
     EXPECT_TRUE(SceneTree::children(q("deep"), scenes).empty());
     // Children of an id that is itself not in the list are still found.
@@ -172,8 +177,8 @@ TEST(SceneTreeTest, ChildrenAreDirectNonArchivedInTreeOrder) {
 }
 
 TEST(SceneTreeTest, DescendantsHoldTheIdAndEverythingBelow) {
-    const std::vector<Scene> scenes{sc("w"), sc("a").in("w"), sc("b").in("a").archived(), sc("c").in("b"),
-                                    sc("v"), sc("x").in("v")};
+    const std::vector<Scene> scenes{sc("w"),         sc("a").in("w"), sc("b").in("a").archived(),
+                                    sc("c").in("b"), sc("v"),         sc("x").in("v")};
     EXPECT_EQ(SceneTree::descendants(q("w"), scenes), (QSet<QString>{q("w"), q("a"), q("b"), q("c")}));
     EXPECT_EQ(SceneTree::descendants(q("c"), scenes), QSet<QString>{q("c")});
     EXPECT_EQ(SceneTree::descendants(q("missing"), scenes), QSet<QString>{q("missing")});
@@ -183,9 +188,9 @@ TEST(SceneTreeTest, DescendantsHoldTheIdAndEverythingBelow) {
 }
 
 TEST(SceneTreeTest, HeightCountsNonArchivedLevels) {
-    const std::vector<Scene> scenes{sc("w"),         sc("a").in("w"), sc("b").in("a"),
-                                    sc("old").in("w").archived(), sc("x").in("old"), sc("y").in("x"),
-                                    sc("z").in("y")};
+    const std::vector<Scene> scenes{
+        sc("w"),           sc("a").in("w"), sc("b").in("a"), sc("old").in("w").archived(),
+        sc("x").in("old"), sc("y").in("x"), sc("z").in("y")};
     EXPECT_EQ(SceneTree::height(q("w"), scenes), 2);
     EXPECT_EQ(SceneTree::height(q("b"), scenes), 0);
     EXPECT_EQ(SceneTree::height(q("missing"), scenes), 0);
@@ -193,7 +198,8 @@ TEST(SceneTreeTest, HeightCountsNonArchivedLevels) {
 }
 
 TEST(SceneTreeTest, LevelsLeftCountsDownFromTheWorld) {
-    const std::vector<Scene> scenes{sc("w"), sc("a").in("w"), sc("b").in("a"), sc("c").in("b"), sc("d").in("c")};
+    const std::vector<Scene> scenes{sc("w"), sc("a").in("w"), sc("b").in("a"), sc("c").in("b"),
+                                    sc("d").in("c")};
     const std::vector<Scene> noWorld{sc("a").in("w")};
     struct Case {
         const char* id;
@@ -202,12 +208,11 @@ TEST(SceneTreeTest, LevelsLeftCountsDownFromTheWorld) {
         qint64 left;
     };
     const Case cases[] = {
-        {"w", &scenes, q("w"), 3},         // the root itself
-        {"w", &scenes, std::nullopt, 2},   // a top-level scene without the root hint
-        {"a", &noWorld, q("w"), 2},        // top-level because the world record is missing
-        {"a", &scenes, q("w"), 1},
-        {"b", &scenes, q("w"), 0},
-        {"d", &scenes, q("w"), -2},        // deeper than allowed
+        {"w", &scenes, q("w"), 3},       // the root itself
+        {"w", &scenes, std::nullopt, 2}, // a top-level scene without the root hint
+        {"a", &noWorld, q("w"), 2},      // top-level because the world record is missing
+        {"a", &scenes, q("w"), 1},       {"b", &scenes, q("w"), 0},
+        {"d", &scenes, q("w"), -2}, // deeper than allowed
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SceneTree::levelsLeft(q(c.id), *c.scenes, c.root), c.left) << c.id;
