@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+// The hook lists of a world or scene: for each event, the hooks that run on it. An absent list and
+// an empty list are different values.
+struct SceneHookConfig {
+    std::optional<std::vector<QString>> on_job_completed;
+    std::optional<std::vector<QString>> on_job_failed;
+    std::optional<std::vector<QString>> on_job_waiting;
+    std::optional<std::vector<QString>> on_call_completed;
+    std::optional<std::vector<QString>> on_call_failed;
+
+    TK_RECORD_FIELDS(SceneHookConfig, on_job_completed, on_job_failed, on_job_waiting, on_call_completed,
+                     on_call_failed)
+
+    static SceneHookConfig decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::SceneHookConfig)
