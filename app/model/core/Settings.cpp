@@ -1,0 +1,265 @@
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaType>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <memory>
+
+namespace tarvik::model {
+
+namespace {
+
+// A canonical form of a stored value: data stays data, everything else compares by its text, so a
+// number written in this process and the same number read back from disk (as text) are alike.
+QByteArray canonical(const QVariant& v) {
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QByteArray)
+        return QByteArrayLiteral("d:") + v.toByteArray();
+    if (v.typeId() == QMetaType::QStringList)
+        return QByteArrayLiteral("l:") + v.toStringList().join(QChar(u'\x1f')).toUtf8();
+    return QByteArrayLiteral("t:") + v.toString().toUtf8();
+}
+
+bool isNumeric(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::mutex& processMutex() {
+    static std::mutex m;
+    return m;
+}
+QString& processFolderSlot() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+Settings::Settings(const QString& folder, Kind kind, QObject* parent)
+    : QObject(parent)
+    , m_path(QDir(folder).filePath(fileName(kind)))
+    , m_kind(kind) {
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    m_seen = snapshot();
+}
+
+Settings::~Settings() = default;
+
+QString Settings::defaultFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("tarvik"));
+}
+
+QString Settings::fileName(Kind kind) {
+    return kind == Kind::shared ? QStringLiteral("shared.ini") : QStringLiteral("tarvik.ini");
+}
+
+QString Settings::processFolder() {
+    std::lock_guard lock(processMutex());
+    return processFolderSlot().isEmpty() ? defaultFolder() : processFolderSlot();
+}
+
+void Settings::setProcessFolder(const QString& folder) {
+    std::lock_guard lock(processMutex());
+    processFolderSlot() = folder;
+}
+
+Settings& Settings::shared() {
+    static Settings* instance = new Settings(processFolder(), Kind::shared);
+    return *instance;
+}
+
+Settings& Settings::app() {
+    static Settings* instance = new Settings(processFolder(), Kind::app);
+    return *instance;
+}
+
+// QSettings treats "/" and "\" as group separators; both (and the escape character itself) are
+// percent-encoded so that a key is always one plain entry of the file.
+QString Settings::storedKey(const QString& key) {
+    QString out;
+    out.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == u'%')
+            out += QStringLiteral("%25");
+        else if (c == u'/')
+            out += QStringLiteral("%2F");
+        else if (c == u'\\')
+            out += QStringLiteral("%5C");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString Settings::keyFromStored(const QString& stored) {
+    QString out;
+    out.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored[i] == u'%' && i + 2 < stored.size()) {
+            const QString code = stored.mid(i + 1, 2).toUpper();
+            if (code == u"25" || code == u"2F" || code == u"5C") {
+                out += code == u"25" ? QChar(u'%') : code == u"2F" ? QChar(u'/') : QChar(u'\\');
+                i += 2;
+                continue;
+            }
+        }
+        out += stored[i];
+    }
+    return out;
+}
+
+QVariant Settings::read(const QString& key) const {
+    if (key.isEmpty())
+        return {};
+    std::lock_guard lock(m_mutex);
+    // A fresh QSettings re-reads the file when it changed on disk since the last read in this process.
+    QSettings s(m_path, QSettings::IniFormat);
+    return s.value(storedKey(key));
+}
+
+void Settings::write(const QString& key, const std::optional<QVariant>& value) {
+    if (key.isEmpty())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        QSettings s(m_path, QSettings::IniFormat);
+        if (value)
+            s.setValue(storedKey(key), *value);
+        else
+            s.remove(storedKey(key));
+        s.sync();
+        if (value)
+            m_seen.insert(key, canonical(*value));
+        else
+            m_seen.remove(key);
+    }
+    Q_EMIT keyChanged(key);
+}
+
+QHash<QString, QByteArray> Settings::snapshot() const {
+    QHash<QString, QByteArray> out;
+    QSettings s(m_path, QSettings::IniFormat);
+    const QStringList stored = s.allKeys();
+    for (const QString& k : stored)
+        out.insert(keyFromStored(k), canonical(s.value(k)));
+    return out;
+}
+
+bool Settings::contains(const QString& key) const { return read(key).isValid(); }
+
+std::optional<QString> Settings::text(const QString& key) const {
+    const QVariant v = read(key);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (isNumeric(v) || v.typeId() == QMetaType::Bool)
+        return v.toString();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> Settings::data(const QString& key) const {
+    const QVariant v = read(key);
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return std::nullopt;
+}
+
+std::optional<qint64> Settings::integer(const QString& key) const {
+    const QVariant v = read(key);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e18)
+            return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    if (isNumeric(v) || v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Settings::number(const QString& key) const {
+    const QVariant v = read(key);
+    if (isNumeric(v) || v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Settings::flag(const QString& key) const {
+    const QVariant v = read(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString || isNumeric(v)) {
+        const QString t = v.toString().trimmed().toLower();
+        if (t == u"true" || t == u"1")
+            return true;
+        if (t == u"false" || t == u"0")
+            return false;
+    }
+    return std::nullopt;
+}
+
+QStringList Settings::keys() const {
+    std::lock_guard lock(m_mutex);
+    QSettings s(m_path, QSettings::IniFormat);
+    QStringList out;
+    for (const QString& k : s.allKeys())
+        out.append(keyFromStored(k));
+    return out;
+}
+
+void Settings::setText(const QString& key, const QString& value) { write(key, QVariant(value)); }
+void Settings::setData(const QString& key, const QByteArray& value) { write(key, QVariant(value)); }
+void Settings::setInteger(const QString& key, qint64 value) { write(key, QVariant(value)); }
+void Settings::setNumber(const QString& key, double value) { write(key, QVariant(value)); }
+void Settings::setFlag(const QString& key, bool value) { write(key, QVariant(value)); }
+void Settings::remove(const QString& key) { write(key, std::nullopt); }
+
+void Settings::reload() {
+    QStringList changed;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto now = snapshot();
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const auto old = m_seen.constFind(it.key());
+            if (old == m_seen.cend() || *old != it.value())
+                changed.append(it.key());
+        }
+        for (auto it = m_seen.cbegin(); it != m_seen.cend(); ++it)
+            if (!now.contains(it.key()))
+                changed.append(it.key());
+        m_seen = now;
+    }
+    for (const QString& key : changed)
+        Q_EMIT keyChanged(key);
+}
+
+} // namespace tarvik::model

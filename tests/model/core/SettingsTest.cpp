@@ -1,0 +1,163 @@
+#include "model/core/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using tarvik::model::Settings;
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Copies the file to a folder this process has never opened, so that reading it there parses the
+// bytes on disk instead of the process's in-memory copy.
+Settings* freshCopy(const Settings& from, const QTemporaryDir& dir, QObject* parent) {
+    const QString folder = dir.filePath(QStringLiteral("copy"));
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(Settings::fileName(from.kind())));
+    EXPECT_TRUE(QFile::copy(from.filePath(), QDir(folder).filePath(Settings::fileName(from.kind()))));
+    return new Settings(folder, from.kind(), parent);
+}
+
+void writeFile(const QString& path, const QByteArray& contents) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contents);
+}
+
+} // namespace
+
+TEST(Settings, FilesLiveInTheGivenFolder) {
+    QTemporaryDir dir;
+    Settings shared(dir.path(), Settings::Kind::shared);
+    Settings app(dir.path(), Settings::Kind::app);
+    shared.setText(QStringLiteral("k"), QStringLiteral("s"));
+    app.setText(QStringLiteral("k"), QStringLiteral("a"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("shared.ini"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("tarvik.ini"))));
+    EXPECT_EQ(shared.text(QStringLiteral("k")), QStringLiteral("s"));
+    EXPECT_EQ(app.text(QStringLiteral("k")), QStringLiteral("a"));
+    EXPECT_TRUE(Settings::defaultFolder().endsWith(QStringLiteral("/tarvik")));
+}
+
+TEST(Settings, KeysAndTextsSurviveTheFileUnchanged) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"tarvik_active_server_url", "https://work.example.org:8443/base"},
+        {"a/b", "slash key is not a group"},
+        {"a\\b", "backslash key is not a group"},
+        {"Mixed_Case", "upper"},
+        {"mixed_case", "lower"},
+        {"%2F", "an escape-looking key"},
+        {"with space=and;semicolon", "x"},
+        {"unicode_\xc3\xbc", "\xe2\x9c\x93 text"},
+        {"commas", "a, b, c"},
+        {"query", "https://x.example/p?a=1&b=two#frag"},
+        {"at", "@ByteArray(not data)"},
+        {"padded", "  spaced  "},
+        {"lines", "one\ntwo"},
+        {"empty", ""},
+    };
+    QTemporaryDir dir;
+    Settings settings(dir.path(), Settings::Kind::shared);
+    for (const auto& c : cases)
+        settings.setText(QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+
+    QObject owner;
+    Settings* copy = freshCopy(settings, dir, &owner);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(copy->text(QString::fromUtf8(c.key)), QString::fromUtf8(c.value));
+    }
+    QStringList keys = copy->keys();
+    keys.sort();
+    QStringList expected;
+    for (const auto& c : cases)
+        expected.append(QString::fromUtf8(c.key));
+    expected.sort();
+    EXPECT_EQ(keys, expected);
+
+    // The system's own keys are written plainly, so the other program finds them by name.
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\ntarvik_active_server_url=https://work.example.org:8443/base"));
+}
+
+TEST(Settings, TypedValuesKeepTheirKind) {
+    QTemporaryDir dir;
+    Settings settings(dir.path(), Settings::Kind::app);
+    const QByteArray blob("[{\"url\":\"\"}]\x00\xff", 15);
+    settings.setData(QStringLiteral("blob"), blob);
+    settings.setText(QStringLiteral("text"), QStringLiteral("[1,2]"));
+    settings.setInteger(QStringLiteral("int"), -9007199254740993LL);
+    settings.setNumber(QStringLiteral("num"), 0.1);
+    settings.setFlag(QStringLiteral("flag"), true);
+
+    QObject owner;
+    for (const Settings* s : {static_cast<const Settings*>(&settings), static_cast<const Settings*>(freshCopy(settings, dir, &owner))}) {
+        SCOPED_TRACE(s == &settings ? "same process" : "from disk");
+        EXPECT_EQ(s->data(QStringLiteral("blob")), blob);
+        EXPECT_EQ(s->text(QStringLiteral("blob")), std::nullopt) << "data is not text";
+        EXPECT_EQ(s->data(QStringLiteral("text")), std::nullopt) << "text is not data";
+        EXPECT_EQ(s->text(QStringLiteral("text")), QStringLiteral("[1,2]"));
+        EXPECT_EQ(s->integer(QStringLiteral("int")), -9007199254740993LL);
+        EXPECT_EQ(s->number(QStringLiteral("num")), 0.1);
+        EXPECT_EQ(s->integer(QStringLiteral("num")), std::nullopt);
+        EXPECT_EQ(s->flag(QStringLiteral("flag")), true);
+        EXPECT_EQ(s->integer(QStringLiteral("text")), std::nullopt);
+        EXPECT_EQ(s->text(QStringLiteral("missing")), std::nullopt);
+        EXPECT_FALSE(s->contains(QStringLiteral("missing")));
+        EXPECT_TRUE(s->contains(QStringLiteral("blob")));
+    }
+}
+
+TEST(Settings, RemoveAndChangeSignals) {
+    QTemporaryDir dir;
+    Settings settings(dir.path(), Settings::Kind::shared);
+    QStringList changed;
+    QObject::connect(&settings, &Settings::keyChanged, [&](const QString& key) { changed.append(key); });
+
+    settings.setText(QStringLiteral("a/b"), QStringLiteral("1"));
+    settings.setData(QStringLiteral("d"), QByteArray("x"));
+    settings.remove(QStringLiteral("a/b"));
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("a/b"), QStringLiteral("d"), QStringLiteral("a/b")}));
+    EXPECT_FALSE(settings.contains(QStringLiteral("a/b")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("d")));
+
+    // Empty keys are never written.
+    settings.setText(QString(), QStringLiteral("x"));
+    EXPECT_EQ(settings.keys(), QStringList{QStringLiteral("d")});
+}
+
+TEST(Settings, SeesWhatAnotherProgramWrote) {
+    QTemporaryDir dir;
+    Settings settings(dir.path(), Settings::Kind::shared);
+    settings.setText(QStringLiteral("tarvik_active_server_url"), QStringLiteral("https://one.example"));
+    settings.setInteger(QStringLiteral("count"), 3);
+    settings.setText(QStringLiteral("gone"), QStringLiteral("soon"));
+    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")), QStringLiteral("https://one.example"));
+
+    QStringList changed;
+    QObject::connect(&settings, &Settings::keyChanged, [&](const QString& key) { changed.append(key); });
+
+    // The other program rewrites the file in place: one key changed, one unchanged, one removed.
+    writeFile(settings.filePath(), "[General]\ntarvik_active_server_url=https://two.other.example\ncount=3\n");
+    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")), QStringLiteral("https://two.other.example"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("gone")));
+
+    settings.reload();
+    changed.sort();
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("gone"), QStringLiteral("tarvik_active_server_url")}));
+
+    changed.clear();
+    settings.reload();
+    EXPECT_TRUE(changed.isEmpty()) << "nothing changed since the last re-read";
+}
