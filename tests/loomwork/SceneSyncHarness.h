@@ -62,6 +62,13 @@ class ScriptedServer : public QObject {
         return true;
     }
 
+    // Ends every fetch still waiting as cancelled, so that no load is left suspended.
+    void cancelUnanswered() {
+        for (std::size_t i = 0; i < m_pending.size(); ++i) {
+            answer(i, Reply{Reply::Kind::cancelled, {}, {}});
+        }
+    }
+
     std::size_t unanswered() const {
         std::size_t count = 0;
         for (const auto& pending : m_pending) {

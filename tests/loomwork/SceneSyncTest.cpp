@@ -217,6 +217,8 @@ TEST_P(SceneLoadSequenceTest, Runs) {
         settle();
         EXPECT_EQ(server.fetches.mid(before), c.then) << "a later load is not admitted as expected";
     }
+    server.cancelUnanswered();
+    settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(
