@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace tarvik::api {
+
+// What the API client needs of the server configuration and of authentication, which live above it.
+// The server address and the token are read at the moment each request is built, so an account or
+// server switch takes effect with the next request. Reads may come from any thread.
+class APIEnvironment {
+  public:
+    virtual ~APIEnvironment() = default;
+
+    // The active server address as text ("https://host" or "https://host/base"), as configured.
+    virtual QString currentServerURL() const = 0;
+    // The bearer token of the active account, or nothing when none is stored.
+    virtual std::optional<QString> currentToken() const = 0;
+    // Renews the active account's token on the main thread. True when currentToken() now gives a
+    // renewed token; false (or an exception) when the sign-in cannot be renewed.
+    virtual QCoro::Task<bool> renewSignIn() = 0;
+};
+
+} // namespace tarvik::api

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+namespace tarvik::api {
+
+// A request as the client builds it: URL, method, headers in the order they were set, body and the
+// time-out (the longest time without progress). Turned into a network request only when it is sent,
+// so it can be copied for a retry with its body.
+struct APIRequest {
+    using Header = QPair<QByteArray, QByteArray>;
+
+    QUrl url;
+    QByteArray method;  // empty means GET
+    QList<Header> headers;
+    QByteArray body;
+    std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+
+    QByteArray effectiveMethod() const { return method.isEmpty() ? QByteArrayLiteral("GET") : method; }
+    // Sets a header, replacing any header of the same name (names compared without regard to case).
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    void removeHeader(const QByteArray& name);
+    std::optional<QByteArray> header(const QByteArray& name) const;
+    // Sets the body with "Content-Type: application/json".
+    void setJSONBody(QByteArray json);
+};
+
+// An HTTP answer: status, the URL that answered (after redirects), headers in order and the body.
+struct HTTPReply {
+    int status = 0;
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first header of that name, compared without regard to case.
+    std::optional<QByteArray> header(const QByteArray& name) const;
+};
+
+// Which statuses an endpoint takes as success; every other status is a failure.
+enum class SuccessStatus {
+    ok,            // 200 only
+    created,       // 201 only
+    anySuccess,    // 200 to 299
+    okOrNotModified, // 200 or 304
+};
+
+constexpr bool isSuccess(SuccessStatus rule, int status) {
+    switch (rule) {
+    case SuccessStatus::ok:
+        return status == 200;
+    case SuccessStatus::created:
+        return status == 201;
+    case SuccessStatus::anySuccess:
+        return status >= 200 && status <= 299;
+    case SuccessStatus::okOrNotModified:
+        return status == 200 || status == 304;
+    }
+    return false;
+}
+
+} // namespace tarvik::api

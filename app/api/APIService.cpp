@@ -1,0 +1,489 @@
+#include "APIService.h"
+
+#include "api/URLSafety.h"
+#include "model/coding/WireHelpers.h"
+#include "model/core/Log.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <coroutine>
+
+namespace tarvik::api {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+APIService* g_shared = nullptr;
+
+const QByteArray kAuthorization = QByteArrayLiteral("Authorization");
+const QString kArrow = QStringLiteral(" \u2192 ");
+
+void logLine(model::LogLevel level, const QString& text) {
+    model::log({level, QStringLiteral("[APIService] ") + text, QStringLiteral("API"), {}, {}});
+}
+
+// Lives as long as one perform() call; the watchdog reads it after its sleep.
+struct CallState {
+    bool finished = false;
+};
+
+QCoro::Task<void> watchdog(model::Clock& clock, std::shared_ptr<CallState> state, QString prefix) {
+    try {
+        co_await clock.sleep(APIService::kPendingAfter);
+    } catch (...) {
+    }
+    if (!state->finished)
+        logLine(model::LogLevel::warn, prefix + kArrow
+                    + QStringLiteral("still pending after %1s").arg(APIService::kPendingAfter.count()));
+}
+
+// Marks the call finished on every way out of perform().
+struct FinishOnExit {
+    std::shared_ptr<CallState> state;
+    ~FinishOnExit() { state->finished = true; }
+};
+
+bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus) {
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (!hasStatus)
+        return true;
+    // With a status, content and server errors only restate it (404, 500, ...); network-layer and
+    // proxy errors, and a broken protocol stream, mean the answer was cut off.
+    const int code = static_cast<int>(error);
+    return code < 200 || error == QNetworkReply::ProtocolFailure;
+}
+
+QString withoutQuery(const QString& text, const QUrl& url) {
+    if (!url.hasQuery())
+        return text;
+    QUrl bare = url;
+    bare.setQuery(QString());
+    QString out = text;
+    out.replace(url.toString(QUrl::FullyEncoded), bare.toString(QUrl::FullyEncoded));
+    out.replace(url.toString(), bare.toString());
+    return out;
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+} // namespace
+
+// A sign-in renewal in progress: every 401 that arrives meanwhile waits for the same outcome.
+struct APIService::Renewal {
+    bool done = false;
+    bool renewed = false;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    struct Awaiter {
+        std::shared_ptr<Renewal> renewal;
+        bool await_ready() const noexcept { return renewal->done; }
+        void await_suspend(std::coroutine_handle<> handle) { renewal->waiters.push_back(handle); }
+        bool await_resume() const noexcept { return renewal->renewed; }
+    };
+};
+
+APIService::APIService(APIEnvironment& environment, model::Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_environment(environment)
+    , m_clock(clock)
+    , m_network(new QNetworkAccessManager(this)) {
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+APIService::~APIService() {
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+APIService* APIService::shared() { return g_shared; }
+void APIService::setShared(APIService* service) { g_shared = service; }
+
+QString APIService::clientVersion() {
+    static const QString version = [] {
+        const QString v = QCoreApplication::applicationVersion();
+        return QStringLiteral("ios/") + (v.isEmpty() ? QStringLiteral("unknown") : v);
+    }();
+    return version;
+}
+
+QString APIService::timeZoneIdentifier() {
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
+}
+
+std::optional<QUrl> APIService::activeServer() const {
+    const QUrl server(m_environment.currentServerURL(), QUrl::StrictMode);
+    if (!isWebURL(server))
+        return std::nullopt;
+    return server;
+}
+
+bool APIService::isOwnOrigin(const QUrl& url) const {
+    const auto server = activeServer();
+    return server && sameOrigin(*server, url);
+}
+
+void APIService::attachToken(APIRequest& request) const {
+    if (!isOwnOrigin(request.url))
+        return;
+    if (const auto token = m_environment.currentToken(); token && !token->isEmpty())
+        request.setHeader(kAuthorization, QByteArrayLiteral("Bearer ") + token->toUtf8());
+}
+
+qint64 APIService::elapsedSince(std::chrono::milliseconds start) const {
+    return static_cast<qint64>((m_clock.monotonicNow() - start).count());
+}
+
+APIRequest APIService::makeRequest(const QUrl& url) const {
+    APIRequest request;
+    request.url = url;
+    request.timeout = 60s;
+    request.setHeader(QByteArrayLiteral("X-Tarvik-Client"), clientVersion().toUtf8());
+    request.setHeader(QByteArrayLiteral("X-Tarvik-Timezone"), timeZoneIdentifier().toUtf8());
+    attachToken(request);
+    return request;
+}
+
+std::optional<QUrl> APIService::resolveURL(const QString& text) const {
+    const QUrl direct(text, QUrl::StrictMode);
+    if (direct.isValid() && !direct.scheme().isEmpty())
+        return isWebURL(direct) ? std::optional<QUrl>(direct) : std::nullopt;
+    QString joined = m_environment.currentServerURL();
+    if (!text.startsWith(u'/'))
+        joined += u'/';
+    joined += text;
+    const QUrl resolved(joined, QUrl::StrictMode);
+    if (!isWebURL(resolved))
+        return std::nullopt;
+    return resolved;
+}
+
+QUrl APIService::serverURL(const QString& pathAndQuery) const {
+    const QUrl url(m_environment.currentServerURL() + pathAndQuery, QUrl::StrictMode);
+    if (!isWebURL(url))
+        throw APIError::invalidURL();
+    return url;
+}
+
+QString APIService::requestLabel(const APIRequest& request) const {
+    const std::optional<QUrl> url = request.url.isEmpty() ? std::nullopt : std::optional<QUrl>(request.url);
+    return maskSecretQueryValues(model::requestLabel(url, m_environment.currentServerURL()));
+}
+
+// --- transfer ----------------------------------------------------------------------------------
+
+QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cancel cancel,
+                                                       std::optional<std::chrono::milliseconds> total) {
+    if (!isWebURL(request.url))
+        co_return Transfer{}; // never hand file:, data: or other schemes to the network layer
+    if (cancel && cancel->isCancelled())
+        throw TransferError(TransferError::Kind::cancelled, QNetworkReply::OperationCanceledError,
+                            QStringLiteral("The request was cancelled."));
+
+    QNetworkRequest networkRequest(request.url);
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    const QByteArray method = request.effectiveMethod();
+    QNetworkReply* raw = method == "HEAD" ? m_network->head(networkRequest)
+                                          : m_network->sendCustomRequest(networkRequest, method, request.body);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    QPointer<QNetworkReply> guard(raw);
+
+    bool cancelledByCaller = false;
+    bool totalExpired = false;
+    QTimer cancelPoll;
+    QTimer totalTimer;
+    if (cancel) {
+        cancelPoll.setInterval(50);
+        QObject::connect(&cancelPoll, &QTimer::timeout, raw, [&cancelledByCaller, &cancel, raw] {
+            if (cancel->isCancelled() && !raw->isFinished()) {
+                cancelledByCaller = true;
+                raw->abort();
+            }
+        });
+        cancelPoll.start();
+    }
+    if (total) {
+        totalTimer.setSingleShot(true);
+        QObject::connect(&totalTimer, &QTimer::timeout, raw, [&totalExpired, raw] {
+            if (!raw->isFinished()) {
+                totalExpired = true;
+                raw->abort();
+            }
+        });
+        totalTimer.start(*total);
+    }
+
+    co_await raw;
+    cancelPoll.stop();
+    totalTimer.stop();
+    if (!guard) // the manager went away with the reply
+        throw TransferError(TransferError::Kind::failed, QNetworkReply::UnknownNetworkError,
+                            QStringLiteral("The connection was closed."));
+
+    const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = raw->error();
+    if (cancelledByCaller)
+        throw TransferError(TransferError::Kind::cancelled, error, QStringLiteral("The request was cancelled."));
+    if (totalExpired)
+        throw TransferError(TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
+                            QStringLiteral("The request timed out."));
+    if (isTransportFailure(error, statusAttribute.isValid())) {
+        // The transfer time-out aborts the reply, which reads as a cancel; only ours is a cancel.
+        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+            throw TransferError(TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
+                                QStringLiteral("The request timed out."));
+        throw TransferError(TransferError::Kind::failed, error, withoutQuery(raw->errorString(), request.url));
+    }
+
+    Transfer out;
+    out.isHTTP = statusAttribute.isValid();
+    out.reply.status = statusAttribute.toInt();
+    out.reply.url = raw->url();
+    out.reply.headers = raw->rawHeaderPairs();
+    out.reply.body = raw->readAll();
+    co_return out;
+}
+
+QCoro::Task<APIService::Transfer> APIService::transfer(APIRequest request, Cancel cancel,
+                                                       std::optional<std::chrono::milliseconds> total) {
+    for (int hop = 0;; ++hop) {
+        Transfer result = co_await sendOnce(request, cancel, total);
+        const int status = result.reply.status;
+        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (!result.isHTTP || !redirect || hop >= kMaxRedirects)
+            co_return result;
+        const auto location = result.reply.header(QByteArrayLiteral("Location"));
+        if (!location || location->isEmpty())
+            co_return result;
+        const QUrl next = request.url.resolved(QUrl::fromEncoded(*location, QUrl::StrictMode));
+        // No redirect to another scheme, and none from https down to http: the 3xx is the answer.
+        if (!isWebURL(next) || (request.url.scheme() == u"https" && next.scheme() != u"https"))
+            co_return result;
+        if (!sameOrigin(request.url, next))
+            request.removeHeader(kAuthorization);
+        const QByteArray method = request.effectiveMethod();
+        if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
+            request.method = QByteArrayLiteral("GET");
+            request.body.clear();
+            request.removeHeader(QByteArrayLiteral("Content-Type"));
+        }
+        request.url = next;
+    }
+}
+
+QCoro::Task<HTTPReply> APIService::send(APIRequest request, Cancel cancel) {
+    Transfer result = co_await transfer(std::move(request), std::move(cancel), std::nullopt);
+    if (!result.isHTTP)
+        throw APIError::invalidResponse();
+    co_return std::move(result.reply);
+}
+
+QCoro::Task<HTTPReply> APIService::sendLongTimeout(APIRequest request, Cancel cancel) {
+    request.timeout = 120s;
+    Transfer result = co_await transfer(std::move(request), std::move(cancel), std::chrono::milliseconds(300s));
+    if (!result.isHTTP)
+        throw APIError::invalidResponse();
+    co_return std::move(result.reply);
+}
+
+// --- perform -----------------------------------------------------------------------------------
+
+QCoro::Task<bool> APIService::renewSignIn(std::optional<QByteArray> sentAuthorization) {
+    if (m_renewal)
+        co_return co_await Renewal::Awaiter{m_renewal};
+    // Another call renewed the token after this request was sent: retry with it, renew nothing.
+    if (const auto token = m_environment.currentToken(); token && !token->isEmpty()) {
+        const QByteArray current = QByteArrayLiteral("Bearer ") + token->toUtf8();
+        if (sentAuthorization != current)
+            co_return true;
+    }
+    auto renewal = std::make_shared<Renewal>();
+    m_renewal = renewal;
+    bool renewed = false;
+    try {
+        renewed = co_await m_environment.renewSignIn();
+    } catch (...) {
+        renewed = false; // the renewal's own failure is not the caller's concern
+    }
+    renewal->done = true;
+    renewal->renewed = renewed;
+    if (m_renewal == renewal)
+        m_renewal.reset();
+    const auto waiters = std::move(renewal->waiters);
+    for (auto handle : waiters)
+        handle.resume();
+    co_return renewed;
+}
+
+QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
+    const QByteArray method = request.effectiveMethod();
+    const QString prefix = QStringLiteral("[%1] %2").arg(QString::fromLatin1(method), requestLabel(request));
+    const auto start = m_clock.monotonicNow();
+    auto state = std::make_shared<CallState>();
+    FinishOnExit finishOnExit{state};
+    watchdog(m_clock, state, prefix); // runs on by itself; reads `state` when it wakes
+
+    Transfer first;
+    try {
+        first = co_await transfer(request, cancel, std::nullopt);
+    } catch (const TransferError& failure) {
+        const QString outcome = failure.kind() == TransferError::Kind::cancelled ? QStringLiteral("cancelled")
+                                                                                 : QStringLiteral("failed");
+        logLine(model::LogLevel::warn, prefix + kArrow
+                    + QStringLiteral("%1 after %2ms: %3").arg(outcome).arg(elapsedSince(start)).arg(failure.errorDescription()));
+        throw;
+    }
+    if (!first.isHTTP) {
+        logLine(model::LogLevel::debug, prefix + kArrow + QStringLiteral("ERR (not HTTP) %1ms").arg(elapsedSince(start)));
+        throw APIError::invalidResponse();
+    }
+    const int status = first.reply.status;
+    // A 401 from another origin says nothing about our sign-in: it is returned like any status.
+    if (status != 401 || !isOwnOrigin(request.url)) {
+        logLine(status >= 400 ? model::LogLevel::warn : model::LogLevel::debug,
+                prefix + kArrow + QStringLiteral("%1 %2ms").arg(status).arg(elapsedSince(start)));
+        co_return std::move(first.reply);
+    }
+
+    logLine(model::LogLevel::debug, prefix + kArrow + QStringLiteral("401, refreshing token..."));
+    const bool renewed = co_await renewSignIn(request.header(kAuthorization));
+    if (!renewed)
+        throw APIError::unauthorized();
+
+    APIRequest retry = request;
+    attachToken(retry);
+    const auto start2 = m_clock.monotonicNow();
+    Transfer second;
+    try {
+        second = co_await transfer(std::move(retry), cancel, std::nullopt);
+    } catch (const TransferError& failure) {
+        if (failure.kind() == TransferError::Kind::cancelled)
+            throw;
+        throw APIError::unauthorized();
+    }
+    if (!second.isHTTP)
+        throw APIError::unauthorized();
+    logLine(second.reply.status >= 400 ? model::LogLevel::warn : model::LogLevel::debug,
+            prefix + kArrow + QStringLiteral("%1 (retry) %2ms").arg(second.reply.status).arg(elapsedSince(start2)));
+    if (second.reply.status == 401)
+        throw APIError::unauthorized();
+    co_return std::move(second.reply);
+}
+
+QCoro::Task<QByteArray> APIService::downloadData(QString text, Cancel cancel) {
+    const auto url = resolveURL(text);
+    if (!url)
+        throw APIError::invalidURL();
+    const HTTPReply reply = co_await perform(makeRequest(*url), std::move(cancel));
+    if (reply.status != 200)
+        throw APIError::invalidResponse();
+    co_return reply.body;
+}
+
+QCoro::Task<AssetExperienceManifest> APIService::fetchExperienceManifest(QString experienceId, Cancel cancel) {
+    const auto segments = idPathSegments(experienceId);
+    if (!segments || segments->isEmpty())
+        throw APIError::invalidURL();
+    const QUrl url = serverURL(QStringLiteral("/api/asset-experiences/") + *segments + QStringLiteral("/manifest"));
+    const HTTPReply reply = co_await perform(makeRequest(url), std::move(cancel));
+    if (reply.status != 200)
+        throw APIError::invalidResponse();
+    co_return model::sharedJSONDecoder().decode<AssetExperienceManifest>(reply.body);
+}
+
+// --- account-scoped calls ----------------------------------------------------------------------
+
+QCoro::Task<QByteArray> APIService::sendWithCredentials(QByteArray method, QString path, QString serverBaseURL,
+                                                        QString token, std::optional<QByteArray> body) {
+    const QUrl url(serverBaseURL + path, QUrl::StrictMode);
+    if (!isWebURL(url))
+        throw APIError::invalidURL();
+    APIRequest request;
+    request.url = url;
+    request.method = method;
+    request.timeout = 60s;
+    request.setHeader(kAuthorization, QByteArrayLiteral("Bearer ") + token.toUtf8());
+    request.setHeader(QByteArrayLiteral("X-Tarvik-Client"), clientVersion().toUtf8());
+    request.setHeader(QByteArrayLiteral("X-Tarvik-Timezone"), timeZoneIdentifier().toUtf8());
+    if (body)
+        request.setJSONBody(*body);
+    const HTTPReply reply = co_await send(std::move(request));
+    if (reply.status == 401)
+        throw APIError::unauthorized();
+    if (!isSuccess(SuccessStatus::anySuccess, reply.status))
+        throw APIError::serverError(QString::fromLatin1(method) + u' ' + path + kArrow + QString::number(reply.status));
+    co_return reply.body;
+}
+
+// --- settings calls ----------------------------------------------------------------------------
+
+APIRequest APIService::makeSettingsRequest(const QByteArray& method, const QString& path) const {
+    APIRequest request;
+    request.url = serverURL(path);
+    request.method = method;
+    request.timeout = 60s;
+    request.setHeader(QByteArrayLiteral("X-Tarvik-Timezone"), timeZoneIdentifier().toUtf8());
+    attachToken(request);
+    return request;
+}
+
+namespace {
+struct SettingsFailure {
+    QString error;
+    static SettingsFailure decode(const model::KeyedReader& r) { return {r.decode<QString>("error")}; }
+};
+} // namespace
+
+QCoro::Task<QByteArray> APIService::sendSettingsRequestBody(APIRequest request) {
+    const Transfer result = co_await transfer(std::move(request), std::nullopt, std::nullopt);
+    const int status = result.isHTTP ? result.reply.status : 0;
+    if (isSuccess(SuccessStatus::anySuccess, status))
+        co_return result.reply.body;
+    QString message;
+    try {
+        message = model::plainJSONDecoder().decode<SettingsFailure>(result.reply.body).error;
+    } catch (const model::DecodingError&) {
+        message = QStringLiteral("The server answered %1.").arg(status);
+    }
+    throw SettingsCallError(status, message);
+}
+
+APIRequest APIService::makeMultipartRequest(const QString& path, const std::vector<MultipartPart>& parts) const {
+    APIRequest request = makeSettingsRequest(QByteArrayLiteral("POST"), path);
+    const QString boundary = newMultipartBoundary();
+    request.setHeader(QByteArrayLiteral("Content-Type"),
+                      QByteArrayLiteral("multipart/form-data; boundary=") + boundary.toUtf8());
+    request.body = multipartBody(parts, boundary);
+    return request;
+}
+
+// --- small service clients ---------------------------------------------------------------------
+
+APIRequest APIService::makeServiceRequest(const QUrl& url, const std::optional<QString>& token) {
+    APIRequest request;
+    request.url = url;
+    request.timeout = 60s;
+    if (token && !token->isEmpty())
+        request.setHeader(kAuthorization, QByteArrayLiteral("Bearer ") + token->toUtf8());
+    return request;
+}
+
+} // namespace tarvik::api

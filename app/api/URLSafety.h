@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tarvik::api {
+
+// http and https only: the schemes the client fetches.
+bool isWebURL(const QUrl& url);
+
+// Same scheme, host and port (a missing port counts as the scheme's default).
+bool sameOrigin(const QUrl& a, const QUrl& b);
+
+// An id as one percent-encoded path segment ("/", "?", "#" and "%" encoded). Nothing for the empty
+// text, "." and "..": those cannot be sent as a segment, since URLs treat them as steps of the path.
+std::optional<QString> idPathSegment(const QString& id);
+
+// A "/"-separated id as its encoded segments (empty segments dropped); nothing when a segment is
+// "." or "..".
+std::optional<QString> idPathSegments(const QString& path);
+
+// A log label with the values of secret-looking query items ("token", "signature", "key", ...)
+// replaced by "***".
+QString maskSecretQueryValues(const QString& label);
+
+} // namespace tarvik::api
