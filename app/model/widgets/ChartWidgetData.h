@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+struct ChartDataPoint {
+    double x = 0; // seconds since 1970-01-01 UTC
+    double y = 0;
+    std::optional<QString> label;
+
+    TK_RECORD_FIELDS(ChartDataPoint, x, y, label)
+
+    static ChartDataPoint decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// A series is identified by its label: `id` is set to the label on decoding and never written.
+struct ChartSeries {
+    QString id;
+    QString label;
+    std::optional<QString> color; // hex; drawn as "007AFF" when absent
+    std::vector<ChartDataPoint> dataPoints;
+
+    TK_RECORD_FIELDS(ChartSeries, id, label, color, dataPoints)
+
+    static ChartSeries decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// The closed range of y values a chart shows.
+struct ChartYDomain {
+    double lower = 0;
+    double upper = 1;
+    friend bool operator==(const ChartYDomain&, const ChartYDomain&) = default;
+};
+
+// The payload of the "chart" kind.
+struct ChartWidgetData {
+    QString chartType; // "bar", "area", anything else draws lines
+    std::vector<ChartSeries> series;
+    std::optional<QString> xAxisLabel;
+    std::optional<QString> yAxisLabel;
+    std::optional<QString> yAxisFormat;
+    std::optional<QString> title;
+    std::optional<QString> url;
+
+    TK_RECORD_FIELDS(ChartWidgetData, chartType, series, xAxisLabel, yAxisLabel, yAxisFormat, title, url)
+
+    static ChartWidgetData decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+
+    // 0 to 1 for "percent"; otherwise the data's range padded by a tenth of its span, the lower
+    // bound held at 0 unless the whole padded range lies below 0, where it follows the data.
+    ChartYDomain yDomain() const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::ChartDataPoint)
+TK_STD_HASH(tarvik::model::ChartSeries)
+TK_STD_HASH(tarvik::model::ChartWidgetData)

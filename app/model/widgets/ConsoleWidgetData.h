@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <boost/json.hpp>
+
+#include <vector>
+
+namespace tarvik::model {
+
+// One session of a console payload. Its members are kept as they came, untouched, until the
+// console view gives them a shape; it reads from and writes to one JSON object.
+struct ConsoleSession {
+    boost::json::object members;
+
+    friend bool operator==(const ConsoleSession&, const ConsoleSession&) = default;
+    void hash(Hasher& h) const { h.combine(std::hash<boost::json::object>{}(members)); }
+
+    static ConsoleSession decode(const ValueReader& v) {
+        if (!v.isObject())
+            v.typeMismatch("Dictionary<String, Any>");
+        return {v.json().get_object()};
+    }
+    boost::json::value encode(const EncoderOptions&) const { return members; }
+};
+
+// The payload of the "console" kind: its sessions under "sessions" (a missing or null list is none).
+struct ConsoleWidgetData {
+    std::vector<ConsoleSession> sessions;
+
+    TK_RECORD_FIELDS(ConsoleWidgetData, sessions)
+
+    static ConsoleWidgetData decode(const KeyedReader& r) {
+        return {r.value<std::vector<ConsoleSession>>("sessions", {})};
+    }
+    void encode(KeyedWriter& w) const { w.encode("sessions", sessions); }
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::ConsoleSession)
+TK_STD_HASH(tarvik::model::ConsoleWidgetData)

@@ -1,0 +1,63 @@
+#include "KanbanWidgetData.h"
+
+namespace tarvik::model {
+
+KanbanItem KanbanItem::decode(const KeyedReader& r) {
+    KanbanItem i;
+    i.title = r.decode<QString>("title");
+    const auto id = r.optional<QString>("id");
+    i.id = id && !id->isEmpty() ? *id : i.title;
+    i.subtitle = r.optional<QString>("subtitle");
+    i.detail = r.optional<QString>("detail");
+    i.icon = r.optional<QString>("icon");
+    i.url = r.optional<QString>("url");
+    i.badge = r.optional<ListWidgetBadge>("badge");
+    return i;
+}
+
+void KanbanItem::encode(KeyedWriter& w) const {
+    w.encode("id", id);
+    w.encode("title", title);
+    w.encode("subtitle", subtitle);
+    w.encode("detail", detail);
+    w.encode("icon", icon);
+    w.encode("badge", badge);
+    w.encode("url", url);
+}
+
+KanbanColumn KanbanColumn::decode(const KeyedReader& r) {
+    KanbanColumn c;
+    c.key = r.decode<QString>("key");
+    c.id = c.key;
+    c.label = r.lenient<QString>("label", c.key);
+    c.color = r.optional<QString>("color");
+    c.count = r.lenient<qint64>("count", 0);
+    c.items = r.lenient<std::vector<KanbanItem>>("items", {});
+    return c;
+}
+
+void KanbanColumn::encode(KeyedWriter& w) const {
+    w.encode("key", key);
+    w.encode("label", label);
+    w.encode("color", color);
+    w.encode("count", count);
+    w.encode("items", items);
+}
+
+KanbanWidgetData KanbanWidgetData::decode(const KeyedReader& r) {
+    KanbanWidgetData d;
+    d.title = r.optional<QString>("title");
+    d.url = r.optional<QString>("url");
+    d.columns = r.decode<std::vector<KanbanColumn>>("columns");
+    d.groupBy = r.optional<QString>("group_by");
+    return d;
+}
+
+void KanbanWidgetData::encode(KeyedWriter& w) const {
+    w.encode("title", title);
+    w.encode("url", url);
+    w.encode("columns", columns);
+    w.encode("group_by", groupBy);
+}
+
+} // namespace tarvik::model

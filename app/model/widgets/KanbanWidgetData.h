@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ListWidgetBadge.h"
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+// One card of a kanban column. Without an id (or with an empty one) the title is its id.
+struct KanbanItem {
+    QString id;
+    QString title;
+    std::optional<QString> subtitle;
+    std::optional<QString> detail;
+    std::optional<QString> icon;
+    std::optional<ListWidgetBadge> badge;
+    std::optional<QString> url;
+
+    TK_RECORD_FIELDS(KanbanItem, id, title, subtitle, detail, icon, badge, url)
+
+    static KanbanItem decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// One column. Only its key is required; label, count and items fall back instead of failing.
+struct KanbanColumn {
+    QString id; // always the key
+    QString key;
+    QString label;
+    std::optional<QString> color;
+    qint64 count = 0; // the server's own figure, not derived from the items
+    std::vector<KanbanItem> items;
+
+    TK_RECORD_FIELDS(KanbanColumn, id, key, label, color, count, items)
+
+    static KanbanColumn decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// The payload of the "kanban" kind. The board is strict: without a readable column list it fails.
+struct KanbanWidgetData {
+    std::optional<QString> title;
+    std::optional<QString> url;
+    std::optional<QString> groupBy;
+    std::vector<KanbanColumn> columns;
+
+    TK_RECORD_FIELDS(KanbanWidgetData, title, url, groupBy, columns)
+
+    static KanbanWidgetData decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::KanbanItem)
+TK_STD_HASH(tarvik::model::KanbanColumn)
+TK_STD_HASH(tarvik::model::KanbanWidgetData)

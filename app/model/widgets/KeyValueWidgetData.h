@@ -1,0 +1,28 @@
+#pragma once
+
+#include "KeyValuePair.h"
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+// The payload of the "key_value" kind. Its pairs are read leniently: a missing or unreadable list
+// (one bad pair included) gives no pairs instead of failing the cell.
+struct KeyValueWidgetData {
+    std::vector<KeyValuePair> pairs;
+    std::optional<QString> title;
+    std::optional<QString> url;
+
+    TK_RECORD_FIELDS(KeyValueWidgetData, pairs, title, url)
+
+    static KeyValueWidgetData decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::KeyValueWidgetData)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+struct PlanStep {
+    QString id;
+    QString label;
+    QString status; // "completed", "in_progress", "failed", "skipped"; anything else is not started
+    std::optional<QString> detail;
+
+    TK_RECORD_FIELDS(PlanStep, id, label, status, detail)
+
+    static PlanStep decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// The payload of the "plan" kind.
+struct PlanWidgetData {
+    QString title;
+    std::vector<PlanStep> steps;
+
+    TK_RECORD_FIELDS(PlanWidgetData, title, steps)
+
+    static PlanWidgetData decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+
+    // Steps whose status is exactly "completed".
+    qint64 completedCount() const;
+    // The first step whose status is exactly "in_progress".
+    std::optional<PlanStep> currentStep() const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::PlanStep)
+TK_STD_HASH(tarvik::model::PlanWidgetData)

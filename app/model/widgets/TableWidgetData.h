@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+// The payload of the "table" kind: text cells under column titles. The per-row lists are parallel
+// to `rows` and may be shorter; nothing ties their lengths together.
+struct TableWidgetData {
+    std::vector<QString> headers;
+    std::vector<std::vector<QString>> rows;
+    std::optional<QString> title;
+    std::optional<qint64> totalRows;
+    std::optional<std::vector<QString>> sheetNames;
+    std::optional<QString> url;
+    std::optional<std::vector<QString>> rowIds;
+    std::optional<std::vector<QString>> rowTargetAssetIds;
+    std::optional<std::vector<QString>> rowLabels;
+    std::optional<qint64> contentColumn;
+
+    TK_RECORD_FIELDS(TableWidgetData, headers, rows, title, totalRows, sheetNames, url, rowIds, rowTargetAssetIds,
+                     rowLabels, contentColumn)
+
+    static TableWidgetData decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::TableWidgetData)

@@ -1,0 +1,136 @@
+#include "PayloadTesting.h"
+
+#include "model/widgets/ListWidgetData.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvik::model;
+using namespace tarvik::model::test;
+
+namespace {
+
+TEST(ListWidgetData, ItemsAreRequiredAndOneBadItemFailsTheList) {
+    struct Case {
+        const char* json;
+        bool ok;
+    } cases[] = {
+        {R"({"type":"list","items":[]})", true},
+        {R"({"type":"list"})", false},
+        {R"({"type":"list","items":null})", false},
+        {R"({"items":[{"title":"a"},{"subtitle":"no title"}]})", false},
+        {R"({"items":[{"title":"a","badge":{"color":"F00"}}]})", false},
+        {R"({"items":[{"title":"a","actions":[{"id":"x","name":"Run"}]}]})", false},
+        {R"({"items":[{"title":"a","details":[{"key":"k"}]}]})", false},
+        {R"({"items":[{"title":"a","unread":"yes"}]})", false},
+        {R"({"items":[],"totalItems":"3"})", false},
+        {R"({"items":[],"title":null,"badges":null,"totalItems":null})", true},
+        {R"({"items":[{"title":"a","badge":{"text":"New"},"actions":[{"id":"x","name":"Run","icon":"play"}]}]})", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodes<ListWidgetData>(c.json), c.ok) << c.json;
+}
+
+TEST(ListWidgetItem, IdComesFromExternalIdElseFromTitleAndUrl) {
+    const auto items = decodeJSON<ListWidgetData>(R"({"items":[
+        {"title":"Buy milk","id":"given"},
+        {"title":"Buy milk","externalId":""},
+        {"title":"Buy milk","externalId":"ext-1"},
+        {"title":"Buy milk","subtitle":"other subtitle"},
+        {"title":"Buy milk","url":"https://example.com/a"},
+        {"title":"Buy bread"}
+    ]})").items;
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_TRUE(items[0].id.startsWith(QStringLiteral("item-")));
+    EXPECT_NE(items[0].id, QStringLiteral("given"));
+    EXPECT_EQ(items[1].id, QString());
+    EXPECT_EQ(items[2].id, QStringLiteral("ext-1"));
+    EXPECT_EQ(items[3].id, items[0].id); // the subtitle takes no part
+    EXPECT_NE(items[4].id, items[0].id);
+    EXPECT_NE(items[5].id, items[0].id);
+}
+
+TEST(ListWidgetItem, FallbackIdIsTheSameInEveryRun) {
+    // Fixed values: a per-process seeded hash would give different ids after every start.
+    EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), std::nullopt), QStringLiteral("item-5454287321951276972"));
+    EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), QStringLiteral("https://example.com/a")),
+              QStringLiteral("item-4957113290690669742"));
+    // An absent url and an empty one are different items.
+    EXPECT_NE(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), QString()),
+              ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), std::nullopt));
+    // Moving text between the title and the url gives another id.
+    EXPECT_NE(ListWidgetItem::fallbackId(QStringLiteral("ab"), QStringLiteral("c")),
+              ListWidgetItem::fallbackId(QStringLiteral("a"), QStringLiteral("bc")));
+    // Canonically equivalent titles are the same item.
+    EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Caf\u00e9"), std::nullopt),
+              ListWidgetItem::fallbackId(QStringLiteral("Cafe\u0301"), std::nullopt));
+}
+
+TEST(ListWidgetItem, TargetAssetIdPrefersTheCamelCaseKey) {
+    struct Case {
+        const char* json;
+        std::optional<const char*> target;
+        bool ok;
+    } cases[] = {
+        {R"({"title":"a","targetAssetId":null,"target_asset_id":"snake"})", "snake", true},
+        {R"({"title":"a","targetAssetId":"camel","target_asset_id":"snake"})", "camel", true},
+        {R"({"title":"a","target_asset_id":"snake"})", "snake", true},
+        {R"({"title":"a"})", std::nullopt, true},
+        {R"({"title":"a","targetAssetId":5,"target_asset_id":"snake"})", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        if (!c.ok) {
+            EXPECT_FALSE(decodes<ListWidgetItem>(c.json));
+            continue;
+        }
+        const auto item = decodeJSON<ListWidgetItem>(c.json);
+        EXPECT_EQ(item.targetAssetId.has_value(), c.target.has_value());
+        if (c.target) {
+            EXPECT_EQ(*item.targetAssetId, QString::fromUtf8(*c.target));
+        }
+        if (item.targetAssetId) {
+            const auto o = encodeObject(item);
+            EXPECT_TRUE(o.contains("target_asset_id")); // the shared encoder's spelling of "targetAssetId"
+            EXPECT_EQ(plainJSONEncoder().encodeValue(item).as_object().count("targetAssetId"), 1u);
+            EXPECT_FALSE(plainJSONEncoder().encodeValue(item).as_object().contains("target_asset_id"));
+        }
+    }
+}
+
+TEST(ListWidgetData, RoundTripKeepsEveryFieldAndIds) {
+    const auto d = decodeJSON<ListWidgetData>(R"({"type":"list","title":"Todo","totalItems":12,
+        "badge":{"text":"3","textSmall":"3","color":"F00","icon":"star","date":"2025-01-01T00:00:00Z"},
+        "badges":[{"text":"a"}],"icon":"checklist","iconColor":"00F","url":"https://x.test/l",
+        "items":[{"title":"One","externalId":"e1","subtitle":"s","detail":"d","content":"c","icon":"i",
+                  "iconColor":"0F0","unread":false,"badge":{"text":"b"},"details":[{"key":"k","value":"v"}],
+                  "actions":[{"id":"a","name":"Do","icon":"bolt","confirm":"Sure?","destructive":true}],
+                  "url":"https://x.test/1","targetAssetId":"ast_1"},
+                 {"title":"Two"}]})");
+    const auto back = roundTrip(d);
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(std::hash<ListWidgetData>{}(back), std::hash<ListWidgetData>{}(d));
+    EXPECT_EQ(back.items[0].id, QStringLiteral("e1"));
+    EXPECT_EQ(back.items[1].id, d.items[1].id);
+    EXPECT_FALSE(encodeObject(d).at("items").as_array()[1].as_object().contains("id"));
+    EXPECT_FALSE(encodeObject(d).contains("type"));
+}
+
+TEST(RelativeTimeText, TimestampsBecomeRelativeOtherTextStays) {
+    const TKDate now = *parseISO8601(u"2025-03-01T12:00:00Z", false);
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"2025-03-01T11:55:00.250Z", "4m ago"},
+        {"2025-03-01T11:55:00Z", "5m ago"},
+        {"2025-02-27T12:00:00Z", "2d ago"},
+        {"tomorrow", "tomorrow"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relativeTimeText(QString::fromUtf8(c.text), now, QLocale::c(), QTimeZone::utc()),
+                  QString::fromUtf8(c.shown))
+            << c.text;
+}
+
+} // namespace

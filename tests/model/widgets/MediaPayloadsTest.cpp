@@ -1,0 +1,88 @@
+#include "PayloadTesting.h"
+
+#include "model/widgets/CalendarWidgetData.h"
+#include "model/widgets/CellToolbar.h"
+#include "model/widgets/ConsoleWidgetData.h"
+#include "model/widgets/DocumentWidgetData.h"
+#include "model/widgets/GalleryWidgetData.h"
+#include "model/widgets/ImageWidgetData.h"
+#include "model/widgets/MapWidgetData.h"
+#include "model/widgets/Scene3DWidgetData.h"
+#include "model/widgets/VideoWidgetData.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvik::model;
+using namespace tarvik::model::test;
+
+namespace {
+
+TEST(DocumentWidgetData, EveryFieldOptionalAndKeptWhole) {
+    EXPECT_EQ(decodeJSON<DocumentWidgetData>(R"({"type":"document"})"), DocumentWidgetData{});
+    const auto d = decodeJSON<DocumentWidgetData>(R"({"content":"Hello","title":"T","subtitle":"S","word_count":1,
+        "readingTimeMinutes":2,"tags":["a"],"source_url":"https://s","updatedAt":"2025-01-01T00:00:00Z","format":"markdown"})");
+    EXPECT_EQ(d.wordCount, 1);
+    EXPECT_EQ(d.sourceUrl, QStringLiteral("https://s"));
+    EXPECT_EQ(roundTrip(d), d);
+    EXPECT_FALSE(decodes<DocumentWidgetData>(R"({"wordCount":"1"})"));
+    EXPECT_FALSE(decodes<DocumentWidgetData>(R"({"title":2})"));
+}
+
+TEST(ConsoleWidgetData, SessionsAreKeptUntouched) {
+    const auto d = decodeJSON<ConsoleWidgetData>(
+        R"({"type":"console","sessions":[{"session_id":"s1","lines":[{"text":"$ ls"}]},{"name":"two"}]})");
+    ASSERT_EQ(d.sessions.size(), 2u);
+    EXPECT_TRUE(d.sessions[0].members.contains("session_id"));
+    // A list of sessions writes on its own as an array of objects, members as they came.
+    const auto array = sharedJSONEncoder().encodeValue(d.sessions);
+    EXPECT_EQ(array, parseJSON(std::string_view(R"([{"session_id":"s1","lines":[{"text":"$ ls"}]},{"name":"two"}])")));
+    EXPECT_EQ(roundTrip(d), d);
+    EXPECT_TRUE(decodeJSON<ConsoleWidgetData>(R"({})").sessions.empty());
+    EXPECT_FALSE(decodes<ConsoleWidgetData>(R"({"sessions":["not an object"]})"));
+}
+
+TEST(TimePlaceMediaPayloads, RequiredUrlsAndRoundTrips) {
+    EXPECT_FALSE(decodes<ImageWidgetData>(R"({"title":"no url"})"));
+    EXPECT_FALSE(decodes<Scene3DWidgetData>(R"({"url":null})"));
+    EXPECT_TRUE(decodes<VideoWidgetData>(R"({})"));
+    EXPECT_TRUE(decodes<GalleryWidgetData>(R"({"items":[1,2]})"));
+
+    const auto cal = decodeJSON<CalendarWidgetData>(R"({"title":"Week","events":[{"start":"x","Title":"Standup"},2],"url":"u"})");
+    EXPECT_EQ(cal.events.size(), 2u);
+    EXPECT_EQ(roundTrip(cal), cal);
+    EXPECT_EQ(encodeObject(cal).at("events").as_array()[0].as_object().count("Title"), 1u); // raw members stay raw
+    EXPECT_TRUE(decodeJSON<CalendarWidgetData>(R"({})").events.empty());
+    EXPECT_FALSE(decodes<CalendarWidgetData>(R"({"events":{}})"));
+
+    const auto map = decodeJSON<MapWidgetData>(R"({"pins":[{"lat":1.5,"lon":2}],"url":"https://m"})");
+    EXPECT_EQ(roundTrip(map), map);
+    const auto img = decodeJSON<ImageWidgetData>(R"({"url":"https://i","title":"Pic"})");
+    EXPECT_EQ(roundTrip(img), img);
+    const auto video = decodeJSON<VideoWidgetData>(R"({"title":"Talk","author":"Ada"})");
+    EXPECT_EQ(roundTrip(video), video);
+    const auto scene = decodeJSON<Scene3DWidgetData>(R"({"url":"https://s.glb"})");
+    EXPECT_EQ(roundTrip(scene), scene);
+}
+
+TEST(CellToolbar, PeekDropsAnUnreadableList) {
+    struct Case {
+        const char* json;
+        std::size_t actions;
+    } cases[] = {
+        {R"({})", 0},
+        {R"({"toolbar":null})", 0},
+        {R"({"toolbar":"x"})", 0},
+        {R"({"toolbar":[{"id":"a","title":"A"},{"id":"b"}]})", 0},
+        {R"({"toolbar":[{"id":"a","title":"A","destructive":"yes"}]})", 0},
+        {R"({"toolbar":[{"id":"a","title":"A","icon":"i","confirm":"c","destructive":true},{"id":"b","title":"B"}]})", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeJSON<CellToolbarPeek>(c.json).actions.size(), c.actions) << c.json;
+    EXPECT_FALSE(decodes<CellToolbarPeek>("3"));
+
+    const auto a = decodeJSON<CellToolbarAction>(R"({"id":"a","title":"A","confirm":"Sure?"})");
+    EXPECT_EQ(keysOf(encodeObject(a)), (std::vector<std::string>{"id", "title", "confirm"}));
+    EXPECT_EQ(roundTrip(a), a);
+}
+
+} // namespace
