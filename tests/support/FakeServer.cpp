@@ -103,7 +103,7 @@ struct FakeServer::Impl {
     void serve(Connection& connection);
     bool serveStream(Connection& connection, const Request& request, const std::shared_ptr<EventStream>& stream,
                      const Response& response);
-    bool writeResponse(Connection& connection, const Response& response, bool keepAlive);
+    bool writeResponse(Connection& connection, const Response& response, bool keepAlive, bool headOnly = false);
     Request capture(Request request);
 };
 
@@ -144,7 +144,8 @@ void FakeServer::Impl::acceptLoop() {
     }
 }
 
-bool FakeServer::Impl::writeResponse(Connection& connection, const Response& response, bool keepAlive) {
+bool FakeServer::Impl::writeResponse(Connection& connection, const Response& response, bool keepAlive,
+                                     bool headOnly) {
     http::response<http::vector_body<char>> message;
     message.version(11);
     message.result(static_cast<unsigned>(response.status));
@@ -161,9 +162,11 @@ bool FakeServer::Impl::writeResponse(Connection& connection, const Response& res
         }
     }
     if (!bodylessStatus(response.status)) {
-        message.body().assign(response.body.cbegin(), response.body.cend());
         if (!hasLength) {
-            message.content_length(message.body().size());
+            message.content_length(static_cast<std::uint64_t>(response.body.size()));
+        }
+        if (!headOnly) {
+            message.body().assign(response.body.cbegin(), response.body.cend());
         }
     }
     if (!keepAlive && !hasConnection) {
@@ -334,7 +337,7 @@ void FakeServer::Impl::serve(Connection& connection) {
         }
         const bool closeAfter = !keepAlive || response.header("Connection").value_or(QByteArray()).toLower()
                                                   .contains("close");
-        if (!writeResponse(connection, response, !closeAfter) || closeAfter) {
+        if (!writeResponse(connection, response, !closeAfter, request.method == "HEAD") || closeAfter) {
             break;
         }
     }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/HttpMessage.h"
+
+#include <QMap>
+
+#include <boost/json/object.hpp>
+
+namespace tarvik::devserver {
+
+class DevServer;
+
+// Each area of the development server adds its routes here.
+void installAuthRoutes(DevServer& dev);    // "/auth/...", "/login", "/api/config"
+void installWorldRoutes(DevServer& dev);   // "/api/orgs/..."
+void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
+void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
+void installServiceRoutes(DevServer& dev); // "/api/logs", "/health"
+
+// {"token": ..., "user": ...}, the answer of every sign-in.
+tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);
+// Name/value pairs of an application/x-www-form-urlencoded body.
+QMap<QString, QString> formFields(const QByteArray& body);
+
+} // namespace tarvik::devserver

@@ -1,0 +1,40 @@
+#include "DevServer.h"
+
+#include "DevRoutes.h"
+
+namespace tarvik::devserver {
+
+DevServer::DevServer(SeedState seed)
+    : m_seed(std::move(seed))
+    , m_auth(m_seed.user())
+    , m_accountStream(std::make_shared<tarvik::testing::EventStream>()) {
+    m_accountStream->setGreeting("data: {\"type\":\"hello\"}\n\n");
+    installAuthRoutes(*this);
+    installWorldRoutes(*this);
+    installSceneRoutes(*this);
+    installStreamRoutes(*this);
+    installServiceRoutes(*this);
+}
+
+bool DevServer::start(quint16 port) {
+    return m_server.start(port);
+}
+
+std::shared_ptr<tarvik::testing::EventStream> DevServer::sceneStream(const QString& sceneId) {
+    std::lock_guard lock(m_streamsMutex);
+    auto& stream = m_sceneStreams[sceneId];
+    if (!stream) {
+        stream = std::make_shared<tarvik::testing::EventStream>();
+    }
+    return stream;
+}
+
+void DevServer::sendKeepAlive() {
+    m_accountStream->sendComment("keep-alive");
+    std::lock_guard lock(m_streamsMutex);
+    for (const auto& stream : std::as_const(m_sceneStreams)) {
+        stream->sendComment("keep-alive");
+    }
+}
+
+} // namespace tarvik::devserver

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SeedState.h"
+
+#include "support/FakeServer.h"
+#include "support/TokenAuth.h"
+
+#include <QMap>
+
+#include <memory>
+#include <mutex>
+
+namespace tarvik::devserver {
+
+// A fake workspace server that serves a seeded workspace: sign-in, the current user, the world list
+// and full worlds, the scene fetch (snapshot, delta, 304), the account and scene event streams, log
+// upload and the health probe. Routes live in small files per area (DevRoutes.h); tests can add or
+// override routes through server().
+class DevServer {
+public:
+    explicit DevServer(SeedState seed);
+
+    bool start(quint16 port = 0);
+    tarvik::testing::FakeServer& server() { return m_server; }
+    tarvik::testing::TokenAuth& auth() { return m_auth; }
+    const SeedState& seed() const { return m_seed; }
+
+    // The account stream ("/api/me/stream"); every client gets a "hello" event first.
+    std::shared_ptr<tarvik::testing::EventStream> accountStream() const { return m_accountStream; }
+    // The stream of one scene ("/api/scenes/<id>/stream").
+    std::shared_ptr<tarvik::testing::EventStream> sceneStream(const QString& sceneId);
+    // A comment on every open stream, so that idle connections stay up.
+    void sendKeepAlive();
+
+private:
+    SeedState m_seed;
+    tarvik::testing::TokenAuth m_auth;
+    tarvik::testing::FakeServer m_server;
+    std::shared_ptr<tarvik::testing::EventStream> m_accountStream;
+    std::mutex m_streamsMutex;
+    QMap<QString, std::shared_ptr<tarvik::testing::EventStream>> m_sceneStreams;
+};
+
+} // namespace tarvik::devserver

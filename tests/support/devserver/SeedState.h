@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::devserver {
+
+// The seeded workspace of the development server, read once from a JSON file (see seed.json) and
+// only read afterwards, so route handlers on several connection threads share it without locks.
+//
+// File layout: "user" (the signed-in user's record), "password", "config" (the sign-in
+// configuration), "worlds": each with "record" (the world record), "userRole", "members", the
+// world's own "head" and "assets", and "scenes": each with "record" (the scene row), "myRole",
+// "head" (its state hash), "history" (older state hash -> {"changed": [cell ids], "removed":
+// [ids]}), "members", "assets", "jobs", "assetGroupOrder", "jobCounts", "layers",
+// "layerDestinations". The world itself can be fetched like a scene.
+class SeedState {
+public:
+    // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.
+    static SeedState load(const QString& path);
+    static SeedState fromJson(const boost::json::value& seed);
+
+    const boost::json::object& user() const { return m_user; }
+    const QString& email() const { return m_email; }
+    const QString& password() const { return m_password; }
+    const boost::json::object& config() const { return m_config; }
+
+    // The rows of the world list: each world record with "userRole".
+    boost::json::array worldSummaries(bool includeArchived) const;
+    // A world with "scenes" (every scene of the world as a summary) and "members".
+    std::optional<boost::json::object> worldFull(const QString& worldId, bool includeArchived) const;
+
+    struct Fetch {
+        boost::json::object payload;
+        QByteArray etag; // the quoted state hash
+    };
+    // The scene fetch answer: a delta when `since` names the current or a remembered older state,
+    // else a snapshot.
+    std::optional<Fetch> fetch(const QString& sceneId, const std::optional<QString>& since) const;
+    QByteArray etagOf(const QString& sceneId) const;
+    bool hasScene(const QString& sceneId) const;
+
+private:
+    struct Scene {
+        boost::json::object entry; // the seed entry of the scene (or of the world)
+        QString id;
+        QString worldId;
+        QString parentId;
+        bool isWorld = false;
+    };
+    const Scene* scene(const QString& id) const;
+    boost::json::object fullRecord(const Scene& scene) const;
+    std::vector<const Scene*> scenesOfWorld(const QString& worldId) const;
+
+    boost::json::object m_user;
+    QString m_email;
+    QString m_password;
+    boost::json::object m_config;
+    std::vector<boost::json::object> m_worlds;
+    std::vector<Scene> m_scenes;
+};
+
+// The 21 fields that every scene record shares, picked from a seed scene row.
+boost::json::object sceneSummary(const boost::json::object& row);
+QString text(const boost::json::object& object, std::string_view key);
+
+} // namespace tarvik::devserver

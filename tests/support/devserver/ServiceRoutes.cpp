@@ -1,0 +1,32 @@
+#include "DevRoutes.h"
+#include "DevServer.h"
+
+#include <boost/json.hpp>
+
+#include <cstdio>
+
+namespace tarvik::devserver {
+
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+void installServiceRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    const auto& auth = dev.auth();
+
+    // Log batches are accepted with 201; the development server only counts their entries.
+    server.route("POST", QStringLiteral("/api/logs"), auth.protect([](const Request& r) {
+                     boost::json::error_code ec;
+                     const boost::json::value body = boost::json::parse(r.body.toStdString(), ec);
+                     const boost::json::value* logs = !ec && body.is_object() ? body.as_object().if_contains("logs") : nullptr;
+                     if (!logs || !logs->is_array()) {
+                         return Response::error(400, QStringLiteral("Expected {\"logs\": [...]}"));
+                     }
+                     return Response::json(201, boost::json::object{{"received", logs->as_array().size()}});
+                 }));
+
+    server.respond("GET", QStringLiteral("/health"), Response::json({{"status", "ok"}}));
+    server.respond("HEAD", QStringLiteral("/health"), Response::json({{"status", "ok"}}));
+}
+
+} // namespace tarvik::devserver

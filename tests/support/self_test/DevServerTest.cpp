@@ -1,0 +1,246 @@
+#include "TestClient.h"
+
+#include "DevServer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+using namespace tarvik::testing;
+using namespace tarvik::devserver;
+using namespace Qt::Literals::StringLiterals;
+namespace json = boost::json;
+
+namespace {
+
+json::value parse(const QByteArray& body) {
+    return json::parse(body.toStdString());
+}
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dev = std::make_unique<DevServer>(SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
+        ASSERT_TRUE(dev->start());
+        token = dev->auth().issue();
+    }
+    TestReply get(const QString& path, QList<std::pair<QByteArray, QByteArray>> headers = {}) {
+        headers.append(std::make_pair(QByteArray("Authorization"), "Bearer " + token));
+        return finishReply(nam.get(makeRequest(dev->server().url(path), headers)));
+    }
+    TestReply postJson(const QString& path, const QByteArray& body) {
+        return finishReply(nam.post(makeRequest(dev->server().url(path), {{"Content-Type", "application/json"}}), body));
+    }
+
+    std::unique_ptr<DevServer> dev;
+    QByteArray token;
+    QNetworkAccessManager nam;
+};
+
+TEST_F(DevServerTest, SignInHandsOutATokenForTheSeededUser) {
+    const TestReply wrong = postJson(u"/auth/login"_s, R"({"email":"ada@tarvik.test","password":"nope"})");
+    EXPECT_EQ(wrong.status, 401);
+    EXPECT_EQ(parse(wrong.body).at("error"), "Invalid email or password");
+    EXPECT_EQ(postJson(u"/auth/login"_s, "not json").status, 400);
+
+    const TestReply login = postJson(u"/auth/login"_s, R"({"email":"Ada@Tarvik.test","password":"tarvik-dev"})");
+    ASSERT_EQ(login.status, 200);
+    const json::value answer = parse(login.body);
+    EXPECT_EQ(answer.at("user").at("id"), "u-ada");
+    const QByteArray issued = QByteArray::fromStdString(std::string(answer.at("token").as_string()));
+
+    const TestReply me = finishReply(
+        nam.get(makeRequest(dev->server().url(u"/auth/me"_s), {{"Authorization", "Bearer " + issued}})));
+    EXPECT_EQ(me.status, 200);
+    EXPECT_EQ(parse(me.body).at("username"), "ada");
+    EXPECT_EQ(finishReply(nam.get(makeRequest(dev->server().url(u"/auth/me"_s)))).status, 401);
+
+    // The web form sends the browser on to the application's callback link.
+    const TestReply form = finishReply(nam.post(
+        makeRequest(dev->server().url(u"/login"_s), {{"Content-Type", "application/x-www-form-urlencoded"}}),
+        QByteArray("email=ada%40tarvik.test&password=tarvik-dev")));
+    EXPECT_EQ(form.status, 302);
+    EXPECT_TRUE(form.header("Location").startsWith("tarvik://auth/callback?token=tok-"));
+
+    const TestReply config = finishReply(nam.get(makeRequest(dev->server().url(u"/api/config"_s))));
+    EXPECT_EQ(parse(config.body).at("passwordSignIn"), true);
+}
+
+TEST_F(DevServerTest, WorldsCarryTheRecordsTheClientRequires) {
+    const TestReply summary = get(u"/api/orgs/summary?includeArchived=true"_s);
+    ASSERT_EQ(summary.status, 200);
+    const json::array rows = parse(summary.body).as_array();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("userRole"), "owner");
+
+    for (const json::value& row : rows) {
+        const QString id = QString::fromStdString(std::string(row.at("id").as_string()));
+        for (const char* key : {"id", "name", "slug", "isArchived", "createdAt", "updatedAt"}) {
+            EXPECT_TRUE(row.as_object().contains(key)) << key;
+        }
+        const TestReply full = get(u"/api/orgs/"_s + id + u"/full?includeArchived=true"_s);
+        ASSERT_EQ(full.status, 200) << id.toStdString();
+        const json::object world = parse(full.body).as_object();
+        ASSERT_TRUE(world.at("members").is_array());
+        for (const json::value& scene : world.at("scenes").as_array()) {
+            for (const char* key : {"id", "name", "description", "isArchived", "createdAt", "updatedAt"}) {
+                EXPECT_TRUE(scene.as_object().contains(key)) << key << " in " << scene.at("id");
+            }
+            EXPECT_FALSE(scene.as_object().contains("stateHash"));
+        }
+    }
+
+    // Archived scenes are left out unless asked for.
+    const auto sceneIds = [&](const QString& path) {
+        QStringList ids;
+        const json::value world = parse(get(path).body);
+        for (const json::value& s : world.at("scenes").as_array()) {
+            ids.append(QString::fromStdString(std::string(s.at("id").as_string())));
+        }
+        return ids;
+    };
+    EXPECT_EQ(sceneIds(u"/api/orgs/w-home/full"_s), QStringList{u"s-groceries"_s});
+    EXPECT_EQ(sceneIds(u"/api/orgs/w-home/full?includeArchived=true"_s),
+              (QStringList{u"s-groceries"_s, u"s-home-old"_s}));
+    EXPECT_EQ(get(u"/api/orgs/w-none/full"_s).status, 404);
+    EXPECT_EQ(finishReply(nam.get(makeRequest(dev->server().url(u"/api/orgs/summary"_s)))).status, 401);
+}
+
+struct FetchCase {
+    const char* name;
+    const char* query;
+    const char* ifNoneMatch;
+    int status;
+    const char* kind;
+    size_t changed;
+    size_t removed;
+};
+
+class DevServerFetch : public DevServerTest, public ::testing::WithParamInterface<FetchCase> {};
+
+TEST_P(DevServerFetch, AnswersByStateHashAndTag) {
+    const FetchCase& c = GetParam();
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    if (*c.ifNoneMatch) {
+        headers.append(std::make_pair(QByteArray("If-None-Match"), QByteArray(c.ifNoneMatch)));
+    }
+    const TestReply reply = get(u"/api/scenes/s-launch/fetch"_s + QString::fromUtf8(c.query), headers);
+    ASSERT_EQ(reply.status, c.status) << c.name;
+    EXPECT_EQ(reply.header("ETag"), "\"h-launch-3\"");
+    if (c.status != 200) {
+        EXPECT_TRUE(reply.body.isEmpty());
+        return;
+    }
+    const json::object payload = parse(reply.body).as_object();
+    EXPECT_EQ(payload.at("v"), 1);
+    EXPECT_EQ(payload.at("kind"), c.kind) << c.name;
+    EXPECT_EQ(payload.at("head"), "h-launch-3");
+    EXPECT_EQ(payload.at("assets").at("changed").as_array().size(), c.changed) << c.name;
+    EXPECT_EQ(payload.at("assets").at("removed").as_array().size(), c.removed) << c.name;
+    EXPECT_EQ(payload.at("scene").at("stateHash"), "h-launch-3");
+    EXPECT_EQ(payload.at("myRole"), "owner");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DevServerFetch,
+    ::testing::Values(FetchCase{"no since", "", "", 200, "snapshot", 5, 0},
+                      FetchCase{"empty since", "?since=", "", 200, "snapshot", 5, 0},
+                      FetchCase{"current head", "?since=h-launch-3", "", 200, "delta", 0, 0},
+                      FetchCase{"older head", "?since=h-launch-1", "", 200, "delta", 2, 1},
+                      FetchCase{"unknown head", "?since=h-zzz", "", 200, "snapshot", 5, 0},
+                      FetchCase{"same tag", "?since=h-launch-2", "\"h-launch-3\"", 304, "", 0, 0},
+                      FetchCase{"stale tag", "?since=h-launch-2", "\"h-launch-2\"", 200, "delta", 1, 0}));
+
+TEST_F(DevServerTest, EveryScenePayloadHasTheRequiredKeys) {
+    for (const char* id : {"w-studio", "s-launch", "s-research", "s-research-papers", "w-home", "s-groceries"}) {
+        const TestReply reply = get(u"/api/scenes/"_s + QString::fromUtf8(id) + u"/fetch"_s);
+        ASSERT_EQ(reply.status, 200) << id;
+        const json::object payload = parse(reply.body).as_object();
+        const json::object& scene = payload.at("scene").as_object();
+        for (const char* key : {"id", "name", "description", "isArchived", "createdAt", "updatedAt"}) {
+            EXPECT_TRUE(scene.contains(key)) << key << " in " << id;
+        }
+        for (const json::value& asset : payload.at("assets").at("changed").as_array()) {
+            EXPECT_TRUE(asset.at("id").is_string() && asset.at("name").is_string()) << id;
+        }
+        if (const json::value* jobs = payload.if_contains("jobs")) {
+            for (const json::value& job : jobs->as_array()) {
+                EXPECT_TRUE(job.as_object().contains("createdAt") && job.as_object().contains("updatedAt")) << id;
+            }
+        }
+    }
+    // Children are the scenes directly below.
+    const json::object research = parse(get(u"/api/scenes/s-research/fetch"_s).body).as_object();
+    ASSERT_EQ(research.at("children").as_array().size(), 1u);
+    EXPECT_EQ(research.at("children").as_array()[0].at("id"), "s-research-papers");
+    EXPECT_EQ(get(u"/api/scenes/s-none/fetch"_s).status, 404);
+}
+
+TEST_F(DevServerTest, StreamsNeedATokenAndAKnownScene) {
+    QNetworkRequest request = makeRequest(dev->server().url(u"/api/me/stream"_s), {{"Authorization", "Bearer " + token}});
+    std::unique_ptr<QNetworkReply> account(nam.get(request));
+    QByteArray received;
+    QObject::connect(account.get(), &QNetworkReply::readyRead, [&] { received += account->readAll(); });
+    ASSERT_TRUE(waitUntil([&] { return received.contains("\n\n"); }));
+    EXPECT_EQ(received, "data: {\"type\":\"hello\"}\n\n");
+    dev->accountStream()->send({{"type", "memberships"}});
+    EXPECT_TRUE(waitUntil([&] { return received.contains("memberships"); }));
+
+    EXPECT_EQ(finishReply(nam.get(makeRequest(dev->server().url(u"/api/me/stream"_s)))).status, 401);
+    EXPECT_EQ(get(u"/api/scenes/s-none/stream"_s).status, 404);
+
+    std::unique_ptr<QNetworkReply> scene(
+        nam.get(makeRequest(dev->server().url(u"/api/scenes/s-launch/stream?head=h-launch-3"_s),
+                            {{"Authorization", "Bearer " + token}})));
+    EXPECT_TRUE(dev->sceneStream(u"s-launch"_s)->waitForClient());
+}
+
+TEST_F(DevServerTest, LogUploadAndHealth) {
+    QNetworkRequest logs = makeRequest(dev->server().url(u"/api/logs"_s),
+                                       {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
+    const TestReply uploaded = finishReply(nam.post(logs, QByteArray(R"({"logs":[{"level":"error"}]})")));
+    EXPECT_EQ(uploaded.status, 201);
+    EXPECT_EQ(finishReply(nam.post(logs, QByteArray("[]"))).status, 400);
+
+    const TestReply head = finishReply(nam.head(makeRequest(dev->server().url(u"/health"_s))));
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+}
+
+TEST(SeedStateTest, RejectsSeedsWithoutTheUser) {
+    EXPECT_THROW(SeedState::fromJson(json::parse(R"({"config":{}})")), std::runtime_error);
+    EXPECT_THROW(SeedState::fromJson(json::parse(R"({"user":{"email":"a@b"},"password":"p","config":{},
+                                                   "worlds":[{"record":{"name":"no id"}}]})")),
+                 std::runtime_error);
+    EXPECT_THROW(SeedState::load(u"/nonexistent/seed.json"_s), std::runtime_error);
+}
+
+TEST(DevServerProgram, PrintsItsAddressAndServes) {
+    QProcess process;
+    process.start(QString::fromUtf8(TARVIK_DEVSERVER_BINARY), {u"--port"_s, u"0"_s});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return process.canReadLine(); }));
+    const QByteArray line = process.readLine().trimmed();
+    ASSERT_TRUE(line.startsWith("listening on http://127.0.0.1:")) << line.toStdString();
+    const QUrl base(QString::fromLatin1(line.mid(int(sizeof("listening on ") - 1))));
+
+    QNetworkAccessManager nam;
+    QUrl health = base;
+    health.setPath(u"/health"_s);
+    EXPECT_EQ(finishReply(nam.get(QNetworkRequest(health))).status, 200);
+    process.terminate();
+    process.waitForFinished();
+
+    // A seed that cannot be read ends the program with an error.
+    QTemporaryDir dir;
+    QProcess failing;
+    failing.start(QString::fromUtf8(TARVIK_DEVSERVER_BINARY), {u"--seed"_s, dir.filePath(u"missing.json"_s)});
+    ASSERT_TRUE(failing.waitForFinished());
+    EXPECT_EQ(failing.exitCode(), 1);
+    EXPECT_TRUE(failing.readAllStandardError().contains("cannot read"));
+}
+
+} // namespace
