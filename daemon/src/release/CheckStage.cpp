@@ -1,6 +1,13 @@
 #include "release/Commands.h"
 #include "release/ManifestFetch.h"
+#include "release/Digest.h"
 #include "release/Numbers.h"
+#include "release/StageArchive.h"
+#include "release/SystemError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace tarvikd::release {
 
@@ -52,7 +59,67 @@ Result<JsonObject> run_stage(const FlagMap& flags, const ReleaseContext& context
     auto dest = required_flag(flags, "dest");
     if (!dest)
         return fail(dest.error());
-    return fail("stage is not available yet");
+    auto manifest = fetch_manifest(context, lookup->base, lookup->product, lookup->channel);
+    if (!manifest)
+        return fail(manifest.error());
+    const auto found = manifest->artifacts.find(lookup->platform);
+    if (found == manifest->artifacts.end())
+        return fail("no artifact for " + lookup->platform);
+    const Artifact& artifact = found->second;
+
+    if (lookup->current_build >= manifest->build) {
+        JsonObject result;
+        result["build"] = manifest->build;
+        result["reason"] = "up to date";
+        result["staged"] = false;
+        return result;
+    }
+
+    // The digest names the staging folder that is removed and rebuilt below: it must be a plain
+    // digest before anything on disk is touched.
+    if (!is_sha256_hex(artifact.sha256))
+        return fail("artifact sha256 is not 64 hexadecimal digits: " + artifact.sha256);
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(*dest, ec);
+    if (ec)
+        return fail("mkdir " + *dest + ": " + os_error_text(ec.value()));
+    const std::string staging =
+        (fs::path(*dest) / (std::to_string(manifest->build) + "-" + artifact.sha256.substr(0, 12))).string();
+    fs::remove_all(staging, ec);
+    ec.clear();
+    fs::create_directories(staging, ec);
+    if (ec)
+        return fail("mkdir: " + os_error_text(ec.value()));
+
+    auto body = http_get(artifact.url, context.archive_http);
+    if (!body)
+        return fail(body.error());
+    const std::string digest = hex_encode(sha256_digest(*body));
+    std::string expected = artifact.sha256;
+    std::transform(expected.begin(), expected.end(), expected.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (digest != expected)
+        return fail("sha256 mismatch: manifest " + artifact.sha256 + " vs download " + digest);
+
+    const std::string archive = (fs::path(staging) / "artifact.zip").string();
+    std::string error;
+    if (!write_whole_file(archive, *body, error))
+        return fail("write archive: " + error);
+    body->clear();
+    body->shrink_to_fit();
+
+    auto bundle = stage_archive(archive, staging, context);
+    if (!bundle)
+        return fail(bundle.error());
+    JsonObject result;
+    result["build"] = manifest->build;
+    result["notes_url"] = manifest->notes_url ? JsonValue(*manifest->notes_url) : JsonValue();
+    result["staged"] = true;
+    result["staged_path"] = *bundle;
+    result["version"] = manifest->version;
+    return result;
 }
 
 } // namespace tarvikd::release

@@ -1,0 +1,169 @@
+#include "release/Unpack.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include "release/SystemError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tarvikd::release {
+
+namespace {
+
+std::vector<std::string> split_path(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : path) {
+        if (c == '/') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+// Checks an entry name: relative, no "..", not empty.
+bool safe_entry_name(const std::string& name, std::string& why) {
+    if (name.empty()) {
+        why = "an entry has no name";
+        return false;
+    }
+    if (name.front() == '/') {
+        why = "absolute path in archive: " + name;
+        return false;
+    }
+    for (const auto& part : split_path(name)) {
+        if (part == "..") {
+            why = "path leaves the destination: " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a link at `entry` pointing to `target` stays inside the destination.
+bool link_stays_inside(const std::string& entry, const std::string& target) {
+    if (target.empty() || target.front() == '/')
+        return false;
+    std::vector<std::string> stack;
+    auto parts = split_path(entry);
+    parts.pop_back(); // the link's own name
+    for (const auto& part : parts)
+        if (!part.empty() && part != ".")
+            stack.push_back(part);
+    for (const auto& part : split_path(target)) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (stack.empty())
+                return false;
+            stack.pop_back();
+        } else {
+            stack.push_back(part);
+        }
+    }
+    return true;
+}
+
+struct ReadCloser {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+
+} // namespace
+
+Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest) {
+    const std::string prefix = "unpack " + archive_path + ": ";
+    std::unique_ptr<archive, ReadCloser> in(archive_read_new());
+    std::unique_ptr<archive, WriteCloser> out(archive_write_disk_new());
+    if (!in || !out)
+        return fail(prefix + "out of memory");
+    archive_read_support_format_zip(in.get());
+    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
+                                                  ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                  ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
+    if (archive_read_open_filename(in.get(), archive_path.c_str(), 65536) != ARCHIVE_OK)
+        return fail(prefix + archive_error_string(in.get()));
+
+    // Entries are written by their relative names from inside `dest`, so that the library's own
+    // checks (no "..", no absolute path, nothing written through a symbolic link) cover exactly
+    // the part of each path that comes from the archive.
+    const int previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (previous < 0 || ::chdir(dest.c_str()) != 0) {
+        const int e = errno;
+        if (previous >= 0)
+            ::close(previous);
+        return fail(prefix + os_error_text(e));
+    }
+    struct Restore {
+        int fd;
+        ~Restore() {
+            (void)!::fchdir(fd);
+            ::close(fd);
+        }
+    } restore{previous};
+
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(in.get(), &entry);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r < ARCHIVE_WARN)
+            return fail(prefix + archive_error_string(in.get()));
+        const char* raw_name = archive_entry_pathname(entry);
+        const std::string name = raw_name ? raw_name : "";
+        std::string why;
+        if (!safe_entry_name(name, why))
+            return fail(prefix + why);
+
+        const mode_t type = archive_entry_filetype(entry);
+        if (const char* hardlink = archive_entry_hardlink(entry)) {
+            const std::string target = hardlink;
+            if (!safe_entry_name(target, why))
+                return fail(prefix + "link leaves the destination: " + name);
+            (void)target;
+        } else if (type == AE_IFLNK) {
+            const char* link = archive_entry_symlink(entry);
+            if (!link || !link_stays_inside(name, link))
+                return fail(prefix + "link leaves the destination: " + name);
+        } else if (type != AE_IFREG && type != AE_IFDIR) {
+            return fail(prefix + "unsupported entry type: " + name);
+        }
+        archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
+
+        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN)
+            return fail(prefix + archive_error_string(out.get()));
+        if (archive_entry_size(entry) > 0 || type == AE_IFREG) {
+            const void* block = nullptr;
+            size_t size = 0;
+            la_int64_t offset = 0;
+            for (;;) {
+                const int d = archive_read_data_block(in.get(), &block, &size, &offset);
+                if (d == ARCHIVE_EOF)
+                    break;
+                if (d < ARCHIVE_WARN)
+                    return fail(prefix + archive_error_string(in.get()));
+                if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
+                    return fail(prefix + archive_error_string(out.get()));
+            }
+        }
+        if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN)
+            return fail(prefix + archive_error_string(out.get()));
+    }
+    if (archive_write_close(out.get()) < ARCHIVE_WARN)
+        return fail(prefix + archive_error_string(out.get()));
+    return Done{};
+}
+
+} // namespace tarvikd::release

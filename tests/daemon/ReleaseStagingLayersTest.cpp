@@ -1,0 +1,163 @@
+// The Linux layers behind staging and activation: unpacking, bundle signatures, the launcher.
+
+#include "fixtures/release/ReleaseArchive.h"
+#include "fixtures/release/ReleaseFixtures.h"
+#include "release/BundleSignature.h"
+#include "release/Digest.h"
+#include "release/Launcher.h"
+#include "release/StageArchive.h"
+#include "release/Unpack.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+using namespace tarvikd::release;
+using namespace release_test;
+
+namespace {
+
+using Kind = ZipEntry::Kind;
+
+TEST(ReleaseUnpack, KeepsEverythingInsideTheDestination) {
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        std::string error; // empty: unpacks
+    };
+    const Case cases[] = {
+        {"plain tree", {{"a/", "", Kind::Dir}, {"a/b.txt", "b"}, {"a/link", "", Kind::Symlink, "b.txt"}, {"a/up", "", Kind::Symlink, "../a/b.txt"}}, ""},
+        {"set-id bits dropped", {{"tool", "#!/bin/sh\n", Kind::File, "", 04755}}, ""},
+        {"dot-dot", {{"a/../../x", "x"}}, "path leaves the destination: a/../../x"},
+        {"absolute path", {{"/tmp/x", "x"}}, "absolute path in archive: /tmp/x"},
+        {"link out of the folder", {{"a/l", "", Kind::Symlink, "../../x"}}, "link leaves the destination: a/l"},
+        {"absolute link", {{"l", "", Kind::Symlink, "/etc/passwd"}}, "link leaves the destination: l"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string zip = dir / "in.zip";
+        write_file(zip, make_zip(c.entries));
+        fs::create_directories(dir / "out");
+        const auto r = unpack_zip(zip, dir / "out");
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.ok()) << c.name << ": " << r.error();
+        } else {
+            EXPECT_EQ(r.ok() ? "" : r.error(), "unpack " + zip + ": " + c.error) << c.name;
+        }
+    }
+
+    TempDir dir;
+    write_file(dir / "in.zip", make_zip({{"a/b.txt", "b"}, {"a/link", "", Kind::Symlink, "b.txt"}, {"tool", "x", Kind::File, "", 06755}}));
+    fs::create_directories(dir / "out");
+    ASSERT_TRUE(unpack_zip(dir / "in.zip", dir / "out").ok());
+    EXPECT_EQ(read_file(dir / "out/a/link"), "b");
+    EXPECT_EQ(fs::status(dir / "out/tool").permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none);
+
+    // A link that points into the folder cannot be used to write outside it.
+    TempDir outside;
+    write_file(dir / "trick.zip", make_zip({{"x", "", Kind::Symlink, "."}, {"x/../../escape", "e"}}));
+    EXPECT_FALSE(unpack_zip(dir / "trick.zip", dir / "out").ok());
+    write_file(dir / "corrupt.zip", "PK\x03\x04 broken");
+    EXPECT_EQ(unpack_zip(dir / "corrupt.zip", dir / "out").error().rfind("unpack " + (dir / "corrupt.zip") + ": ", 0), 0u);
+}
+
+class BundleLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bundle = dir / "Tarvik.app";
+        fs::create_directories(bundle + "/lib/deep");
+        write_file(bundle + "/AppRun", "#!/bin/sh\n");
+        write_file(bundle + "/lib/deep/z", "z");
+        write_file(bundle + "/lib/a", "a");
+        fs::create_symlink("lib/a", bundle + "/alias");
+    }
+    TempDir dir;
+    TestKey key;
+    std::string bundle;
+};
+
+TEST_F(BundleLayer, ListingIsSortedAndCoversFilesAndLinks) {
+    const auto listing = bundle_listing(bundle);
+    ASSERT_TRUE(listing.ok()) << listing.error();
+    std::vector<std::string> paths;
+    std::stringstream ss(*listing);
+    for (std::string line; std::getline(ss, line);)
+        paths.push_back(line.substr(0, 1) + ":" + line.substr(67));
+    EXPECT_EQ(paths, (std::vector<std::string>{"f:AppRun", "l:alias", "f:lib/a", "f:lib/deep/z"}));
+    EXPECT_NE(listing->find("f " + hex_encode(sha256_digest("a")) + " lib/a\n"), std::string::npos);
+}
+
+TEST_F(BundleLayer, VerifiesContentKeyAndExactTeam) {
+    ASSERT_TRUE(sign_bundle(bundle, key.open(), "TEAM123456").ok());
+    EXPECT_TRUE(verify_bundle(bundle, key.public_base64, "TEAM123456").ok());
+    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM12345").error(), "staged app is not signed by our team");
+    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM1234567").error(), "staged app is not signed by our team");
+
+    TestKey other;
+    EXPECT_NE(verify_bundle(bundle, other.public_base64, "TEAM123456").error().find("Signature key id"), std::string::npos);
+
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { write_file(bundle + "/lib/a", "A"); },
+             [&] { write_file(bundle + "/added", ""); },
+             [&] { fs::remove(bundle + "/alias"); fs::create_symlink("lib/deep/z", bundle + "/alias"); },
+             [&] { fs::remove(bundle + "/lib/deep/z"); },
+         }) {
+        ASSERT_TRUE(sign_bundle(bundle, key.open(), "TEAM123456").ok());
+        change();
+        EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM123456").error(),
+                  "verify " + bundle + ": manifest signature invalid: Signature verification failed");
+    }
+    fs::remove(bundle + "/" + kBundleSignatureName);
+    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM123456").error(),
+              "verify " + bundle + ": no signature: No such file or directory (os error 2)");
+}
+
+TEST_F(BundleLayer, StageArchivePicksTheFirstAppAndRemovesTheArchive) {
+    auto context = context_for(key.public_base64);
+    context.team_id = "TEAM123456";
+    ASSERT_TRUE(sign_bundle(bundle, key.open(), "TEAM123456").ok());
+    const std::string zip = zip_tree(dir.path());
+    TempDir staging;
+    write_file(staging / "artifact.zip", zip);
+    const auto r = stage_archive(staging / "artifact.zip", staging.path().string(), context);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, staging / "Tarvik.app");
+    EXPECT_FALSE(fs::exists(staging / "artifact.zip"));
+
+    // A failed team check leaves the archive in place.
+    context.team_id = "OTHER00000";
+    TempDir again;
+    write_file(again / "artifact.zip", zip);
+    EXPECT_EQ(stage_archive(again / "artifact.zip", again.path().string(), context).error(),
+              "staged app is not signed by our team");
+    EXPECT_TRUE(fs::exists(again / "artifact.zip"));
+}
+
+TEST(ReleaseLauncher, StartsDetachedInItsOwnSession) {
+    TempDir dir;
+    const std::string bundle = dir / "Tarvik.app";
+    fs::create_directories(bundle);
+    // The launcher records its session and whether its standard streams are /dev/null.
+    write_file(bundle + "/AppRun",
+               "#!/bin/sh\n"
+               "s=$(cut -d' ' -f6 /proc/$$/stat); i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1)\n"
+               "e=$(readlink /proc/$$/fd/2); d=$(dirname \"$0\")\n"
+               "echo \"$s $i $o $e\" > \"$d/sid.tmp\"; mv \"$d/sid.tmp\" \"$d/sid\"\n");
+    fs::permissions(bundle + "/AppRun", fs::perms::owner_all);
+    ASSERT_TRUE(launch_bundle(bundle).ok());
+    for (int i = 0; i < 200 && !fs::exists(bundle + "/sid"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::stringstream ss(read_file(bundle + "/sid"));
+    std::string sid, in, out, err;
+    ss >> sid >> in >> out >> err;
+    EXPECT_NE(sid, std::to_string(::getsid(0)));
+    EXPECT_EQ(in, "/dev/null");
+    EXPECT_EQ(out, "/dev/null");
+    EXPECT_EQ(err, "/dev/null");
+
+    EXPECT_EQ(launch_bundle(dir / "Missing.app").error(),
+              (dir / "Missing.app") + "/AppRun: No such file or directory (os error 2)");
+}
+
+} // namespace
