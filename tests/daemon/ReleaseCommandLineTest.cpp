@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 using namespace tarvikd::release;
 using namespace release_test;
@@ -246,21 +247,42 @@ TEST(DaemonEntry, ProcessStart) {
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
 
-    // Closed standard descriptors are reopened on /dev/null before anything else is opened.
+    // Closed standard descriptors are reopened on /dev/null before anything else is opened. The
+    // tool is held in the wait of `activate` while its descriptors are looked at.
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+        ::pause();
+        ::_exit(0);
+    }
     TempDir dir;
-    TestKey key;
-    write_file(dir / "in", "x");
-    const pid_t closed = ::fork();
-    if (closed == 0) {
+    fs::create_directories(dir / "new.app");
+    const std::string wait_pid = std::to_string(sleeper);
+    const pid_t tool = ::fork();
+    if (tool == 0) {
         ::close(0);
+        ::close(1);
         ::close(2);
-        ::execl(TARVIKD_BINARY, TARVIKD_BINARY, "release", "sign", "--key-file", key.secret_path.c_str(), "--in",
-                (dir / "in").c_str(), "--out", (dir / "sig").c_str(), nullptr);
+        ::execl(TARVIKD_BINARY, TARVIKD_BINARY, "release", "activate", "--staged", (dir / "new.app").c_str(),
+                "--target", (dir / "Tarvik.app").c_str(), "--wait-pid", wait_pid.c_str(), nullptr);
         ::_exit(127);
     }
-    ::waitpid(closed, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(read_file(dir / "sig").rfind("untrusted comment: ", 0), 0u);
+    std::vector<std::string> targets(3);
+    for (int i = 0; i < 400; ++i) {
+        for (int fd = 0; fd < 3; ++fd) {
+            std::error_code ec;
+            targets[static_cast<std::size_t>(fd)] =
+                fs::read_symlink("/proc/" + std::to_string(tool) + "/fd/" + std::to_string(fd), ec).string();
+        }
+        if (targets[0] == "/dev/null" && targets[1] == "/dev/null" && targets[2] == "/dev/null")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
+    ::waitpid(tool, &status, 0); // the wait ends once the sleeper is gone
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(dir / "Tarvik.app"));
 }
 
 } // namespace

@@ -53,8 +53,6 @@ Result<std::string> http_get(const std::string& url, const HttpOptions& options)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.ca_file.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
     // No proxy, whatever the environment says.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
