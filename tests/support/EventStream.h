@@ -48,7 +48,7 @@ struct StreamSubscriber {
 // goes to the clients connected at that moment (nothing is kept for later clients, except the
 // greeting). Safe to use from any thread.
 class EventStream {
-public:
+  public:
     // "data: <compact JSON>" and a blank line, to every connected client; returns how many got it.
     int send(const boost::json::value& data);
     // "data: " lines carrying `data` as it is (split at line breaks) and a blank line.
@@ -71,9 +71,9 @@ public:
     // Bytes written to every client right after it connects (a "hello" event, for example).
     void setGreeting(QByteArray bytes);
 
-    int connectedCount() const;   // clients connected right now
-    int connectionCount() const;  // clients that ever got the stream
-    int refusedCount() const;     // connections answered with the refusal
+    int connectedCount() const;             // clients connected right now
+    int connectionCount() const;            // clients that ever got the stream
+    int refusedCount() const;               // connections answered with the refusal
     QList<Request> connectRequests() const; // the requests of the clients that got the stream
 
     // Waits (pumping the caller's event loop) until at least `count` clients are connected.
@@ -89,7 +89,7 @@ public:
     std::shared_ptr<detail::StreamSubscriber> attach(const Request& request);
     void detach(const std::shared_ptr<detail::StreamSubscriber>& subscriber);
 
-private:
+  private:
     int broadcast(detail::StreamOp op);
 
     mutable std::mutex m_mutex;

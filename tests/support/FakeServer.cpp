@@ -101,9 +101,10 @@ struct FakeServer::Impl {
 
     void acceptLoop();
     void serve(Connection& connection);
-    bool serveStream(Connection& connection, const Request& request, const std::shared_ptr<EventStream>& stream,
-                     const Response& response);
-    bool writeResponse(Connection& connection, const Response& response, bool keepAlive, bool headOnly = false);
+    bool serveStream(Connection& connection, const Request& request,
+                     const std::shared_ptr<EventStream>& stream, const Response& response);
+    bool writeResponse(Connection& connection, const Response& response, bool keepAlive,
+                       bool headOnly = false);
     Request capture(Request request);
 };
 
@@ -146,6 +147,12 @@ void FakeServer::Impl::acceptLoop() {
 
 bool FakeServer::Impl::writeResponse(Connection& connection, const Response& response, bool keepAlive,
                                      bool headOnly) {
+    if (response.status < 100 || response.status > 999) {
+        // Not a status line HTTP can carry: tell the test instead of sending nonsense.
+        return writeResponse(connection,
+                             Response::error(500, QStringLiteral("invalid status %1").arg(response.status)),
+                             keepAlive, headOnly);
+    }
     http::response<http::vector_body<char>> message;
     message.version(11);
     message.result(static_cast<unsigned>(response.status));
@@ -236,8 +243,10 @@ void FakeServer::Impl::serve(Connection& connection) {
         }
         if (ec) {
             if (ec != http::error::end_of_stream) {
-                const QByteArray bad = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                net::write(connection.socket, net::buffer(bad.constData(), static_cast<size_t>(bad.size())), ec);
+                const QByteArray bad =
+                    "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                net::write(connection.socket, net::buffer(bad.constData(), static_cast<size_t>(bad.size())),
+                           ec);
             }
             break;
         }
@@ -290,7 +299,8 @@ void FakeServer::Impl::serve(Connection& connection) {
                     break;
                 }
                 const auto pending = buffer.data();
-                QByteArray rest(static_cast<const char*>(pending.data()), static_cast<qsizetype>(pending.size()));
+                QByteArray rest(static_cast<const char*>(pending.data()),
+                                static_cast<qsizetype>(pending.size()));
                 endpoint->serve(fd, rest, request);
                 break;
             }
@@ -335,8 +345,8 @@ void FakeServer::Impl::serve(Connection& connection) {
             }
             break;
         }
-        const bool closeAfter = !keepAlive || response.header("Connection").value_or(QByteArray()).toLower()
-                                                  .contains("close");
+        const bool closeAfter =
+            !keepAlive || response.header("Connection").value_or(QByteArray()).toLower().contains("close");
         if (!writeResponse(connection, response, !closeAfter, request.method == "HEAD") || closeAfter) {
             break;
         }

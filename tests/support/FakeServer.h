@@ -62,7 +62,7 @@
 namespace tarvik::testing {
 
 class FakeServer {
-public:
+  public:
     using Handler = std::function<Response(const Request&)>;
 
     FakeServer();
@@ -76,8 +76,8 @@ public:
     void stop();
     bool isRunning() const;
     quint16 port() const;
-    QUrl baseUrl() const;                           // "http://127.0.0.1:<port>"
-    QUrl url(const QString& pathAndQuery) const;    // baseUrl() followed by an already encoded path
+    QUrl baseUrl() const;                                 // "http://127.0.0.1:<port>"
+    QUrl url(const QString& pathAndQuery) const;          // baseUrl() followed by an already encoded path
     QUrl webSocketUrl(const QString& pathAndQuery) const; // the same with "ws://"
 
     void route(const QByteArray& method, const QString& pattern, Handler handler);
@@ -104,7 +104,7 @@ public:
                                    std::chrono::milliseconds timeout = kDefaultWait) const;
     void clearRequests();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

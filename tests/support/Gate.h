@@ -11,7 +11,7 @@ namespace tarvik::testing {
 // A one-way gate that a route handler waits on and the test opens, for answers that must wait until
 // the test says so (no real sleeps). Handlers run on server threads; open() may be called anywhere.
 class Gate {
-public:
+  public:
     // Opens the gate; every waiter and every later wait passes at once.
     void open();
     bool isOpen() const;
@@ -22,7 +22,7 @@ public:
     // Waits (pumping the caller's event loop) until at least `count` handlers are blocked in wait().
     bool waitForWaiters(int count = 1, std::chrono::milliseconds timeout = kDefaultWait) const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_open = false;

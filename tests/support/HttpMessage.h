@@ -35,13 +35,13 @@ struct MultipartPart {
 
 // A request as the server received it.
 struct Request {
-    int sequence = 0;           // 1 for the first request an instance received, then 2, 3, ...
-    QByteArray method;          // "GET", "POST", ... as sent
-    QByteArray target;          // the request target as sent: raw path plus "?" and raw query
-    QByteArray rawPath;         // the target up to "?", not decoded
-    QString path;               // rawPath percent-decoded (UTF-8)
-    QByteArray rawQuery;        // the target after "?", not decoded; empty when there is none
-    bool hasQuery = false;      // the target held a "?"
+    int sequence = 0;                         // 1 for the first request an instance received, then 2, 3, ...
+    QByteArray method;                        // "GET", "POST", ... as sent
+    QByteArray target;                        // the request target as sent: raw path plus "?" and raw query
+    QByteArray rawPath;                       // the target up to "?", not decoded
+    QString path;                             // rawPath percent-decoded (UTF-8)
+    QByteArray rawQuery;                      // the target after "?", not decoded; empty when there is none
+    bool hasQuery = false;                    // the target held a "?"
     QList<std::pair<QString, QString>> query; // query items in order, decoded as web servers do:
                                               // "+" is a space, then percent-decoding
     QMap<QString, QString> params;            // path parameters of the matching route, decoded

@@ -13,7 +13,7 @@ namespace tarvik::testing {
 // ":name" matches one non-empty segment, "*name" (last segment only) the rest of the path, possibly
 // empty. Literal segments compare with the decoded segment. The query is not part of the match.
 class RoutePattern {
-public:
+  public:
     explicit RoutePattern(QString pattern);
 
     // Matches a raw, not yet decoded path; the parameters come back percent-decoded. A "%2F" inside a
@@ -21,7 +21,7 @@ public:
     std::optional<QMap<QString, QString>> match(const QByteArray& rawPath) const;
     const QString& text() const { return m_text; }
 
-private:
+  private:
     QString m_text;
     QStringList m_segments;
 };

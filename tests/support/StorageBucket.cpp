@@ -14,7 +14,8 @@ StorageBucket::StorageBucket(QString prefix)
 
 void StorageBucket::install(FakeServer& server) {
     m_server = &server;
-    server.route("PUT", m_prefix + QStringLiteral("/*key"), [this](const Request& r) { return handlePut(r); });
+    server.route("PUT", m_prefix + QStringLiteral("/*key"),
+                 [this](const Request& r) { return handlePut(r); });
 }
 
 QByteArray StorageBucket::signature(const QString& key) const {
@@ -66,7 +67,8 @@ Response StorageBucket::handlePut(const Request& request) {
         m_nextFailure.reset();
         return failure;
     }
-    if (request.queryValue(QStringLiteral("X-Tarvik-Signature")).value_or(QString()).toLatin1() != signature(key)) {
+    if (request.queryValue(QStringLiteral("X-Tarvik-Signature")).value_or(QString()).toLatin1() !=
+        signature(key)) {
         return Response::bytes(403, "<Error><Code>SignatureDoesNotMatch</Code></Error>", "application/xml");
     }
     Upload upload;

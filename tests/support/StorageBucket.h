@@ -18,7 +18,7 @@ class FakeServer;
 // body and its content type and answers 200 with ETag "<md5 of the body>" (quoted). A missing or
 // altered signature gets 403, so a client that rewrites the URL it was handed is caught.
 class StorageBucket {
-public:
+  public:
     struct Upload {
         QString key;
         QByteArray contentType;
@@ -41,7 +41,7 @@ public:
 
     Response handlePut(const Request& request);
 
-private:
+  private:
     QByteArray signature(const QString& key) const;
 
     QString m_prefix;

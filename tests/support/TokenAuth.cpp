@@ -11,8 +11,11 @@ namespace tarvik::testing {
 TokenAuth::TokenAuth(boost::json::value user)
     : m_user(std::move(user)) {
     if (m_user.is_null()) {
-        m_user = boost::json::object{{"id", "user-1"}, {"username", "tester"}, {"email", "tester@example.com"},
-                                     {"name", "Test User"}, {"emailVerified", true}};
+        m_user = boost::json::object{{"id", "user-1"},
+                                     {"username", "tester"},
+                                     {"email", "tester@example.com"},
+                                     {"name", "Test User"},
+                                     {"emailVerified", true}};
     }
     std::lock_guard lock(m_mutex);
     m_initial = mint();
@@ -26,7 +29,8 @@ QByteArray TokenAuth::mint() {
 }
 
 void TokenAuth::install(FakeServer& server) {
-    server.route("POST", QStringLiteral("/auth/refresh"), [this](const Request& r) { return handleRefresh(r); });
+    server.route("POST", QStringLiteral("/auth/refresh"),
+                 [this](const Request& r) { return handleRefresh(r); });
 }
 
 QByteArray TokenAuth::issue() {
@@ -89,7 +93,8 @@ bool TokenAuth::accepts(const Request& request) const {
     return token && isValid(*token);
 }
 
-std::function<Response(const Request&)> TokenAuth::protect(std::function<Response(const Request&)> handler) const {
+std::function<Response(const Request&)>
+TokenAuth::protect(std::function<Response(const Request&)> handler) const {
     return [this, handler = std::move(handler)](const Request& request) {
         if (!accepts(request)) {
             return Response::error(401, QStringLiteral("Unauthorized"));

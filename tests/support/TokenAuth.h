@@ -20,7 +20,7 @@ class FakeServer;
 // what a client holds when a call was refused) and answers 200 {"token": <new>, "user": <user>}; a
 // revoked or unknown token gets 401. The refreshed token stops working. Safe from any thread.
 class TokenAuth {
-public:
+  public:
     explicit TokenAuth(boost::json::value user = {});
 
     // Adds the refresh route to `server`.
@@ -53,7 +53,7 @@ public:
     // The refresh route's handler, for servers that install routes themselves.
     Response handleRefresh(const Request& request);
 
-private:
+  private:
     QByteArray mint();
 
     mutable std::mutex m_mutex;

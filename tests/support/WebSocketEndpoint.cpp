@@ -199,16 +199,19 @@ std::optional<Response> WebSocketEndpoint::takeRefusal() {
 void WebSocketEndpoint::serve(int fd, QByteArray pending, const Request& handshake) {
     const auto key = handshake.header("Sec-WebSocket-Key");
     if (!key || handshake.header("Sec-WebSocket-Version").value_or(QByteArray()).trimmed() != "13") {
-        const QByteArray refusal = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        const QByteArray refusal =
+            "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         sendAll(fd, refusal.constData(), static_cast<size_t>(refusal.size()));
         return;
     }
     const QByteArray accept =
-        QCryptographicHash::hash(key->trimmed() + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+        QCryptographicHash::hash(key->trimmed() + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                 QCryptographicHash::Sha1)
             .toBase64();
-    const QByteArray answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                              "Sec-WebSocket-Accept: " +
-                              accept + "\r\n\r\n";
+    const QByteArray answer =
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: " +
+        accept + "\r\n\r\n";
     if (!sendAll(fd, answer.constData(), static_cast<size_t>(answer.size()))) {
         return;
     }

@@ -17,7 +17,7 @@ namespace tarvik::testing {
 namespace detail {
 // One upgraded connection: frames are read on its connection thread and written from any thread.
 class WsConnection {
-public:
+  public:
     WsConnection(int fd, QByteArray pending);
     bool sendFrame(quint8 opcode, const QByteArray& payload);
     void drop();
@@ -27,7 +27,7 @@ public:
     // Reads exactly `size` bytes; false when the connection ended.
     bool readExact(char* out, size_t size);
 
-private:
+  private:
     int m_fd;
     QByteArray m_pending;
     std::mutex m_writeMutex;
@@ -40,7 +40,7 @@ private:
 // text and binary messages are captured (fragments joined); the test sends frames to the client
 // that connected last, closes with a code or drops the connection. Safe to use from any thread.
 class WebSocketEndpoint {
-public:
+  public:
     struct Message {
         bool binary = false;
         QByteArray data;
@@ -76,7 +76,7 @@ public:
     // Answers the upgrade on `fd` and runs the connection until it ends.
     void serve(int fd, QByteArray pending, const Request& handshake);
 
-private:
+  private:
     std::shared_ptr<detail::WsConnection> latest() const;
 
     mutable std::mutex m_mutex;

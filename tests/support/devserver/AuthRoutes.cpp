@@ -90,8 +90,10 @@ void installAuthRoutes(DevServer& dev) {
     server.respond("GET", QStringLiteral("/login"), Response::html(200, kLoginPage));
     server.route("POST", QStringLiteral("/login"), [&auth, credentialsMatch](const Request& r) {
         const QMap<QString, QString> fields = formFields(r.body);
-        if (!credentialsMatch(fields.value(QStringLiteral("email")), fields.value(QStringLiteral("password")))) {
-            return Response::html(401, "<!doctype html><p>Wrong email or password. <a href=\"/login\">Try again</a></p>");
+        if (!credentialsMatch(fields.value(QStringLiteral("email")),
+                              fields.value(QStringLiteral("password")))) {
+            return Response::html(
+                401, "<!doctype html><p>Wrong email or password. <a href=\"/login\">Try again</a></p>");
         }
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("token"), QString::fromLatin1(auth.issue()));

@@ -17,7 +17,7 @@ namespace tarvik::devserver {
 // upload and the health probe. Routes live in small files per area (DevRoutes.h); tests can add or
 // override routes through server().
 class DevServer {
-public:
+  public:
     explicit DevServer(SeedState seed);
 
     bool start(quint16 port = 0);
@@ -32,7 +32,7 @@ public:
     // A comment on every open stream, so that idle connections stay up.
     void sendKeepAlive();
 
-private:
+  private:
     SeedState m_seed;
     tarvik::testing::TokenAuth m_auth;
     tarvik::testing::FakeServer m_server;

@@ -13,9 +13,10 @@ namespace json = boost::json;
 namespace {
 
 constexpr std::string_view kSceneRowKeys[] = {
-    "id",       "parentId",  "rootSceneId", "name",      "description",    "iconName",   "tint",
-    "slug",     "isArchived", "isVisibleToOrg", "notifyOnComplete", "settings", "metadata", "lastAgentId",
-    "sortOrder", "createdAt", "updatedAt",   "lastActivityAt", "guestCount", "guest",      "mine"};
+    "id",         "parentId",    "rootSceneId", "name",           "description",      "iconName",
+    "tint",       "slug",        "isArchived",  "isVisibleToOrg", "notifyOnComplete", "settings",
+    "metadata",   "lastAgentId", "sortOrder",   "createdAt",      "updatedAt",        "lastActivityAt",
+    "guestCount", "guest",       "mine"};
 
 const json::object& requireObject(const json::object& o, std::string_view key, const std::string& where) {
     const json::value* v = o.if_contains(key);
@@ -59,11 +60,13 @@ json::object sceneSummary(const json::object& row) {
 SeedState SeedState::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw std::runtime_error("cannot read " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
     }
     const QByteArray bytes = file.readAll();
     json::error_code ec;
-    const json::value seed = json::parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), ec);
+    const json::value seed =
+        json::parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), ec);
     if (ec) {
         throw std::runtime_error(path.toStdString() + " is not JSON: " + ec.message());
     }
@@ -102,7 +105,8 @@ SeedState SeedState::fromJson(const json::value& seed) {
             const json::object& row = requireObject(s.as_object(), "record", "scene");
             const QString id = text(row, "id");
             if (id.isEmpty()) {
-                throw std::runtime_error("seed: a scene record in " + worldId.toStdString() + " has no \"id\"");
+                throw std::runtime_error("seed: a scene record in " + worldId.toStdString() +
+                                         " has no \"id\"");
             }
             state.m_scenes.push_back({s.as_object(), id, worldId, text(row, "parentId"), false});
         }
@@ -180,8 +184,8 @@ json::object SeedState::fullRecord(const Scene& s) const {
     if (s.isWorld) {
         // A world answers as a top-level scene.
         const json::object& record = s.entry.at("record").as_object();
-        for (std::string_view key : {"id", "name", "iconName", "tint", "slug", "isArchived", "settings", "metadata",
-                                     "sortOrder", "createdAt", "updatedAt", "lastActivityAt"}) {
+        for (std::string_view key : {"id", "name", "iconName", "tint", "slug", "isArchived", "settings",
+                                     "metadata", "sortOrder", "createdAt", "updatedAt", "lastActivityAt"}) {
             if (const json::value* v = record.if_contains(key)) {
                 full[key] = *v;
             }
@@ -201,7 +205,8 @@ json::object SeedState::fullRecord(const Scene& s) const {
     return full;
 }
 
-std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId, const std::optional<QString>& since) const {
+std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId,
+                                                 const std::optional<QString>& since) const {
     const Scene* s = scene(sceneId);
     if (!s) {
         return std::nullopt;
@@ -217,7 +222,8 @@ std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId, const s
     } else if (since) {
         const json::value* history = s->entry.if_contains("history");
         std::string key = since->toStdString();
-        const json::value* step = history && history->is_object() ? history->as_object().if_contains(key) : nullptr;
+        const json::value* step =
+            history && history->is_object() ? history->as_object().if_contains(key) : nullptr;
         if (step && step->is_object()) {
             snapshot = false;
             for (const json::value& id : arrayOrEmpty(step->as_object(), "changed")) {

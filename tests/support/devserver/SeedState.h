@@ -21,7 +21,7 @@ namespace tarvik::devserver {
 // [ids]}), "members", "assets", "jobs", "assetGroupOrder", "jobCounts", "layers",
 // "layerDestinations". The world itself can be fetched like a scene.
 class SeedState {
-public:
+  public:
     // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.
     static SeedState load(const QString& path);
     static SeedState fromJson(const boost::json::value& seed);
@@ -46,7 +46,7 @@ public:
     QByteArray etagOf(const QString& sceneId) const;
     bool hasScene(const QString& sceneId) const;
 
-private:
+  private:
     struct Scene {
         boost::json::object entry; // the seed entry of the scene (or of the world)
         QString id;

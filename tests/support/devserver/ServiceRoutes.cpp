@@ -16,14 +16,15 @@ void installServiceRoutes(DevServer& dev) {
 
     // Log batches are accepted with 201; the development server only counts their entries.
     server.route("POST", QStringLiteral("/api/logs"), auth.protect([](const Request& r) {
-                     boost::json::error_code ec;
-                     const boost::json::value body = boost::json::parse(r.body.toStdString(), ec);
-                     const boost::json::value* logs = !ec && body.is_object() ? body.as_object().if_contains("logs") : nullptr;
-                     if (!logs || !logs->is_array()) {
-                         return Response::error(400, QStringLiteral("Expected {\"logs\": [...]}"));
-                     }
-                     return Response::json(201, boost::json::object{{"received", logs->as_array().size()}});
-                 }));
+        boost::json::error_code ec;
+        const boost::json::value body = boost::json::parse(r.body.toStdString(), ec);
+        const boost::json::value* logs =
+            !ec && body.is_object() ? body.as_object().if_contains("logs") : nullptr;
+        if (!logs || !logs->is_array()) {
+            return Response::error(400, QStringLiteral("Expected {\"logs\": [...]}"));
+        }
+        return Response::json(201, boost::json::object{{"received", logs->as_array().size()}});
+    }));
 
     server.respond("GET", QStringLiteral("/health"), Response::json({{"status", "ok"}}));
     server.respond("HEAD", QStringLiteral("/health"), Response::json({{"status", "ok"}}));

@@ -10,17 +10,16 @@ void installStreamRoutes(DevServer& dev) {
     auto& server = dev.server();
     const auto& auth = dev.auth();
 
-    server.route("GET", QStringLiteral("/api/me/stream"), auth.protect([&dev](const Request&) {
-                     return Response::eventStream(dev.accountStream());
-                 }));
+    server.route("GET", QStringLiteral("/api/me/stream"),
+                 auth.protect([&dev](const Request&) { return Response::eventStream(dev.accountStream()); }));
 
     server.route("GET", QStringLiteral("/api/scenes/:id/stream"), auth.protect([&dev](const Request& r) {
-                     const QString id = r.param(QStringLiteral("id"));
-                     if (!dev.seed().hasScene(id)) {
-                         return Response::error(404, QStringLiteral("Scene not found"));
-                     }
-                     return Response::eventStream(dev.sceneStream(id));
-                 }));
+        const QString id = r.param(QStringLiteral("id"));
+        if (!dev.seed().hasScene(id)) {
+            return Response::error(404, QStringLiteral("Scene not found"));
+        }
+        return Response::eventStream(dev.sceneStream(id));
+    }));
 }
 
 } // namespace tarvik::devserver

@@ -21,7 +21,7 @@ json::value parse(const QByteArray& body) {
 }
 
 class DevServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dev = std::make_unique<DevServer>(SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
         ASSERT_TRUE(dev->start());
@@ -32,7 +32,8 @@ protected:
         return finishReply(nam.get(makeRequest(dev->server().url(path), headers)));
     }
     TestReply postJson(const QString& path, const QByteArray& body) {
-        return finishReply(nam.post(makeRequest(dev->server().url(path), {{"Content-Type", "application/json"}}), body));
+        return finishReply(
+            nam.post(makeRequest(dev->server().url(path), {{"Content-Type", "application/json"}}), body));
     }
 
     std::unique_ptr<DevServer> dev;
@@ -46,7 +47,8 @@ TEST_F(DevServerTest, SignInHandsOutATokenForTheSeededUser) {
     EXPECT_EQ(parse(wrong.body).at("error"), "Invalid email or password");
     EXPECT_EQ(postJson(u"/auth/login"_s, "not json").status, 400);
 
-    const TestReply login = postJson(u"/auth/login"_s, R"({"email":"Ada@Tarvik.test","password":"tarvik-dev"})");
+    const TestReply login =
+        postJson(u"/auth/login"_s, R"({"email":"Ada@Tarvik.test","password":"tarvik-dev"})");
     ASSERT_EQ(login.status, 200);
     const json::value answer = parse(login.body);
     EXPECT_EQ(answer.at("user").at("id"), "u-ada");
@@ -155,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchCase{"stale tag", "?since=h-launch-2", "\"h-launch-2\"", 200, "delta", 1, 0}));
 
 TEST_F(DevServerTest, EveryScenePayloadHasTheRequiredKeys) {
-    for (const char* id : {"w-studio", "s-launch", "s-research", "s-research-papers", "w-home", "s-groceries"}) {
+    for (const char* id :
+         {"w-studio", "s-launch", "s-research", "s-research-papers", "w-home", "s-groceries"}) {
         const TestReply reply = get(u"/api/scenes/"_s + QString::fromUtf8(id) + u"/fetch"_s);
         ASSERT_EQ(reply.status, 200) << id;
         const json::object payload = parse(reply.body).as_object();
@@ -168,7 +171,8 @@ TEST_F(DevServerTest, EveryScenePayloadHasTheRequiredKeys) {
         }
         if (const json::value* jobs = payload.if_contains("jobs")) {
             for (const json::value& job : jobs->as_array()) {
-                EXPECT_TRUE(job.as_object().contains("createdAt") && job.as_object().contains("updatedAt")) << id;
+                EXPECT_TRUE(job.as_object().contains("createdAt") && job.as_object().contains("updatedAt"))
+                    << id;
             }
         }
     }
@@ -180,7 +184,8 @@ TEST_F(DevServerTest, EveryScenePayloadHasTheRequiredKeys) {
 }
 
 TEST_F(DevServerTest, StreamsNeedATokenAndAKnownScene) {
-    QNetworkRequest request = makeRequest(dev->server().url(u"/api/me/stream"_s), {{"Authorization", "Bearer " + token}});
+    QNetworkRequest request =
+        makeRequest(dev->server().url(u"/api/me/stream"_s), {{"Authorization", "Bearer " + token}});
     std::unique_ptr<QNetworkReply> account(nam.get(request));
     QByteArray received;
     QObject::connect(account.get(), &QNetworkReply::readyRead, [&] { received += account->readAll(); });
@@ -199,8 +204,9 @@ TEST_F(DevServerTest, StreamsNeedATokenAndAKnownScene) {
 }
 
 TEST_F(DevServerTest, LogUploadAndHealth) {
-    QNetworkRequest logs = makeRequest(dev->server().url(u"/api/logs"_s),
-                                       {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
+    QNetworkRequest logs =
+        makeRequest(dev->server().url(u"/api/logs"_s),
+                    {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
     const TestReply uploaded = finishReply(nam.post(logs, QByteArray(R"({"logs":[{"level":"error"}]})")));
     EXPECT_EQ(uploaded.status, 201);
     EXPECT_EQ(finishReply(nam.post(logs, QByteArray("[]"))).status, 400);

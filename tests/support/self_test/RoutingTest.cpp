@@ -61,15 +61,16 @@ TEST_P(EtagTable, Matches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EtagTable,
-                         ::testing::Values(EtagCase{"\"h1\"", "\"h1\"", true}, EtagCase{"\"h1\"", "\"h2\"", false},
+                         ::testing::Values(EtagCase{"\"h1\"", "\"h1\"", true},
+                                           EtagCase{"\"h1\"", "\"h2\"", false},
                                            EtagCase{"W/\"h1\"", "\"h1\"", true},
-                                           EtagCase{"\"a\", \"h1\"", "\"h1\"", true}, EtagCase{"*", "\"h1\"", true},
-                                           EtagCase{"", "\"h1\"", false},
+                                           EtagCase{"\"a\", \"h1\"", "\"h1\"", true},
+                                           EtagCase{"*", "\"h1\"", true}, EtagCase{"", "\"h1\"", false},
                                            // The quotes are part of the tag.
                                            EtagCase{"h1", "\"h1\"", false}));
 
 class FakeServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
     FakeServer server;
     QNetworkAccessManager nam;
@@ -81,8 +82,9 @@ TEST_F(FakeServerTest, HandlerSeesTheWholeRequest) {
         seen = r;
         return Response::json(201, {{"ok", true}});
     });
-    QNetworkRequest request = makeRequest(server.url(u"/api/scenes/s%201/assets?since=a+b%2Bc&flag&x=1&x=2"_s),
-                                          {{"X-Tarvik-Client", "ios/1.0"}, {"Authorization", "Bearer t1"}});
+    QNetworkRequest request =
+        makeRequest(server.url(u"/api/scenes/s%201/assets?since=a+b%2Bc&flag&x=1&x=2"_s),
+                    {{"X-Tarvik-Client", "ios/1.0"}, {"Authorization", "Bearer t1"}});
     request.setRawHeader("Content-Type", "application/json");
     const TestReply reply = finishReply(nam.post(request, QByteArray(R"({"name":"n"})")));
 
@@ -166,6 +168,12 @@ TEST_F(FakeServerTest, HandlerExceptionBecomes500AndDropHangsUp) {
     const TestReply thrown = finishReply(nam.get(makeRequest(server.url(u"/throws"_s))));
     EXPECT_EQ(thrown.status, 500);
     EXPECT_EQ(boost::json::parse(thrown.body.toStdString()), (boost::json::object{{"error", "boom"}}));
+
+    // A status HTTP cannot carry is reported as a failure of the handler.
+    server.respond("GET", u"/bad-status"_s, Response::empty(42));
+    const TestReply bad = finishReply(nam.get(makeRequest(server.url(u"/bad-status"_s))));
+    EXPECT_EQ(bad.status, 500);
+    EXPECT_TRUE(bad.body.contains("invalid status 42"));
 
     const TestReply dropped = finishReply(nam.get(makeRequest(server.url(u"/drop"_s))));
     EXPECT_EQ(dropped.status, 0);

@@ -37,7 +37,7 @@ struct StreamClient {
 };
 
 class StreamTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
     FakeServer server;
     QNetworkAccessManager nam;
@@ -134,7 +134,8 @@ TEST_F(StreamTest, WebSocketRoundTrip) {
     QList<QString> texts;
     QList<QByteArray> binaries;
     QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& t) { texts.append(t); });
-    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [&](const QByteArray& b) { binaries.append(b); });
+    QObject::connect(&socket, &QWebSocket::binaryMessageReceived,
+                     [&](const QByteArray& b) { binaries.append(b); });
     QNetworkRequest request(server.webSocketUrl(u"/api/transcribe/live?language=de"_s));
     request.setRawHeader("Authorization", "Bearer t1");
     socket.open(request);

@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 class FixtureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
     FakeServer server;
     QNetworkAccessManager nam;
@@ -80,8 +80,9 @@ TEST_P(MultipartTable, Splits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MultipartTable,
     ::testing::Values(
-        MultipartCase{"quoted boundary and preamble", "multipart/form-data; boundary=\"b 1\"",
-                      "preamble\r\n--b 1\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n--b 1--\r\n", 1},
+        MultipartCase{
+            "quoted boundary and preamble", "multipart/form-data; boundary=\"b 1\"",
+            "preamble\r\n--b 1\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n--b 1--\r\n", 1},
         MultipartCase{"empty part body", "multipart/form-data; boundary=b",
                       "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n\r\n--b--", 1},
         MultipartCase{"no parts", "multipart/form-data; boundary=b", "--b--\r\n", 0},
@@ -91,11 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         MultipartCase{"not multipart", "application/json; boundary=b", "--b--", -1}));
 
 TEST(MultipartFields, FilenameForms) {
-    const QByteArray body = "--b\r\n"
-                            "Content-Disposition: form-data; name=\"f\"; filename*=UTF-8''%C3%A9t%C3%A9.txt\r\n\r\n"
-                            "1\r\n--b\r\n"
-                            "Content-Disposition: form-data; name=\"g\"; filename=\"a \\\"q\\\".txt\"\r\n"
-                            "Content-Type: text/plain\r\n\r\n2\r\n--b--\r\n";
+    const QByteArray body =
+        "--b\r\n"
+        "Content-Disposition: form-data; name=\"f\"; filename*=UTF-8''%C3%A9t%C3%A9.txt\r\n\r\n"
+        "1\r\n--b\r\n"
+        "Content-Disposition: form-data; name=\"g\"; filename=\"a \\\"q\\\".txt\"\r\n"
+        "Content-Type: text/plain\r\n\r\n2\r\n--b--\r\n";
     const auto parts = parseMultipart("multipart/form-data; boundary=b", body);
     ASSERT_TRUE(parts && parts->size() == 2);
     EXPECT_EQ(QString::fromUtf8(*(*parts)[0].filename), u"été.txt"_s);
@@ -108,18 +110,21 @@ TEST(MultipartFields, FilenameForms) {
 TEST_F(FixtureTest, ExpiredTokenIsRefusedUntilRefreshed) {
     TokenAuth auth;
     auth.install(server);
-    server.route("GET", u"/api/me/arrivals"_s,
-                 auth.protect([](const Request&) { return Response::json({{"arrivals", boost::json::array()}}); }));
+    server.route("GET", u"/api/me/arrivals"_s, auth.protect([](const Request&) {
+        return Response::json({{"arrivals", boost::json::array()}});
+    }));
     const QByteArray old = auth.validToken();
     auth.expire(old);
 
     auto get = [&](const QByteArray& token) {
-        return finishReply(nam.get(makeRequest(server.url(u"/api/me/arrivals"_s), {{"Authorization", "Bearer " + token}})));
+        return finishReply(
+            nam.get(makeRequest(server.url(u"/api/me/arrivals"_s), {{"Authorization", "Bearer " + token}})));
     };
     EXPECT_EQ(get(old).status, 401);
     EXPECT_EQ(finishReply(nam.get(makeRequest(server.url(u"/api/me/arrivals"_s)))).status, 401);
 
-    QNetworkRequest refresh = makeRequest(server.url(u"/auth/refresh"_s), {{"Authorization", "Bearer " + old}});
+    QNetworkRequest refresh =
+        makeRequest(server.url(u"/auth/refresh"_s), {{"Authorization", "Bearer " + old}});
     const TestReply refreshed = finishReply(nam.post(refresh, QByteArray()));
     ASSERT_EQ(refreshed.status, 200);
     const boost::json::value body = boost::json::parse(refreshed.body.toStdString());
@@ -133,14 +138,16 @@ TEST_F(FixtureTest, ExpiredTokenIsRefusedUntilRefreshed) {
 
     // A revoked token cannot be refreshed, and a scripted failure is answered once.
     auth.revoke(fresh);
-    EXPECT_EQ(finishReply(nam.post(makeRequest(server.url(u"/auth/refresh"_s), {{"Authorization", "Bearer " + fresh}}),
+    EXPECT_EQ(finishReply(nam.post(makeRequest(server.url(u"/auth/refresh"_s),
+                                               {{"Authorization", "Bearer " + fresh}}),
                                    QByteArray()))
                   .status,
               401);
     const QByteArray another = auth.issue();
     auth.failNextRefresh(Response::error(500, u"down"_s));
     auto refreshWith = [&](const QByteArray& token) {
-        return finishReply(nam.post(makeRequest(server.url(u"/auth/refresh"_s), {{"Authorization", "Bearer " + token}}),
+        return finishReply(nam.post(makeRequest(server.url(u"/auth/refresh"_s),
+                                                {{"Authorization", "Bearer " + token}}),
                                     QByteArray()))
             .status;
     };
