@@ -1,0 +1,30 @@
+#include "FeatureFlags.h"
+
+namespace tarvik::model {
+
+FeatureFlags FeatureFlags::decode(const ValueReader& v) {
+    if (auto flags = v.tryDecode<std::map<QString, bool>>())
+        return FeatureFlags{std::move(*flags)};
+    return {};
+}
+
+boost::json::value FeatureFlags::encode(const EncoderOptions& options) const {
+    return Codec<std::map<QString, bool>>::encode(flags, options);
+}
+
+const FeatureFlags& FeatureFlags::empty() {
+    static const FeatureFlags value{};
+    return value;
+}
+
+FeatureFlagDefinition FeatureFlagDefinition::decode(const KeyedReader& r) {
+    return {r.decode<QString>("key"), r.decode<QString>("name"), r.decode<QString>("description")};
+}
+
+void FeatureFlagDefinition::encode(KeyedWriter& w) const {
+    w.encode("key", key);
+    w.encode("name", name);
+    w.encode("description", description);
+}
+
+} // namespace tarvik::model

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <QString>
+
+#include <map>
+
+namespace tarvik::model {
+
+// The feature switches of a world or scene. Its JSON form is the bare object of booleans; flag keys
+// are data and are never converted.
+struct FeatureFlags {
+    std::map<QString, bool> flags;
+
+    TK_RECORD_FIELDS(FeatureFlags, flags)
+
+    // Never fails: anything but an object of booleans gives no flags.
+    static FeatureFlags decode(const ValueReader& v);
+    boost::json::value encode(const EncoderOptions& options) const;
+
+    // No flags; shared for the whole run.
+    static const FeatureFlags& empty();
+};
+
+// One flag that the server offers. Identified by `key`.
+struct FeatureFlagDefinition {
+    QString key;
+    QString name;
+    QString description;
+
+    TK_RECORD_FIELDS(FeatureFlagDefinition, key, name, description)
+
+    static FeatureFlagDefinition decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::FeatureFlags)
+TK_STD_HASH(tarvik::model::FeatureFlagDefinition)
