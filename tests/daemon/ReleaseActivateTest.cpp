@@ -14,7 +14,7 @@ using namespace release_test;
 namespace {
 
 class Activate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         context.wait_limit = std::chrono::milliseconds(300);
         context.wait_step = std::chrono::milliseconds(10);
@@ -62,13 +62,18 @@ TEST_F(Activate, RefusesBeforeTouchingAnything) {
     };
     const std::string missing = dir / "nowhere.app";
     const Case cases[] = {
-        {{"activate", "--staged", staged, "--target", target, "--wait-pid", "12a"}, "--wait-pid must be a number"},
-        {{"activate", "--staged", staged, "--target", target, "--wait-pid", ""}, "--wait-pid must be a number"},
-        {{"activate", "--staged", staged, "--target", target, "--wait-pid", "-"}, "--wait-pid must be a number"},
-        {{"activate", "--staged", staged, "--target", target, "--wait-pid", "2147483648"}, "--wait-pid must be a number"},
+        {{"activate", "--staged", staged, "--target", target, "--wait-pid", "12a"},
+         "--wait-pid must be a number"},
+        {{"activate", "--staged", staged, "--target", target, "--wait-pid", ""},
+         "--wait-pid must be a number"},
+        {{"activate", "--staged", staged, "--target", target, "--wait-pid", "-"},
+         "--wait-pid must be a number"},
+        {{"activate", "--staged", staged, "--target", target, "--wait-pid", "2147483648"},
+         "--wait-pid must be a number"},
         {{"activate", "--staged", missing, "--target", target}, "staged path missing: " + missing},
         {{"activate", "--staged", staged, "--target", "/"}, "/ has no file name to move aside"},
-        {{"activate", "--staged", staged, "--target", dir / "apps/.."}, (dir / "apps/..") + " has no file name to move aside"},
+        {{"activate", "--staged", staged, "--target", dir / "apps/.."},
+         (dir / "apps/..") + " has no file name to move aside"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(run_release(c.args, context).text, "{\"error\":\"" + c.error + "\"}\n") << c.error;
@@ -110,7 +115,8 @@ TEST_F(Activate, RollsBackWhenTheNewBundleCannotMoveIn) {
         }
         return std::rename(from, to);
     };
-    EXPECT_EQ(activate().text, "{\"error\":\"install " + target + ": Invalid cross-device link (os error 18)\"}\n");
+    EXPECT_EQ(activate().text,
+              "{\"error\":\"install " + target + ": Invalid cross-device link (os error 18)\"}\n");
     EXPECT_EQ(read_file(target + "/marker"), "old");
     EXPECT_EQ(read_file(staged + "/marker"), "new");
     EXPECT_FALSE(fs::exists(aside));
@@ -120,12 +126,14 @@ TEST_F(Activate, RollsBackWhenTheNewBundleCannotMoveIn) {
         errno = EACCES;
         return -1;
     };
-    EXPECT_EQ(activate().text, "{\"error\":\"move aside " + target + ": Permission denied (os error 13)\"}\n");
+    EXPECT_EQ(activate().text,
+              "{\"error\":\"move aside " + target + ": Permission denied (os error 13)\"}\n");
     EXPECT_EQ(read_file(target + "/marker"), "old");
 }
 
 TEST_F(Activate, RollsBackAcrossRealFileSystems) {
-    struct stat shm {}, tmp {};
+    struct stat shm {
+    }, tmp{};
     if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
         GTEST_SKIP() << "no second file system";
     TempDir* other = nullptr;
@@ -134,7 +142,8 @@ TEST_F(Activate, RollsBackAcrossRealFileSystems) {
     (void)other;
     staged = pattern + "/Tarvik.app";
     make_bundle(staged, "new");
-    EXPECT_EQ(activate().text, "{\"error\":\"install " + target + ": Invalid cross-device link (os error 18)\"}\n");
+    EXPECT_EQ(activate().text,
+              "{\"error\":\"install " + target + ": Invalid cross-device link (os error 18)\"}\n");
     EXPECT_EQ(read_file(target + "/marker"), "old");
     EXPECT_FALSE(fs::exists(aside));
     fs::remove_all(pattern);
@@ -159,7 +168,8 @@ TEST_F(Activate, RelaunchesTheNewBundle) {
 TEST(ActivateBinary, PrintsTheResultObject) {
     TempDir dir;
     fs::create_directories(dir / "new.app");
-    const auto r = run_release_binary({"activate", "--staged", dir / "new.app", "--target", dir / "Tarvik.app"});
+    const auto r =
+        run_release_binary({"activate", "--staged", dir / "new.app", "--target", dir / "Tarvik.app"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "{\"activated\":\"" + (dir / "Tarvik.app") + "\",\"relaunched\":false}\n");

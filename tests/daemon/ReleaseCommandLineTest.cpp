@@ -18,7 +18,9 @@ using namespace release_test;
 
 namespace {
 
-const std::string kUsage = R"({"error":"usage: tarvikd release <check|stage|activate|sign|verify|keygen> [--flags]"})" "\n";
+const std::string kUsage =
+    R"({"error":"usage: tarvikd release <check|stage|activate|sign|verify|keygen> [--flags]"})"
+    "\n";
 
 TEST(ReleaseFlags, ParsesLikeTheCommandLineRules) {
     struct Case {
@@ -74,7 +76,8 @@ TEST(ReleasePaths, BackupPathAndHex) {
 }
 
 TEST(ReleaseCommandLine, UsageFailures) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"Check"}, {"checks"}, {"--product", "x"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"Check"}, {"checks"}, {"--product", "x"}}) {
         const auto r = run_release_binary(args);
         EXPECT_EQ(r.status, 1) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, kUsage);
@@ -94,9 +97,12 @@ TEST(ReleaseCommandLine, RequiredFlagsInLookupOrder) {
         {{"check"}, "--product is required"},
         {{"check", "--product", "p"}, "--channel is required"},
         {{"check", "--product", "p", "--channel", "c"}, "--current-build is required"},
-        {{"check", "--product", "p", "--channel", "c", "--current-build"}, "--current-build must be a number"},
-        {{"check", "--product", "p", "--channel", "c", "--current-build", "-1"}, "--current-build must be a number"},
-        {{"stage", "--product", "p", "--channel", "c", "--current-build", "4.1"}, "--current-build must be a number"},
+        {{"check", "--product", "p", "--channel", "c", "--current-build"},
+         "--current-build must be a number"},
+        {{"check", "--product", "p", "--channel", "c", "--current-build", "-1"},
+         "--current-build must be a number"},
+        {{"stage", "--product", "p", "--channel", "c", "--current-build", "4.1"},
+         "--current-build must be a number"},
         {{"stage", "--product", "p", "--channel", "c", "--current-build", "4"}, "--dest is required"},
         {{"activate"}, "--staged is required"},
         {{"activate", "--staged", "s"}, "--target is required"},
@@ -133,7 +139,8 @@ TEST(ReleaseKeygen, WritesKeyFilesAndPrintsSortedPaths) {
     const auto missing = run_release_binary({"keygen", "--out-dir", out_dir});
     EXPECT_EQ(missing.out, "{\"error\":\"--password is required\"}\n");
     // The environment variable keeps the password off the command line.
-    const auto from_env = run_release_binary({"keygen", "--out-dir", dir / "env"}, {"RELEASE_SIGNING_PASSWORD=s3cret"}, {});
+    const auto from_env =
+        run_release_binary({"keygen", "--out-dir", dir / "env"}, {"RELEASE_SIGNING_PASSWORD=s3cret"}, {});
     ASSERT_EQ(from_env.status, 0) << from_env.out;
     EXPECT_TRUE(open_secret_key(read_file(dir / "env/release.key"), "s3cret").ok());
 
@@ -151,17 +158,26 @@ TEST(ReleaseSign, PasswordSourcesAndKeyForms) {
 
     // The flag wins over the environment.
     ::setenv("RELEASE_SIGNING_PASSWORD", "pw-env", 1);
-    auto r = run_release({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", sig, "--password", "pw-flag"}, context);
+    auto r = run_release(
+        {"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", sig, "--password", "pw-flag"},
+        context);
     EXPECT_EQ(r.text, "{\"signature\":\"" + sig + "\",\"signed\":\"" + (dir / "in") + "\"}\n");
-    r = run_release({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", dir / "env.minisig"}, context);
+    r = run_release({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", dir / "env.minisig"},
+                    context);
     EXPECT_EQ(r.text, "{\"error\":\"secret key: Wrong password for that key\"}\n");
     EXPECT_FALSE(fs::exists(dir / "env.minisig"));
     ::setenv("RELEASE_SIGNING_PASSWORD", "pw-flag", 1);
-    EXPECT_EQ(run_release({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", dir / "env.minisig"}, context).status, 0);
+    EXPECT_EQ(
+        run_release({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", dir / "env.minisig"},
+                    context)
+            .status,
+        0);
     ::unsetenv("RELEASE_SIGNING_PASSWORD");
 
     // Wrong password: fails before the input is read, writes nothing.
-    r = run_release({"sign", "--key-file", key.secret_path, "--in", dir / "missing", "--out", dir / "x.minisig", "--password", "no"}, context);
+    r = run_release({"sign", "--key-file", key.secret_path, "--in", dir / "missing", "--out",
+                     dir / "x.minisig", "--password", "no"},
+                    context);
     EXPECT_EQ(r.text, "{\"error\":\"secret key: Wrong password for that key\"}\n");
 
     // A passwordless key signs with no password at all; the Base64 of the key text, on one line or
@@ -174,30 +190,42 @@ TEST(ReleaseSign, PasswordSourcesAndKeyForms) {
         wrapped.insert(i, "\n");
     for (const std::string& form : {text, encode_base64(text), wrapped}) {
         write_file(dir / "key", form);
-        const auto s = run_release({"sign", "--key-file", dir / "key", "--in", dir / "in", "--out", sig}, plain_context);
+        const auto s =
+            run_release({"sign", "--key-file", dir / "key", "--in", dir / "in", "--out", sig}, plain_context);
         EXPECT_EQ(s.status, 0) << s.text;
     }
     write_file(dir / "key", "neither a key nor Base64 of one");
-    EXPECT_EQ(run_release({"sign", "--key-file", dir / "key", "--in", dir / "in", "--out", sig}, plain_context).text,
-              "{\"error\":\"secret key: the secret key file has no key line\"}\n");
+    EXPECT_EQ(
+        run_release({"sign", "--key-file", dir / "key", "--in", dir / "in", "--out", sig}, plain_context)
+            .text,
+        "{\"error\":\"secret key: the secret key file has no key line\"}\n");
 
-    EXPECT_EQ(run_release({"sign", "--key-file", dir / "nokey", "--in", dir / "in", "--out", sig}, plain_context).text,
-              "{\"error\":\"read key: No such file or directory (os error 2)\"}\n");
-    EXPECT_EQ(run_release({"sign", "--key-file", plain.secret_path, "--in", dir / "nope", "--out", sig}, plain_context).text,
+    EXPECT_EQ(
+        run_release({"sign", "--key-file", dir / "nokey", "--in", dir / "in", "--out", sig}, plain_context)
+            .text,
+        "{\"error\":\"read key: No such file or directory (os error 2)\"}\n");
+    EXPECT_EQ(run_release({"sign", "--key-file", plain.secret_path, "--in", dir / "nope", "--out", sig},
+                          plain_context)
+                  .text,
               "{\"error\":\"read " + (dir / "nope") + ": No such file or directory (os error 2)\"}\n");
-    EXPECT_EQ(run_release({"sign", "--key-file", plain.secret_path, "--in", dir / "in", "--out", dir / "no/dir"}, plain_context).text,
-              "{\"error\":\"write " + (dir / "no/dir") + ": No such file or directory (os error 2)\"}\n");
+    EXPECT_EQ(
+        run_release({"sign", "--key-file", plain.secret_path, "--in", dir / "in", "--out", dir / "no/dir"},
+                    plain_context)
+            .text,
+        "{\"error\":\"write " + (dir / "no/dir") + ": No such file or directory (os error 2)\"}\n");
 }
 
 TEST(ReleaseSign, BinaryWithAKeyThatIsNotTheReleaseKey) {
     TempDir dir;
     TestKey key;
     write_file(dir / "in", "payload");
-    const auto r = run_release_binary({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", dir / "sig"});
+    const auto r =
+        run_release_binary({"sign", "--key-file", key.secret_path, "--in", dir / "in", "--out", dir / "sig"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("{\"error\":\"manifest signature invalid: Signature key id: " +
-                              key_id_text(key.open().key_id.data()) + " is different from public key: ", 0),
+                              key_id_text(key.open().key_id.data()) + " is different from public key: ",
+                          0),
               0u)
         << r.out;
     EXPECT_TRUE(fs::exists(dir / "sig")) << "the signature stays written";

@@ -23,16 +23,17 @@ namespace {
 constexpr const char* kManifestPath = "/channels/tarvik-linux/stable.json";
 
 std::string manifest_json(std::uint64_t build, const std::string& url, const std::string& sha,
-                          const std::string& product = "tarvik-linux", const std::string& channel = "stable") {
-    return R"({"product":")" + product + R"(","channel":")" + channel + R"(","version":"2.0.)" + std::to_string(build) +
-           R"(","build":)" + std::to_string(build) +
+                          const std::string& product = "tarvik-linux",
+                          const std::string& channel = "stable") {
+    return R"({"product":")" + product + R"(","channel":")" + channel + R"(","version":"2.0.)" +
+           std::to_string(build) + R"(","build":)" + std::to_string(build) +
            R"(,"notes_url":"https://example.test/notes","artifacts":{"linux-x86_64":{"url":")" + url +
            R"(","sha256":")" + sha + R"(","size":10}}})";
 }
 
 // A release server with a signing key, and a context that trusts that key.
 class ReleaseFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         context.manifest_http.total_timeout = std::chrono::milliseconds(5000);
         context.archive_http.total_timeout = std::chrono::milliseconds(5000);
@@ -50,7 +51,8 @@ protected:
         const fs::path app = root / "Tarvik.app";
         fs::create_directories(app / "lib");
         write_file((app / "AppRun").string(), "#!/bin/sh\nexit 0\n");
-        fs::permissions(app / "AppRun", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(app / "AppRun",
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
         write_file((app / "lib/data.txt").string(), "data");
         fs::create_symlink("lib", app / "current");
         write_file((root / "README.txt").string(), "read me");
@@ -83,22 +85,25 @@ TEST_F(ReleaseFlow, CheckComparesBuilds) {
         bool update;
     };
     for (const auto& c : {Case{"41", true}, Case{"42", false}, Case{"43", false}}) {
-        const auto r = run_release({"check", "--product", "tarvik-linux", "--channel", "stable", "--current-build",
-                                    c.current, "--base", server.base() + "//", "--platform", "linux-x86_64"},
-                                   context);
+        const auto r =
+            run_release({"check", "--product", "tarvik-linux", "--channel", "stable", "--current-build",
+                         c.current, "--base", server.base() + "//", "--platform", "linux-x86_64"},
+                        context);
         ASSERT_EQ(r.status, 0) << r.text;
-        EXPECT_EQ(r.text, std::string(R"({"artifact":{"sha256":")") + std::string(64, 'a') +
-                              R"(","size":10,"url":"http://x/a.zip"},"build":42,"channel":"stable","current_build":)" +
-                              c.current + R"(,"min_build":null,"notes_url":"https://example.test/notes",)" +
-                              R"("platform":"linux-x86_64","product":"tarvik-linux","update_available":)" +
-                              (c.update ? "true" : "false") + R"(,"version":"2.0.42"})" + "\n");
+        EXPECT_EQ(
+            r.text,
+            std::string(R"({"artifact":{"sha256":")") + std::string(64, 'a') +
+                R"(","size":10,"url":"http://x/a.zip"},"build":42,"channel":"stable","current_build":)" +
+                c.current + R"(,"min_build":null,"notes_url":"https://example.test/notes",)" +
+                R"("platform":"linux-x86_64","product":"tarvik-linux","update_available":)" +
+                (c.update ? "true" : "false") + R"(,"version":"2.0.42"})" + "\n");
     }
 }
 
 TEST_F(ReleaseFlow, ManifestMustBeAuthenticAndForWhatWasAsked) {
     const auto check = [&] {
-        return run_release({"check", "--product", "tarvik-linux", "--channel", "stable", "--current-build", "1",
-                            "--base", server.base()},
+        return run_release({"check", "--product", "tarvik-linux", "--channel", "stable", "--current-build",
+                            "1", "--base", server.base()},
                            context)
             .text;
     };
@@ -121,7 +126,10 @@ TEST_F(ReleaseFlow, ManifestMustBeAuthenticAndForWhatWasAsked) {
 
     // Signed but not readable.
     publish(R"({"product":"tarvik-linux","channel":"stable","version":"v","build":12.0,"artifacts":{}})");
-    EXPECT_EQ(check().rfind("{\"error\":\"manifest parse: invalid type: floating point `12.0`, expected u64 at line 1", 0), 0u);
+    EXPECT_EQ(
+        check().rfind(
+            "{\"error\":\"manifest parse: invalid type: floating point `12.0`, expected u64 at line 1", 0),
+        0u);
 
     // A genuine manifest of another channel served at this address.
     publish(manifest_json(5, "http://x/a.zip", std::string(64, 'a'), "tarvik-linux", "beta"));
@@ -143,12 +151,15 @@ TEST_F(ReleaseFlow, StagesAVerifiedBundle) {
         const auto r = stage(6, dest);
         ASSERT_EQ(r.status, 0) << r.text;
         const std::string dir = dest + "/7-" + upper.substr(0, 12);
-        EXPECT_EQ(r.text, "{\"build\":7,\"notes_url\":\"https://example.test/notes\",\"staged\":true,\"staged_path\":\"" +
-                              dir + "/Tarvik.app\",\"version\":\"2.0.7\"}\n");
+        EXPECT_EQ(
+            r.text,
+            "{\"build\":7,\"notes_url\":\"https://example.test/notes\",\"staged\":true,\"staged_path\":\"" +
+                dir + "/Tarvik.app\",\"version\":\"2.0.7\"}\n");
         EXPECT_FALSE(fs::exists(dir + "/artifact.zip"));
         EXPECT_TRUE(fs::exists(dir + "/README.txt"));
         EXPECT_EQ(read_file(dir + "/Tarvik.app/current/data.txt"), "data");
-        EXPECT_TRUE((fs::status(dir + "/Tarvik.app/AppRun").permissions() & fs::perms::owner_exec) != fs::perms::none);
+        EXPECT_TRUE((fs::status(dir + "/Tarvik.app/AppRun").permissions() & fs::perms::owner_exec) !=
+                    fs::perms::none);
         if (run == 1) {
             EXPECT_FALSE(fs::exists(dir + "/leftover")) << "the first run's files are removed first";
         }
@@ -176,21 +187,28 @@ TEST_F(ReleaseFlow, StageRefusesBadDownloads) {
     const Case cases[] = {
         {"tampered archive", tampered, good_sha,
          "sha256 mismatch: manifest " + good_sha + " vs download " + hex_encode(sha256_digest(tampered))},
-        {"bundle changed after signing", bundle_zip(context.team_id, true), "",
-         "verify " + dest + "/8-"},
+        {"bundle changed after signing", bundle_zip(context.team_id, true), "", "verify " + dest + "/8-"},
         {"other team", bundle_zip("OTHERTEAM1"), "", "staged app is not signed by our team"},
-        {"team as a prefix only", bundle_zip(context.team_id + "X"), "", "staged app is not signed by our team"},
+        {"team as a prefix only", bundle_zip(context.team_id + "X"), "",
+         "staged app is not signed by our team"},
         {"no bundle", make_zip({{"Tarvik.APP/AppRun", "x"}, {".app", "x"}}), "", "archive contained no .app"},
         {"dot-dot entry", make_zip({{"../escaped.txt", "x"}}), "", "unpack "},
-        {"symlink escape", make_zip({{"Tarvik.app/", "", ZipEntry::Kind::Dir}, {"Tarvik.app/out", "", ZipEntry::Kind::Symlink, "../../.."}}), "", "unpack "},
-        {"absolute symlink", make_zip({{"Tarvik.app/etc", "", ZipEntry::Kind::Symlink, "/etc"}}), "", "unpack "},
+        {"symlink escape",
+         make_zip({{"Tarvik.app/", "", ZipEntry::Kind::Dir},
+                   {"Tarvik.app/out", "", ZipEntry::Kind::Symlink, "../../.."}}),
+         "", "unpack "},
+        {"absolute symlink", make_zip({{"Tarvik.app/etc", "", ZipEntry::Kind::Symlink, "/etc"}}), "",
+         "unpack "},
         {"not an archive", "plain text", "", "unpack "},
         {"short digest", good, "abc", "artifact sha256 is not 64 hexadecimal digits: abc"},
-        {"digest with a path", good, "../../" + good_sha.substr(6), "artifact sha256 is not 64 hexadecimal digits"},
+        {"digest with a path", good, "../../" + good_sha.substr(6),
+         "artifact sha256 is not 64 hexadecimal digits"},
     };
     for (const auto& c : cases) {
         server.put("/a.zip", c.archive);
-        publish(manifest_json(8, server.base() + "/a.zip", c.manifest_sha.empty() ? hex_encode(sha256_digest(c.archive)) : c.manifest_sha));
+        publish(
+            manifest_json(8, server.base() + "/a.zip",
+                          c.manifest_sha.empty() ? hex_encode(sha256_digest(c.archive)) : c.manifest_sha));
         const auto r = stage(1, dest);
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.text.rfind("{\"error\":\"" + c.expected_prefix, 0), 0u) << c.name << "\n" << r.text;
@@ -199,9 +217,10 @@ TEST_F(ReleaseFlow, StageRefusesBadDownloads) {
 
     // No artifact for the platform fails even when the installed build is current.
     publish(manifest_json(8, server.base() + "/a.zip", good_sha));
-    const auto none = run_release({"stage", "--product", "tarvik-linux", "--channel", "stable", "--current-build", "9",
-                                   "--dest", dest, "--base", server.base(), "--platform", "linux-riscv"},
-                                  context);
+    const auto none =
+        run_release({"stage", "--product", "tarvik-linux", "--channel", "stable", "--current-build", "9",
+                     "--dest", dest, "--base", server.base(), "--platform", "linux-riscv"},
+                    context);
     EXPECT_EQ(none.text, "{\"error\":\"no artifact for linux-riscv\"}\n");
 }
 
@@ -257,9 +276,9 @@ TEST(ReleaseHttp, RefusesAnUntrustedCertificate) {
     if (!fs::exists("/usr/bin/openssl"))
         GTEST_SKIP() << "openssl is not installed";
     TempDir dir;
-    const auto made = run_process({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                   dir / "key.pem", "-out", dir / "cert.pem", "-days", "1", "-subj", "/CN=127.0.0.1",
-                                   "-addext", "subjectAltName=IP:127.0.0.1"});
+    const auto made = run_process({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                   "-keyout", dir / "key.pem", "-out", dir / "cert.pem", "-days", "1",
+                                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     ASSERT_EQ(made.status, 0) << made.err;
 
     // A free port for the TLS server.

@@ -39,7 +39,8 @@ TEST(ManifestReader, ReadsAFullManifestInAnyOrder) {
     ASSERT_TRUE(reordered.ok()) << reordered.error();
     EXPECT_EQ(*reordered, *m);
 
-    const auto array_form = parse_manifest(R"(["tarvik-linux","stable","1.4.0",140,"abc123","2026-01-02T03:04:05Z",
+    const auto array_form =
+        parse_manifest(R"(["tarvik-linux","stable","1.4.0",140,"abc123","2026-01-02T03:04:05Z",
         "https://example.test/notes",100,50,{"linux-x86_64":["https://example.test/a.zip","ab12",1234]}])");
     ASSERT_TRUE(array_form.ok()) << array_form.error();
     EXPECT_EQ(*array_form, *m);
@@ -47,7 +48,9 @@ TEST(ManifestReader, ReadsAFullManifestInAnyOrder) {
 
 TEST(ManifestReader, OptionalsAbsentOrNullAndDefaults) {
     for (const std::string& text :
-         {with_member(R"("x":0)"), with_member(R"("commit":null,"published_at":null,"notes_url":null,"min_build":null,"rollout":null)")}) {
+         {with_member(R"("x":0)"),
+          with_member(
+              R"("commit":null,"published_at":null,"notes_url":null,"min_build":null,"rollout":null)")}) {
         const auto m = parse_manifest(text);
         ASSERT_TRUE(m.ok()) << m.error();
         EXPECT_FALSE(m->commit || m->published_at || m->notes_url || m->min_build || m->rollout);
@@ -61,8 +64,11 @@ TEST(ManifestReader, OptionalsAbsentOrNullAndDefaults) {
     EXPECT_EQ(parse_manifest(with_member(R"("rollout":255)"))->rollout, 255);
     EXPECT_EQ(parse_manifest(with_member(R"("min_build":18446744073709551615)"))->min_build, UINT64_MAX);
     EXPECT_TRUE(parse_manifest(kFull + "\n \t\r\n").ok());
-    EXPECT_EQ(parse_manifest(R"({"product":"\u00e9\ud83d\ude00\n","channel":"c","version":"v","build":1,"artifacts":{}})")->product,
-              "\xC3\xA9\xF0\x9F\x98\x80\n");
+    EXPECT_EQ(
+        parse_manifest(
+            R"({"product":"\u00e9\ud83d\ude00\n","channel":"c","version":"v","build":1,"artifacts":{}})")
+            ->product,
+        "\xC3\xA9\xF0\x9F\x98\x80\n");
 }
 
 TEST(ManifestReader, RefusesWhatTheFormatDoesNotAllow) {
@@ -76,7 +82,8 @@ TEST(ManifestReader, RefusesWhatTheFormatDoesNotAllow) {
         {base + R"("build":12.0,"artifacts":{}})", "invalid type: floating point `12.0`, expected u64"},
         {base + R"("build":1e2,"artifacts":{}})", "invalid type: floating point `1e2`, expected u64"},
         {base + R"("build":-1,"artifacts":{}})", "invalid value: integer `-1`, expected u64"},
-        {base + R"("build":18446744073709551616,"artifacts":{}})", "invalid value: integer `18446744073709551616`, expected u64"},
+        {base + R"("build":18446744073709551616,"artifacts":{}})",
+         "invalid value: integer `18446744073709551616`, expected u64"},
         {base + R"("build":true,"artifacts":{}})", "invalid type: boolean `true`, expected u64"},
         {base + R"("build":null,"artifacts":{}})", "invalid type: null, expected u64"},
         {with_member(R"("rollout":256)"), "invalid value: integer `256`, expected u8"},
@@ -89,10 +96,14 @@ TEST(ManifestReader, RefusesWhatTheFormatDoesNotAllow) {
         {base + R"("build":1,"artifacts":[]})", "invalid type: sequence, expected a map"},
         {base + R"("build":1,"artifacts":{"x":{"sha256":"s"}}})", "missing field `url`"},
         {base + R"("build":1,"artifacts":{"x":{"url":"u"}}})", "missing field `sha256`"},
-        {base + R"("build":1,"artifacts":{"x":{"url":"u","url":"v","sha256":"s"}}})", "duplicate field `url`"},
-        {base + R"("build":1,"artifacts":{"x":{"url":"u","sha256":"s","size":1.5}}})", "invalid type: floating point `1.5`, expected u64"},
-        {base + R"("build":1,"artifacts":{"x":"u"}})", "invalid type: string \"u\", expected struct Artifact"},
-        {base + R"("build":1,"artifacts":{"x":["u"]}})", "invalid length 1, expected struct Artifact with 3 elements"},
+        {base + R"("build":1,"artifacts":{"x":{"url":"u","url":"v","sha256":"s"}}})",
+         "duplicate field `url`"},
+        {base + R"("build":1,"artifacts":{"x":{"url":"u","sha256":"s","size":1.5}}})",
+         "invalid type: floating point `1.5`, expected u64"},
+        {base + R"("build":1,"artifacts":{"x":"u"}})",
+         "invalid type: string \"u\", expected struct Artifact"},
+        {base + R"("build":1,"artifacts":{"x":["u"]}})",
+         "invalid length 1, expected struct Artifact with 3 elements"},
         {base + R"("build":1,"artifacts":{"x":["u","s",1,2]}})", "trailing characters"},
         {R"(["p","c","v",1])", "invalid length 4, expected struct Manifest with 10 elements"},
         {R"("manifest")", "invalid type: string \"manifest\", expected struct Manifest"},
@@ -101,8 +112,14 @@ TEST(ManifestReader, RefusesWhatTheFormatDoesNotAllow) {
         {"", "EOF while parsing a value"},
         {base + R"("build":01,"artifacts":{}})", "invalid number"},
         {base + R"("build":1,"artifacts":{},})", "trailing comma"},
-        {R"({"product":"a)" "\x01" R"("})", "control character (\\u0000-\\u001F) found while parsing a string"},
-        {R"({"product":")" "\xff" R"("})", "invalid unicode code point"},
+        {R"({"product":"a)"
+         "\x01"
+         R"("})",
+         "control character (\\u0000-\\u001F) found while parsing a string"},
+        {R"({"product":")"
+         "\xff"
+         R"("})",
+         "invalid unicode code point"},
     };
     for (const auto& c : cases) {
         const auto r = parse_manifest(c.text);
@@ -113,7 +130,8 @@ TEST(ManifestReader, RefusesWhatTheFormatDoesNotAllow) {
 }
 
 TEST(ManifestReader, NamesThePositionOfTheFault) {
-    const auto r = parse_manifest("{\"product\":\"p\",\n\"channel\":\"c\",\n\"version\":\"v\",\"version\":\"w\"}");
+    const auto r =
+        parse_manifest("{\"product\":\"p\",\n\"channel\":\"c\",\n\"version\":\"v\",\"version\":\"w\"}");
     EXPECT_EQ(r.error(), "duplicate field `version` at line 3 column 24");
 }
 
@@ -130,14 +148,16 @@ TEST(ManifestReader, NestingLimitCoversIgnoredValues) {
 
 TEST(ManifestCheck, ResultObjectHasEveryMemberSorted) {
     const auto m = *parse_manifest(kFull);
-    EXPECT_EQ(JsonValue(check_result_json(m, 139, "linux-x86_64")).dump(),
-              R"({"artifact":{"sha256":"ab12","size":1234,"url":"https://example.test/a.zip"},"build":140,)"
-              R"("channel":"stable","current_build":139,"min_build":100,"notes_url":"https://example.test/notes",)"
-              R"("platform":"linux-x86_64","product":"tarvik-linux","update_available":true,"version":"1.4.0"})");
+    EXPECT_EQ(
+        JsonValue(check_result_json(m, 139, "linux-x86_64")).dump(),
+        R"({"artifact":{"sha256":"ab12","size":1234,"url":"https://example.test/a.zip"},"build":140,)"
+        R"("channel":"stable","current_build":139,"min_build":100,"notes_url":"https://example.test/notes",)"
+        R"("platform":"linux-x86_64","product":"tarvik-linux","update_available":true,"version":"1.4.0"})");
     const auto bare = *parse_manifest(with_member(R"("x":null)"));
-    EXPECT_EQ(JsonValue(check_result_json(bare, 0, "nowhere")).dump(),
-              R"({"artifact":null,"build":1,"channel":"c","current_build":0,"min_build":null,"notes_url":null,)"
-              R"("platform":"nowhere","product":"p","update_available":false,"version":"v"})");
+    EXPECT_EQ(
+        JsonValue(check_result_json(bare, 0, "nowhere")).dump(),
+        R"({"artifact":null,"build":1,"channel":"c","current_build":0,"min_build":null,"notes_url":null,)"
+        R"("platform":"nowhere","product":"p","update_available":false,"version":"v"})");
 
     struct Case {
         std::uint64_t current;
@@ -146,15 +166,17 @@ TEST(ManifestCheck, ResultObjectHasEveryMemberSorted) {
     };
     for (const auto& c : {Case{139, "linux-x86_64", true}, Case{140, "linux-x86_64", false},
                           Case{141, "linux-x86_64", false}, Case{0, "linux-aarch64", false}})
-        EXPECT_EQ(JsonValue(check_result_json(m, c.current, c.platform)).dump().find("\"update_available\":true") !=
-                      std::string::npos,
-                  c.update)
+        EXPECT_EQ(
+            JsonValue(check_result_json(m, c.current, c.platform)).dump().find("\"update_available\":true") !=
+                std::string::npos,
+            c.update)
             << c.current << " " << c.platform;
 }
 
 TEST(ManifestCheck, Addresses) {
     for (const char* base : {"https://r.example", "https://r.example/", "https://r.example///"})
-        EXPECT_EQ(manifest_url(base, "tarvik-mac", "edge"), "https://r.example/channels/tarvik-mac/edge.json");
+        EXPECT_EQ(manifest_url(base, "tarvik-mac", "edge"),
+                  "https://r.example/channels/tarvik-mac/edge.json");
 }
 
 TEST(JsonOut, EscapesAndKeepsOutputValid) {

@@ -30,7 +30,7 @@ std::string join_lines(const std::vector<std::string>& lines, const std::string&
 }
 
 class MinisignCompat : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!fs::exists(kMinisign))
             GTEST_SKIP() << "minisign is not installed";
@@ -43,12 +43,14 @@ TEST_F(MinisignCompat, OurSignaturesVerifyWithMinisign) {
     const std::string file = dir / "manifest.json";
     write_file(file, "{\"build\":42}\n");
     write_file(dir / "manifest.json.minisig", key.sign(read_file(file)));
-    const auto r = run_process({kMinisign, "-V", "-p", key.public_path, "-m", file, "-x", dir / "manifest.json.minisig"});
+    const auto r = run_process(
+        {kMinisign, "-V", "-p", key.public_path, "-m", file, "-x", dir / "manifest.json.minisig"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("tarvik release manifest"), std::string::npos) << r.out;
 
     write_file(file, "{\"build\":43}\n");
-    const auto tampered = run_process({kMinisign, "-V", "-p", key.public_path, "-m", file, "-x", dir / "manifest.json.minisig"});
+    const auto tampered = run_process(
+        {kMinisign, "-V", "-p", key.public_path, "-m", file, "-x", dir / "manifest.json.minisig"});
     EXPECT_NE(tampered.status, 0);
 }
 
@@ -58,7 +60,8 @@ TEST_F(MinisignCompat, MinisignSignsWithOurPasswordlessKey) {
     write_file(file, std::string("\0\1binary\xff", 10));
     const auto r = run_process({kMinisign, "-S", "-s", key.secret_path, "-m", file, "-x", dir / "data.sig"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    const auto verified = verify_minisign_with(key.public_base64, read_file(file), read_file(dir / "data.sig"));
+    const auto verified =
+        verify_minisign_with(key.public_base64, read_file(file), read_file(dir / "data.sig"));
     EXPECT_TRUE(verified.ok()) << verified.error();
 }
 
@@ -70,7 +73,8 @@ TEST_F(MinisignCompat, MinisignKeysAndSignaturesAreReadByUs) {
     write_file(file, "release notes\n");
 
     // minisign's own prehashed signature with a trusted comment of its own.
-    const auto sig = run_process({kMinisign, "-S", "-s", dir / "m.key", "-t", "made by minisign", "-m", file});
+    const auto sig =
+        run_process({kMinisign, "-S", "-s", dir / "m.key", "-t", "made by minisign", "-m", file});
     ASSERT_EQ(sig.status, 0) << sig.err;
     const auto verified = verify_minisign_with(pub_base64, read_file(file), read_file(file + ".minisig"));
     ASSERT_TRUE(verified.ok()) << verified.error();
@@ -82,11 +86,13 @@ TEST_F(MinisignCompat, MinisignKeysAndSignaturesAreReadByUs) {
     auto ours = sign_manifest(*key, read_file(file));
     ASSERT_TRUE(ours.ok());
     write_file(dir / "ours.minisig", *ours);
-    const auto check = run_process({kMinisign, "-V", "-p", dir / "m.pub", "-m", file, "-x", dir / "ours.minisig"});
+    const auto check =
+        run_process({kMinisign, "-V", "-p", dir / "m.pub", "-m", file, "-x", dir / "ours.minisig"});
     EXPECT_EQ(check.status, 0) << check.err;
 
     // Legacy (unhashed) signatures are refused even with the right key.
-    const auto legacy = run_process({kMinisign, "-S", "-l", "-s", dir / "m.key", "-m", file, "-x", dir / "legacy.minisig"});
+    const auto legacy =
+        run_process({kMinisign, "-S", "-l", "-s", dir / "m.key", "-m", file, "-x", dir / "legacy.minisig"});
     ASSERT_EQ(legacy.status, 0) << legacy.err;
     const auto refused = verify_minisign_with(pub_base64, read_file(file), read_file(dir / "legacy.minisig"));
     ASSERT_FALSE(refused.ok());
@@ -175,24 +181,36 @@ TEST(ReleaseVerification, FaultsAndTheirOrder) {
         {"crlf line ends", data, join_lines(good, "\r\n"), ""},
         {"lines after the fourth", data, join_lines(good) + "anything\nelse\n", ""},
         {"no final line feed", data, join_lines(good).substr(0, join_lines(good).size() - 1), ""},
-        {"spaces around the trusted comment", data, with_line(2, "trusted comment:   tarvik release manifest  "), ""},
+        {"spaces around the trusted comment", data,
+         with_line(2, "trusted comment:   tarvik release manifest  "), ""},
         {"spaces around the Base64 lines", data, with_line(1, "  " + good[1] + "\t"), ""},
         {"empty file", data, "", "signature: Missing untrusted comment"},
         {"one line", data, good[0] + "\n", "signature: Missing signature"},
         {"two lines", data, good[0] + "\n" + good[1] + "\n", "signature: Missing trusted comment"},
-        {"three lines", data, good[0] + "\n" + good[1] + "\n" + good[2] + "\n", "signature: Missing global signature"},
-        {"presence before prefixes", data, "untrusted comment:x\n" + good[1] + "\n", "signature: Missing trusted comment"},
-        {"colon without space", data, with_line(0, "untrusted comment:" + good[0].substr(19)), "signature: " + untrusted_fault},
+        {"three lines", data, good[0] + "\n" + good[1] + "\n" + good[2] + "\n",
+         "signature: Missing global signature"},
+        {"presence before prefixes", data, "untrusted comment:x\n" + good[1] + "\n",
+         "signature: Missing trusted comment"},
+        {"colon without space", data, with_line(0, "untrusted comment:" + good[0].substr(19)),
+         "signature: " + untrusted_fault},
         {"prefix before signature line", data, with_line(0, "x") + "", "signature: " + untrusted_fault},
-        {"signature line not Base64", data, with_line(1, "!!!!"), "signature: Invalid Base64 data in the signature line"},
-        {"signature line too short", data, with_line(1, encode_base64(sig_record.substr(0, 73))), "signature: Invalid signature length"},
-        {"trusted prefix", data, with_line(2, "trusted comment:tarvik release manifest"), "signature: Trusted comment should start with: trusted comment: "},
+        {"signature line not Base64", data, with_line(1, "!!!!"),
+         "signature: Invalid Base64 data in the signature line"},
+        {"signature line too short", data, with_line(1, encode_base64(sig_record.substr(0, 73))),
+         "signature: Invalid signature length"},
+        {"trusted prefix", data, with_line(2, "trusted comment:tarvik release manifest"),
+         "signature: Trusted comment should start with: trusted comment: "},
         {"unknown algorithm", data, with_algorithm("XX"), "signature: Unsupported signature algorithm"},
-        {"global line not Base64", data, with_line(3, "not base64"), "signature: Invalid Base64 data in the global signature line"},
-        {"changed data", data + "!", join_lines(good), "manifest signature invalid: Signature verification failed"},
-        {"changed trusted comment", data, with_line(2, "trusted comment: tarvik release manifesT"), "manifest signature invalid: Comment signature verification failed"},
-        {"short global signature", data, with_line(3, encode_base64(std::string(63, 'a'))), "manifest signature invalid: Comment signature verification failed"},
-        {"legacy with the right key", data, with_algorithm("Ed"), "manifest signature invalid: Legacy signatures are not accepted"},
+        {"global line not Base64", data, with_line(3, "not base64"),
+         "signature: Invalid Base64 data in the global signature line"},
+        {"changed data", data + "!", join_lines(good),
+         "manifest signature invalid: Signature verification failed"},
+        {"changed trusted comment", data, with_line(2, "trusted comment: tarvik release manifesT"),
+         "manifest signature invalid: Comment signature verification failed"},
+        {"short global signature", data, with_line(3, encode_base64(std::string(63, 'a'))),
+         "manifest signature invalid: Comment signature verification failed"},
+        {"legacy with the right key", data, with_algorithm("Ed"),
+         "manifest signature invalid: Legacy signatures are not accepted"},
     };
     for (const auto& c : cases) {
         const auto r = verify_minisign_with(key.public_base64, c.data, c.signature);
@@ -231,9 +249,11 @@ TEST(ReleaseBase64, LenientDecoder) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"YWJj", "abc"}, {"YWJj\n", "abc"}, {"YW=Jj", "abc"}, {"YWJj====", "abc"}, {"YWJ", "ab"},
-        {"", ""},        {"YW Jj", std::nullopt}, {"YW\tJj", std::nullopt}, {"Y\r\nWJj", "abc"},
-        {"YWJj*", std::nullopt},
+        {"YWJj", "abc"},         {"YWJj\n", "abc"},
+        {"YW=Jj", "abc"},        {"YWJj====", "abc"},
+        {"YWJ", "ab"},           {"", ""},
+        {"YW Jj", std::nullopt}, {"YW\tJj", std::nullopt},
+        {"Y\r\nWJj", "abc"},     {"YWJj*", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decode_base64_lenient(c.text), c.expected) << c.text;

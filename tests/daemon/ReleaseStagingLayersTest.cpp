@@ -27,11 +27,18 @@ TEST(ReleaseUnpack, KeepsEverythingInsideTheDestination) {
         std::string error; // empty: unpacks
     };
     const Case cases[] = {
-        {"plain tree", {{"a/", "", Kind::Dir}, {"a/b.txt", "b"}, {"a/link", "", Kind::Symlink, "b.txt"}, {"a/up", "", Kind::Symlink, "../a/b.txt"}}, ""},
+        {"plain tree",
+         {{"a/", "", Kind::Dir},
+          {"a/b.txt", "b"},
+          {"a/link", "", Kind::Symlink, "b.txt"},
+          {"a/up", "", Kind::Symlink, "../a/b.txt"}},
+         ""},
         {"set-id bits dropped", {{"tool", "#!/bin/sh\n", Kind::File, "", 04755}}, ""},
         {"dot-dot", {{"a/../../x", "x"}}, "path leaves the destination: a/../../x"},
         {"absolute path", {{"/tmp/x", "x"}}, "absolute path in archive: /tmp/x"},
-        {"link out of the folder", {{"a/l", "", Kind::Symlink, "../../x"}}, "link leaves the destination: a/l"},
+        {"link out of the folder",
+         {{"a/l", "", Kind::Symlink, "../../x"}},
+         "link leaves the destination: a/l"},
         {"absolute link", {{"l", "", Kind::Symlink, "/etc/passwd"}}, "link leaves the destination: l"},
     };
     for (const auto& c : cases) {
@@ -48,22 +55,28 @@ TEST(ReleaseUnpack, KeepsEverythingInsideTheDestination) {
     }
 
     TempDir dir;
-    write_file(dir / "in.zip", make_zip({{"a/b.txt", "b"}, {"a/link", "", Kind::Symlink, "b.txt"}, {"tool", "x", Kind::File, "", 06755}}));
+    write_file(dir / "in.zip", make_zip({{"a/b.txt", "b"},
+                                         {"a/link", "", Kind::Symlink, "b.txt"},
+                                         {"tool", "x", Kind::File, "", 06755}}));
     fs::create_directories(dir / "out");
     ASSERT_TRUE(unpack_zip(dir / "in.zip", dir / "out").ok());
     EXPECT_EQ(read_file(dir / "out/a/link"), "b");
-    EXPECT_EQ(fs::status(dir / "out/tool").permissions() & (fs::perms::set_uid | fs::perms::set_gid), fs::perms::none);
+    EXPECT_EQ(fs::status(dir / "out/tool").permissions() & (fs::perms::set_uid | fs::perms::set_gid),
+              fs::perms::none);
 
     // A link that points into the folder cannot be used to write outside it.
     TempDir outside;
     write_file(dir / "trick.zip", make_zip({{"x", "", Kind::Symlink, "."}, {"x/../../escape", "e"}}));
     EXPECT_FALSE(unpack_zip(dir / "trick.zip", dir / "out").ok());
     write_file(dir / "corrupt.zip", "PK\x03\x04 broken");
-    EXPECT_EQ(unpack_zip(dir / "corrupt.zip", dir / "out").error().rfind("unpack " + (dir / "corrupt.zip") + ": ", 0), 0u);
+    EXPECT_EQ(unpack_zip(dir / "corrupt.zip", dir / "out")
+                  .error()
+                  .rfind("unpack " + (dir / "corrupt.zip") + ": ", 0),
+              0u);
 }
 
 class BundleLayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bundle = dir / "Tarvik.app";
         fs::create_directories(bundle + "/lib/deep");
@@ -91,16 +104,22 @@ TEST_F(BundleLayer, ListingIsSortedAndCoversFilesAndLinks) {
 TEST_F(BundleLayer, VerifiesContentKeyAndExactTeam) {
     ASSERT_TRUE(sign_bundle(bundle, key.open(), "TEAM123456").ok());
     EXPECT_TRUE(verify_bundle(bundle, key.public_base64, "TEAM123456").ok());
-    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM12345").error(), "staged app is not signed by our team");
-    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM1234567").error(), "staged app is not signed by our team");
+    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM12345").error(),
+              "staged app is not signed by our team");
+    EXPECT_EQ(verify_bundle(bundle, key.public_base64, "TEAM1234567").error(),
+              "staged app is not signed by our team");
 
     TestKey other;
-    EXPECT_NE(verify_bundle(bundle, other.public_base64, "TEAM123456").error().find("Signature key id"), std::string::npos);
+    EXPECT_NE(verify_bundle(bundle, other.public_base64, "TEAM123456").error().find("Signature key id"),
+              std::string::npos);
 
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { write_file(bundle + "/lib/a", "A"); },
              [&] { write_file(bundle + "/added", ""); },
-             [&] { fs::remove(bundle + "/alias"); fs::create_symlink("lib/deep/z", bundle + "/alias"); },
+             [&] {
+                 fs::remove(bundle + "/alias");
+                 fs::create_symlink("lib/deep/z", bundle + "/alias");
+             },
              [&] { fs::remove(bundle + "/lib/deep/z"); },
          }) {
         ASSERT_TRUE(sign_bundle(bundle, key.open(), "TEAM123456").ok());

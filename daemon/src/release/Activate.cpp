@@ -50,12 +50,13 @@ Result<JsonObject> run_activate(const FlagMap& flags, const ReleaseContext& cont
             return fail("--wait-pid must be a number");
         // Swapping the bundle under a program that is still running would break it.
         if (!wait_for_exit(*pid, context))
-            return fail("process " + std::to_string(*pid) + " is still running after " +
-                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(context.wait_limit).count()) +
-                        " s");
+            return fail(
+                "process " + std::to_string(*pid) + " is still running after " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(context.wait_limit).count()) +
+                " s");
     }
 
-    struct stat st{};
+    struct stat st {};
     if (::stat(staged->c_str(), &st) != 0)
         return fail("staged path missing: " + *staged);
 

@@ -103,7 +103,8 @@ Result<Done> sign_bundle(const std::string& bundle, const SecretKey& key, const 
     return Done{};
 }
 
-Result<Done> verify_bundle(const std::string& bundle, const std::string& public_key_base64, const std::string& team) {
+Result<Done> verify_bundle(const std::string& bundle, const std::string& public_key_base64,
+                           const std::string& team) {
     const std::string prefix = "verify " + bundle + ": ";
     std::string signature, error;
     if (!read_whole_file((fs::path(bundle) / kBundleSignatureName).string(), signature, error))

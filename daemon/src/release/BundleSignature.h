@@ -23,6 +23,7 @@ Result<Done> sign_bundle(const std::string& bundle, const SecretKey& key, const 
 
 // Checks the signature against the given release public key and the expected team exactly.
 // Errors: "verify <bundle>: <message>", "staged app is not signed by our team".
-Result<Done> verify_bundle(const std::string& bundle, const std::string& public_key_base64, const std::string& team);
+Result<Done> verify_bundle(const std::string& bundle, const std::string& public_key_base64,
+                           const std::string& team);
 
 } // namespace tarvikd::release

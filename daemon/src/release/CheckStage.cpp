@@ -1,6 +1,6 @@
 #include "release/Commands.h"
-#include "release/ManifestFetch.h"
 #include "release/Digest.h"
+#include "release/ManifestFetch.h"
 #include "release/Numbers.h"
 #include "release/StageArchive.h"
 #include "release/SystemError.h"

@@ -12,8 +12,7 @@ std::array<std::uint8_t, 32> sha256_digest(std::string_view data);
 
 // Two lower-case hexadecimal digits per byte, no separators.
 std::string hex_encode(std::string_view bytes);
-template <std::size_t N>
-std::string hex_encode(const std::array<std::uint8_t, N>& bytes) {
+template <std::size_t N> std::string hex_encode(const std::array<std::uint8_t, N>& bytes) {
     return hex_encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
 }
 

@@ -3,7 +3,9 @@
 namespace tarvikd::release {
 
 namespace {
-bool is_flag(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-' && arg[1] == '-'; }
+bool is_flag(const std::string& arg) {
+    return arg.size() >= 2 && arg[0] == '-' && arg[1] == '-';
+}
 } // namespace
 
 FlagMap parse_flags(const std::vector<std::string>& args) {
@@ -29,6 +31,8 @@ Result<std::string> required_flag(const FlagMap& flags, const std::string& name)
     return it->second;
 }
 
-bool has_relaunch_flag(const FlagMap& flags) { return flags.count("relaunch") > 0; }
+bool has_relaunch_flag(const FlagMap& flags) {
+    return flags.count("relaunch") > 0;
+}
 
 } // namespace tarvikd::release

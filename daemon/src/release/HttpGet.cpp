@@ -72,13 +72,14 @@ Result<std::string> http_get(const std::string& url, const HttpOptions& options)
 
     const std::string limit_text = "the body is larger than " + std::to_string(options.max_body) + " bytes";
     if (code == CURLE_HTTP_RETURNED_ERROR || status >= 400)
-        return fail("GET " + url + ": HTTP status " + std::to_string(status) + " for url (" + final_url + ")");
+        return fail("GET " + url + ": HTTP status " + std::to_string(status) + " for url (" + final_url +
+                    ")");
     if (code != CURLE_OK) {
         const std::string message = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
         if (code == CURLE_FILESIZE_EXCEEDED)
             return fail("read " + url + ": " + limit_text);
-        const bool body_started = status >= 200 && !(status >= 300 && status < 400) &&
-                                  code != CURLE_TOO_MANY_REDIRECTS;
+        const bool body_started =
+            status >= 200 && !(status >= 300 && status < 400) && code != CURLE_TOO_MANY_REDIRECTS;
         if (transfer.over_limit)
             return fail("read " + url + ": " + limit_text);
         if (body_started)

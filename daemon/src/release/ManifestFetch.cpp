@@ -10,8 +10,8 @@ std::string manifest_url(std::string base, const std::string& product, const std
     return base + "/channels/" + product + "/" + channel + ".json";
 }
 
-Result<Manifest> fetch_manifest(const ReleaseContext& context, const std::string& base, const std::string& product,
-                                const std::string& channel) {
+Result<Manifest> fetch_manifest(const ReleaseContext& context, const std::string& base,
+                                const std::string& product, const std::string& channel) {
     const std::string url = manifest_url(base, product, channel);
     auto body = http_get(url, context.manifest_http);
     if (!body)
@@ -27,12 +27,13 @@ Result<Manifest> fetch_manifest(const ReleaseContext& context, const std::string
         return fail("manifest parse: " + manifest.error());
     // A correctly signed manifest of another product or channel must not pass for this one.
     if (manifest->product != product || manifest->channel != channel)
-        return fail("manifest is for " + manifest->product + "/" + manifest->channel + ", not " + product + "/" +
-                    channel);
+        return fail("manifest is for " + manifest->product + "/" + manifest->channel + ", not " + product +
+                    "/" + channel);
     return manifest;
 }
 
-JsonObject check_result_json(const Manifest& manifest, std::uint64_t current_build, const std::string& platform) {
+JsonObject check_result_json(const Manifest& manifest, std::uint64_t current_build,
+                             const std::string& platform) {
     const auto it = manifest.artifacts.find(platform);
     JsonObject out;
     out["update_available"] = it != manifest.artifacts.end() && manifest.build > current_build;

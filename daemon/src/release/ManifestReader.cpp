@@ -17,15 +17,16 @@ struct ReadError {
 // A scanned number literal.
 struct Number {
     std::string text;
-    bool integer = false;  // no fraction, no exponent
+    bool integer = false; // no fraction, no exponent
     bool negative = false;
     bool fits_u64 = false; // a non-negative integer below 2^64
     std::uint64_t value = 0;
 };
 
 class Reader {
-public:
-    explicit Reader(std::string_view in) : in_(in) {}
+  public:
+    explicit Reader(std::string_view in)
+        : in_(in) {}
 
     Manifest read_document() {
         Manifest m = read_manifest();
@@ -48,7 +49,7 @@ public:
         return " at line " + std::to_string(line) + " column " + std::to_string(column);
     }
 
-private:
+  private:
     std::string_view in_;
     std::size_t pos_ = 0;
     int depth_ = 0;
@@ -56,7 +57,8 @@ private:
     [[noreturn]] void fail(std::string message) const { throw ReadError{std::move(message), pos_}; }
 
     void skip_ws() {
-        while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\n' || in_[pos_] == '\r'))
+        while (pos_ < in_.size() &&
+               (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\n' || in_[pos_] == '\r'))
             ++pos_;
     }
     int peek() {
@@ -182,14 +184,30 @@ private:
                     fail("EOF while parsing a string");
                 const char e = in_[pos_++];
                 switch (e) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case '/': out.push_back('/'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '/':
+                    out.push_back('/');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
                 case 'u': {
                     std::uint32_t cp = read_hex4();
                     if (cp >= 0xDC00 && cp <= 0xDFFF)
@@ -206,13 +224,17 @@ private:
                     append_utf8(out, cp);
                     break;
                 }
-                default: fail("invalid escape");
+                default:
+                    fail("invalid escape");
                 }
                 continue;
             }
             // Raw bytes: one valid UTF-8 sequence.
-            std::size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                                                                   : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+            std::size_t len = c < 0x80                 ? 1
+                              : c >= 0xC2 && c <= 0xDF ? 2
+                              : c >= 0xE0 && c <= 0xEF ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
             if (len == 0 || pos_ + len > in_.size())
                 fail("invalid unicode code point");
             for (std::size_t i = 1; i < len; ++i) {
@@ -220,10 +242,12 @@ private:
                 if (d < 0x80 || d > 0xBF)
                     fail("invalid unicode code point");
             }
-            const auto d1 = static_cast<unsigned char>(in_[pos_ + 1 < in_.size() ? pos_ + 1 : pos_]);
-            if ((c == 0xE0 && d1 < 0xA0) || (c == 0xED && d1 > 0x9F) || (c == 0xF0 && d1 < 0x90) ||
-                (c == 0xF4 && d1 > 0x8F))
-                fail("invalid unicode code point");
+            if (len > 1) { // overlong forms, surrogates and code points above U+10FFFF
+                const auto d1 = static_cast<unsigned char>(in_[pos_ + 1]);
+                if ((c == 0xE0 && d1 < 0xA0) || (c == 0xED && d1 > 0x9F) || (c == 0xF0 && d1 < 0x90) ||
+                    (c == 0xF4 && d1 > 0x8F))
+                    fail("invalid unicode code point");
+            }
             out.append(in_.substr(pos_, len));
             pos_ += len;
         }
@@ -233,11 +257,20 @@ private:
     void skip_value() {
         const int c = peek();
         switch (c) {
-        case -1: fail("EOF while parsing a value");
-        case '"': read_string_literal(); return;
-        case 't': expect_word("true"); return;
-        case 'f': expect_word("false"); return;
-        case 'n': expect_word("null"); return;
+        case -1:
+            fail("EOF while parsing a value");
+        case '"':
+            read_string_literal();
+            return;
+        case 't':
+            expect_word("true");
+            return;
+        case 'f':
+            expect_word("false");
+            return;
+        case 'n':
+            expect_word("null");
+            return;
         case '[': {
             enter();
             ++pos_;
@@ -326,7 +359,8 @@ private:
     std::string found_here() {
         const int c = peek();
         switch (c) {
-        case -1: fail("EOF while parsing a value");
+        case -1:
+            fail("EOF while parsing a value");
         case '"': {
             const std::string s = read_string_literal();
             std::string quoted = "string \"";
@@ -334,11 +368,19 @@ private:
             quoted += "\"";
             return quoted;
         }
-        case 't': expect_word("true"); return "boolean `true`";
-        case 'f': expect_word("false"); return "boolean `false`";
-        case 'n': expect_word("null"); return "null";
-        case '[': return "sequence";
-        case '{': return "map";
+        case 't':
+            expect_word("true");
+            return "boolean `true`";
+        case 'f':
+            expect_word("false");
+            return "boolean `false`";
+        case 'n':
+            expect_word("null");
+            return "null";
+        case '[':
+            return "sequence";
+        case '{':
+            return "map";
         default:
             if (c == '-' || (c >= '0' && c <= '9')) {
                 const Number n = scan_number();
@@ -515,7 +557,8 @@ private:
             const auto need = [&] {
                 if (!sequence_has(i)) {
                     ++pos_;
-                    fail("invalid length " + std::to_string(i) + ", expected struct Manifest with 10 elements");
+                    fail("invalid length " + std::to_string(i) +
+                         ", expected struct Manifest with 10 elements");
                 }
                 ++i;
             };
@@ -547,8 +590,8 @@ private:
             type_error("struct Manifest");
         enter();
         ++pos_;
-        bool product = false, channel = false, version = false, build = false, commit = false, published = false,
-             notes = false, min_build = false, rollout = false, artifacts = false;
+        bool product = false, channel = false, version = false, build = false, commit = false,
+             published = false, notes = false, min_build = false, rollout = false, artifacts = false;
         if (peek() == '}') {
             ++pos_;
         } else {

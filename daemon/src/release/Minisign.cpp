@@ -31,7 +31,9 @@ bool sodium_ready() {
     return ready;
 }
 
-const unsigned char* u8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* u8(std::string_view s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 void store_le64(unsigned char* out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i)
@@ -176,7 +178,9 @@ std::array<unsigned char, 64> blake2b512(std::string_view data) {
 
 } // namespace
 
-SecretKey::~SecretKey() { sodium_memzero(secret.data(), secret.size()); }
+SecretKey::~SecretKey() {
+    sodium_memzero(secret.data(), secret.size());
+}
 
 std::string key_id_text(const std::uint8_t* id) {
     char buffer[17];
@@ -211,16 +215,18 @@ Result<KeyFiles> generate_key_files(const std::string& password) {
     std::memcpy(pub_record, "Ed", 2);
     std::memcpy(pub_record + 2, key_id, 8);
     std::memcpy(pub_record + 10, pk, 32);
-    files.public_key_base64 = encode_base64(std::string_view(reinterpret_cast<char*>(pub_record), sizeof pub_record));
-    files.public_key_text = std::string(kUntrustedPrefix) + "minisign public key: " + key_id_text(key_id) + "\n" +
-                            files.public_key_base64 + "\n";
+    files.public_key_base64 =
+        encode_base64(std::string_view(reinterpret_cast<char*>(pub_record), sizeof pub_record));
+    files.public_key_text = std::string(kUntrustedPrefix) + "minisign public key: " + key_id_text(key_id) +
+                            "\n" + files.public_key_base64 + "\n";
 
     if (!password.empty() && !apply_kdf(record, password, error)) {
         sodium_memzero(record, sizeof record);
         return fail("keygen: " + error);
     }
     files.secret_key_text = std::string(kUntrustedPrefix) + std::string(kSecretKeyComment) + "\n" +
-                            encode_base64(std::string_view(reinterpret_cast<char*>(record), sizeof record)) + "\n";
+                            encode_base64(std::string_view(reinterpret_cast<char*>(record), sizeof record)) +
+                            "\n";
     sodium_memzero(record, sizeof record);
     return files;
 }
@@ -297,11 +303,13 @@ Result<SecretKey> open_secret_key(std::string_view key_text, const std::string& 
     return key;
 }
 
-Result<std::string> sign_manifest(const SecretKey& key, std::string_view data, std::string_view trusted_comment) {
+Result<std::string> sign_manifest(const SecretKey& key, std::string_view data,
+                                  std::string_view trusted_comment) {
     if (!sodium_ready())
         return fail("the crypto library could not start");
     const auto digest = blake2b512(data);
-    auto signature = hedged_sign(key, std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+    auto signature =
+        hedged_sign(key, std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
     if (!signature)
         return fail(signature.error());
     std::string global_input(reinterpret_cast<const char*>(signature->data()), 64);
@@ -370,7 +378,9 @@ Result<std::string> verify_minisign_with(std::string_view public_key_base64, std
         return sig_fault("Invalid Base64 data in the global signature line");
 
     // Verification.
-    const auto invalid = [](std::string_view fault) { return fail("manifest signature invalid: " + std::string(fault)); };
+    const auto invalid = [](std::string_view fault) {
+        return fail("manifest signature invalid: " + std::string(fault));
+    };
     const auto* sig_bytes = reinterpret_cast<const unsigned char*>(sig_record->data());
     std::array<unsigned char, 64> digest{};
     if (algorithm == "ED")

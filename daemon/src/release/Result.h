@@ -8,10 +8,10 @@ namespace tarvikd::release {
 
 // The outcome of a release step: a value, or one error text that callers pass on (at most with a
 // prefix of their own).
-template <class T>
-class Result {
-public:
-    Result(T value) : value_(std::move(value)) {}
+template <class T> class Result {
+  public:
+    Result(T value)
+        : value_(std::move(value)) {}
     static Result failure(std::string text) {
         Result r;
         r.error_ = std::move(text);
@@ -27,7 +27,7 @@ public:
     const T* operator->() const { return &*value_; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     Result() = default;
     std::optional<T> value_;
     std::string error_;
@@ -38,12 +38,11 @@ struct Done {};
 // A failure of any Result type; converts to every Result<T>.
 struct Failure {
     std::string text;
-    template <class T>
-    operator Result<T>() const {
-        return Result<T>::failure(text);
-    }
+    template <class T> operator Result<T>() const { return Result<T>::failure(text); }
 };
 
-inline Failure fail(std::string text) { return Failure{std::move(text)}; }
+inline Failure fail(std::string text) {
+    return Failure{std::move(text)};
+}
 
 } // namespace tarvikd::release

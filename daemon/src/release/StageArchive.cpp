@@ -11,7 +11,8 @@
 
 namespace tarvikd::release {
 
-Result<std::string> stage_archive(const std::string& archive, const std::string& dest, const ReleaseContext& context) {
+Result<std::string> stage_archive(const std::string& archive, const std::string& dest,
+                                  const ReleaseContext& context) {
     auto unpacked = unpack_zip(archive, dest);
     if (!unpacked)
         return fail(unpacked.error());

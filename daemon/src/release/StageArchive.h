@@ -9,6 +9,7 @@ namespace tarvikd::release {
 
 // Unpacks the downloaded archive in `dest`, takes the first entry named "<something>.app",
 // verifies its signature and team, deletes the archive and returns the bundle's path.
-Result<std::string> stage_archive(const std::string& archive, const std::string& dest, const ReleaseContext& context);
+Result<std::string> stage_archive(const std::string& archive, const std::string& dest,
+                                  const ReleaseContext& context);
 
 } // namespace tarvikd::release

@@ -11,7 +11,8 @@ std::string os_error_text(int error_number);
 // Whole-file helpers that report failures as os_error_text.
 bool read_whole_file(const std::string& path, std::string& out, std::string& error);
 // Creates or replaces the file; `mode` is applied also when the file existed.
-bool write_whole_file(const std::string& path, std::string_view data, std::string& error, unsigned mode = 0644);
+bool write_whole_file(const std::string& path, std::string_view data, std::string& error,
+                      unsigned mode = 0644);
 
 // Bytes with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string to_utf8_lossy(std::string_view bytes);

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tarvikd::release {
@@ -90,9 +90,9 @@ Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest
     if (!in || !out)
         return fail(prefix + "out of memory");
     archive_read_support_format_zip(in.get());
-    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
-                                                  ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                  ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
+    archive_write_disk_set_options(
+        out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                       ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
     if (archive_read_open_filename(in.get(), archive_path.c_str(), 65536) != ARCHIVE_OK)
         return fail(prefix + archive_error_string(in.get()));
 
