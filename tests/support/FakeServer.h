@@ -40,8 +40,10 @@
 //
 // Helpers: TokenAuth (TokenAuth.h) issues bearer tokens, answers 401 for expired ones through
 // protect(handler) and serves "POST /auth/refresh" (counts refreshes). StorageBucket
-// (StorageBucket.h) takes presigned PUTs and answers 200 with an ETag. Helpers must outlive the
-// server they are installed on.
+// (StorageBucket.h) takes presigned PUTs and answers 200 with an ETag.
+//
+// The seeded development server (devserver/DevServer.h, library `tarvik_devserver_routes`) runs
+// in-process too, for tests that want a whole workspace: sign-in, worlds, scene fetch, streams.
 
 #include "EventStream.h"
 #include "Gate.h"

@@ -8,41 +8,53 @@
 
 namespace tarvik::testing {
 
-StorageBucket::StorageBucket(QString prefix)
-    : m_prefix(std::move(prefix))
-    , m_secret(QByteArray::number(QRandomGenerator::global()->generate64(), 16)) {}
+struct StorageBucket::State {
+    QString prefix;
+    FakeServer* server = nullptr;
+    QByteArray secret;
+    mutable std::mutex mutex;
+    QList<Upload> uploads;
+    std::optional<Response> nextFailure;
 
-void StorageBucket::install(FakeServer& server) {
-    m_server = &server;
-    server.route("PUT", m_prefix + QStringLiteral("/*key"),
-                 [this](const Request& r) { return handlePut(r); });
+    QByteArray signature(const QString& key) const {
+        return QCryptographicHash::hash(secret + key.toUtf8(), QCryptographicHash::Sha256).toHex();
+    }
+    Response put(const Request& request);
+};
+
+StorageBucket::StorageBucket(QString prefix)
+    : d(std::make_shared<State>()) {
+    d->prefix = std::move(prefix);
+    d->secret = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
 }
 
-QByteArray StorageBucket::signature(const QString& key) const {
-    return QCryptographicHash::hash(m_secret + key.toUtf8(), QCryptographicHash::Sha256).toHex();
+void StorageBucket::install(FakeServer& server) {
+    d->server = &server;
+    server.route("PUT", d->prefix + QStringLiteral("/*key"),
+                 [state = d](const Request& r) { return state->put(r); });
 }
 
 QUrl StorageBucket::presignedUrl(const QString& key) const {
-    QUrl url = m_server->baseUrl();
-    QString path = m_prefix;
+    QUrl url = d->server->baseUrl();
+    QString path = d->prefix;
     for (const QString& segment : key.split(QLatin1Char('/'))) {
         path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(segment));
     }
     url.setPath(path, QUrl::StrictMode);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("X-Tarvik-Signature"), QString::fromLatin1(signature(key)));
+    query.addQueryItem(QStringLiteral("X-Tarvik-Signature"), QString::fromLatin1(d->signature(key)));
     url.setQuery(query);
     return url;
 }
 
 QList<StorageBucket::Upload> StorageBucket::uploads() const {
-    std::lock_guard lock(m_mutex);
-    return m_uploads;
+    std::lock_guard lock(d->mutex);
+    return d->uploads;
 }
 
 std::optional<StorageBucket::Upload> StorageBucket::upload(const QString& key) const {
-    std::lock_guard lock(m_mutex);
-    for (auto it = m_uploads.crbegin(); it != m_uploads.crend(); ++it) {
+    std::lock_guard lock(d->mutex);
+    for (auto it = d->uploads.crbegin(); it != d->uploads.crend(); ++it) {
         if (it->key == key) {
             return *it;
         }
@@ -55,16 +67,20 @@ bool StorageBucket::waitForUploads(int count, std::chrono::milliseconds timeout)
 }
 
 void StorageBucket::failNext(Response response) {
-    std::lock_guard lock(m_mutex);
-    m_nextFailure = std::move(response);
+    std::lock_guard lock(d->mutex);
+    d->nextFailure = std::move(response);
 }
 
 Response StorageBucket::handlePut(const Request& request) {
+    return d->put(request);
+}
+
+Response StorageBucket::State::put(const Request& request) {
     const QString key = request.param(QStringLiteral("key"));
-    std::lock_guard lock(m_mutex);
-    if (m_nextFailure) {
-        Response failure = std::move(*m_nextFailure);
-        m_nextFailure.reset();
+    std::lock_guard lock(mutex);
+    if (nextFailure) {
+        Response failure = std::move(*nextFailure);
+        nextFailure.reset();
         return failure;
     }
     if (request.queryValue(QStringLiteral("X-Tarvik-Signature")).value_or(QString()).toLatin1() !=
@@ -77,7 +93,7 @@ Response StorageBucket::handlePut(const Request& request) {
     upload.body = request.body;
     upload.etag = "\"" + QCryptographicHash::hash(request.body, QCryptographicHash::Md5).toHex() + "\"";
     upload.request = request;
-    m_uploads.append(upload);
+    uploads.append(upload);
     Response ok = Response::empty(200);
     ok.withHeader("ETag", upload.etag);
     return ok;

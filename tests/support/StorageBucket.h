@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -16,7 +17,8 @@ class FakeServer;
 
 // An object store that takes presigned PUTs: "PUT <prefix>/<key>?X-Tarvik-Signature=..." stores the
 // body and its content type and answers 200 with ETag "<md5 of the body>" (quoted). A missing or
-// altered signature gets 403, so a client that rewrites the URL it was handed is caught.
+// altered signature gets 403, so a client that rewrites the URL it was handed is caught. The route
+// keeps the bucket's state alive, so the helper may go before the server.
 class StorageBucket {
   public:
     struct Upload {
@@ -42,14 +44,8 @@ class StorageBucket {
     Response handlePut(const Request& request);
 
   private:
-    QByteArray signature(const QString& key) const;
-
-    QString m_prefix;
-    FakeServer* m_server = nullptr;
-    QByteArray m_secret;
-    mutable std::mutex m_mutex;
-    QList<Upload> m_uploads;
-    std::optional<Response> m_nextFailure;
+    struct State;
+    std::shared_ptr<State> d; // shared with the installed route, which may outlive this object
 };
 
 } // namespace tarvik::testing

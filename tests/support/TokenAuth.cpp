@@ -8,70 +8,94 @@
 
 namespace tarvik::testing {
 
-TokenAuth::TokenAuth(boost::json::value user)
-    : m_user(std::move(user)) {
-    if (m_user.is_null()) {
-        m_user = boost::json::object{{"id", "user-1"},
-                                     {"username", "tester"},
-                                     {"email", "tester@example.com"},
-                                     {"name", "Test User"},
-                                     {"emailVerified", true}};
+struct TokenAuth::State {
+    mutable std::mutex m_mutex;
+    boost::json::value m_user;
+    QSet<QByteArray> m_valid;
+    QSet<QByteArray> m_expired;
+    QByteArray m_initial;
+    std::optional<Response> m_nextRefreshFailure;
+    int m_refreshes = 0;
+    int m_counter = 0;
+
+    QByteArray mint() {
+        ++m_counter;
+        return "tok-" + QByteArray::number(m_counter) + "-" +
+               QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     }
-    std::lock_guard lock(m_mutex);
-    m_initial = mint();
-    m_valid.insert(m_initial);
+    bool isValid(const QByteArray& token) const {
+        std::lock_guard lock(m_mutex);
+        return m_valid.contains(token);
+    }
+    bool accepts(const Request& request) const {
+        const auto token = request.bearerToken();
+        return token && isValid(*token);
+    }
+    Response refresh(const Request& request);
+};
+
+TokenAuth::TokenAuth(boost::json::value user)
+    : d(std::make_shared<State>()) {
+    if (user.is_null()) {
+        user = boost::json::object{{"id", "user-1"},
+                                   {"username", "tester"},
+                                   {"email", "tester@example.com"},
+                                   {"name", "Test User"},
+                                   {"emailVerified", true}};
+    }
+    d->m_user = std::move(user);
+    d->m_initial = d->mint();
+    d->m_valid.insert(d->m_initial);
 }
 
-QByteArray TokenAuth::mint() {
-    ++m_counter;
-    return "tok-" + QByteArray::number(m_counter) + "-" +
-           QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+QByteArray TokenAuth::validToken() const {
+    std::lock_guard lock(d->m_mutex);
+    return d->m_initial;
 }
 
 void TokenAuth::install(FakeServer& server) {
     server.route("POST", QStringLiteral("/auth/refresh"),
-                 [this](const Request& r) { return handleRefresh(r); });
+                 [state = d](const Request& r) { return state->refresh(r); });
 }
 
 QByteArray TokenAuth::issue() {
-    std::lock_guard lock(m_mutex);
-    QByteArray token = mint();
-    m_valid.insert(token);
+    std::lock_guard lock(d->m_mutex);
+    QByteArray token = d->mint();
+    d->m_valid.insert(token);
     return token;
 }
 
 void TokenAuth::expire(const QByteArray& token) {
-    std::lock_guard lock(m_mutex);
-    if (m_valid.remove(token)) {
-        m_expired.insert(token);
+    std::lock_guard lock(d->m_mutex);
+    if (d->m_valid.remove(token)) {
+        d->m_expired.insert(token);
     }
 }
 
 void TokenAuth::expireAll() {
-    std::lock_guard lock(m_mutex);
-    m_expired.unite(m_valid);
-    m_valid.clear();
+    std::lock_guard lock(d->m_mutex);
+    d->m_expired.unite(d->m_valid);
+    d->m_valid.clear();
 }
 
 void TokenAuth::revoke(const QByteArray& token) {
-    std::lock_guard lock(m_mutex);
-    m_valid.remove(token);
-    m_expired.remove(token);
+    std::lock_guard lock(d->m_mutex);
+    d->m_valid.remove(token);
+    d->m_expired.remove(token);
 }
 
 bool TokenAuth::isValid(const QByteArray& token) const {
-    std::lock_guard lock(m_mutex);
-    return m_valid.contains(token);
+    return d->isValid(token);
 }
 
 void TokenAuth::failNextRefresh(Response response) {
-    std::lock_guard lock(m_mutex);
-    m_nextRefreshFailure = std::move(response);
+    std::lock_guard lock(d->m_mutex);
+    d->m_nextRefreshFailure = std::move(response);
 }
 
 int TokenAuth::refreshCount() const {
-    std::lock_guard lock(m_mutex);
-    return m_refreshes;
+    std::lock_guard lock(d->m_mutex);
+    return d->m_refreshes;
 }
 
 bool TokenAuth::waitForRefreshes(int count, std::chrono::milliseconds timeout) const {
@@ -79,24 +103,23 @@ bool TokenAuth::waitForRefreshes(int count, std::chrono::milliseconds timeout) c
 }
 
 void TokenAuth::setUser(boost::json::value user) {
-    std::lock_guard lock(m_mutex);
-    m_user = std::move(user);
+    std::lock_guard lock(d->m_mutex);
+    d->m_user = std::move(user);
 }
 
 boost::json::value TokenAuth::user() const {
-    std::lock_guard lock(m_mutex);
-    return m_user;
+    std::lock_guard lock(d->m_mutex);
+    return d->m_user;
 }
 
 bool TokenAuth::accepts(const Request& request) const {
-    const auto token = request.bearerToken();
-    return token && isValid(*token);
+    return d->accepts(request);
 }
 
 std::function<Response(const Request&)>
 TokenAuth::protect(std::function<Response(const Request&)> handler) const {
-    return [this, handler = std::move(handler)](const Request& request) {
-        if (!accepts(request)) {
+    return [state = d, handler = std::move(handler)](const Request& request) {
+        if (!state->accepts(request)) {
             return Response::error(401, QStringLiteral("Unauthorized"));
         }
         return handler(request);
@@ -104,6 +127,10 @@ TokenAuth::protect(std::function<Response(const Request&)> handler) const {
 }
 
 Response TokenAuth::handleRefresh(const Request& request) {
+    return d->refresh(request);
+}
+
+Response TokenAuth::State::refresh(const Request& request) {
     std::lock_guard lock(m_mutex);
     ++m_refreshes;
     if (m_nextRefreshFailure) {

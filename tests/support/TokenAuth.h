@@ -9,6 +9,7 @@
 #include <boost/json/value.hpp>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace tarvik::testing {
@@ -18,7 +19,8 @@ class FakeServer;
 // Bearer tokens as the workspace server hands them out. install() adds "POST /auth/refresh", which
 // takes the account's stored token in "Authorization: Bearer ..." (expired ones included: that is
 // what a client holds when a call was refused) and answers 200 {"token": <new>, "user": <user>}; a
-// revoked or unknown token gets 401. The refreshed token stops working. Safe from any thread.
+// revoked or unknown token gets 401. The refreshed token stops working. Safe from any thread; the
+// routes keep the token state alive, so the helper may go before the server.
 class TokenAuth {
   public:
     explicit TokenAuth(boost::json::value user = {});
@@ -29,7 +31,7 @@ class TokenAuth {
     // A new token that protected routes accept.
     QByteArray issue();
     // A token issued at construction, ready for a test to use.
-    QByteArray validToken() const { return m_initial; }
+    QByteArray validToken() const;
     // Protected routes refuse the token with 401 from now on; it can still be refreshed.
     void expire(const QByteArray& token);
     void expireAll();
@@ -54,16 +56,8 @@ class TokenAuth {
     Response handleRefresh(const Request& request);
 
   private:
-    QByteArray mint();
-
-    mutable std::mutex m_mutex;
-    boost::json::value m_user;
-    QSet<QByteArray> m_valid;
-    QSet<QByteArray> m_expired;
-    QByteArray m_initial;
-    std::optional<Response> m_nextRefreshFailure;
-    int m_refreshes = 0;
-    int m_counter = 0;
+    struct State;
+    std::shared_ptr<State> d; // shared with the installed routes, which may outlive this object
 };
 
 } // namespace tarvik::testing

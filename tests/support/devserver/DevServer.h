@@ -35,10 +35,11 @@ class DevServer {
   private:
     SeedState m_seed;
     tarvik::testing::TokenAuth m_auth;
-    tarvik::testing::FakeServer m_server;
     std::shared_ptr<tarvik::testing::EventStream> m_accountStream;
     std::mutex m_streamsMutex;
     QMap<QString, std::shared_ptr<tarvik::testing::EventStream>> m_sceneStreams;
+    // Last, so that it stops (and no handler runs) before the members above go.
+    tarvik::testing::FakeServer m_server;
 };
 
 } // namespace tarvik::devserver
