@@ -1,0 +1,167 @@
+#include "WorkspaceSearchResult.h"
+
+#include "ISODateFormatter.h"
+#include "TextUnits.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace tarvik::model {
+
+using Param = WorkspaceSearchResult::Navigate::Param;
+using Navigate = WorkspaceSearchResult::Navigate;
+
+Param Param::decode(const KeyedReader& r) { return {r.decode<QString>("name"), r.decode<QString>("value")}; }
+
+void Param::encode(KeyedWriter& w) const {
+    w.encode("name", name);
+    w.encode("value", value);
+}
+
+Navigate Navigate::decode(const KeyedReader& r) {
+    return {r.optional<QString>("worldId"), r.optional<QString>("sceneId"), r.optional<Param>("param")};
+}
+
+void Navigate::encode(KeyedWriter& w) const {
+    w.encode("worldId", worldId);
+    w.encode("sceneId", sceneId);
+    w.encode("param", param);
+}
+
+WorkspaceSearchResult WorkspaceSearchResult::decode(const KeyedReader& r) {
+    WorkspaceSearchResult s;
+    s.id = r.decode<QString>("id");
+    s.kind = r.decode<Kind>("kind");
+    s.title = r.decode<QString>("title");
+    s.subtitle = r.optional<QString>("subtitle");
+    s.iconName = r.optional<QString>("iconName");
+    s.tint = r.optional<QString>("tint");
+    s.worldName = r.optional<QString>("worldName");
+    s.createdAt = r.optional<QString>("createdAt");
+    s.navigate = r.optional<Navigate>("navigate");
+    return s;
+}
+
+namespace {
+
+QString fromICU(const icu::UnicodeString& s) {
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+// The date in the locale's own arrangement of the fields of `skeleton` ("dMMM" → "Mar 4" in English).
+QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale& locale, const QTimeZone& zone) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toUtf8().constData());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_FAILURE(status))
+        return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    if (U_FAILURE(status))
+        return {};
+    icu::SimpleDateFormat formatter(pattern, icuLocale, status);
+    if (U_FAILURE(status))
+        return {};
+    formatter.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
+    icu::UnicodeString out;
+    formatter.format(static_cast<UDate>(date.unixSeconds() * 1000.0), out);
+    return fromICU(out);
+}
+
+} // namespace
+
+std::optional<QString> WorkspaceSearchResult::dayLabel(TKDate now, const QLocale& locale, const QTimeZone& zone) const {
+    if (!createdAt)
+        return std::nullopt;
+    const auto created = searchDateFormatter().date(*createdAt);
+    if (!created)
+        return std::nullopt;
+    const QDate day = created->toDateTime().toTimeZone(zone).date();
+    const QDate today = now.toDateTime().toTimeZone(zone).date();
+    if (day == today)
+        return QStringLiteral("Today");
+    if (day == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    return formatFromTemplate(*created, day.year() == today.year() ? u"dMMM" : u"dMMMyyyy", locale, zone);
+}
+
+int matchLevel(const QString& title, const QString& query) {
+    const QString t = title.toLower();
+    const QString q = query.toLower();
+    if (t == q)
+        return 0;
+    if (t.startsWith(q))
+        return 1;
+    if (t.contains(u' ' + q))
+        return 2;
+    if (t.contains(q))
+        return 3;
+    return 4;
+}
+
+std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results, const QString& query,
+                                               qint64 limit) {
+    struct Keyed {
+        int level;
+        qsizetype length;
+        std::size_t index;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i)
+        keys.push_back({matchLevel(results[i].title, query), graphemeCount(results[i].title), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+        return a.level != b.level ? a.level < b.level : a.length < b.length;
+    });
+    const std::size_t keep =
+        limit <= 0 ? 0 : std::min<std::size_t>(results.size(), static_cast<std::size_t>(limit));
+    std::vector<WorkspaceSearchResult> out;
+    out.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i)
+        out.push_back(std::move(results[keys[i].index]));
+    return out;
+}
+
+std::vector<WorkspaceSearchResult> mergeServerResults(const std::vector<WorkspaceSearchResult>& server,
+                                                      const std::vector<WorkspaceSearchResult>& local) {
+    std::set<QString> localIds;
+    for (const auto& r : local)
+        localIds.insert(canonicalText(r.id));
+    std::vector<WorkspaceSearchResult> out = local;
+    for (const auto& r : server)
+        if (!localIds.count(canonicalText(r.id)))
+            out.push_back(r);
+    return out;
+}
+
+std::vector<std::pair<SearchProximity, std::vector<WorkspaceSearchResult>>>
+proximityGroups(const std::vector<WorkspaceSearchResult>& results, const std::optional<QString>& rankingSceneId,
+                const std::optional<QString>& rankingWorldId) {
+    std::array<std::vector<WorkspaceSearchResult>, 3> groups;
+    for (const auto& r : results) {
+        SearchProximity p = SearchProximity::elsewhere;
+        if (rankingSceneId && r.navigate && r.navigate->sceneId && textEquals(*r.navigate->sceneId, *rankingSceneId))
+            p = SearchProximity::thisScene;
+        else if (rankingWorldId && r.navigate && r.navigate->worldId &&
+                 textEquals(*r.navigate->worldId, *rankingWorldId))
+            p = SearchProximity::thisWorld;
+        groups[static_cast<std::size_t>(p)].push_back(r);
+    }
+    std::vector<std::pair<SearchProximity, std::vector<WorkspaceSearchResult>>> out;
+    for (SearchProximity p : allSearchProximities)
+        if (!groups[static_cast<std::size_t>(p)].empty())
+            out.emplace_back(p, std::move(groups[static_cast<std::size_t>(p)]));
+    return out;
+}
+
+} // namespace tarvik::model

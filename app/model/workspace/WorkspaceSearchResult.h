@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+// One hit of the workspace search: from the server's search call or from the local search.
+// Identified by `id` in lists.
+struct WorkspaceSearchResult {
+    enum class Kind { scene, asset, job, message, unknown };
+
+    // Where choosing a hit leads.
+    struct Navigate {
+        // One named parameter of the target ("asset" or "job" with the id to open).
+        struct Param {
+            QString name;
+            QString value;
+
+            TK_RECORD_FIELDS(Param, name, value)
+            static Param decode(const KeyedReader& r);
+            void encode(KeyedWriter& w) const;
+        };
+
+        std::optional<QString> worldId;
+        std::optional<QString> sceneId; // absent when the hit is a world itself
+        std::optional<Param> param;
+
+        TK_RECORD_FIELDS(Navigate, worldId, sceneId, param)
+        static Navigate decode(const KeyedReader& r);
+        void encode(KeyedWriter& w) const;
+    };
+
+    QString id;
+    Kind kind = Kind::unknown;
+    QString title;
+    std::optional<QString> subtitle;
+    std::optional<QString> iconName;
+    std::optional<QString> tint;
+    std::optional<QString> worldName;
+    std::optional<QString> createdAt; // ISO 8601 text
+    std::optional<Navigate> navigate;
+
+    TK_RECORD_FIELDS(WorkspaceSearchResult, id, kind, title, subtitle, iconName, tint, worldName, createdAt, navigate)
+
+    // Read only; a kind text the client does not know reads as `unknown`.
+    static WorkspaceSearchResult decode(const KeyedReader& r);
+
+    // "Today", "Yesterday", else the day and abbreviated month (with the year outside the current
+    // one) in the locale; none without a creation time in the search date form.
+    std::optional<QString> dayLabel(TKDate now = TKDate::systemNow(), const QLocale& locale = QLocale(),
+                                    const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
+};
+
+template <> struct EnumTraits<WorkspaceSearchResult::Kind> {
+    using K = WorkspaceSearchResult::Kind;
+    static constexpr std::array<EnumText<K>, 5> table{
+        {{K::scene, "scene"}, {K::asset, "asset"}, {K::job, "job"}, {K::message, "message"}, {K::unknown, "unknown"}}};
+    static constexpr std::optional<K> fallback = K::unknown;
+};
+
+// How close a hit lies to what the user is looking at; also the order of the groups.
+enum class SearchProximity { thisScene = 0, thisWorld = 1, elsewhere = 2 };
+
+inline constexpr std::array<SearchProximity, 3> allSearchProximities{SearchProximity::thisScene,
+                                                                     SearchProximity::thisWorld,
+                                                                     SearchProximity::elsewhere};
+
+// How well a title matches a query, lower is better: 0 equal, 1 starts with it, 2 a later word
+// starts with it, 3 contains it, 4 none of these. Both are lower-cased first.
+int matchLevel(const QString& title, const QString& query);
+
+// A stable sort by match level, then by title length in user-perceived characters, cut to `limit`.
+std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results, const QString& query,
+                                               qint64 limit);
+
+// The local results unchanged, then the server results whose id is not among them.
+std::vector<WorkspaceSearchResult> mergeServerResults(const std::vector<WorkspaceSearchResult>& server,
+                                                      const std::vector<WorkspaceSearchResult>& local);
+
+// The results split by proximity, in the order of `allSearchProximities`; empty groups are left out.
+std::vector<std::pair<SearchProximity, std::vector<WorkspaceSearchResult>>>
+proximityGroups(const std::vector<WorkspaceSearchResult>& results, const std::optional<QString>& rankingSceneId,
+                const std::optional<QString>& rankingWorldId);
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::WorkspaceSearchResult)
