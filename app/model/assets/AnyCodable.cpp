@@ -1,0 +1,253 @@
+#include "AnyCodable.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarvik::model {
+
+namespace {
+
+// Brings a parsed value into the held form: whole numbers within the 64-bit range as int64, every
+// other number as double, at every depth.
+boost::json::value normalised(const boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::uint64: {
+        const auto u = json.get_uint64();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(u);
+        return static_cast<double>(u);
+    }
+    case boost::json::kind::double_: {
+        const double d = json.get_double();
+        // 2^63 is exactly representable and is the first value past the range.
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            return static_cast<std::int64_t>(d);
+        return d;
+    }
+    case boost::json::kind::array: {
+        boost::json::array out;
+        out.reserve(json.get_array().size());
+        for (const auto& e : json.get_array())
+            out.push_back(normalised(e));
+        return out;
+    }
+    case boost::json::kind::object: {
+        boost::json::object out;
+        out.reserve(json.get_object().size());
+        for (const auto& m : json.get_object())
+            out.emplace(m.key(), normalised(m.value()));
+        return out;
+    }
+    default:
+        return json;
+    }
+}
+
+AnyCodable::Kind kindOf(const boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::bool_:
+        return AnyCodable::Kind::boolean;
+    case boost::json::kind::int64:
+    case boost::json::kind::uint64:
+        return AnyCodable::Kind::integer;
+    case boost::json::kind::double_:
+        return AnyCodable::Kind::floating;
+    case boost::json::kind::string:
+        return AnyCodable::Kind::text;
+    case boost::json::kind::array:
+        return AnyCodable::Kind::list;
+    case boost::json::kind::object:
+        return AnyCodable::Kind::map;
+    case boost::json::kind::null:
+        break;
+    }
+    return AnyCodable::Kind::null;
+}
+
+void checkEncodable(const boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::double_:
+        (void)Codec<double>::encode(json.get_double(), EncoderOptions{});
+        break;
+    case boost::json::kind::array:
+        for (const auto& e : json.get_array())
+            checkEncodable(e);
+        break;
+    case boost::json::kind::object:
+        for (const auto& m : json.get_object())
+            checkEncodable(m.value());
+        break;
+    default:
+        break;
+    }
+}
+
+const std::shared_ptr<const boost::json::value>& nullValue() {
+    static const auto value = std::make_shared<const boost::json::value>(nullptr);
+    return value;
+}
+
+QString textOf(const boost::json::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+} // namespace
+
+AnyCodable::AnyCodable() : m_value(nullValue()) {}
+
+AnyCodable::AnyCodable(const boost::json::value& json)
+    : m_value(json.is_null() ? nullValue() : std::make_shared<const boost::json::value>(normalised(json)))
+    , m_kind(kindOf(*m_value)) {}
+
+AnyCodable::AnyCodable(double d)
+    : m_value(std::make_shared<const boost::json::value>(d))
+    , m_kind(Kind::floating) {}
+
+AnyCodable::AnyCodable(const QString& text) : AnyCodable(Codec<QString>::encode(text, EncoderOptions{})) {}
+
+std::optional<bool> AnyCodable::boolValue() const {
+    if (m_kind != Kind::boolean)
+        return std::nullopt;
+    return m_value->get_bool();
+}
+
+std::optional<qint64> AnyCodable::intValue() const {
+    if (m_kind != Kind::integer)
+        return std::nullopt;
+    return m_value->get_int64();
+}
+
+std::optional<double> AnyCodable::doubleValue() const {
+    if (m_kind != Kind::floating)
+        return std::nullopt;
+    return m_value->get_double();
+}
+
+std::optional<QString> AnyCodable::textValue() const {
+    if (m_kind != Kind::text)
+        return std::nullopt;
+    return textOf(m_value->get_string());
+}
+
+boost::json::value AnyCodable::encode(const EncoderOptions&) const {
+    checkEncodable(*m_value);
+    return *m_value;
+}
+
+bool operator==(const AnyCodable& a, const AnyCodable& b) {
+    if (a.m_kind != b.m_kind)
+        return false;
+    switch (a.m_kind) {
+    case AnyCodable::Kind::boolean:
+        return a.m_value->get_bool() == b.m_value->get_bool();
+    case AnyCodable::Kind::integer:
+        return a.m_value->get_int64() == b.m_value->get_int64();
+    case AnyCodable::Kind::floating:
+        return a.m_value->get_double() == b.m_value->get_double();
+    case AnyCodable::Kind::text:
+        return textEquals(textOf(a.m_value->get_string()), textOf(b.m_value->get_string()));
+    default:
+        return false; // lists, maps and nulls equal nothing
+    }
+}
+
+void AnyCodable::hash(Hasher& h) const {
+    switch (m_kind) {
+    case Kind::boolean:
+        hashValue(h, m_value->get_bool());
+        break;
+    case Kind::integer:
+        hashValue(h, static_cast<qint64>(m_value->get_int64()));
+        break;
+    case Kind::floating:
+        hashValue(h, m_value->get_double());
+        break;
+    case Kind::text:
+        hashValue(h, textOf(m_value->get_string()));
+        break;
+    case Kind::null:
+        h.combine(0x6e756c6cU);
+        break;
+    case Kind::list:
+    case Kind::map:
+        break;
+    }
+}
+
+// --- AnyCodableMap ------------------------------------------------------------------------------------
+
+namespace {
+const std::shared_ptr<const AnyCodableMap::Storage>& emptyStorage() {
+    static const auto storage = std::make_shared<const AnyCodableMap::Storage>();
+    return storage;
+}
+} // namespace
+
+AnyCodableMap::AnyCodableMap() : m_entries(emptyStorage()) {}
+
+AnyCodableMap::AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries)
+    : m_entries(std::make_shared<const Storage>(entries)) {}
+
+AnyCodableMap::AnyCodableMap(Storage entries) : m_entries(std::make_shared<const Storage>(std::move(entries))) {}
+
+const AnyCodable* AnyCodableMap::find(const QString& key) const {
+    auto it = m_entries->find(key);
+    return it == m_entries->end() ? nullptr : &it->second;
+}
+
+void AnyCodableMap::insert_or_assign(const QString& key, AnyCodable value) {
+    auto copy = std::make_shared<Storage>(*m_entries);
+    copy->insert_or_assign(key, std::move(value));
+    m_entries = std::move(copy);
+}
+
+void AnyCodableMap::erase(const QString& key) {
+    if (!contains(key))
+        return;
+    auto copy = std::make_shared<Storage>(*m_entries);
+    copy->erase(key);
+    m_entries = std::move(copy);
+}
+
+AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
+    const auto r = v.object();
+    Storage entries;
+    for (const auto& m : r.json())
+        entries.insert_or_assign(QString::fromUtf8(m.key().data(), static_cast<qsizetype>(m.key().size())),
+                                 AnyCodable(m.value()));
+    return AnyCodableMap(std::move(entries));
+}
+
+boost::json::value AnyCodableMap::encode(const EncoderOptions& options) const {
+    boost::json::object o;
+    o.reserve(m_entries->size());
+    for (const auto& [k, v] : *m_entries)
+        o[k.toStdString()] = v.encode(options);
+    return o;
+}
+
+bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {
+    if (a.m_entries == b.m_entries)
+        return true;
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [k, v] : *a.m_entries) {
+        const AnyCodable* other = b.find(k);
+        if (!other || !(v == *other))
+            return false;
+    }
+    return true;
+}
+
+void AnyCodableMap::hash(Hasher& h) const {
+    // Entries combine by addition, so their order takes no part.
+    std::size_t sum = 0;
+    for (const auto& [k, v] : *m_entries) {
+        Hasher entry;
+        hashValue(entry, k);
+        hashValue(entry, v);
+        sum += entry.finalize();
+    }
+    h.combine(m_entries->size());
+    h.combine(sum);
+}
+
+} // namespace tarvik::model

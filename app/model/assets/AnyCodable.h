@@ -1,0 +1,101 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <QString>
+
+#include <boost/json.hpp>
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tarvik::model {
+
+// One JSON value whose shape no record fixes: null, true/false, a 64-bit integer, a double, a text,
+// a list or a map of such values. Whole numbers within the 64-bit range are held as integers, also
+// when written as 2.0 or 1e3. The value is immutable and its contents are shared between copies.
+//
+// Equality follows the value kinds: booleans, integers, doubles (NaN equals nothing) and texts
+// compare by value; an integer never equals a double; a list, a map or a null equals nothing, not
+// even an identical one. Lists and maps add nothing to the hash.
+class AnyCodable {
+  public:
+    enum class Kind { null, boolean, integer, floating, text, list, map };
+
+    AnyCodable(); // the null marker
+    explicit AnyCodable(const boost::json::value& json);
+    explicit AnyCodable(bool b) : AnyCodable(boost::json::value(b)) {}
+    explicit AnyCodable(qint64 i) : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
+    explicit AnyCodable(double d);
+    explicit AnyCodable(const QString& text);
+
+    Kind kind() const { return m_kind; }
+    bool isNull() const { return m_kind == Kind::null; }
+    // The held value; integers are always held as int64, never uint64.
+    const boost::json::value& json() const { return *m_value; }
+
+    std::optional<bool> boolValue() const;
+    std::optional<qint64> intValue() const;
+    std::optional<double> doubleValue() const;
+    std::optional<QString> textValue() const;
+
+    // Never fails: any value reads as one of the seven kinds.
+    static AnyCodable decode(const ValueReader& v) { return AnyCodable(v.json()); }
+    // Fails with EncodingError for a double that is not finite, at any depth.
+    boost::json::value encode(const EncoderOptions& options) const;
+
+    friend bool operator==(const AnyCodable& a, const AnyCodable& b);
+    void hash(Hasher& h) const;
+
+    // Shares the stored contents with `other` (a copy, or a copy of a copy).
+    bool sharesStorageWith(const AnyCodable& other) const { return m_value == other.m_value; }
+
+  private:
+    std::shared_ptr<const boost::json::value> m_value;
+    Kind m_kind = Kind::null;
+};
+
+// A map from text keys to untyped values: the free-form `fields` and `metadata` maps of records.
+// Its contents are shared between copies; a change makes a private copy first. Two maps are equal
+// when they share their contents (one is an unchanged copy of the other), or else when they hold the
+// same keys with equal values by the rule of AnyCodable, so a map that holds a list, a map or a null
+// equals its own copies but never a map decoded separately. The hash ignores entry order.
+class AnyCodableMap {
+  public:
+    using Storage = std::map<QString, AnyCodable>;
+    using const_iterator = Storage::const_iterator;
+
+    AnyCodableMap();
+    AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries);
+    explicit AnyCodableMap(Storage entries);
+
+    std::size_t size() const { return m_entries->size(); }
+    bool empty() const { return m_entries->empty(); }
+    bool contains(const QString& key) const { return m_entries->count(key) != 0; }
+    const AnyCodable* find(const QString& key) const;
+    const_iterator begin() const { return m_entries->begin(); }
+    const_iterator end() const { return m_entries->end(); }
+    const Storage& entries() const { return *m_entries; }
+
+    // Copy-on-write edits.
+    void insert_or_assign(const QString& key, AnyCodable value);
+    void erase(const QString& key);
+
+    static AnyCodableMap decode(const ValueReader& v);
+    boost::json::value encode(const EncoderOptions& options) const;
+
+    friend bool operator==(const AnyCodableMap& a, const AnyCodableMap& b);
+    void hash(Hasher& h) const;
+
+  private:
+    std::shared_ptr<const Storage> m_entries;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::AnyCodable)
+TK_STD_HASH(tarvik::model::AnyCodableMap)

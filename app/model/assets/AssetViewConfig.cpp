@@ -1,0 +1,45 @@
+#include "AssetViewConfig.h"
+
+namespace tarvik::model {
+
+Camera3DConfig Camera3DConfig::decode(const KeyedReader& r) {
+    Camera3DConfig c;
+    c.azimuth = r.value<double>("azimuth", 0);
+    c.elevation = r.value<double>("elevation", 0);
+    c.distance = r.value<double>("distance", 0);
+    c.targetX = r.value<double>("target_x", 0);
+    c.targetY = r.value<double>("target_y", 0);
+    c.targetZ = r.value<double>("target_z", 0);
+    return c;
+}
+
+void Camera3DConfig::encode(KeyedWriter& w) const {
+    w.encode("azimuth", azimuth);
+    w.encode("elevation", elevation);
+    w.encode("distance", distance);
+    w.encode("target_x", targetX);
+    w.encode("target_y", targetY);
+    w.encode("target_z", targetZ);
+}
+
+AssetViewConfig AssetViewConfig::decode(const KeyedReader& r) {
+    AssetViewConfig c;
+    c.widgetSize = r.value<qint64>("widgetSize", 1);
+    c.widgetRows = r.value<qint64>("widgetRows", 1);
+    c.sortOrder = r.optional<qint64>("sortOrder");
+    c.camera3D = r.lenient<Camera3DConfig>("camera3D");
+    c.hideTitle = r.optional<bool>("hideTitle");
+    c.interactive = r.optional<bool>("interactive");
+    return c;
+}
+
+void AssetViewConfig::encode(KeyedWriter& w) const {
+    w.encode("widget_size", widgetSize);
+    w.encode("widget_rows", widgetRows);
+    w.encode("sort_order", sortOrder);
+    w.encode("camera_3d", camera3D);
+    w.encode("hide_title", hideTitle);
+    w.encode("interactive", interactive);
+}
+
+} // namespace tarvik::model
