@@ -2,8 +2,9 @@
 
 #include <string>
 
-// Build settings of the release tool. Release builds pass their own values, for example
-// CXXFLAGS='-DTARVIKD_RELEASE_PUBLIC_KEY="\"<56 Base64 characters>\""'.
+// Build settings of the release tool: CMake cache variables of the same names (daemon/CMakeLists.txt),
+// for example -DTARVIKD_RELEASE_PUBLIC_KEY=<56 Base64 characters>. The defaults below serve builds
+// made without CMake.
 
 #ifndef TARVIKD_RELEASE_PUBLIC_KEY
 // Public half of the release signing key (the `public_key_base64` that `keygen` prints).
