@@ -1,0 +1,127 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+
+// How the server runs an agent: a tool and its parameters ("model", "account_asset_id", ...).
+struct AgentExecutor {
+    QString tool;
+    std::map<QString, QString> params; // member names are data, never converted
+
+    TK_RECORD_FIELDS(AgentExecutor, tool, params)
+
+    static AgentExecutor decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// The reasoning-effort levels an agent offers; the default level travels under "default".
+struct ModelReasoningConfig {
+    std::vector<QString> levels;
+    std::optional<QString> defaultLevel;
+
+    TK_RECORD_FIELDS(ModelReasoningConfig, levels, defaultLevel)
+
+    static ModelReasoningConfig decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// An agent that can run a job. Identified by `id`; an id beginning with "ast_" marks a custom agent.
+struct Agent {
+    QString id;
+    QString agentId; // the handle that default and recommended agents name
+    QString displayName;
+    std::optional<QString> description;
+    QString icon;
+    QString color;
+    std::optional<QString> costTier;
+    std::optional<QString> systemPrompt;
+    std::optional<AgentExecutor> executor;
+    std::optional<QString> section;
+    std::optional<ModelReasoningConfig> reasoning;
+
+    TK_RECORD_FIELDS(Agent, id, agentId, displayName, description, icon, color, costTier, systemPrompt, executor,
+                     section, reasoning)
+
+    static Agent decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+
+    // The agent to start with: the first whose handle is `handle`, else the first of the list.
+    static std::optional<Agent> resolve(const std::vector<Agent>& agents, const std::optional<QString>& handle);
+    // Held until the catalogue has loaded; its id "loading" stands for no agent chosen yet.
+    static const Agent& placeholder();
+    bool isPlaceholder() const { return id == QLatin1String("loading"); }
+};
+
+struct ModelCatalogEntry {
+    QString id;
+    QString name;
+    std::optional<QString> shortName;
+    QString provider; // key into ModelCatalogResponse::providers
+    std::optional<qint64> contextWindow;
+    std::optional<bool> vision; // absent: the catalogue does not say
+    std::optional<bool> tools;
+
+    TK_RECORD_FIELDS(ModelCatalogEntry, id, name, shortName, provider, contextWindow, vision, tools)
+
+    static ModelCatalogEntry decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+struct ModelProviderMeta {
+    QString name;
+    QString color;
+    QString icon;
+
+    TK_RECORD_FIELDS(ModelProviderMeta, name, color, icon)
+
+    static ModelProviderMeta decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// A recommendation slot, filled by the first agent whose handle it names.
+struct RecommendedAgent {
+    QString role;
+    QString label;
+    std::optional<QString> description;
+    QString agentId;
+
+    TK_RECORD_FIELDS(RecommendedAgent, role, label, description, agentId)
+
+    static RecommendedAgent decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// The agent catalogue of a scene.
+struct AgentsResponse {
+    std::vector<Agent> agents;
+    std::optional<QString> defaultAgentId;
+    std::optional<std::vector<RecommendedAgent>> recommended; // absent differs from empty
+
+    static AgentsResponse decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+// The catalogue of models a custom agent can run on.
+struct ModelCatalogResponse {
+    std::vector<ModelCatalogEntry> models;
+    std::map<QString, ModelProviderMeta> providers; // keyed by provider id, as sent
+    QString defaultModel;
+
+    static ModelCatalogResponse decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
+};
+
+} // namespace tarvik::model
+
+TK_STD_HASH(tarvik::model::AgentExecutor)
+TK_STD_HASH(tarvik::model::ModelReasoningConfig)
+TK_STD_HASH(tarvik::model::Agent)
+TK_STD_HASH(tarvik::model::ModelCatalogEntry)
+TK_STD_HASH(tarvik::model::ModelProviderMeta)
+TK_STD_HASH(tarvik::model::RecommendedAgent)
