@@ -1,0 +1,23 @@
+#include "AuthError.h"
+
+namespace tarvik::services {
+
+QString AuthError::errorDescription() const {
+    switch (m_kind) {
+    case Kind::serverError:
+        return m_message; // shown as the server (or the operation) worded it, also when empty
+    case Kind::invalidURL:
+        return QStringLiteral("Invalid URL");
+    case Kind::invalidCallback:
+        return QStringLiteral("Invalid OAuth callback");
+    case Kind::invalidResponse:
+        return QStringLiteral("Invalid response from server");
+    case Kind::unauthorized:
+        return QStringLiteral("Session expired. Please sign in again.");
+    case Kind::keychainError:
+        return QStringLiteral("Failed to save credentials");
+    }
+    return {};
+}
+
+} // namespace tarvik::services

@@ -1,0 +1,278 @@
+#include "AuthService.h"
+
+#include "api/APIService.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthKeys.h"
+#include "services/auth/TokenStore.h"
+
+#include <QCoreApplication>
+
+#include <coroutine>
+#include <vector>
+
+namespace tarvik::services {
+
+namespace {
+
+AuthService* g_shared = nullptr;
+
+void logLine(model::LogLevel level, const QString& text) {
+    model::log({level, QStringLiteral("[AuthService] ") + text, QStringLiteral("AuthService"), {}, {}});
+}
+
+} // namespace
+
+// A token renewal in progress for one account: every caller meanwhile waits for the same outcome.
+struct AuthService::RefreshFlight {
+    bool done = false;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    struct Awaiter {
+        std::shared_ptr<RefreshFlight> flight;
+        bool await_ready() const noexcept { return flight->done; }
+        void await_suspend(std::coroutine_handle<> handle) { flight->waiters.push_back(handle); }
+        void await_resume() const {
+            if (flight->error)
+                std::rethrow_exception(flight->error);
+        }
+    };
+};
+
+AuthService::AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks, api::APIService* transport,
+                         model::Clock* clock, QObject* parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_tokens(tokens)
+    , m_hooks(std::move(hooks))
+    , m_transport(transport)
+    , m_clock(clock ? *clock : model::Clock::system()) {
+    if (!m_transport) {
+        m_ownTransport = std::make_unique<api::APIService>(*this);
+        m_transport = m_ownTransport.get();
+    }
+    watchApplicationState();
+    migrateLegacySignIn();
+    m_tokens.migrateAccountTokenKeys();
+    restoreSignIn();
+}
+
+AuthService::~AuthService() {
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+AuthService* AuthService::shared() { return g_shared; }
+void AuthService::setShared(AuthService* service) { g_shared = service; }
+
+// --- observable state --------------------------------------------------------------------------
+
+void AuthService::setCurrentUser(const std::optional<model::User>& user) {
+    const bool changed = m_currentUser != user;
+    m_currentUser = user;
+    if (changed)
+        Q_EMIT currentUserChanged();
+}
+
+void AuthService::setIsAuthenticated(bool value) {
+    const bool changed = m_isAuthenticated != value;
+    m_isAuthenticated = value;
+    if (changed)
+        Q_EMIT isAuthenticatedChanged();
+}
+
+void AuthService::setIsLoading(bool value) {
+    const bool changed = m_isLoading != value;
+    m_isLoading = value;
+    if (changed)
+        Q_EMIT isLoadingChanged();
+}
+
+// --- creation ----------------------------------------------------------------------------------
+
+void AuthService::watchApplicationState() {
+    // The application object of a windowed program reports when it becomes active; the core library
+    // has no such signal, so it is looked up by name and a core-only program simply never resets.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->metaObject()->indexOfSignal("applicationStateChanged(Qt::ApplicationState)") < 0)
+        return;
+    QObject::connect(app, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
+                     SLOT(onApplicationStateChanged(Qt::ApplicationState)));
+}
+
+void AuthService::onApplicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+        applicationBecameActive();
+}
+
+void AuthService::applicationBecameActive() { m_tokens.resetMemo(); }
+
+void AuthService::migrateLegacySignIn() {
+    model::Settings& app = m_tokens.appDefaults();
+    if (app.flag(authkeys::kLegacyMigrated).value_or(false))
+        return;
+    app.setFlag(authkeys::kLegacyMigrated, true);
+}
+
+void AuthService::restoreSignIn() {
+    if (const auto active = m_config.activeAccountId()) {
+        if (m_tokens.readToken(authkeys::tokenKey(*active))) {
+            if (auto user = m_tokens.loadCachedUser(*active)) {
+                setCurrentUser(user);
+                setIsAuthenticated(true);
+                return;
+            }
+        }
+    }
+    // The active account (if any) is not skipped: it can be chosen again, now without a user.
+    for (const ServerAccount& account : ServerConfig::storedAccounts(m_tokens.sharedDefaults())) {
+        const QString id = account.id();
+        if (!m_tokens.readToken(authkeys::tokenKey(id)))
+            continue;
+        setIsAuthenticated(true);
+        setCurrentUser(m_tokens.loadCachedUser(id));
+        m_config.setActiveAccount(id);
+        return;
+    }
+}
+
+// --- tokens --------------------------------------------------------------------------------------
+
+std::optional<QString> AuthService::activeToken() const { return m_tokens.activeToken(m_config); }
+
+QString AuthService::currentServerURL() const { return ServerConfig::currentServerURL(m_tokens.sharedDefaults()); }
+
+std::optional<QString> AuthService::currentToken() const { return m_tokens.currentToken(); }
+
+QCoro::Task<bool> AuthService::renewSignIn() {
+    try {
+        co_await refreshToken();
+        co_return true;
+    } catch (const std::exception& error) {
+        logLine(model::LogLevel::warn, QStringLiteral("token refresh failed: ") + api::describeError(error));
+        co_return false;
+    }
+}
+
+QCoro::Task<void> AuthService::refreshToken() {
+    const auto active = m_config.activeAccountId();
+    if (!active)
+        throw AuthError::unauthorized();
+    const QString accountId = *active;
+    if (const auto running = m_refreshes.value(accountId)) {
+        co_await RefreshFlight::Awaiter{running};
+        co_return;
+    }
+
+    auto flight = std::make_shared<RefreshFlight>();
+    m_refreshes.insert(accountId, flight);
+    try {
+        co_await refreshAccount(accountId);
+    } catch (...) {
+        flight->error = std::current_exception();
+    }
+    flight->done = true;
+    if (m_refreshes.value(accountId) == flight)
+        m_refreshes.remove(accountId);
+    const auto waiters = std::move(flight->waiters);
+    for (auto handle : waiters)
+        handle.resume();
+    if (flight->error)
+        std::rethrow_exception(flight->error);
+}
+
+QCoro::Task<void> AuthService::refreshAccount(QString accountId) {
+    const QString key = authkeys::tokenKey(accountId);
+    const auto token = m_tokens.readToken(key);
+    if (!token)
+        throw AuthError::unauthorized();
+    const QUrl url = requestURL(ServerConfig::serverURLOfAccount(accountId), QStringLiteral("/auth/refresh"));
+    const api::HTTPReply reply = co_await send(makeRequest(url, QByteArrayLiteral("POST"), token, true));
+    if (reply.status == 401)
+        throw AuthError::unauthorized();
+    if (reply.status != 200)
+        throw AuthError::serverError(refusalText(reply.body).value_or(QStringLiteral("Status code: %1").arg(reply.status)));
+
+    const auto answer = model::sharedJSONDecoder().decode<AuthResponse>(reply.body);
+    m_tokens.saveToken(answer.token, key); // a keychain failure ends here: nothing else changes
+    m_tokens.saveCachedUser(answer.user, accountId);
+    setCurrentUser(answer.user);
+    setIsAuthenticated(true);
+}
+
+// --- requests ------------------------------------------------------------------------------------
+
+QUrl AuthService::requestURL(const QString& base, const QString& path) {
+    const QUrl url(base + path, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        throw AuthError::invalidURL();
+    return url;
+}
+
+api::APIRequest AuthService::makeRequest(const QUrl& url, const QByteArray& method,
+                                         const std::optional<QString>& token, bool jsonContent) const {
+    api::APIRequest request = api::APIService::makeServiceRequest(url, token);
+    request.method = method;
+    if (jsonContent)
+        request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
+    return request;
+}
+
+QCoro::Task<api::HTTPReply> AuthService::send(api::APIRequest request) {
+    try {
+        co_return co_await m_transport->send(std::move(request));
+    } catch (const api::APIError& error) {
+        if (error.kind() == api::APIError::Kind::invalidResponse)
+            throw AuthError::invalidResponse();
+        throw;
+    }
+}
+
+QCoro::Task<model::User> AuthService::fetchMe(QString token, std::optional<QString> serverAddress) {
+    const QString base = serverAddress ? *serverAddress : currentServerURL();
+    const QUrl url = requestURL(base, QStringLiteral("/auth/me"));
+    const api::HTTPReply reply = co_await send(makeRequest(url, QByteArrayLiteral("GET"), token, false));
+    if (reply.status == 401 || reply.status == 404)
+        throw AuthError::unauthorized();
+    if (reply.status != 200)
+        throw AuthError::serverError(refusalText(reply.body).value_or(QStringLiteral("Server error: %1").arg(reply.status)));
+
+    model::User user;
+    try {
+        user = model::sharedJSONDecoder().decode<model::User>(reply.body);
+    } catch (const model::DecodingError& error) {
+        model::log({model::LogLevel::error,
+                    QStringLiteral("Failed to decode user: %1, response data length: %2 bytes")
+                        .arg(QString::fromUtf8(error.what()))
+                        .arg(reply.body.size()),
+                    QStringLiteral("AuthService"),
+                    {},
+                    {}});
+        throw AuthError::serverError(QStringLiteral("Failed to parse user data"));
+    }
+    if (m_hooks.setDefaultLanguage)
+        m_hooks.setDefaultLanguage(user.language);
+    co_return user;
+}
+
+QCoro::Task<void> AuthService::resendVerification() {
+    const QUrl url = requestURL(currentServerURL(), QStringLiteral("/auth/resend-verification"));
+    const api::HTTPReply reply =
+        co_await send(makeRequest(url, QByteArrayLiteral("POST"), activeToken(), true));
+    if (reply.status != 200)
+        throw AuthError::serverError(
+            refusalText(reply.body).value_or(QStringLiteral("Failed to resend verification email")));
+}
+
+// --- share program -------------------------------------------------------------------------------
+
+void AuthService::updateShareCache(const std::vector<ShareOrgCache>& worlds,
+                                   const std::vector<ShareSceneCache>& scenes) {
+    sharecache::update(m_tokens.sharedDefaults(), worlds, scenes, m_clock);
+}
+
+} // namespace tarvik::services

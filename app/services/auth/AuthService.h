@@ -1,0 +1,181 @@
+#pragma once
+
+#include "api/APIEnvironment.h"
+#include "api/APIRequest.h"
+#include "model/workspace/User.h"
+#include "services/auth/AuthError.h"
+#include "services/auth/AuthRecords.h"
+#include "services/auth/ShareCaches.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <boost/json/object.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvik::api {
+class APIService;
+} // namespace tarvik::api
+
+namespace tarvik::model {
+class Clock;
+}
+
+namespace tarvik::services {
+
+class ServerConfig;
+class TokenStore;
+
+// What sign-out and the user fetch reach in parts of the application above this library. Each may
+// be left empty; sign-out then skips that step.
+struct AuthHooks {
+    // Empties the data store (scene states, world lists, pending work) and starts a new revision.
+    std::function<void()> clearStore;
+    // Removes every file of the disk cache.
+    std::function<QCoro::Task<void>()> clearDiskCache;
+    // Loads the worlds of the now active account again, from the server.
+    std::function<QCoro::Task<void>()> reloadWorlds;
+    // Drops the navigation routes waiting to be shown.
+    std::function<void()> clearPendingRoutes;
+    // The page translation language of the fetched user (nothing clears the stored default).
+    std::function<void(const std::optional<QString>&)> setDefaultLanguage;
+};
+
+// The signed-in state of the application: the user of the active account, whether any account is
+// signed in and whether a sign-in request runs. One instance for the run, on the main thread, which
+// also gives the API client its server address, token and sign-in renewal.
+//
+// Accounts: an account id is "<account url>|<user id>", the account url being empty for the
+// built-in default server and the server address otherwise. Tokens live in the TokenStore under
+// authkeys::tokenKey(account id), cached users under authkeys::userKey(account id).
+//
+// Requests of this class carry only "Content-Type" and, where a token is used, "Authorization", use
+// a 60 s time-out and get no automatic renewal.
+class AuthService final : public QObject, public api::APIEnvironment {
+    Q_OBJECT
+    Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY isAuthenticatedChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool hasCurrentUser READ hasCurrentUser NOTIFY currentUserChanged)
+
+  public:
+    // Creation: empties the token memo whenever the application becomes active, runs the
+    // migrations and restores the sign-in of the previous run from the keychain and the cached user.
+    // `transport` sends the requests (one of this object's own is made when none is given).
+    AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks = {}, api::APIService* transport = nullptr,
+                model::Clock* clock = nullptr, QObject* parent = nullptr);
+    ~AuthService() override;
+
+    // The instance the application installed (nullptr before).
+    static AuthService* shared();
+    static void setShared(AuthService* service);
+
+    void setHooks(AuthHooks hooks) { m_hooks = std::move(hooks); }
+    ServerConfig& config() const { return m_config; }
+    TokenStore& tokens() const { return m_tokens; }
+
+    // --- observable state -----------------------------------------------------------------------
+    const std::optional<model::User>& currentUser() const { return m_currentUser; }
+    bool hasCurrentUser() const { return m_currentUser.has_value(); }
+    bool isAuthenticated() const { return m_isAuthenticated; }
+    bool isLoading() const { return m_isLoading; }
+    // Each stores the value and signals only when it changed.
+    void setCurrentUser(const std::optional<model::User>& user);
+    void setIsAuthenticated(bool value);
+    void setIsLoading(bool value);
+
+    // --- token lookups --------------------------------------------------------------------------
+    // The token of the active account, else of the current server.
+    std::optional<QString> activeToken() const;
+
+    // --- migrations (run by creation) -----------------------------------------------------------
+    // The single-server sign-in of older versions. No earlier version of this program kept one, so
+    // this only marks the move as done.
+    void migrateLegacySignIn();
+
+    // --- server calls ---------------------------------------------------------------------------
+    // GET "/auth/me" on `serverAddress` (the current server when none) with `token`. 401 and 404 are
+    // unauthorized; an undecodable user is serverError "Failed to parse user data".
+    QCoro::Task<model::User> fetchMe(QString token, std::optional<QString> serverAddress = std::nullopt);
+    // POST "/auth/resend-verification" on the current server, with the active token when there is one.
+    QCoro::Task<void> resendVerification();
+    // Exchanges the active account's token for a new one (POST "/auth/refresh"). Concurrent calls
+    // for the same account share one request and its outcome.
+    QCoro::Task<void> refreshToken();
+
+    // --- profile --------------------------------------------------------------------------------
+    QCoro::Task<model::User> fetchUserForAccount(QString accountId);
+    // PATCH "/auth/me" of the account with `fields`, then fetches the user again.
+    QCoro::Task<model::User> patchMe(boost::json::object fields, QString accountId);
+    QCoro::Task<std::optional<QString>> updateRules(QString rules, QString accountId);
+    QCoro::Task<QString> updateUsername(QString handle, QString accountId);
+    // DELETE "/auth/me" of the active account; signs it out on 200 or 204.
+    QCoro::Task<void> deleteAccount();
+
+    // --- sign-out (never fails, never waits) ----------------------------------------------------
+    void signOut(const QString& accountId);
+    void signOutAll();
+
+    // --- share program --------------------------------------------------------------------------
+    void updateShareCache(const std::vector<ShareOrgCache>& worlds, const std::vector<ShareSceneCache>& scenes);
+
+    // --- api::APIEnvironment --------------------------------------------------------------------
+    QString currentServerURL() const override;
+    std::optional<QString> currentToken() const override;
+    QCoro::Task<bool> renewSignIn() override;
+
+  public Q_SLOTS:
+    // Other programs may have changed keychain items meanwhile: the next read of every token asks
+    // the keychain again.
+    void applicationBecameActive();
+
+  Q_SIGNALS:
+    void currentUserChanged();
+    void isAuthenticatedChanged();
+    void isLoadingChanged();
+
+  private Q_SLOTS:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+  private:
+    struct RefreshFlight;
+
+    void watchApplicationState();
+    void restoreSignIn();
+    QCoro::Task<void> refreshAccount(QString accountId);
+    // The first steps of the profile calls: the account's token, or unauthorized.
+    std::optional<QString> accountToken(const QString& accountId) const;
+    // The last steps: cache the user and show it when the account is the active one.
+    model::User adoptFetchedUser(const model::User& user, const QString& accountId);
+    // `base` + `path` as an http(s) URL, or invalidURL.
+    static QUrl requestURL(const QString& base, const QString& path);
+    api::APIRequest makeRequest(const QUrl& url, const QByteArray& method, const std::optional<QString>& token,
+                                bool jsonContent) const;
+    // Sends on the transport; an answer that is not HTTP is invalidResponse, transport failures pass.
+    QCoro::Task<api::HTTPReply> send(api::APIRequest request);
+
+    // Sign-out steps.
+    void unregisterPushToken(const QString& accountId);
+    void forgetAccountData(const QString& accountId);
+    void clearNavigationState();
+    void startDiskCacheClearing();
+
+    ServerConfig& m_config;
+    TokenStore& m_tokens;
+    AuthHooks m_hooks;
+    api::APIService* m_transport;
+    std::unique_ptr<api::APIService> m_ownTransport;
+    model::Clock& m_clock;
+
+    std::optional<model::User> m_currentUser;
+    bool m_isAuthenticated = false;
+    bool m_isLoading = false;
+
+    QHash<QString, std::shared_ptr<RefreshFlight>> m_refreshes; // by account id
+};
+
+} // namespace tarvik::services

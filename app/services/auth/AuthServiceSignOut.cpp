@@ -1,0 +1,150 @@
+// Signing one account or every account out. Nothing here waits for the network or the disk: the
+// push-token unregistration and the disk-cache clearing run as tasks of their own.
+
+#include "AuthService.h"
+
+#include "api/APIService.h"
+#include "model/coding/WireHelpers.h"
+#include "model/core/Log.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthKeys.h"
+#include "services/auth/ShareCaches.h"
+#include "services/auth/TokenStore.h"
+
+#include <QPointer>
+
+namespace tarvik::services {
+
+namespace {
+
+void logPush(model::LogLevel level, const QString& text) {
+    model::log({level, text, QStringLiteral("APIService"), {}, {}});
+}
+
+// DELETE "/api/devices/<push token>" on the account's server with its bearer token. The push token
+// is never part of a log line.
+QCoro::Task<void> unregisterDevice(QPointer<api::APIService> transport, QString pushToken, QString server,
+                                   QString token) {
+    try {
+        const QUrl url(server + QStringLiteral("/api/devices/") + model::encodePathSegment(pushToken),
+                       QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http"))
+            throw api::APIError::invalidURL();
+        if (!transport)
+            throw api::APIError::networkError(QStringLiteral("The client has gone away."));
+        api::APIRequest request = api::APIService::makeServiceRequest(url, token);
+        request.method = QByteArrayLiteral("DELETE");
+        const api::HTTPReply reply = co_await transport->send(std::move(request));
+        if (reply.status < 200 || reply.status > 299)
+            throw api::APIError::serverError(QStringLiteral("status %1").arg(reply.status));
+        logPush(model::LogLevel::info, QStringLiteral("[Push] Unregistered device token on sign-out"));
+    } catch (const std::exception& error) {
+        logPush(model::LogLevel::warn,
+                QStringLiteral("[Push] Could not unregister device token: ") + api::describeError(error));
+    }
+}
+
+QCoro::Task<void> awaitHook(std::function<QCoro::Task<void>()> hook) {
+    try {
+        co_await hook();
+    } catch (const std::exception& error) {
+        model::logWarn(QStringLiteral("[AuthService] sign-out task failed: ") + api::describeError(error),
+                       QStringLiteral("AuthService"));
+    }
+}
+
+} // namespace
+
+void AuthService::unregisterPushToken(const QString& accountId) {
+    const auto pushToken = m_tokens.appDefaults().text(authkeys::kPushToken);
+    if (!pushToken || pushToken->isEmpty())
+        return;
+    // Read before the token is deleted: the server needs it to accept the request.
+    const auto token = m_tokens.readToken(authkeys::tokenKey(accountId));
+    if (!token)
+        return;
+    unregisterDevice(QPointer<api::APIService>(m_transport), *pushToken, ServerConfig::serverURLOfAccount(accountId),
+                     *token);
+}
+
+void AuthService::forgetAccountData(const QString& accountId) {
+    m_tokens.deleteToken(authkeys::tokenKey(accountId));
+    m_tokens.removeCachedUser(accountId);
+
+    // What the shared file keeps of the account for the share program and the composers: drafts are
+    // keyed by the account id (or, without a stored active account, by the full server address and
+    // the user id), share targets by server.
+    model::Settings& shared = m_tokens.sharedDefaults();
+    QStringList prefixes{authkeys::draftKeyPrefix(accountId)};
+    const QString server = ServerConfig::serverURLOfAccount(accountId);
+    if (const auto userId = ServerConfig::userIdOfAccount(accountId)) {
+        const QString byAddress = server + QLatin1Char('|') + *userId;
+        if (byAddress != accountId)
+            prefixes.append(authkeys::draftKeyPrefix(byAddress));
+    }
+    for (const QString& key : shared.keys()) {
+        for (const QString& prefix : prefixes) {
+            if (key.startsWith(prefix)) {
+                shared.remove(key);
+                break;
+            }
+        }
+    }
+    sharecache::removeServer(shared, server, m_clock);
+}
+
+void AuthService::clearNavigationState() {
+    m_tokens.appDefaults().remove(authkeys::kNavigationRoute);
+    if (m_hooks.clearPendingRoutes)
+        m_hooks.clearPendingRoutes();
+}
+
+void AuthService::startDiskCacheClearing() {
+    if (m_hooks.clearDiskCache)
+        awaitHook(m_hooks.clearDiskCache);
+}
+
+void AuthService::signOut(const QString& accountId) {
+    unregisterPushToken(accountId);
+    forgetAccountData(accountId);
+    m_config.removeAccount(accountId);
+    if (m_hooks.clearStore)
+        m_hooks.clearStore();
+    startDiskCacheClearing();
+
+    const auto& remaining = m_config.accounts();
+    if (!remaining.empty()) {
+        // The first remaining account, also when the one signed out was not the active one.
+        const QString next = remaining.front().id();
+        m_config.setActiveAccount(next);
+        setCurrentUser(m_tokens.loadCachedUser(next));
+        setIsAuthenticated(true);
+        if (m_hooks.reloadWorlds)
+            awaitHook(m_hooks.reloadWorlds);
+        return;
+    }
+    setCurrentUser(std::nullopt);
+    setIsAuthenticated(false);
+    clearNavigationState();
+}
+
+void AuthService::signOutAll() {
+    std::vector<QString> ids;
+    for (const ServerAccount& account : m_config.accounts())
+        ids.push_back(account.id());
+    for (const QString& id : ids) {
+        unregisterPushToken(id);
+        forgetAccountData(id);
+    }
+    for (const QString& id : ids)
+        m_config.removeAccount(id);
+    setCurrentUser(std::nullopt);
+    setIsAuthenticated(false);
+    clearNavigationState();
+    if (m_hooks.clearStore)
+        m_hooks.clearStore();
+    startDiskCacheClearing();
+}
+
+} // namespace tarvik::services

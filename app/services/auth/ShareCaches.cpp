@@ -1,0 +1,108 @@
+#include "ShareCaches.h"
+
+#include "model/core/Clock.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+
+#include <algorithm>
+
+namespace tarvik::services {
+
+ShareOrgCache ShareOrgCache::decode(const model::KeyedReader& r) {
+    ShareOrgCache o;
+    o.id = r.decode<QString>("id");
+    o.name = r.decode<QString>("name");
+    o.serverURL = r.optional<QString>("serverURL");
+    return o;
+}
+
+void ShareOrgCache::encode(model::KeyedWriter& w) const {
+    w.encode("id", id);
+    w.encode("name", name);
+    w.encode("serverURL", serverURL);
+}
+
+ShareSceneCache ShareSceneCache::decode(const model::KeyedReader& r) {
+    ShareSceneCache s;
+    s.id = r.decode<QString>("id");
+    s.name = r.decode<QString>("name");
+    s.icon = r.decode<QString>("icon");
+    s.tint = r.optional<QString>("tint");
+    s.orgId = r.decode<QString>("orgId");
+    s.orgName = r.decode<QString>("orgName");
+    s.serverURL = r.optional<QString>("serverURL");
+    return s;
+}
+
+void ShareSceneCache::encode(model::KeyedWriter& w) const {
+    w.encode("id", id);
+    w.encode("name", name);
+    w.encode("icon", icon);
+    w.encode("tint", tint);
+    w.encode("orgId", orgId);
+    w.encode("orgName", orgName);
+    w.encode("serverURL", serverURL);
+}
+
+namespace sharecache {
+
+namespace {
+
+template <class T> void store(model::Settings& shared, QLatin1String key, const std::vector<T>& list) {
+    QByteArray bytes;
+    try {
+        bytes = model::plainJSONEncoder().encode(list);
+    } catch (const std::exception&) {
+        return; // keep what was stored
+    }
+    shared.setData(key, bytes);
+}
+
+template <class T> std::vector<T> load(const model::Settings& shared, QLatin1String key) {
+    const auto bytes = shared.data(key);
+    if (!bytes)
+        return {};
+    try {
+        return model::plainJSONDecoder().decode<std::vector<T>>(*bytes);
+    } catch (const model::DecodingError&) {
+        return {};
+    }
+}
+
+bool isOfServer(const std::optional<QString>& serverURL, const QString& address) {
+    const QString own = serverURL && !serverURL->isEmpty() ? *serverURL : ServerConfig::defaultServerURL();
+    return own == address;
+}
+
+void stamp(model::Settings& shared, const model::Clock& clock) {
+    shared.setNumber(kTimestampKey, clock.now().unixSeconds());
+}
+
+} // namespace
+
+void update(model::Settings& shared, const std::vector<ShareOrgCache>& worlds,
+            const std::vector<ShareSceneCache>& scenes, const model::Clock& clock) {
+    store(shared, kOrgsKey, worlds);
+    store(shared, kScenesKey, scenes);
+    stamp(shared, clock);
+}
+
+std::vector<ShareOrgCache> storedWorlds(const model::Settings& shared) { return load<ShareOrgCache>(shared, kOrgsKey); }
+
+std::vector<ShareSceneCache> storedScenes(const model::Settings& shared) {
+    return load<ShareSceneCache>(shared, kScenesKey);
+}
+
+void removeServer(model::Settings& shared, const QString& serverAddress, const model::Clock& clock) {
+    if (!shared.contains(kOrgsKey) && !shared.contains(kScenesKey))
+        return;
+    auto worlds = storedWorlds(shared);
+    auto scenes = storedScenes(shared);
+    std::erase_if(worlds, [&](const ShareOrgCache& w) { return isOfServer(w.serverURL, serverAddress); });
+    std::erase_if(scenes, [&](const ShareSceneCache& s) { return isOfServer(s.serverURL, serverAddress); });
+    update(shared, worlds, scenes, clock);
+}
+
+} // namespace sharecache
+
+} // namespace tarvik::services

@@ -1,0 +1,150 @@
+#include "TokenStore.h"
+
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthError.h"
+#include "services/auth/AuthKeys.h"
+#include "services/secrets/KeychainSecretStore.h"
+#include "services/secrets/SecretStore.h"
+
+#include <QStringDecoder>
+
+#include <atomic>
+
+namespace tarvik::services {
+
+namespace {
+
+std::atomic<TokenStore*> g_installed{nullptr};
+
+std::optional<QString> utf8Text(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+TokenStore::TokenStore(SecretStore& secrets, model::Settings& sharedDefaults, model::Settings& appDefaults)
+    : m_secrets(secrets)
+    , m_shared(sharedDefaults)
+    , m_app(appDefaults) {}
+
+TokenStore& TokenStore::shared() {
+    if (TokenStore* installed = g_installed.load())
+        return *installed;
+    // Kept for the whole run: the keychain worker must outlive every caller.
+    static TokenStore* fallback = [] {
+        auto* keychain = new KeychainSecretStore(QString(authkeys::kAccessGroup));
+        return new TokenStore(*keychain, model::Settings::shared(), model::Settings::app());
+    }();
+    return *fallback;
+}
+
+void TokenStore::setShared(TokenStore* store) { g_installed.store(store); }
+
+std::optional<QString> TokenStore::readToken(const QString& key) {
+    quint64 noted = 0;
+    {
+        std::lock_guard lock(m_memoLock);
+        const auto it = m_memo.constFind(key);
+        if (it != m_memo.constEnd())
+            return *it;
+        noted = m_generation;
+    }
+
+    const SecretRead read = m_secrets.read(key);
+    std::optional<QString> token;
+    if (read.isFound())
+        token = utf8Text(read.value);
+    if (read.status == SecretRead::Status::timedOut)
+        return token; // unknown, not absent: the next call asks again
+
+    std::lock_guard lock(m_memoLock);
+    if (m_generation == noted)
+        m_memo.insert(key, token);
+    return token;
+}
+
+void TokenStore::saveToken(const QString& token, const QString& key) {
+    // One write that replaces the item: a failed write leaves the previous token in place.
+    if (!m_secrets.write(key, token.toUtf8()))
+        throw AuthError::keychainError();
+    std::lock_guard lock(m_memoLock);
+    m_memo.insert(key, token);
+    ++m_generation;
+}
+
+void TokenStore::deleteToken(const QString& key) {
+    m_secrets.remove(key);
+    std::lock_guard lock(m_memoLock);
+    m_memo.insert(key, std::nullopt);
+    ++m_generation;
+}
+
+void TokenStore::resetMemo() {
+    std::lock_guard lock(m_memoLock);
+    m_memo.clear();
+    ++m_generation;
+}
+
+quint64 TokenStore::memoGeneration() const {
+    std::lock_guard lock(m_memoLock);
+    return m_generation;
+}
+
+std::optional<QString> TokenStore::tokenForServer(const QString& serverAddress) {
+    const QString url = authkeys::accountURL(serverAddress);
+    for (const ServerAccount& account : ServerConfig::storedAccounts(m_shared)) {
+        if (account.url == url)
+            return readToken(authkeys::tokenKey(account.id()));
+    }
+    return readToken(authkeys::tokenKey(serverAddress));
+}
+
+std::optional<QString> TokenStore::currentToken() {
+    if (const auto active = m_shared.text(ServerConfig::activeAccountKey))
+        return readToken(authkeys::tokenKey(*active));
+    return tokenForServer(ServerConfig::currentServerURL(m_shared));
+}
+
+std::optional<QString> TokenStore::activeToken(const ServerConfig& config) {
+    if (const auto active = config.activeAccountId())
+        return readToken(authkeys::tokenKey(*active));
+    return tokenForServer(ServerConfig::currentServerURL(m_shared));
+}
+
+std::optional<model::User> TokenStore::loadCachedUser(const QString& source) const {
+    const auto bytes = m_app.data(authkeys::userKey(source));
+    if (!bytes)
+        return std::nullopt;
+    try {
+        return model::sharedJSONDecoder().decode<model::User>(*bytes);
+    } catch (const model::DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+void TokenStore::saveCachedUser(const model::User& user, const QString& accountId) {
+    QByteArray bytes;
+    try {
+        bytes = model::plainJSONEncoder().encode(user.storedCopy());
+    } catch (const std::exception&) {
+        return;
+    }
+    m_app.setData(authkeys::userKey(accountId), bytes);
+}
+
+void TokenStore::removeCachedUser(const QString& accountId) { m_app.remove(authkeys::userKey(accountId)); }
+
+void TokenStore::migrateAccountTokenKeys() {
+    if (m_app.flag(authkeys::kAccountKeysMigrated).value_or(false))
+        return;
+    m_app.setFlag(authkeys::kAccountKeysMigrated, true);
+}
+
+std::optional<QString> currentToken() { return TokenStore::shared().currentToken(); }
+
+} // namespace tarvik::services

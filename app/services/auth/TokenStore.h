@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/workspace/User.h"
+#include "services/ServerAccount.h"
+
+#include <QHash>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+class Settings;
+}
+
+namespace tarvik::services {
+
+class SecretStore;
+class ServerConfig;
+
+// The bearer token of every signed-in account, one keychain item per account, behind a
+// process-wide memo (every request asks for a token), and the user of every account cached as JSON
+// in the application's own settings.
+//
+// The memo remembers the last known content of every key read or written in this run, absence
+// included. A generation counter, advanced by every save, delete and reset, keeps a read that began
+// before one of them from storing its stale answer afterwards.
+//
+// Token operations may be called from any thread; the memo lock is never held across a keychain
+// call. The cached-user operations run on the main thread.
+class TokenStore {
+  public:
+    TokenStore(SecretStore& secrets, model::Settings& sharedDefaults, model::Settings& appDefaults);
+
+    // The process-wide store: the one installed with setShared, else one over the system keychain
+    // and Settings::shared()/app(), made on first use and kept for the whole run.
+    static TokenStore& shared();
+    // Installs `store` as the process-wide store (nullptr returns to the default). The caller keeps
+    // it alive while it is installed.
+    static void setShared(TokenStore* store);
+
+    SecretStore& secrets() const { return m_secrets; }
+    model::Settings& sharedDefaults() const { return m_shared; }
+    model::Settings& appDefaults() const { return m_app; }
+
+    // --- tokens, any thread ---
+    // The token under `key`, memoized; a keychain failure reads as no token. A read that timed out
+    // is nothing for this call only and is not remembered.
+    std::optional<QString> readToken(const QString& key);
+    // Writes the token; the previous item stays when the write fails (AuthError::keychainError,
+    // memo untouched).
+    void saveToken(const QString& token, const QString& key);
+    // Removes the item; from then on the key reads as empty without a keychain query.
+    void deleteToken(const QString& key);
+    // Empties the memo (the application became active: other programs may have changed items).
+    void resetMemo();
+    quint64 memoGeneration() const;
+
+    // The token of the first stored account of that server (exact text; the built-in default
+    // server's accounts have the empty url), else of the per-server key of the address as given.
+    std::optional<QString> tokenForServer(const QString& serverAddress);
+    // The token of the active account as the shared settings name it right now (the observable
+    // configuration may lag behind), else of the current server. Any thread.
+    std::optional<QString> currentToken();
+    // The token of `config`'s active account, else of the current server. Main thread.
+    std::optional<QString> activeToken(const ServerConfig& config);
+
+    // --- cached users, main thread ---
+    std::optional<model::User> loadCachedUser(const QString& source) const;
+    // Stores the user without its API key; nothing is written when it cannot be encoded.
+    void saveCachedUser(const model::User& user, const QString& accountId);
+    void removeCachedUser(const QString& accountId);
+
+    // Moves per-server items of older versions to per-account keys, once per installation. There
+    // is no older version of this program, so nothing can be stored under the old keys before the
+    // first run: this only marks the move as done.
+    void migrateAccountTokenKeys();
+
+  private:
+    SecretStore& m_secrets;
+    model::Settings& m_shared;
+    model::Settings& m_app;
+
+    mutable std::mutex m_memoLock;
+    QHash<QString, std::optional<QString>> m_memo;
+    quint64 m_generation = 0;
+};
+
+// The active account's token for any thread: TokenStore::shared().currentToken().
+std::optional<QString> currentToken();
+
+} // namespace tarvik::services

@@ -1,0 +1,103 @@
+#include "MemorySecretStore.h"
+
+namespace tarvik::services {
+
+SecretRead MemorySecretStore::read(const QString& key) {
+    SecretRead result;
+    std::function<void(const QString&)> during;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_reads;
+        ++m_readsByKey[key];
+        const auto it = m_items.constFind(key);
+        if (m_readOutcome && *m_readOutcome != SecretRead::Status::found)
+            result.status = *m_readOutcome;
+        else if (it != m_items.constEnd())
+            result = {SecretRead::Status::found, *it};
+        else
+            result.status = SecretRead::Status::missing;
+        during = m_duringRead;
+    }
+    if (during)
+        during(key);
+    return result;
+}
+
+bool MemorySecretStore::write(const QString& key, const QByteArray& value) {
+    std::lock_guard lock(m_mutex);
+    ++m_writes;
+    if (m_failNextWrite) {
+        m_failNextWrite = false;
+        return false;
+    }
+    m_items.insert(key, value);
+    return true;
+}
+
+bool MemorySecretStore::remove(const QString& key) {
+    std::lock_guard lock(m_mutex);
+    ++m_removes;
+    m_items.remove(key);
+    return true;
+}
+
+void MemorySecretStore::put(const QString& key, const QByteArray& value) {
+    std::lock_guard lock(m_mutex);
+    m_items.insert(key, value);
+}
+
+std::optional<QByteArray> MemorySecretStore::item(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_items.constFind(key);
+    if (it == m_items.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QList<QString> MemorySecretStore::keys() const {
+    std::lock_guard lock(m_mutex);
+    return m_items.keys();
+}
+
+int MemorySecretStore::readCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_reads;
+}
+
+int MemorySecretStore::readCount(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    return m_readsByKey.value(key);
+}
+
+int MemorySecretStore::writeCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_writes;
+}
+
+int MemorySecretStore::removeCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_removes;
+}
+
+void MemorySecretStore::resetCounts() {
+    std::lock_guard lock(m_mutex);
+    m_reads = m_writes = m_removes = 0;
+    m_readsByKey.clear();
+}
+
+void MemorySecretStore::failNextWrite() {
+    std::lock_guard lock(m_mutex);
+    m_failNextWrite = true;
+}
+
+void MemorySecretStore::setReadOutcome(std::optional<SecretRead::Status> status) {
+    std::lock_guard lock(m_mutex);
+    m_readOutcome = status;
+}
+
+void MemorySecretStore::setDuringRead(std::function<void(const QString&)> callback) {
+    std::lock_guard lock(m_mutex);
+    m_duringRead = std::move(callback);
+}
+
+} // namespace tarvik::services

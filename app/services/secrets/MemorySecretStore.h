@@ -1,0 +1,54 @@
+#pragma once
+
+#include "services/secrets/SecretStore.h"
+
+#include <QHash>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace tarvik::services {
+
+// A secret store held in memory, for tests and for runs without a keychain. It counts the calls it
+// answers, so a test can tell a memoized lookup from a query, and can be told to fail or to run a
+// callback in the middle of a read (to stage a write racing the read). Thread-safe.
+class MemorySecretStore final : public SecretStore {
+  public:
+    SecretRead read(const QString& key) override;
+    bool write(const QString& key, const QByteArray& value) override;
+    bool remove(const QString& key) override;
+
+    // --- for tests ---
+    // Sets an item without counting a write.
+    void put(const QString& key, const QByteArray& value);
+    std::optional<QByteArray> item(const QString& key) const;
+    bool contains(const QString& key) const { return item(key).has_value(); }
+    QList<QString> keys() const;
+
+    int readCount() const;
+    int readCount(const QString& key) const;
+    int writeCount() const;
+    int removeCount() const;
+    void resetCounts();
+
+    // The next write fails (the stored item is left as it was).
+    void failNextWrite();
+    // Every read answers with this status (found reads still need an item); nullopt restores.
+    void setReadOutcome(std::optional<SecretRead::Status> status);
+    // Runs after a read has taken its answer and before it returns; the store's lock is not held.
+    void setDuringRead(std::function<void(const QString& key)> callback);
+
+  private:
+    mutable std::mutex m_mutex;
+    QHash<QString, QByteArray> m_items;
+    QHash<QString, int> m_readsByKey;
+    int m_reads = 0;
+    int m_writes = 0;
+    int m_removes = 0;
+    bool m_failNextWrite = false;
+    std::optional<SecretRead::Status> m_readOutcome;
+    std::function<void(const QString&)> m_duringRead;
+};
+
+} // namespace tarvik::services

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarvik::services {
+
+// The outcome of one secret read.
+struct SecretRead {
+    enum class Status {
+        found,    // the item exists; `value` holds its bytes
+        missing,  // no item under the key
+        failed,   // the store refused or broke (locked, no service, access denied)
+        timedOut, // no answer within the store's bounded wait; the item may well exist
+    };
+    Status status = Status::missing;
+    QByteArray value;
+
+    bool isFound() const { return status == Status::found; }
+};
+
+// A small synchronous store of secrets addressed by a key text: the system keychain in the
+// application, an in-memory store in tests. Every call may come from any thread and returns within
+// a bounded time.
+class SecretStore {
+  public:
+    virtual ~SecretStore() = default;
+
+    virtual SecretRead read(const QString& key) = 0;
+    // Stores `value` under `key`, replacing an existing item in one step: when the write fails, the
+    // previous item is still there. True when stored.
+    virtual bool write(const QString& key, const QByteArray& value) = 0;
+    // Removes the item. True when no item is left (a missing item counts as removed).
+    virtual bool remove(const QString& key) = 0;
+};
+
+} // namespace tarvik::services
