@@ -162,7 +162,8 @@ TEST_F(StreamTest, WebSocketRoundTrip) {
 
     ASSERT_TRUE(endpoint->close(4001, "done"));
     ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(socket.closeCode(), 4001);
+    const int closeCode = socket.closeCode();
+    EXPECT_EQ(closeCode, 4001);
     EXPECT_EQ(socket.closeReason(), u"done"_s);
     EXPECT_TRUE(endpoint->waitForNoClient());
 }
