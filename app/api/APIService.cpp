@@ -73,6 +73,10 @@ QString withoutQuery(const QString& text, const QUrl& url) {
     return out;
 }
 
+// Aborting resumes the waiting coroutine, which ends and destroys the timer whose signal is still
+// being delivered; the abort therefore runs from the event loop instead.
+void abortLater(QNetworkReply* reply) { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); }
+
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const {
         if (reply)
@@ -215,7 +219,7 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
         QObject::connect(&cancelPoll, &QTimer::timeout, raw, [&cancelledByCaller, &cancel, raw] {
             if (cancel->isCancelled() && !raw->isFinished()) {
                 cancelledByCaller = true;
-                raw->abort();
+                abortLater(raw);
             }
         });
         cancelPoll.start();
@@ -225,7 +229,7 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
         QObject::connect(&totalTimer, &QTimer::timeout, raw, [&totalExpired, raw] {
             if (!raw->isFinished()) {
                 totalExpired = true;
-                raw->abort();
+                abortLater(raw);
             }
         });
         totalTimer.start(*total);

@@ -31,6 +31,10 @@ using testing::Request;
 using testing::Response;
 using testing::TokenAuth;
 
+struct LaterDeleter {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
 // The server address and token of an account, with a renewal that asks the fake server's
 // "/auth/refresh" the way the authentication service does.
 class FakeEnvironment final : public APIEnvironment {
@@ -48,7 +52,8 @@ class FakeEnvironment final : public APIEnvironment {
         if (token)
             request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        std::unique_ptr<QNetworkReply> reply(m_network.post(request, QByteArrayLiteral("{}")));
+        // The coroutine resumes inside the reply's finished signal: delete it from the event loop.
+        std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_network.post(request, QByteArrayLiteral("{}")));
         co_await reply.get();
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
             co_return false;
