@@ -4,10 +4,9 @@
 #include "FeatureFlags.h"
 #include "SceneHookConfig.h"
 
+#include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
-
-#include <boost/json/value.hpp>
 
 #include <QString>
 
@@ -18,7 +17,7 @@
 namespace tarvik::model {
 
 // Free-form JSON values of a world or scene, by key. Keys are data.
-using SceneMetadata = std::map<QString, boost::json::value>;
+using SceneMetadata = AnyCodableMap;
 
 // One world or scene. A world has no parent; every other scene names its parent and its world.
 // Two records are the same record when their `id` and `accountId` are: no other field takes part in

@@ -142,14 +142,16 @@ TEST(TKScene, RoundTripKeepsEveryField) {
                         x.accountId, x.guestCount, x.viewerIsGuest, x.isMine);
     };
     EXPECT_TRUE(fieldsEqual(fields(back), fields(s)));
-    EXPECT_EQ(back.metadata, s.metadata);
+    // Untyped lists and maps equal nothing, so compare what the metadata writes.
+    ASSERT_TRUE(back.metadata);
+    EXPECT_EQ(sharedJSONEncoder().encodeValue(*back.metadata), sharedJSONEncoder().encodeValue(*s.metadata));
     EXPECT_EQ(back.approvalRules.front().addedAt, QStringLiteral("2025-01-02"));
     EXPECT_EQ(back.approvalRules.front().addedBy, QStringLiteral("u1"));
     ASSERT_TRUE(back.hooks && back.hooks->on_call_failed);
     EXPECT_TRUE(back.hooks->on_call_failed->empty());
     EXPECT_FALSE(back.hooks->on_job_failed);
     // Metadata keys are data.
-    EXPECT_TRUE(back.metadata->count(QStringLiteral("color_scheme")));
+    EXPECT_TRUE(back.metadata->contains(QStringLiteral("color_scheme")));
 }
 
 TEST(TKScene, EqualityIsIdAndAccount) {
