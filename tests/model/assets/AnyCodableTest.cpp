@@ -1,0 +1,120 @@
+#include "../widgets/PayloadTesting.h"
+
+#include "model/assets/AnyCodable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace tarvik::model;
+using namespace tarvik::model::test;
+
+namespace {
+
+AnyCodable any(std::string_view json) { return decodeJSON<AnyCodable>(json); }
+std::string written(const AnyCodable& v) { return sharedJSONEncoder().encode(v).toStdString(); }
+
+TEST(AnyCodable, DecodesKindsInOrderAndWritesThemBack) {
+    using K = AnyCodable::Kind;
+    struct Case {
+        const char* json;
+        K kind;
+        const char* back;
+    } cases[] = {
+        {"true", K::boolean, "true"},
+        {"1", K::integer, "1"},
+        {"1.5", K::floating, "1.5E0"},
+        {"\"1\"", K::text, "\"1\""},
+        {"\"true\"", K::text, "\"true\""},
+        {"2.0", K::integer, "2"},
+        {"1e3", K::integer, "1000"},
+        {"9223372036854775807", K::integer, "9223372036854775807"},
+        {"-9223372036854775808", K::integer, "-9223372036854775808"},
+        {"9223372036854775808", K::floating, "9.223372036854776E18"},
+        {"null", K::null, "null"},
+        {"[1,null,\"a\"]", K::list, "[1,null,\"a\"]"},
+        {"{}", K::map, "{}"},
+        {"[]", K::list, "[]"},
+        {R"({"Outer_Key":{"inner_key":[true,2.0]}})", K::map, R"({"Outer_Key":{"inner_key":[true,2]}})"},
+    };
+    for (const auto& c : cases) {
+        const auto v = any(c.json);
+        EXPECT_EQ(v.kind(), c.kind) << c.json;
+        EXPECT_EQ(written(v), c.back) << c.json;
+    }
+}
+
+TEST(AnyCodable, Equality) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"1", "1.0", true}, // 1.0 reads as the integer 1
+        {"1", "1.5", false},
+        {"7", "7", true},
+        {"true", "1", false},
+        {"true", "true", true},
+        {"\"x\"", "\"x\"", true},
+        {"\"1\"", "1", false},
+        {"1.25", "1.25", true},
+        {"[]", "[]", false},
+        {"{}", "{}", false},
+        {"null", "null", false},
+        {"[1]", "[1]", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(any(c.a) == any(c.b), c.equal) << c.a << " vs " << c.b;
+
+    EXPECT_FALSE(AnyCodable(qint64(1)) == AnyCodable(1.0)); // an integer never equals a double
+    const AnyCodable nan(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(nan == nan);
+    const auto list = any("[1]");
+    const auto copy = list;
+    EXPECT_FALSE(copy == list); // lists equal nothing, not even a copy
+    EXPECT_TRUE(copy.sharesStorageWith(list));
+    EXPECT_EQ(AnyCodable(QStringLiteral("Caf\u00e9")), AnyCodable(QStringLiteral("Cafe\u0301")));
+}
+
+TEST(AnyCodable, ListsAndMapsAddNothingToTheHash) {
+    EXPECT_EQ(std::hash<AnyCodable>{}(any("[1]")), std::hash<AnyCodable>{}(any("[2,3]")));
+    EXPECT_EQ(std::hash<AnyCodable>{}(any("{\"a\":1}")), std::hash<AnyCodable>{}(any("[]")));
+    EXPECT_NE(std::hash<AnyCodable>{}(any("1")), std::hash<AnyCodable>{}(any("2")));
+    EXPECT_EQ(std::hash<AnyCodable>{}(any("1.0")), std::hash<AnyCodable>{}(any("1")));
+}
+
+TEST(AnyCodable, NonFiniteDoublesRefuseToEncode) {
+    EXPECT_THROW(written(AnyCodable(std::numeric_limits<double>::infinity())), EncodingError);
+    const AnyCodableMap nested{{QStringLiteral("x"), AnyCodable(boost::json::array{1, std::nan("")})}};
+    EXPECT_THROW((void)sharedJSONEncoder().encode(nested), EncodingError);
+}
+
+TEST(AnyCodableMap, EqualitySharesOrComparesValues) {
+    const char* withList = R"({"a":[1]})";
+    EXPECT_FALSE(decodeJSON<AnyCodableMap>(withList) == decodeJSON<AnyCodableMap>(withList));
+    const auto map = decodeJSON<AnyCodableMap>(withList);
+    const auto copy = map;
+    EXPECT_TRUE(copy == map);
+    EXPECT_TRUE(decodeJSON<AnyCodableMap>(R"({"n":1,"s":"x"})") == decodeJSON<AnyCodableMap>(R"({"s":"x","n":1})"));
+    EXPECT_FALSE(decodeJSON<AnyCodableMap>(R"({"n":1})") == decodeJSON<AnyCodableMap>(R"({"n":1,"m":2})"));
+    EXPECT_FALSE(decodeJSON<AnyCodableMap>(R"({"n":1})") == decodeJSON<AnyCodableMap>(R"({"m":1})"));
+
+    auto edited = map;
+    edited.insert_or_assign(QStringLiteral("b"), AnyCodable(true));
+    EXPECT_EQ(map.size(), 1u); // the edit made a private copy
+    EXPECT_FALSE(edited == map);
+}
+
+TEST(AnyCodableMap, KeysAreDataAndTheHashIgnoresOrder) {
+    const auto map = decodeJSON<AnyCodableMap>(R"({"content_updated_at":"x","camelKey":1})");
+    EXPECT_TRUE(map.contains(QStringLiteral("content_updated_at")));
+    EXPECT_TRUE(map.contains(QStringLiteral("camelKey")));
+    const auto out = encodeObject(map);
+    EXPECT_TRUE(out.contains("camelKey"));
+    EXPECT_EQ(std::hash<AnyCodableMap>{}(decodeJSON<AnyCodableMap>(R"({"a":1,"b":"x"})")),
+              std::hash<AnyCodableMap>{}(decodeJSON<AnyCodableMap>(R"({"b":"x","a":1})")));
+    EXPECT_FALSE(decodes<AnyCodableMap>("[1]"));
+}
+
+} // namespace
