@@ -2,6 +2,7 @@
 
 #include "supervisor/Console.h"
 #include "supervisor/Context.h"
+#include "supervisor/ExecutorPool.h"
 #include "supervisor/Serve.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -33,19 +34,18 @@ int run_supervisor(const DaemonConfig& config) {
     ServeControl control;
     int status = 0;
     {
-        asio::io_context runtime;
+        // The main context runs serve, the child supervisor (with its pumps and memory watcher), the
+        // accept loop and the signal wait on this thread; the relayed connections run on the workers.
+        asio::io_context runtime(1);
+        ExecutorPool workers(std::max(1u, std::thread::hardware_concurrency()));
+        context.connections = &workers;
         asio::co_spawn(runtime, serve(context, config, control), [&](std::exception_ptr error, int result) {
             status = error ? 101 : result;
             runtime.stop();
         });
-        const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-        std::vector<std::thread> pool;
-        for (unsigned i = 1; i < workers; ++i)
-            pool.emplace_back([&runtime] { runtime.run(); });
         runtime.run();
-        for (auto& t : pool)
-            t.join();
-        // Nothing runs any more; let the console finish before the runtime its completions go to.
+        workers.stop();
+        // Nothing runs any more; let the console finish before the contexts its completions go to.
         console.flush();
     }
     return status;

@@ -199,10 +199,17 @@ TEST(MemoryWatcher, EndsAtOnceWhenNothingCanBeRead) {
         boost::asio::post(strand, [&] { done.set_value(watcher && watcher->finished()); });
         return done.get_future().get();
     }));
-    std::lock_guard lock(history->mutex);
-    EXPECT_TRUE(history->samples.empty());
+    {
+        std::lock_guard lock(history->mutex);
+        EXPECT_TRUE(history->samples.empty());
+    }
     EXPECT_EQ(rt.err_text(), "");
-    boost::asio::post(strand, [&] { watcher.reset(); });
+    std::promise<void> released;
+    boost::asio::post(strand, [&] {
+        watcher.reset();
+        released.set_value();
+    });
+    released.get_future().wait();
 }
 
 TEST(MemoryWatcher, SamplesTheGroupWithoutTheChildAndWarns) {

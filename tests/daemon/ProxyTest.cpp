@@ -90,6 +90,9 @@ struct Proxy : ::testing::Test {
         rt.start();
     }
 
+    // Ends every task while the fixture's members are still alive.
+    void TearDown() override { rt.stop(); }
+
     void start() {
         int error = 0;
         const int fd = tarvikd::bind_listener(0, error);

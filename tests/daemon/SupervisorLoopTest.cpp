@@ -54,6 +54,9 @@ struct Supervision : ::testing::Test {
         rt.start();
     }
 
+    // Ends every task while the fixture's members are still alive.
+    void TearDown() override { rt.stop(); }
+
     void start(std::vector<std::string> command) {
         tarvikd::DaemonConfig config;
         config.child_command = std::move(command);

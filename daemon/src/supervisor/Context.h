@@ -2,6 +2,7 @@
 
 #include "CgroupMemory.h"
 #include "Console.h"
+#include "ExecutorPool.h"
 
 #include <chrono>
 #include <string>
@@ -28,6 +29,8 @@ struct Context {
     Tuning tuning{};
     CgroupFiles cgroup = CgroupFiles::self();
     std::string proc_root = "/proc";
+    // Where relayed connections run; without a pool each gets a strand of the listener's executor.
+    ExecutorPool* connections = nullptr;
 };
 
 } // namespace tarvikd

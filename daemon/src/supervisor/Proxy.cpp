@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -58,13 +59,16 @@ void no_delay(tcp::socket& socket) {
     socket.set_option(tcp::no_delay(true), ignored);
 }
 
-// One direction: everything read from `from` is written to `to`; at end of file the sending side of
-// `to` is shut down. Any other error ends the relay (it throws, and the other direction is cancelled).
-asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
+// Both relays move everything read from `from` to `to` and, at end of file, shut down the sending
+// side of `to`. Any other error ends the relay: it throws, and the other direction is cancelled.
+
+// The plain form, through a buffer of our own.
+asio::awaitable<void> relay_copy(tcp::socket& from, tcp::socket& to) {
     std::array<char, 8192> buffer;
     for (;;) {
         boost::system::error_code ec;
-        const std::size_t n = co_await from.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+        const std::size_t n =
+            co_await from.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::eof) {
             boost::system::error_code ignored;
             to.shutdown(tcp::socket::shutdown_send, ignored);
@@ -73,6 +77,75 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
         if (ec)
             throw boost::system::system_error(ec);
         co_await asio::async_write(to, asio::buffer(buffer.data(), n), asio::use_awaitable);
+    }
+}
+
+// A pipe between the two sockets for splice(2).
+struct SplicePipe {
+    int read_end = -1, write_end = -1;
+    std::size_t capacity = 0;
+    SplicePipe() {
+        int fds[2];
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+            return;
+        read_end = fds[0];
+        write_end = fds[1];
+        // A larger pipe moves more per call; where the system refuses (per-user pipe limits), the
+        // default size still works.
+        ::fcntl(write_end, F_SETPIPE_SZ, 256 * 1024);
+        const int size = ::fcntl(write_end, F_GETPIPE_SZ);
+        capacity = size > 0 ? static_cast<std::size_t>(size) : 65536;
+    }
+    ~SplicePipe() {
+        if (read_end >= 0)
+            ::close(read_end);
+        if (write_end >= 0)
+            ::close(write_end);
+    }
+    bool ok() const { return read_end >= 0; }
+};
+
+[[noreturn]] void throw_errno(int error) { throw boost::system::system_error(error, boost::system::system_category()); }
+
+// The fast form: the bytes go from socket to pipe to socket inside the kernel, never copied through
+// user space. Copying through an 8 KiB buffer costs two extra copies and many more system calls and
+// TCP segments per megabyte, which held the relay well below the direct path.
+asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
+    SplicePipe pipe;
+    if (!pipe.ok()) {
+        co_await relay_copy(from, to);
+        co_return;
+    }
+    constexpr unsigned flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
+    for (;;) {
+        const ssize_t n = ::splice(from.native_handle(), nullptr, pipe.write_end, nullptr, pipe.capacity, flags);
+        if (n < 0) {
+            if (errno == EAGAIN) {
+                co_await from.async_wait(tcp::socket::wait_read, asio::use_awaitable);
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            throw_errno(errno);
+        }
+        if (n == 0) {
+            boost::system::error_code ignored;
+            to.shutdown(tcp::socket::shutdown_send, ignored);
+            co_return;
+        }
+        for (auto left = static_cast<std::size_t>(n); left > 0;) {
+            const ssize_t m = ::splice(pipe.read_end, nullptr, to.native_handle(), nullptr, left, flags);
+            if (m < 0) {
+                if (errno == EAGAIN) {
+                    co_await to.async_wait(tcp::socket::wait_write, asio::use_awaitable);
+                    continue;
+                }
+                if (errno == EINTR)
+                    continue;
+                throw_errno(errno);
+            }
+            left -= static_cast<std::size_t>(m);
+        }
     }
 }
 
@@ -141,15 +214,16 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             ::close(fd);
             continue;
         }
-        auto strand = asio::make_strand(listener.get_executor());
-        tcp::socket socket(strand);
+        const asio::any_io_executor where =
+            context.connections ? context.connections->next() : asio::make_strand(listener.get_executor());
+        tcp::socket socket(where);
         boost::system::error_code ec;
         socket.assign(tcp::v4(), fd, ec);
         if (ec) {
             ::close(fd);
             continue;
         }
-        asio::co_spawn(strand, proxy_connection(context, std::move(socket), config, state), asio::detached);
+        asio::co_spawn(where, proxy_connection(context, std::move(socket), config, state), asio::detached);
     }
 }
 

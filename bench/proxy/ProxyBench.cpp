@@ -1,0 +1,294 @@
+// Measures a loopback echo server reached three ways in the same run: directly, through tarvikd's
+// front proxy, and through socat. The echo server is this program itself, started by tarvikd as its
+// child (`--echo-server`), so all three paths end at the same process.
+//
+//   tarvikd_proxy_bench [--tarvikd PATH] [benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t connections = 4;
+constexpr std::size_t bytes_per_connection = 32u << 20;
+constexpr int handshakes_per_iteration = 200;
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int echo_server() {
+    const char* port = std::getenv("PORT");
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    ::setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port ? std::atoi(port) : 0));
+    if (::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(server, 1024) != 0)
+        return 1;
+    for (;;) {
+        const int fd = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::thread([fd, one] {
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            std::vector<char> buffer(65536);
+            for (;;) {
+                const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+                if (n <= 0 || !write_all(fd, buffer.data(), static_cast<std::size_t>(n)))
+                    break;
+            }
+            ::close(fd);
+        }).detach();
+    }
+}
+
+std::uint16_t free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+int connect_to(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// One 1-byte round trip on a fresh connection: proves the path reaches the echo server.
+bool handshake(std::uint16_t port) {
+    const int fd = connect_to(port);
+    if (fd < 0)
+        return false;
+    char c = 'x';
+    const bool ok = write_all(fd, &c, 1) && ::recv(fd, &c, 1, MSG_WAITALL) == 1;
+    ::close(fd);
+    return ok;
+}
+
+bool wait_until_served(std::uint16_t port) {
+    for (int i = 0; i < 200; ++i) {
+        if (handshake(port))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e)
+        envs.emplace_back(*e);
+    for (const auto& [k, v] : env)
+        envs.push_back(k + "=" + v);
+    std::vector<char*> argv, envp;
+    std::vector<std::string> a = args;
+    for (auto& s : a)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : envs)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0); // keep the report readable
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    int status;
+    ::waitpid(pid, &status, 0);
+}
+
+// Echoes bytes_per_connection over each of `connections` connections at once; a sender and a
+// receiver thread per connection.
+void throughput(benchmark::State& state, std::uint16_t port) {
+    std::vector<char> payload(65536, 'p');
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        std::vector<int> fds;
+        for (std::size_t c = 0; c < connections; ++c)
+            fds.push_back(connect_to(port));
+        for (const int fd : fds) {
+            if (fd < 0) {
+                state.SkipWithError("connect failed");
+                return;
+            }
+            threads.emplace_back([fd, &payload] {
+                for (std::size_t sent = 0; sent < bytes_per_connection; sent += payload.size())
+                    if (!write_all(fd, payload.data(), payload.size()))
+                        return;
+                ::shutdown(fd, SHUT_WR);
+            });
+            threads.emplace_back([fd] {
+                std::vector<char> buffer(65536);
+                std::size_t got = 0;
+                while (got < bytes_per_connection) {
+                    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+                    if (n <= 0)
+                        break;
+                    got += static_cast<std::size_t>(n);
+                }
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        for (const int fd : fds)
+            ::close(fd);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * connections * bytes_per_connection));
+}
+
+void connection_rate(benchmark::State& state, std::uint16_t port) {
+    for (auto _ : state)
+        for (int i = 0; i < handshakes_per_iteration; ++i)
+            if (!handshake(port)) {
+                state.SkipWithError("handshake failed");
+                return;
+            }
+    state.SetItemsProcessed(state.iterations() * handshakes_per_iteration);
+}
+
+// Keeps the rates of every run so that the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            const auto name = run.run_name.function_name;
+            for (const char* key : {"bytes_per_second", "items_per_second"}) {
+                auto it = run.counters.find(key);
+                if (it != run.counters.end())
+                    rates[name] = it->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--echo-server")
+        return echo_server();
+    std::signal(SIGPIPE, SIG_IGN);
+    std::string tarvikd = TARVIKD_BINARY;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--tarvikd" && i + 1 < argc)
+            tarvikd = argv[++i];
+        else
+            rest.push_back(argv[i]);
+    }
+    char self[4096];
+    const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0)
+        return 1;
+    self[len] = '\0';
+
+    const std::uint16_t front = free_port(), child = free_port(), relay = free_port();
+    const pid_t daemon = spawn({tarvikd, "--", self, "--echo-server"},
+                               {{"PORT", std::to_string(front)},
+                                {"TARVIKD_CHILD_PORT", std::to_string(child)},
+                                {"TARVIKD_GRACE_SECS", "2"},
+                                {"TARVIKD_DRAIN_SECS", "1"}});
+    const pid_t socat = spawn({"socat", "TCP-LISTEN:" + std::to_string(relay) + ",bind=127.0.0.1,reuseaddr,fork",
+                               "TCP:127.0.0.1:" + std::to_string(child)},
+                              {});
+    const bool ready = wait_until_served(child) && wait_until_served(front) && wait_until_served(relay);
+    if (!ready) {
+        std::fprintf(stderr, "the echo server, tarvikd or socat did not come up\n");
+        stop(socat);
+        stop(daemon);
+        return 1;
+    }
+
+    const std::pair<const char*, std::uint16_t> paths[] = {{"direct", child}, {"tarvikd", front}, {"socat", relay}};
+    for (const auto& [name, port] : paths) {
+        const std::uint16_t p = port;
+        benchmark::RegisterBenchmark((std::string("throughput/") + name).c_str(),
+                                     [p](benchmark::State& s) { throughput(s, p); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+    for (const auto& [name, port] : paths) {
+        const std::uint16_t p = port;
+        benchmark::RegisterBenchmark((std::string("connections/") + name).c_str(),
+                                     [p](benchmark::State& s) { connection_rate(s, p); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    stop(socat);
+    stop(daemon);
+
+    auto ratio = [&](const std::string& a, const std::string& b) {
+        const auto x = reporter.rates.find(a), y = reporter.rates.find(b);
+        return x == reporter.rates.end() || y == reporter.rates.end() || y->second == 0 ? 0.0 : x->second / y->second;
+    };
+    std::printf("\n%-12s %18s %18s\n", "", "tarvikd/direct", "tarvikd/socat");
+    for (const char* kind : {"throughput", "connections"}) {
+        const std::string k = kind;
+        std::printf("%-12s %17.1f%% %17.2fx\n", kind, 100.0 * ratio(k + "/tarvikd", k + "/direct"),
+                    ratio(k + "/tarvikd", k + "/socat"));
+    }
+    return 0;
+}

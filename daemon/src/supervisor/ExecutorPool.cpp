@@ -1,0 +1,35 @@
+#include "ExecutorPool.h"
+
+namespace tarvikd {
+
+ExecutorPool::ExecutorPool(unsigned threads) {
+    if (threads == 0)
+        threads = 1;
+    for (unsigned i = 0; i < threads; ++i) {
+        contexts_.push_back(std::make_unique<boost::asio::io_context>(1));
+        guards_.push_back(boost::asio::make_work_guard(*contexts_.back()));
+    }
+    for (auto& context : contexts_)
+        threads_.emplace_back([c = context.get()] { c->run(); });
+}
+
+ExecutorPool::~ExecutorPool() {
+    stop();
+    contexts_.clear();
+}
+
+boost::asio::any_io_executor ExecutorPool::next() {
+    const unsigned i = turn_.fetch_add(1) % static_cast<unsigned>(contexts_.size());
+    return contexts_[i]->get_executor();
+}
+
+void ExecutorPool::stop() {
+    guards_.clear();
+    for (auto& context : contexts_)
+        context->stop();
+    for (auto& t : threads_)
+        if (t.joinable())
+            t.join();
+}
+
+} // namespace tarvikd
