@@ -23,7 +23,9 @@ APIError APIError::networkError(QString underlyingDescription) {
     return APIError(Kind::networkError, std::move(underlyingDescription));
 }
 
-APIError APIError::serverError(QString message) { return APIError(Kind::serverError, std::move(message)); }
+APIError APIError::serverError(QString message) {
+    return APIError(Kind::serverError, std::move(message));
+}
 
 QString APIError::errorDescription() const {
     switch (m_kind) {
@@ -41,7 +43,9 @@ QString APIError::errorDescription() const {
     return {};
 }
 
-Refusal Refusal::of(const QByteArray& body, int status) { return Refusal(model::refusalMessage(body, status)); }
+Refusal Refusal::of(const QByteArray& body, int status) {
+    return Refusal(model::refusalMessage(body, status));
+}
 
 QString describeError(const std::exception& error) {
     if (const auto* described = dynamic_cast<const DescribedError*>(&error))

@@ -59,10 +59,14 @@ class APIError final : public DescribedError {
     const QString& message() const { return m_message; }
     QString errorDescription() const override;
 
-    bool operator==(const APIError& other) const { return m_kind == other.m_kind && m_message == other.m_message; }
+    bool operator==(const APIError& other) const {
+        return m_kind == other.m_kind && m_message == other.m_message;
+    }
 
   private:
-    APIError(Kind kind, QString message) : m_kind(kind), m_message(std::move(message)) {}
+    APIError(Kind kind, QString message)
+        : m_kind(kind)
+        , m_message(std::move(message)) {}
     Kind m_kind;
     QString m_message;
 };
@@ -70,7 +74,8 @@ class APIError final : public DescribedError {
 // The server refused a world, scene or member call. The reason comes from `refusalMessage`.
 class Refusal final : public DescribedError {
   public:
-    explicit Refusal(QString reason) : m_reason(std::move(reason)) {}
+    explicit Refusal(QString reason)
+        : m_reason(std::move(reason)) {}
     // The refusal of a reply: its "error" text, or "The server refused (status N).".
     static Refusal of(const QByteArray& body, int status);
 
@@ -84,7 +89,9 @@ class Refusal final : public DescribedError {
 // A failed scene settings call: the status (0 when the answer was not HTTP) and the server's text.
 class SettingsCallError final : public DescribedError {
   public:
-    SettingsCallError(qint64 status, QString message) : m_status(status), m_message(std::move(message)) {}
+    SettingsCallError(qint64 status, QString message)
+        : m_status(status)
+        , m_message(std::move(message)) {}
 
     qint64 status() const { return m_status; }
     const QString& message() const { return m_message; }

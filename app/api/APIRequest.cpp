@@ -3,7 +3,9 @@
 namespace tarvik::api {
 
 namespace {
-bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QByteArray& a, const QByteArray& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 void APIRequest::setHeader(const QByteArray& name, const QByteArray& value) {

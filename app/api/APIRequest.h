@@ -17,7 +17,7 @@ struct APIRequest {
     using Header = QPair<QByteArray, QByteArray>;
 
     QUrl url;
-    QByteArray method;  // empty means GET
+    QByteArray method; // empty means GET
     QList<Header> headers;
     QByteArray body;
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
@@ -44,9 +44,9 @@ struct HTTPReply {
 
 // Which statuses an endpoint takes as success; every other status is a failure.
 enum class SuccessStatus {
-    ok,            // 200 only
-    created,       // 201 only
-    anySuccess,    // 200 to 299
+    ok,              // 200 only
+    created,         // 201 only
+    anySuccess,      // 200 to 299
     okOrNotModified, // 200 or 304
 };
 

@@ -41,8 +41,9 @@ QCoro::Task<void> watchdog(model::Clock& clock, std::shared_ptr<CallState> state
     } catch (...) {
     }
     if (!state->finished)
-        logLine(model::LogLevel::warn, prefix + kArrow
-                    + QStringLiteral("still pending after %1s").arg(APIService::kPendingAfter.count()));
+        logLine(model::LogLevel::warn,
+                prefix + kArrow +
+                    QStringLiteral("still pending after %1s").arg(APIService::kPendingAfter.count()));
 }
 
 // Marks the call finished on every way out of perform().
@@ -75,7 +76,9 @@ QString withoutQuery(const QString& text, const QUrl& url) {
 
 // Aborting resumes the waiting coroutine, which ends and destroys the timer whose signal is still
 // being delivered; the abort therefore runs from the event loop instead.
-void abortLater(QNetworkReply* reply) { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); }
+void abortLater(QNetworkReply* reply) {
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
 
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const {
@@ -113,8 +116,12 @@ APIService::~APIService() {
         g_shared = nullptr;
 }
 
-APIService* APIService::shared() { return g_shared; }
-void APIService::setShared(APIService* service) { g_shared = service; }
+APIService* APIService::shared() {
+    return g_shared;
+}
+void APIService::setShared(APIService* service) {
+    g_shared = service;
+}
 
 QString APIService::clientVersion() {
     static const QString version = [] {
@@ -202,11 +209,13 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
 
     const QByteArray method = request.effectiveMethod();
-    QNetworkReply* raw = method == "HEAD" ? m_network->head(networkRequest)
-                                          : m_network->sendCustomRequest(networkRequest, method, request.body);
+    QNetworkReply* raw = method == "HEAD"
+                             ? m_network->head(networkRequest)
+                             : m_network->sendCustomRequest(networkRequest, method, request.body);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
     QPointer<QNetworkReply> guard(raw);
 
@@ -245,7 +254,8 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = raw->error();
     if (cancelledByCaller)
-        throw TransferError(TransferError::Kind::cancelled, error, QStringLiteral("The request was cancelled."));
+        throw TransferError(TransferError::Kind::cancelled, error,
+                            QStringLiteral("The request was cancelled."));
     if (totalExpired)
         throw TransferError(TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
                             QStringLiteral("The request timed out."));
@@ -254,7 +264,8 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
             throw TransferError(TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
                                 QStringLiteral("The request timed out."));
-        throw TransferError(TransferError::Kind::failed, error, withoutQuery(raw->errorString(), request.url));
+        throw TransferError(TransferError::Kind::failed, error,
+                            withoutQuery(raw->errorString(), request.url));
     }
 
     Transfer out;
@@ -271,7 +282,8 @@ QCoro::Task<APIService::Transfer> APIService::transfer(APIRequest request, Cance
     for (int hop = 0;; ++hop) {
         Transfer result = co_await sendOnce(request, cancel, total);
         const int status = result.reply.status;
-        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        const bool redirect =
+            status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         if (!result.isHTTP || !redirect || hop >= kMaxRedirects)
             co_return result;
         const auto location = result.reply.header(QByteArrayLiteral("Location"));
@@ -302,7 +314,8 @@ QCoro::Task<HTTPReply> APIService::send(APIRequest request, Cancel cancel) {
 
 QCoro::Task<HTTPReply> APIService::sendLongTimeout(APIRequest request, Cancel cancel) {
     request.timeout = 120s;
-    Transfer result = co_await transfer(std::move(request), std::move(cancel), std::chrono::milliseconds(300s));
+    Transfer result =
+        co_await transfer(std::move(request), std::move(cancel), std::chrono::milliseconds(300s));
     if (!result.isHTTP)
         throw APIError::invalidResponse();
     co_return std::move(result.reply);
@@ -351,12 +364,16 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
     } catch (const TransferError& failure) {
         const QString outcome = failure.kind() == TransferError::Kind::cancelled ? QStringLiteral("cancelled")
                                                                                  : QStringLiteral("failed");
-        logLine(model::LogLevel::warn, prefix + kArrow
-                    + QStringLiteral("%1 after %2ms: %3").arg(outcome).arg(elapsedSince(start)).arg(failure.errorDescription()));
+        logLine(model::LogLevel::warn, prefix + kArrow +
+                                           QStringLiteral("%1 after %2ms: %3")
+                                               .arg(outcome)
+                                               .arg(elapsedSince(start))
+                                               .arg(failure.errorDescription()));
         throw;
     }
     if (!first.isHTTP) {
-        logLine(model::LogLevel::debug, prefix + kArrow + QStringLiteral("ERR (not HTTP) %1ms").arg(elapsedSince(start)));
+        logLine(model::LogLevel::debug,
+                prefix + kArrow + QStringLiteral("ERR (not HTTP) %1ms").arg(elapsedSince(start)));
         throw APIError::invalidResponse();
     }
     const int status = first.reply.status;
@@ -386,7 +403,8 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
     if (!second.isHTTP)
         throw APIError::unauthorized();
     logLine(second.reply.status >= 400 ? model::LogLevel::warn : model::LogLevel::debug,
-            prefix + kArrow + QStringLiteral("%1 (retry) %2ms").arg(second.reply.status).arg(elapsedSince(start2)));
+            prefix + kArrow +
+                QStringLiteral("%1 (retry) %2ms").arg(second.reply.status).arg(elapsedSince(start2)));
     if (second.reply.status == 401)
         throw APIError::unauthorized();
     co_return std::move(second.reply);
@@ -402,11 +420,13 @@ QCoro::Task<QByteArray> APIService::downloadData(QString text, Cancel cancel) {
     co_return reply.body;
 }
 
-QCoro::Task<AssetExperienceManifest> APIService::fetchExperienceManifest(QString experienceId, Cancel cancel) {
+QCoro::Task<AssetExperienceManifest> APIService::fetchExperienceManifest(QString experienceId,
+                                                                         Cancel cancel) {
     const auto segments = idPathSegments(experienceId);
     if (!segments || segments->isEmpty())
         throw APIError::invalidURL();
-    const QUrl url = serverURL(QStringLiteral("/api/asset-experiences/") + *segments + QStringLiteral("/manifest"));
+    const QUrl url =
+        serverURL(QStringLiteral("/api/asset-experiences/") + *segments + QStringLiteral("/manifest"));
     const HTTPReply reply = co_await perform(makeRequest(url), std::move(cancel));
     if (reply.status != 200)
         throw APIError::invalidResponse();
@@ -415,8 +435,9 @@ QCoro::Task<AssetExperienceManifest> APIService::fetchExperienceManifest(QString
 
 // --- account-scoped calls ----------------------------------------------------------------------
 
-QCoro::Task<QByteArray> APIService::sendWithCredentials(QByteArray method, QString path, QString serverBaseURL,
-                                                        QString token, std::optional<QByteArray> body) {
+QCoro::Task<QByteArray> APIService::sendWithCredentials(QByteArray method, QString path,
+                                                        QString serverBaseURL, QString token,
+                                                        std::optional<QByteArray> body) {
     const QUrl url(serverBaseURL + path, QUrl::StrictMode);
     if (!isWebURL(url))
         throw APIError::invalidURL();
@@ -433,7 +454,8 @@ QCoro::Task<QByteArray> APIService::sendWithCredentials(QByteArray method, QStri
     if (reply.status == 401)
         throw APIError::unauthorized();
     if (!isSuccess(SuccessStatus::anySuccess, reply.status))
-        throw APIError::serverError(QString::fromLatin1(method) + u' ' + path + kArrow + QString::number(reply.status));
+        throw APIError::serverError(QString::fromLatin1(method) + u' ' + path + kArrow +
+                                    QString::number(reply.status));
     co_return reply.body;
 }
 
@@ -470,7 +492,8 @@ QCoro::Task<QByteArray> APIService::sendSettingsRequestBody(APIRequest request) 
     throw SettingsCallError(status, message);
 }
 
-APIRequest APIService::makeMultipartRequest(const QString& path, const std::vector<MultipartPart>& parts) const {
+APIRequest APIService::makeMultipartRequest(const QString& path,
+                                            const std::vector<MultipartPart>& parts) const {
     APIRequest request = makeSettingsRequest(QByteArrayLiteral("POST"), path);
     const QString boundary = newMultipartBoundary();
     request.setHeader(QByteArrayLiteral("Content-Type"),

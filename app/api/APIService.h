@@ -79,7 +79,8 @@ class APIService final : public QObject {
     // GET of a resolved URL; the body of a 200, invalidResponse for any other status.
     QCoro::Task<QByteArray> downloadData(QString text, Cancel cancel = std::nullopt);
     // "/api/asset-experiences/<id>/manifest", each "/"-separated part of the id encoded.
-    QCoro::Task<AssetExperienceManifest> fetchExperienceManifest(QString experienceId, Cancel cancel = std::nullopt);
+    QCoro::Task<AssetExperienceManifest> fetchExperienceManifest(QString experienceId,
+                                                                 Cancel cancel = std::nullopt);
     // The label under which a request is logged (secret-looking query values masked).
     QString requestLabel(const APIRequest& request) const;
 
@@ -92,8 +93,8 @@ class APIService final : public QObject {
 
     // `serverBaseURL` + `path` with the given account's token. The body of a 2xx; unauthorized for
     // 401; serverError "<method> <path> → <status>" for any other status.
-    QCoro::Task<QByteArray> sendWithCredentials(QByteArray method, QString path, QString serverBaseURL, QString token,
-                                                std::optional<QByteArray> body = std::nullopt);
+    QCoro::Task<QByteArray> sendWithCredentials(QByteArray method, QString path, QString serverBaseURL,
+                                                QString token, std::optional<QByteArray> body = std::nullopt);
 
     // The active server address + `path` with the method, a 60 s time-out, "X-Tarvik-Timezone" and
     // the bearer token; throws invalidURL.
@@ -107,7 +108,8 @@ class APIService final : public QObject {
     }
     // A POST of a multipart form with a new boundary.
     APIRequest makeMultipartRequest(const QString& path, const std::vector<MultipartPart>& parts) const;
-    template <class Answer> QCoro::Task<Answer> postMultipart(QString path, std::vector<MultipartPart> parts) {
+    template <class Answer>
+    QCoro::Task<Answer> postMultipart(QString path, std::vector<MultipartPart> parts) {
         co_return co_await sendSettingsRequest<Answer>(makeMultipartRequest(path, parts));
     }
 
@@ -122,8 +124,10 @@ class APIService final : public QObject {
     };
     struct Renewal;
 
-    QCoro::Task<Transfer> transfer(APIRequest request, Cancel cancel, std::optional<std::chrono::milliseconds> total);
-    QCoro::Task<Transfer> sendOnce(APIRequest request, Cancel cancel, std::optional<std::chrono::milliseconds> total);
+    QCoro::Task<Transfer> transfer(APIRequest request, Cancel cancel,
+                                   std::optional<std::chrono::milliseconds> total);
+    QCoro::Task<Transfer> sendOnce(APIRequest request, Cancel cancel,
+                                   std::optional<std::chrono::milliseconds> total);
     QCoro::Task<bool> renewSignIn(std::optional<QByteArray> sentAuthorization);
     std::optional<QUrl> activeServer() const;
     bool isOwnOrigin(const QUrl& url) const;

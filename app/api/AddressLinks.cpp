@@ -19,8 +19,9 @@ const QRegularExpression& slugPathRegex() {
 } // namespace
 
 const QSet<QString>& reservedSegments() {
-    static const QSet<QString> segments{QStringLiteral("openai"), QStringLiteral("v1"),    QStringLiteral("share"),
-                                        QStringLiteral("embed"),  QStringLiteral("oauth"), QStringLiteral("mcp")};
+    static const QSet<QString> segments{QStringLiteral("openai"), QStringLiteral("v1"),
+                                        QStringLiteral("share"),  QStringLiteral("embed"),
+                                        QStringLiteral("oauth"),  QStringLiteral("mcp")};
     return segments;
 }
 
@@ -92,7 +93,8 @@ QCoro::Task<void> open(QUrl link, AddressNavigator& navigator, AddressResolver r
     if (address.assetId && !address.assetId->isEmpty()) {
         navigator.navigateToAsset(*address.assetId, address.sceneId, world);
         if (link.hasFragment())
-            navigator.setPendingViewFragment(ViewFragment{*address.assetId, link.fragment(QUrl::FullyDecoded)});
+            navigator.setPendingViewFragment(
+                ViewFragment{*address.assetId, link.fragment(QUrl::FullyDecoded)});
         else
             navigator.setPendingViewFragment(std::nullopt);
     } else {

@@ -14,10 +14,17 @@ QByteArray quotedParameter(const QString& text) {
     out.append('"');
     for (char c : utf8) {
         switch (c) {
-        case '"': out.append("%22"); break;
-        case '\r': out.append("%0D"); break;
-        case '\n': out.append("%0A"); break;
-        default: out.append(c);
+        case '"':
+            out.append("%22");
+            break;
+        case '\r':
+            out.append("%0D");
+            break;
+        case '\n':
+            out.append("%0A");
+            break;
+        default:
+            out.append(c);
         }
     }
     out.append('"');
@@ -42,8 +49,8 @@ QByteArray multipartBody(const std::vector<MultipartPart>& parts, const QString&
             body += field->value.toUtf8() + kCRLF;
         } else {
             const auto& file = std::get<MultipartFile>(part);
-            body += "Content-Disposition: form-data; name=" + quotedParameter(file.name)
-                + "; filename=" + quotedParameter(file.fileName) + kCRLF;
+            body += "Content-Disposition: form-data; name=" + quotedParameter(file.name) +
+                    "; filename=" + quotedParameter(file.fileName) + kCRLF;
             body += "Content-Type: " + headerValue(file.contentType) + kCRLF;
             body += kCRLF;
             body += file.content + kCRLF;

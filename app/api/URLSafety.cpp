@@ -15,11 +15,14 @@ int defaultPort(const QString& scheme) {
     return -1;
 }
 
-bool isDotSegment(const QString& segment) { return segment == u"." || segment == u".."; }
+bool isDotSegment(const QString& segment) {
+    return segment == u"." || segment == u"..";
+}
 
 bool looksSecret(const QString& name) {
     const QString n = name.toLower();
-    static const char* const parts[] = {"token", "secret", "password", "signature", "credential", "auth", "key"};
+    static const char* const parts[] = {"token",      "secret", "password", "signature",
+                                        "credential", "auth",   "key"};
     for (const char* part : parts)
         if (n.contains(QLatin1String(part)))
             return true;

@@ -16,11 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <exception>
-#include <type_traits>
-#include <variant>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace tarvik::api::test {
@@ -57,7 +57,8 @@ class FakeEnvironment final : public APIEnvironment {
         co_await reply.get();
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
             co_return false;
-        const auto fresh = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("token")).toString();
+        const auto fresh =
+            QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("token")).toString();
         if (fresh.isEmpty())
             co_return false;
         token = fresh;

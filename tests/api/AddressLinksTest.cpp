@@ -45,7 +45,8 @@ TEST(AddressLinksTest, WhichLinksAreAddressLinks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AL::isAddressLink(QUrl(QString::fromUtf8(c.link)), kServer, worlds), c.expected) << c.link;
-    EXPECT_FALSE(AL::isAddressLink(QUrl(QStringLiteral("https://work.example/ast_Ab12")), QStringLiteral("::"), worlds));
+    EXPECT_FALSE(AL::isAddressLink(QUrl(QStringLiteral("https://work.example/ast_Ab12")),
+                                   QStringLiteral("::"), worlds));
 }
 
 TEST(AddressLinksTest, ReferenceText) {
@@ -66,7 +67,8 @@ TEST(AddressLinksTest, ReferenceText) {
 
 TEST(AddressLinksTest, UrlWithFragment) {
     const QUrl page(QStringLiteral("https://work.example/page#old"));
-    EXPECT_EQ(AL::urlWithFragment(page, QStringLiteral("new")).toString(), QStringLiteral("https://work.example/page#new"));
+    EXPECT_EQ(AL::urlWithFragment(page, QStringLiteral("new")).toString(),
+              QStringLiteral("https://work.example/page#new"));
     EXPECT_EQ(AL::urlWithFragment(page, QString()), page);
     EXPECT_EQ(AL::urlWithFragment(page, std::nullopt), page);
 }
@@ -99,7 +101,8 @@ TEST(AddressLinksTest, OpeningNavigatesToWhatTheServerNames) {
     cell.assetId = QStringLiteral("ast_1");
 
     RecordingNavigator withFragment;
-    finish(AL::open(QUrl(QStringLiteral("https://work.example/w/s/name?v=2#sec-3")), withFragment, answering(cell, asked)));
+    finish(AL::open(QUrl(QStringLiteral("https://work.example/w/s/name?v=2#sec-3")), withFragment,
+                    answering(cell, asked)));
     EXPECT_EQ(*asked, QStringLiteral("w/s/name?v=2"));
     EXPECT_EQ(withFragment.calls, (std::vector<QString>{QStringLiteral("asset ast_1 in scn_1 of wld_1")}));
     ASSERT_TRUE(withFragment.pending);
@@ -107,7 +110,8 @@ TEST(AddressLinksTest, OpeningNavigatesToWhatTheServerNames) {
 
     RecordingNavigator withoutFragment;
     withoutFragment.pending = ViewFragment{QStringLiteral("old"), QStringLiteral("x")};
-    finish(AL::open(QUrl(QStringLiteral("https://work.example/ast_1")), withoutFragment, answering(cell, asked)));
+    finish(AL::open(QUrl(QStringLiteral("https://work.example/ast_1")), withoutFragment,
+                    answering(cell, asked)));
     ASSERT_TRUE(withoutFragment.pending);
     EXPECT_FALSE(*withoutFragment.pending) << "an older fragment must not survive";
 
@@ -133,8 +137,10 @@ TEST(AddressLinksTest, AFailedResolutionIsLoggedAndOpensNothing) {
     EXPECT_TRUE(navigator.calls.empty());
     EXPECT_FALSE(navigator.pending);
     ASSERT_EQ(logs->entries().size(), 1u);
-    EXPECT_EQ(logs->entries()[0].message,
-              QStringLiteral("[AddressLinks] Address link opened nothing: /w/s/name \u2014 Invalid response from server"));
+    EXPECT_EQ(
+        logs->entries()[0].message,
+        QStringLiteral(
+            "[AddressLinks] Address link opened nothing: /w/s/name \u2014 Invalid response from server"));
     EXPECT_EQ(logs->entries()[0].level, model::LogLevel::warn);
     EXPECT_EQ(logs->entries()[0].source, QStringLiteral("AddressLinks"));
 }
@@ -146,7 +152,8 @@ TEST(OpenedAddressTest, ReadsSnakeCaseKeysAndNeedsASceneId) {
     EXPECT_EQ(a.worldId, QStringLiteral("w"));
     EXPECT_EQ(a.assetId, QStringLiteral("a"));
     EXPECT_EQ(a.at, QStringLiteral("main"));
-    EXPECT_THROW(model::sharedJSONDecoder().decode<OpenedAddress>(QByteArray(R"({"worldId":"w"})")), model::DecodingError);
+    EXPECT_THROW(model::sharedJSONDecoder().decode<OpenedAddress>(QByteArray(R"({"worldId":"w"})")),
+                 model::DecodingError);
 }
 
 } // namespace

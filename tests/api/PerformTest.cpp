@@ -27,7 +27,7 @@ class PerformTest : public APIServiceFixture {
 struct RoadCase {
     const char* name;
     std::function<QCoro::Task<void>(APIService&, const QUrl& base)> call;
-    std::optional<QByteArray> client;        // expected "X-Tarvik-Client", nullopt = absent
+    std::optional<QByteArray> client; // expected "X-Tarvik-Client", nullopt = absent
     bool timezone;
     std::optional<QByteArray> authorization; // "Bearer <token>"; "<valid>" = the environment's token
     std::optional<QByteArray> contentTypePrefix;
@@ -37,38 +37,56 @@ TEST_F(PerformTest, EachRoadSendsExactlyItsHeaders) {
     server.setFallback([](const Request&) { return Response::json(200, {{"ok", true}}); });
     const QByteArray client = APIService::clientVersion().toUtf8();
     const std::vector<RoadCase> cases = {
-        {"perform", [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
+        {"perform",
+         [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
              co_await s.perform(s.makeRequest(b.resolved(QUrl(QStringLiteral("/api/a")))));
-         }, client, true, QByteArray("<valid>"), std::nullopt},
-        {"send", [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
+         },
+         client, true, QByteArray("<valid>"), std::nullopt},
+        {"send",
+         [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
              co_await s.send(s.makeRequest(b.resolved(QUrl(QStringLiteral("/api/b")))));
-         }, client, true, QByteArray("<valid>"), std::nullopt},
-        {"perform with a JSON body", [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
+         },
+         client, true, QByteArray("<valid>"), std::nullopt},
+        {"perform with a JSON body",
+         [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
              auto r = s.makeRequest(b.resolved(QUrl(QStringLiteral("/api/c"))));
              r.method = "POST";
              r.setJSONBody("{}");
              co_await s.perform(r);
-         }, client, true, QByteArray("<valid>"), QByteArray("application/json")},
-        {"account credentials", [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
+         },
+         client, true, QByteArray("<valid>"), QByteArray("application/json")},
+        {"account credentials",
+         [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
              co_await s.sendWithCredentials("GET", QStringLiteral("/api/me/arrivals"), b.toString(),
                                             QStringLiteral("other-account"));
-         }, client, true, QByteArray("Bearer other-account"), std::nullopt},
-        {"account credentials with a body", [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
+         },
+         client, true, QByteArray("Bearer other-account"), std::nullopt},
+        {"account credentials with a body",
+         [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
              co_await s.sendWithCredentials("POST", QStringLiteral("/api/me/arrivals/x/seen"), b.toString(),
                                             QStringLiteral("other-account"), QByteArray("{}"));
-         }, client, true, QByteArray("Bearer other-account"), QByteArray("application/json")},
-        {"settings", [](APIService& s, const QUrl&) -> QCoro::Task<void> {
-             co_await s.sendSettingsRequestBody(s.makeSettingsRequest("PATCH", QStringLiteral("/api/scenes/w1/brand")));
-         }, std::nullopt, true, QByteArray("<valid>"), std::nullopt},
-        {"settings multipart", [](APIService& s, const QUrl&) -> QCoro::Task<void> {
+         },
+         client, true, QByteArray("Bearer other-account"), QByteArray("application/json")},
+        {"settings",
+         [](APIService& s, const QUrl&) -> QCoro::Task<void> {
+             co_await s.sendSettingsRequestBody(
+                 s.makeSettingsRequest("PATCH", QStringLiteral("/api/scenes/w1/brand")));
+         },
+         std::nullopt, true, QByteArray("<valid>"), std::nullopt},
+        {"settings multipart",
+         [](APIService& s, const QUrl&) -> QCoro::Task<void> {
              std::vector<MultipartPart> parts; // (no braced lists inside coroutines: GCC 12 miscompiles them)
              parts.emplace_back(MultipartField{QStringLiteral("a"), QStringLiteral("b")});
-             co_await s.sendSettingsRequestBody(s.makeMultipartRequest(QStringLiteral("/api/scenes/w1/logo"), parts));
-         }, std::nullopt, true, QByteArray("<valid>"), QByteArray("multipart/form-data; boundary=tarvik-")},
-        {"service client", [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
+             co_await s.sendSettingsRequestBody(
+                 s.makeMultipartRequest(QStringLiteral("/api/scenes/w1/logo"), parts));
+         },
+         std::nullopt, true, QByteArray("<valid>"), QByteArray("multipart/form-data; boundary=tarvik-")},
+        {"service client",
+         [](APIService& s, const QUrl& b) -> QCoro::Task<void> {
              co_await s.send(APIService::makeServiceRequest(b.resolved(QUrl(QStringLiteral("/api/logs"))),
-                                                           QStringLiteral("svc-token")));
-         }, std::nullopt, false, QByteArray("Bearer svc-token"), std::nullopt},
+                                                            QStringLiteral("svc-token")));
+         },
+         std::nullopt, false, QByteArray("Bearer svc-token"), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +102,8 @@ TEST_F(PerformTest, EachRoadSendsExactlyItsHeaders) {
         if (c.timezone) {
             EXPECT_EQ(r.header("X-Tarvik-Timezone"), APIService::timeZoneIdentifier().toUtf8());
         }
-        const auto expectedAuth = c.authorization == QByteArray("<valid>") ? "Bearer " + auth.validToken() : c.authorization;
+        const auto expectedAuth =
+            c.authorization == QByteArray("<valid>") ? "Bearer " + auth.validToken() : c.authorization;
         EXPECT_EQ(r.header("Authorization"), expectedAuth);
         const auto contentType = r.header("Content-Type");
         EXPECT_EQ(contentType.has_value(), c.contentTypePrefix.has_value());
@@ -119,13 +138,15 @@ TEST_F(PerformTest, EveryStatusButA401IsReturnedAndLoggedByItsLevel) {
                          Case{400, Level::warn}, Case{404, Level::warn}, Case{500, Level::warn}}) {
         SCOPED_TRACE(c.status);
         const QString path = QStringLiteral("/api/status/%1").arg(c.status);
-        server.respond("GET", path, c.status == 304 ? Response::empty(304) : Response::json(c.status, {{"s", c.status}}));
+        server.respond("GET", path,
+                       c.status == 304 ? Response::empty(304) : Response::json(c.status, {{"s", c.status}}));
         auto out = get(path);
         ASSERT_TRUE(out->value) << describeError(out->error).toStdString();
         EXPECT_EQ(out->value->status, c.status);
         const auto lines = logs->matching(path);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].message, QStringLiteral("[APIService] [GET] %1 \u2192 %2 0ms").arg(path).arg(c.status));
+        EXPECT_EQ(lines[0].message,
+                  QStringLiteral("[APIService] [GET] %1 \u2192 %2 0ms").arg(path).arg(c.status));
         EXPECT_EQ(lines[0].level, c.level);
         EXPECT_EQ(lines[0].source, QStringLiteral("API"));
     }
@@ -146,7 +167,9 @@ TEST_F(PerformTest, LogLinesCarryNoToken) {
     ASSERT_TRUE(out->value);
     const auto lines = logs->messages();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], QStringLiteral("[APIService] [GET] /api/download?token=***&X-Amz-Signature=***&scene=s1 \u2192 200 0ms"));
+    EXPECT_EQ(lines[0],
+              QStringLiteral(
+                  "[APIService] [GET] /api/download?token=***&X-Amz-Signature=***&scene=s1 \u2192 200 0ms"));
     for (const auto& line : lines)
         EXPECT_FALSE(line.contains(QString::fromUtf8(auth.validToken())));
 }
@@ -154,7 +177,9 @@ TEST_F(PerformTest, LogLinesCarryNoToken) {
 // --- 401, renewal and retry --------------------------------------------------------------------
 
 TEST_F(PerformTest, AnExpiredTokenIsRenewedOnceAndTheRequestRetried) {
-    server.route("GET", QStringLiteral("/api/me"), auth.protect([](const Request&) { return Response::json(200, {{"me", 1}}); }));
+    server.route("GET", QStringLiteral("/api/me"), auth.protect([](const Request&) {
+        return Response::json(200, {{"me", 1}});
+    }));
     auth.expire(auth.validToken());
     auto out = get(QStringLiteral("/api/me"));
     ASSERT_TRUE(out->value) << describeError(out->error).toStdString();
@@ -170,10 +195,11 @@ TEST_F(PerformTest, AnExpiredTokenIsRenewedOnceAndTheRequestRetried) {
     // The retry keeps the other headers of the request.
     EXPECT_EQ(sent[1].header("X-Tarvik-Client"), APIService::clientVersion().toUtf8());
 
-    EXPECT_EQ(logs->messages(), (std::vector<QString>{
-                                    QStringLiteral("[APIService] [GET] /api/me \u2192 401, refreshing token..."),
-                                    QStringLiteral("[APIService] [GET] /api/me \u2192 200 (retry) 0ms"),
-                                }));
+    EXPECT_EQ(logs->messages(),
+              (std::vector<QString>{
+                  QStringLiteral("[APIService] [GET] /api/me \u2192 401, refreshing token..."),
+                  QStringLiteral("[APIService] [GET] /api/me \u2192 200 (retry) 0ms"),
+              }));
 }
 
 TEST_F(PerformTest, RenewalOutcomes) {
@@ -217,7 +243,8 @@ TEST_F(PerformTest, RenewalOutcomes) {
 
 TEST_F(PerformTest, WithoutATokenA401EndsInUnauthorized) {
     env.token.reset();
-    server.route("GET", QStringLiteral("/api/me"), auth.protect([](const Request&) { return Response::json(200, {}); }));
+    server.route("GET", QStringLiteral("/api/me"),
+                 auth.protect([](const Request&) { return Response::json(200, {}); }));
     auto out = get(QStringLiteral("/api/me"));
     const auto error = out->errorAs<APIError>();
     ASSERT_TRUE(error);
@@ -231,15 +258,20 @@ TEST_F(PerformTest, ConcurrentUnauthorizedAnswersShareOneRenewal) {
         refreshGate->wait();
         return auth.handleRefresh(r);
     });
-    server.route("GET", QStringLiteral("/api/one"), auth.protect([](const Request&) { return Response::json(200, {{"n", 1}}); }));
-    server.route("GET", QStringLiteral("/api/two"), auth.protect([](const Request&) { return Response::json(200, {{"n", 2}}); }));
+    server.route("GET", QStringLiteral("/api/one"), auth.protect([](const Request&) {
+        return Response::json(200, {{"n", 1}});
+    }));
+    server.route("GET", QStringLiteral("/api/two"), auth.protect([](const Request&) {
+        return Response::json(200, {{"n", 2}});
+    }));
     auth.expire(auth.validToken());
 
     auto one = start(service->perform(service->makeRequest(url(QStringLiteral("/api/one")))));
     auto two = start(service->perform(service->makeRequest(url(QStringLiteral("/api/two")))));
     // Both 401s have arrived while the first renewal is held on the server.
     ASSERT_TRUE(refreshGate->waitForWaiters(1));
-    ASSERT_TRUE(testing::waitUntil([&] { return logs->matching(QStringLiteral("refreshing token")).size() == 2; }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return logs->matching(QStringLiteral("refreshing token")).size() == 2; }));
     refreshGate->open();
     ASSERT_TRUE(waitFor(one));
     ASSERT_TRUE(waitFor(two));
@@ -257,9 +289,11 @@ TEST_F(PerformTest, A401AfterAnotherCallRenewedRetriesWithoutRenewingAgain) {
     // The first answer is held until another call has renewed the token.
     server.route("GET", QStringLiteral("/api/slow"), [this, gate](const Request& r) {
         gate->wait();
-        return auth.accepts(r) ? Response::json(200, {{"slow", true}}) : Response::error(401, QStringLiteral("Unauthorized"));
+        return auth.accepts(r) ? Response::json(200, {{"slow", true}})
+                               : Response::error(401, QStringLiteral("Unauthorized"));
     });
-    server.route("GET", QStringLiteral("/api/fast"), auth.protect([](const Request&) { return Response::json(200, {}); }));
+    server.route("GET", QStringLiteral("/api/fast"),
+                 auth.protect([](const Request&) { return Response::json(200, {}); }));
     auto slow = start(service->perform(service->makeRequest(url(QStringLiteral("/api/slow")))));
     ASSERT_TRUE(gate->waitForWaiters(1));
     auth.expire(old);
@@ -292,7 +326,8 @@ TEST_F(PerformTest, StillPendingLineAfterTenSecondsOnly) {
     clock.advance(1h);
     const auto lines = logs->matching(QStringLiteral("/api/held"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].message, QStringLiteral("[APIService] [GET] /api/held \u2192 still pending after 10s"));
+    EXPECT_EQ(lines[0].message,
+              QStringLiteral("[APIService] [GET] /api/held \u2192 still pending after 10s"));
     EXPECT_EQ(lines[0].level, Level::warn);
     EXPECT_EQ(lines[1].message, QStringLiteral("[APIService] [GET] /api/held \u2192 200 12000ms"));
     // The call that had ended logged nothing more when its watchdog woke.
@@ -317,7 +352,8 @@ TEST_F(PerformTest, TimeOutAndCancelAreToldApart) {
 
     model::CancellationToken cancel;
     auto cancelled = start(service->perform(service->makeRequest(url(QStringLiteral("/api/held"))), cancel));
-    ASSERT_TRUE(testing::waitUntil([&] { return server.requestsTo("GET", QStringLiteral("/api/held")).size() == 2; }));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return server.requestsTo("GET", QStringLiteral("/api/held")).size() == 2; }));
     cancel.cancel();
     ASSERT_TRUE(waitFor(cancelled));
     const auto cancelError = cancelled->errorAs<TransferError>();
@@ -327,9 +363,11 @@ TEST_F(PerformTest, TimeOutAndCancelAreToldApart) {
 
     const auto lines = logs->matching(QStringLiteral("/api/held"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].message.startsWith(QStringLiteral("[APIService] [GET] /api/held \u2192 failed after ")))
+    EXPECT_TRUE(
+        lines[0].message.startsWith(QStringLiteral("[APIService] [GET] /api/held \u2192 failed after ")))
         << lines[0].message.toStdString();
-    EXPECT_TRUE(lines[1].message.startsWith(QStringLiteral("[APIService] [GET] /api/held \u2192 cancelled after ")))
+    EXPECT_TRUE(
+        lines[1].message.startsWith(QStringLiteral("[APIService] [GET] /api/held \u2192 cancelled after ")))
         << lines[1].message.toStdString();
     EXPECT_EQ(lines[1].level, Level::warn);
 }
@@ -393,7 +431,8 @@ TEST_F(OriginTest, TheBearerTokenGoesOnlyToTheServersOwnOrigin) {
 TEST_F(OriginTest, RedirectsToAnotherOriginDropTheAuthorization) {
     const QByteArray target = foreign.url(QStringLiteral("/landing")).toEncoded();
     server.respond("GET", QStringLiteral("/api/away"), Response::empty(302).withHeader("Location", target));
-    server.respond("GET", QStringLiteral("/api/here"), Response::empty(307).withHeader("Location", "/api/final"));
+    server.respond("GET", QStringLiteral("/api/here"),
+                   Response::empty(307).withHeader("Location", "/api/final"));
     server.respond("GET", QStringLiteral("/api/final"), Response::json(200, {{"final", true}}));
 
     auto away = get(QStringLiteral("/api/away"));
@@ -407,7 +446,8 @@ TEST_F(OriginTest, RedirectsToAnotherOriginDropTheAuthorization) {
     auto here = get(QStringLiteral("/api/here"));
     ASSERT_TRUE(here->value);
     EXPECT_EQ(here->value->status, 200);
-    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/api/final")).front().bearerToken(), auth.validToken());
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/api/final")).front().bearerToken(),
+              auth.validToken());
 }
 
 TEST_F(OriginTest, A401FromAnotherOriginRenewsNothing) {

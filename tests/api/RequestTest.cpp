@@ -46,12 +46,9 @@ TEST_F(RequestTest, MakeRequestAttachesTheTokenOnlyForTheServersOrigin) {
         bool withToken;
     };
     const Case cases[] = {
-        {"https://work.example/api/x", true},
-        {"https://work.example:443/api/x", true},
-        {"https://WORK.example/api/x", true},
-        {"http://work.example/api/x", false},
-        {"https://work.example:8443/api/x", false},
-        {"https://work.example.evil.test/api/x", false},
+        {"https://work.example/api/x", true},       {"https://work.example:443/api/x", true},
+        {"https://WORK.example/api/x", true},       {"http://work.example/api/x", false},
+        {"https://work.example:8443/api/x", false}, {"https://work.example.evil.test/api/x", false},
         {"https://other.example/api/x", false},
     };
     for (const auto& c : cases) {
@@ -84,15 +81,16 @@ TEST_F(RequestTest, MaskSecretQueryValues) {
 // --- ids in paths ------------------------------------------------------------------------------
 
 TEST_F(RequestTest, AnIdReachesTheServerAsOneEncodedSegment) {
-    server.route("GET", QStringLiteral("/api/scenes/:id/brand"), [](const Request&) { return Response::json(200, {}); });
+    server.route("GET", QStringLiteral("/api/scenes/:id/brand"),
+                 [](const Request&) { return Response::json(200, {}); });
     const char* ids[] = {"a/b", "x?y=1", "h#t", "..x", "semi;colon", "sp ace", "%2F", "../../admin", "naïve"};
     for (const char* id : ids) {
         SCOPED_TRACE(id);
         server.clearRequests();
         const auto segment = idPathSegment(QString::fromUtf8(id));
         ASSERT_TRUE(segment);
-        auto out = finish(service->sendSettingsRequestBody(
-            service->makeSettingsRequest("GET", QStringLiteral("/api/scenes/") + *segment + QStringLiteral("/brand"))));
+        auto out = finish(service->sendSettingsRequestBody(service->makeSettingsRequest(
+            "GET", QStringLiteral("/api/scenes/") + *segment + QStringLiteral("/brand"))));
         ASSERT_TRUE(out->value) << describeError(out->error).toStdString();
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 1);
@@ -107,7 +105,8 @@ TEST_F(RequestTest, AnIdReachesTheServerAsOneEncodedSegment) {
 // --- downloads and the experience manifest -----------------------------------------------------
 
 TEST_F(RequestTest, DownloadDataTakesOnly200) {
-    server.respond("GET", QStringLiteral("/files/ok"), Response::bytes(200, QByteArray("\x00\x01zip", 5), "application/zip"));
+    server.respond("GET", QStringLiteral("/files/ok"),
+                   Response::bytes(200, QByteArray("\x00\x01zip", 5), "application/zip"));
     server.respond("GET", QStringLiteral("/files/created"), Response::json(201, {}));
     server.respond("GET", QStringLiteral("/files/empty"), Response::empty(204));
     server.respond("GET", QStringLiteral("/files/missing"), Response::error(404, QStringLiteral("gone")));
@@ -151,8 +150,10 @@ TEST_F(RequestTest, ExperienceManifestIsFetchedByItsEncodedIdAndDecoded) {
 }
 
 TEST_F(RequestTest, ExperienceManifestFailures) {
-    server.respond("GET", QStringLiteral("/api/asset-experiences/gone/manifest"), Response::error(404, QStringLiteral("no")));
-    server.respond("GET", QStringLiteral("/api/asset-experiences/half/manifest"), Response::json(200, {{"id", "half"}}));
+    server.respond("GET", QStringLiteral("/api/asset-experiences/gone/manifest"),
+                   Response::error(404, QStringLiteral("no")));
+    server.respond("GET", QStringLiteral("/api/asset-experiences/half/manifest"),
+                   Response::json(200, {{"id", "half"}}));
 
     auto missing = finish(service->fetchExperienceManifest(QStringLiteral("gone")));
     ASSERT_TRUE(missing->errorAs<APIError>());
@@ -177,26 +178,30 @@ TEST_F(RequestTest, ExperienceManifestFailures) {
 TEST_F(RequestTest, SendWithCredentialsStatuses) {
     server.respond("GET", QStringLiteral("/api/me/arrivals"), Response::error(404, QStringLiteral("nope")));
     server.respond("DELETE", QStringLiteral("/api/devices/d1"), Response::empty(204));
-    server.respond("GET", QStringLiteral("/api/orgs/summary"), Response::error(401, QStringLiteral("Unauthorized")));
+    server.respond("GET", QStringLiteral("/api/orgs/summary"),
+                   Response::error(401, QStringLiteral("Unauthorized")));
     const QString base = server.baseUrl().toString();
 
-    auto notFound = finish(service->sendWithCredentials("GET", QStringLiteral("/api/me/arrivals"), base, QStringLiteral("t")));
+    auto notFound = finish(
+        service->sendWithCredentials("GET", QStringLiteral("/api/me/arrivals"), base, QStringLiteral("t")));
     const auto error = notFound->errorAs<APIError>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorDescription(), QStringLiteral("Server error: GET /api/me/arrivals \u2192 404"));
 
-    auto deleted = finish(service->sendWithCredentials("DELETE", QStringLiteral("/api/devices/d1"), base, QStringLiteral("t")));
+    auto deleted = finish(
+        service->sendWithCredentials("DELETE", QStringLiteral("/api/devices/d1"), base, QStringLiteral("t")));
     ASSERT_TRUE(deleted->value);
     EXPECT_TRUE(deleted->value->isEmpty());
 
-    auto refused = finish(service->sendWithCredentials("GET", QStringLiteral("/api/orgs/summary?includeArchived=true"), base,
-                                                       QStringLiteral("t")));
+    auto refused = finish(service->sendWithCredentials(
+        "GET", QStringLiteral("/api/orgs/summary?includeArchived=true"), base, QStringLiteral("t")));
     ASSERT_TRUE(refused->errorAs<APIError>());
     EXPECT_EQ(refused->errorAs<APIError>()->kind(), APIError::Kind::unauthorized);
     EXPECT_EQ(auth.refreshCount(), 0);
     EXPECT_TRUE(logs->entries().empty());
 
-    auto bad = finish(service->sendWithCredentials("GET", QStringLiteral("/api/x"), QStringLiteral("::"), QStringLiteral("t")));
+    auto bad = finish(service->sendWithCredentials("GET", QStringLiteral("/api/x"), QStringLiteral("::"),
+                                                   QStringLiteral("t")));
     ASSERT_TRUE(bad->errorAs<APIError>());
     EXPECT_EQ(bad->errorAs<APIError>()->kind(), APIError::Kind::invalidURL);
 }
@@ -204,16 +209,19 @@ TEST_F(RequestTest, SendWithCredentialsStatuses) {
 // --- error texts and status rules --------------------------------------------------------------
 
 TEST(APIErrorTest, Descriptions) {
-    EXPECT_EQ(APIError::networkError(QStringLiteral("offline")).errorDescription(), QStringLiteral("Network error: offline"));
+    EXPECT_EQ(APIError::networkError(QStringLiteral("offline")).errorDescription(),
+              QStringLiteral("Network error: offline"));
     EXPECT_EQ(APIError::serverError(QStringLiteral("Failed to get share link")).errorDescription(),
               QStringLiteral("Server error: Failed to get share link"));
     EXPECT_EQ(APIError::invalidURL().errorDescription(), QStringLiteral("Invalid server URL"));
     EXPECT_EQ(APIError::invalidResponse().errorDescription(), QStringLiteral("Invalid response from server"));
-    EXPECT_EQ(APIError::unauthorized().errorDescription(), QStringLiteral("Session expired. Please sign in again."));
+    EXPECT_EQ(APIError::unauthorized().errorDescription(),
+              QStringLiteral("Session expired. Please sign in again."));
     EXPECT_STREQ(APIError::invalidURL().what(), "Invalid server URL");
 
     EXPECT_EQ(Refusal::of(QByteArray(), 500).reason(), QStringLiteral("The server refused (status 500)."));
-    EXPECT_EQ(Refusal::of(R"({"error":"Only owners"})", 403).errorDescription(), QStringLiteral("Only owners"));
+    EXPECT_EQ(Refusal::of(R"({"error":"Only owners"})", 403).errorDescription(),
+              QStringLiteral("Only owners"));
     EXPECT_EQ(describeError(std::make_exception_ptr(Refusal(QStringLiteral("r")))), QStringLiteral("r"));
 }
 
@@ -224,12 +232,18 @@ TEST(SuccessStatusTest, Rules) {
         bool success;
     };
     const Case cases[] = {
-        {SuccessStatus::ok, 200, true},           {SuccessStatus::ok, 201, false},
-        {SuccessStatus::ok, 204, false},          {SuccessStatus::created, 201, true},
-        {SuccessStatus::created, 200, false},     {SuccessStatus::anySuccess, 200, true},
-        {SuccessStatus::anySuccess, 299, true},   {SuccessStatus::anySuccess, 300, false},
-        {SuccessStatus::anySuccess, 199, false},  {SuccessStatus::okOrNotModified, 304, true},
-        {SuccessStatus::okOrNotModified, 200, true}, {SuccessStatus::okOrNotModified, 204, false},
+        {SuccessStatus::ok, 200, true},
+        {SuccessStatus::ok, 201, false},
+        {SuccessStatus::ok, 204, false},
+        {SuccessStatus::created, 201, true},
+        {SuccessStatus::created, 200, false},
+        {SuccessStatus::anySuccess, 200, true},
+        {SuccessStatus::anySuccess, 299, true},
+        {SuccessStatus::anySuccess, 300, false},
+        {SuccessStatus::anySuccess, 199, false},
+        {SuccessStatus::okOrNotModified, 304, true},
+        {SuccessStatus::okOrNotModified, 200, true},
+        {SuccessStatus::okOrNotModified, 204, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isSuccess(c.rule, c.status), c.success) << static_cast<int>(c.rule) << " " << c.status;

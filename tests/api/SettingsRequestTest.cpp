@@ -26,19 +26,22 @@ TEST(MultipartBodyTest, Layout) {
          {MultipartField{QStringLiteral("note"), QStringLiteral("a\r\nb\nc")}},
          "--B0UND\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\na\r\nb\nc\r\n--B0UND--\r\n"},
         {"empty file",
-         {MultipartFile{QStringLiteral("logo"), QStringLiteral("l.png"), QStringLiteral("image/png"), QByteArray()}},
-         "--B0UND\r\nContent-Disposition: form-data; name=\"logo\"; filename=\"l.png\"\r\nContent-Type: image/png\r\n\r\n\r\n"
+         {MultipartFile{QStringLiteral("logo"), QStringLiteral("l.png"), QStringLiteral("image/png"),
+                        QByteArray()}},
+         "--B0UND\r\nContent-Disposition: form-data; name=\"logo\"; filename=\"l.png\"\r\nContent-Type: "
+         "image/png\r\n\r\n\r\n"
          "--B0UND--\r\n"},
         {"field then file, bytes unchanged",
          {MultipartField{QStringLiteral("k"), QStringLiteral("v\u00e9")},
-          MultipartFile{QStringLiteral("f"), QStringLiteral("b.bin"), QStringLiteral("application/octet-stream"),
-                        QByteArray("\x00\xff\r\n", 4)}},
+          MultipartFile{QStringLiteral("f"), QStringLiteral("b.bin"),
+                        QStringLiteral("application/octet-stream"), QByteArray("\x00\xff\r\n", 4)}},
          QByteArray("--B0UND\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\xc3\xa9\r\n"
                     "--B0UND\r\nContent-Disposition: form-data; name=\"f\"; filename=\"b.bin\"\r\n"
-                    "Content-Type: application/octet-stream\r\n\r\n") + QByteArray("\x00\xff\r\n", 4) +
-             "\r\n--B0UND--\r\n"},
+                    "Content-Type: application/octet-stream\r\n\r\n") +
+             QByteArray("\x00\xff\r\n", 4) + "\r\n--B0UND--\r\n"},
         {"quotes and line breaks in names cannot add headers",
-         {MultipartFile{QStringLiteral("a\"; x=\"y"), QStringLiteral("evil\r\nContent-Type: text/html\r\n\r\n.png"),
+         {MultipartFile{QStringLiteral("a\"; x=\"y"),
+                        QStringLiteral("evil\r\nContent-Type: text/html\r\n\r\n.png"),
                         QStringLiteral("image/png\r\nX-Injected: 1"), "p"}},
          "--B0UND\r\nContent-Disposition: form-data; name=\"a%22; x=%22y\"; "
          "filename=\"evil%0D%0AContent-Type: text/html%0D%0A%0D%0A.png\"\r\n"
@@ -51,7 +54,8 @@ TEST(MultipartBodyTest, Layout) {
 }
 
 TEST(MultipartBodyTest, EveryRequestGetsANewBoundary) {
-    const QRegularExpression form(QStringLiteral("^tarvik-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression form(
+        QStringLiteral("^tarvik-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     const QString a = newMultipartBoundary();
     const QString b = newMultipartBoundary();
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
@@ -70,11 +74,13 @@ class SettingsRequestTest : public APIServiceFixture {};
 
 TEST_F(SettingsRequestTest, AMultipartUploadArrivesAsItsParts) {
     server.route("POST", QStringLiteral("/api/scenes/:id/logo"), [](const Request& r) {
-        return Response::json(200, {{"url", "https://cdn.example/" + r.param(QStringLiteral("id")).toStdString()}});
+        return Response::json(
+            200, {{"url", "https://cdn.example/" + r.param(QStringLiteral("id")).toStdString()}});
     });
     std::vector<MultipartPart> parts{MultipartField{QStringLiteral("kind"), QStringLiteral("logo")},
                                      MultipartFile{QStringLiteral("file"), QStringLiteral("my \"logo\".png"),
-                                                   QStringLiteral("image/png"), QByteArray("\x89PNG\r\n", 6)}};
+                                                   QStringLiteral("image/png"),
+                                                   QByteArray("\x89PNG\r\n", 6)}};
     auto out = finish(service->postMultipart<Answer>(QStringLiteral("/api/scenes/w1/logo"), parts));
     ASSERT_TRUE(out->value) << describeError(out->error).toStdString();
     EXPECT_EQ(out->value->url, QStringLiteral("https://cdn.example/w1"));
@@ -96,12 +102,16 @@ TEST_F(SettingsRequestTest, FailedAnswersBecomeSettingsCallErrors) {
         QString message;
     };
     const std::vector<Case> cases = {
-        {"error text", Response::error(403, QStringLiteral("Only admins")), 403, QStringLiteral("Only admins")},
+        {"error text", Response::error(403, QStringLiteral("Only admins")), 403,
+         QStringLiteral("Only admins")},
         {"empty error text", Response::error(400, QString()), 400, QString()},
-        {"no error key", Response::json(404, {{"message", "x"}}), 404, QStringLiteral("The server answered 404.")},
+        {"no error key", Response::json(404, {{"message", "x"}}), 404,
+         QStringLiteral("The server answered 404.")},
         {"not JSON", Response::html(500, "<h1>oops</h1>"), 500, QStringLiteral("The server answered 500.")},
-        {"error not text", Response::json(422, {{"error", 5}}), 422, QStringLiteral("The server answered 422.")},
-        {"401 is not renewed", Response::error(401, QStringLiteral("Unauthorized")), 401, QStringLiteral("Unauthorized")},
+        {"error not text", Response::json(422, {{"error", 5}}), 422,
+         QStringLiteral("The server answered 422.")},
+        {"401 is not renewed", Response::error(401, QStringLiteral("Unauthorized")), 401,
+         QStringLiteral("Unauthorized")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,10 +132,12 @@ TEST_F(SettingsRequestTest, FailedAnswersBecomeSettingsCallErrors) {
 TEST_F(SettingsRequestTest, SuccessDecodesTheAnswerWithItsOwnKeys) {
     server.respond("POST", QStringLiteral("/api/scenes/w1/a"), Response::json(201, {{"url", "u"}}));
     server.respond("POST", QStringLiteral("/api/scenes/w1/b"), Response::json(200, {{"URL", "u"}}));
-    auto ok = finish(service->sendSettingsRequest<Answer>(service->makeSettingsRequest("POST", QStringLiteral("/api/scenes/w1/a"))));
+    auto ok = finish(service->sendSettingsRequest<Answer>(
+        service->makeSettingsRequest("POST", QStringLiteral("/api/scenes/w1/a"))));
     ASSERT_TRUE(ok->value);
     EXPECT_EQ(ok->value->url, QStringLiteral("u"));
-    auto bad = finish(service->sendSettingsRequest<Answer>(service->makeSettingsRequest("POST", QStringLiteral("/api/scenes/w1/b"))));
+    auto bad = finish(service->sendSettingsRequest<Answer>(
+        service->makeSettingsRequest("POST", QStringLiteral("/api/scenes/w1/b"))));
     EXPECT_TRUE(bad->errorAs<model::DecodingError>());
 }
 
@@ -141,7 +153,8 @@ TEST_F(SettingsRequestTest, AnAddressThatIsNoURLSendsNothing) {
 
 TEST_F(SettingsRequestTest, ATransferFailurePassesUnchanged) {
     server.respond("GET", QStringLiteral("/api/scenes/w1/brand"), Response::dropConnection());
-    auto out = finish(service->sendSettingsRequestBody(service->makeSettingsRequest("GET", QStringLiteral("/api/scenes/w1/brand"))));
+    auto out = finish(service->sendSettingsRequestBody(
+        service->makeSettingsRequest("GET", QStringLiteral("/api/scenes/w1/brand"))));
     EXPECT_TRUE(out->errorAs<TransferError>());
 }
 
