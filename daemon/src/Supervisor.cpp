@@ -41,6 +41,9 @@ int run_supervisor(const DaemonConfig& config) {
         context.connections = &workers;
         asio::co_spawn(runtime, serve(context, config, control), [&](std::exception_ptr error, int result) {
             status = error ? 101 : result;
+            // Our handlers went with serve; a late SIGTERM or SIGINT must not end the teardown.
+            std::signal(SIGTERM, SIG_IGN);
+            std::signal(SIGINT, SIG_IGN);
             runtime.stop();
         });
         runtime.run();

@@ -2,6 +2,7 @@
 
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
 #include <condition_variable>
@@ -40,7 +41,10 @@ public:
             [this](auto handler, std::string data) {
                 auto ex = boost::asio::get_associated_executor(handler);
                 auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-                write(std::move(data), [shared, ex]() mutable { boost::asio::post(ex, std::move(*shared)); });
+                // The work guard keeps the caller's context running while the write is pending.
+                write(std::move(data), [shared, work = boost::asio::make_work_guard(ex)]() mutable {
+                    boost::asio::post(work.get_executor(), std::move(*shared));
+                });
             },
             token, std::move(bytes));
     }
