@@ -402,7 +402,7 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
     }
     if (!second.isHTTP)
         throw APIError::unauthorized();
-    logLine(second.reply.status >= 400 ? model::LogLevel::warn : model::LogLevel::debug,
+    logLine(model::LogLevel::debug,
             prefix + kArrow +
                 QStringLiteral("%1 (retry) %2ms").arg(second.reply.status).arg(elapsedSince(start2)));
     if (second.reply.status == 401)

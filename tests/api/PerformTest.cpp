@@ -237,7 +237,10 @@ TEST_F(PerformTest, RenewalOutcomes) {
         }
         EXPECT_EQ(auth.refreshCount() - refreshesBefore, 1) << "one renewal, never a second";
         EXPECT_EQ(server.requestsTo("GET", path).size(), c.sent);
-        EXPECT_EQ(logs->matching(path).size(), c.lines);
+        const auto lines = logs->matching(path);
+        EXPECT_EQ(lines.size(), c.lines);
+        for (const auto& line : lines)
+            EXPECT_EQ(line.level, Level::debug) << line.message.toStdString();
     }
 }
 

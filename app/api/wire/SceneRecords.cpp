@@ -1,0 +1,73 @@
+#include "SceneRecords.h"
+
+namespace tarvik::api {
+
+ServerSceneSettings ServerSceneSettings::decode(const model::KeyedReader& r) {
+    ServerSceneSettings s;
+    s.requireApproval = r.optional<bool>("requireApproval");
+    s.theme = r.optional<QString>("theme");
+    s.hooks = r.optional<model::SceneHookConfig>("hooks");
+    return s;
+}
+
+ServerJobCounts ServerJobCounts::decode(const model::KeyedReader& r) {
+    ServerJobCounts c;
+    c.open = r.decode<qint64>("open");
+    c.done = r.decode<qint64>("done");
+    c.archived = r.decode<qint64>("archived");
+    c.total = r.decode<qint64>("total");
+    c.blocked = r.optional<qint64>("blocked");
+    c.activity = r.optional<qint64>("activity");
+    c.runs = r.optional<qint64>("runs");
+    c.privateHidden = r.optional<qint64>("privateHidden");
+    return c;
+}
+
+ServerSceneRow ServerSceneRow::decodeRow(const model::KeyedReader& r) {
+    ServerSceneRow s;
+    s.id = r.decode<QString>("id");
+    s.parentId = r.optional<QString>("parentId");
+    s.rootSceneId = r.optional<QString>("rootSceneId");
+    s.name = r.decode<QString>("name");
+    s.description = r.decode<QString>("description");
+    s.iconName = r.optional<QString>("iconName");
+    s.tint = r.optional<QString>("tint");
+    s.slug = r.optional<QString>("slug");
+    s.isArchived = r.decode<bool>("isArchived");
+    s.isVisibleToOrg = r.optional<bool>("isVisibleToOrg");
+    s.notifyOnComplete = r.optional<bool>("notifyOnComplete");
+    s.settings = r.optional<ServerSceneSettings>("settings");
+    s.metadata = r.optional<model::AnyCodableMap>("metadata");
+    s.lastAgentId = r.optional<QString>("lastAgentId");
+    s.sortOrder = r.optional<qint64>("sortOrder");
+    s.createdAt = r.decode<QString>("createdAt");
+    s.updatedAt = r.decode<QString>("updatedAt");
+    s.lastActivityAt = r.optional<QString>("lastActivityAt");
+    s.guestCount = r.optional<qint64>("guestCount");
+    s.guest = r.optional<bool>("guest");
+    s.mine = r.optional<bool>("mine");
+    return s;
+}
+
+ServerScene ServerScene::decode(const model::KeyedReader& r) {
+    return {decodeRow(r)};
+}
+
+ServerSceneSummary ServerSceneSummary::decode(const model::KeyedReader& r) {
+    return {decodeRow(r)};
+}
+
+ServerSceneFull ServerSceneFull::decode(const model::KeyedReader& r) {
+    ServerSceneFull s{decodeRow(r)};
+    s.stateHash = r.optional<QString>("stateHash");
+    s.members = r.optional<std::vector<ServerSceneMember>>("members");
+    s.assets = r.optional<std::vector<ServerAsset>>("assets");
+    s.assetGroupOrder = r.optional<std::vector<QString>>("assetGroupOrder");
+    s.jobs = r.optional<std::vector<ServerConversation>>("jobs");
+    s.jobCounts = r.optional<ServerJobCounts>("jobCounts");
+    s.scenes = r.optional<std::vector<ServerSceneSummary>>("scenes");
+    s.expansions = r.optional<std::vector<WidgetExpansion>>("expansions");
+    return s;
+}
+
+} // namespace tarvik::api

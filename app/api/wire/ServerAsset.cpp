@@ -1,0 +1,73 @@
+#include "ServerAsset.h"
+
+#include "model/core/Log.h"
+
+namespace tarvik::api {
+
+namespace {
+
+void logRejectedPayload(const ServerAsset& asset, const model::DecodingError& error) {
+    const QString text = QString::fromUtf8(error.what());
+    model::log({model::LogLevel::error,
+                QStringLiteral("[ServerAsset] widgetData decode failed for ") + asset.type.value_or(QStringLiteral("?")) +
+                    u' ' + asset.id + QStringLiteral(": ") + text,
+                QStringLiteral("APIService"),
+                text,
+                {}});
+}
+
+} // namespace
+
+ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
+    ServerAsset a;
+    a.id = r.decode<QString>("id");
+    a.name = r.decode<QString>("name");
+    a.type = r.optional<QString>("type");
+    a.description = r.optional<QString>("description");
+    a.externalId = r.optional<QString>("externalId");
+    a.externalUrl = r.optional<QString>("externalUrl");
+    a.accountId = r.optional<QString>("accountId");
+    a.sceneOwnerId = r.optional<QString>("sceneOwnerId");
+    a.createdAt = r.optional<QString>("createdAt");
+    a.orgId = r.optional<QString>("orgId");
+    a.userId = r.optional<QString>("userId");
+    a.fields = r.optional<model::AnyCodableMap>("fields");
+    a.updatedAt = r.optional<QString>("updatedAt");
+    a.previewData = r.optional<model::PreviewData>("previewData");
+    a.refreshedAt = r.optional<QString>("refreshedAt");
+    a.icon = r.optional<QString>("icon");
+    a.color = r.optional<QString>("color");
+    a.group = r.optional<QString>("group");
+    a.viewConfig = r.optional<model::AssetViewConfig>("viewConfig");
+    a.isManaged = r.optional<bool>("is_managed");
+    a.layerId = r.optional<QString>("layerId");
+    a.layerSlug = r.optional<QString>("layerSlug");
+    a.layerValue = r.optional<QString>("layerValue");
+
+    if (auto toolbar = r.lenient<model::CellToolbarPeek>("widgetData"))
+        a.toolbarActions = std::move(toolbar->actions);
+    if (auto chrome = r.lenient<ServerWidgetChromePeek>("widgetData"))
+        a.selfTitled = chrome->selfTitled;
+    if (const auto payload = r.find("widgetData"); payload && !payload->isNull()) {
+        try {
+            a.widgetData = payload->decode<model::WidgetData>();
+        } catch (const model::DecodingError& error) {
+            logRejectedPayload(a, error);
+        }
+    }
+    return a;
+}
+
+ServerWidgetChromePeek ServerWidgetChromePeek::decode(const model::KeyedReader& r) {
+    return {r.lenient<bool>("selfTitled", false)};
+}
+
+WidgetExpansion WidgetExpansion::decode(const model::KeyedReader& r) {
+    return {r.decode<QString>("assetId"), r.optional<model::AnyCodable>("widgetData")};
+}
+
+ChangedAsset ChangedAsset::decode(const model::KeyedReader& r) {
+    return {r.decode<QString>("assetId"), r.optional<QString>("name")};
+}
+
+} // namespace tarvik::api

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/assets/AnyCodable.h"
+#include "model/assets/AssetViewConfig.h"
+#include "model/assets/PreviewData.h"
+#include "model/assets/WidgetData.h"
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+#include "model/widgets/CellToolbar.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::api {
+
+// One cell as the server sends it. Times stay the server's text; `assetFromServer` parses them.
+//
+// "widgetData" is read three times, each reading with its own failure rule: the toolbar actions
+// (none when the list or any one action cannot be read), the self-titled flag (false unless a
+// boolean), and the typed payload. A payload that does not decode leaves `widgetData` empty, keeps
+// the cell and writes one error line; it never fails the cell.
+struct ServerAsset {
+    QString id;
+    QString name;
+    std::optional<QString> type;
+    std::optional<QString> description;
+    std::optional<QString> externalId;
+    std::optional<QString> externalUrl;
+    std::optional<QString> accountId;
+    std::optional<QString> sceneOwnerId;
+    std::optional<QString> createdAt;
+    std::optional<QString> orgId;
+    std::optional<QString> userId;
+    std::optional<model::AnyCodableMap> fields;
+    std::optional<QString> updatedAt;
+    std::optional<model::PreviewData> previewData;
+    std::optional<model::WidgetData> widgetData;
+    std::optional<QString> refreshedAt;
+    std::optional<QString> icon;
+    std::optional<QString> color;
+    std::optional<QString> group;
+    std::optional<model::AssetViewConfig> viewConfig;
+    std::optional<bool> isManaged; // "is_managed", the record's one snake_case key
+    std::optional<QString> layerId;
+    std::optional<QString> layerSlug;
+    std::optional<QString> layerValue;
+    std::vector<model::CellToolbarAction> toolbarActions; // read out of "widgetData"
+    bool selfTitled = false;                               // read out of "widgetData"
+
+    static ServerAsset decode(const model::KeyedReader& r);
+};
+
+// The self-titled flag of a widget payload: the boolean under "selfTitled", false for anything else.
+// Only a payload that is not an object fails it.
+struct ServerWidgetChromePeek {
+    bool selfTitled = false;
+
+    static ServerWidgetChromePeek decode(const model::KeyedReader& r);
+};
+
+// One widget expansion of a full scene record: the cell's id and its payload, untouched.
+struct WidgetExpansion {
+    QString assetId;
+    std::optional<model::AnyCodable> widgetData;
+
+    static WidgetExpansion decode(const model::KeyedReader& r);
+};
+
+// One cell named in a version's change list. Equal when both fields are (two absent names are equal).
+struct ChangedAsset {
+    QString assetId;
+    std::optional<QString> name;
+
+    TK_RECORD_FIELDS(ChangedAsset, assetId, name)
+
+    static ChangedAsset decode(const model::KeyedReader& r);
+};
+
+} // namespace tarvik::api
+
+TK_STD_HASH(tarvik::api::ChangedAsset)
