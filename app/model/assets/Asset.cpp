@@ -142,7 +142,19 @@ void Asset::encode(KeyedWriter& w) const {
     w.encode("accountId", accountId);
     w.encode("sceneOwnerId", sceneOwnerId);
     w.encode("previewData", previewData);
-    w.encode("widgetData", widgetData);
+    if (widgetData) {
+        // The peeked members travel inside the payload object, where they are read back from, so a
+        // cell read from the disk cache keeps its views, toolbar and chrome.
+        boost::json::object payload;
+        KeyedWriter pw(payload, w.options());
+        widgetData->encode(pw);
+        pw.encode("availableViews", availableViews);
+        if (!toolbarActions.empty())
+            pw.encode("toolbar", toolbarActions);
+        if (selfTitled)
+            pw.encode("selfTitled", selfTitled);
+        w.encodeJSON("widgetData", std::move(payload));
+    }
     w.encode("viewConfig", viewConfig);
     w.encode("refreshedAt", refreshedAt);
     w.encode("updatedAt", updatedAt);

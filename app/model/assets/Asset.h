@@ -18,8 +18,9 @@ namespace tarvik::model {
 struct ScheduleConfig;
 
 // One cell of a scene. Identified by `id`. Three fields have no key of their own and are read out of
-// the widget payload's object: `availableViews`, `toolbarActions` and `selfTitled`; they are never
-// written, and come back from the payload's own members.
+// the widget payload's object: `availableViews`, `toolbarActions` and `selfTitled`. They are written
+// back into that object beside the payload's own members (never as keys of the cell), so they survive
+// the disk cache while the cell has a payload.
 //
 // A bad "description", "widgetData", "linkShared" or peeked member never fails the cell; each falls
 // back (empty description, no payload, false, no views / no actions / not self-titled).
