@@ -188,7 +188,8 @@ void throughput(benchmark::State& state, std::uint16_t port) {
         for (const int fd : fds)
             ::close(fd);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * connections * bytes_per_connection));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * connections * bytes_per_connection));
 }
 
 void connection_rate(benchmark::State& state, std::uint16_t port) {
@@ -203,7 +204,7 @@ void connection_rate(benchmark::State& state, std::uint16_t port) {
 
 // Keeps the rates of every run so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             const auto name = run.run_name.function_name;
@@ -239,14 +240,15 @@ int main(int argc, char** argv) {
     self[len] = '\0';
 
     const std::uint16_t front = free_port(), child = free_port(), relay = free_port();
-    const pid_t daemon = spawn({tarvikd, "--", self, "--echo-server"},
-                               {{"PORT", std::to_string(front)},
-                                {"TARVIKD_CHILD_PORT", std::to_string(child)},
-                                {"TARVIKD_GRACE_SECS", "2"},
-                                {"TARVIKD_DRAIN_SECS", "1"}});
-    const pid_t socat = spawn({"socat", "TCP-LISTEN:" + std::to_string(relay) + ",bind=127.0.0.1,reuseaddr,fork",
-                               "TCP:127.0.0.1:" + std::to_string(child)},
-                              {});
+    const pid_t daemon =
+        spawn({tarvikd, "--", self, "--echo-server"}, {{"PORT", std::to_string(front)},
+                                                       {"TARVIKD_CHILD_PORT", std::to_string(child)},
+                                                       {"TARVIKD_GRACE_SECS", "2"},
+                                                       {"TARVIKD_DRAIN_SECS", "1"}});
+    const pid_t socat =
+        spawn({"socat", "TCP-LISTEN:" + std::to_string(relay) + ",bind=127.0.0.1,reuseaddr,fork",
+               "TCP:127.0.0.1:" + std::to_string(child)},
+              {});
     const bool ready = wait_until_served(child) && wait_until_served(front) && wait_until_served(relay);
     if (!ready) {
         std::fprintf(stderr, "the echo server, tarvikd or socat did not come up\n");
@@ -255,7 +257,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::pair<const char*, std::uint16_t> paths[] = {{"direct", child}, {"tarvikd", front}, {"socat", relay}};
+    const std::pair<const char*, std::uint16_t> paths[] = {
+        {"direct", child}, {"tarvikd", front}, {"socat", relay}};
     for (const auto& [name, port] : paths) {
         const std::uint16_t p = port;
         benchmark::RegisterBenchmark((std::string("throughput/") + name).c_str(),
@@ -282,7 +285,9 @@ int main(int argc, char** argv) {
 
     auto ratio = [&](const std::string& a, const std::string& b) {
         const auto x = reporter.rates.find(a), y = reporter.rates.find(b);
-        return x == reporter.rates.end() || y == reporter.rates.end() || y->second == 0 ? 0.0 : x->second / y->second;
+        return x == reporter.rates.end() || y == reporter.rates.end() || y->second == 0
+                   ? 0.0
+                   : x->second / y->second;
     };
     std::printf("\n%-12s %18s %18s\n", "", "tarvikd/direct", "tarvikd/socat");
     for (const char* kind : {"throughput", "connections"}) {

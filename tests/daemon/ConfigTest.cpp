@@ -15,9 +15,18 @@ TEST(DaemonConfig, ParsesUnsignedSixteenBit) {
         std::optional<std::uint16_t> expected;
     };
     const Case cases[] = {
-        {"3000", 3000}, {"+80", 80}, {"007", 7}, {"65535", 65535}, {"65536", std::nullopt},
-        {"", std::nullopt}, {"+", std::nullopt}, {"-1", std::nullopt}, {" 1", std::nullopt},
-        {"1 ", std::nullopt}, {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"3000", 3000},
+        {"+80", 80},
+        {"007", 7},
+        {"65535", 65535},
+        {"65536", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1e3", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tarvikd::parse_u16(c.text), c.expected) << c.text;
@@ -25,7 +34,7 @@ TEST(DaemonConfig, ParsesUnsignedSixteenBit) {
 
 // Sets the supervisor's variables for one test and restores what was there before.
 class ScopedEnv {
-public:
+  public:
     explicit ScopedEnv(const std::map<std::string, std::optional<std::string>>& values) {
         for (const char* name : {"PORT", "TARVIKD_CHILD_PORT", "TARVIKD_DRAIN_SECS", "TARVIKD_GRACE_SECS"}) {
             const char* old = std::getenv(name);
@@ -45,7 +54,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
@@ -110,7 +119,8 @@ TEST(DaemonConfig, PortsAndPeriodsFromTheEnvironment) {
 
 TEST(DaemonConfig, HighestPortWithoutChildPortIsRefused) {
     // The default child port would wrap to 0; an unreadable TARVIKD_CHILD_PORT falls back to it too.
-    for (const std::optional<std::string>& child : {std::optional<std::string>(), std::optional<std::string>("x")}) {
+    for (const std::optional<std::string>& child :
+         {std::optional<std::string>(), std::optional<std::string>("x")}) {
         ScopedEnv env({{"PORT", "65535"}, {"TARVIKD_CHILD_PORT", child}});
         EXPECT_NE(tarvikd::load_config({"tarvikd"}).error, "") << child.value_or("<unset>");
     }

@@ -157,9 +157,19 @@ TEST(MemoryWatcher, WarningThresholdAndInterval) {
     };
     const std::uint64_t mb = 1 << 20;
     const Case cases[] = {
-        {"exactly 80 %", 2 * mb, 800 * mb, 1000 * mb, {}, "memory high: child RSS 2 MB, container 800/1000 MB (80%)"},
+        {"exactly 80 %",
+         2 * mb,
+         800 * mb,
+         1000 * mb,
+         {},
+         "memory high: child RSS 2 MB, container 800/1000 MB (80%)"},
         {"79.99 %", 2 * mb, 7999, 10000, {}, std::nullopt},
-        {"absent RSS shows ?", {}, 900 * mb, 1000 * mb, {}, "memory high: child RSS ? MB, container 900/1000 MB (90%)"},
+        {"absent RSS shows ?",
+         {},
+         900 * mb,
+         1000 * mb,
+         {},
+         "memory high: child RSS ? MB, container 900/1000 MB (90%)"},
         {"no limit", 2 * mb, 900 * mb, {}, {}, std::nullopt},
         {"no usage", 2 * mb, {}, 1000 * mb, {}, std::nullopt},
         {"29.9 s after the last", 0, 900, 1000, t - 29900ms, std::nullopt},
@@ -193,7 +203,8 @@ TEST(MemoryWatcher, EndsAtOnceWhenNothingCanBeRead) {
     history->samples.push_back({1, 1, std::chrono::steady_clock::now()}); // a former child's
     auto strand = boost::asio::make_strand(rt.io());
     std::unique_ptr<tarvikd::MemoryWatcher> watcher;
-    boost::asio::post(strand, [&] { watcher = std::make_unique<tarvikd::MemoryWatcher>(rt.context, history, 1, strand); });
+    boost::asio::post(
+        strand, [&] { watcher = std::make_unique<tarvikd::MemoryWatcher>(rt.context, history, 1, strand); });
     EXPECT_TRUE(tarvikd::test::eventually([&] {
         std::promise<bool> done;
         boost::asio::post(strand, [&] { done.set_value(watcher && watcher->finished()); });
@@ -223,7 +234,8 @@ TEST(MemoryWatcher, SamplesTheGroupWithoutTheChildAndWarns) {
     auto history = std::make_shared<tarvikd::MemoryHistory>();
     auto strand = boost::asio::make_strand(rt.io());
     std::unique_ptr<tarvikd::MemoryWatcher> watcher;
-    boost::asio::post(strand, [&] { watcher = std::make_unique<tarvikd::MemoryWatcher>(rt.context, history, 1, strand); });
+    boost::asio::post(
+        strand, [&] { watcher = std::make_unique<tarvikd::MemoryWatcher>(rt.context, history, 1, strand); });
     ASSERT_TRUE(tarvikd::test::eventually([&] {
         std::lock_guard lock(history->mutex);
         return history->samples.size() >= 5;

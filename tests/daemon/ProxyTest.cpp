@@ -19,10 +19,11 @@ namespace asio = boost::asio;
 
 // A blocking loopback server standing in for the child; one thread per connection.
 class ChildServer {
-public:
+  public:
     using Handler = std::function<void(int fd)>;
 
-    ChildServer(std::uint16_t port, Handler handler) : handler_(std::move(handler)) {
+    ChildServer(std::uint16_t port, Handler handler)
+        : handler_(std::move(handler)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int one = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -68,7 +69,7 @@ public:
         }
     }
 
-private:
+  private:
     Handler handler_;
     int fd_ = -1;
     std::thread thread_;

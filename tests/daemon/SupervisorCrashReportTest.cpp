@@ -93,7 +93,9 @@ TEST(CrashReport, MemorySummary) {
         {"peak falls back to RSS, ties go to the newest",
          {at(0, 1 * mb, 5 * mb), at(3, 5 * mb, {}), at(6, {}, {})},
          "-6.0s 1/5 \u00B7 -3.0s 5/? \u00B7 -0.0s ?/? \u00B7 peak 5/?"},
-        {"age rounds to the nearest tenth", {at(0, 1, 1), at(2.26, 1, 1)}, "-2.3s 0/0 \u00B7 -0.0s 0/0 \u00B7 peak 0/0"},
+        {"age rounds to the nearest tenth",
+         {at(0, 1, 1), at(2.26, 1, 1)},
+         "-2.3s 0/0 \u00B7 -0.0s 0/0 \u00B7 peak 0/0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tarvikd::memory_summary(c.samples), c.expected) << c.label;
@@ -112,8 +114,11 @@ TEST(CrashReport, StderrTailStartsOnACharacterBoundary) {
 
 TEST(CrashReport, LossyDecodingReplacesInvalidSequences) {
     EXPECT_EQ(tarvikd::utf8_lossy("ok \xC3\xA9"), "ok \xC3\xA9");
-    EXPECT_EQ(tarvikd::utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(tarvikd::utf8_lossy("\xE2\x82"), "\xEF\xBF\xBD");           // truncated: one replacement
+    EXPECT_EQ(tarvikd::utf8_lossy("a\xFF"
+                                  "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(tarvikd::utf8_lossy("\xE2\x82"), "\xEF\xBF\xBD"); // truncated: one replacement
     EXPECT_EQ(tarvikd::utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"); // surrogate
 }
 
@@ -123,8 +128,9 @@ TEST(CrashReport, JsonMembersInOrderWithStandardEscapes) {
     report.cause = "exit";
     report.status = "exit status: 1";
     report.stderr_tail = "a\"b\\c/d\n\t\x01\x1f\xC3\xA9";
-    EXPECT_EQ(report.to_json(), "{\"at\":1700000000,\"cause\":\"exit\",\"memory\":null,\"status\":\"exit status: 1\","
-                                "\"stderr_tail\":\"a\\\"b\\\\c/d\\n\\t\\u0001\\u001f\xC3\xA9\",\"why\":null}");
+    EXPECT_EQ(report.to_json(),
+              "{\"at\":1700000000,\"cause\":\"exit\",\"memory\":null,\"status\":\"exit status: 1\","
+              "\"stderr_tail\":\"a\\\"b\\\\c/d\\n\\t\\u0001\\u001f\xC3\xA9\",\"why\":null}");
     report.memory = "-0.0s 1/2";
     report.why = "w";
     report.stderr_tail = "";
@@ -143,7 +149,8 @@ TEST(CrashReport, FlightRecorderKeepsTheLastBytes) {
     EXPECT_EQ(std::string(state.flight_recorder.end() - 10000, state.flight_recorder.end()), second);
     const std::string huge(70000, 'c');
     state.record_stderr(huge.data(), huge.size());
-    EXPECT_EQ(std::string(state.flight_recorder.begin(), state.flight_recorder.end()), std::string(65536, 'c'));
+    EXPECT_EQ(std::string(state.flight_recorder.begin(), state.flight_recorder.end()),
+              std::string(65536, 'c'));
 }
 
 struct DeathReport : ::testing::Test {
@@ -159,9 +166,10 @@ struct DeathReport : ::testing::Test {
 
 TEST_F(DeathReport, NothingRecordedAndNoHistory) {
     const auto json = report({"exit status: 0", false, 0, {}});
-    EXPECT_NE(json.find("\"cause\":\"exit\",\"memory\":null,\"status\":\"exit status: 0\",\"stderr_tail\":\"\","
-                        "\"why\":null}"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("\"cause\":\"exit\",\"memory\":null,\"status\":\"exit status: 0\",\"stderr_tail\":\"\","
+                  "\"why\":null}"),
+        std::string::npos)
         << json;
     EXPECT_EQ(rt.err_text(), "[tarvikd] \u2500\u2500 child died unexpectedly: exit status: 0 \u2500\u2500\n"
                              "[tarvikd] flight recorder: (no stderr captured)\n");
@@ -191,7 +199,8 @@ TEST_F(DeathReport, OomKillSeenInTheGroupCounters) {
     rt.context.cgroup = tarvikd::CgroupFiles{rt.dir.file("group"), rt.dir.file("none")};
     const auto json = report({"signal: 9 (SIGKILL)", true, 9, U64(0)});
     EXPECT_NE(json.find("\"cause\":\"oom\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"why\":\"OOM-killed by the kernel (container limit 256 MB)\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"why\":\"OOM-killed by the kernel (container limit 256 MB)\"}"), std::string::npos)
+        << json;
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using tarvikd::test::DaemonProcess;
 using tarvikd::test::count_of;
+using tarvikd::test::DaemonProcess;
 
 struct Ports {
     std::uint16_t port, child;
@@ -28,7 +28,9 @@ std::map<std::string, std::string> env_for(Ports p, std::map<std::string, std::s
     return more;
 }
 
-int exit_code(std::optional<int> status) { return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1; }
+int exit_code(std::optional<int> status) {
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
 
 TEST(SupervisorDaemon, DrainThenGraceKillsAChildThatIgnoresTerm) {
     const auto p = ports();
@@ -88,9 +90,10 @@ TEST(SupervisorDaemon, SigintWithoutConnectionsStopsTheChildAtOnce) {
     EXPECT_EQ(exit_code(status), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1000ms);
     const auto text = daemon.text();
-    EXPECT_NE(text.find("[tarvikd] SIGINT \u2014 draining\n[tarvikd] child exited during shutdown (signal: 15 "
-                        "(SIGTERM))\n[tarvikd] bye\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[tarvikd] SIGINT \u2014 draining\n[tarvikd] child exited during shutdown (signal: 15 "
+                  "(SIGTERM))\n[tarvikd] bye\n"),
+        std::string::npos)
         << text;
 }
 
@@ -151,7 +154,7 @@ TEST(SupervisorDaemon, StartUpFaultsExitWith101BeforeAnyChild) {
 
 // A memory group of our own under the test's own group, removed again at the end.
 class MemoryGroup {
-public:
+  public:
     MemoryGroup(std::uint64_t limit) {
         const auto files = tarvikd::CgroupFiles::self();
         const std::string name = "/tarvikd-test-" + std::to_string(::getpid());
@@ -169,7 +172,7 @@ public:
     bool usable() const { return !dir_.empty(); }
     std::string procs() const { return dir_ + "/cgroup.procs"; }
 
-private:
+  private:
     void try_make(const std::string& dir, const char* limit_file, std::uint64_t limit) {
         if (::mkdir(dir.c_str(), 0755) != 0)
             return;
@@ -194,8 +197,8 @@ TEST(SupervisorDaemon, RealOutOfMemoryKillIsClassifiedAsSuch) {
     const auto p = ports();
     {
         // The daemon joins the group before it starts, so it and its child share the limit.
-        const std::string script = "echo $$ > " + group.procs() + " && exec " TARVIKD_BINARY " -- " TARVIKD_TEST_CHILD
-                                   " hog";
+        const std::string script =
+            "echo $$ > " + group.procs() + " && exec " TARVIKD_BINARY " -- " TARVIKD_TEST_CHILD " hog";
         DaemonProcess daemon({"-c", script}, env_for(p, {{"TARVIKD_GRACE_SECS", "1"}}), "/bin/sh");
         ASSERT_TRUE(daemon.wait_for_text("died unexpectedly", 10000ms)) << daemon.text();
         const auto text = daemon.text();

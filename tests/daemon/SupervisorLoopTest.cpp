@@ -33,8 +33,8 @@ TEST(SupervisorBackoff, RestartCountAndDelay) {
 }
 
 TEST(SupervisorBackoff, CompactDuration) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0ms"}, {999, "999ms"}, {1000, "1s"}, {1250, "1.25s"}, {1001, "1.001s"}, {12000, "12s"}};
+    const std::pair<int, const char*> cases[] = {{0, "0ms"},      {999, "999ms"},   {1000, "1s"},
+                                                 {1250, "1.25s"}, {1001, "1.001s"}, {12000, "12s"}};
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(tarvikd::compact_duration(std::chrono::milliseconds(ms)), text);
 }
@@ -61,8 +61,9 @@ struct Supervision : ::testing::Test {
         tarvikd::DaemonConfig config;
         config.child_command = std::move(command);
         config.child_port = tarvikd::test::free_port();
-        asio::co_spawn(strand, tarvikd::supervise_child(rt.context, config, state),
-                       asio::bind_cancellation_slot(cancel.slot(), [this](std::exception_ptr) { ended = true; }));
+        asio::co_spawn(
+            strand, tarvikd::supervise_child(rt.context, config, state),
+            asio::bind_cancellation_slot(cancel.slot(), [this](std::exception_ptr) { ended = true; }));
     }
 
     void cancel_task() {
@@ -115,7 +116,8 @@ TEST_F(Supervision, QuickDeathsBackOffAndHandTheReportToTheNextChild) {
         EXPECT_LT(gap, delays[i] + 400ms) << i;
     }
     const auto err = rt.err_text();
-    for (const char* line : {"restarting child in 40ms\n", "restarting child in 80ms\n", "restarting child in 160ms\n"})
+    for (const char* line :
+         {"restarting child in 40ms\n", "restarting child in 80ms\n", "restarting child in 160ms\n"})
         EXPECT_NE(err.find(line), std::string::npos) << line;
 
     // A clean exit is still an unexpected death. The first child gets no report; each later one
@@ -147,13 +149,16 @@ TEST_F(Supervision, MissingProgramIsReportedAndRetried) {
     cancel_task();
     const auto err = rt.err_text();
     EXPECT_EQ(count_of(err, "child started"), 0u);
-    EXPECT_GE(count_of(err, "[tarvikd] \u2500\u2500 child died unexpectedly: spawn failed: No such file or directory "
-                            "(os error 2) \u2500\u2500\n"),
-              3u);
+    EXPECT_GE(
+        count_of(err,
+                 "[tarvikd] \u2500\u2500 child died unexpectedly: spawn failed: No such file or directory "
+                 "(os error 2) \u2500\u2500\n"),
+        3u);
     EXPECT_GE(count_of(err, "[tarvikd] flight recorder: (no stderr captured)\n"), 3u);
     std::lock_guard lock(state->last_crash_mutex);
     ASSERT_TRUE(state->last_crash);
-    EXPECT_EQ(json_member(*state->last_crash, "status"), "spawn failed: No such file or directory (os error 2)");
+    EXPECT_EQ(json_member(*state->last_crash, "status"),
+              "spawn failed: No such file or directory (os error 2)");
 }
 
 TEST_F(Supervision, CrashReportCarriesSignalAndStderrTail) {
@@ -172,7 +177,8 @@ TEST_F(Supervision, CrashReportCarriesSignalAndStderrTail) {
     EXPECT_EQ(tail.substr(tail.size() - 11), "last words\n");
     const auto err = rt.err_text();
     EXPECT_NE(err.find("[tarvikd] flight recorder \u2014 last 5001 bytes of stderr:\n"), std::string::npos);
-    EXPECT_NE(err.find("last words\n\n[tarvikd] \u2500\u2500 end flight recorder \u2500\u2500\n"), std::string::npos);
+    EXPECT_NE(err.find("last words\n\n[tarvikd] \u2500\u2500 end flight recorder \u2500\u2500\n"),
+              std::string::npos);
 }
 
 TEST_F(Supervision, SigkillFromElsewhereAndTheStateAroundIt) {
@@ -190,9 +196,10 @@ TEST_F(Supervision, SigkillFromElsewhereAndTheStateAroundIt) {
     ASSERT_TRUE(err_has("restarting child in 4s"));
     EXPECT_EQ(state->child_pid.load(), 0u);
     EXPECT_FALSE(state->child_running.load());
-    EXPECT_NE(rt.err_text().find("child died unexpectedly: signal: 9 (SIGKILL) \u2014 SIGKILL not sent by tarvikd "
-                                 "\u2014 most likely the kernel OOM killer \u2500\u2500"),
-              std::string::npos);
+    EXPECT_NE(
+        rt.err_text().find("child died unexpectedly: signal: 9 (SIGKILL) \u2014 SIGKILL not sent by tarvikd "
+                           "\u2014 most likely the kernel OOM killer \u2500\u2500"),
+        std::string::npos);
     std::lock_guard lock(state->last_crash_mutex);
     ASSERT_TRUE(state->last_crash);
     EXPECT_EQ(json_member(*state->last_crash, "cause"), "sigkill");

@@ -38,7 +38,8 @@ CgroupFiles CgroupFiles::resolve(std::string_view proc_self_cgroup, const std::s
     while (!proc_self_cgroup.empty()) {
         const auto nl = proc_self_cgroup.find('\n');
         std::string_view line = proc_self_cgroup.substr(0, nl);
-        proc_self_cgroup = nl == std::string_view::npos ? std::string_view{} : proc_self_cgroup.substr(nl + 1);
+        proc_self_cgroup =
+            nl == std::string_view::npos ? std::string_view{} : proc_self_cgroup.substr(nl + 1);
         const auto c1 = line.find(':');
         if (c1 == std::string_view::npos)
             continue;
@@ -61,7 +62,8 @@ CgroupFiles CgroupFiles::resolve(std::string_view proc_self_cgroup, const std::s
                 files.v1_dir = join(sysfs + "/memory", path);
                 have_v1 = true;
             }
-            controllers = comma == std::string_view::npos ? std::string_view{} : controllers.substr(comma + 1);
+            controllers =
+                comma == std::string_view::npos ? std::string_view{} : controllers.substr(comma + 1);
         }
     }
     return files;
@@ -110,7 +112,9 @@ std::optional<std::uint64_t> read_memory_limit(const CgroupFiles& files) {
     return value;
 }
 
-std::optional<std::uint64_t> read_memory_limit() { return read_memory_limit(CgroupFiles::self()); }
+std::optional<std::uint64_t> read_memory_limit() {
+    return read_memory_limit(CgroupFiles::self());
+}
 
 std::optional<std::uint64_t> read_oom_kill_count(const CgroupFiles& files) {
     const auto text = read_first(files.v2_dir + "/memory.events", files.v1_dir + "/memory.oom_control");
@@ -132,7 +136,9 @@ std::optional<std::uint64_t> read_oom_kill_count(const CgroupFiles& files) {
     return std::nullopt;
 }
 
-std::optional<std::uint64_t> read_oom_kill_count() { return read_oom_kill_count(CgroupFiles::self()); }
+std::optional<std::uint64_t> read_oom_kill_count() {
+    return read_oom_kill_count(CgroupFiles::self());
+}
 
 std::optional<std::uint64_t> read_memory_usage(const CgroupFiles& files) {
     const auto text = read_first(files.v2_dir + "/memory.current", files.v1_dir + "/memory.usage_in_bytes");

@@ -16,7 +16,8 @@ struct CgroupFiles {
     // Resolves the group from the text of /proc/self/cgroup ("0::<path>" for version 2 and
     // "<n>:<controllers>:<path>" with "memory" among the controllers for version 1) under `sysfs`.
     // Lines that are missing or hold a path that climbs out of the mount fall back to the mount's root.
-    static CgroupFiles resolve(std::string_view proc_self_cgroup, const std::string& sysfs = "/sys/fs/cgroup");
+    static CgroupFiles resolve(std::string_view proc_self_cgroup,
+                               const std::string& sysfs = "/sys/fs/cgroup");
 
     // The daemon's own group, resolved once from /proc/self/cgroup.
     static const CgroupFiles& self();

@@ -127,7 +127,11 @@ ChildProcess ChildProcess::spawn(const Spec& spec, int& error) {
 }
 
 ChildProcess::ChildProcess(ChildProcess&& o) noexcept
-    : pid_(o.pid_), pidfd_(o.pidfd_), out_fd_(o.out_fd_), err_fd_(o.err_fd_), reaped_(o.reaped_) {
+    : pid_(o.pid_)
+    , pidfd_(o.pidfd_)
+    , out_fd_(o.out_fd_)
+    , err_fd_(o.err_fd_)
+    , reaped_(o.reaped_) {
     o.pid_ = -1;
     o.pidfd_ = o.out_fd_ = o.err_fd_ = -1;
 }

@@ -16,11 +16,11 @@ std::string wait_status_text(int raw_status);
 // One started child with its output pipes and its pidfd. Releasing a child that has not been reaped
 // kills it with SIGKILL (through the pidfd) and reaps it.
 class ChildProcess {
-public:
+  public:
     struct Spec {
-        std::vector<std::string> argv;            // argv[0] is looked up on PATH
-        std::vector<std::string> set_env;         // "NAME=value" entries that replace inherited ones
-        std::vector<std::string> unset_env;       // names removed from the inherited environment
+        std::vector<std::string> argv;      // argv[0] is looked up on PATH
+        std::vector<std::string> set_env;   // "NAME=value" entries that replace inherited ones
+        std::vector<std::string> unset_env; // names removed from the inherited environment
     };
 
     // Starts the child; on failure returns an invalid child and sets `error` to the errno.
@@ -45,7 +45,7 @@ public:
 
     void kill_and_reap();
 
-private:
+  private:
     static int take(int& fd) {
         const int f = fd;
         fd = -1;

@@ -54,18 +54,21 @@ namespace {
 
 // Lets the supervisor wait, briefly, for the stderr pump to pass on what the child wrote last.
 struct PumpEnd {
-    explicit PumpEnd(asio::any_io_executor ex) : timer(std::move(ex)) {}
+    explicit PumpEnd(asio::any_io_executor ex)
+        : timer(std::move(ex)) {}
     asio::steady_timer timer;
     bool done = false;
 };
 
-asio::awaitable<void> pump_child_output(const Context& context, asio::posix::stream_descriptor pipe, bool to_stderr,
-                                        std::shared_ptr<SupervisorState> recorder, std::shared_ptr<PumpEnd> end) {
+asio::awaitable<void> pump_child_output(const Context& context, asio::posix::stream_descriptor pipe,
+                                        bool to_stderr, std::shared_ptr<SupervisorState> recorder,
+                                        std::shared_ptr<PumpEnd> end) {
     std::array<char, 8192> buffer;
     StreamSink& sink = to_stderr ? context.console.err() : context.console.out();
     for (;;) {
         boost::system::error_code ec;
-        const std::size_t n = co_await pipe.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+        const std::size_t n = co_await pipe.async_read_some(asio::buffer(buffer),
+                                                            asio::redirect_error(asio::use_awaitable, ec));
         if (ec || n == 0)
             break;
         co_await sink.async_write(std::string(buffer.data(), n), asio::use_awaitable);
@@ -87,8 +90,8 @@ asio::awaitable<void> throw_if_cancelled() {
 
 // Runs one started child until it has exited and fills the outcome.
 asio::awaitable<void> run_child(const Context& context, SupervisorState& state,
-                                std::shared_ptr<SupervisorState> shared, ChildProcess& child, ChildOutcome& outcome,
-                                std::shared_ptr<PumpEnd>& stderr_end) {
+                                std::shared_ptr<SupervisorState> shared, ChildProcess& child,
+                                ChildOutcome& outcome, std::shared_ptr<PumpEnd>& stderr_end) {
     auto ex = co_await asio::this_coro::executor;
     asio::posix::stream_descriptor out(ex, child.take_stdout());
     asio::posix::stream_descriptor err(ex, child.take_stderr());
@@ -192,7 +195,8 @@ asio::awaitable<void> supervise_child(const Context& context, DaemonConfig confi
         const auto now = std::chrono::steady_clock::now();
         const auto uptime = now > spawned_at ? now - spawned_at : std::chrono::steady_clock::duration::zero();
         restart_count = next_restart_count(restart_count, uptime, context.tuning.short_life);
-        const auto delay = backoff_delay(restart_count, context.tuning.backoff_base, context.tuning.backoff_cap);
+        const auto delay =
+            backoff_delay(restart_count, context.tuning.backoff_base, context.tuning.backoff_cap);
         context.console.say("restarting child in " + compact_duration(delay));
         timer.expires_after(delay);
         co_await timer.async_wait(asio::use_awaitable);

@@ -5,7 +5,9 @@
 
 namespace tarvikd {
 
-StreamSink::StreamSink(int fd) : fd_(fd), thread_([this] { run(); }) {}
+StreamSink::StreamSink(int fd)
+    : fd_(fd)
+    , thread_([this] { run(); }) {}
 
 StreamSink::~StreamSink() {
     {

@@ -22,7 +22,7 @@ namespace tarvikd {
 // usually shared with the process that started us, and switching it to non-blocking would change it
 // for them as well.
 class StreamSink {
-public:
+  public:
     explicit StreamSink(int fd);
     ~StreamSink(); // writes what is still queued, then stops the thread
     StreamSink(const StreamSink&) = delete;
@@ -49,7 +49,7 @@ public:
             token, std::move(bytes));
     }
 
-private:
+  private:
     struct Item {
         std::string bytes;
         std::function<void()> done;
@@ -68,8 +68,10 @@ private:
 
 // The daemon's standard output and standard error.
 class Console {
-public:
-    Console(int out_fd = 1, int err_fd = 2) : out_(out_fd), err_(err_fd) {}
+  public:
+    Console(int out_fd = 1, int err_fd = 2)
+        : out_(out_fd)
+        , err_(err_fd) {}
 
     StreamSink& out() { return out_; }
     StreamSink& err() { return err_; }
@@ -82,7 +84,7 @@ public:
         err_.flush();
     }
 
-private:
+  private:
     StreamSink out_;
     StreamSink err_;
 };

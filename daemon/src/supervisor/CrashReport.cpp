@@ -17,13 +17,27 @@ std::string json_string(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -40,9 +54,13 @@ std::string json_string(std::string_view text) {
 
 namespace {
 
-std::string json_optional(const std::optional<std::string>& text) { return text ? json_string(*text) : "null"; }
+std::string json_optional(const std::optional<std::string>& text) {
+    return text ? json_string(*text) : "null";
+}
 
-std::string mb_pair(const MemorySample& s) { return format_mb(s.child_rss) + "/" + format_mb(s.container_usage); }
+std::string mb_pair(const MemorySample& s) {
+    return format_mb(s.child_rss) + "/" + format_mb(s.container_usage);
+}
 
 std::string age_text(std::chrono::nanoseconds age) {
     const auto tenths = (age.count() + 50'000'000) / 100'000'000;
@@ -67,7 +85,8 @@ DeathCause classify_death(const ChildOutcome& outcome, std::optional<std::uint64
     if (outcome.signaled && outcome.signal == 9) {
         if (outcome.oom_kills_before && oom_kills_after && *oom_kills_after > *outcome.oom_kills_before) {
             if (limit)
-                return {"oom", "OOM-killed by the kernel (container limit " + std::to_string(*limit >> 20) + " MB)"};
+                return {"oom",
+                        "OOM-killed by the kernel (container limit " + std::to_string(*limit >> 20) + " MB)"};
             return {"oom", "OOM-killed by the kernel"};
         }
         return {"sigkill", "SIGKILL not sent by tarvikd \u2014 most likely the kernel OOM killer"};
@@ -157,7 +176,8 @@ void report_death(const Context& context, SupervisorState& state, const ChildOut
     }
 
     if (!stderr_text.empty()) {
-        lines += "[tarvikd] flight recorder \u2014 last " + std::to_string(stderr_text.size()) + " bytes of stderr:\n";
+        lines += "[tarvikd] flight recorder \u2014 last " + std::to_string(stderr_text.size()) +
+                 " bytes of stderr:\n";
         lines += stderr_text;
         lines += "\n[tarvikd] \u2500\u2500 end flight recorder \u2500\u2500\n";
     } else {

@@ -14,7 +14,7 @@ namespace tarvikd {
 
 // How one attempt to run the child ended.
 struct ChildOutcome {
-    std::string status;                            // "exit status: 1", "signal: 9 (SIGKILL)", ...
+    std::string status; // "exit status: 1", "signal: 9 (SIGKILL)", ...
     bool signaled = false;
     int signal = 0;                                // meaningful only when signaled
     std::optional<std::uint64_t> oom_kills_before; // read just before the spawn
@@ -26,7 +26,7 @@ struct CrashReport {
     std::string cause;                 // "oom", "sigkill" or "exit"
     std::optional<std::string> memory; // the memory summary
     std::string status;
-    std::string stderr_tail;           // at most 4096 bytes, starting on a character boundary
+    std::string stderr_tail; // at most 4096 bytes, starting on a character boundary
     std::optional<std::string> why;
 
     // Members in the order at, cause, memory, status, stderr_tail, why.

@@ -16,7 +16,7 @@ namespace tarvikd {
 // threads; the connections are spread over the workers in turn. (One io_context shared by all
 // threads makes every completion a cross-thread wake-up, which costs most of the relay's throughput.)
 class ExecutorPool {
-public:
+  public:
     explicit ExecutorPool(unsigned threads);
     ~ExecutorPool(); // stops the workers and ends every task still running on them
     ExecutorPool(const ExecutorPool&) = delete;
@@ -27,7 +27,7 @@ public:
 
     void stop();
 
-private:
+  private:
     using Guard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
     std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
     std::vector<Guard> guards_;

@@ -51,8 +51,8 @@ std::optional<std::string> memory_warning(const MemorySample& sample, std::optio
     char pct[32];
     std::snprintf(pct, sizeof pct, "%.0f", usage * 100.0 / cap);
     return "memory high: child RSS " + format_mb(sample.child_rss) + " MB, container " +
-           std::to_string(*sample.container_usage >> 20) + "/" + std::to_string(*limit >> 20) + " MB (" + pct +
-           "%)";
+           std::to_string(*sample.container_usage >> 20) + "/" + std::to_string(*limit >> 20) + " MB (" +
+           pct + "%)";
 }
 
 void push_sample(MemoryHistory& history, const MemorySample& sample, std::chrono::seconds window) {
@@ -63,7 +63,8 @@ void push_sample(MemoryHistory& history, const MemorySample& sample, std::chrono
 }
 
 struct MemoryWatcher::Shared {
-    explicit Shared(asio::any_io_executor ex) : timer(std::move(ex)) {}
+    explicit Shared(asio::any_io_executor ex)
+        : timer(std::move(ex)) {}
     asio::steady_timer timer;
     bool cancelled = false;
     bool finished = false;
@@ -103,21 +104,26 @@ asio::awaitable<void> watch_memory(const Context& context, std::shared_ptr<Memor
 
 } // namespace
 
-MemoryWatcher::MemoryWatcher(const Context& context, std::shared_ptr<MemoryHistory> history, std::uint32_t pid,
-                             asio::any_io_executor executor)
+MemoryWatcher::MemoryWatcher(const Context& context, std::shared_ptr<MemoryHistory> history,
+                             std::uint32_t pid, asio::any_io_executor executor)
     : shared_(std::make_shared<Shared>(executor)) {
     auto& s = *shared_;
-    asio::co_spawn(executor, watch_memory(context, std::move(history), pid, shared_, s.cancelled, s.finished, s.timer),
+    asio::co_spawn(executor,
+                   watch_memory(context, std::move(history), pid, shared_, s.cancelled, s.finished, s.timer),
                    asio::detached);
 }
 
-MemoryWatcher::~MemoryWatcher() { cancel(); }
+MemoryWatcher::~MemoryWatcher() {
+    cancel();
+}
 
 void MemoryWatcher::cancel() {
     shared_->cancelled = true;
     shared_->timer.cancel();
 }
 
-bool MemoryWatcher::finished() const { return shared_->finished; }
+bool MemoryWatcher::finished() const {
+    return shared_->finished;
+}
 
 } // namespace tarvikd

@@ -30,7 +30,7 @@ void push_sample(MemoryHistory& history, const MemorySample& sample,
 // The memory watcher of one child. Runs on the executor it is started on (the supervisor's strand);
 // cancel() must be called on that same executor. Destroying the handle cancels the watcher.
 class MemoryWatcher {
-public:
+  public:
     MemoryWatcher(const Context& context, std::shared_ptr<MemoryHistory> history, std::uint32_t pid,
                   boost::asio::any_io_executor executor);
     ~MemoryWatcher();
@@ -41,7 +41,7 @@ public:
     // True once the watcher has ended by itself (a cycle without any reading).
     bool finished() const;
 
-private:
+  private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };

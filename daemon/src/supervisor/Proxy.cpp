@@ -49,7 +49,10 @@ namespace {
 
 // One up when the task starts, one down when it ends, however it ends.
 struct ConnectionCount {
-    explicit ConnectionCount(std::atomic<std::uint64_t>& c) : count(c) { count.fetch_add(1); }
+    explicit ConnectionCount(std::atomic<std::uint64_t>& c)
+        : count(c) {
+        count.fetch_add(1);
+    }
     ~ConnectionCount() { count.fetch_sub(1); }
     std::atomic<std::uint64_t>& count;
 };
@@ -67,8 +70,8 @@ asio::awaitable<void> relay_copy(tcp::socket& from, tcp::socket& to) {
     std::array<char, 8192> buffer;
     for (;;) {
         boost::system::error_code ec;
-        const std::size_t n =
-            co_await from.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+        const std::size_t n = co_await from.async_read_some(asio::buffer(buffer),
+                                                            asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::eof) {
             boost::system::error_code ignored;
             to.shutdown(tcp::socket::shutdown_send, ignored);
@@ -105,7 +108,9 @@ struct SplicePipe {
     bool ok() const { return read_end >= 0; }
 };
 
-[[noreturn]] void throw_errno(int error) { throw boost::system::system_error(error, boost::system::system_category()); }
+[[noreturn]] void throw_errno(int error) {
+    throw boost::system::system_error(error, boost::system::system_category());
+}
 
 // The fast form: the bytes go from socket to pipe to socket inside the kernel, never copied through
 // user space. Copying through an 8 KiB buffer costs two extra copies and many more system calls and
@@ -118,7 +123,8 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
     }
     constexpr unsigned flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
     for (;;) {
-        const ssize_t n = ::splice(from.native_handle(), nullptr, pipe.write_end, nullptr, pipe.capacity, flags);
+        const ssize_t n =
+            ::splice(from.native_handle(), nullptr, pipe.write_end, nullptr, pipe.capacity, flags);
         if (n < 0) {
             if (errno == EAGAIN) {
                 co_await from.async_wait(tcp::socket::wait_read, asio::use_awaitable);

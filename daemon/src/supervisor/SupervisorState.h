@@ -51,7 +51,7 @@ struct SupervisorState {
 
     ~SupervisorState();
 
-private:
+  private:
     std::mutex pidfd_mutex_;
     int child_pidfd_ = -1;
 };

@@ -47,7 +47,8 @@ void record(const char* file) {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     const char* crash = std::getenv("TARVIKD_LAST_CRASH");
-    const std::string line = std::to_string(ts.tv_sec * 1000000000LL + ts.tv_nsec) + " " + (crash ? crash : "-") + "\n";
+    const std::string line =
+        std::to_string(ts.tv_sec * 1000000000LL + ts.tv_nsec) + " " + (crash ? crash : "-") + "\n";
     const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
         write_all(fd, line.data(), line.size());

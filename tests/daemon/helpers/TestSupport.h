@@ -179,7 +179,7 @@ inline std::string pattern_bytes(std::size_t size, unsigned seed) {
 
 // A multi-threaded runtime in this process with the console captured in files.
 class InProcess {
-public:
+  public:
     InProcess()
         : out_fd_(::open(dir.write("stdout", "").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC))
         , err_fd_(::open(dir.write("stderr", "").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC))
@@ -224,14 +224,14 @@ public:
 
     TempDir dir;
 
-private:
+  private:
     int out_fd_, err_fd_;
     Console console_;
 
-public:
+  public:
     Context context;
 
-private:
+  private:
     std::unique_ptr<boost::asio::io_context> io_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
     std::vector<std::thread> pool_;
@@ -246,7 +246,7 @@ inline std::size_t count_of(const std::string& text, const std::string& what) {
 
 // A tarvikd process whose stderr (and stdout) is collected by a reader thread.
 class DaemonProcess {
-public:
+  public:
     DaemonProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                   const std::string& program = TARVIKD_BINARY) {
         int pipe_fds[2];
@@ -317,7 +317,8 @@ public:
         return text_;
     }
 
-    bool wait_for_text(const std::string& what, std::chrono::milliseconds limit = 5000ms, std::size_t times = 1) {
+    bool wait_for_text(const std::string& what, std::chrono::milliseconds limit = 5000ms,
+                       std::size_t times = 1) {
         return eventually([&] { return count_of(text(), what) >= times; }, limit);
     }
 
@@ -341,7 +342,7 @@ public:
         }
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::optional<int> status_;
     std::thread reader_;
@@ -358,6 +359,8 @@ inline pid_t last_child_pid(const std::string& text) {
     return static_cast<pid_t>(std::atoi(text.c_str() + p + key.size()));
 }
 
-inline bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+inline bool process_gone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 } // namespace tarvikd::test
