@@ -58,7 +58,8 @@ ServerSceneSummary ServerSceneSummary::decode(const model::KeyedReader& r) {
 }
 
 ServerSceneFull ServerSceneFull::decode(const model::KeyedReader& r) {
-    ServerSceneFull s{decodeRow(r)};
+    ServerSceneFull s;
+    static_cast<ServerSceneRow&>(s) = decodeRow(r);
     s.stateHash = r.optional<QString>("stateHash");
     s.members = r.optional<std::vector<ServerSceneMember>>("members");
     s.assets = r.optional<std::vector<ServerAsset>>("assets");

@@ -1,0 +1,46 @@
+#include "SceneFetch.h"
+
+#include "ServerConversion.h"
+
+#include "model/coding/WireHelpers.h"
+
+#include <QUrl>
+
+namespace tarvik::api {
+
+namespace {
+
+QString queryValue(const QString& value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
+APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId, const std::optional<QString>& since,
+                             const std::optional<QString>& etag) {
+    QString path = QStringLiteral("/api/scenes/") + model::encodePathSegment(sceneId) + QStringLiteral("/fetch");
+    if (since && !since->isEmpty())
+        path += QStringLiteral("?since=") + queryValue(*since);
+    APIRequest request = api.makeRequest(api.serverURL(path));
+    // The client keeps no local HTTP cache, so a conditional request always reaches the server.
+    if (etag && !etag->isEmpty())
+        request.setHeader(QByteArrayLiteral("If-None-Match"), etag->toUtf8());
+    return request;
+}
+
+QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std::optional<QString> since,
+                                           std::optional<QString> etag, APIService::Cancel cancel) {
+    APIRequest request = sceneFetchRequest(api, sceneId, since, etag);
+    const HTTPReply reply = co_await api.perform(std::move(request), cancel);
+    if (reply.status == 304)
+        co_return SceneFetchResponse::notModified();
+    if (reply.status != 200)
+        throw APIError::invalidResponse();
+    std::optional<QString> replyETag;
+    if (const auto header = reply.header(QByteArrayLiteral("ETag")))
+        replyETag = QString::fromUtf8(*header);
+    const auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(reply.body);
+    co_return SceneFetchResponse::payload(AppliedFetch::fromPayload(payload, sceneId), std::move(replyETag));
+}
+
+} // namespace tarvik::api

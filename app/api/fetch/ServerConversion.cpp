@@ -1,0 +1,186 @@
+#include "ServerConversion.h"
+
+namespace tarvik::api {
+
+using model::TKDate;
+
+namespace {
+
+std::optional<TKDate> parseOptionalDate(const std::optional<QString>& text, TKDate now) {
+    if (!text)
+        return std::nullopt;
+    return parseDate(*text, now);
+}
+
+template <class Org> model::TKScene worldScene(const Org& org, TKDate now) {
+    model::TKScene s;
+    s.id = org.id;
+    s.parentId.reset();
+    s.rootSceneId.reset();
+    s.name = org.name;
+    s.description = QString();
+    s.iconName = org.iconName.value_or(QStringLiteral("cube"));
+    s.tint = org.tint;
+    s.slug = org.slug;
+    s.isArchived = org.isArchived;
+    s.isVisibleToOrg = org.isVisibleToOrg.value_or(true);
+    s.notifyOnComplete = org.notifyOnComplete.value_or(true);
+    s.requireApproval = org.settings && org.settings->requireApproval ? *org.settings->requireApproval : true;
+    s.approvalRules.clear();
+    s.lastAgentId.reset();
+    s.featureFlags = org.featureFlags.value_or(model::FeatureFlags::empty());
+    s.sortOrder = 0;
+    s.hooks = org.settings ? org.settings->hooks : std::nullopt;
+    s.theme = org.settings ? org.settings->theme : std::nullopt;
+    s.metadata.reset();
+    s.createdAt = parseDate(org.createdAt, now);
+    s.updatedAt = parseDate(org.updatedAt, now);
+    s.lastActivityAt.reset();
+    s.accountId = QString();
+    s.guestCount = 0;
+    s.viewerIsGuest = false;
+    s.isMine = false;
+    return s;
+}
+
+} // namespace
+
+TKDate parseDate(const QString& text, TKDate now) {
+    if (auto d = model::parseISO8601(text, true))
+        return *d;
+    // Times without a fraction are real times too.
+    if (auto d = model::parseISO8601(text, false))
+        return *d;
+    return now;
+}
+
+model::TKScene sceneFromOrganization(const ServerOrganization& org, TKDate now) {
+    return worldScene(org, now);
+}
+
+model::TKScene sceneFromFullOrganization(const ServerOrganizationFull& org, TKDate now) {
+    model::TKScene s = worldScene(org, now);
+    s.sortOrder = org.sortOrder.value_or(0);
+    s.lastActivityAt = parseOptionalDate(org.lastActivityAt, now);
+    return s;
+}
+
+model::TKScene sceneFromServerRow(const ServerSceneRow& row, TKDate now) {
+    model::TKScene s;
+    s.id = row.id;
+    s.parentId = row.parentId;
+    s.rootSceneId = row.rootSceneId;
+    s.name = row.name;
+    s.description = row.description;
+    s.iconName = row.iconName.value_or(QStringLiteral("cube"));
+    s.tint = row.tint;
+    s.slug = row.slug.value_or(QString());
+    s.isArchived = row.isArchived;
+    s.isVisibleToOrg = row.isVisibleToOrg.value_or(true);
+    s.notifyOnComplete = row.notifyOnComplete.value_or(true);
+    s.requireApproval = row.settings && row.settings->requireApproval ? *row.settings->requireApproval : true;
+    s.approvalRules.clear();
+    s.lastAgentId = row.lastAgentId;
+    s.featureFlags = model::FeatureFlags::empty();
+    s.sortOrder = row.sortOrder.value_or(0);
+    s.hooks = row.settings ? row.settings->hooks : std::nullopt;
+    s.theme = row.settings ? row.settings->theme : std::nullopt;
+    s.metadata = row.metadata;
+    s.createdAt = parseDate(row.createdAt, now);
+    s.updatedAt = parseDate(row.updatedAt, now);
+    s.lastActivityAt = parseOptionalDate(row.lastActivityAt, now);
+    s.accountId = QString(); // the store stamps the account
+    s.guestCount = row.guestCount.value_or(0);
+    s.viewerIsGuest = row.guest.value_or(false);
+    s.isMine = row.mine.value_or(false);
+    return s;
+}
+
+model::Job jobFromConversation(const ServerConversation& c, const QString& sceneId, TKDate now) {
+    model::Job j;
+    j.id = c.id;
+    j.sceneId = sceneId;
+    j.title = c.title.value_or(QStringLiteral("Untitled"));
+    j.status = c.isDone.value_or(false) ? model::JobStatus::done : model::JobStatus::active;
+    if (c.messageCount)
+        j.messageCount = *c.messageCount;
+    else if (c.messages)
+        j.messageCount = static_cast<qint64>(c.messages->size());
+    else
+        j.messageCount = 0;
+    j.runStatus = c.runStatus;
+    j.parentJobId = c.parentJobId;
+    j.agentId = c.agentId;
+    j.autoApprove = c.autoApprove.value_or(false);
+    j.isArchived = c.isArchived.value_or(false);
+    j.schedule = c.schedule;
+    j.prompt = c.prompt;
+    j.assetIds = c.assetIds;
+    j.affectedAssetIds = c.affectedAssetIds;
+    j.lastMessage = c.lastMessage;
+    j.userId = c.userId;
+    j.userName = c.userUsername ? c.userUsername : c.userName;
+    j.userAvatarUrl = c.userAvatarUrl;
+    j.agentIcon = c.agentIcon;
+    j.agentColor = c.agentColor;
+    j.agentName = c.agentName;
+    j.origin.reset();
+    j.nextRunAt = parseOptionalDate(c.nextRunAt, now);
+    j.layerId.reset();
+    j.promotedAt.reset();
+    j.promotedBy.reset();
+    j.createdAt = parseDate(c.createdAt, now);
+    j.updatedAt = parseDate(c.updatedAt, now);
+    return j;
+}
+
+model::SceneMember memberFromServer(const ServerSceneMember& m, TKDate now) {
+    model::SceneMember out;
+    out.id = m.id;
+    out.sceneId = m.sceneId;
+    out.userId = m.userId.value_or(QString());
+    out.role = model::memberRole::fromRawValue(m.role).value_or(model::MemberRole::member);
+    out.invitedAt = parseDate(m.invitedAt, now);
+    out.joinedAt = parseOptionalDate(m.joinedAt, now);
+    out.githubId = m.githubId;
+    out.githubUsername = m.githubUsername;
+    out.name = m.name;
+    out.email = m.email;
+    out.avatarUrl = m.avatarUrl;
+    return out;
+}
+
+model::Asset assetFromServer(const ServerAsset& a, TKDate now) {
+    model::Asset out;
+    out.refreshedAt = parseOptionalDate(a.refreshedAt, now);
+    out.updatedAt = parseOptionalDate(a.updatedAt, now);
+    out.createdAt = a.createdAt ? parseDate(*a.createdAt, now) : now;
+    out.id = a.id;
+    out.name = a.name;
+    out.description = a.description.value_or(QString());
+    out.type = a.type;
+    out.externalId = a.externalId.value_or(QString());
+    out.externalUrl = a.externalUrl;
+    out.fields = a.fields;
+    out.accountId = a.accountId;
+    out.orgId = a.orgId;
+    out.userId = a.userId;
+    out.previewData = a.previewData;
+    out.widgetData = a.widgetData;
+    out.availableViews.reset();
+    out.toolbarActions = a.toolbarActions;
+    out.selfTitled = a.selfTitled;
+    out.icon = a.icon;
+    out.color = a.color;
+    out.sceneOwnerId = a.sceneOwnerId;
+    out.group = a.group;
+    out.isInfrastructure.reset();
+    out.viewConfig = a.viewConfig;
+    out.layerId = a.layerId;
+    out.layerSlug = a.layerSlug;
+    out.layerValue = a.layerValue;
+    out.linkShared = false;
+    return out;
+}
+
+} // namespace tarvik::api

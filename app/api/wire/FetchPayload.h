@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SceneRecords.h"
+
+#include "model/assets/SceneLayer.h"
+#include "model/coding/Coding.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::api {
+
+// The body of a 200 scene fetch. A snapshot and a delta have the same shape; only "kind" tells them
+// apart. "v", "kind" and "assets" (with both its lists) are required; a list that is absent and a
+// list that is empty are different answers and are kept apart.
+struct ServerFetchPayload {
+    struct AssetsBag {
+        std::vector<ServerAsset> changed; // in a snapshot, every cell
+        std::vector<QString> removed;
+
+        static AssetsBag decode(const model::KeyedReader& r);
+    };
+
+    qint64 v = 0;
+    QString kind;
+    std::optional<QString> head;
+    std::optional<QString> since;
+    AssetsBag assets;
+    std::optional<ServerSceneFull> scene;
+    std::optional<std::vector<ServerSceneMember>> members;
+    std::optional<std::vector<ServerConversation>> jobs;
+    std::optional<std::vector<ServerSceneSummary>> children;
+    std::optional<std::vector<QString>> assetGroupOrder;
+    std::optional<ServerJobCounts> jobCounts;
+    std::optional<std::vector<model::SceneLayerInfo>> layers;
+    std::optional<std::vector<model::SceneLayerDestination>> layerDestinations;
+    std::optional<QString> myRole;
+
+    static ServerFetchPayload decode(const model::KeyedReader& r);
+};
+
+} // namespace tarvik::api
