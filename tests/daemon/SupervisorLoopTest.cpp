@@ -190,6 +190,7 @@ TEST_F(Supervision, SigkillFromElsewhereAndTheStateAroundIt) {
     ASSERT_TRUE(err_has("child started"));
     const pid_t pid = tarvikd::test::last_child_pid(rt.err_text());
     ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(100ms); // a few memory samples of the living child
     EXPECT_EQ(state->child_pid.load(), static_cast<std::uint32_t>(pid));
     EXPECT_TRUE(state->child_running.load());
     ::kill(pid, SIGKILL);
@@ -200,9 +201,14 @@ TEST_F(Supervision, SigkillFromElsewhereAndTheStateAroundIt) {
         rt.err_text().find("child died unexpectedly: signal: 9 (SIGKILL) \u2014 SIGKILL not sent by tarvikd "
                            "\u2014 most likely the kernel OOM killer \u2500\u2500"),
         std::string::npos);
+    // The child's resident size was sampled; the fixture group reports no usage.
+    EXPECT_NE(rt.err_text().find("[tarvikd] memory before death, child RSS / container MB: -"),
+              std::string::npos);
+    EXPECT_NE(rt.err_text().find("/? \u00B7 peak "), std::string::npos);
     std::lock_guard lock(state->last_crash_mutex);
     ASSERT_TRUE(state->last_crash);
     EXPECT_EQ(json_member(*state->last_crash, "cause"), "sigkill");
+    EXPECT_NE(json_member(*state->last_crash, "memory"), "<absent>");
 }
 
 TEST_F(Supervision, ExitDuringShutdownEndsTheTaskWithoutReport) {

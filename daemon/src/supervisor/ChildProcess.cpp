@@ -123,6 +123,8 @@ ChildProcess ChildProcess::spawn(const Spec& spec, int& error) {
     child.out_fd_ = out[0];
     child.err_fd_ = err[0];
     child.pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (child.pidfd_ < 0)
+        child.pidfd_error_ = errno;
     return child;
 }
 
@@ -131,7 +133,8 @@ ChildProcess::ChildProcess(ChildProcess&& o) noexcept
     , pidfd_(o.pidfd_)
     , out_fd_(o.out_fd_)
     , err_fd_(o.err_fd_)
-    , reaped_(o.reaped_) {
+    , reaped_(o.reaped_)
+    , pidfd_error_(o.pidfd_error_) {
     o.pid_ = -1;
     o.pidfd_ = o.out_fd_ = o.err_fd_ = -1;
 }
@@ -145,6 +148,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept {
         out_fd_ = o.out_fd_;
         err_fd_ = o.err_fd_;
         reaped_ = o.reaped_;
+        pidfd_error_ = o.pidfd_error_;
         o.pid_ = -1;
         o.pidfd_ = o.out_fd_ = o.err_fd_ = -1;
     }

@@ -34,6 +34,7 @@ class ChildProcess {
     bool valid() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
     int pidfd() const { return pidfd_; }
+    int pidfd_error() const { return pidfd_error_; } // why pidfd() is -1 (pidfd_open failed)
 
     // The read ends of the child's stdout and stderr; ownership passes to the caller.
     int take_stdout() { return take(out_fd_); }
@@ -58,6 +59,7 @@ class ChildProcess {
     int out_fd_ = -1;
     int err_fd_ = -1;
     bool reaped_ = false;
+    int pidfd_error_ = 0;
 };
 
 } // namespace tarvikd

@@ -89,15 +89,15 @@ asio::awaitable<void> throw_if_cancelled() {
 }
 
 // Runs one started child until it has exited and fills the outcome.
-asio::awaitable<void> run_child(const Context& context, SupervisorState& state,
-                                std::shared_ptr<SupervisorState> shared, ChildProcess& child,
-                                ChildOutcome& outcome, std::shared_ptr<PumpEnd>& stderr_end) {
+asio::awaitable<void> run_child(const Context& context, std::shared_ptr<SupervisorState> shared,
+                                ChildProcess& child, ChildOutcome& outcome,
+                                std::shared_ptr<PumpEnd>& stderr_end) {
+    SupervisorState& state = *shared;
     auto ex = co_await asio::this_coro::executor;
     asio::posix::stream_descriptor out(ex, child.take_stdout());
     asio::posix::stream_descriptor err(ex, child.take_stderr());
     out.non_blocking(true);
     err.non_blocking(true);
-    const int open_error = child.pidfd() < 0 ? errno : 0;
     state.set_child_pidfd(child.pidfd());
     state.child_pid.store(static_cast<std::uint32_t>(child.pid() > 0 ? child.pid() : 0));
     state.child_running.store(true);
@@ -109,7 +109,7 @@ asio::awaitable<void> run_child(const Context& context, SupervisorState& state,
     MemoryWatcher watcher(context, state.memory_history, static_cast<std::uint32_t>(child.pid()), ex);
 
     if (child.pidfd() < 0) {
-        outcome.status = "wait failed: " + os_error_text(open_error);
+        outcome.status = "wait failed: " + os_error_text(child.pidfd_error());
         child.kill_and_reap();
     } else {
         const int fd = ::fcntl(child.pidfd(), F_DUPFD_CLOEXEC, 3);
@@ -170,7 +170,7 @@ asio::awaitable<void> supervise_child(const Context& context, DaemonConfig confi
         if (!child.valid())
             outcome.status = "spawn failed: " + os_error_text(spawn_error);
         else
-            co_await run_child(context, *state, state, child, outcome, stderr_end);
+            co_await run_child(context, state, child, outcome, stderr_end);
         child = ChildProcess();
 
         state->child_pid.store(0);
