@@ -324,8 +324,12 @@ QCoro::Task<HTTPReply> APIService::sendLongTimeout(APIRequest request, Cancel ca
 // --- perform -----------------------------------------------------------------------------------
 
 QCoro::Task<bool> APIService::renewSignIn(std::optional<QByteArray> sentAuthorization) {
-    if (m_renewal)
-        co_return co_await Renewal::Awaiter{m_renewal};
+    if (m_renewal) {
+        // A named awaiter: GCC 12 mishandles the lifetime of temporaries in "co_return co_await".
+        Renewal::Awaiter running{m_renewal};
+        const bool renewed = co_await running;
+        co_return renewed;
+    }
     // Another call renewed the token after this request was sent: retry with it, renew nothing.
     if (const auto token = m_environment.currentToken(); token && !token->isEmpty()) {
         const QByteArray current = QByteArrayLiteral("Bearer ") + token->toUtf8();

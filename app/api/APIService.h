@@ -110,7 +110,8 @@ class APIService final : public QObject {
     APIRequest makeMultipartRequest(const QString& path, const std::vector<MultipartPart>& parts) const;
     template <class Answer>
     QCoro::Task<Answer> postMultipart(QString path, std::vector<MultipartPart> parts) {
-        co_return co_await sendSettingsRequest<Answer>(makeMultipartRequest(path, parts));
+        Answer answer = co_await sendSettingsRequest<Answer>(makeMultipartRequest(path, parts));
+        co_return answer;
     }
 
     // The request of a small service client: "Authorization: Bearer <token>" when one is given and a
