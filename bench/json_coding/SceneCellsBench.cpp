@@ -46,12 +46,14 @@ std::string makeScene(int count) {
         if (i)
             s += ',';
         const std::string n = std::to_string(i);
-        s += R"({"id":"cell-)" + n + R"(","name":"Cell )" + n + R"(","description":"","type":"tarvik/widget",)" +
-             R"("icon":"square","color":"4285F4","scene_owner_id":"scene-1","group":"G)" + std::to_string(i % 5) +
-             R"(","view_config":{"widget_size":2,"widget_rows":1,"sort_order":)" + n +
-             R"(},"fields":{"priority":)" + std::to_string(i % 3) +
-             R"(,"owner":"Ada"},"created_at":"2025-03-04T10:20:30.123Z","updated_at":757382400,"link_shared":false,"widget_data":)" +
-             kPayloads[static_cast<std::size_t>(i) % kPayloads.size()] + "}";
+        s +=
+            R"({"id":"cell-)" + n + R"(","name":"Cell )" + n +
+            R"(","description":"","type":"tarvik/widget",)" +
+            R"("icon":"square","color":"4285F4","scene_owner_id":"scene-1","group":"G)" +
+            std::to_string(i % 5) + R"(","view_config":{"widget_size":2,"widget_rows":1,"sort_order":)" + n +
+            R"(},"fields":{"priority":)" + std::to_string(i % 3) +
+            R"(,"owner":"Ada"},"created_at":"2025-03-04T10:20:30.123Z","updated_at":757382400,"link_shared":false,"widget_data":)" +
+            kPayloads[static_cast<std::size_t>(i) % kPayloads.size()] + "}";
     }
     s += "]";
     return s;

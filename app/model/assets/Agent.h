@@ -45,14 +45,15 @@ struct Agent {
     std::optional<QString> section;
     std::optional<ModelReasoningConfig> reasoning;
 
-    TK_RECORD_FIELDS(Agent, id, agentId, displayName, description, icon, color, costTier, systemPrompt, executor,
-                     section, reasoning)
+    TK_RECORD_FIELDS(Agent, id, agentId, displayName, description, icon, color, costTier, systemPrompt,
+                     executor, section, reasoning)
 
     static Agent decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
 
     // The agent to start with: the first whose handle is `handle`, else the first of the list.
-    static std::optional<Agent> resolve(const std::vector<Agent>& agents, const std::optional<QString>& handle);
+    static std::optional<Agent> resolve(const std::vector<Agent>& agents,
+                                        const std::optional<QString>& handle);
     // Held until the catalogue has loaded; its id "loading" stands for no agent chosen yet.
     static const Agent& placeholder();
     bool isPlaceholder() const { return id == QLatin1String("loading"); }

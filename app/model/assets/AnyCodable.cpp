@@ -20,7 +20,8 @@ boost::json::value normalised(const boost::json::value& json) {
     case boost::json::kind::double_: {
         const double d = json.get_double();
         // 2^63 is exactly representable and is the first value past the range.
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
+            d < 9223372036854775808.0)
             return static_cast<std::int64_t>(d);
         return d;
     }
@@ -87,11 +88,14 @@ const std::shared_ptr<const boost::json::value>& nullValue() {
     return value;
 }
 
-QString textOf(const boost::json::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString textOf(const boost::json::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 } // namespace
 
-AnyCodable::AnyCodable() : m_value(nullValue()) {}
+AnyCodable::AnyCodable()
+    : m_value(nullValue()) {}
 
 AnyCodable::AnyCodable(const boost::json::value& json)
     : m_value(json.is_null() ? nullValue() : std::make_shared<const boost::json::value>(normalised(json)))
@@ -101,7 +105,8 @@ AnyCodable::AnyCodable(double d)
     : m_value(std::make_shared<const boost::json::value>(d))
     , m_kind(Kind::floating) {}
 
-AnyCodable::AnyCodable(const QString& text) : AnyCodable(Codec<QString>::encode(text, EncoderOptions{})) {}
+AnyCodable::AnyCodable(const QString& text)
+    : AnyCodable(Codec<QString>::encode(text, EncoderOptions{})) {}
 
 std::optional<bool> AnyCodable::boolValue() const {
     if (m_kind != Kind::boolean)
@@ -181,12 +186,14 @@ const std::shared_ptr<const AnyCodableMap::Storage>& emptyStorage() {
 }
 } // namespace
 
-AnyCodableMap::AnyCodableMap() : m_entries(emptyStorage()) {}
+AnyCodableMap::AnyCodableMap()
+    : m_entries(emptyStorage()) {}
 
 AnyCodableMap::AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries)
     : m_entries(std::make_shared<const Storage>(entries)) {}
 
-AnyCodableMap::AnyCodableMap(Storage entries) : m_entries(std::make_shared<const Storage>(std::move(entries))) {}
+AnyCodableMap::AnyCodableMap(Storage entries)
+    : m_entries(std::make_shared<const Storage>(std::move(entries))) {}
 
 const AnyCodable* AnyCodableMap::find(const QString& key) const {
     auto it = m_entries->find(key);

@@ -28,8 +28,10 @@ class AnyCodable {
 
     AnyCodable(); // the null marker
     explicit AnyCodable(const boost::json::value& json);
-    explicit AnyCodable(bool b) : AnyCodable(boost::json::value(b)) {}
-    explicit AnyCodable(qint64 i) : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
+    explicit AnyCodable(bool b)
+        : AnyCodable(boost::json::value(b)) {}
+    explicit AnyCodable(qint64 i)
+        : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
     explicit AnyCodable(double d);
     explicit AnyCodable(const QString& text);
 

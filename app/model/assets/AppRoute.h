@@ -15,7 +15,9 @@ struct AppRoute {
     QString sceneId;        // sceneDetail, jobDetail, scheduledJobDetail
     QString jobId;          // jobDetail, scheduledJobDetail
 
-    static AppRoute sceneList(QString organizationId) { return {Case::sceneList, std::move(organizationId), {}, {}}; }
+    static AppRoute sceneList(QString organizationId) {
+        return {Case::sceneList, std::move(organizationId), {}, {}};
+    }
     static AppRoute sceneDetail(QString sceneId) { return {Case::sceneDetail, {}, std::move(sceneId), {}}; }
     static AppRoute jobDetail(QString sceneId, QString jobId) {
         return {Case::jobDetail, {}, std::move(sceneId), std::move(jobId)};

@@ -26,7 +26,9 @@ struct WidgetDataChromeExtractor {
 
 // --- readings of free-form field values -----------------------------------------------------------------
 
-std::optional<QString> textReading(const AnyCodable* v) { return v ? v->textValue() : std::nullopt; }
+std::optional<QString> textReading(const AnyCodable* v) {
+    return v ? v->textValue() : std::nullopt;
+}
 
 std::optional<qint64> parseDecimalInteger(const QString& text) {
     qsizetype i = 0;
@@ -264,7 +266,8 @@ AnyCodableMap Asset::newNoteFields(TKDate now) {
 }
 
 bool Asset::isRenderURL(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("/view/[^/]+$|/api/(?:views|widgets)/[^/]+/render"));
+    static const QRegularExpression pattern(
+        QStringLiteral("/view/[^/]+$|/api/(?:views|widgets)/[^/]+/render"));
     QString subject = text;
     for (const QString& piece : text.split(QLatin1Char('?'), Qt::SkipEmptyParts)) {
         subject = piece;

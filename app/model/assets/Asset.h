@@ -54,10 +54,10 @@ struct Asset {
     bool linkShared = false;
     TKDate createdAt;
 
-    TK_RECORD_FIELDS(Asset, id, name, description, type, externalId, externalUrl, fields, accountId, orgId, userId,
-                     previewData, widgetData, availableViews, toolbarActions, selfTitled, refreshedAt, updatedAt, icon,
-                     color, sceneOwnerId, group, isInfrastructure, viewConfig, layerId, layerSlug, layerValue,
-                     linkShared, createdAt)
+    TK_RECORD_FIELDS(Asset, id, name, description, type, externalId, externalUrl, fields, accountId, orgId,
+                     userId, previewData, widgetData, availableViews, toolbarActions, selfTitled, refreshedAt,
+                     updatedAt, icon, color, sceneOwnerId, group, isInfrastructure, viewConfig, layerId,
+                     layerSlug, layerValue, linkShared, createdAt)
 
     static Asset decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

@@ -37,7 +37,8 @@ QCoro::Task<void> AssetTypeRegistry::load() {
 
     auto source = m_source;
     if (!source) {
-        logWarn(QStringLiteral("[AssetTypeRegistry] no asset type source installed"), QStringLiteral("AssetTypeRegistry"));
+        logWarn(QStringLiteral("[AssetTypeRegistry] no asset type source installed"),
+                QStringLiteral("AssetTypeRegistry"));
         setIsLoading(false);
         co_return;
     }
@@ -74,7 +75,8 @@ QCoro::Task<void> AssetTypeRegistry::load() {
     setIsLoading(false);
 }
 
-std::optional<AssetTypeDefinition> AssetTypeRegistry::assetType(const QString& provider, const QString& type) const {
+std::optional<AssetTypeDefinition> AssetTypeRegistry::assetType(const QString& provider,
+                                                                const QString& type) const {
     if (m_assetTypeCache.isEmpty())
         return std::nullopt;
     auto it = m_assetTypeCache.constFind(provider + QLatin1Char('.') + type);

@@ -2,7 +2,9 @@
 
 namespace tarvik::model {
 
-SelectOption SelectOption::decode(const KeyedReader& r) { return {r.decode<QString>("value"), r.decode<QString>("label")}; }
+SelectOption SelectOption::decode(const KeyedReader& r) {
+    return {r.decode<QString>("value"), r.decode<QString>("label")};
+}
 
 void SelectOption::encode(KeyedWriter& w) const {
     w.encode("value", value);
@@ -110,7 +112,9 @@ void ConfigFieldType::encode(KeyedWriter& w) const {
     }
 }
 
-VisibleWhen VisibleWhen::decode(const KeyedReader& r) { return {r.decode<QString>("field"), r.decode<QString>("value")}; }
+VisibleWhen VisibleWhen::decode(const KeyedReader& r) {
+    return {r.decode<QString>("field"), r.decode<QString>("value")};
+}
 
 void VisibleWhen::encode(KeyedWriter& w) const {
     w.encode("field", field);
@@ -160,7 +164,8 @@ bool ConfigFieldDefinition::isVisible(
             referencedDefault = s.defaultValue;
             break;
         }
-    return visibleWhen->isSatisfied(enteredValue ? enteredValue(visibleWhen->field) : std::nullopt, referencedDefault);
+    return visibleWhen->isSatisfied(enteredValue ? enteredValue(visibleWhen->field) : std::nullopt,
+                                    referencedDefault);
 }
 
 } // namespace tarvik::model

@@ -57,8 +57,8 @@ struct ConfigFieldType {
     std::optional<QString> language;    // code
     std::optional<QString> accept;      // file
 
-    TK_RECORD_FIELDS(ConfigFieldType, kind, placeholder, min, max, options, provider, assetType, service, title,
-                     subtitle, symbol, color, language, accept)
+    TK_RECORD_FIELDS(ConfigFieldType, kind, placeholder, min, max, options, provider, assetType, service,
+                     title, subtitle, symbol, color, language, accept)
 
     static ConfigFieldType decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
@@ -76,7 +76,8 @@ struct VisibleWhen {
 
     // The referenced field's current value is what was entered for it when that is non-empty text,
     // else its default; with neither the condition fails. The comparison is exact.
-    bool isSatisfied(const std::optional<QString>& enteredValue, const std::optional<QString>& referencedDefault) const;
+    bool isSatisfied(const std::optional<QString>& enteredValue,
+                     const std::optional<QString>& referencedDefault) const;
 };
 
 // One configuration (or form) field. Identified by `id`.

@@ -33,9 +33,9 @@ struct PreviewData {
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
 
-    TK_RECORD_FIELDS(PreviewData, title, head, base, additions, deletions, changedFiles, state, draft, mergeable,
-                     merged, reviewStatus, checksStatus, bodyPreview, labels, assignee, assignees, user, comments,
-                     htmlUrl, createdAt, updatedAt)
+    TK_RECORD_FIELDS(PreviewData, title, head, base, additions, deletions, changedFiles, state, draft,
+                     mergeable, merged, reviewStatus, checksStatus, bodyPreview, labels, assignee, assignees,
+                     user, comments, htmlUrl, createdAt, updatedAt)
 
     static PreviewData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

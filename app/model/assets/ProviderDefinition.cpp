@@ -38,11 +38,17 @@ AssetTypeEdit AssetTypeEdit::decode(const KeyedReader& r) {
     return {r.optional<std::vector<ConfigFieldDefinition>>("fields")};
 }
 
-void AssetTypeEdit::encode(KeyedWriter& w) const { w.encode("fields", fields); }
+void AssetTypeEdit::encode(KeyedWriter& w) const {
+    w.encode("fields", fields);
+}
 
-AssetTypeDelete AssetTypeDelete::decode(const KeyedReader& r) { return {r.optional<QString>("confirm")}; }
+AssetTypeDelete AssetTypeDelete::decode(const KeyedReader& r) {
+    return {r.optional<QString>("confirm")};
+}
 
-void AssetTypeDelete::encode(KeyedWriter& w) const { w.encode("confirm", confirm); }
+void AssetTypeDelete::encode(KeyedWriter& w) const {
+    w.encode("confirm", confirm);
+}
 
 AssetTypeCRUD AssetTypeCRUD::decode(const KeyedReader& r) {
     return {r.optional<AssetTypeCreate>("create"), r.optional<AssetTypeEdit>("edit"),

@@ -34,7 +34,8 @@ struct AssetTypeCreate {
     std::optional<QString> buttonSubtitle;
     std::optional<bool> instant;
 
-    TK_RECORD_FIELDS(AssetTypeCreate, method, oauthProvider, service, fields, buttonLabel, buttonSubtitle, instant)
+    TK_RECORD_FIELDS(AssetTypeCreate, method, oauthProvider, service, fields, buttonLabel, buttonSubtitle,
+                     instant)
 
     static AssetTypeCreate decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
@@ -88,8 +89,8 @@ struct AssetTypeDefinition {
     std::optional<AssetTypeCRUD> crud;
     std::optional<std::vector<AssetTypeView>> views;
 
-    TK_RECORD_FIELDS(AssetTypeDefinition, id, name, namePlural, description, icon, fields, configFields, parentType,
-                     mcpTools, hasSearch, groupByParent, crud, views)
+    TK_RECORD_FIELDS(AssetTypeDefinition, id, name, namePlural, description, icon, fields, configFields,
+                     parentType, mcpTools, hasSearch, groupByParent, crud, views)
 
     static AssetTypeDefinition decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
@@ -110,7 +111,8 @@ struct ProviderDefinition {
     AuthType authType = AuthType::other;
     std::vector<AssetTypeDefinition> assetTypes;
 
-    TK_RECORD_FIELDS(ProviderDefinition, id, name, icon, color, logoUrl, logoBackground, status, authType, assetTypes)
+    TK_RECORD_FIELDS(ProviderDefinition, id, name, icon, color, logoUrl, logoBackground, status, authType,
+                     assetTypes)
 
     static ProviderDefinition decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
@@ -131,7 +133,8 @@ template <> struct EnumTraits<AssetTypeField::FieldType> {
 
 template <> struct EnumTraits<ProviderDefinition::ProviderStatus> {
     using S = ProviderDefinition::ProviderStatus;
-    static constexpr std::array<EnumText<S>, 2> table{{{S::active, "active"}, {S::coming_soon, "coming_soon"}}};
+    static constexpr std::array<EnumText<S>, 2> table{
+        {{S::active, "active"}, {S::coming_soon, "coming_soon"}}};
     static constexpr std::optional<S> fallback = S::active;
 };
 

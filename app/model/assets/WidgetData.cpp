@@ -28,7 +28,9 @@ std::optional<WebWidgetData> projectedPage(const KeyedReader& r) {
     return web;
 }
 
-template <class T> WidgetData decodeKind(const KeyedReader& r) { return WidgetData(T::decode(r)); }
+template <class T> WidgetData decodeKind(const KeyedReader& r) {
+    return WidgetData(T::decode(r));
+}
 
 WidgetData decodeKnown(WidgetData::TypeKey key, const KeyedReader& r) {
     using K = WidgetData::TypeKey;
@@ -77,25 +79,44 @@ WidgetData decodeKnown(WidgetData::TypeKey key, const KeyedReader& r) {
 
 template <class T> constexpr std::string_view kindText() {
     using K = WidgetData::TypeKey;
-    if constexpr (std::is_same_v<T, TableWidgetData>) return enumText(K::table);
-    else if constexpr (std::is_same_v<T, ListWidgetData>) return enumText(K::list);
-    else if constexpr (std::is_same_v<T, KeyValueWidgetData>) return enumText(K::key_value);
-    else if constexpr (std::is_same_v<T, StatusWidgetData>) return enumText(K::status);
-    else if constexpr (std::is_same_v<T, DocumentWidgetData>) return enumText(K::document);
-    else if constexpr (std::is_same_v<T, WebWidgetData>) return enumText(K::web);
-    else if constexpr (std::is_same_v<T, ConsoleWidgetData>) return enumText(K::console);
-    else if constexpr (std::is_same_v<T, ChartWidgetData>) return enumText(K::chart);
-    else if constexpr (std::is_same_v<T, MetricWidgetData>) return enumText(K::metric);
-    else if constexpr (std::is_same_v<T, CalendarWidgetData>) return enumText(K::calendar);
-    else if constexpr (std::is_same_v<T, MapWidgetData>) return enumText(K::map);
-    else if constexpr (std::is_same_v<T, ImageWidgetData>) return enumText(K::image);
-    else if constexpr (std::is_same_v<T, VideoWidgetData>) return enumText(K::video);
-    else if constexpr (std::is_same_v<T, PlanWidgetData>) return enumText(K::plan);
-    else if constexpr (std::is_same_v<T, GalleryWidgetData>) return enumText(K::gallery);
-    else if constexpr (std::is_same_v<T, JobsWidgetData>) return enumText(K::jobs);
-    else if constexpr (std::is_same_v<T, Scene3DWidgetData>) return enumText(K::scene_3d);
-    else if constexpr (std::is_same_v<T, RecordWidgetData>) return enumText(K::record);
-    else return enumText(K::kanban);
+    if constexpr (std::is_same_v<T, TableWidgetData>)
+        return enumText(K::table);
+    else if constexpr (std::is_same_v<T, ListWidgetData>)
+        return enumText(K::list);
+    else if constexpr (std::is_same_v<T, KeyValueWidgetData>)
+        return enumText(K::key_value);
+    else if constexpr (std::is_same_v<T, StatusWidgetData>)
+        return enumText(K::status);
+    else if constexpr (std::is_same_v<T, DocumentWidgetData>)
+        return enumText(K::document);
+    else if constexpr (std::is_same_v<T, WebWidgetData>)
+        return enumText(K::web);
+    else if constexpr (std::is_same_v<T, ConsoleWidgetData>)
+        return enumText(K::console);
+    else if constexpr (std::is_same_v<T, ChartWidgetData>)
+        return enumText(K::chart);
+    else if constexpr (std::is_same_v<T, MetricWidgetData>)
+        return enumText(K::metric);
+    else if constexpr (std::is_same_v<T, CalendarWidgetData>)
+        return enumText(K::calendar);
+    else if constexpr (std::is_same_v<T, MapWidgetData>)
+        return enumText(K::map);
+    else if constexpr (std::is_same_v<T, ImageWidgetData>)
+        return enumText(K::image);
+    else if constexpr (std::is_same_v<T, VideoWidgetData>)
+        return enumText(K::video);
+    else if constexpr (std::is_same_v<T, PlanWidgetData>)
+        return enumText(K::plan);
+    else if constexpr (std::is_same_v<T, GalleryWidgetData>)
+        return enumText(K::gallery);
+    else if constexpr (std::is_same_v<T, JobsWidgetData>)
+        return enumText(K::jobs);
+    else if constexpr (std::is_same_v<T, Scene3DWidgetData>)
+        return enumText(K::scene_3d);
+    else if constexpr (std::is_same_v<T, RecordWidgetData>)
+        return enumText(K::record);
+    else
+        return enumText(K::kanban);
 }
 
 } // namespace
@@ -110,7 +131,8 @@ void WidgetDataFallback::hash(Hasher& h) const {
 }
 
 WidgetData WidgetData::fallback(QString originalType, WidgetData wrapped) {
-    return WidgetData(WidgetDataFallback{std::move(originalType), std::make_shared<const WidgetData>(std::move(wrapped))});
+    return WidgetData(
+        WidgetDataFallback{std::move(originalType), std::make_shared<const WidgetData>(std::move(wrapped))});
 }
 
 WidgetData WidgetData::decode(const ValueReader& v) {

@@ -44,7 +44,9 @@ struct WidgetDataFallback {
 struct WidgetDataUnknown {
     QString type;
 
-    friend bool operator==(const WidgetDataUnknown& a, const WidgetDataUnknown& b) { return textEquals(a.type, b.type); }
+    friend bool operator==(const WidgetDataUnknown& a, const WidgetDataUnknown& b) {
+        return textEquals(a.type, b.type);
+    }
     void hash(Hasher& h) const { hashValue(h, type); }
 };
 
@@ -104,14 +106,16 @@ class WidgetData {
         kanban,
     };
 
-    using Payload = std::variant<TableWidgetData, ListWidgetData, KeyValueWidgetData, StatusWidgetData,
-                                 DocumentWidgetData, WebWidgetData, ConsoleWidgetData, ChartWidgetData,
-                                 MetricWidgetData, CalendarWidgetData, MapWidgetData, ImageWidgetData, VideoWidgetData,
-                                 PlanWidgetData, GalleryWidgetData, JobsWidgetData, Scene3DWidgetData,
-                                 RecordWidgetData, KanbanWidgetData, WidgetDataFallback, WidgetDataUnknown>;
+    using Payload =
+        std::variant<TableWidgetData, ListWidgetData, KeyValueWidgetData, StatusWidgetData,
+                     DocumentWidgetData, WebWidgetData, ConsoleWidgetData, ChartWidgetData, MetricWidgetData,
+                     CalendarWidgetData, MapWidgetData, ImageWidgetData, VideoWidgetData, PlanWidgetData,
+                     GalleryWidgetData, JobsWidgetData, Scene3DWidgetData, RecordWidgetData, KanbanWidgetData,
+                     WidgetDataFallback, WidgetDataUnknown>;
 
     template <class T, class = std::enable_if_t<std::is_constructible_v<Payload, T&&>>>
-    WidgetData(T&& payload) : m_payload(std::forward<T>(payload)) {}
+    WidgetData(T&& payload)
+        : m_payload(std::forward<T>(payload)) {}
 
     static WidgetData fallback(QString originalType, WidgetData wrapped);
     static WidgetData unknown(QString type) { return WidgetData(WidgetDataUnknown{std::move(type)}); }
@@ -138,11 +142,13 @@ class WidgetData {
 template <> struct EnumTraits<WidgetData::TypeKey> {
     using K = WidgetData::TypeKey;
     static constexpr std::array<EnumText<K>, 19> table{{
-        {K::table, "table"},       {K::list, "list"},         {K::key_value, "key_value"}, {K::status, "status"},
-        {K::document, "document"}, {K::web, "web"},           {K::console, "console"},     {K::chart, "chart"},
-        {K::metric, "metric"},     {K::calendar, "calendar"}, {K::map, "map"},             {K::image, "image"},
-        {K::video, "video"},       {K::plan, "plan"},         {K::gallery, "gallery"},     {K::jobs, "jobs"},
-        {K::scene_3d, "scene_3d"}, {K::record, "record"},     {K::kanban, "kanban"},
+        {K::table, "table"},       {K::list, "list"},         {K::key_value, "key_value"},
+        {K::status, "status"},     {K::document, "document"}, {K::web, "web"},
+        {K::console, "console"},   {K::chart, "chart"},       {K::metric, "metric"},
+        {K::calendar, "calendar"}, {K::map, "map"},           {K::image, "image"},
+        {K::video, "video"},       {K::plan, "plan"},         {K::gallery, "gallery"},
+        {K::jobs, "jobs"},         {K::scene_3d, "scene_3d"}, {K::record, "record"},
+        {K::kanban, "kanban"},
     }};
     static constexpr std::optional<K> fallback = std::nullopt;
 };

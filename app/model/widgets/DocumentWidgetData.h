@@ -20,8 +20,8 @@ struct DocumentWidgetData {
     std::optional<QString> updatedAt; // the server's text as sent
     std::optional<QString> format;
 
-    TK_RECORD_FIELDS(DocumentWidgetData, content, title, subtitle, wordCount, readingTimeMinutes, tags, sourceUrl,
-                     updatedAt, format)
+    TK_RECORD_FIELDS(DocumentWidgetData, content, title, subtitle, wordCount, readingTimeMinutes, tags,
+                     sourceUrl, updatedAt, format)
 
     static DocumentWidgetData decode(const KeyedReader& r) {
         DocumentWidgetData d;

@@ -6,14 +6,17 @@
 
 namespace tarvik::model {
 
-Job JobsWidgetItem::asJob(const QString& sceneId) const { return asJob(sceneId, TKDate::systemNow()); }
+Job JobsWidgetItem::asJob(const QString& sceneId) const {
+    return asJob(sceneId, TKDate::systemNow());
+}
 
 Job JobsWidgetItem::asJob(const QString& sceneId, TKDate now) const {
     Job job;
     job.id = id;
     job.sceneId = sceneId;
     job.title = title;
-    const bool finished = state && (*state == QLatin1String("completed") || *state == QLatin1String("failed"));
+    const bool finished =
+        state && (*state == QLatin1String("completed") || *state == QLatin1String("failed"));
     job.status = finished ? JobStatus::done : JobStatus::active;
     job.messageCount = count.value_or(0);
     job.runStatus = state;
@@ -46,7 +49,9 @@ Job JobsWidgetItem::asJob(const QString& sceneId, TKDate now) const {
     return job;
 }
 
-std::vector<Asset> JobsWidgetItem::iconAssets() const { return iconAssets(TKDate::systemNow()); }
+std::vector<Asset> JobsWidgetItem::iconAssets() const {
+    return iconAssets(TKDate::systemNow());
+}
 
 std::vector<Asset> JobsWidgetItem::iconAssets(TKDate now) const {
     std::vector<Asset> cells;

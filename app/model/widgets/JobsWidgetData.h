@@ -50,7 +50,8 @@ struct JobsWidgetItem {
     std::optional<std::vector<JobsWidgetAvatar>> avatars;
     std::optional<QString> externalId;
 
-    TK_RECORD_FIELDS(JobsWidgetItem, id, title, preview, detail, count, state, badge, icons, avatars, externalId)
+    TK_RECORD_FIELDS(JobsWidgetItem, id, title, preview, detail, count, state, badge, icons, avatars,
+                     externalId)
 
     static JobsWidgetItem decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
@@ -75,8 +76,8 @@ struct JobsWidgetData {
     std::optional<qint64> totalRunning;
     std::optional<qint64> totalPrivateHidden;
 
-    TK_RECORD_FIELDS(JobsWidgetData, items, title, totalItems, totalOpen, totalDone, totalBlocked, totalRunning,
-                     totalPrivateHidden)
+    TK_RECORD_FIELDS(JobsWidgetData, items, title, totalItems, totalOpen, totalDone, totalBlocked,
+                     totalRunning, totalPrivateHidden)
 
     static JobsWidgetData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

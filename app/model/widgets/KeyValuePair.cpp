@@ -23,7 +23,9 @@ void KeyValuePair::encode(KeyedWriter& w) const {
     w.encode("color", color);
 }
 
-QString KeyValuePair::displayValue() const { return displayValue(TKDate::systemNow()); }
+QString KeyValuePair::displayValue() const {
+    return displayValue(TKDate::systemNow());
+}
 
 QString KeyValuePair::displayValue(TKDate now, const QLocale& locale, const QTimeZone& zone) const {
     const bool mayBeDate = !type || *type == QLatin1String("timestamp") || *type == QLatin1String("text");

@@ -52,6 +52,7 @@ ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
 
 void ListWidgetItem::encode(KeyedWriter& w) const {
     w.encode("title", title);
+    w.encode("externalId", externalId);
     w.encode("subtitle", subtitle);
     w.encode("detail", detail);
     w.encode("content", content);
@@ -62,7 +63,6 @@ void ListWidgetItem::encode(KeyedWriter& w) const {
     w.encode("details", details);
     w.encode("actions", actions);
     w.encode("url", url);
-    w.encode("externalId", externalId);
     w.encode("targetAssetId", targetAssetId);
 }
 
@@ -86,12 +86,14 @@ QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QSt
         bits = (bits << 8) | static_cast<std::uint8_t>(digest[i]);
     const auto signedValue = static_cast<std::int64_t>(bits);
     // The magnitude without sign; the most negative value gives 9223372036854775808.
-    const std::uint64_t magnitude =
-        signedValue < 0 ? static_cast<std::uint64_t>(-(signedValue + 1)) + 1 : static_cast<std::uint64_t>(signedValue);
+    const std::uint64_t magnitude = signedValue < 0 ? static_cast<std::uint64_t>(-(signedValue + 1)) + 1
+                                                    : static_cast<std::uint64_t>(signedValue);
     return QStringLiteral("item-") + QString::number(magnitude);
 }
 
-QString relativeTimeText(const QString& text) { return relativeTimeText(text, TKDate::systemNow()); }
+QString relativeTimeText(const QString& text) {
+    return relativeTimeText(text, TKDate::systemNow());
+}
 
 QString relativeTimeText(const QString& text, TKDate now, const QLocale& locale, const QTimeZone& zone) {
     if (auto date = parseISO8601Flexible(text))

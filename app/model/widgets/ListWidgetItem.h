@@ -47,8 +47,8 @@ struct ListWidgetItem {
     std::optional<QString> url;
     std::optional<QString> targetAssetId;
 
-    TK_RECORD_FIELDS(ListWidgetItem, id, title, externalId, subtitle, detail, content, icon, iconColor, unread,
-                     badge, details, actions, url, targetAssetId)
+    TK_RECORD_FIELDS(ListWidgetItem, id, title, externalId, subtitle, detail, content, icon, iconColor,
+                     unread, badge, details, actions, url, targetAssetId)
 
     static ListWidgetItem decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

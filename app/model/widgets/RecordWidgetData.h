@@ -72,8 +72,8 @@ struct RecordWidgetData {
     std::optional<std::vector<RecordItem>> items;
     std::optional<std::vector<RecordFooterEntry>> footer;
 
-    TK_RECORD_FIELDS(RecordWidgetData, title, subtitle, icon, avatarUrl, url, badge, highlights, pairs, itemsTitle,
-                     items, footer)
+    TK_RECORD_FIELDS(RecordWidgetData, title, subtitle, icon, avatarUrl, url, badge, highlights, pairs,
+                     itemsTitle, items, footer)
 
     static RecordWidgetData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

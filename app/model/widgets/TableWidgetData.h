@@ -22,8 +22,8 @@ struct TableWidgetData {
     std::optional<std::vector<QString>> rowLabels;
     std::optional<qint64> contentColumn;
 
-    TK_RECORD_FIELDS(TableWidgetData, headers, rows, title, totalRows, sheetNames, url, rowIds, rowTargetAssetIds,
-                     rowLabels, contentColumn)
+    TK_RECORD_FIELDS(TableWidgetData, headers, rows, title, totalRows, sheetNames, url, rowIds,
+                     rowTargetAssetIds, rowLabels, contentColumn)
 
     static TableWidgetData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

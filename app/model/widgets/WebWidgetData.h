@@ -34,8 +34,8 @@ struct WebWidgetData {
     std::optional<QString> userAgent;
     std::optional<std::vector<ListWidgetItem>> items;
 
-    TK_RECORD_FIELDS(WebWidgetData, url, shareUrl, title, subtitle, pages, initialPage, showPageIndicator, browser,
-                     userAgent, items)
+    TK_RECORD_FIELDS(WebWidgetData, url, shareUrl, title, subtitle, pages, initialPage, showPageIndicator,
+                     browser, userAgent, items)
 
     static WebWidgetData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

@@ -49,7 +49,8 @@ TEST(Agent, NestedRecordsAreStrict) {
 TEST(ModelReasoningConfig, DefaultComesOnlyFromDefault) {
     EXPECT_EQ(decodeJSON<ModelReasoningConfig>(R"({"levels":["low","high"],"default":"high"})").defaultLevel,
               QStringLiteral("high"));
-    EXPECT_FALSE(decodeJSON<ModelReasoningConfig>(R"({"levels":["low","high"],"default_level":"high"})").defaultLevel);
+    EXPECT_FALSE(
+        decodeJSON<ModelReasoningConfig>(R"({"levels":["low","high"],"default_level":"high"})").defaultLevel);
     auto base = decodeJSON<Agent>(kAgent);
     auto other = base;
     other.reasoning = ModelReasoningConfig{{QStringLiteral("low")}, {}};
@@ -88,7 +89,8 @@ TEST(AgentsResponse, RecommendedAbsentDiffersFromEmpty) {
 }
 
 TEST(ModelCatalogResponse, ProviderIdsStayAsSent) {
-    const auto c = decodeJSON<ModelCatalogResponse>(R"({"models":[{"id":"m","name":"M","provider":"open_ai","context_window":128000,"vision":false}],
+    const auto c = decodeJSON<ModelCatalogResponse>(
+        R"({"models":[{"id":"m","name":"M","provider":"open_ai","context_window":128000,"vision":false}],
         "providers":{"open_ai":{"name":"Open","color":"000","icon":"o"}},"defaultModel":"m"})");
     EXPECT_EQ(c.models[0].provider, QStringLiteral("open_ai"));
     EXPECT_EQ(c.providers.count(c.models[0].provider), 1u);
@@ -103,20 +105,24 @@ TEST(ModelCatalogResponse, ProviderIdsStayAsSent) {
 }
 
 TEST(AppRoute, EveryCaseRoundTrips) {
-    for (const auto& route : {AppRoute::sceneList(QStringLiteral("w1")), AppRoute::sceneDetail(QStringLiteral("s1")),
-                              AppRoute::jobDetail(QStringLiteral("s1"), QStringLiteral("j1")),
-                              AppRoute::scheduledJobDetail(QStringLiteral("s1"), QStringLiteral("j1"))}) {
+    for (const auto& route :
+         {AppRoute::sceneList(QStringLiteral("w1")), AppRoute::sceneDetail(QStringLiteral("s1")),
+          AppRoute::jobDetail(QStringLiteral("s1"), QStringLiteral("j1")),
+          AppRoute::scheduledJobDetail(QStringLiteral("s1"), QStringLiteral("j1"))}) {
         EXPECT_EQ(roundTrip(route), route);
         EXPECT_EQ(plainJSONDecoder().decode<AppRoute>(plainJSONEncoder().encode(route)), route);
     }
-    EXPECT_EQ(plainJSONEncoder().encode(AppRoute::jobDetail(QStringLiteral("s"), QStringLiteral("j"))).toStdString(),
+    EXPECT_EQ(plainJSONEncoder()
+                  .encode(AppRoute::jobDetail(QStringLiteral("s"), QStringLiteral("j")))
+                  .toStdString(),
               R"({"jobDetail":{"sceneId":"s","jobId":"j"}})");
     EXPECT_NE(AppRoute::jobDetail(QStringLiteral("s"), QStringLiteral("j")),
               AppRoute::scheduledJobDetail(QStringLiteral("s"), QStringLiteral("j")));
 }
 
 TEST(AppRoute, DecodingFailures) {
-    for (const char* json : {"{}", R"({"home":{}})", R"({"sceneList":{"organizationId":"w"},"sceneDetail":{"sceneId":"s"}})"}) {
+    for (const char* json :
+         {"{}", R"({"home":{}})", R"({"sceneList":{"organizationId":"w"},"sceneDetail":{"sceneId":"s"}})"}) {
         try {
             (void)decodeJSON<AppRoute>(json);
             ADD_FAILURE() << json;
@@ -125,7 +131,8 @@ TEST(AppRoute, DecodingFailures) {
             EXPECT_EQ(e.description(), "Invalid number of keys found, expected one.") << json;
         }
     }
-    EXPECT_EQ(decodeJSON<AppRoute>(R"({"sceneDetail":{"sceneId":"s"},"extra":1})"), AppRoute::sceneDetail(QStringLiteral("s")));
+    EXPECT_EQ(decodeJSON<AppRoute>(R"({"sceneDetail":{"sceneId":"s"},"extra":1})"),
+              AppRoute::sceneDetail(QStringLiteral("s")));
     EXPECT_FALSE(decodes<AppRoute>(R"({"jobDetail":{"sceneId":"s"}})"));
     EXPECT_FALSE(decodes<AppRoute>(R"({"jobDetail":{"sceneId":null,"jobId":"j"}})"));
     EXPECT_FALSE(decodes<AppRoute>(R"({"sceneDetail":"s"})"));

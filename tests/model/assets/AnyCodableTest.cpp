@@ -12,8 +12,12 @@ using namespace tarvik::model::test;
 
 namespace {
 
-AnyCodable any(std::string_view json) { return decodeJSON<AnyCodable>(json); }
-std::string written(const AnyCodable& v) { return sharedJSONEncoder().encode(v).toStdString(); }
+AnyCodable any(std::string_view json) {
+    return decodeJSON<AnyCodable>(json);
+}
+std::string written(const AnyCodable& v) {
+    return sharedJSONEncoder().encode(v).toStdString();
+}
 
 TEST(AnyCodable, DecodesKindsInOrderAndWritesThemBack) {
     using K = AnyCodable::Kind;
@@ -52,17 +56,9 @@ TEST(AnyCodable, Equality) {
         bool equal;
     } cases[] = {
         {"1", "1.0", true}, // 1.0 reads as the integer 1
-        {"1", "1.5", false},
-        {"7", "7", true},
-        {"true", "1", false},
-        {"true", "true", true},
-        {"\"x\"", "\"x\"", true},
-        {"\"1\"", "1", false},
-        {"1.25", "1.25", true},
-        {"[]", "[]", false},
-        {"{}", "{}", false},
-        {"null", "null", false},
-        {"[1]", "[1]", false},
+        {"1", "1.5", false},      {"7", "7", true},        {"true", "1", false},   {"true", "true", true},
+        {"\"x\"", "\"x\"", true}, {"\"1\"", "1", false},   {"1.25", "1.25", true}, {"[]", "[]", false},
+        {"{}", "{}", false},      {"null", "null", false}, {"[1]", "[1]", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(any(c.a) == any(c.b), c.equal) << c.a << " vs " << c.b;
@@ -96,7 +92,8 @@ TEST(AnyCodableMap, EqualitySharesOrComparesValues) {
     const auto map = decodeJSON<AnyCodableMap>(withList);
     const auto copy = map;
     EXPECT_TRUE(copy == map);
-    EXPECT_TRUE(decodeJSON<AnyCodableMap>(R"({"n":1,"s":"x"})") == decodeJSON<AnyCodableMap>(R"({"s":"x","n":1})"));
+    EXPECT_TRUE(decodeJSON<AnyCodableMap>(R"({"n":1,"s":"x"})") ==
+                decodeJSON<AnyCodableMap>(R"({"s":"x","n":1})"));
     EXPECT_FALSE(decodeJSON<AnyCodableMap>(R"({"n":1})") == decodeJSON<AnyCodableMap>(R"({"n":1,"m":2})"));
     EXPECT_FALSE(decodeJSON<AnyCodableMap>(R"({"n":1})") == decodeJSON<AnyCodableMap>(R"({"m":1})"));
 

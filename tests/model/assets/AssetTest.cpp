@@ -15,29 +15,46 @@ namespace {
 
 using K = WidgetData::Kind;
 
-Asset cell(std::string_view json) { return decodeJSON<Asset>(json); }
+Asset cell(std::string_view json) {
+    return decodeJSON<Asset>(json);
+}
 
 Asset cellWith(const std::string& members) {
-    return cell(R"({"id":"c1","name":"Cell","createdAt":0)" + (members.empty() ? std::string() : "," + members) + "}");
+    return cell(R"({"id":"c1","name":"Cell","createdAt":0)" +
+                (members.empty() ? std::string() : "," + members) + "}");
 }
 
 TEST(Asset, FixtureCellsAllDecodeAndKeepTheirKinds) {
     const auto cells = decodeJSON<std::vector<Asset>>(kCellFixture);
     const std::map<QString, std::optional<K>> expected{
-        {QStringLiteral("c-table"), K::table},       {QStringLiteral("c-list"), K::list},
-        {QStringLiteral("c-kv"), K::keyValue},       {QStringLiteral("c-status"), K::status},
-        {QStringLiteral("c-doc"), K::document},      {QStringLiteral("c-web"), K::web},
-        {QStringLiteral("c-console"), K::console},   {QStringLiteral("c-chart"), K::chart},
-        {QStringLiteral("c-metric"), K::metric},     {QStringLiteral("c-cal"), K::calendar},
-        {QStringLiteral("c-map"), K::map},           {QStringLiteral("c-image"), K::image},
-        {QStringLiteral("c-video"), K::video},       {QStringLiteral("c-plan"), K::plan},
-        {QStringLiteral("c-gallery"), K::gallery},   {QStringLiteral("c-jobs"), K::jobs},
-        {QStringLiteral("c-3d"), K::scene3d},        {QStringLiteral("c-record"), K::record},
-        {QStringLiteral("c-kanban"), K::kanban},     {QStringLiteral("c-rescued"), K::fallback},
-        {QStringLiteral("c-unknown"), K::unknown},   {QStringLiteral("bad-list"), std::nullopt},
-        {QStringLiteral("bad-metric"), std::nullopt}, {QStringLiteral("bad-chart"), std::nullopt},
-        {QStringLiteral("bad-web"), std::nullopt},   {QStringLiteral("bad-notype"), std::nullopt},
-        {QStringLiteral("bad-shape"), std::nullopt}, {QStringLiteral("bad-kanban"), std::nullopt},
+        {QStringLiteral("c-table"), K::table},
+        {QStringLiteral("c-list"), K::list},
+        {QStringLiteral("c-kv"), K::keyValue},
+        {QStringLiteral("c-status"), K::status},
+        {QStringLiteral("c-doc"), K::document},
+        {QStringLiteral("c-web"), K::web},
+        {QStringLiteral("c-console"), K::console},
+        {QStringLiteral("c-chart"), K::chart},
+        {QStringLiteral("c-metric"), K::metric},
+        {QStringLiteral("c-cal"), K::calendar},
+        {QStringLiteral("c-map"), K::map},
+        {QStringLiteral("c-image"), K::image},
+        {QStringLiteral("c-video"), K::video},
+        {QStringLiteral("c-plan"), K::plan},
+        {QStringLiteral("c-gallery"), K::gallery},
+        {QStringLiteral("c-jobs"), K::jobs},
+        {QStringLiteral("c-3d"), K::scene3d},
+        {QStringLiteral("c-record"), K::record},
+        {QStringLiteral("c-kanban"), K::kanban},
+        {QStringLiteral("c-rescued"), K::fallback},
+        {QStringLiteral("c-unknown"), K::unknown},
+        {QStringLiteral("bad-list"), std::nullopt},
+        {QStringLiteral("bad-metric"), std::nullopt},
+        {QStringLiteral("bad-chart"), std::nullopt},
+        {QStringLiteral("bad-web"), std::nullopt},
+        {QStringLiteral("bad-notype"), std::nullopt},
+        {QStringLiteral("bad-shape"), std::nullopt},
+        {QStringLiteral("bad-kanban"), std::nullopt},
     };
     ASSERT_EQ(cells.size(), expected.size());
     for (const auto& c : cells) {
@@ -107,7 +124,8 @@ TEST(Asset, MinimalCellAndFallbacks) {
         {R"("description":5)", true},
         {R"("linkShared":"true")", true},
         {R"("widgetData":5)", true},
-        {R"("widgetData":{"type":"x","toolbar":[{"id":"a"}],"availableViews":[{"id":"v"}],"selfTitled":"true"})", true},
+        {R"("widgetData":{"type":"x","toolbar":[{"id":"a"}],"availableViews":[{"id":"v"}],"selfTitled":"true"})",
+         true},
         {R"("viewConfig":{"widgetSize":"2"})", false},
         {R"("previewData":{"additions":"3"})", false},
         {R"("icon":3)", false},
@@ -116,11 +134,13 @@ TEST(Asset, MinimalCellAndFallbacks) {
         {R"("is_infrastructure":"yes")", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(decodes<Asset>(R"({"id":"c1","name":"Cell","createdAt":0,)" + c.members + "}"), c.ok) << c.members;
+        EXPECT_EQ(decodes<Asset>(R"({"id":"c1","name":"Cell","createdAt":0,)" + c.members + "}"), c.ok)
+            << c.members;
     EXPECT_FALSE(decodes<Asset>(R"({"id":"c1","name":5,"createdAt":0})"));
     EXPECT_FALSE(decodes<Asset>(R"({"id":"c1","name":"n"})"));
 
-    const auto peeks = cellWith(R"("linkShared":"true","widgetData":{"type":"x","toolbar":[{"id":"a"}],"availableViews":[{"id":"v"}],"selfTitled":"true"})");
+    const auto peeks = cellWith(
+        R"("linkShared":"true","widgetData":{"type":"x","toolbar":[{"id":"a"}],"availableViews":[{"id":"v"}],"selfTitled":"true"})");
     EXPECT_FALSE(peeks.linkShared);
     EXPECT_TRUE(peeks.toolbarActions.empty());
     EXPECT_FALSE(peeks.availableViews);
@@ -146,25 +166,29 @@ TEST(Asset, InfrastructureFlagUnderEitherSpellingAndThroughTheCache) {
 }
 
 TEST(Asset, EncodingWritesTheKeySetInOrder) {
-    const auto full = cellWith(R"("description":"d","type":"t","fields":{"a":1},"icon":"i","color":"c","group":"g",
+    const auto full =
+        cellWith(R"("description":"d","type":"t","fields":{"a":1},"icon":"i","color":"c","group":"g",
         "orgId":"o","userId":"u","externalId":"e","externalUrl":"x","accountId":"ac","sceneOwnerId":"so",
         "previewData":{"title":"p"},"widgetData":{"type":"status"},"viewConfig":{},"refreshedAt":1,"updatedAt":2,
         "layerId":"l","layerSlug":"ls","layerValue":"lv","linkShared":true,"is_infrastructure":false)");
     EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(full).as_object()),
-              (std::vector<std::string>{"id", "name", "description", "type", "fields", "icon", "color", "group", "orgId",
-                                        "userId", "externalId", "externalUrl", "accountId", "sceneOwnerId",
-                                        "previewData", "widgetData", "viewConfig", "refreshedAt", "updatedAt",
-                                        "createdAt", "layerId", "layerSlug", "layerValue", "linkShared",
-                                        "is_infrastructure"}));
+              (std::vector<std::string>{
+                  "id",         "name",        "description", "type",         "fields",
+                  "icon",       "color",       "group",       "orgId",        "userId",
+                  "externalId", "externalUrl", "accountId",   "sceneOwnerId", "previewData",
+                  "widgetData", "viewConfig",  "refreshedAt", "updatedAt",    "createdAt",
+                  "layerId",    "layerSlug",   "layerValue",  "linkShared",   "is_infrastructure"}));
     EXPECT_EQ(keysOf(encodeObject(cellWith(""))),
               (std::vector<std::string>{"id", "name", "description", "created_at", "link_shared"}));
     EXPECT_EQ(roundTrip(full), full);
     // The peeked members are no keys of the cell; they stand in the payload object.
-    const auto peeked = cellWith(R"("widgetData":{"type":"status","toolbar":[{"id":"a","title":"A"}],"selfTitled":true})");
+    const auto peeked =
+        cellWith(R"("widgetData":{"type":"status","toolbar":[{"id":"a","title":"A"}],"selfTitled":true})");
     const auto written = plainJSONEncoder().encodeValue(peeked).as_object();
     EXPECT_FALSE(written.contains("toolbar"));
     EXPECT_FALSE(written.contains("toolbarActions"));
-    EXPECT_EQ(keysOf(written.at("widgetData").as_object()), (std::vector<std::string>{"type", "state", "message", "toolbar", "selfTitled"}));
+    EXPECT_EQ(keysOf(written.at("widgetData").as_object()),
+              (std::vector<std::string>{"type", "state", "message", "toolbar", "selfTitled"}));
     EXPECT_EQ(roundTrip(peeked), peeked);
 }
 
@@ -172,7 +196,9 @@ TEST(Asset, EqualityWithUntypedFields) {
     const std::string scalars = R"("fields":{"n":1,"b":true,"s":"x"})";
     const std::string nested = R"("fields":{"l":[1]})";
     // Written and read back with a coder pair that keeps keys as written.
-    auto plainRoundTrip = [](const Asset& a) { return plainJSONDecoder().decode<Asset>(plainJSONEncoder().encode(a)); };
+    auto plainRoundTrip = [](const Asset& a) {
+        return plainJSONDecoder().decode<Asset>(plainJSONEncoder().encode(a));
+    };
     EXPECT_EQ(plainRoundTrip(cellWith(scalars)), cellWith(scalars));
     EXPECT_NE(plainRoundTrip(cellWith(nested)), cellWith(nested));
     const auto stored = cellWith(nested);
@@ -204,7 +230,8 @@ TEST(Asset, ScheduleConfigFromFields) {
         {R"({"interval_seconds":"+"})", std::nullopt, std::nullopt, true},
         {R"({"interval_seconds":""})", std::nullopt, std::nullopt, true},
         {R"({"interval_seconds":"9223372036854775808"})", std::nullopt, std::nullopt, true},
-        {R"({"interval_seconds":"-9223372036854775808"})", std::numeric_limits<qint64>::min(), std::nullopt, true},
+        {R"({"interval_seconds":"-9223372036854775808"})", std::numeric_limits<qint64>::min(), std::nullopt,
+         true},
         {R"({"interval_seconds":1e300})", std::nullopt, std::nullopt, true},
         {R"({"interval_seconds":true})", std::nullopt, std::nullopt, true},
     };
@@ -223,14 +250,18 @@ TEST(Asset, ScheduleConfigFromFields) {
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->enabled);
 
-    const auto lists = cellWith(R"("type":"tarvik/schedule","fields":{"anchors":[],"steps":[],"prompt":"Go","run_as":"me","kind":"webhook","inbound_url":"https://in","run_kind":"program","schedule_summary":"Daily"})").scheduleConfig();
+    const auto lists =
+        cellWith(
+            R"("type":"tarvik/schedule","fields":{"anchors":[],"steps":[],"prompt":"Go","run_as":"me","kind":"webhook","inbound_url":"https://in","run_kind":"program","schedule_summary":"Daily"})")
+            .scheduleConfig();
     EXPECT_FALSE(lists->anchors);
     ASSERT_TRUE(lists->steps);
     EXPECT_TRUE(lists->steps->empty());
     EXPECT_EQ(lists->triggerKind, QStringLiteral("webhook"));
     EXPECT_EQ(lists->inboundURL, QStringLiteral("https://in"));
     EXPECT_EQ(lists->runAs, QStringLiteral("me"));
-    const auto unusable = cellWith(R"("type":"tarvik/schedule","fields":{"anchors":[1,"x"],"steps":"x"})").scheduleConfig();
+    const auto unusable =
+        cellWith(R"("type":"tarvik/schedule","fields":{"anchors":[1,"x"],"steps":"x"})").scheduleConfig();
     EXPECT_FALSE(unusable->anchors);
     EXPECT_FALSE(unusable->steps);
 }
@@ -244,9 +275,11 @@ TEST(Asset, KindPredicates) {
         {R"("type":"webview")", true, true, false},
         {R"("type":"x","widgetData":{"type":"web","url":"u"})", true, false, false},
         {R"("type":"tarvik/note")", false, true, false},
-        {R"("type":"tarvik/note","widgetData":{"type":"document","content":"","sourceUrl":"https://s"})", false, true, false},
+        {R"("type":"tarvik/note","widgetData":{"type":"document","content":"","sourceUrl":"https://s"})",
+         false, true, false},
         {R"("type":"tarvik/note","widgetData":{"type":"document","content":""})", false, true, true},
-        {R"("type":"tarvik/notes","widgetData":{"type":"document","content":"x","sourceUrl":"https://s"})", false, false, true},
+        {R"("type":"tarvik/notes","widgetData":{"type":"document","content":"x","sourceUrl":"https://s"})",
+         false, false, true},
         {R"("type":"note","widgetData":{"type":"document","sourceUrl":""})", false, false, true},
         {R"("type":"Tarvik/Note","widgetData":{"type":"document"})", false, false, false},
         {"", false, false, false},
@@ -265,7 +298,8 @@ TEST(Asset, OpenURL) {
         std::optional<const char*> url;
     } cases[] = {
         {R"("previewData":{"htmlUrl":"https://pr"},"externalUrl":"https://ext")", "https://pr"},
-        {R"("externalUrl":"https://ext","widgetData":{"type":"web","url":"https://w","shareUrl":"https://sh"})", "https://ext"},
+        {R"("externalUrl":"https://ext","widgetData":{"type":"web","url":"https://w","shareUrl":"https://sh"})",
+         "https://ext"},
         {R"("widgetData":{"type":"web","url":"https://w","shareUrl":"https://sh"})", "https://sh"},
         {R"("widgetData":{"type":"web","url":"https://h/api/widgets/w1/render"})", std::nullopt},
         {R"("widgetData":{"type":"web","url":"https://h/api/widgets/w1/render?cell=tile"})", std::nullopt},
@@ -291,7 +325,8 @@ TEST(Asset, OpenURL) {
 TEST(Asset, NoteContentPreparation) {
     const TKDate now = *parseISO8601(u"2025-05-06T07:08:09Z", false);
     const auto configured = cellWith(R"("viewConfig":{"widgetSize":2,"widgetRows":3})");
-    EXPECT_EQ(configured.withNoteContent(QStringLiteral("tarvik/note"), now).viewConfig, configured.viewConfig);
+    EXPECT_EQ(configured.withNoteContent(QStringLiteral("tarvik/note"), now).viewConfig,
+              configured.viewConfig);
 
     const auto todo = cellWith("").withNoteContent(QStringLiteral("tarvik/todolist"), now);
     EXPECT_EQ(todo.viewConfig, (AssetViewConfig{4, 1, {}, {}, {}, {}}));
@@ -300,14 +335,16 @@ TEST(Asset, NoteContentPreparation) {
     const auto note = cellWith(R"("type":"tarvik/todolist","fields":{"content":"kept","extra":null})")
                           .withNoteContent(QStringLiteral("tarvik/note"), now);
     EXPECT_EQ(note.fields->find(QStringLiteral("content"))->textValue(), QStringLiteral("kept"));
-    EXPECT_EQ(note.fields->find(QStringLiteral("content_updated_at"))->textValue(), QStringLiteral("2025-05-06T07:08:09Z"));
+    EXPECT_EQ(note.fields->find(QStringLiteral("content_updated_at"))->textValue(),
+              QStringLiteral("2025-05-06T07:08:09Z"));
     EXPECT_TRUE(note.fields->find(QStringLiteral("extra"))->isNull());
 
     const auto fresh = cellWith("").withNoteContent(QStringLiteral("tarvik/note"), now);
     EXPECT_EQ(fresh.fields->find(QStringLiteral("content"))->textValue(), QString());
     const auto fields = Asset::newNoteFields(now);
     EXPECT_EQ(fields.size(), 2u);
-    EXPECT_EQ(fields.find(QStringLiteral("content_updated_at"))->textValue(), QStringLiteral("2025-05-06T07:08:09Z"));
+    EXPECT_EQ(fields.find(QStringLiteral("content_updated_at"))->textValue(),
+              QStringLiteral("2025-05-06T07:08:09Z"));
 }
 
 } // namespace

@@ -106,7 +106,8 @@ TEST_F(AssetTypeRegistryTest, LoadPublishesProvidersAndLookUps) {
     EXPECT_EQ(counts.providers, 1);
     EXPECT_EQ(counts.loading, 2);
     ASSERT_EQ(registry.providers().size(), 2u);
-    EXPECT_EQ(registry.assetType(QStringLiteral("tarvik"), QStringLiteral("note"))->namePlural, QStringLiteral("Notes"));
+    EXPECT_EQ(registry.assetType(QStringLiteral("tarvik"), QStringLiteral("note"))->namePlural,
+              QStringLiteral("Notes"));
     EXPECT_EQ(registry.views(QStringLiteral("tarvik/note"))->size(), 2u);
     EXPECT_FALSE(registry.views(QStringLiteral("tarvik/plain")));
     ASSERT_TRUE(registry.views(QStringLiteral("tarvik/bare")));
@@ -114,7 +115,8 @@ TEST_F(AssetTypeRegistryTest, LoadPublishesProvidersAndLookUps) {
 }
 
 TEST_F(AssetTypeRegistryTest, ViewsSplitTheTypeTextOnce) {
-    loadWith(R"([{"id":"p","name":"P","icon":"i","color":"c","status":"active","authType":"none","assetTypes":[
+    loadWith(
+        R"([{"id":"p","name":"P","icon":"i","color":"c","status":"active","authType":"none","assetTypes":[
         {"id":"t","name":"T","namePlural":"Ts","description":"d","icon":"i","fields":[],"views":[{"id":"1","name":"a","icon":"i","widgetType":"list"}]},
         {"id":"/t","name":"T","namePlural":"Ts","description":"d","icon":"i","fields":[],"views":[{"id":"2","name":"b","icon":"i","widgetType":"list"}]},
         {"id":"t/u","name":"T","namePlural":"Ts","description":"d","icon":"i","fields":[],"views":[{"id":"3","name":"c","icon":"i","widgetType":"list"}]}]}])");
@@ -122,8 +124,9 @@ TEST_F(AssetTypeRegistryTest, ViewsSplitTheTypeTextOnce) {
         const char* text;
         std::optional<const char*> view;
     } cases[] = {
-        {"p/t", "1"}, {"p//t", "2"}, {"p/t/u", "3"}, {"//p/t", "1"}, {"t", std::nullopt},
-        {"p/", std::nullopt}, {"/t", std::nullopt}, {"", std::nullopt}, {"q/t", std::nullopt},
+        {"p/t", "1"},         {"p//t", "2"},       {"p/t/u", "3"},
+        {"//p/t", "1"},       {"t", std::nullopt}, {"p/", std::nullopt},
+        {"/t", std::nullopt}, {"", std::nullopt},  {"q/t", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto views = registry.views(QString::fromUtf8(c.text));
@@ -156,7 +159,8 @@ TEST_F(AssetTypeRegistryTest, FailureKeepsTheLastGoodCatalogue) {
 
     auto next = registry.load();
     EXPECT_FALSE(registry.lastError()); // cleared as the load starts
-    source->fail(2, DecodingError(DecodingError::Kind::keyNotFound, {"1"}, "No value associated with key \"status\"."));
+    source->fail(2, DecodingError(DecodingError::Kind::keyNotFound, {"1"},
+                                  "No value associated with key \"status\"."));
     QCoro::waitFor(next);
     EXPECT_EQ(registry.lastError(), QStringLiteral("No value associated with key \"status\"."));
     EXPECT_EQ(registry.providers().size(), 2u);

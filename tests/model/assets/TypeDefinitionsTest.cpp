@@ -35,9 +35,11 @@ TEST(ConfigFieldType, KindsAndParameters) {
         {R"({"kind":"oauth","service":"drive"})", std::nullopt, ""},
         {R"({"kind":"oauth","provider":"google","service":"drive"})", K::oauth,
          R"({"kind":"oauth","provider":"google","service":"drive"})"},
-        {R"({"kind":"header","title":"T","subtitle":"S"})", K::header, R"({"kind":"header","title":"T","subtitle":"S"})"},
+        {R"({"kind":"header","title":"T","subtitle":"S"})", K::header,
+         R"({"kind":"header","title":"T","subtitle":"S"})"},
         {R"({"kind":"icon"})", std::nullopt, ""},
-        {R"({"kind":"icon","symbol":"star","color":"F00"})", K::icon, R"({"kind":"icon","symbol":"star","color":"F00"})"},
+        {R"({"kind":"icon","symbol":"star","color":"F00"})", K::icon,
+         R"({"kind":"icon","symbol":"star","color":"F00"})"},
         {R"({"kind":"file","accept":".pdf"})", K::file, R"({"kind":"file","accept":".pdf"})"},
         {R"({"kind":"boolean","placeholder":"x"})", K::boolean, R"({"kind":"boolean"})"},
         {R"({"kind":3})", std::nullopt, ""},
@@ -72,15 +74,14 @@ TEST(VisibleWhen, ComparesEnteredValueElseDefault) {
         std::optional<const char*> fallback;
         bool shown;
     } cases[] = {
-        {"advanced", std::nullopt, true},
-        {"Advanced", "advanced", false},
-        {"", "advanced", true},
-        {"", std::nullopt, false},
-        {std::nullopt, "advanced", true},
-        {std::nullopt, std::nullopt, false},
+        {"advanced", std::nullopt, true}, {"Advanced", "advanced", false},
+        {"", "advanced", true},           {"", std::nullopt, false},
+        {std::nullopt, "advanced", true}, {std::nullopt, std::nullopt, false},
         {"basic", "advanced", false},
     };
-    auto text = [](std::optional<const char*> s) { return s ? std::optional(QString::fromUtf8(*s)) : std::nullopt; };
+    auto text = [](std::optional<const char*> s) {
+        return s ? std::optional(QString::fromUtf8(*s)) : std::nullopt;
+    };
     for (const auto& c : cases)
         EXPECT_EQ(rule.isSatisfied(text(c.entered), text(c.fallback)), c.shown)
             << c.entered.value_or("(none)") << " / " << c.fallback.value_or("(none)");
@@ -91,11 +92,13 @@ TEST(VisibleWhen, ComparesEnteredValueElseDefault) {
         {"id":"plain","label":"Plain","type":{"kind":"text"}}])");
     auto nothingEntered = [](const QString&) -> std::optional<QString> { return QString(); };
     EXPECT_TRUE(fields[1].isVisible(fields, nothingEntered));
-    EXPECT_FALSE(fields[1].isVisible(fields, [](const QString&) { return std::optional(QStringLiteral("basic")); }));
+    EXPECT_FALSE(
+        fields[1].isVisible(fields, [](const QString&) { return std::optional(QStringLiteral("basic")); }));
     EXPECT_TRUE(fields[2].isVisible(fields, nothingEntered));
 }
 
-const char* kProvider = R"({"id":"tarvik","name":"Tarvik","icon":"star","color":"F00","status":"active","authType":"none",
+const char* kProvider =
+    R"({"id":"tarvik","name":"Tarvik","icon":"star","color":"F00","status":"active","authType":"none",
     "assetTypes":[{"id":"note","name":"Note","name_plural":"Notes","description":"d","icon":"doc","fields":[]}]})";
 
 TEST(ProviderDefinition, EnumerationFallbacks) {
@@ -105,8 +108,10 @@ TEST(ProviderDefinition, EnumerationFallbacks) {
         ProviderDefinition::ProviderStatus expectedStatus;
         ProviderDefinition::AuthType expectedAuth;
     } cases[] = {
-        {"coming_soon", "oauth", ProviderDefinition::ProviderStatus::coming_soon, ProviderDefinition::AuthType::oauth},
-        {"Coming_Soon", "api_key", ProviderDefinition::ProviderStatus::active, ProviderDefinition::AuthType::api_key},
+        {"coming_soon", "oauth", ProviderDefinition::ProviderStatus::coming_soon,
+         ProviderDefinition::AuthType::oauth},
+        {"Coming_Soon", "api_key", ProviderDefinition::ProviderStatus::active,
+         ProviderDefinition::AuthType::api_key},
         {"beta", "OAuth", ProviderDefinition::ProviderStatus::active, ProviderDefinition::AuthType::other},
     };
     for (const auto& c : cases) {
@@ -127,12 +132,15 @@ TEST(ProviderDefinition, RequiredKeysFailTheWholeList) {
         auto provider = parseJSON(std::string_view(kProvider)).as_object();
         provider.erase(drop);
         boost::json::array list{parseJSON(std::string_view(kProvider)), provider};
-        EXPECT_THROW((void)sharedJSONDecoder().decode<std::vector<ProviderDefinition>>(boost::json::value(list)),
-                     DecodingError)
+        EXPECT_THROW(
+            (void)sharedJSONDecoder().decode<std::vector<ProviderDefinition>>(boost::json::value(list)),
+            DecodingError)
             << drop;
     }
-    EXPECT_FALSE(decodes<AssetTypeDefinition>(R"({"id":"n","name":"N","description":"d","icon":"i","fields":[]})"));
-    EXPECT_FALSE(decodes<AssetTypeDefinition>(R"({"id":"n","name":"N","namePlural":"Ns","description":"d","icon":"i"})"));
+    EXPECT_FALSE(
+        decodes<AssetTypeDefinition>(R"({"id":"n","name":"N","description":"d","icon":"i","fields":[]})"));
+    EXPECT_FALSE(decodes<AssetTypeDefinition>(
+        R"({"id":"n","name":"N","namePlural":"Ns","description":"d","icon":"i"})"));
 
     const auto p = decodeJSON<ProviderDefinition>(kProvider);
     const auto& type = p.assetTypes.at(0);

@@ -87,7 +87,8 @@ TEST(SceneLayerInfo, KindFallsBackToCustom) {
 }
 
 TEST(SceneLayerDestination, ValueIsOptional) {
-    const auto d = decodeJSON<SceneLayerDestination>(R"({"value":null,"label":"Me","detail":"Private","kind":"personal"})");
+    const auto d = decodeJSON<SceneLayerDestination>(
+        R"({"value":null,"label":"Me","detail":"Private","kind":"personal"})");
     EXPECT_FALSE(d.value);
     EXPECT_EQ(keysOf(encodeObject(d)), (std::vector<std::string>{"label", "detail", "kind"}));
     EXPECT_FALSE(decodes<SceneLayerDestination>(R"({"label":"Me","detail":"d"})"));
@@ -97,7 +98,8 @@ TEST(PreviewData, StrictOptionalFields) {
     EXPECT_FALSE(decodes<PreviewData>(R"({"additions":"12"})"));
     EXPECT_FALSE(decodes<PreviewData>(R"({"labels":[1]})"));
     EXPECT_FALSE(decodeJSON<PreviewData>(R"({"additions":null})").additions);
-    const auto p = decodeJSON<PreviewData>(R"({"title":"Fix","head":"fix","base":"main","additions":3,"deletions":1,
+    const auto p =
+        decodeJSON<PreviewData>(R"({"title":"Fix","head":"fix","base":"main","additions":3,"deletions":1,
         "changed_files":2,"state":"open","draft":false,"mergeable":true,"merged":false,"review_status":"approved",
         "checks_status":"passing","body_preview":"b","labels":["bug"],"assignee":"ada","assignees":["ada"],"user":"bob",
         "comments":4,"html_url":"https://h","created_at":"2025-01-01","updated_at":"yesterday"})");

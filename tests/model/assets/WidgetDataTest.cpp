@@ -11,7 +11,9 @@ namespace {
 
 using K = WidgetData::Kind;
 
-WidgetData envelope(std::string_view json) { return decodeJSON<WidgetData>(json); }
+WidgetData envelope(std::string_view json) {
+    return decodeJSON<WidgetData>(json);
+}
 
 TEST(WidgetData, DecodingOrder) {
     struct Case {
@@ -25,7 +27,8 @@ TEST(WidgetData, DecodingOrder) {
         {R"({"type":"scene_3d","url":"https://s"})", K::scene3d, {}},
         {R"({"type":"todo","items":[{"title":"a"}]})", K::fallback, K::list},
         {R"({"type":"todo","items":[]})", K::unknown, {}},
-        {R"({"type":"todo","items":[{"nope":1}],"pairs":[{"key":"a","value":"1"}]})", K::fallback, K::keyValue},
+        {R"({"type":"todo","items":[{"nope":1}],"pairs":[{"key":"a","value":"1"}]})", K::fallback,
+         K::keyValue},
         {R"({"type":"todo","items":[],"pairs":[]})", K::unknown, {}},
         {R"({"type":"todo","items":null})", K::unknown, {}},
         {R"({"type":"todo"})", K::unknown, {}},
@@ -41,7 +44,9 @@ TEST(WidgetData, DecodingOrder) {
         {R"({"type":"chart","chartType":"bar","series":[],"view":{"type":"web"}})", K::chart, {}},
         {R"({"type":"web","url":"https://outer","view":{"type":"web","url":"https://inner"}})", K::web, {}},
         {R"({"type":"document","content":"c","view":{"type":"web","url":"https://v"}})", K::web, {}},
-        {R"({"type":"document","sourceUrl":null,"content":"c","view":{"type":"web","url":"https://v"}})", K::document, {}},
+        {R"({"type":"document","sourceUrl":null,"content":"c","view":{"type":"web","url":"https://v"}})",
+         K::document,
+         {}},
         {R"({"type":"anything","view":{"type":"web","url":"https://v"}})", K::web, {}},
         {R"({"type":"anything","view":"web"})", K::unknown, {}},
         {R"({"type":"table","headers":[],"rows":[],"view":{"type":"chart"}})", K::table, {}},
@@ -70,14 +75,16 @@ TEST(WidgetData, ProjectedPageTakesOuterItems) {
     ASSERT_TRUE(web->items);
     EXPECT_EQ(web->items->at(0).title, QStringLiteral("outer"));
 
-    const auto own = envelope(R"({"type":"x","items":[{"title":"outer"}],"view":{"type":"web","url":"u","items":[{"title":"inner"}]}})");
+    const auto own = envelope(
+        R"({"type":"x","items":[{"title":"outer"}],"view":{"type":"web","url":"u","items":[{"title":"inner"}]}})");
     EXPECT_EQ(own.as<WebWidgetData>()->items->at(0).title, QStringLiteral("inner"));
 
     const auto badOuter = envelope(R"({"type":"x","items":[{"nope":1}],"view":{"type":"web","url":"u"}})");
     ASSERT_TRUE(badOuter.as<WebWidgetData>());
     EXPECT_FALSE(badOuter.as<WebWidgetData>()->items);
 
-    const auto outerWeb = envelope(R"({"type":"web","url":"https://outer","view":{"type":"web","url":"https://inner"}})");
+    const auto outerWeb =
+        envelope(R"({"type":"web","url":"https://outer","view":{"type":"web","url":"https://inner"}})");
     EXPECT_EQ(outerWeb.as<WebWidgetData>()->url, QStringLiteral("https://outer"));
 }
 
@@ -91,7 +98,8 @@ TEST(WidgetData, Encoding) {
     EXPECT_EQ(sharedJSONEncoder().encode(unknown).toStdString(), R"({"type":"hologram"})");
 
     const auto console = envelope(R"({"type":"console","sessions":[{"id":"s1"}]})");
-    EXPECT_EQ(sharedJSONEncoder().encode(console).toStdString(), R"({"type":"console","sessions":[{"id":"s1"}]})");
+    EXPECT_EQ(sharedJSONEncoder().encode(console).toStdString(),
+              R"({"type":"console","sessions":[{"id":"s1"}]})");
 
     const auto kv = envelope(R"({"type":"key_value","pairs":[{"key":"a","value":"1"}]})");
     EXPECT_EQ(encodeObject(kv).at("type").as_string(), "key_value");
@@ -103,7 +111,9 @@ TEST(WidgetData, Encoding) {
 
 TEST(WidgetData, EqualityAndHashFollowTheCase) {
     const char* items = R"({"type":"%1","items":[{"title":"a"}]})";
-    auto withType = [&](const char* type) { return envelope(QString::fromUtf8(items).arg(QString::fromUtf8(type)).toStdString()); };
+    auto withType = [&](const char* type) {
+        return envelope(QString::fromUtf8(items).arg(QString::fromUtf8(type)).toStdString());
+    };
     const auto list = withType("list");
     const auto todo = withType("todo");
     const auto todo2 = withType("todo");

@@ -45,7 +45,8 @@ TEST(ChartWidgetData, YDomain) {
         {{-10, 0}, std::nullopt, 0, 1},
     };
     for (const auto& c : cases) {
-        ChartWidgetData d = chartWithValues({}, c.format ? std::optional(QString::fromUtf8(*c.format)) : std::nullopt);
+        ChartWidgetData d =
+            chartWithValues({}, c.format ? std::optional(QString::fromUtf8(*c.format)) : std::nullopt);
         for (double y : c.ys)
             d.series[0].dataPoints.push_back({0, y, {}});
         const auto domain = d.yDomain();
@@ -98,8 +99,8 @@ TEST(MetricWidgetData, DecodingAndRoundTrip) {
     EXPECT_EQ(d.trend, QStringLiteral("Up")); // kept as sent
     EXPECT_EQ(roundTrip(d), d);
     const auto o = plainJSONEncoder().encodeValue(d).as_object();
-    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"value", "label", "trend", "trendValue", "sparkline", "icon",
-                                                   "color", "url"}));
+    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"value", "label", "trend", "trendValue", "sparkline",
+                                                   "icon", "color", "url"}));
 }
 
 TEST(PlanWidgetData, DerivedValues) {
@@ -114,7 +115,8 @@ TEST(PlanWidgetData, DerivedValues) {
     ASSERT_TRUE(plan.currentStep());
     EXPECT_EQ(plan.currentStep()->id, QStringLiteral("3"));
 
-    const auto idle = decodeJSON<PlanWidgetData>(R"({"title":"P","steps":[{"id":"1","label":"a","status":"In_Progress"}]})");
+    const auto idle = decodeJSON<PlanWidgetData>(
+        R"({"title":"P","steps":[{"id":"1","label":"a","status":"In_Progress"}]})");
     EXPECT_FALSE(idle.currentStep());
     EXPECT_EQ(idle.completedCount(), 0);
     EXPECT_EQ(roundTrip(plan), plan);
@@ -123,8 +125,10 @@ TEST(PlanWidgetData, DerivedValues) {
 TEST(PlanWidgetData, DecodingIsStrict) {
     EXPECT_FALSE(decodes<PlanWidgetData>(R"({"steps":[]})"));
     EXPECT_FALSE(decodes<PlanWidgetData>(R"({"title":"P","steps":[{"id":"1","label":"a"}]})"));
-    EXPECT_FALSE(decodes<PlanWidgetData>(R"({"title":"P","steps":[{"id":"1","label":"a","status":"x","detail":1}]})"));
-    EXPECT_TRUE(decodes<PlanWidgetData>(R"({"title":"P","steps":[{"id":"1","label":"a","status":"x","detail":null}]})"));
+    EXPECT_FALSE(
+        decodes<PlanWidgetData>(R"({"title":"P","steps":[{"id":"1","label":"a","status":"x","detail":1}]})"));
+    EXPECT_TRUE(decodes<PlanWidgetData>(
+        R"({"title":"P","steps":[{"id":"1","label":"a","status":"x","detail":null}]})"));
 }
 
 } // namespace

@@ -38,12 +38,14 @@ TEST(JobsWidgetData, DecodingIsStrict) {
 }
 
 TEST(JobsWidgetData, RoundTripLeavesAbsentFieldsOut) {
-    const auto d = decodeJSON<JobsWidgetData>(R"({"items":[{"id":"j1","title":"Deploy","preview":"p","detail":"d","count":4,
+    const auto d = decodeJSON<JobsWidgetData>(
+        R"({"items":[{"id":"j1","title":"Deploy","preview":"p","detail":"d","count":4,
         "state":"running","badge":{"text":"b"},"icons":[{"id":"a1","icon":"doc","color":"F00"}],
         "avatars":[{"name":"Ada"}],"externalId":"x"},{"id":"j2","title":"Bare"}],
         "title":"Jobs","totalItems":9,"totalOpen":3,"totalDone":4,"totalBlocked":0,"totalRunning":1,"totalPrivateHidden":2})");
     EXPECT_EQ(roundTrip(d), d);
-    EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(d.items[1]).as_object()), (std::vector<std::string>{"id", "title"}));
+    EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(d.items[1]).as_object()),
+              (std::vector<std::string>{"id", "title"}));
 }
 
 TEST(JobsWidgetItem, StatusFollowsTheExactState) {
@@ -66,10 +68,12 @@ TEST(JobsWidgetItem, StatusFollowsTheExactState) {
 }
 
 TEST(JobsWidgetItem, AsJobFillsTheCardFields) {
-    const Job job = item(R"({"id":"j1","title":"Deploy","preview":"Shipping","count":7,"detail":"2025-03-01T10:20:30.250Z",
+    const Job job =
+        item(
+            R"({"id":"j1","title":"Deploy","preview":"Shipping","count":7,"detail":"2025-03-01T10:20:30.250Z",
         "icons":[{"id":"a1"},{"id":"a2","icon":"doc"}],
         "avatars":[{"name":"Ada"},{"name":"Bot","icon":"cpu","color":"8E8E90"},{"name":"Bob"}]})")
-                        .asJob(QStringLiteral("s1"), kNow);
+            .asJob(QStringLiteral("s1"), kNow);
     EXPECT_EQ(job.id, QStringLiteral("j1"));
     EXPECT_EQ(job.sceneId, QStringLiteral("s1"));
     EXPECT_EQ(job.messageCount, 7);
@@ -85,10 +89,12 @@ TEST(JobsWidgetItem, AsJobFillsTheCardFields) {
     EXPECT_FALSE(job.schedule);
     EXPECT_FALSE(job.autoApprove);
 
-    const Job agentsOnly = item(R"({"id":"j","title":"t","avatars":[{"name":"Bot","icon":"cpu"}]})").asJob({}, kNow);
+    const Job agentsOnly =
+        item(R"({"id":"j","title":"t","avatars":[{"name":"Bot","icon":"cpu"}]})").asJob({}, kNow);
     EXPECT_FALSE(agentsOnly.userName);
     EXPECT_FALSE(agentsOnly.agentColor);
-    const Job peopleOnly = item(R"({"id":"j","title":"t","avatars":[{"name":"Ada","color":"F00"}]})").asJob({}, kNow);
+    const Job peopleOnly =
+        item(R"({"id":"j","title":"t","avatars":[{"name":"Ada","color":"F00"}]})").asJob({}, kNow);
     EXPECT_FALSE(peopleOnly.agentIcon);
     EXPECT_FALSE(peopleOnly.agentColor);
     EXPECT_EQ(item(R"({"id":"j","title":"t"})").asJob({}, kNow).messageCount, 0);
@@ -121,7 +127,9 @@ TEST(JobsWidgetItem, IconCells) {
     EXPECT_EQ(emptyIcons.asJob({}, kNow).affectedAssetIds, std::vector<QString>{});
     EXPECT_FALSE(item(R"({"id":"j","title":"t"})").asJob({}, kNow).affectedAssetIds);
 
-    const auto cells = item(R"({"id":"j","title":"t","icons":[{"id":"a1","icon":"doc","color":"F00"},{"id":"a2"}]})").iconAssets(kNow);
+    const auto cells =
+        item(R"({"id":"j","title":"t","icons":[{"id":"a1","icon":"doc","color":"F00"},{"id":"a2"}]})")
+            .iconAssets(kNow);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0].id, QStringLiteral("a1"));
     EXPECT_EQ(cells[0].icon, QStringLiteral("doc"));

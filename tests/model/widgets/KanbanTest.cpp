@@ -48,7 +48,8 @@ TEST(KanbanColumn, FallsBackBelowTheBoard) {
         {R"({"key":"k","count":"4","items":[{"title":"a"}]})", 0, 1, "k"},
         {R"({"key":"k","count":2.5,"label":7})", 0, 0, "k"},
         {R"({"key":"k","count":9,"label":null})", 9, 0, "k"},
-        {R"({"key":"k","label":"Doing","items":[{"title":"a"},{"subtitle":"no title"},{"title":"c"}]})", 0, 0, "Doing"},
+        {R"({"key":"k","label":"Doing","items":[{"title":"a"},{"subtitle":"no title"},{"title":"c"}]})", 0, 0,
+         "Doing"},
         {R"({"key":"k","items":[{"title":"a","badge":{}}]})", 0, 0, "k"},
         {R"({"key":"k","items":[{"title":"a","id":3}]})", 0, 0, "k"},
         {R"({"key":"k","items":"none"})", 0, 0, "k"},
@@ -62,7 +63,8 @@ TEST(KanbanColumn, FallsBackBelowTheBoard) {
 }
 
 TEST(KanbanItem, IdFallsBackToTitle) {
-    const auto col = column(R"({"key":"k","items":[{"title":"Ship","id":""},{"title":"Ship"},{"title":"X","id":"x1"}]})");
+    const auto col =
+        column(R"({"key":"k","items":[{"title":"Ship","id":""},{"title":"Ship"},{"title":"X","id":"x1"}]})");
     ASSERT_EQ(col.items.size(), 3u);
     EXPECT_EQ(col.items[0].id, QStringLiteral("Ship"));
     EXPECT_EQ(col.items[1].id, QStringLiteral("Ship"));

@@ -61,7 +61,8 @@ TEST(KeyValuePair, DisplayValue) {
         KeyValuePair p{QStringLiteral("k"), QStringLiteral("k"), QString::fromUtf8(c.value), {}, {}, {}};
         if (c.type)
             p.type = QString::fromUtf8(*c.type);
-        EXPECT_EQ(p.displayValue(kNow, QLocale::c(), QTimeZone::utc()), QString::fromUtf8(c.shown)) << c.value;
+        EXPECT_EQ(p.displayValue(kNow, QLocale::c(), QTimeZone::utc()), QString::fromUtf8(c.shown))
+            << c.value;
     }
 }
 
@@ -79,7 +80,8 @@ TEST(KeyValueWidgetData, PairsAreLenientTitleAndUrlAreNot) {
 }
 
 TEST(KeyValueWidgetData, RoundTripWritesPairsWithoutIdsAndNoAbsentKeys) {
-    const auto d = decodeJSON<KeyValueWidgetData>(R"({"type":"key_value","pairs":[{"key":"a","value":"1"}]})");
+    const auto d =
+        decodeJSON<KeyValueWidgetData>(R"({"type":"key_value","pairs":[{"key":"a","value":"1"}]})");
     const auto o = encodeObject(d);
     EXPECT_EQ(keysOf(o), std::vector<std::string>{"pairs"});
     EXPECT_FALSE(o.at("pairs").as_array()[0].as_object().contains("id"));

@@ -24,7 +24,8 @@ TEST(ListWidgetData, ItemsAreRequiredAndOneBadItemFailsTheList) {
         {R"({"items":[{"title":"a","unread":"yes"}]})", false},
         {R"({"items":[],"totalItems":"3"})", false},
         {R"({"items":[],"title":null,"badges":null,"totalItems":null})", true},
-        {R"({"items":[{"title":"a","badge":{"text":"New"},"actions":[{"id":"x","name":"Run","icon":"play"}]}]})", true},
+        {R"({"items":[{"title":"a","badge":{"text":"New"},"actions":[{"id":"x","name":"Run","icon":"play"}]}]})",
+         true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodes<ListWidgetData>(c.json), c.ok) << c.json;
@@ -38,7 +39,8 @@ TEST(ListWidgetItem, IdComesFromExternalIdElseFromTitleAndUrl) {
         {"title":"Buy milk","subtitle":"other subtitle"},
         {"title":"Buy milk","url":"https://example.com/a"},
         {"title":"Buy bread"}
-    ]})").items;
+    ]})")
+                           .items;
     ASSERT_EQ(items.size(), 6u);
     EXPECT_TRUE(items[0].id.startsWith(QStringLiteral("item-")));
     EXPECT_NE(items[0].id, QStringLiteral("given"));
@@ -51,7 +53,8 @@ TEST(ListWidgetItem, IdComesFromExternalIdElseFromTitleAndUrl) {
 
 TEST(ListWidgetItem, FallbackIdIsTheSameInEveryRun) {
     // Fixed values: a per-process seeded hash would give different ids after every start.
-    EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), std::nullopt), QStringLiteral("item-5454287321951276972"));
+    EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), std::nullopt),
+              QStringLiteral("item-5454287321951276972"));
     EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), QStringLiteral("https://example.com/a")),
               QStringLiteral("item-4957113290690669742"));
     // An absent url and an empty one are different items.

@@ -19,7 +19,8 @@ namespace {
 
 TEST(DocumentWidgetData, EveryFieldOptionalAndKeptWhole) {
     EXPECT_EQ(decodeJSON<DocumentWidgetData>(R"({"type":"document"})"), DocumentWidgetData{});
-    const auto d = decodeJSON<DocumentWidgetData>(R"({"content":"Hello","title":"T","subtitle":"S","word_count":1,
+    const auto d =
+        decodeJSON<DocumentWidgetData>(R"({"content":"Hello","title":"T","subtitle":"S","word_count":1,
         "readingTimeMinutes":2,"tags":["a"],"source_url":"https://s","updatedAt":"2025-01-01T00:00:00Z","format":"markdown"})");
     EXPECT_EQ(d.wordCount, 1);
     EXPECT_EQ(d.sourceUrl, QStringLiteral("https://s"));
@@ -35,7 +36,8 @@ TEST(ConsoleWidgetData, SessionsAreKeptUntouched) {
     EXPECT_TRUE(d.sessions[0].members.contains("session_id"));
     // A list of sessions writes on its own as an array of objects, members as they came.
     const auto array = sharedJSONEncoder().encodeValue(d.sessions);
-    EXPECT_EQ(array, parseJSON(std::string_view(R"([{"session_id":"s1","lines":[{"text":"$ ls"}]},{"name":"two"}])")));
+    EXPECT_EQ(array, parseJSON(std::string_view(
+                         R"([{"session_id":"s1","lines":[{"text":"$ ls"}]},{"name":"two"}])")));
     EXPECT_EQ(roundTrip(d), d);
     EXPECT_TRUE(decodeJSON<ConsoleWidgetData>(R"({})").sessions.empty());
     EXPECT_FALSE(decodes<ConsoleWidgetData>(R"({"sessions":["not an object"]})"));
@@ -47,10 +49,12 @@ TEST(TimePlaceMediaPayloads, RequiredUrlsAndRoundTrips) {
     EXPECT_TRUE(decodes<VideoWidgetData>(R"({})"));
     EXPECT_TRUE(decodes<GalleryWidgetData>(R"({"items":[1,2]})"));
 
-    const auto cal = decodeJSON<CalendarWidgetData>(R"({"title":"Week","events":[{"start":"x","Title":"Standup"},2],"url":"u"})");
+    const auto cal = decodeJSON<CalendarWidgetData>(
+        R"({"title":"Week","events":[{"start":"x","Title":"Standup"},2],"url":"u"})");
     EXPECT_EQ(cal.events.size(), 2u);
     EXPECT_EQ(roundTrip(cal), cal);
-    EXPECT_EQ(encodeObject(cal).at("events").as_array()[0].as_object().count("Title"), 1u); // raw members stay raw
+    EXPECT_EQ(encodeObject(cal).at("events").as_array()[0].as_object().count("Title"),
+              1u); // raw members stay raw
     EXPECT_TRUE(decodeJSON<CalendarWidgetData>(R"({})").events.empty());
     EXPECT_FALSE(decodes<CalendarWidgetData>(R"({"events":{}})"));
 
@@ -74,7 +78,8 @@ TEST(CellToolbar, PeekDropsAnUnreadableList) {
         {R"({"toolbar":"x"})", 0},
         {R"({"toolbar":[{"id":"a","title":"A"},{"id":"b"}]})", 0},
         {R"({"toolbar":[{"id":"a","title":"A","destructive":"yes"}]})", 0},
-        {R"({"toolbar":[{"id":"a","title":"A","icon":"i","confirm":"c","destructive":true},{"id":"b","title":"B"}]})", 2},
+        {R"({"toolbar":[{"id":"a","title":"A","icon":"i","confirm":"c","destructive":true},{"id":"b","title":"B"}]})",
+         2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodeJSON<CellToolbarPeek>(c.json).actions.size(), c.actions) << c.json;

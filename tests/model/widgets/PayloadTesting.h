@@ -12,7 +12,9 @@
 
 namespace tarvik::model::test {
 
-template <class T> T decodeJSON(std::string_view json) { return sharedJSONDecoder().decode<T>(json); }
+template <class T> T decodeJSON(std::string_view json) {
+    return sharedJSONDecoder().decode<T>(json);
+}
 
 template <class T> boost::json::object encodeObject(const T& value) {
     return sharedJSONEncoder().encodeValue(value).as_object();
@@ -42,4 +44,6 @@ inline std::vector<std::string> keysOf(const boost::json::object& o) {
 } // namespace tarvik::model::test
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

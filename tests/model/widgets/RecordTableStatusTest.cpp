@@ -115,7 +115,8 @@ TEST(StatusWidgetData, FallbacksNeverFail) {
         {R"({"state":" \t ","status":{"state":"nested"}})", "nested", "No status"},
         {R"({"state":" up "})", " up ", "No status"},
         {R"({"state":"\n"})", "\n", "No status"},
-        {"{\"state\":\"\xE2\x80\x83\",\"status\":{\"state\":\"em space is blank\"}}", "em space is blank", "No status"},
+        {"{\"state\":\"\xE2\x80\x83\",\"status\":{\"state\":\"em space is blank\"}}", "em space is blank",
+         "No status"},
         {R"({"state":5})", "unknown", "No status"},
         {R"({"status":{"state":3,"message":"m"},"detail":"d"})", "unknown", "d"},
         {R"({"message":"","detail":"from detail"})", "unknown", "from detail"},
@@ -131,7 +132,8 @@ TEST(StatusWidgetData, FallbacksNeverFail) {
 }
 
 TEST(StatusWidgetData, DetailsAndUrlAreDroppedWhenUnreadable) {
-    const auto bad = decodeJSON<StatusWidgetData>(R"({"state":"ok","details":[{"key":"a","value":"1"},{"key":"b"}],"url":5})");
+    const auto bad = decodeJSON<StatusWidgetData>(
+        R"({"state":"ok","details":[{"key":"a","value":"1"},{"key":"b"}],"url":5})");
     EXPECT_FALSE(bad.details);
     EXPECT_FALSE(bad.url);
     const auto good = decodeJSON<StatusWidgetData>(

@@ -35,7 +35,8 @@ TEST(WebWidgetData, PageListAndInitialPage) {
     EXPECT_EQ(single.pageList()[0], (WebWidgetPage{QStringLiteral("https://a"), QStringLiteral("A")}));
     EXPECT_EQ(decodeJSON<WebWidgetData>(R"({"url":"https://a"})").pageList().size(), 1u);
 
-    auto paged = decodeJSON<WebWidgetData>(R"({"url":"https://own","pages":[{"url":"1"},{"url":"2"},{"url":"3"}]})");
+    auto paged =
+        decodeJSON<WebWidgetData>(R"({"url":"https://own","pages":[{"url":"1"},{"url":"2"},{"url":"3"}]})");
     const auto pages = paged.pageList();
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0].url, QStringLiteral("1"));
@@ -56,7 +57,8 @@ TEST(WebWidgetData, BrowserFlagAndRoundTrip) {
     EXPECT_TRUE(decodeJSON<WebWidgetData>(R"({"url":"u","browser":true})").drawsAsBrowserCell());
 
     const auto nulls = decodeJSON<WebWidgetData>(R"({"url":"u","title":null,"shareUrl":"s"})");
-    EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(nulls).as_object()), (std::vector<std::string>{"url", "shareUrl"}));
+    EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(nulls).as_object()),
+              (std::vector<std::string>{"url", "shareUrl"}));
 
     const auto full = decodeJSON<WebWidgetData>(R"({"url":"u","shareUrl":"s","title":"t","subtitle":"st",
         "pages":[{"url":"p","title":"pt"}],"initialPage":0,"showPageIndicator":true,"browser":false,"userAgent":"ua",
