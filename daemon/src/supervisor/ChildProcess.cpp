@@ -52,10 +52,10 @@ std::vector<std::string> set_names(const std::vector<std::string>& set_env) {
 
 } // namespace
 
-ChildProcess ChildProcess::spawn(const Spec& spec, int& error) {
+ChildProcess ChildProcess::spawn(const LaunchPlan& plan, int& error) {
     error = 0;
     ChildProcess child;
-    if (spec.argv.empty()) {
+    if (plan.argv.empty()) {
         error = EINVAL;
         return child;
     }
@@ -72,16 +72,16 @@ ChildProcess ChildProcess::spawn(const Spec& spec, int& error) {
     }
 
     std::vector<std::string> env;
-    const auto replaced = set_names(spec.set_env);
+    const auto replaced = set_names(plan.set_env);
     for (char** e = environ; *e; ++e)
-        if (!has_name(replaced, *e) && !has_name(spec.unset_env, *e))
+        if (!has_name(replaced, *e) && !has_name(plan.unset_env, *e))
             env.emplace_back(*e);
-    env.insert(env.end(), spec.set_env.begin(), spec.set_env.end());
+    env.insert(env.end(), plan.set_env.begin(), plan.set_env.end());
     std::vector<char*> envp, argv;
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args = spec.argv;
+    std::vector<std::string> args = plan.argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

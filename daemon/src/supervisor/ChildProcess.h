@@ -17,14 +17,14 @@ std::string wait_status_text(int raw_status);
 // kills it with SIGKILL (through the pidfd) and reaps it.
 class ChildProcess {
   public:
-    struct Spec {
+    struct LaunchPlan {
         std::vector<std::string> argv;      // argv[0] is looked up on PATH
         std::vector<std::string> set_env;   // "NAME=value" entries that replace inherited ones
         std::vector<std::string> unset_env; // names removed from the inherited environment
     };
 
     // Starts the child; on failure returns an invalid child and sets `error` to the errno.
-    static ChildProcess spawn(const Spec& spec, int& error);
+    static ChildProcess spawn(const LaunchPlan& plan, int& error);
 
     ChildProcess() = default;
     ChildProcess(ChildProcess&& other) noexcept;

@@ -151,21 +151,21 @@ asio::awaitable<void> supervise_child(const Context& context, DaemonConfig confi
             std::lock_guard lock(state->flight_recorder_mutex);
             state->flight_recorder.clear();
         }
-        ChildProcess::Spec spec;
-        spec.argv = config.child_command;
-        spec.set_env.push_back("PORT=" + std::to_string(config.child_port));
+        ChildProcess::LaunchPlan plan;
+        plan.argv = config.child_command;
+        plan.set_env.push_back("PORT=" + std::to_string(config.child_port));
         // Only the report of our own previous attempt reaches the child, never one we inherited.
-        spec.unset_env.push_back("TARVIKD_LAST_CRASH");
+        plan.unset_env.push_back("TARVIKD_LAST_CRASH");
         {
             std::lock_guard lock(state->last_crash_mutex);
             if (state->last_crash) {
-                spec.set_env.push_back("TARVIKD_LAST_CRASH=" + *state->last_crash);
+                plan.set_env.push_back("TARVIKD_LAST_CRASH=" + *state->last_crash);
                 state->last_crash.reset();
             }
         }
 
         int spawn_error = 0;
-        ChildProcess child = ChildProcess::spawn(spec, spawn_error);
+        ChildProcess child = ChildProcess::spawn(plan, spawn_error);
         std::shared_ptr<PumpEnd> stderr_end;
         if (!child.valid())
             outcome.status = "spawn failed: " + os_error_text(spawn_error);
