@@ -112,7 +112,9 @@ class LoggingService : public QObject, public model::LogSink {
     // The process-wide sink: entries from model::log().
     void write(const model::LogEntry& entry) override;
 
+    // The rest runs on the service's (main) thread.
     void startNetworkMonitor();
+    // Records the path state; a usable path after an unusable one flushes a non-empty queue.
     void handleNetworkRestored(bool usable);
     // Whether the active server answers HEAD "/health" with 200.
     QCoro::Task<bool> probeServer();
