@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -79,13 +80,6 @@ QString withoutQuery(const QString& text, const QUrl& url) {
 void abortLater(QNetworkReply* reply) {
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const {
-        if (reply)
-            reply->deleteLater();
-    }
-};
 
 } // namespace
 
@@ -216,8 +210,11 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
     QNetworkReply* raw = method == "HEAD"
                              ? m_network->head(networkRequest)
                              : m_network->sendCustomRequest(networkRequest, method, request.body);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
     QPointer<QNetworkReply> guard(raw);
+    const auto release = qScopeGuard([&guard] {
+        if (guard)
+            guard->deleteLater();
+    });
 
     bool cancelledByCaller = false;
     bool totalExpired = false;
