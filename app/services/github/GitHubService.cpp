@@ -1,0 +1,117 @@
+#include "GitHubService.h"
+
+#include "api/APIService.h"
+#include "api/URLSafety.h"
+
+#include <QUrl>
+
+namespace tarvik::services {
+
+namespace {
+
+GitHubService* g_shared = nullptr;
+
+struct Refusal {
+    QString error;
+    static Refusal decode(const model::KeyedReader& r) { return {r.decode<QString>("error")}; }
+};
+
+bool isBlankQuery(const QString& query) {
+    for (const QChar c : query)
+        if (c != u'\t' && c.category() != QChar::Separator_Space)
+            return false;
+    return true;
+}
+
+} // namespace
+
+GitHubError GitHubError::serverError(QString message) {
+    GitHubError e(Kind::serverError);
+    e.m_message = std::move(message);
+    return e;
+}
+
+QString GitHubError::errorDescription() const {
+    switch (m_kind) {
+    case Kind::serverError:
+        return m_message;
+    case Kind::invalidURL:
+        return QStringLiteral("Invalid URL");
+    case Kind::invalidResponse:
+        return QStringLiteral("Invalid response");
+    case Kind::rateLimited:
+        return QStringLiteral("GitHub API rate limit exceeded");
+    case Kind::notFound:
+        return QStringLiteral("User not found");
+    }
+    return {};
+}
+
+GitHubService::GitHubService(api::APIService& transport) : m_transport(transport) {}
+
+GitHubService* GitHubService::shared() { return g_shared; }
+void GitHubService::setShared(GitHubService* service) { g_shared = service; }
+
+QCoro::Task<api::HTTPReply> GitHubService::get(QUrl url) {
+    api::APIRequest request = api::APIService::makeServiceRequest(url, m_transport.environment().currentToken());
+    request.setHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
+    api::HTTPReply reply;
+    bool isHTTP = true;
+    try {
+        reply = co_await m_transport.send(std::move(request));
+    } catch (const api::APIError& error) {
+        if (error.kind() != api::APIError::Kind::invalidResponse)
+            throw;
+        isHTTP = false;
+    }
+    if (!isHTTP)
+        throw GitHubError::invalidResponse();
+    co_return reply;
+}
+
+GitHubError GitHubService::refusal(const api::HTTPReply& reply) {
+    try {
+        return GitHubError::serverError(model::sharedJSONDecoder().decode<Refusal>(reply.body).error);
+    } catch (const model::DecodingError&) {
+        return GitHubError::invalidResponse();
+    }
+}
+
+QCoro::Task<std::vector<GitHubSearchUser>> GitHubService::searchUsers(QString query, int limit) {
+    if (isBlankQuery(query))
+        co_return std::vector<GitHubSearchUser>{};
+    // Every character but the unreserved ones is encoded, so "&", "=", "+" or "#" in a name cannot
+    // add or change query items.
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(query));
+    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/github/users/search?q=")
+                       + encoded + QStringLiteral("&limit=") + QString::number(limit),
+                   QUrl::StrictMode);
+    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+        throw GitHubError::invalidURL();
+    const api::HTTPReply reply = co_await get(url);
+    if (reply.status == 429)
+        throw GitHubError::rateLimited();
+    if (reply.status != 200)
+        throw refusal(reply);
+    co_return model::sharedJSONDecoder().decode<std::vector<GitHubSearchUser>>(reply.body);
+}
+
+QCoro::Task<GitHubUser> GitHubService::fetchUser(QString login) {
+    const auto segment = api::idPathSegment(login);
+    if (!segment)
+        throw GitHubError::invalidURL();
+    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/github/users/") + *segment,
+                   QUrl::StrictMode);
+    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+        throw GitHubError::invalidURL();
+    const api::HTTPReply reply = co_await get(url);
+    if (reply.status == 404)
+        throw GitHubError::notFound();
+    if (reply.status == 429)
+        throw GitHubError::rateLimited();
+    if (reply.status != 200)
+        throw refusal(reply);
+    co_return model::sharedJSONDecoder().decode<GitHubUser>(reply.body);
+}
+
+} // namespace tarvik::services

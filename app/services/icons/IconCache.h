@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/TKDate.h"
+#include "services/icons/IconRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::services {
+
+// The icon catalogue as it is kept on disk between runs.
+struct CachedIcons {
+    std::optional<std::vector<IconsResponse::IconCategory>> organizationIcons;
+    std::optional<std::vector<IconsResponse::IconCategory>> sceneIcons;
+    std::vector<IconsResponse::TintColor> tintColors;
+    model::TKDate cachedAt; // written, never used to expire the copy
+
+    static CachedIcons decode(const model::KeyedReader& r);
+    void encode(model::KeyedWriter& w) const;
+};
+
+// Where the catalogue is kept between runs.
+class IconStore {
+  public:
+    virtual ~IconStore() = default;
+    // The stored copy; nothing when there is none or it cannot be read.
+    virtual QCoro::Task<std::optional<CachedIcons>> loadIcons() = 0;
+    // Replaces the stored copy; failures stay here.
+    virtual QCoro::Task<void> saveIcons(CachedIcons icons) = 0;
+};
+
+// "icons.json" in the user's cache folder (a 0700 folder; the file 0600, replaced whole). The disk
+// work runs on the global thread pool.
+class IconCache final : public IconStore {
+  public:
+    // `folder` empty: the application's cache location.
+    explicit IconCache(QString folder = {});
+
+    QString filePath() const;
+    QCoro::Task<std::optional<CachedIcons>> loadIcons() override;
+    QCoro::Task<void> saveIcons(CachedIcons icons) override;
+
+    // The same work, on the calling thread.
+    std::optional<CachedIcons> readNow() const;
+    bool writeNow(const CachedIcons& icons) const;
+
+  private:
+    QString m_folder;
+};
+
+} // namespace tarvik::services

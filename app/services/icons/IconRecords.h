@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "model/coding/Hashing.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::services {
+
+// The icon catalogue the server publishes at "/api/icons".
+struct IconsResponse {
+    // A named group of icon names.
+    struct IconCategory {
+        QString name;
+        std::vector<QString> icons;
+
+        TK_RECORD_FIELDS(IconCategory, name, icons)
+        static IconCategory decode(const model::KeyedReader& r);
+        void encode(model::KeyedWriter& w) const;
+    };
+    // A named tint colour.
+    struct TintColor {
+        QString hex;
+        QString name;
+
+        TK_RECORD_FIELDS(TintColor, hex, name)
+        static TintColor decode(const model::KeyedReader& r);
+        void encode(model::KeyedWriter& w) const;
+    };
+
+    std::optional<std::vector<IconCategory>> organizationIcons; // for worlds
+    std::optional<std::vector<IconCategory>> sceneIcons;
+    std::vector<TintColor> tintColors;
+
+    static IconsResponse decode(const model::KeyedReader& r);
+};
+
+// A group of the icon picker; a new id whenever one is built.
+struct IconCategory {
+    QUuid id;
+    QString name;
+    std::vector<QString> icons;
+};
+
+// A tint colour offered to the user. Identified by `hex`.
+struct TintColor {
+    QString hex; // as the server sends it
+    QString name;
+
+    friend bool operator==(const TintColor&, const TintColor&) = default;
+};
+
+} // namespace tarvik::services

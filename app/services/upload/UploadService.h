@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/coding/Coding.h"
+#include "services/upload/UploadError.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace tarvik::api {
+class APIService;
+}
+
+namespace tarvik::services {
+
+// Presigned file uploads: ask the workspace server for a slot (naming the file, its type, size and
+// SHA-256), then PUT the bytes straight to the address it hands back, unless it already holds them.
+// Requests carry the bearer token (presign only) and a 60 s time-out, no client or time-zone header,
+// and are not retried after a renewal. No state is kept between calls.
+class UploadService {
+  public:
+    struct PresignResponse {
+        std::optional<QString> uploadUrl;
+        QString fileUrl;
+        QString key;
+        bool exists = false; // the server holds the file already: no PUT
+
+        static PresignResponse decode(const model::KeyedReader& r);
+    };
+    using UploadError = services::UploadError;
+    // The fraction of the body sent, 0 to 1, on the main thread.
+    using Progress = std::function<void(double)>;
+
+    explicit UploadService(api::APIService& transport);
+    ~UploadService();
+
+    static UploadService* shared();
+    static void setShared(UploadService* service);
+
+    // POST "/api/uploads/presign". Exactly 200 is success; a refusal is presignFailed with the body's
+    // "error" text or "HTTP <status>".
+    QCoro::Task<PresignResponse> presign(QString filename, QString contentType, QString hash, qint64 sizeBytes,
+                                         std::optional<QString> sceneId, std::optional<QString> jobId,
+                                         QString token);
+    // PUT of `data` to a presigned address, with no token. Only https addresses (and plain http to this
+    // machine, for local servers) are sent to; anything else is invalidResponse. Exactly 200 is
+    // success, any other status uploadFailed. With `onProgress` the transfer runs on a session of its
+    // own (120 s without progress, 300 s in all) that ends with the call.
+    QCoro::Task<void> upload(QString uploadUrl, QByteArray data, QString contentType, Progress onProgress = {});
+
+    // The whole flow callers follow: noAuthToken without a token, then presign with the digest and
+    // size of `data`, the PUT unless the server has the file, and the file's address.
+    QCoro::Task<QString> uploadData(QByteArray data, QString filename, QString contentType,
+                                    std::optional<QString> sceneId, std::optional<QString> jobId,
+                                    std::optional<QString> token, Progress onProgress = {});
+
+    // Whether a presigned address may receive the bytes.
+    static bool isAcceptedUploadURL(const QUrl& url);
+
+  private:
+    api::APIService& m_transport;
+    std::unique_ptr<QNetworkAccessManager> m_network; // the shared session of the PUTs
+};
+
+// The SHA-256 digest of the bytes as 64 lower-case hexadecimal digits.
+QString sha256Hex(const QByteArray& data);
+
+} // namespace tarvik::services
