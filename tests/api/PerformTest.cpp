@@ -202,6 +202,23 @@ TEST_F(PerformTest, AnExpiredTokenIsRenewedOnceAndTheRequestRetried) {
               }));
 }
 
+TEST_F(PerformTest, TheRetryResendsTheMethodAndBody) {
+    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([](const Request&) {
+        return Response::json(201, {{"id", "o1"}});
+    }));
+    auth.expire(auth.validToken());
+    auto request = service->makeRequest(url(QStringLiteral("/api/orgs")));
+    request.method = "POST";
+    request.setJSONBody(R"({"name":"Studio"})");
+    auto out = finish(service->perform(request));
+    ASSERT_TRUE(out->value) << describeError(out->error).toStdString();
+    EXPECT_EQ(out->value->status, 201);
+    const auto sent = server.requestsTo("POST", QStringLiteral("/api/orgs"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].body, QByteArray(R"({"name":"Studio"})"));
+    EXPECT_EQ(sent[1].header("Content-Type"), QByteArray("application/json"));
+}
+
 TEST_F(PerformTest, RenewalOutcomes) {
     struct Case {
         const char* name;
