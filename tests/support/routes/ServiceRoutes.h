@@ -1,0 +1,232 @@
+#pragma once
+
+// The service endpoints of a workspace server, with state, for the clients of jobs, schedules,
+// uploads, device heartbeats, GitHub look-ups and icons. Header-only: include it next to
+// "support/FakeServer.h".
+//
+//   FakeServer server; TokenAuth auth; StorageBucket bucket; ServiceRoutes routes(auth, bucket);
+//   server.start(); auth.install(server); bucket.install(server); routes.install(server);
+//
+// Every route but the icons wants a valid bearer token (TokenAuth::protect: 401 otherwise). A test
+// overrides a route for odd answers by registering its own after install() (the last one wins).
+//
+//   POST   /v1/responses                  201, header "X-Tarvik-Job-Id: job_<n>", {"id": ...}
+//   POST   /api/subscriptions             201 {"subscription": {"id": "sub_<n>", "stream", "enabled", "run", "scene_id"}}
+//   PATCH  /api/subscriptions/:id         200 {"subscription": ...} with "stream", "run", "enabled" of the body
+//                                         merged in; 404 {"error": "Subscription not found"}
+//   POST   /api/subscriptions/:id/trigger 202 {"jobId": "job_<n>"}; 404 when unknown
+//   DELETE /api/subscriptions/:id         200 {"ok": true}; 404 when unknown
+//   DELETE /api/jobs/:id, GET /api/jobs/:id   the jobs added with addJob(); 404 when unknown
+//   POST   /api/schedule/preview          200 {"runs": [<count> ISO times with fractional seconds]}
+//   POST   /api/uploads/presign           200 {"uploadUrl", "fileUrl", "key", "exists": false}, or
+//                                         {"fileUrl", "key", "exists": true} once the bucket holds
+//                                         the key "<hash>/<filename>"; 400 without "hash"
+//   POST   /api/assets/:id/heartbeat      200 {"ok": true}
+//   GET    /api/github/users/search       the users added with addGitHubUser() whose login contains
+//                                         "q" (no case), at most "limit"
+//   GET    /api/github/users/:login       that user, or 404 {"error": "Not Found"}
+//   GET    /api/icons                     the catalogue set with setIcons() (no token needed)
+
+#include "support/FakeServer.h"
+#include "support/StorageBucket.h"
+#include "support/TokenAuth.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <boost/json.hpp>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace tarvik::testing {
+
+class ServiceRoutes {
+  public:
+    ServiceRoutes(TokenAuth& auth, StorageBucket& bucket) : m_auth(auth), m_bucket(bucket) {}
+
+    void addJob(const QString& id, boost::json::value reply) {
+        std::lock_guard lock(d->mutex);
+        d->jobs[id.toStdString()] = std::move(reply);
+    }
+    void addGitHubUser(boost::json::object user) {
+        std::lock_guard lock(d->mutex);
+        d->githubUsers.push_back(std::move(user));
+    }
+    void setIcons(boost::json::value catalogue) {
+        std::lock_guard lock(d->mutex);
+        d->icons = std::move(catalogue);
+    }
+    // The stored subscription, as the routes answer it.
+    std::optional<boost::json::object> subscription(const QString& id) const {
+        std::lock_guard lock(d->mutex);
+        const auto it = d->subscriptions.find(id.toStdString());
+        if (it == d->subscriptions.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    void install(FakeServer& server) {
+        auto state = d;
+        StorageBucket* bucket = &m_bucket;
+        FakeServer* host = &server;
+        const auto& auth = m_auth;
+
+        server.route("POST", QStringLiteral("/v1/responses"), auth.protect([state](const Request&) {
+            const std::string id = state->newId("job_");
+            return Response::json(201, boost::json::object{{"id", id}})
+                .withHeader("X-Tarvik-Job-Id", QByteArray::fromStdString(id));
+        }));
+
+        server.route("POST", QStringLiteral("/api/subscriptions"), auth.protect([state](const Request& r) {
+            const boost::json::value body = parse(r.body);
+            if (!body.is_object())
+                return Response::error(400, QStringLiteral("Expected a JSON object"));
+            boost::json::object sub;
+            sub["id"] = state->newId("sub_");
+            for (const char* key : {"scene_id", "stream", "run", "enabled", "graders"})
+                if (const auto* v = body.as_object().if_contains(key))
+                    sub[key] = *v;
+            std::lock_guard lock(state->mutex);
+            state->subscriptions[std::string(sub["id"].as_string())] = sub;
+            return Response::json(201, boost::json::object{{"subscription", sub}});
+        }));
+
+        server.route("PATCH", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
+            const boost::json::value body = parse(r.body);
+            std::lock_guard lock(state->mutex);
+            const auto it = state->subscriptions.find(r.param(QStringLiteral("id")).toStdString());
+            if (it == state->subscriptions.end())
+                return Response::error(404, QStringLiteral("Subscription not found"));
+            if (body.is_object())
+                for (const char* key : {"stream", "run", "enabled"})
+                    if (const auto* v = body.as_object().if_contains(key))
+                        it->second[key] = *v;
+            return Response::json(200, boost::json::object{{"subscription", it->second}});
+        }));
+
+        server.route("POST", QStringLiteral("/api/subscriptions/:id/trigger"), auth.protect([state](const Request& r) {
+            {
+                std::lock_guard lock(state->mutex);
+                if (!state->subscriptions.contains(r.param(QStringLiteral("id")).toStdString()))
+                    return Response::error(404, QStringLiteral("Subscription not found"));
+            }
+            return Response::json(202, boost::json::object{{"jobId", state->newId("job_")}});
+        }));
+
+        server.route("DELETE", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
+            std::lock_guard lock(state->mutex);
+            if (state->subscriptions.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
+                return Response::error(404, QStringLiteral("Subscription not found"));
+            return Response::json(boost::json::object{{"ok", true}});
+        }));
+
+        server.route("DELETE", QStringLiteral("/api/jobs/:id"), auth.protect([state](const Request& r) {
+            std::lock_guard lock(state->mutex);
+            if (state->jobs.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
+                return Response::error(404, QStringLiteral("Job not found"));
+            return Response::json(boost::json::object{{"ok", true}});
+        }));
+
+        server.route("GET", QStringLiteral("/api/jobs/:id"), auth.protect([state](const Request& r) {
+            std::lock_guard lock(state->mutex);
+            const auto it = state->jobs.find(r.param(QStringLiteral("id")).toStdString());
+            if (it == state->jobs.end())
+                return Response::error(404, QStringLiteral("Job not found"));
+            return Response::json(it->second);
+        }));
+
+        server.route("POST", QStringLiteral("/api/schedule/preview"), auth.protect([](const Request& r) {
+            const boost::json::value body = parse(r.body);
+            const auto* count = body.is_object() ? body.as_object().if_contains("count") : nullptr;
+            if (!count || !count->is_int64())
+                return Response::error(400, QStringLiteral("count required"));
+            boost::json::array runs;
+            for (std::int64_t i = 1; i <= count->as_int64(); ++i)
+                runs.emplace_back("2025-06-0" + std::to_string(i) + "T09:00:00.000Z");
+            return Response::json(boost::json::object{{"runs", runs}});
+        }));
+
+        server.route("POST", QStringLiteral("/api/uploads/presign"), auth.protect([bucket, host](const Request& r) {
+            const boost::json::value body = parse(r.body);
+            const auto* object = body.is_object() ? &body.as_object() : nullptr;
+            const auto* hash = object ? object->if_contains("hash") : nullptr;
+            const auto* filename = object ? object->if_contains("filename") : nullptr;
+            if (!hash || !hash->is_string() || !filename || !filename->is_string())
+                return Response::error(400, QStringLiteral("hash and filename required"));
+            const QString key = QString::fromUtf8(hash->as_string().c_str()) + QLatin1Char('/')
+                + QString::fromUtf8(filename->as_string().c_str());
+            const std::string fileUrl = host->url(QStringLiteral("/files/") + key).toString().toStdString();
+            boost::json::object answer{{"fileUrl", fileUrl}, {"key", key.toStdString()}};
+            if (bucket->upload(key)) {
+                answer["exists"] = true;
+            } else {
+                answer["exists"] = false;
+                answer["uploadUrl"] = bucket->presignedUrl(key).toString(QUrl::FullyEncoded).toStdString();
+            }
+            return Response::json(answer);
+        }));
+
+        server.route("POST", QStringLiteral("/api/assets/:id/heartbeat"),
+                     auth.protect([](const Request&) { return Response::json(boost::json::object{{"ok", true}}); }));
+
+        server.route("GET", QStringLiteral("/api/github/users/search"), auth.protect([state](const Request& r) {
+            const QString q = r.queryValue(QStringLiteral("q")).value_or(QString());
+            const int limit = r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("30")).toInt();
+            boost::json::array hits;
+            std::lock_guard lock(state->mutex);
+            for (const auto& user : state->githubUsers) {
+                const QString login = QString::fromUtf8(user.at("login").as_string().c_str());
+                if (static_cast<int>(hits.size()) < limit && login.contains(q.trimmed(), Qt::CaseInsensitive))
+                    hits.push_back(boost::json::object{{"id", user.at("id")},
+                                                       {"login", user.at("login")},
+                                                       {"avatar_url", user.at("avatar_url")},
+                                                       {"type", "User"}});
+            }
+            return Response::json(hits);
+        }));
+
+        server.route("GET", QStringLiteral("/api/github/users/:login"), auth.protect([state](const Request& r) {
+            const std::string login = r.param(QStringLiteral("login")).toStdString();
+            std::lock_guard lock(state->mutex);
+            for (const auto& user : state->githubUsers)
+                if (user.at("login").as_string() == login)
+                    return Response::json(user);
+            return Response::error(404, QStringLiteral("Not Found"));
+        }));
+
+        server.route("GET", QStringLiteral("/api/icons"), [state](const Request&) {
+            std::lock_guard lock(state->mutex);
+            return Response::json(state->icons);
+        });
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        int next = 0;
+        std::map<std::string, boost::json::object> subscriptions;
+        std::map<std::string, boost::json::value> jobs;
+        std::vector<boost::json::object> githubUsers;
+        boost::json::value icons = boost::json::object{{"tintColors", boost::json::array()}};
+
+        std::string newId(const char* prefix) {
+            std::lock_guard lock(mutex);
+            return prefix + std::to_string(++next);
+        }
+    };
+
+    static boost::json::value parse(const QByteArray& body) {
+        boost::json::error_code ec;
+        boost::json::value v = boost::json::parse(body.toStdString(), ec);
+        return ec ? boost::json::value() : v;
+    }
+
+    TokenAuth& m_auth;
+    StorageBucket& m_bucket;
+    std::shared_ptr<State> d = std::make_shared<State>();
+};
+
+} // namespace tarvik::testing
