@@ -32,7 +32,8 @@ json::object widgetPayload(int i) {
         w = {{"type", "metric"}, {"value", n}, {"label", "Open"}, {"self_titled", true}};
         break;
     }
-    w["toolbar"] = json::array{{{"id", "refresh"}, {"title", "Refresh"}}, {{"id", "open"}, {"title", "Open"}}};
+    w["toolbar"] =
+        json::array{{{"id", "refresh"}, {"title", "Refresh"}}, {{"id", "open"}, {"title", "Open"}}};
     return w;
 }
 
@@ -99,7 +100,8 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 
 void BM_DecodePayload(benchmark::State& state) {
     for (auto _ : state) {
-        auto payload = model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(snapshot()));
+        auto payload =
+            model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(snapshot()));
         benchmark::DoNotOptimize(payload);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * snapshot().size()));
@@ -109,7 +111,8 @@ BENCHMARK(BM_DecodePayload)->Unit(benchmark::kMillisecond);
 void BM_DecodeAndConvert(benchmark::State& state) {
     const QString sceneId = QStringLiteral("s1");
     for (auto _ : state) {
-        const auto payload = model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(snapshot()));
+        const auto payload =
+            model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(snapshot()));
         auto applied = api::AppliedFetch::fromPayload(payload, sceneId);
         if (applied.assetsChanged.size() != 5000 || !applied.assetsChanged.back().widgetData)
             state.SkipWithError("the snapshot lost cells or their payloads");

@@ -6,8 +6,7 @@ namespace tarvik::api {
 
 namespace {
 
-template <class In, class Convert>
-auto convertAll(const std::vector<In>& items, Convert convert) {
+template <class In, class Convert> auto convertAll(const std::vector<In>& items, Convert convert) {
     std::vector<decltype(convert(items.front()))> out;
     out.reserve(items.size());
     for (const auto& item : items)
@@ -17,21 +16,25 @@ auto convertAll(const std::vector<In>& items, Convert convert) {
 
 } // namespace
 
-AppliedFetch AppliedFetch::fromPayload(const ServerFetchPayload& p, const QString& sceneId, model::TKDate now) {
+AppliedFetch AppliedFetch::fromPayload(const ServerFetchPayload& p, const QString& sceneId,
+                                       model::TKDate now) {
     AppliedFetch f;
     f.isSnapshot = p.kind == QLatin1String("snapshot");
     f.head = p.head;
     if (p.scene)
         f.scene = sceneFromServerFull(*p.scene, now);
     if (p.members)
-        f.members = convertAll(*p.members, [now](const ServerSceneMember& m) { return memberFromServer(m, now); });
+        f.members =
+            convertAll(*p.members, [now](const ServerSceneMember& m) { return memberFromServer(m, now); });
     if (p.jobs)
-        f.jobs = convertAll(*p.jobs,
-                            [&sceneId, now](const ServerConversation& c) { return jobFromConversation(c, sceneId, now); });
+        f.jobs = convertAll(*p.jobs, [&sceneId, now](const ServerConversation& c) {
+            return jobFromConversation(c, sceneId, now);
+        });
     if (p.children)
-        f.children =
-            convertAll(*p.children, [now](const ServerSceneSummary& s) { return sceneFromServerSummary(s, now); });
-    f.assetsChanged = convertAll(p.assets.changed, [now](const ServerAsset& a) { return assetFromServer(a, now); });
+        f.children = convertAll(
+            *p.children, [now](const ServerSceneSummary& s) { return sceneFromServerSummary(s, now); });
+    f.assetsChanged =
+        convertAll(p.assets.changed, [now](const ServerAsset& a) { return assetFromServer(a, now); });
     f.assetsRemoved = p.assets.removed;
     f.assetGroupOrder = p.assetGroupOrder.value_or(std::vector<QString>{});
     f.jobCounts = p.jobCounts;

@@ -16,9 +16,10 @@ QString queryValue(const QString& value) {
 
 } // namespace
 
-APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId, const std::optional<QString>& since,
-                             const std::optional<QString>& etag) {
-    QString path = QStringLiteral("/api/scenes/") + model::encodePathSegment(sceneId) + QStringLiteral("/fetch");
+APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId,
+                             const std::optional<QString>& since, const std::optional<QString>& etag) {
+    QString path =
+        QStringLiteral("/api/scenes/") + model::encodePathSegment(sceneId) + QStringLiteral("/fetch");
     if (since && !since->isEmpty())
         path += QStringLiteral("?since=") + queryValue(*since);
     APIRequest request = api.makeRequest(api.serverURL(path));

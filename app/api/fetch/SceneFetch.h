@@ -30,14 +30,15 @@ struct SceneFetchResponse {
 // The request of a scene fetch: GET "/api/scenes/<id>/fetch" (the id encoded as one path segment),
 // "?since=<hash>" when `since` is not empty, "If-None-Match" when `etag` is not empty. Throws
 // APIError::invalidURL when no address can be formed.
-APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId, const std::optional<QString>& since,
-                             const std::optional<QString>& etag);
+APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId,
+                             const std::optional<QString>& since, const std::optional<QString>& etag);
 
 // Loads the state of one scene through the standard road (logged, one renewal after a 401). 304
 // gives notModified without reading the body; 200 decodes the body with the shared decoder and
 // converts it; any other status throws APIError::invalidResponse. A body that does not decode throws
 // the DecodingError unchanged. Keeps nothing between calls.
 QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std::optional<QString> since,
-                                           std::optional<QString> etag, APIService::Cancel cancel = std::nullopt);
+                                           std::optional<QString> etag,
+                                           APIService::Cancel cancel = std::nullopt);
 
 } // namespace tarvik::api

@@ -26,7 +26,8 @@ model::TKDate parseDate(const QString& text, model::TKDate now = model::TKDate::
 
 // A world. Icon "cube" when none is sent; approval, visibility and notification as the record says,
 // true where it says nothing; no rules, no parent, sort order 0.
-model::TKScene sceneFromOrganization(const ServerOrganization& org, model::TKDate now = model::TKDate::systemNow());
+model::TKScene sceneFromOrganization(const ServerOrganization& org,
+                                     model::TKDate now = model::TKDate::systemNow());
 // The same, with the record's sort order (0 when absent) and last activity.
 model::TKScene sceneFromFullOrganization(const ServerOrganizationFull& org,
                                          model::TKDate now = model::TKDate::systemNow());
@@ -40,7 +41,8 @@ inline model::TKScene sceneFromServerSummary(const ServerSceneSummary& s,
                                              model::TKDate now = model::TKDate::systemNow()) {
     return sceneFromServerRow(s, now);
 }
-inline model::TKScene sceneFromServerFull(const ServerSceneFull& s, model::TKDate now = model::TKDate::systemNow()) {
+inline model::TKScene sceneFromServerFull(const ServerSceneFull& s,
+                                          model::TKDate now = model::TKDate::systemNow()) {
     return sceneFromServerRow(s, now);
 }
 
@@ -49,7 +51,8 @@ model::Job jobFromConversation(const ServerConversation& conversation, const QSt
                                model::TKDate now = model::TKDate::systemNow());
 
 // A member; a role text that is none of the four roles gives `member`.
-model::SceneMember memberFromServer(const ServerSceneMember& member, model::TKDate now = model::TKDate::systemNow());
+model::SceneMember memberFromServer(const ServerSceneMember& member,
+                                    model::TKDate now = model::TKDate::systemNow());
 
 // A cell. Creation time `now` when absent or unreadable; no available views, no infrastructure
 // flag, not link-shared; "is_managed" is not carried.

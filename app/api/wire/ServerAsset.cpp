@@ -9,8 +9,8 @@ namespace {
 void logRejectedPayload(const ServerAsset& asset, const model::DecodingError& error) {
     const QString text = QString::fromUtf8(error.what());
     model::log({model::LogLevel::error,
-                QStringLiteral("[ServerAsset] widgetData decode failed for ") + asset.type.value_or(QStringLiteral("?")) +
-                    u' ' + asset.id + QStringLiteral(": ") + text,
+                QStringLiteral("[ServerAsset] widgetData decode failed for ") +
+                    asset.type.value_or(QStringLiteral("?")) + u' ' + asset.id + QStringLiteral(": ") + text,
                 QStringLiteral("APIService"),
                 text,
                 {}});

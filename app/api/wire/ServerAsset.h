@@ -47,7 +47,7 @@ struct ServerAsset {
     std::optional<QString> layerSlug;
     std::optional<QString> layerValue;
     std::vector<model::CellToolbarAction> toolbarActions; // read out of "widgetData"
-    bool selfTitled = false;                               // read out of "widgetData"
+    bool selfTitled = false;                              // read out of "widgetData"
 
     static ServerAsset decode(const model::KeyedReader& r);
 };

@@ -15,7 +15,7 @@ struct ServerSceneMember {
     QString id;
     QString sceneId;
     std::optional<QString> userId; // absent for an invitation nobody has accepted yet
-    QString role;                   // any text; the conversion maps it onto a role
+    QString role;                  // any text; the conversion maps it onto a role
     QString invitedAt;
     std::optional<QString> joinedAt;
     std::optional<QString> githubId;
@@ -24,8 +24,8 @@ struct ServerSceneMember {
     std::optional<QString> email;
     std::optional<QString> avatarUrl;
 
-    TK_RECORD_FIELDS(ServerSceneMember, id, sceneId, userId, role, invitedAt, joinedAt, githubId, githubUsername,
-                     name, email, avatarUrl)
+    TK_RECORD_FIELDS(ServerSceneMember, id, sceneId, userId, role, invitedAt, joinedAt, githubId,
+                     githubUsername, name, email, avatarUrl)
 
     static ServerSceneMember decode(const model::KeyedReader& r);
     void encode(model::KeyedWriter& w) const;

@@ -64,7 +64,8 @@ TEST_F(DevServerFetchTest, SnapshotDeltaAndNotModified) {
 // ("s-launch" is left out: its seeded job carries a token usage without "totalTokens" and
 // "estimatedCost", which fails that answer as any incomplete token usage must.)
 TEST_F(DevServerFetchTest, SeededScenesRead) {
-    for (const char* id : {"w-studio", "s-research", "s-research-papers", "w-home", "s-groceries", "s-home-old"}) {
+    for (const char* id :
+         {"w-studio", "s-research", "s-research-papers", "w-home", "s-groceries", "s-home-old"}) {
         SCOPED_TRACE(id);
         auto outcome = finish(fetchScene(*service, QString::fromUtf8(id), std::nullopt, std::nullopt));
         ASSERT_TRUE(outcome->value) << describeError(outcome->error).toStdString();

@@ -18,13 +18,18 @@ const char* kScene = R"({"id":"s1","parentId":"w1","rootSceneId":"w1","name":"La
     "isArchived":false,"createdAt":"2024-05-01T12:00:00Z","updatedAt":"2024-05-01T12:00:00Z"})";
 
 json::object cell(const char* id, const char* name) {
-    return {{"id", id}, {"name", name}, {"type", "tarvik/metric"},
+    return {{"id", id},
+            {"name", name},
+            {"type", "tarvik/metric"},
             {"widgetData", {{"type", "metric"}, {"value", "1"}, {"label", name}}}};
 }
 
 // A payload with the required keys and the scene; `extra` members are merged in.
-json::object payload(const char* kind, json::array changed = {}, json::array removed = {}, json::object extra = {}) {
-    json::object p{{"v", 1}, {"kind", kind}, {"head", "h1"},
+json::object payload(const char* kind, json::array changed = {}, json::array removed = {},
+                     json::object extra = {}) {
+    json::object p{{"v", 1},
+                   {"kind", kind},
+                   {"head", "h1"},
                    {"assets", {{"changed", std::move(changed)}, {"removed", std::move(removed)}}},
                    {"scene", json::parse(kScene)}};
     for (auto& member : extra)
@@ -66,7 +71,8 @@ TEST_F(SceneFetchTest, RequestCarriesSinceAndETagOnlyWhenGiven) {
     const Case cases[] = {
         {std::nullopt, std::nullopt, "/api/scenes/s1/fetch", std::nullopt},
         {QString(), QString(), "/api/scenes/s1/fetch", std::nullopt},
-        {QStringLiteral("h1"), QStringLiteral("\"h1\""), "/api/scenes/s1/fetch?since=h1", QByteArray("\"h1\"")},
+        {QStringLiteral("h1"), QStringLiteral("\"h1\""), "/api/scenes/s1/fetch?since=h1",
+         QByteArray("\"h1\"")},
         {QStringLiteral("a+b&c d"), QStringLiteral("W/\"x\""), "/api/scenes/s1/fetch?since=a%2Bb%26c%20d",
          QByteArray("W/\"x\"")},
     };
@@ -163,7 +169,8 @@ TEST_F(SceneFetchTest, SnapshotThenDeltaThenNotModified) {
         if (!since)
             return Response::conditional(
                 r, "\"h1\"", Response::json(payload("snapshot", {cell("c1", "One"), cell("c2", "Two")})));
-        auto delta = payload("delta", {cell("c2", "Two again")}, {"c1"}, {{"since", *since == QStringLiteral("h1") ? "h1" : "?"}});
+        auto delta = payload("delta", {cell("c2", "Two again")}, {"c1"},
+                             {{"since", *since == QStringLiteral("h1") ? "h1" : "?"}});
         delta["head"] = "h2";
         return Response::conditional(r, "\"h2\"", Response::json(delta));
     }));
@@ -237,9 +244,11 @@ TEST_F(SceneFetchTest, KindAndRole) {
 }
 
 TEST_F(SceneFetchTest, AbsentAndEmptyListsStayApart) {
-    const char* member = R"({"id":"m1","sceneId":"s1","userId":"u1","role":"guest","invitedAt":"2024-05-01T12:00:00Z",
+    const char* member =
+        R"({"id":"m1","sceneId":"s1","userId":"u1","role":"guest","invitedAt":"2024-05-01T12:00:00Z",
         "joinedAt":"when","name":"Grace"})";
-    const char* job = R"({"id":"j1","sceneId":"elsewhere","createdAt":"2024-05-01T12:00:00Z","updatedAt":"2024-05-01T12:00:00Z"})";
+    const char* job =
+        R"({"id":"j1","sceneId":"elsewhere","createdAt":"2024-05-01T12:00:00Z","updatedAt":"2024-05-01T12:00:00Z"})";
     const char* child = R"({"id":"s2","parentId":"s1","name":"Child","description":"","isArchived":false,
         "createdAt":"2024-05-01T12:00:00Z","updatedAt":"2024-05-01T12:00:00Z"})";
 
@@ -256,14 +265,19 @@ TEST_F(SceneFetchTest, AbsentAndEmptyListsStayApart) {
 
     // Null lists read as absent.
     const auto nulls = fetched(payload("delta", {}, {},
-                                       {{"members", nullptr}, {"jobs", nullptr}, {"children", nullptr},
-                                        {"assetGroupOrder", nullptr}, {"layers", nullptr}}));
+                                       {{"members", nullptr},
+                                        {"jobs", nullptr},
+                                        {"children", nullptr},
+                                        {"assetGroupOrder", nullptr},
+                                        {"layers", nullptr}}));
     EXPECT_FALSE(nulls.members || nulls.jobs || nulls.children);
     EXPECT_TRUE(nulls.assetGroupOrder.empty() && nulls.layers.empty());
 
     // Empty lists stay empty lists.
     const auto empty = fetched(payload("delta", {}, {},
-                                       {{"members", json::array{}}, {"jobs", json::array{}}, {"children", json::array{}},
+                                       {{"members", json::array{}},
+                                        {"jobs", json::array{}},
+                                        {"children", json::array{}},
                                         {"layerDestinations", json::array{}}}));
     ASSERT_TRUE(empty.members && empty.jobs && empty.children);
     EXPECT_TRUE(empty.members->empty() && empty.jobs->empty() && empty.children->empty());
@@ -277,8 +291,12 @@ TEST_F(SceneFetchTest, AbsentAndEmptyListsStayApart) {
          {"children", json::array{json::parse(child)}},
          {"assetGroupOrder", json::array{"g2", "g1"}},
          {"jobCounts", {{"open", 1}, {"done", 2}, {"archived", 0}, {"total", 3}}},
-         {"layers",
-          json::array{{{"id", "l1"}, {"slug", "me"}, {"name", "Mine"}, {"detail", ""}, {"kind", "personal"}, {"sortOrder", 0}}}},
+         {"layers", json::array{{{"id", "l1"},
+                                 {"slug", "me"},
+                                 {"name", "Mine"},
+                                 {"detail", ""},
+                                 {"kind", "personal"},
+                                 {"sortOrder", 0}}}},
          {"layerDestinations", json::array{{{"label", "Public"}, {"detail", "d"}, {"kind", "public"}}}}}));
     ASSERT_TRUE(full.scene);
     EXPECT_EQ(full.scene->id, QStringLiteral("s1"));
@@ -314,7 +332,8 @@ TEST_F(SceneFetchTest, BadCellPayloadIsDroppedButABadCellFailsTheAnswer) {
     EXPECT_TRUE(f.assetsChanged[2].widgetData);
     const auto lines = logs->matching(QStringLiteral("[ServerAsset]"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].message.startsWith(QStringLiteral("[ServerAsset] widgetData decode failed for tarvik/metric c2: ")))
+    EXPECT_TRUE(lines[0].message.startsWith(
+        QStringLiteral("[ServerAsset] widgetData decode failed for tarvik/metric c2: ")))
         << lines[0].message.toStdString();
     EXPECT_EQ(lines[0].level, model::LogLevel::error);
 
@@ -329,7 +348,8 @@ TEST_F(SceneFetchTest, BadCellPayloadIsDroppedButABadCellFailsTheAnswer) {
     auto withBadCounts = payload("snapshot");
     withBadCounts["jobCounts"] = {{"open", 1}, {"done", 1}, {"archived", 1}};
     auto withBadMember = payload("snapshot");
-    withBadMember["members"] = json::array{{{"id", "m"}, {"sceneId", "s1"}, {"role", "owner"}, {"name", "n"}}};
+    withBadMember["members"] =
+        json::array{{{"id", "m"}, {"sceneId", "s1"}, {"role", "owner"}, {"name", "n"}}};
     auto withoutRemoved = payload("snapshot");
     withoutRemoved["assets"] = {{"changed", json::array{}}};
     const Case failures[] = {
@@ -358,7 +378,8 @@ TEST_F(SceneFetchTest, BadCellPayloadIsDroppedButABadCellFailsTheAnswer) {
 
 class OrganizationFetchTest : public APIServiceFixture {
   protected:
-    std::shared_ptr<OutcomeOf<OrganizationFull>> load(bool includeArchived, QString id = QStringLiteral("w1")) {
+    std::shared_ptr<OutcomeOf<OrganizationFull>> load(bool includeArchived,
+                                                      QString id = QStringLiteral("w1")) {
         return finish(fetchOrganizationFull(*service, std::move(id), includeArchived));
     }
 };
@@ -379,7 +400,8 @@ TEST_F(OrganizationFetchTest, LoadsTheWorldItsScenesAndMembers) {
         auto outcome = load(archived);
         ASSERT_TRUE(outcome->value) << describeError(outcome->error).toStdString();
         const auto& r = server.requests().back();
-        EXPECT_EQ(r.target, archived ? QByteArray("/api/orgs/w1/full?includeArchived=true") : QByteArray("/api/orgs/w1/full"));
+        EXPECT_EQ(r.target, archived ? QByteArray("/api/orgs/w1/full?includeArchived=true")
+                                     : QByteArray("/api/orgs/w1/full"));
         const auto& full = *outcome->value;
         EXPECT_EQ(full.world.id, QStringLiteral("w1"));
         EXPECT_EQ(full.world.sortOrder, 4);
@@ -411,7 +433,8 @@ TEST_F(OrganizationFetchTest, EmptyListsFailuresAndStatuses) {
     for (const int status : {201, 204, 304, 403}) {
         SCOPED_TRACE(status);
         server.respond("GET", QStringLiteral("/api/orgs/:id/full"),
-                       status == 204 || status == 304 ? Response::empty(status) : Response::json(status, empty));
+                       status == 204 || status == 304 ? Response::empty(status)
+                                                      : Response::json(status, empty));
         EXPECT_EQ(load(false)->errorAs<APIError>(), APIError::invalidResponse());
     }
 

@@ -55,7 +55,8 @@ QByteArray world(const char* extra) {
 TEST(ServerConversionTest, WorldKeepsWhatTheServerSays) {
     const auto plain = sceneFromOrganization(decode<ServerOrganization>(world("")), kNow);
     EXPECT_EQ(plain.id, QStringLiteral("w1"));
-    EXPECT_FALSE(plain.parentId || plain.rootSceneId || plain.lastAgentId || plain.metadata || plain.lastActivityAt);
+    EXPECT_FALSE(plain.parentId || plain.rootSceneId || plain.lastAgentId || plain.metadata ||
+                 plain.lastActivityAt);
     EXPECT_EQ(plain.iconName, QStringLiteral("cube"));
     EXPECT_TRUE(plain.isArchived);
     EXPECT_TRUE(plain.requireApproval);
@@ -84,18 +85,21 @@ TEST(ServerConversionTest, WorldKeepsWhatTheServerSays) {
 
     const auto full = [](const char* extra) {
         return sceneFromFullOrganization(
-            decode<ServerOrganizationFull>(world((QByteArray(R"(,"scenes":[],"members":[])") + extra).constData())),
+            decode<ServerOrganizationFull>(
+                world((QByteArray(R"(,"scenes":[],"members":[])") + extra).constData())),
             kNow);
     };
     EXPECT_EQ(full("").sortOrder, 0);
     EXPECT_FALSE(full("").lastActivityAt);
     EXPECT_EQ(full(R"(,"sortOrder":7)").sortOrder, 7);
-    EXPECT_EQ(full(R"(,"lastActivityAt":"2024-05-03T00:00:00Z")").lastActivityAt, iso("2024-05-03T00:00:00Z"));
+    EXPECT_EQ(full(R"(,"lastActivityAt":"2024-05-03T00:00:00Z")").lastActivityAt,
+              iso("2024-05-03T00:00:00Z"));
     EXPECT_EQ(full(R"(,"lastActivityAt":"soon")").lastActivityAt, kNow);
 }
 
 TEST(ServerConversionTest, SceneRowsMapAlike) {
-    const QByteArray shared = R"({"id":"s1","parentId":"w1","rootSceneId":"w1","name":"Launch","description":"d",
+    const QByteArray shared =
+        R"({"id":"s1","parentId":"w1","rootSceneId":"w1","name":"Launch","description":"d",
         "tint":"#fff","isArchived":false,"notifyOnComplete":false,"settings":{"requireApproval":false},
         "metadata":{"k_1":"v"},"lastAgentId":"ag","sortOrder":3,"createdAt":"2024-05-01T12:00:00Z",
         "updatedAt":"bad","guestCount":2,"guest":true,"mine":true})";
@@ -153,7 +157,8 @@ TEST(ServerConversionTest, Jobs) {
     EXPECT_EQ(job(R"("userName":"Ada L",)").userName, QStringLiteral("Ada L"));
     EXPECT_EQ(job(R"("nextRunAt":"2024-06-01T00:00:00Z",)").nextRunAt, iso("2024-06-01T00:00:00Z"));
 
-    const auto rich = job(R"("runStatus":"running","parentJobId":"p","agentId":"a","autoApprove":true,"isArchived":true,
+    const auto rich =
+        job(R"("runStatus":"running","parentJobId":"p","agentId":"a","autoApprove":true,"isArchived":true,
         "prompt":"go","assetIds":["c1"],"affectedAssetIds":[],"lastMessage":"m","userId":"u","userAvatarUrl":"av",
         "agentIcon":"i","agentColor":"c","agentName":"n",)");
     EXPECT_EQ(rich.runStatus, QStringLiteral("running"));
@@ -173,17 +178,27 @@ TEST(ServerConversionTest, Members) {
                           {"Admin", model::MemberRole::member},  {"guest", model::MemberRole::member}};
     for (const auto& c : roles) {
         SCOPED_TRACE(c.role);
-        ServerSceneMember m{QStringLiteral("m"), QStringLiteral("s"), std::nullopt, QString::fromUtf8(c.role),
-                            QStringLiteral("2024-05-01T12:00:00Z"), std::nullopt, std::nullopt, std::nullopt,
-                            QStringLiteral("N"), std::nullopt, std::nullopt};
+        ServerSceneMember m{QStringLiteral("m"),
+                            QStringLiteral("s"),
+                            std::nullopt,
+                            QString::fromUtf8(c.role),
+                            QStringLiteral("2024-05-01T12:00:00Z"),
+                            std::nullopt,
+                            std::nullopt,
+                            std::nullopt,
+                            QStringLiteral("N"),
+                            std::nullopt,
+                            std::nullopt};
         EXPECT_EQ(memberFromServer(m, kNow).role, c.expected);
     }
 
     const auto member = [](const char* extra) {
-        return memberFromServer(decode<ServerSceneMember>(QByteArray(R"({"id":"m1","scene_id":"s1","role":"admin",
+        return memberFromServer(
+            decode<ServerSceneMember>(QByteArray(R"({"id":"m1","scene_id":"s1","role":"admin",
             "invitedAt":"2024-05-01T12:00:00Z","name":"Grace","github_id":"g1","githubUsername":"grace",
-            "email":"g@x","avatar_url":"https://a/b")") + extra + "}"),
-                                kNow);
+            "email":"g@x","avatar_url":"https://a/b")") +
+                                      extra + "}"),
+            kNow);
     };
     const auto pending = member("");
     EXPECT_EQ(pending.userId, QString());
@@ -192,7 +207,8 @@ TEST(ServerConversionTest, Members) {
     EXPECT_EQ(pending.githubId, QStringLiteral("g1"));
     EXPECT_EQ(pending.avatarUrl, QStringLiteral("https://a/b"));
     EXPECT_EQ(pending.invitedAt, iso("2024-05-01T12:00:00Z"));
-    EXPECT_EQ(member(R"(,"userId":"u1","joinedAt":"2024-05-02T00:00:00.000Z")").joinedAt, iso("2024-05-02T00:00:00Z"));
+    EXPECT_EQ(member(R"(,"userId":"u1","joinedAt":"2024-05-02T00:00:00.000Z")").joinedAt,
+              iso("2024-05-02T00:00:00Z"));
     EXPECT_EQ(member(R"(,"joinedAt":"not a time")").joinedAt, kNow);
     EXPECT_EQ(member(R"(,"invitedAt":"later")").invitedAt, kNow);
 }
@@ -240,10 +256,11 @@ TEST(ServerConversionTest, ConvertedRecordsSurviveTheirOwnJSONForm) {
     const auto& encoder = model::sharedJSONEncoder();
     const auto& decoder = model::sharedJSONDecoder();
 
-    const auto job = jobFromConversation(decode<ServerConversation>(R"({"id":"j1","title":"Plan","isDone":true,
+    const auto job =
+        jobFromConversation(decode<ServerConversation>(R"({"id":"j1","title":"Plan","isDone":true,
         "runStatus":"completed","assetIds":["c1","c2"],"userUsername":"ada","messageCount":4,
         "nextRunAt":"2024-06-01T08:00:00Z","createdAt":"2024-05-01T12:00:00.250Z","updatedAt":"2024-05-01T13:00:00Z"})"),
-                                         QStringLiteral("s1"), kNow);
+                            QStringLiteral("s1"), kNow);
     EXPECT_EQ(decoder.decode<model::Job>(encoder.encode(job)), job);
 
     const auto member = memberFromServer(decode<ServerSceneMember>(R"({"id":"m1","sceneId":"s1","userId":"u1",
@@ -280,7 +297,8 @@ TEST(ServerConversionTest, ConvertedRecordsSurviveTheirOwnJSONForm) {
     // The server's member record is also written back with its own keys.
     const auto wire = decode<ServerSceneMember>(R"({"id":"m1","sceneId":"s1","role":"guest","invitedAt":"t",
         "name":"N","githubUsername":"g"})");
-    EXPECT_EQ(model::plainJSONDecoder().decode<ServerSceneMember>(model::plainJSONEncoder().encode(wire)), wire);
+    EXPECT_EQ(model::plainJSONDecoder().decode<ServerSceneMember>(model::plainJSONEncoder().encode(wire)),
+              wire);
 }
 
 } // namespace

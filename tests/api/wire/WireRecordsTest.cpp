@@ -37,7 +37,8 @@ class WireTest : public ::testing::Test {
 // --- strictness: what fails a record, and with it the reply -------------------------------------
 
 TEST_F(WireTest, RequiredFieldsFailTheirRecordAndOptionalOnesDoNot) {
-    const char* member = R"({"id":"m1","sceneId":"s1","role":"owner","invitedAt":"2024-05-01T12:00:00Z","name":"Ada"})";
+    const char* member =
+        R"({"id":"m1","sceneId":"s1","role":"owner","invitedAt":"2024-05-01T12:00:00Z","name":"Ada"})";
     const char* scene = R"({"id":"s1","name":"S","description":"","isArchived":false,
                            "createdAt":"2024-05-01T12:00:00Z","updatedAt":"2024-05-01T12:00:00Z"})";
     const char* world = R"({"id":"w1","name":"W","slug":"w","isArchived":false,
@@ -59,13 +60,15 @@ TEST_F(WireTest, RequiredFieldsFailTheirRecordAndOptionalOnesDoNot) {
          true},
         {"cell without name", [] { decode<ServerAsset>(R"({"id":"c1"})"); }, true},
         {"cell with null name", [] { decode<ServerAsset>(R"({"id":"c1","name":null})"); }, true},
-        {"cell whose fields are text", [] { decode<ServerAsset>(R"({"id":"c1","name":"n","fields":"x"})"); }, true},
-        {"cell whose optional flag is a number", [] { decode<ServerAsset>(R"({"id":"c1","name":"n","is_managed":1})"); },
+        {"cell whose fields are text", [] { decode<ServerAsset>(R"({"id":"c1","name":"n","fields":"x"})"); },
          true},
+        {"cell whose optional flag is a number",
+         [] { decode<ServerAsset>(R"({"id":"c1","name":"n","is_managed":1})"); }, true},
         {"scene as sent", [&] { decode<ServerSceneFull>(scene); }, false},
         {"scene without description",
          [] {
-             decode<ServerScene>(R"({"id":"s","name":"S","isArchived":false,"createdAt":"t","updatedAt":"t"})");
+             decode<ServerScene>(
+                 R"({"id":"s","name":"S","isArchived":false,"createdAt":"t","updatedAt":"t"})");
          },
          true},
         {"summary with null isArchived",
@@ -82,13 +85,17 @@ TEST_F(WireTest, RequiredFieldsFailTheirRecordAndOptionalOnesDoNot) {
          true},
         {"full scene with one bad cell",
          [] {
-             decode<ServerSceneFull>(R"({"id":"s","name":"S","description":"","isArchived":false,"createdAt":"t",
+             decode<ServerSceneFull>(
+                 R"({"id":"s","name":"S","description":"","isArchived":false,"createdAt":"t",
                                       "updatedAt":"t","assets":[{"id":"a","name":"A"},{"id":"b"}]})");
          },
          true},
         {"world as sent", [&] { decode<ServerOrganization>(world); }, false},
         {"world without slug",
-         [] { decode<ServerOrganization>(R"({"id":"w","name":"W","isArchived":false,"createdAt":"t","updatedAt":"t"})"); },
+         [] {
+             decode<ServerOrganization>(
+                 R"({"id":"w","name":"W","isArchived":false,"createdAt":"t","updatedAt":"t"})");
+         },
          true},
         {"full world without members",
          [] {
@@ -96,10 +103,13 @@ TEST_F(WireTest, RequiredFieldsFailTheirRecordAndOptionalOnesDoNot) {
                  R"({"id":"w","name":"W","slug":"w","isArchived":false,"createdAt":"t","updatedAt":"t","scenes":[]})");
          },
          true},
-        {"job counts without total", [] { decode<ServerJobCounts>(R"({"open":1,"done":2,"archived":3})"); }, true},
-        {"conversation without updatedAt", [] { decode<ServerConversation>(R"({"id":"j","createdAt":"t"})"); }, true},
+        {"job counts without total", [] { decode<ServerJobCounts>(R"({"open":1,"done":2,"archived":3})"); },
+         true},
+        {"conversation without updatedAt",
+         [] { decode<ServerConversation>(R"({"id":"j","createdAt":"t"})"); }, true},
         {"conversation with an empty token usage",
-         [] { decode<ServerConversation>(R"({"id":"j","createdAt":"t","updatedAt":"t","tokenUsage":{}})"); }, true},
+         [] { decode<ServerConversation>(R"({"id":"j","createdAt":"t","updatedAt":"t","tokenUsage":{}})"); },
+         true},
         {"conversation with a message without content",
          [] {
              decode<ServerConversation>(
@@ -108,7 +118,8 @@ TEST_F(WireTest, RequiredFieldsFailTheirRecordAndOptionalOnesDoNot) {
          true},
         {"token usage with fractional input tokens",
          [] {
-             decode<ServerTokenUsage>(R"({"inputTokens":1.5,"outputTokens":1,"totalTokens":2,"estimatedCost":0})");
+             decode<ServerTokenUsage>(
+                 R"({"inputTokens":1.5,"outputTokens":1,"totalTokens":2,"estimatedCost":0})");
          },
          true},
     };
@@ -140,14 +151,16 @@ TEST_F(WireTest, SceneRecordsKeepAbsentApartFromValues) {
     ASSERT_TRUE(settings.hooks);
     EXPECT_EQ(settings.hooks->on_job_completed, std::vector<QString>{QStringLiteral("h")});
 
-    const auto counts = decode<ServerJobCounts>(R"({"open":1,"done":2,"archived":3,"total":6,"private_hidden":4})");
+    const auto counts =
+        decode<ServerJobCounts>(R"({"open":1,"done":2,"archived":3,"total":6,"private_hidden":4})");
     EXPECT_EQ(counts.total, 6);
     EXPECT_FALSE(counts.blocked);
     EXPECT_EQ(counts.privateHidden, 4);
 }
 
 TEST_F(WireTest, WorldRecords) {
-    const auto summary = decode<ServerOrganizationSummary>(R"({"id":"w","name":"W","slug":"w","isArchived":false,
+    const auto summary =
+        decode<ServerOrganizationSummary>(R"({"id":"w","name":"W","slug":"w","isArchived":false,
         "userRole":"owner","metadata":{"snake_key":1},"createdAt":"t","updatedAt":"t","guest":true})");
     EXPECT_EQ(summary.guest, true);
     ASSERT_TRUE(summary.metadata);
@@ -164,9 +177,11 @@ TEST_F(WireTest, WorldRecords) {
     EXPECT_FALSE(odd.isVisibleToOrg);
     EXPECT_EQ(odd.notifyOnComplete, false);
 
-    EXPECT_EQ(model::enumFromText<SceneAccountAssetPolicy>(QStringLiteral("copy")), SceneAccountAssetPolicy::copy);
+    EXPECT_EQ(model::enumFromText<SceneAccountAssetPolicy>(QStringLiteral("copy")),
+              SceneAccountAssetPolicy::copy);
     EXPECT_FALSE(model::enumFromText<SceneAccountAssetPolicy>(QStringLiteral("Copy")));
-    EXPECT_EQ(model::plainJSONEncoder().encode(SceneAccountAssetPolicy::disconnect), QByteArray(R"("disconnect")"));
+    EXPECT_EQ(model::plainJSONEncoder().encode(SceneAccountAssetPolicy::disconnect),
+              QByteArray(R"("disconnect")"));
 }
 
 // --- the cell record and its three readings of "widgetData" ------------------------------------
@@ -183,25 +198,44 @@ TEST_F(WireTest, CellWidgetPayloadReadings) {
     const Case cases[] = {
         {"no payload", R"({"id":"c1","name":"N"})", false, {}, false, std::nullopt},
         {"null payload", R"({"id":"c1","name":"N","widgetData":null})", false, {}, false, std::nullopt},
-        {"payload that is not an object", R"({"id":"c1","name":"N","type":"t/x","widgetData":[1]})", false, {}, false,
+        {"payload that is not an object",
+         R"({"id":"c1","name":"N","type":"t/x","widgetData":[1]})",
+         false,
+         {},
+         false,
          "[ServerAsset] widgetData decode failed for t/x c1: "},
         {"rejected payload still gives its toolbar and flag",
          R"({"id":"c1","name":"N","type":"tarvik/metric","widgetData":{"type":"metric","label":"L","selfTitled":true,
              "toolbar":[{"id":"refresh","title":"Refresh"},{"id":"open","title":"Open","destructive":false}]}})",
-         false, {QStringLiteral("refresh"), QStringLiteral("open")}, true,
+         false,
+         {QStringLiteral("refresh"), QStringLiteral("open")},
+         true,
          "[ServerAsset] widgetData decode failed for tarvik/metric c1: "},
-        {"rejected payload of a cell without type", R"({"id":"c2","name":"N","widgetData":{"label":"no type"}})", false,
-         {}, false, "[ServerAsset] widgetData decode failed for ? c2: "},
+        {"rejected payload of a cell without type",
+         R"({"id":"c2","name":"N","widgetData":{"label":"no type"}})",
+         false,
+         {},
+         false,
+         "[ServerAsset] widgetData decode failed for ? c2: "},
         {"one malformed action drops the toolbar",
          R"({"id":"c1","name":"N","widgetData":{"type":"metric","value":"1","label":"L",
              "toolbar":[{"id":"a","title":"A"},{"id":"b"}]}})",
-         true, {}, false, std::nullopt},
+         true,
+         {},
+         false,
+         std::nullopt},
         {"self-titled as text is false",
-         R"({"id":"c1","name":"N","widgetData":{"type":"metric","value":"1","label":"L","self_titled":"yes"}})", true,
-         {}, false, std::nullopt},
+         R"({"id":"c1","name":"N","widgetData":{"type":"metric","value":"1","label":"L","self_titled":"yes"}})",
+         true,
+         {},
+         false,
+         std::nullopt},
         {"snake_case keys inside the payload",
-         R"({"id":"c1","name":"N","widgetData":{"type":"metric","value":"1","label":"L","self_titled":true}})", true, {},
-         true, std::nullopt},
+         R"({"id":"c1","name":"N","widgetData":{"type":"metric","value":"1","label":"L","self_titled":true}})",
+         true,
+         {},
+         true,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,24 +294,26 @@ TEST_F(WireTest, CellFieldsAndManagedFlag) {
 // --- messages and conversations -------------------------------------------------------------------
 
 TEST_F(WireTest, MessageFallbacks) {
-    const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression uuid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     struct Case {
         const char* what;
         const char* json;
-        std::optional<const char*> id; // none: a fresh UUID
+        std::optional<const char*> id;        // none: a fresh UUID
         std::optional<const char*> createdAt; // none: the current time
         bool hasFiles;
     };
     const Case cases[] = {
-        {"text id", R"({"id":"m1","role":"user","content":"c","createdAt":"A","fileUrls":["u"]})", "m1", "A", true},
+        {"text id", R"({"id":"m1","role":"user","content":"c","createdAt":"A","fileUrls":["u"]})", "m1", "A",
+         true},
         {"integer id", R"({"id":42,"role":"user","content":"c","created_at":"B"})", "42", "B", false},
         {"negative id", R"({"id":-7,"role":"user","content":"c","timestamp":"C"})", "-7", "C", false},
-        {"null id", R"({"id":null,"role":"user","content":"c","createdAt":5,"timestamp":"D"})", std::nullopt, "D",
-         false},
-        {"no id, no time", R"({"role":"assistant","content":"c","fileUrls":["u",1]})", std::nullopt, std::nullopt,
-         false},
-        {"id of another kind", R"({"id":true,"role":"x","content":"c","fileUrls":"u"})", std::nullopt, std::nullopt,
-         false},
+        {"null id", R"({"id":null,"role":"user","content":"c","createdAt":5,"timestamp":"D"})", std::nullopt,
+         "D", false},
+        {"no id, no time", R"({"role":"assistant","content":"c","fileUrls":["u",1]})", std::nullopt,
+         std::nullopt, false},
+        {"id of another kind", R"({"id":true,"role":"x","content":"c","fileUrls":"u"})", std::nullopt,
+         std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,9 +338,11 @@ TEST_F(WireTest, MessageFallbacks) {
 }
 
 TEST_F(WireTest, MessageWritesItsTimeUnderOneKey) {
-    const auto m = decode<ServerMessage>(R"({"id":"m","role":"user","content":"hi","created_at":"2024-05-01T09:30:00Z"})");
+    const auto m = decode<ServerMessage>(
+        R"({"id":"m","role":"user","content":"hi","created_at":"2024-05-01T09:30:00Z"})");
     const auto written = model::plainJSONEncoder().encodeValue(m);
-    EXPECT_EQ(written, boost::json::parse(R"({"id":"m","role":"user","content":"hi","createdAt":"2024-05-01T09:30:00Z"})"));
+    EXPECT_EQ(written, boost::json::parse(
+                           R"({"id":"m","role":"user","content":"hi","createdAt":"2024-05-01T09:30:00Z"})"));
     EXPECT_EQ(model::plainJSONDecoder().decode<ServerMessage>(written), m);
 }
 
@@ -319,7 +357,8 @@ TEST_F(WireTest, ConversationReadsItsParts) {
     EXPECT_DOUBLE_EQ(c.tokenUsage->estimatedCost, 0.0125);
     EXPECT_FALSE(c.schedule);
     EXPECT_EQ(c.messageCount, 0);
-    EXPECT_FALSE(decode<ServerConversation>(R"({"id":"j","createdAt":"t","updatedAt":"t","tokenUsage":null})").tokenUsage);
+    EXPECT_FALSE(decode<ServerConversation>(R"({"id":"j","createdAt":"t","updatedAt":"t","tokenUsage":null})")
+                     .tokenUsage);
 }
 
 // --- the fetch payload ------------------------------------------------------------------------------
@@ -341,7 +380,8 @@ TEST_F(WireTest, FetchPayloadRequiredKeys) {
         SCOPED_TRACE(json);
         EXPECT_THROW(decode<ServerFetchPayload>(json), DecodingError);
     }
-    const auto minimal = decode<ServerFetchPayload>(R"({"v":1,"kind":"delta","assets":{"changed":[],"removed":[]}})");
+    const auto minimal =
+        decode<ServerFetchPayload>(R"({"v":1,"kind":"delta","assets":{"changed":[],"removed":[]}})");
     EXPECT_FALSE(minimal.head || minimal.since || minimal.scene || minimal.members || minimal.jobs ||
                  minimal.children || minimal.assetGroupOrder || minimal.jobCounts || minimal.layers ||
                  minimal.layerDestinations || minimal.myRole);
