@@ -1,0 +1,183 @@
+#pragma once
+
+// Shared set-up of the authentication tests: the two settings files in a temporary folder, an
+// in-memory keychain, the token store over them, and a fake workspace server with the routes of
+// the authentication calls.
+
+#include "model/coding/Coding.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthKeys.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/TokenStore.h"
+#include "services/secrets/MemorySecretStore.h"
+#include "support/FakeServer.h"
+#include "support/TokenAuth.h"
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <type_traits>
+#include <vector>
+
+namespace tarvik::services::testing {
+
+using tarvik::testing::FakeServer;
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+inline QString q(const char* text) { return QString::fromUtf8(text); }
+
+// Every log entry written while it is installed.
+class CapturedLog : public model::LogSink {
+  public:
+    void write(const model::LogEntry& entry) override {
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back(entry);
+    }
+    std::vector<model::LogEntry> entries() const {
+        std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+    std::vector<model::LogEntry> at(model::LogLevel level) const {
+        std::vector<model::LogEntry> out;
+        for (const auto& e : entries())
+            if (e.level == level)
+                out.push_back(e);
+        return out;
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    std::vector<model::LogEntry> m_entries;
+};
+
+// Runs a task to its end on a nested event loop; its exception comes out of the call.
+template <class T> T run(QCoro::Task<T>&& task) {
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto body = [&]() -> QCoro::Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = body();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+inline boost::json::value userJSON(const char* id, const char* username = "ada") {
+    return boost::json::object{{"id", id},          {"username", username}, {"email", "ada@mail.example"},
+                               {"name", "Ada"},     {"language", "de"},     {"api_key", "secret-api-key"},
+                               {"email_verified", true}};
+}
+
+inline model::User user(const char* id, const char* username = "ada") {
+    model::User u;
+    u.id = q(id);
+    u.username = q(username);
+    u.name = q("Name of ") + q(id);
+    return u;
+}
+
+class AuthTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    model::Settings shared{dir.path(), model::Settings::Kind::shared};
+    model::Settings app{dir.path(), model::Settings::Kind::app};
+    MemorySecretStore secrets;
+    TokenStore tokens{secrets, shared, app};
+    model::ManualClock clock;
+    FakeServer server;
+    std::shared_ptr<CapturedLog> log = std::make_shared<CapturedLog>();
+
+    std::unique_ptr<ServerConfig> config;
+    std::unique_ptr<AuthService> auth;
+
+    // Hook calls.
+    int storeClears = 0;
+    int cacheClears = 0;
+    int reloads = 0;
+    int routeClears = 0;
+    std::vector<std::optional<QString>> languages;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        model::setLogSink(log);
+    }
+    void TearDown() override { model::setLogSink(nullptr); }
+
+    QString serverURL() const { return server.baseUrl().toString(); }
+    QString idOn(const QString& url, const char* userId) const { return url + QLatin1Char('|') + q(userId); }
+    // An account id on the fake server.
+    QString idOf(const char* userId) const { return idOn(serverURL(), userId); }
+
+    ServerAccount accountOn(const QString& url, const char* userId) const {
+        return ServerAccount{url, q(userId), q("Name"), q(userId) + q("@mail.example"), std::nullopt};
+    }
+    void storeAccounts(const std::vector<ServerAccount>& accounts, std::optional<QString> active = std::nullopt) {
+        shared.setData(ServerConfig::accountsKey, model::plainJSONEncoder().encode(accounts));
+        if (active)
+            shared.setText(ServerConfig::activeAccountKey, *active);
+    }
+    void storeToken(const QString& accountId, const char* token) {
+        secrets.put(authkeys::tokenKey(accountId), QByteArray(token));
+    }
+
+    AuthHooks hooks() {
+        AuthHooks h;
+        h.clearStore = [this] { ++storeClears; };
+        h.clearDiskCache = [this]() -> QCoro::Task<void> {
+            ++cacheClears;
+            co_return;
+        };
+        h.reloadWorlds = [this]() -> QCoro::Task<void> {
+            ++reloads;
+            co_return;
+        };
+        h.clearPendingRoutes = [this] { ++routeClears; };
+        h.setDefaultLanguage = [this](const std::optional<QString>& language) { languages.push_back(language); };
+        return h;
+    }
+
+    // Makes the configuration over what is stored now, then the service.
+    AuthService& start() {
+        config = std::make_unique<ServerConfig>(shared);
+        auth = std::make_unique<AuthService>(*config, tokens, hooks(), nullptr, &clock);
+        return *auth;
+    }
+
+    // Routes for "/auth/me": GET answers `me` for a valid token of `tokenAuth`.
+    void serveMe(tarvik::testing::TokenAuth& tokenAuth) {
+        server.route("GET", q("/auth/me"), tokenAuth.protect([&tokenAuth](const Request&) {
+            return Response::json(tokenAuth.user());
+        }));
+    }
+};
+
+} // namespace tarvik::services::testing
+
