@@ -61,11 +61,9 @@ TEST_F(DevServerFetchTest, SnapshotDeltaAndNotModified) {
 }
 
 // Every seeded scene and world reads, and its cells' payloads are all widgets the client knows.
-// ("s-launch" is left out: its seeded job carries a token usage without "totalTokens" and
-// "estimatedCost", which fails that answer as any incomplete token usage must.)
 TEST_F(DevServerFetchTest, SeededScenesRead) {
     for (const char* id :
-         {"w-studio", "s-research", "s-research-papers", "w-home", "s-groceries", "s-home-old"}) {
+         {"w-studio", "s-launch", "s-research", "s-research-papers", "w-home", "s-groceries", "s-home-old"}) {
         SCOPED_TRACE(id);
         auto outcome = finish(fetchScene(*service, QString::fromUtf8(id), std::nullopt, std::nullopt));
         ASSERT_TRUE(outcome->value) << describeError(outcome->error).toStdString();
