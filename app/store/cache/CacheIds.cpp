@@ -1,0 +1,32 @@
+#include "CacheIds.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace tarvik::store {
+
+std::vector<model::Asset> uniqueAssets(const std::vector<model::Asset>& assets) {
+    std::vector<model::Asset> kept;
+    kept.reserve(assets.size());
+    QSet<QString> seen;
+    for (auto it = assets.rbegin(); it != assets.rend(); ++it) {
+        const QString id = trimmedId(it->id);
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        kept.push_back(*it);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+namespace {
+constexpr auto kBase64Options = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+}
+
+QString cacheNameForId(const QString& id) {
+    return QString::fromLatin1(id.toUtf8().toBase64(kBase64Options));
+}
+
+} // namespace tarvik::store

@@ -1,0 +1,42 @@
+#pragma once
+
+// How ids meet the cache: the id test that decides whether a cached list is usable, the de-duplication
+// of cells before they are written, and the file-name form of an id.
+
+#include "model/assets/Asset.h"
+
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+namespace tarvik::store {
+
+// The id as the cache compares it: white space and line breaks removed from both ends.
+inline QString trimmedId(const QString& id) {
+    return id.trimmed();
+}
+
+// True when no element's trimmed id is empty and no two trimmed ids are equal. An empty list passes.
+template <class T> bool idsAreValid(const std::vector<T>& items) {
+    QSet<QString> seen;
+    seen.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items) {
+        const QString id = trimmedId(item.id);
+        if (id.isEmpty() || seen.contains(id))
+            return false;
+        seen.insert(id);
+    }
+    return true;
+}
+
+// Drops cells with a blank id and keeps, for every trimmed id, only the last cell that carries it,
+// in the order in which those last cells stood.
+std::vector<model::Asset> uniqueAssets(const std::vector<model::Asset>& assets);
+
+// The form of a server id inside a file or folder name: the base64url text (no padding) of its UTF-8
+// bytes. It is reversible, so two ids never share a name, and its alphabet (letters, digits, "-", "_")
+// cannot form a path separator, "." or "..", whatever the id holds.
+QString cacheNameForId(const QString& id);
+
+} // namespace tarvik::store
