@@ -21,6 +21,20 @@ bool isUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
+// The worker of every keychain job, started on first use and kept for the whole run. Jobs are
+// children of this object.
+QObject* keychainWorker() {
+    static QObject* context = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("keychain"));
+        auto* object = new QObject;
+        object->moveToThread(thread);
+        thread->start();
+        return object;
+    }();
+    return context;
+}
+
 } // namespace
 
 // One keychain job as the calling thread waits for it.
@@ -35,25 +49,12 @@ struct KeychainSecretStore::Call {
 
 KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds wait)
     : m_service(std::move(service))
-    , m_wait(wait)
-    , m_thread(std::make_unique<QThread>()) {
-    m_thread->setObjectName(QStringLiteral("keychain"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread.get());
-    m_thread->start();
-}
-
-KeychainSecretStore::~KeychainSecretStore() {
-    QObject* context = m_context;
-    QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-}
+    , m_wait(wait) {}
 
 std::shared_ptr<KeychainSecretStore::Call> KeychainSecretStore::run(Operation operation, const QString& key,
                                                                     const QByteArray& value) {
     auto call = std::make_shared<Call>();
-    QObject* context = m_context;
+    QObject* context = keychainWorker();
     const QString service = m_service;
     QMetaObject::invokeMethod(
         context,
