@@ -172,6 +172,16 @@ class ServiceRoutes {
         server.route("POST", QStringLiteral("/api/assets/:id/heartbeat"),
                      auth.protect([](const Request&) { return Response::json(boost::json::object{{"ok", true}}); }));
 
+        // The profile route first: the route registered last wins, and "search" would match ":login".
+        server.route("GET", QStringLiteral("/api/github/users/:login"), auth.protect([state](const Request& r) {
+            const std::string login = r.param(QStringLiteral("login")).toStdString();
+            std::lock_guard lock(state->mutex);
+            for (const auto& user : state->githubUsers)
+                if (user.at("login").as_string() == login)
+                    return Response::json(user);
+            return Response::error(404, QStringLiteral("Not Found"));
+        }));
+
         server.route("GET", QStringLiteral("/api/github/users/search"), auth.protect([state](const Request& r) {
             const QString q = r.queryValue(QStringLiteral("q")).value_or(QString());
             const int limit = r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("30")).toInt();
@@ -186,15 +196,6 @@ class ServiceRoutes {
                                                        {"type", "User"}});
             }
             return Response::json(hits);
-        }));
-
-        server.route("GET", QStringLiteral("/api/github/users/:login"), auth.protect([state](const Request& r) {
-            const std::string login = r.param(QStringLiteral("login")).toStdString();
-            std::lock_guard lock(state->mutex);
-            for (const auto& user : state->githubUsers)
-                if (user.at("login").as_string() == login)
-                    return Response::json(user);
-            return Response::error(404, QStringLiteral("Not Found"));
         }));
 
         server.route("GET", QStringLiteral("/api/icons"), [state](const Request&) {
