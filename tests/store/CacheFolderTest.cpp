@@ -318,11 +318,15 @@ TEST_F(CacheTest, DeletedFolderIsMadeAgainOnlyBySavesWithSubFolders) {
     ASSERT_TRUE(QDir(directory).removeRecursively());
 
     f.saveOrganizations({scene("w1")});
+    f.saveIcons(std::nullopt, std::nullopt, {});
     EXPECT_FALSE(QFile::exists(f.organizationsPath()));
+    EXPECT_FALSE(QFile::exists(f.iconsPath()));
     const auto errors = log->messages(model::LogLevel::error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors.front().startsWith(q("[CacheService] Write failed: ")));
-    EXPECT_GT(errors.front().size(), q("[CacheService] Write failed: ").size());
+    ASSERT_EQ(errors.size(), 2u);
+    for (const QString& error : errors) {
+        EXPECT_TRUE(error.startsWith(q("[CacheService] Write failed: ")));
+        EXPECT_GT(error.size(), q("[CacheService] Write failed: ").size());
+    }
 
     f.saveAgents({agent("a1")}, std::nullopt, std::nullopt, q("s1"));
     EXPECT_TRUE(f.loadAgents(q("s1")));
@@ -379,6 +383,8 @@ TEST_F(CacheTest, ClearAllEmptiesOnlyTheCacheFolder) {
     EXPECT_EQ(readFile(home.path() + q("/tarvik/sibling.txt")), "keep");
     EXPECT_THAT(log->messages(model::LogLevel::info), ElementsAre(q("[CacheService] Cache cleared")));
 
+    f.saveIcons(std::nullopt, std::nullopt, {Tint{q("#000"), q("Black")}});
+    EXPECT_TRUE(f.loadIcons());
     f.saveOrganizations({scene("w2")});
     EXPECT_TRUE(f.loadOrganizations());
 }
@@ -393,12 +399,13 @@ TEST_F(CacheTest, NoCacheLocationMeansNoCache) {
     none.saveOrganizations({scene("w1")});
     none.saveSceneFull(scene("s1"), std::nullopt, {}, std::nullopt, q("h"));
     none.saveConversation(conversation("c1"));
+    none.saveIcons(std::nullopt, std::nullopt, {});
     none.clearAll();
     EXPECT_FALSE(none.loadOrganizations());
     EXPECT_FALSE(none.loadSceneFull(q("s1")));
     EXPECT_FALSE(none.cachedHead(q("s1")));
     EXPECT_TRUE(none.loadAllOrganizations().empty());
-    for (const char* path : {"/orgs.json", "/full.json", "/head.json", "/conversations"})
+    for (const char* path : {"/orgs.json", "/icons.json", "/full.json", "/head.json", "/conversations"})
         EXPECT_FALSE(QFile::exists(q(path))) << path;
     EXPECT_TRUE(log->entries().empty());
 }

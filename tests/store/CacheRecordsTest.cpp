@@ -90,6 +90,7 @@ TEST_F(CacheRecordsTest, EveryRecordComesBackWhole) {
     f.saveEnrichedAssets(assets, q("s1"));
     f.saveAgents(agents, q("handle-a2"), recommended, q("s1"));
     f.saveConversation(conversation("conv-1"));
+    f.saveIcons(iconGroups("Worlds"), std::nullopt, {Tint{q("#FF0000"), q("Red")}});
     ASSERT_TRUE(log->messages(model::LogLevel::error).empty());
 
     const auto orgs = f.loadOrganizations();
@@ -124,6 +125,12 @@ TEST_F(CacheRecordsTest, EveryRecordComesBackWhole) {
     const auto conv = f.loadConversation(q("conv-1"));
     ASSERT_TRUE(conv);
     EXPECT_EQ(written(*conv), written(conversation("conv-1")));
+
+    const auto icons = f.loadIcons();
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->organizationIcons, iconGroups("Worlds"));
+    EXPECT_EQ(icons->sceneIcons, std::nullopt);
+    EXPECT_EQ(icons->tintColors, (std::vector<Tint>{{q("#FF0000"), q("Red")}}));
 }
 
 TEST_F(CacheRecordsTest, FreeFormKeysAndUnderscoredMembersSurvive) {
@@ -162,6 +169,11 @@ TEST_F(CacheRecordsTest, FilesHoldCompactJSONUnderSnakeCaseKeys) {
     f.saveAgents({}, q("d"), std::vector<model::RecommendedAgent>{}, q("s1"));
     f.saveAgents({}, std::nullopt, std::nullopt, q("s2"));
     f.saveConversation(conversation("c1"));
+    f.saveIcons(iconGroups("W"), iconGroups("S"), {});
+    const QString iconsWithout = home.path() + q("/icons-without-groups.json");
+    f.saveIcons(std::nullopt, std::nullopt, {});
+    QFile::rename(f.iconsPath(), iconsWithout);
+    f.saveIcons(iconGroups("W"), iconGroups("S"), {});
 
     using Keys = std::set<std::string>;
     const struct {
@@ -180,6 +192,8 @@ TEST_F(CacheRecordsTest, FilesHoldCompactJSONUnderSnakeCaseKeys) {
          {"agents", "default_agent_id", "recommended", "cached_at"}},
         {f.sceneFolder(q("s2")) + q("/agents.json"), {"agents", "cached_at"}},
         {f.conversationPath(q("c1")), {"conversation", "cached_at"}},
+        {f.iconsPath(), {"organization_icons", "scene_icons", "tint_colors", "cached_at"}},
+        {iconsWithout, {"tint_colors", "cached_at"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -243,6 +257,30 @@ TEST_F(CacheFileReadingTest, CachedAtFormsAndKeySpellings) {
     EXPECT_EQ(withoutRecommended->agents.size(), 1u);
     EXPECT_TRUE(withoutRecommended->recommended.empty());
     EXPECT_EQ(withoutRecommended->defaultAgentId, std::nullopt);
+}
+
+TEST_F(CacheFileReadingTest, IconFileNeedsOnlyItsTints) {
+    const auto f = folder();
+    const struct {
+        const char* body;
+        bool usable;
+    } cases[] = {
+        {R"({"tint_colors":[],"cached_at":1})", true},
+        {R"({"tintColors":[{"hex":"#fff","name":"White"}],"scene_icons":null,"cached_at":1})", true},
+        {R"({"organization_icons":[{"name":"A","icons":["x"]}],"cached_at":1})", false},
+        {R"({"tint_colors":[{"hex":"#fff"}],"cached_at":1})", false},
+        {R"({"tint_colors":[],"organization_icons":[{"name":"A"}],"cached_at":1})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        writeFile(f.iconsPath(), c.body);
+        const auto icons = f.loadIcons();
+        ASSERT_EQ(icons.has_value(), c.usable);
+        if (icons) {
+            EXPECT_EQ(icons->organizationIcons, std::nullopt);
+            EXPECT_EQ(icons->sceneIcons, std::nullopt);
+        }
+    }
 }
 
 TEST_F(CacheFileReadingTest, StateHeadFileDecidesAlone) {

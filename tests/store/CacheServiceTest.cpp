@@ -2,6 +2,7 @@
 
 #include "StoreFixture.h"
 
+#include "store/cache/CacheIconStore.h"
 #include "store/cache/CacheService.h"
 
 #include <QFileInfo>
@@ -85,4 +86,21 @@ TEST_F(CacheServiceTest, ClearAllRemakesAnEmptyFolder) {
     EXPECT_FALSE(cache->cachedHead(q("s1")));
     run(cache->saveOrganizations({scene("w1")}));
     EXPECT_TRUE(cache->loadOrganizationsSync());
+}
+
+TEST_F(CacheServiceTest, IconStoreKeepsTheCatalogueInTheCache) {
+    const auto cache = service();
+    CacheIconStore icons(*cache);
+    EXPECT_FALSE(run(icons.loadIcons()));
+    clock.setNow(model::TKDate::fromReference(800000000));
+    run(icons.saveIcons({iconGroups("W"), std::nullopt, {Tint{q("#fff"), q("White")}}, model::TKDate{5}}));
+    const auto stored = cache->folder().read<services::CachedIcons>(cache->folder().iconsPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cachedAt, clock.now()); // the time of the save, not the caller's
+    const auto loaded = run(icons.loadIcons());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->organizationIcons, iconGroups("W"));
+    EXPECT_EQ(loaded->tintColors.size(), 1u);
+    run(cache->clearAll());
+    EXPECT_FALSE(run(icons.loadIcons()));
 }

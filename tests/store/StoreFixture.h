@@ -131,6 +131,13 @@ inline model::Conversation conversation(const char* id) {
     return c;
 }
 
+using IconGroup = services::IconsResponse::IconCategory;
+using Tint = services::IconsResponse::TintColor;
+
+inline std::vector<IconGroup> iconGroups(const char* name) {
+    return {IconGroup{q(name), {q("house"), q("cube.fill")}}, IconGroup{q("Empty"), {}}};
+}
+
 // The record as the shared encoder writes it: two records are alike when these are equal.
 template <class T> boost::json::value written(const T& record) {
     return model::sharedJSONEncoder().encodeValue(record);

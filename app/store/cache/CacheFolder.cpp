@@ -192,6 +192,14 @@ void CacheFolder::saveEnrichedAssets(const std::vector<model::Asset>& assets, co
     write(enrichedFile(folder), CachedEnrichedAssets{uniqueAssets(assets), m_clock->now()});
 }
 
+// Like the world list, straight into the cache folder: no folder is made here.
+void CacheFolder::saveIcons(
+    const std::optional<std::vector<services::IconsResponse::IconCategory>>& organizationIcons,
+    const std::optional<std::vector<services::IconsResponse::IconCategory>>& sceneIcons,
+    const std::vector<services::IconsResponse::TintColor>& tintColors) const {
+    write(iconsPath(), services::CachedIcons{organizationIcons, sceneIcons, tintColors, m_clock->now()});
+}
+
 // --- reading ---------------------------------------------------------------------------------------
 
 std::optional<QByteArray> CacheFolder::readBytes(const QString& path) const {
@@ -280,6 +288,14 @@ std::optional<std::vector<model::Asset>> CacheFolder::loadEnrichedAssets(const Q
         return std::nullopt;
     }
     return std::move(record->assets);
+}
+
+std::optional<CachedIconLists> CacheFolder::loadIcons() const {
+    auto record = read<services::CachedIcons>(iconsPath());
+    if (!record)
+        return std::nullopt;
+    return CachedIconLists{std::move(record->organizationIcons), std::move(record->sceneIcons),
+                           std::move(record->tintColors)};
 }
 
 std::optional<QString> CacheFolder::cachedHead(const QString& sceneId) const {

@@ -3,6 +3,7 @@
 #include "CacheRecords.h"
 
 #include "model/core/Clock.h"
+#include "services/icons/IconCache.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,13 @@ struct CachedAgentList {
     std::vector<model::Agent> agents;
     std::optional<QString> defaultAgentId;
     std::vector<model::RecommendedAgent> recommended;
+};
+
+// The icon catalogue as the icon service takes it.
+struct CachedIconLists {
+    std::optional<std::vector<services::IconsResponse::IconCategory>> organizationIcons;
+    std::optional<std::vector<services::IconsResponse::IconCategory>> sceneIcons;
+    std::vector<services::IconsResponse::TintColor> tintColors;
 };
 
 // The cache folder and every operation on its files, synchronous. `CacheService` runs the writing
@@ -79,6 +87,9 @@ class CacheFolder {
                     const std::optional<std::vector<model::RecommendedAgent>>& recommended,
                     const QString& sceneId) const;
     void saveEnrichedAssets(const std::vector<model::Asset>& assets, const QString& sceneId) const;
+    void saveIcons(const std::optional<std::vector<services::IconsResponse::IconCategory>>& organizationIcons,
+                   const std::optional<std::vector<services::IconsResponse::IconCategory>>& sceneIcons,
+                   const std::vector<services::IconsResponse::TintColor>& tintColors) const;
 
     std::optional<std::vector<model::TKScene>> loadOrganizations() const;
     std::vector<CachedWorld> loadAllOrganizations() const;
@@ -89,6 +100,7 @@ class CacheFolder {
     std::optional<CachedAgentList> loadAgents(const QString& sceneId) const;
     // Removes "enriched.json" when it is fresh and its cells fail the id test.
     std::optional<std::vector<model::Asset>> loadEnrichedAssets(const QString& sceneId) const;
+    std::optional<CachedIconLists> loadIcons() const;
     // The state head of "head.json", else of "full.json" when its cells pass the id test.
     std::optional<QString> cachedHead(const QString& sceneId) const;
 

@@ -94,6 +94,16 @@ QCoro::Task<void> CacheService::saveEnrichedAssets(std::vector<model::Asset> ass
     });
 }
 
+QCoro::Task<void>
+CacheService::saveIcons(std::optional<std::vector<services::IconsResponse::IconCategory>> organizationIcons,
+                        std::optional<std::vector<services::IconsResponse::IconCategory>> sceneIcons,
+                        std::vector<services::IconsResponse::TintColor> tintColors) {
+    return run([organizationIcons = std::move(organizationIcons), sceneIcons = std::move(sceneIcons),
+                tintColors = std::move(tintColors)](const CacheFolder& f) {
+        f.saveIcons(organizationIcons, sceneIcons, tintColors);
+    });
+}
+
 QCoro::Task<std::optional<CachedWorld>> CacheService::loadOrganizationFull(QString orgId) {
     return run([orgId = std::move(orgId)](const CacheFolder& f) { return f.loadOrganizationFull(orgId); });
 }
@@ -108,6 +118,10 @@ QCoro::Task<std::optional<model::Conversation>> CacheService::loadConversation(Q
 
 QCoro::Task<std::optional<CachedAgentList>> CacheService::loadAgents(QString sceneId) {
     return run([sceneId = std::move(sceneId)](const CacheFolder& f) { return f.loadAgents(sceneId); });
+}
+
+QCoro::Task<std::optional<CachedIconLists>> CacheService::loadIcons() {
+    return run([](const CacheFolder& f) { return f.loadIcons(); });
 }
 
 QCoro::Task<void> CacheService::clearAll() {

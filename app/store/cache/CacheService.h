@@ -32,6 +32,7 @@ class CacheService final : public QObject {
     using CachedEnrichedAssets = store::CachedEnrichedAssets;
     using CachedAgents = store::CachedAgents;
     using CachedConversation = store::CachedConversation;
+    using CachedIcons = services::CachedIcons;
 
     // Creates the cache folder (a failure is ignored: every save that needs a sub-folder tries again).
     explicit CacheService(std::shared_ptr<const CacheFolder> folder, QObject* parent = nullptr);
@@ -57,11 +58,16 @@ class CacheService final : public QObject {
                                  std::optional<std::vector<model::RecommendedAgent>> recommended,
                                  QString sceneId);
     QCoro::Task<void> saveEnrichedAssets(std::vector<model::Asset> assets, QString sceneId);
+    QCoro::Task<void>
+    saveIcons(std::optional<std::vector<services::IconsResponse::IconCategory>> organizationIcons,
+              std::optional<std::vector<services::IconsResponse::IconCategory>> sceneIcons,
+              std::vector<services::IconsResponse::TintColor> tintColors);
 
     QCoro::Task<std::optional<CachedWorld>> loadOrganizationFull(QString orgId);
     QCoro::Task<std::optional<CachedScene>> loadSceneFull(QString sceneId);
     QCoro::Task<std::optional<model::Conversation>> loadConversation(QString id);
     QCoro::Task<std::optional<CachedAgentList>> loadAgents(QString sceneId);
+    QCoro::Task<std::optional<CachedIconLists>> loadIcons();
 
     // Empties the cache folder (sign-out). The folder itself is made again at once.
     QCoro::Task<void> clearAll();
