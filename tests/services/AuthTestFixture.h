@@ -170,13 +170,6 @@ class AuthTest : public ::testing::Test {
         auth = std::make_unique<AuthService>(*config, tokens, hooks(), nullptr, &clock);
         return *auth;
     }
-
-    // Routes for "/auth/me": GET answers `me` for a valid token of `tokenAuth`.
-    void serveMe(tarvik::testing::TokenAuth& tokenAuth) {
-        server.route("GET", q("/auth/me"), tokenAuth.protect([&tokenAuth](const Request&) {
-            return Response::json(tokenAuth.user());
-        }));
-    }
 };
 
 } // namespace tarvik::services::testing
