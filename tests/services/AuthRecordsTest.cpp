@@ -47,10 +47,12 @@ TEST(AuthRecords, AuthResponseNeedsTokenAndUser) {
     EXPECT_EQ(ok.user.id, q("u1"));
     EXPECT_EQ(ok.user.emailVerified, true);
     EXPECT_THROW(decoder.decode<AuthResponse>(QByteArray(R"({"token":"t1"})")), DecodingError);
-    EXPECT_THROW(decoder.decode<AuthResponse>(QByteArray(R"({"user":{"id":"u1","username":"a"}})")), DecodingError);
+    EXPECT_THROW(decoder.decode<AuthResponse>(QByteArray(R"({"user":{"id":"u1","username":"a"}})")),
+                 DecodingError);
     EXPECT_THROW(decoder.decode<AuthResponse>(QByteArray(R"({"token":7,"user":{"id":"u1","username":"a"}})")),
                  DecodingError);
-    EXPECT_EQ(tarvik::model::plainJSONEncoder().encode(ErrorResponse{q("no")}), QByteArray(R"({"error":"no"})"));
+    EXPECT_EQ(tarvik::model::plainJSONEncoder().encode(ErrorResponse{q("no")}),
+              QByteArray(R"({"error":"no"})"));
 }
 
 class AuthShareCacheTest : public AuthTest {};
@@ -62,17 +64,22 @@ TEST_F(AuthShareCacheTest, ListsAreWrittenWithFieldNamesAndTheTime) {
     EXPECT_EQ(shared.data(sharecache::kScenesKey), QByteArray("[]"));
     EXPECT_DOUBLE_EQ(shared.number(sharecache::kTimestampKey).value_or(0), 1700000000.25);
 
-    const std::vector<ShareOrgCache> worlds{{q("w1"), q("World"), q("https://a.example")}, {q("w2"), q("Two"), {}}};
+    const std::vector<ShareOrgCache> worlds{{q("w1"), q("World"), q("https://a.example")},
+                                            {q("w2"), q("Two"), {}}};
     const std::vector<ShareSceneCache> scenes{
         {q("s1"), q("Scene"), q("star"), std::nullopt, q("w1"), q("World"), q("https://a.example")},
         {q("s2"), q("Tinted"), q("moon"), q("#ff0000"), q("w1"), q("World"), std::nullopt}};
     sharecache::update(shared, worlds, scenes, clock);
-    EXPECT_EQ(shared.data(sharecache::kOrgsKey),
-              QByteArray(R"([{"id":"w1","name":"World","serverURL":"https://a.example"},{"id":"w2","name":"Two"}])"));
-    EXPECT_EQ(shared.data(sharecache::kScenesKey),
-              QByteArray(R"([{"id":"s1","name":"Scene","icon":"star","orgId":"w1","orgName":"World",)"
-                         R"("serverURL":"https://a.example"},)"
-                         R"({"id":"s2","name":"Tinted","icon":"moon","tint":"#ff0000","orgId":"w1","orgName":"World"}])"));
+    EXPECT_EQ(
+        shared.data(sharecache::kOrgsKey),
+        QByteArray(
+            R"([{"id":"w1","name":"World","serverURL":"https://a.example"},{"id":"w2","name":"Two"}])"));
+    EXPECT_EQ(
+        shared.data(sharecache::kScenesKey),
+        QByteArray(
+            R"([{"id":"s1","name":"Scene","icon":"star","orgId":"w1","orgName":"World",)"
+            R"("serverURL":"https://a.example"},)"
+            R"({"id":"s2","name":"Tinted","icon":"moon","tint":"#ff0000","orgId":"w1","orgName":"World"}])"));
     EXPECT_EQ(sharecache::storedWorlds(shared), worlds);
     EXPECT_EQ(sharecache::storedScenes(shared), scenes);
 }
@@ -80,8 +87,10 @@ TEST_F(AuthShareCacheTest, ListsAreWrittenWithFieldNamesAndTheTime) {
 TEST_F(AuthShareCacheTest, RemovingAServerKeepsTheOthers) {
     const QString def = ServerConfig::defaultServerURL();
     const QString a = q("https://a.example");
-    sharecache::update(shared, {{q("w1"), q("A"), a}, {q("w2"), q("Default"), def}, {q("w3"), q("Unstamped"), {}}},
-                       {{q("s1"), q("S"), q("i"), {}, q("w1"), q("A"), a}, {q("s2"), q("S"), q("i"), {}, q("w2"), q("D"), def}},
+    sharecache::update(shared,
+                       {{q("w1"), q("A"), a}, {q("w2"), q("Default"), def}, {q("w3"), q("Unstamped"), {}}},
+                       {{q("s1"), q("S"), q("i"), {}, q("w1"), q("A"), a},
+                        {q("s2"), q("S"), q("i"), {}, q("w2"), q("D"), def}},
                        clock);
     sharecache::removeServer(shared, def, clock);
     const auto worlds = sharecache::storedWorlds(shared);

@@ -1,7 +1,7 @@
 #include "AuthTestFixture.h"
 
-#include "api/APIService.h"
 #include "api/APIError.h"
+#include "api/APIService.h"
 #include "services/auth/AuthError.h"
 
 #include <QSignalSpy>
@@ -45,17 +45,45 @@ TEST_F(AuthServiceTest, RestoreAtCreation) {
     };
     const Case cases[] = {
         {"fresh installation", {}, std::nullopt, {}, {}, false, std::nullopt, std::nullopt},
-        {"active account with token and cached user", {accountOn(a, "u1"), accountOn(a, "u2")}, a + q("|u2"),
-         {a + q("|u1"), a + q("|u2")}, {a + q("|u2")}, true, a + q("|u2"), q("u2")},
+        {"active account with token and cached user",
+         {accountOn(a, "u1"), accountOn(a, "u2")},
+         a + q("|u2"),
+         {a + q("|u1"), a + q("|u2")},
+         {a + q("|u2")},
+         true,
+         a + q("|u2"),
+         q("u2")},
         {"active account without cached user: the first account with a token, without a user",
-         {accountOn(a, "u1"), accountOn(a, "u2")}, a + q("|u2"), {a + q("|u2")}, {}, true, a + q("|u2"),
+         {accountOn(a, "u1"), accountOn(a, "u2")},
+         a + q("|u2"),
+         {a + q("|u2")},
+         {},
+         true,
+         a + q("|u2"),
          std::nullopt},
         {"active account without token: the first account with one, with its cached user",
-         {accountOn(a, "u1"), accountOn(a, "u2"), accountOn(a, "u3")}, a + q("|u1"), {a + q("|u3")},
-         {a + q("|u1"), a + q("|u3")}, true, a + q("|u3"), q("u3")},
-        {"no active account, an account with a token", {accountOn({}, "d1")}, std::nullopt, {q("|d1")}, {}, true,
-         q("|d1"), std::nullopt},
-        {"accounts but no tokens", {accountOn(a, "u1")}, a + q("|u1"), {}, {a + q("|u1")}, false, a + q("|u1"),
+         {accountOn(a, "u1"), accountOn(a, "u2"), accountOn(a, "u3")},
+         a + q("|u1"),
+         {a + q("|u3")},
+         {a + q("|u1"), a + q("|u3")},
+         true,
+         a + q("|u3"),
+         q("u3")},
+        {"no active account, an account with a token",
+         {accountOn({}, "d1")},
+         std::nullopt,
+         {q("|d1")},
+         {},
+         true,
+         q("|d1"),
+         std::nullopt},
+        {"accounts but no tokens",
+         {accountOn(a, "u1")},
+         a + q("|u1"),
+         {},
+         {a + q("|u1")},
+         false,
+         a + q("|u1"),
          std::nullopt},
     };
     for (const auto& c : cases) {
@@ -76,7 +104,8 @@ TEST_F(AuthServiceTest, RestoreAtCreation) {
         AuthService& service = start();
         EXPECT_EQ(service.isAuthenticated(), c.authenticated);
         EXPECT_EQ(config->activeAccountId(), c.expectActive);
-        EXPECT_EQ(service.currentUser() ? std::optional<QString>(service.currentUser()->id) : std::nullopt, c.expectUser);
+        EXPECT_EQ(service.currentUser() ? std::optional<QString>(service.currentUser()->id) : std::nullopt,
+                  c.expectUser);
         EXPECT_FALSE(service.isLoading());
         EXPECT_EQ(app.flag(authkeys::kLegacyMigrated), true);
         EXPECT_EQ(app.flag(authkeys::kAccountKeysMigrated), true);
@@ -116,8 +145,8 @@ TEST_F(AuthServiceTest, FetchMeAnswers) {
         {"404", Response::empty(404), q("Session expired. Please sign in again."), true},
         {"500 with a refusal", Response::error(500, q("Database down")), q("Database down"), false},
         {"500 that is not JSON", Response::html(500, "<h1>oops</h1>"), q("Server error: 500"), false},
-        {"200 without a username", Response::json(boost::json::object{{"id", "u1"}}), q("Failed to parse user data"),
-         false},
+        {"200 without a username", Response::json(boost::json::object{{"id", "u1"}}),
+         q("Failed to parse user data"), false},
         {"200", Response::json(userJSON("u1")), std::nullopt, false},
     };
     for (const auto& c : cases) {
@@ -159,7 +188,8 @@ TEST_F(AuthServiceTest, FetchMeAnswers) {
 TEST_F(AuthServiceTest, FetchMeWithoutLanguageClearsItAndDefaultsToTheCurrentServer) {
     shared.setText(ServerConfig::activeServerKey, serverURL());
     AuthService& service = start();
-    server.respond("GET", q("/auth/me"), Response::json(boost::json::object{{"id", "u1"}, {"username", "ada"}}));
+    server.respond("GET", q("/auth/me"),
+                   Response::json(boost::json::object{{"id", "u1"}, {"username", "ada"}}));
     run(service.fetchMe(q("tok")));
     ASSERT_EQ(languages.size(), 1u);
     EXPECT_EQ(languages[0], std::nullopt);
@@ -253,10 +283,10 @@ TEST_F(AuthRefreshTest, Failures) {
     const Case cases[] = {
         {"no stored token", [&] { tokens.deleteToken(authkeys::tokenKey(idOf("u1"))); },
          q("Session expired. Please sign in again."), false},
-        {"401", [&] { tokenAuth.failNextRefresh(Response::empty(401)); }, q("Session expired. Please sign in again."),
-         true},
-        {"refusal text", [&] { tokenAuth.failNextRefresh(Response::error(503, q("Maintenance"))); }, q("Maintenance"),
-         true},
+        {"401", [&] { tokenAuth.failNextRefresh(Response::empty(401)); },
+         q("Session expired. Please sign in again."), true},
+        {"refusal text", [&] { tokenAuth.failNextRefresh(Response::error(503, q("Maintenance"))); },
+         q("Maintenance"), true},
         {"no refusal text", [&] { tokenAuth.failNextRefresh(Response::html(502, "<p>gateway</p>")); },
          q("Status code: 502"), true},
     };
@@ -270,7 +300,8 @@ TEST_F(AuthRefreshTest, Failures) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorDescription(), c.description);
         EXPECT_EQ(server.requestsTo("POST", q("/auth/refresh")).size(), c.sent ? 1 : 0);
-        EXPECT_EQ(secrets.item(authkeys::tokenKey(idOf("u1"))), before) << "a failed refresh keeps the old token";
+        EXPECT_EQ(secrets.item(authkeys::tokenKey(idOf("u1"))), before)
+            << "a failed refresh keeps the old token";
     }
 
     config->removeAccount(idOf("u1"));

@@ -35,7 +35,9 @@ using tarvik::testing::FakeServer;
 using tarvik::testing::Request;
 using tarvik::testing::Response;
 
-inline QString q(const char* text) { return QString::fromUtf8(text); }
+inline QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // Every log entry written while it is installed.
 class CapturedLog : public model::LogSink {
@@ -91,9 +93,9 @@ template <class T> T run(QCoro::Task<T>&& task) {
 }
 
 inline boost::json::value userJSON(const char* id, const char* username = "ada") {
-    return boost::json::object{{"id", id},          {"username", username}, {"email", "ada@mail.example"},
-                               {"name", "Ada"},     {"language", "de"},     {"api_key", "secret-api-key"},
-                               {"email_verified", true}};
+    return boost::json::object{
+        {"id", id},         {"username", username},        {"email", "ada@mail.example"}, {"name", "Ada"},
+        {"language", "de"}, {"api_key", "secret-api-key"}, {"email_verified", true}};
 }
 
 inline model::User user(const char* id, const char* username = "ada") {
@@ -139,7 +141,8 @@ class AuthTest : public ::testing::Test {
     ServerAccount accountOn(const QString& url, const char* userId) const {
         return ServerAccount{url, q(userId), q("Name"), q(userId) + q("@mail.example"), std::nullopt};
     }
-    void storeAccounts(const std::vector<ServerAccount>& accounts, std::optional<QString> active = std::nullopt) {
+    void storeAccounts(const std::vector<ServerAccount>& accounts,
+                       std::optional<QString> active = std::nullopt) {
         shared.setData(ServerConfig::accountsKey, model::plainJSONEncoder().encode(accounts));
         if (active)
             shared.setText(ServerConfig::activeAccountKey, *active);
@@ -160,7 +163,9 @@ class AuthTest : public ::testing::Test {
             co_return;
         };
         h.clearPendingRoutes = [this] { ++routeClears; };
-        h.setDefaultLanguage = [this](const std::optional<QString>& language) { languages.push_back(language); };
+        h.setDefaultLanguage = [this](const std::optional<QString>& language) {
+            languages.push_back(language);
+        };
         return h;
     }
 
@@ -173,4 +178,3 @@ class AuthTest : public ::testing::Test {
 };
 
 } // namespace tarvik::services::testing
-

@@ -23,7 +23,9 @@ namespace {
 constexpr char kChildMarker[] = "TARVIK_SECRET_SERVICE_SESSION";
 constexpr int kNoSecretService = 77;
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 void runInsideSession() {
     // A service name of its own, so parallel runs never see each other's items.
@@ -92,11 +94,12 @@ TEST(SecretStoreLive, ItemsRoundTripThroughTheSecretService) {
     QProcess session;
     session.setProcessEnvironment(env);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    const QString script = q("printf '%s' test-password | \"$1\" --unlock --components=secrets >/dev/null 2>&1 "
-                             "|| exit %1; exec \"$2\" --gtest_filter=SecretStoreLive.*")
-                               .arg(kNoSecretService);
-    session.start(bus, {q("--"), q("sh"), q("-c"), script, q("sh"), keyring,
-                        QCoreApplication::applicationFilePath()});
+    const QString script =
+        q("printf '%s' test-password | \"$1\" --unlock --components=secrets >/dev/null 2>&1 "
+          "|| exit %1; exec \"$2\" --gtest_filter=SecretStoreLive.*")
+            .arg(kNoSecretService);
+    session.start(
+        bus, {q("--"), q("sh"), q("-c"), script, q("sh"), keyring, QCoreApplication::applicationFilePath()});
     if (!session.waitForStarted(10000))
         GTEST_SKIP() << "dbus-run-session could not be started";
     const bool finished = session.waitForFinished(90000);
@@ -108,8 +111,8 @@ TEST(SecretStoreLive, ItemsRoundTripThroughTheSecretService) {
     }
     if (session.exitStatus() == QProcess::NormalExit && session.exitCode() == kNoSecretService)
         GTEST_SKIP() << "no Secret Service could be started:\n" << output.toStdString();
-    if (session.exitStatus() == QProcess::NormalExit && session.exitCode() != 0
-        && output.contains(q("Failed to start message bus")))
+    if (session.exitStatus() == QProcess::NormalExit && session.exitCode() != 0 &&
+        output.contains(q("Failed to start message bus")))
         GTEST_SKIP() << "no session bus could be started:\n" << output.toStdString();
     EXPECT_EQ(session.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(session.exitCode(), 0) << output.toStdString();

@@ -16,8 +16,9 @@ class SignOutTest : public AuthTest {
     void SetUp() override {
         AuthTest::SetUp();
         server.respond("DELETE", q("/api/devices/*rest"), Response::empty(204));
-        storeAccounts({accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3")},
-                      idOf("u2"));
+        storeAccounts(
+            {accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3")},
+            idOf("u2"));
         for (const char* u : {"u1", "u2", "u3"}) {
             storeToken(idOf(u), (QByteArray("tok-") + u).constData());
             tokens.saveCachedUser(user(u), idOf(u));
@@ -27,7 +28,8 @@ class SignOutTest : public AuthTest {
 
     void storePushToken() { app.setText(authkeys::kPushToken, q("push/token 1")); }
     void storeDraft(const QString& accountId, const char* context) {
-        shared.setData(authkeys::draftKeyPrefix(accountId) + ServerConfig::serverKey(q(context)), R"({"text":"x"})");
+        shared.setData(authkeys::draftKeyPrefix(accountId) + ServerConfig::serverKey(q(context)),
+                       R"({"text":"x"})");
     }
     int draftsOf(const QString& accountId) const {
         int n = 0;
@@ -62,8 +64,9 @@ TEST_F(SignOutTest, SwitchesToTheFirstRemainingAccount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        storeAccounts({accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3")},
-                      idOf("u2"));
+        storeAccounts(
+            {accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3")},
+            idOf("u2"));
         for (const char* u : {"u1", "u2", "u3"}) {
             tokens.saveToken(q("tok-") + q(u), authkeys::tokenKey(idOf(u)));
             tokens.saveCachedUser(user(u), idOf(u));
@@ -144,8 +147,8 @@ TEST_F(SignOutTest, AFailedUnregistrationOnlyLogs) {
     EXPECT_EQ(config->activeAccountId(), idOf("u1")) << "sign-out does not wait for the request";
     ASSERT_TRUE(tarvik::testing::waitUntil([&] {
         for (const auto& e : log->entries())
-            if (e.level == tarvik::model::LogLevel::warn
-                && e.message.startsWith(q("[Push] Could not unregister device token: ")))
+            if (e.level == tarvik::model::LogLevel::warn &&
+                e.message.startsWith(q("[Push] Could not unregister device token: ")))
                 return e.source == q("APIService");
         return false;
     }));

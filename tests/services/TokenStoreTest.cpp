@@ -40,7 +40,8 @@ TEST_F(TokenStoreTest, MemoDecidesWhenTheKeychainIsAsked) {
              t.resetMemo();
          },
          std::nullopt, q("late"), 2},
-        {"a saved token is answered from the memo", [](TokenStore&, MemorySecretStore& s) { s.put(kKey, "old"); },
+        {"a saved token is answered from the memo",
+         [](TokenStore&, MemorySecretStore& s) { s.put(kKey, "old"); },
          [](TokenStore& t, MemorySecretStore&) { t.saveToken(q("new"), kKey); }, q("old"), q("new"), 1},
         {"a deleted key reads empty, even when re-created elsewhere",
          [](TokenStore&, MemorySecretStore& s) { s.put(kKey, "old"); },
@@ -54,16 +55,18 @@ TEST_F(TokenStoreTest, MemoDecidesWhenTheKeychainIsAsked) {
              s.put(kKey, "tok");
              s.setReadOutcome(SecretRead::Status::failed);
          },
-         [](TokenStore&, MemorySecretStore& s) { s.setReadOutcome(std::nullopt); }, std::nullopt, std::nullopt, 1},
+         [](TokenStore&, MemorySecretStore& s) { s.setReadOutcome(std::nullopt); }, std::nullopt,
+         std::nullopt, 1},
         {"a timed-out read is not remembered",
          [](TokenStore&, MemorySecretStore& s) {
              s.put(kKey, "tok");
              s.setReadOutcome(SecretRead::Status::timedOut);
          },
-         [](TokenStore&, MemorySecretStore& s) { s.setReadOutcome(std::nullopt); }, std::nullopt, q("tok"), 2},
+         [](TokenStore&, MemorySecretStore& s) { s.setReadOutcome(std::nullopt); }, std::nullopt, q("tok"),
+         2},
         {"bytes that are not UTF-8 read as no token",
-         [](TokenStore&, MemorySecretStore& s) { s.put(kKey, QByteArray("\xff\xfe", 2)); }, nothing, std::nullopt,
-         std::nullopt, 1},
+         [](TokenStore&, MemorySecretStore& s) { s.put(kKey, QByteArray("\xff\xfe", 2)); }, nothing,
+         std::nullopt, std::nullopt, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,12 +125,18 @@ TEST_F(TokenStoreTest, TokenForServerLookupRules) {
     const Case cases[] = {
         {"default address matches the empty url", {accountOn({}, "d1"), accountOn(a, "u2")}, def, q("D1")},
         {"an account with the default address as url is not the default server's",
-         {accountOn(def, "x"), accountOn({}, "d1")}, def, q("D1")},
-        {"first account of the server wins, even without a token", {accountOn(a, "u1"), accountOn(a, "u2")}, a,
+         {accountOn(def, "x"), accountOn({}, "d1")},
+         def,
+         q("D1")},
+        {"first account of the server wins, even without a token",
+         {accountOn(a, "u1"), accountOn(a, "u2")},
+         a,
          std::nullopt},
         {"exact text: a trailing slash is another server", {accountOn(a, "u2")}, a + q("/"), q("PS")},
         {"no account: the per-server key of the address as given", {}, a, q("PA")},
-        {"no account on the default server: the key of the full default address", {accountOn(a, "u2")}, def,
+        {"no account on the default server: the key of the full default address",
+         {accountOn(a, "u2")},
+         def,
          q("PD")},
     };
     for (const auto& c : cases) {

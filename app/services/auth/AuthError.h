@@ -10,7 +10,14 @@ namespace tarvik::services {
 // the account pages show. Transport failures are not wrapped: operations pass api::TransferError on.
 class AuthError final : public api::DescribedError {
   public:
-    enum class Kind { serverError, invalidURL, invalidCallback, invalidResponse, unauthorized, keychainError };
+    enum class Kind {
+        serverError,
+        invalidURL,
+        invalidCallback,
+        invalidResponse,
+        unauthorized,
+        keychainError
+    };
 
     static AuthError serverError(QString message) { return AuthError(Kind::serverError, std::move(message)); }
     static AuthError invalidURL() { return AuthError(Kind::invalidURL, {}); }
@@ -24,10 +31,14 @@ class AuthError final : public api::DescribedError {
     const QString& message() const { return m_message; }
     QString errorDescription() const override;
 
-    bool operator==(const AuthError& other) const { return m_kind == other.m_kind && m_message == other.m_message; }
+    bool operator==(const AuthError& other) const {
+        return m_kind == other.m_kind && m_message == other.m_message;
+    }
 
   private:
-    AuthError(Kind kind, QString message) : m_kind(kind), m_message(std::move(message)) {}
+    AuthError(Kind kind, QString message)
+        : m_kind(kind)
+        , m_message(std::move(message)) {}
     Kind m_kind;
     QString m_message;
 };

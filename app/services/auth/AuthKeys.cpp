@@ -4,9 +4,13 @@
 
 namespace tarvik::services::authkeys {
 
-QString tokenKey(const QString& source) { return kTokenPrefix + ServerConfig::serverKey(source); }
+QString tokenKey(const QString& source) {
+    return kTokenPrefix + ServerConfig::serverKey(source);
+}
 
-QString userKey(const QString& source) { return kUserPrefix + ServerConfig::serverKey(source); }
+QString userKey(const QString& source) {
+    return kUserPrefix + ServerConfig::serverKey(source);
+}
 
 QString draftKeyPrefix(const QString& accountId) {
     return kDraftPrefix + ServerConfig::serverKey(accountId) + QLatin1Char('_');

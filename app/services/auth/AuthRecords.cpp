@@ -20,7 +20,9 @@ ErrorResponse ErrorResponse::decode(const model::KeyedReader& r) {
     return e;
 }
 
-void ErrorResponse::encode(model::KeyedWriter& w) const { w.encode("error", error); }
+void ErrorResponse::encode(model::KeyedWriter& w) const {
+    w.encode("error", error);
+}
 
 std::optional<QString> refusalText(const QByteArray& body) {
     try {

@@ -42,8 +42,8 @@ struct AuthService::RefreshFlight {
     };
 };
 
-AuthService::AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks, api::APIService* transport,
-                         model::Clock* clock, QObject* parent)
+AuthService::AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks,
+                         api::APIService* transport, model::Clock* clock, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_tokens(tokens)
@@ -65,8 +65,12 @@ AuthService::~AuthService() {
         g_shared = nullptr;
 }
 
-AuthService* AuthService::shared() { return g_shared; }
-void AuthService::setShared(AuthService* service) { g_shared = service; }
+AuthService* AuthService::shared() {
+    return g_shared;
+}
+void AuthService::setShared(AuthService* service) {
+    g_shared = service;
+}
 
 // --- observable state --------------------------------------------------------------------------
 
@@ -108,7 +112,9 @@ void AuthService::onApplicationStateChanged(Qt::ApplicationState state) {
         applicationBecameActive();
 }
 
-void AuthService::applicationBecameActive() { m_tokens.resetMemo(); }
+void AuthService::applicationBecameActive() {
+    m_tokens.resetMemo();
+}
 
 void AuthService::migrateLegacySignIn() {
     model::Settings& app = m_tokens.appDefaults();
@@ -141,11 +147,17 @@ void AuthService::restoreSignIn() {
 
 // --- tokens --------------------------------------------------------------------------------------
 
-std::optional<QString> AuthService::activeToken() const { return m_tokens.activeToken(m_config); }
+std::optional<QString> AuthService::activeToken() const {
+    return m_tokens.activeToken(m_config);
+}
 
-QString AuthService::currentServerURL() const { return ServerConfig::currentServerURL(m_tokens.sharedDefaults()); }
+QString AuthService::currentServerURL() const {
+    return ServerConfig::currentServerURL(m_tokens.sharedDefaults());
+}
 
-std::optional<QString> AuthService::currentToken() const { return m_tokens.currentToken(); }
+std::optional<QString> AuthService::currentToken() const {
+    return m_tokens.currentToken();
+}
 
 QCoro::Task<bool> AuthService::renewSignIn() {
     try {
@@ -194,7 +206,8 @@ QCoro::Task<void> AuthService::refreshAccount(QString accountId) {
     if (reply.status == 401)
         throw AuthError::unauthorized();
     if (reply.status != 200)
-        throw AuthError::serverError(refusalText(reply.body).value_or(QStringLiteral("Status code: %1").arg(reply.status)));
+        throw AuthError::serverError(
+            refusalText(reply.body).value_or(QStringLiteral("Status code: %1").arg(reply.status)));
 
     const auto answer = model::sharedJSONDecoder().decode<AuthResponse>(reply.body);
     m_tokens.saveToken(answer.token, key); // a keychain failure ends here: nothing else changes
@@ -239,7 +252,8 @@ QCoro::Task<model::User> AuthService::fetchMe(QString token, std::optional<QStri
     if (reply.status == 401 || reply.status == 404)
         throw AuthError::unauthorized();
     if (reply.status != 200)
-        throw AuthError::serverError(refusalText(reply.body).value_or(QStringLiteral("Server error: %1").arg(reply.status)));
+        throw AuthError::serverError(
+            refusalText(reply.body).value_or(QStringLiteral("Server error: %1").arg(reply.status)));
 
     model::User user;
     try {

@@ -66,8 +66,9 @@ class AuthService final : public QObject, public api::APIEnvironment {
     // Creation: empties the token memo whenever the application becomes active, runs the
     // migrations and restores the sign-in of the previous run from the keychain and the cached user.
     // `transport` sends the requests (one of this object's own is made when none is given).
-    AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks = {}, api::APIService* transport = nullptr,
-                model::Clock* clock = nullptr, QObject* parent = nullptr);
+    AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks = {},
+                api::APIService* transport = nullptr, model::Clock* clock = nullptr,
+                QObject* parent = nullptr);
     ~AuthService() override;
 
     // The instance the application installed (nullptr before).
@@ -121,7 +122,8 @@ class AuthService final : public QObject, public api::APIEnvironment {
     void signOutAll();
 
     // --- share program --------------------------------------------------------------------------
-    void updateShareCache(const std::vector<ShareOrgCache>& worlds, const std::vector<ShareSceneCache>& scenes);
+    void updateShareCache(const std::vector<ShareOrgCache>& worlds,
+                          const std::vector<ShareSceneCache>& scenes);
 
     // --- api::APIEnvironment --------------------------------------------------------------------
     QString currentServerURL() const override;
@@ -153,8 +155,8 @@ class AuthService final : public QObject, public api::APIEnvironment {
     model::User adoptFetchedUser(const model::User& user, const QString& accountId);
     // `base` + `path` as an http(s) URL, or invalidURL.
     static QUrl requestURL(const QString& base, const QString& path);
-    api::APIRequest makeRequest(const QUrl& url, const QByteArray& method, const std::optional<QString>& token,
-                                bool jsonContent) const;
+    api::APIRequest makeRequest(const QUrl& url, const QByteArray& method,
+                                const std::optional<QString>& token, bool jsonContent) const;
     // Sends on the transport; an answer that is not HTTP is invalidResponse, transport failures pass.
     QCoro::Task<api::HTTPReply> send(api::APIRequest request);
 

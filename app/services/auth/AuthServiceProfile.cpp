@@ -33,13 +33,14 @@ QCoro::Task<model::User> AuthService::patchMe(boost::json::object fields, QStrin
     if (!token)
         throw AuthError::unauthorized();
     const QString server = ServerConfig::serverURLOfAccount(accountId);
-    api::APIRequest request = makeRequest(requestURL(server, QStringLiteral("/auth/me")), QByteArrayLiteral("PATCH"),
-                                          token, true);
+    api::APIRequest request =
+        makeRequest(requestURL(server, QStringLiteral("/auth/me")), QByteArrayLiteral("PATCH"), token, true);
     request.body = model::plainJSONEncoder().encode(boost::json::value(std::move(fields)));
 
     const api::HTTPReply reply = co_await send(std::move(request));
     if (reply.status != 200)
-        throw AuthError::serverError(refusalText(reply.body).value_or(QStringLiteral("Server error: %1").arg(reply.status)));
+        throw AuthError::serverError(
+            refusalText(reply.body).value_or(QStringLiteral("Server error: %1").arg(reply.status)));
     // The answer's body is not read: the server's view of the user comes from a fresh fetch.
     const model::User user = co_await fetchMe(*token, server);
     co_return adoptFetchedUser(user, accountId);
@@ -73,8 +74,9 @@ QCoro::Task<void> AuthService::deleteAccount() {
         signOut(accountId);
         co_return;
     }
-    throw AuthError::serverError(refusalText(reply.body).value_or(
-        QStringLiteral("Failed to delete account (status %1)").arg(reply.status)));
+    throw AuthError::serverError(
+        refusalText(reply.body)
+            .value_or(QStringLiteral("Failed to delete account (status %1)").arg(reply.status)));
 }
 
 } // namespace tarvik::services

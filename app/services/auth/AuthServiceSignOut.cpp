@@ -64,8 +64,8 @@ void AuthService::unregisterPushToken(const QString& accountId) {
     const auto token = m_tokens.readToken(authkeys::tokenKey(accountId));
     if (!token)
         return;
-    unregisterDevice(QPointer<api::APIService>(m_transport), *pushToken, ServerConfig::serverURLOfAccount(accountId),
-                     *token);
+    unregisterDevice(QPointer<api::APIService>(m_transport), *pushToken,
+                     ServerConfig::serverURLOfAccount(accountId), *token);
 }
 
 void AuthService::forgetAccountData(const QString& accountId) {

@@ -87,7 +87,9 @@ void update(model::Settings& shared, const std::vector<ShareOrgCache>& worlds,
     stamp(shared, clock);
 }
 
-std::vector<ShareOrgCache> storedWorlds(const model::Settings& shared) { return load<ShareOrgCache>(shared, kOrgsKey); }
+std::vector<ShareOrgCache> storedWorlds(const model::Settings& shared) {
+    return load<ShareOrgCache>(shared, kOrgsKey);
+}
 
 std::vector<ShareSceneCache> storedScenes(const model::Settings& shared) {
     return load<ShareSceneCache>(shared, kScenesKey);

@@ -43,7 +43,9 @@ TokenStore& TokenStore::shared() {
     return *fallback;
 }
 
-void TokenStore::setShared(TokenStore* store) { g_installed.store(store); }
+void TokenStore::setShared(TokenStore* store) {
+    g_installed.store(store);
+}
 
 std::optional<QString> TokenStore::readToken(const QString& key) {
     quint64 noted = 0;
@@ -137,7 +139,9 @@ void TokenStore::saveCachedUser(const model::User& user, const QString& accountI
     m_app.setData(authkeys::userKey(accountId), bytes);
 }
 
-void TokenStore::removeCachedUser(const QString& accountId) { m_app.remove(authkeys::userKey(accountId)); }
+void TokenStore::removeCachedUser(const QString& accountId) {
+    m_app.remove(authkeys::userKey(accountId));
+}
 
 void TokenStore::migrateAccountTokenKeys() {
     if (m_app.flag(authkeys::kAccountKeysMigrated).value_or(false))
@@ -145,6 +149,8 @@ void TokenStore::migrateAccountTokenKeys() {
     m_app.setFlag(authkeys::kAccountKeysMigrated, true);
 }
 
-std::optional<QString> currentToken() { return TokenStore::shared().currentToken(); }
+std::optional<QString> currentToken() {
+    return TokenStore::shared().currentToken();
+}
 
 } // namespace tarvik::services

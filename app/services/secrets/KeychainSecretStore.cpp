@@ -112,7 +112,8 @@ SecretRead KeychainSecretStore::read(const QString& key) {
     case QKeychain::EntryNotFound:
         return {SecretRead::Status::missing, {}};
     default:
-        model::logWarn(QStringLiteral("[Keychain] read failed: ") + call->errorText, QStringLiteral("Keychain"));
+        model::logWarn(QStringLiteral("[Keychain] read failed: ") + call->errorText,
+                       QStringLiteral("Keychain"));
         return {SecretRead::Status::failed, {}};
     }
 }
@@ -125,7 +126,8 @@ bool KeychainSecretStore::write(const QString& key, const QByteArray& value) {
         return false;
     }
     if (call->error != QKeychain::NoError) {
-        model::logWarn(QStringLiteral("[Keychain] write failed: ") + call->errorText, QStringLiteral("Keychain"));
+        model::logWarn(QStringLiteral("[Keychain] write failed: ") + call->errorText,
+                       QStringLiteral("Keychain"));
         return false;
     }
     return true;
