@@ -11,22 +11,33 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <functional>
+
 namespace tarvik::services {
 
 namespace {
 
 constexpr auto kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// Runs `work` on the global pool and resumes the caller on its own thread with the result.
-template <class T, class F> QCoro::Task<T> onWorker(F work) {
+// Runs `work` on the global pool; the future reports its result. Kept out of the coroutines, which
+// only await the future.
+template <class T> QFuture<T> onWorker(std::function<T()> work) {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
         promise->addResult(work());
         promise->finish();
     });
-    co_return co_await future;
+    return future;
+}
+
+QFuture<std::optional<CachedIcons>> startRead(const IconCache& cache) {
+    return onWorker<std::optional<CachedIcons>>([cache] { return cache.readNow(); });
+}
+
+QFuture<bool> startWrite(const IconCache& cache, CachedIcons icons) {
+    return onWorker<bool>([cache, icons = std::move(icons)] { return cache.writeNow(icons); });
 }
 
 } // namespace
@@ -78,13 +89,13 @@ bool IconCache::writeNow(const CachedIcons& icons) const {
 }
 
 QCoro::Task<std::optional<CachedIcons>> IconCache::loadIcons() {
-    const IconCache copy = *this;
-    co_return co_await onWorker<std::optional<CachedIcons>>([copy] { return copy.readNow(); });
+    QFuture<std::optional<CachedIcons>> read = startRead(*this);
+    co_return co_await read;
 }
 
 QCoro::Task<void> IconCache::saveIcons(CachedIcons icons) {
-    const IconCache copy = *this;
-    const bool written = co_await onWorker<bool>([copy, icons = std::move(icons)] { return copy.writeNow(icons); });
+    QFuture<bool> write = startWrite(*this, std::move(icons));
+    const bool written = co_await write;
     if (!written)
         model::log({model::LogLevel::warn, QStringLiteral("Could not write the icon cache"),
                     QStringLiteral("IconService"), {}, {}});
