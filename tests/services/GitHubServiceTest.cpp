@@ -19,8 +19,12 @@ class GitHubServiceTest : public ServiceFixture {
         github = std::make_unique<GitHubService>(*api);
         routes.addGitHubUser({{"id", 1}, {"login", "ann"}, {"avatar_url", "https://a/1"}, {"name", "Ann"}});
         routes.addGitHubUser({{"id", 2}, {"login", "annika"}, {"avatar_url", "https://a/2"}});
-        routes.addGitHubUser({{"id", 3}, {"login", "bob"}, {"avatar_url", "https://a/3"}, {"public_repos", 4},
-                              {"followers", 10}, {"bio", nullptr}});
+        routes.addGitHubUser({{"id", 3},
+                              {"login", "bob"},
+                              {"avatar_url", "https://a/3"},
+                              {"public_repos", 4},
+                              {"followers", 10},
+                              {"bio", nullptr}});
     }
     std::unique_ptr<GitHubService> github;
 };
@@ -29,8 +33,9 @@ TEST_F(GitHubServiceTest, SearchSendsTheUntrimmedQueryEncoded) {
     auto outcome = finish(github->searchUsers(QStringLiteral(" ann "), 5));
     ASSERT_TRUE(outcome->value) << api::describeError(outcome->error).toStdString();
     ASSERT_EQ(outcome->value->size(), 2u);
-    EXPECT_EQ(outcome->value->front(),
-              (GitHubSearchUser{1, QStringLiteral("ann"), QStringLiteral("https://a/1"), QStringLiteral("User")}));
+    EXPECT_EQ(
+        outcome->value->front(),
+        (GitHubSearchUser{1, QStringLiteral("ann"), QStringLiteral("https://a/1"), QStringLiteral("User")}));
 
     const auto r = server.requestsTo("GET", kSearch);
     ASSERT_EQ(r.size(), 1);
@@ -69,24 +74,27 @@ TEST_F(GitHubServiceTest, Refusals) {
     const std::vector<Case> cases{
         {"search 429", &kSearch, Response::error(429, QStringLiteral("slow down")), Kind::rateLimited,
          QStringLiteral("GitHub API rate limit exceeded")},
-        {"search 404 without text", &kSearch, Response::empty(404), Kind::invalidResponse, QStringLiteral("Invalid response")},
-        {"search 404 with text", &kSearch, Response::error(404, QStringLiteral("No such route")), Kind::serverError,
-         QStringLiteral("No such route")},
+        {"search 404 without text", &kSearch, Response::empty(404), Kind::invalidResponse,
+         QStringLiteral("Invalid response")},
+        {"search 404 with text", &kSearch, Response::error(404, QStringLiteral("No such route")),
+         Kind::serverError, QStringLiteral("No such route")},
         {"search error not text", &kSearch, Response::json(500, {{"error", 5}}), Kind::invalidResponse,
          QStringLiteral("Invalid response")},
         {"search 201", &kSearch, Response::json(201, boost::json::array()), Kind::invalidResponse,
          QStringLiteral("Invalid response")},
         {"profile 404 with text", &kUser, Response::error(404, QStringLiteral("Not Found")), Kind::notFound,
          QStringLiteral("User not found")},
-        {"profile 429", &kUser, Response::empty(429), Kind::rateLimited, QStringLiteral("GitHub API rate limit exceeded")},
+        {"profile 429", &kUser, Response::empty(429), Kind::rateLimited,
+         QStringLiteral("GitHub API rate limit exceeded")},
         {"profile 502", &kUser, Response::error(502, QStringLiteral("GitHub is down")), Kind::serverError,
          QStringLiteral("GitHub is down")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.respond("GET", *c.route, c.reply);
-        const std::exception_ptr error = c.route == &kSearch ? finish(github->searchUsers(QStringLiteral("ann"), 5))->error
-                                                             : finish(github->fetchUser(QStringLiteral("ann")))->error;
+        const std::exception_ptr error = c.route == &kSearch
+                                             ? finish(github->searchUsers(QStringLiteral("ann"), 5))->error
+                                             : finish(github->fetchUser(QStringLiteral("ann")))->error;
         try {
             std::rethrow_exception(error);
         } catch (const GitHubError& e) {

@@ -23,8 +23,12 @@ class HeartbeatServiceTest : public ServiceFixture {
         ServiceFixture::TearDown();
     }
     // Lets replies that are under way arrive.
-    static void settle() { tarvik::testing::waitUntil([] { return false; }, 300ms); }
-    std::vector<model::LogEntry> warnings() const { return logs->matching(QStringLiteral("Heartbeat failed")); }
+    static void settle() {
+        tarvik::testing::waitUntil([] { return false; }, 300ms);
+    }
+    std::vector<model::LogEntry> warnings() const {
+        return logs->matching(QStringLiteral("Heartbeat failed"));
+    }
 
     std::unique_ptr<DeviceHeartbeatService> heartbeat;
 };
@@ -102,7 +106,8 @@ TEST_F(HeartbeatServiceTest, OnlyRefusalsAreLogged) {
     const std::vector<Case> cases{
         {"200", Response::json({{"ok", true}}), std::nullopt},
         {"204", Response::empty(204), QStringLiteral("Heartbeat failed with status 204")},
-        {"500", Response::error(500, QStringLiteral("down")), QStringLiteral("Heartbeat failed with status 500")},
+        {"500", Response::error(500, QStringLiteral("down")),
+         QStringLiteral("Heartbeat failed with status 500")},
         {"no answer", Response::dropConnection(), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -147,9 +152,11 @@ TEST_F(HeartbeatServiceTest, NothingIsSentBeforeStartOrToABadAddress) {
 
 TEST(HeartbeatCpuBrand, ReadsTheBrandLineOfCpuinfo) {
     const std::vector<std::pair<QByteArray, QString>> cases{
-        {"processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz\n",
+        {"processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i7-8650U CPU @ "
+         "1.90GHz\n",
          QStringLiteral("Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz")},
-        {"processor\t: 0\nBogoMIPS\t: 108.00\n\nHardware\t: BCM2835\nModel\t: Raspberry Pi 4\n", QStringLiteral("BCM2835")},
+        {"processor\t: 0\nBogoMIPS\t: 108.00\n\nHardware\t: BCM2835\nModel\t: Raspberry Pi 4\n",
+         QStringLiteral("BCM2835")},
         {"system type\t\t: MT7621\ncpu model\t\t: MIPS 1004Kc V2.15\n", QStringLiteral("MIPS 1004Kc V2.15")},
         {"model name\t:\nprocessor\t: 0\n", QString()},
         {"", QString()},

@@ -1,8 +1,8 @@
 // The icon catalogue: the disk copy first, then the server's, kept on disk; loads that end without
 // icon groups try again, and only one load runs at a time.
 
-#include "services/icons/IconCache.h"
 #include "services/icons/IconService.h"
+#include "services/icons/IconCache.h"
 #include "support/routes/ServiceTestFixture.h"
 
 #include "api/APIService.h"
@@ -38,7 +38,8 @@ class IconServiceTest : public ServiceFixture {
     }
     void seedDisk() {
         CachedIcons stored;
-        stored.organizationIcons = std::vector<Group>{{QStringLiteral("Disk worlds"), {QStringLiteral("house")}}};
+        stored.organizationIcons =
+            std::vector<Group>{{QStringLiteral("Disk worlds"), {QStringLiteral("house")}}};
         stored.sceneIcons = std::vector<Group>{{QStringLiteral("Disk scenes"), {QStringLiteral("leaf")}}};
         stored.tintColors = {{QStringLiteral("#ff0000"), QStringLiteral("Red")}};
         stored.cachedAt = model::TKDate::fromReference(5);
@@ -57,12 +58,15 @@ TEST_F(IconServiceTest, TheServerCatalogueReplacesTheDiskCopyAndIsKept) {
     EXPECT_TRUE(icons->isLoaded());
     EXPECT_EQ(names(icons->organizationIcons()), std::vector<QString>{QStringLiteral("Server worlds")});
     EXPECT_EQ(names(icons->sceneIcons()), std::vector<QString>{QStringLiteral("Server scenes")});
-    EXPECT_EQ(icons->sceneIcons().front().icons, (std::vector<QString>{QStringLiteral("cube"), QStringLiteral("star")}));
-    EXPECT_EQ(icons->tintColors(), (std::vector<TintColor>{{QStringLiteral("#112233"), QStringLiteral("Navy")}}));
+    EXPECT_EQ(icons->sceneIcons().front().icons,
+              (std::vector<QString>{QStringLiteral("cube"), QStringLiteral("star")}));
+    EXPECT_EQ(icons->tintColors(),
+              (std::vector<TintColor>{{QStringLiteral("#112233"), QStringLiteral("Navy")}}));
 
     const auto stored = cache->readNow();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->sceneIcons, (std::vector<Group>{{QStringLiteral("Server scenes"), {QStringLiteral("cube"), QStringLiteral("star")}}}));
+    EXPECT_EQ(stored->sceneIcons, (std::vector<Group>{{QStringLiteral("Server scenes"),
+                                                       {QStringLiteral("cube"), QStringLiteral("star")}}}));
     EXPECT_EQ(stored->cachedAt, clock.now());
 
     EXPECT_EQ(logs->matching(QStringLiteral("Loaded icons from cache")).size(), 1u);
@@ -84,7 +88,8 @@ TEST_F(IconServiceTest, AnUnreachableServerLeavesTheDiskCopyAndTheCatalogueFinal
     load();
     EXPECT_TRUE(icons->isLoaded());
     EXPECT_EQ(names(icons->organizationIcons()), std::vector<QString>{QStringLiteral("Disk worlds")});
-    EXPECT_EQ(icons->tintColors(), (std::vector<TintColor>{{QStringLiteral("#ff0000"), QStringLiteral("Red")}}));
+    EXPECT_EQ(icons->tintColors(),
+              (std::vector<TintColor>{{QStringLiteral("#ff0000"), QStringLiteral("Red")}}));
     const auto failed = logs->matching(QStringLiteral("Failed to fetch icons: "));
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed.front().level, model::LogLevel::error);
@@ -122,7 +127,8 @@ TEST_F(IconServiceTest, AnAbsentListKeepsTheDiskCopyOnScreenAndOnDisk) {
     EXPECT_TRUE(icons->tintColors().empty()); // an empty list of tints is a list
     const auto stored = cache->readNow();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->organizationIcons, (std::vector<Group>{{QStringLiteral("Disk worlds"), {QStringLiteral("house")}}}));
+    EXPECT_EQ(stored->organizationIcons,
+              (std::vector<Group>{{QStringLiteral("Disk worlds"), {QStringLiteral("house")}}}));
     EXPECT_TRUE(stored->tintColors.empty());
 }
 
@@ -130,7 +136,8 @@ TEST_F(IconServiceTest, OneLoadAtATime) {
     auto gate = server.gate();
     server.route("GET", kIcons, [gate](const Request&) {
         gate->wait();
-        return Response::json({{"sceneIcons", {{{"name", "S"}, {"icons", {"a"}}}}}, {"tintColors", boost::json::array()}});
+        return Response::json(
+            {{"sceneIcons", {{{"name", "S"}, {"icons", {"a"}}}}}, {"tintColors", boost::json::array()}});
     });
     auto first = start(icons->loadIcons());
     auto second = start(icons->loadIcons());
@@ -158,12 +165,13 @@ TEST_F(IconServiceTest, TheDiskCopyIsPrivateAndAnUnreadableOneCountsAsNone) {
     seedDisk();
     const QFileInfo file(cache->filePath());
     EXPECT_EQ(file.fileName(), QStringLiteral("icons.json"));
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                    QFileDevice::WriteOther),
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
-    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() & (QFileDevice::ExeGroup | QFileDevice::ExeOther |
-                                                              QFileDevice::ReadGroup | QFileDevice::ReadOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFileInfo(file.absolutePath()).permissions() &
+            (QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        QFileDevice::Permissions());
 
     QFile corrupt(cache->filePath());
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));

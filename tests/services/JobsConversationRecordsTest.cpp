@@ -13,11 +13,12 @@ using model::Message;
 using model::MessageRole;
 using model::TokenUsage;
 
-const char* kMessage = R"({"id":"m1","role":"user","content":"hi","timestamp":"2024-05-01T10:00:00Z","fileUrls":[]})";
+const char* kMessage =
+    R"({"id":"m1","role":"user","content":"hi","timestamp":"2024-05-01T10:00:00Z","fileUrls":[]})";
 
 std::string conversationWith(const std::string& message, const std::string& extra = {}) {
-    return R"({"id":"c1","messages":[)" + message + R"(],"createdAt":1.5,"updatedAt":"2024-05-01T10:00:00.250Z")"
-        + extra + "}";
+    return R"({"id":"c1","messages":[)" + message +
+           R"(],"createdAt":1.5,"updatedAt":"2024-05-01T10:00:00.250Z")" + extra + "}";
 }
 
 TEST(JobsConversationRecords, OptionalFieldsStayAbsentBothWays) {
@@ -40,14 +41,20 @@ TEST(JobsConversationRecords, WhatFailsAConversation) {
         std::string description; // a part of the error text, or "" for any
     };
     const std::vector<Case> cases{
-        {"a system message", conversationWith(R"({"id":"m","role":"system","content":"","timestamp":1,"fileUrls":[]})"), ""},
-        {"a message without file list", conversationWith(R"({"id":"m","role":"user","content":"","timestamp":1})"), ""},
+        {"a system message",
+         conversationWith(R"({"id":"m","role":"system","content":"","timestamp":1,"fileUrls":[]})"), ""},
+        {"a message without file list",
+         conversationWith(R"({"id":"m","role":"user","content":"","timestamp":1})"), ""},
         {"usage without cost",
-         conversationWith(kMessage, R"(,"tokenUsage":{"inputTokens":1,"outputTokens":2,"totalTokens":3})"), ""},
-        {"usage with a fractional count",
-         conversationWith(kMessage, R"(,"tokenUsage":{"inputTokens":1.5,"outputTokens":2,"totalTokens":3,"estimatedCost":0})"),
+         conversationWith(kMessage, R"(,"tokenUsage":{"inputTokens":1,"outputTokens":2,"totalTokens":3})"),
          ""},
-        {"a date in words", R"({"id":"c","messages":[],"createdAt":"yesterday","updatedAt":1})", "Invalid date: yesterday"},
+        {"usage with a fractional count",
+         conversationWith(
+             kMessage,
+             R"(,"tokenUsage":{"inputTokens":1.5,"outputTokens":2,"totalTokens":3,"estimatedCost":0})"),
+         ""},
+        {"a date in words", R"({"id":"c","messages":[],"createdAt":"yesterday","updatedAt":1})",
+         "Invalid date: yesterday"},
         {"no messages", R"({"id":"c","createdAt":1,"updatedAt":1})", ""},
     };
     for (const auto& c : cases) {
@@ -56,7 +63,8 @@ TEST(JobsConversationRecords, WhatFailsAConversation) {
             ADD_FAILURE() << c.name << " decoded";
         } catch (const DecodingError& e) {
             if (!c.description.empty()) {
-                EXPECT_NE(std::string(e.what()).find(c.description), std::string::npos) << c.name << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.description), std::string::npos)
+                    << c.name << ": " << e.what();
             }
         }
     }
@@ -68,8 +76,12 @@ TEST(JobsConversationRecords, SurvivesTheSharedCoderWithEveryField) {
     c.sceneId = QStringLiteral("s1");
     c.runStatus = QStringLiteral("running");
     c.tokenUsage = TokenUsage{10, 5, 15, 0.0125};
-    c.messages.push_back({QStringLiteral("m1"), MessageRole::assistant, QStringLiteral("Done"),
-                          model::TKDate::fromReference(701), {QStringLiteral("https://f/1")}, QStringLiteral("m1")});
+    c.messages.push_back({QStringLiteral("m1"),
+                          MessageRole::assistant,
+                          QStringLiteral("Done"),
+                          model::TKDate::fromReference(701),
+                          {QStringLiteral("https://f/1")},
+                          QStringLiteral("m1")});
     EXPECT_EQ(c.id.size(), 36);
     EXPECT_EQ(c.id, c.id.toUpper());
 

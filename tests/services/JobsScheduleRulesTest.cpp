@@ -12,7 +12,9 @@ namespace {
 
 using boost::json::object;
 
-std::string json(const boost::json::value& v) { return boost::json::serialize(v); }
+std::string json(const boost::json::value& v) {
+    return boost::json::serialize(v);
+}
 
 TEST(JobsCronForInterval, IntervalsMapToCronTexts) {
     const std::vector<std::pair<qint64, QString>> cases{
@@ -59,7 +61,8 @@ TEST(JobsScheduleStreams, CreateKeepsCronUntrimmedWhileUpdateTrims) {
          QStringLiteral("timer:5 * * * *"),
          R"({"cron":"5 * * * *","interval_seconds":300})"},
         {"run as, and empty run as and anchors left out",
-         {std::nullopt, std::nullopt, true, std::nullopt, std::vector<model::AnchorRef>{}, QStringLiteral("agent")},
+         {std::nullopt, std::nullopt, true, std::nullopt, std::vector<model::AnchorRef>{},
+          QStringLiteral("agent")},
          QStringLiteral("timer:0 */1 * * *"),
          std::nullopt,
          R"({"run_as":"agent"})"},
@@ -84,19 +87,22 @@ TEST(JobsScheduleObject, AnchorsCarryOnlyTheFieldsTheyHave) {
         {QStringLiteral("a1"), std::nullopt, std::nullopt, std::nullopt},
         {QStringLiteral("a2"), QStringLiteral("row:3"), QStringLiteral("t9"), QString()},
     };
-    EXPECT_EQ(json(*JobsService::scheduleObject(schedule)),
-              R"({"anchors":[{"asset_id":"a1"},{"asset_id":"a2","anchor":"row:3","target_asset_id":"t9","name":""}]})");
+    EXPECT_EQ(
+        json(*JobsService::scheduleObject(schedule)),
+        R"({"anchors":[{"asset_id":"a1"},{"asset_id":"a2","anchor":"row:3","target_asset_id":"t9","name":""}]})");
 }
 
 TEST(JobsSubscriptionBody, PromptOfTheScheduleWinsAndGradersAreEmpty) {
     SchedulePayload schedule;
     schedule.enabled = false;
-    EXPECT_EQ(json(JobsService::subscriptionBody(QStringLiteral("s1"), QStringLiteral("typed"), schedule)),
-              R"({"scene_id":"s1","stream":"timer:0 */1 * * *","graders":[],"run":{"prompt":"typed"},"enabled":false})");
+    EXPECT_EQ(
+        json(JobsService::subscriptionBody(QStringLiteral("s1"), QStringLiteral("typed"), schedule)),
+        R"({"scene_id":"s1","stream":"timer:0 */1 * * *","graders":[],"run":{"prompt":"typed"},"enabled":false})");
     schedule.prompt = QStringLiteral("own");
     schedule.intervalSeconds = 60;
-    EXPECT_EQ(json(JobsService::subscriptionBody(QStringLiteral("s1"), QStringLiteral("typed"), schedule)),
-              R"({"scene_id":"s1","stream":"timer:*/1 * * * *","graders":[],"run":{"prompt":"own","schedule":{"interval_seconds":60}},"enabled":false})");
+    EXPECT_EQ(
+        json(JobsService::subscriptionBody(QStringLiteral("s1"), QStringLiteral("typed"), schedule)),
+        R"({"scene_id":"s1","stream":"timer:*/1 * * * *","graders":[],"run":{"prompt":"own","schedule":{"interval_seconds":60}},"enabled":false})");
 }
 
 TEST(JobsUpdateBody, WhatAnUpdateSends) {
@@ -129,7 +135,8 @@ TEST(JobsResponsesBody, KeysFollowTheArguments) {
     const std::vector<model::FileRef> refs{{QStringLiteral("a.png"), QStringLiteral("https://f/a"),
                                             QStringLiteral("image/png"), 12, std::nullopt}};
     const std::vector<QString> urls{QStringLiteral("https://f/u1"), QStringLiteral("https://f/u2")};
-    const std::vector<model::AnchorRef> anchors{{QStringLiteral("c1"), std::nullopt, std::nullopt, std::nullopt}};
+    const std::vector<model::AnchorRef> anchors{
+        {QStringLiteral("c1"), std::nullopt, std::nullopt, std::nullopt}};
     struct Case {
         const char* name;
         std::vector<QString> urls;
@@ -141,29 +148,58 @@ TEST(JobsResponsesBody, KeysFollowTheArguments) {
         std::string body;
     };
     const std::vector<Case> cases{
-        {"plain", {}, {}, std::nullopt, std::nullopt, {}, std::nullopt,
+        {"plain",
+         {},
+         {},
+         std::nullopt,
+         std::nullopt,
+         {},
+         std::nullopt,
          R"({"scene_id":"s","input":" hi ","stream":false})"},
-        {"empty model is sent, empty effort is not", {}, {}, QString(), QString(), {}, std::vector<model::AnchorRef>{},
+        {"empty model is sent, empty effort is not",
+         {},
+         {},
+         QString(),
+         QString(),
+         {},
+         std::vector<model::AnchorRef>{},
          R"({"scene_id":"s","input":" hi ","stream":false,"model":""})"},
-        {"effort and selection", {}, {}, QStringLiteral("agent-1"), QStringLiteral("high"),
-         {QStringLiteral("x"), QStringLiteral("y")}, std::nullopt,
+        {"effort and selection",
+         {},
+         {},
+         QStringLiteral("agent-1"),
+         QStringLiteral("high"),
+         {QStringLiteral("x"), QStringLiteral("y")},
+         std::nullopt,
          R"({"scene_id":"s","input":" hi ","stream":false,"model":"agent-1","reasoning":{"effort":"high"},"selected_asset_ids":["x","y"]})"},
-        {"references win over addresses", urls, refs, std::nullopt, std::nullopt, {}, std::nullopt,
+        {"references win over addresses",
+         urls,
+         refs,
+         std::nullopt,
+         std::nullopt,
+         {},
+         std::nullopt,
          R"({"scene_id":"s","input":" hi ","stream":false,"files":[{"name":"a.png","url":"https://f/a","mimeType":"image/png","size":12}]})"},
-        {"addresses alone", urls, {}, std::nullopt, std::nullopt, {}, anchors,
+        {"addresses alone",
+         urls,
+         {},
+         std::nullopt,
+         std::nullopt,
+         {},
+         anchors,
          R"({"scene_id":"s","input":" hi ","stream":false,"files":[{"url":"https://f/u1"},{"url":"https://f/u2"}],"anchors":[{"asset_id":"c1"}]})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(json(JobsService::responsesBody(QStringLiteral(" hi "), QStringLiteral("s"), c.urls, c.refs, c.model,
-                                                  c.effort, c.selected, c.anchors)),
+        EXPECT_EQ(json(JobsService::responsesBody(QStringLiteral(" hi "), QStringLiteral("s"), c.urls, c.refs,
+                                                  c.model, c.effort, c.selected, c.anchors)),
                   c.body)
             << c.name;
 }
 
 TEST(JobsLetterLabel, CountsLikeSpreadsheetColumns) {
     const std::vector<std::pair<qint64, QString>> cases{
-        {0, QStringLiteral("A")},   {25, QStringLiteral("Z")},  {26, QStringLiteral("AA")},
-        {27, QStringLiteral("AB")}, {51, QStringLiteral("AZ")}, {52, QStringLiteral("BA")},
+        {0, QStringLiteral("A")},    {25, QStringLiteral("Z")},    {26, QStringLiteral("AA")},
+        {27, QStringLiteral("AB")},  {51, QStringLiteral("AZ")},   {52, QStringLiteral("BA")},
         {701, QStringLiteral("ZZ")}, {702, QStringLiteral("AAA")},
     };
     for (const auto& [index, label] : cases)

@@ -18,7 +18,8 @@ class JobsServiceTest : public ServiceFixture {
         jobs = std::make_unique<JobsService>(*api);
     }
 
-    QCoro::Task<QString> startJob(std::optional<QString> sceneId, std::optional<SchedulePayload> schedule = {}) {
+    QCoro::Task<QString> startJob(std::optional<QString> sceneId,
+                                  std::optional<SchedulePayload> schedule = {}) {
         return jobs->createJob(QStringLiteral("Summarise the week"), std::move(sceneId), {}, {},
                                QStringLiteral("agent-1"), std::nullopt, {}, std::nullopt, std::move(schedule),
                                token());
@@ -50,8 +51,8 @@ TEST_F(JobsServiceTest, StartsAJobAndAnswersTheIdFromTheHeader) {
 
 TEST_F(JobsServiceTest, WithoutASceneNothingIsSent) {
     for (const bool scheduled : {false, true}) {
-        auto outcome = finish(startJob(std::nullopt, scheduled ? std::optional<SchedulePayload>(SchedulePayload{})
-                                                               : std::nullopt));
+        auto outcome = finish(startJob(
+            std::nullopt, scheduled ? std::optional<SchedulePayload>(SchedulePayload{}) : std::nullopt));
         ASSERT_TRUE(serviceError(outcome));
         EXPECT_EQ(serviceError(outcome)->kind(), Kind::invalidURL);
         EXPECT_EQ(serviceError(outcome)->errorDescription(), QStringLiteral("Invalid server URL"));
@@ -73,8 +74,8 @@ TEST_F(JobsServiceTest, AScheduledJobBecomesASubscriptionWithoutTheJobOnlyKeys) 
     SchedulePayload withPrompt = withoutPrompt;
     withPrompt.prompt = QStringLiteral("Check the inbox");
 
-    for (const auto& [schedule, prompt] : {std::pair{withoutPrompt, "Summarise the week"},
-                                           std::pair{withPrompt, "Check the inbox"}}) {
+    for (const auto& [schedule, prompt] :
+         {std::pair{withoutPrompt, "Summarise the week"}, std::pair{withPrompt, "Check the inbox"}}) {
         server.clearRequests();
         auto outcome = finish(jobs->createJob(
             QStringLiteral("Summarise the week"), QStringLiteral("scene-1"), {QStringLiteral("https://f/x")},
@@ -88,9 +89,11 @@ TEST_F(JobsServiceTest, AScheduledJobBecomesASubscriptionWithoutTheJobOnlyKeys) 
         const auto requests = server.requestsTo("POST", QStringLiteral("/api/subscriptions"));
         ASSERT_EQ(requests.size(), 1);
         const auto body = bodyOf(requests.front());
-        EXPECT_EQ(boost::json::serialize(body),
-                  std::string(R"({"scene_id":"scene-1","stream":"timer:*/15 * * * *","graders":[],"run":{"prompt":")")
-                      + prompt + R"(","schedule":{"interval_seconds":900}},"enabled":true})");
+        EXPECT_EQ(
+            boost::json::serialize(body),
+            std::string(
+                R"({"scene_id":"scene-1","stream":"timer:*/15 * * * *","graders":[],"run":{"prompt":")") +
+                prompt + R"(","schedule":{"interval_seconds":900}},"enabled":true})");
     }
 }
 
@@ -106,29 +109,52 @@ TEST_F(JobsServiceTest, RepliesToAJobStart) {
         QString resetsAt{};
     };
     const std::vector<Case> cases{
-        {.name = "200 with a job but no header", .reply = Response::json({{"id", "job_9"}}), .kind = Kind::invalidResponse},
+        {.name = "200 with a job but no header",
+         .reply = Response::json({{"id", "job_9"}}),
+         .kind = Kind::invalidResponse},
         {.name = "201 with an empty header",
          .reply = Response::json(201, {{"id", "job_9"}}).withHeader("X-Tarvik-Job-Id", ""),
          .kind = Kind::invalidResponse},
-        {.name = "402 with plan only", .reply = Response::json(402, {{"error", "limit"}, {"plan", "pro"}}),
-         .kind = Kind::usageLimitReached, .plan = QStringLiteral("pro")},
+        {.name = "402 with plan only",
+         .reply = Response::json(402, {{"error", "limit"}, {"plan", "pro"}}),
+         .kind = Kind::usageLimitReached,
+         .plan = QStringLiteral("pro")},
         {.name = "402 with the whole payload",
-         .reply = Response::json(402, {{"error", "limit"}, {"plan", "team"}, {"remaining_cents", 42},
-                                       {"resetsAt", "2025-07-01T00:00:00Z"}, {"isByok", false}}),
-         .kind = Kind::usageLimitReached, .plan = QStringLiteral("team"), .cents = 42,
+         .reply = Response::json(402, {{"error", "limit"},
+                                       {"plan", "team"},
+                                       {"remaining_cents", 42},
+                                       {"resetsAt", "2025-07-01T00:00:00Z"},
+                                       {"isByok", false}}),
+         .kind = Kind::usageLimitReached,
+         .plan = QStringLiteral("team"),
+         .cents = 42,
          .resetsAt = QStringLiteral("2025-07-01T00:00:00Z")},
-        {.name = "402 with an empty body", .reply = Response::empty(402), .kind = Kind::usageLimitReached,
+        {.name = "402 with an empty body",
+         .reply = Response::empty(402),
+         .kind = Kind::usageLimitReached,
          .plan = QStringLiteral("free")},
-        {.name = "402 without error", .reply = Response::json(402, {{"plan", "pro"}}), .kind = Kind::usageLimitReached,
+        {.name = "402 without error",
+         .reply = Response::json(402, {{"plan", "pro"}}),
+         .kind = Kind::usageLimitReached,
          .plan = QStringLiteral("free")},
         {.name = "402 with a mistyped field",
          .reply = Response::json(402, {{"error", "x"}, {"plan", "pro"}, {"remainingCents", "5"}}),
-         .kind = Kind::usageLimitReached, .plan = QStringLiteral("free")},
-        {.name = "404 is a server error", .reply = Response::error(404, QStringLiteral("nope")),
-         .kind = Kind::serverError, .status = 404, .body = QStringLiteral(R"({"error":"nope"})")},
-        {.name = "500 whose body is not UTF-8", .reply = Response::bytes(500, QByteArray("\xff\xfe\xfa", 3), "text/plain"),
-         .kind = Kind::serverError, .status = 500, .body = QStringLiteral("no body")},
-        {.name = "500 with an empty body", .reply = Response::empty(500), .kind = Kind::serverError, .status = 500},
+         .kind = Kind::usageLimitReached,
+         .plan = QStringLiteral("free")},
+        {.name = "404 is a server error",
+         .reply = Response::error(404, QStringLiteral("nope")),
+         .kind = Kind::serverError,
+         .status = 404,
+         .body = QStringLiteral(R"({"error":"nope"})")},
+        {.name = "500 whose body is not UTF-8",
+         .reply = Response::bytes(500, QByteArray("\xff\xfe\xfa", 3), "text/plain"),
+         .kind = Kind::serverError,
+         .status = 500,
+         .body = QStringLiteral("no body")},
+        {.name = "500 with an empty body",
+         .reply = Response::empty(500),
+         .kind = Kind::serverError,
+         .status = 500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,14 +166,16 @@ TEST_F(JobsServiceTest, RepliesToAJobStart) {
         if (c.kind == Kind::serverError) {
             EXPECT_EQ(error->status(), c.status);
             EXPECT_EQ(error->body(), c.body);
-            EXPECT_EQ(error->errorDescription(), QStringLiteral("Server error (%1): ").arg(c.status) + c.body);
+            EXPECT_EQ(error->errorDescription(),
+                      QStringLiteral("Server error (%1): ").arg(c.status) + c.body);
         }
         if (c.kind == Kind::usageLimitReached) {
             EXPECT_EQ(error->plan(), c.plan);
             EXPECT_EQ(error->remainingCents(), c.cents);
             EXPECT_EQ(error->resetsAt(), c.resetsAt);
             EXPECT_EQ(error->errorDescription(),
-                      QStringLiteral("You've used your monthly compute allowance. Top up your balance to continue."));
+                      QStringLiteral(
+                          "You've used your monthly compute allowance. Top up your balance to continue."));
         }
     }
 }
@@ -173,7 +201,8 @@ TEST_F(JobsServiceTest, PauseAndResumeReportWhatTheServerHolds) {
     SchedulePayload schedule;
     schedule.cron = QStringLiteral("0 9 * * 1");
     schedule.prompt = QStringLiteral("Weekly digest");
-    auto created = finish(jobs->createSubscription(QStringLiteral("scene-1"), QStringLiteral("typed"), schedule, token()));
+    auto created = finish(
+        jobs->createSubscription(QStringLiteral("scene-1"), QStringLiteral("typed"), schedule, token()));
     ASSERT_TRUE(created->value) << api::describeError(created->error).toStdString();
     const QString id = *created->value;
 
@@ -192,12 +221,16 @@ TEST_F(JobsServiceTest, PauseAndResumeReportWhatTheServerHolds) {
     auto untouched = finish(jobs->updateSchedule(id, std::nullopt, std::nullopt, token()));
     ASSERT_TRUE(untouched->value);
     EXPECT_FALSE(untouched->value->enabled);
-    EXPECT_EQ(server.requestsTo("PATCH", QStringLiteral("/api/subscriptions/:id")).back().body, QByteArray("{}"));
+    EXPECT_EQ(server.requestsTo("PATCH", QStringLiteral("/api/subscriptions/:id")).back().body,
+              QByteArray("{}"));
 
     // A server that does not take the pause: the answer shows the schedule still running.
     server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"),
-                   Response::json({{"subscription", {{"id", id.toStdString()}, {"enabled", true},
-                                                     {"stream", "timer:*/5 * * * *"}, {"run", {{"prompt", "p"}}}}}}));
+                   Response::json({{"subscription",
+                                    {{"id", id.toStdString()},
+                                     {"enabled", true},
+                                     {"stream", "timer:*/5 * * * *"},
+                                     {"run", {{"prompt", "p"}}}}}}));
     auto refused = finish(jobs->updateSchedule(id, std::nullopt, pause, token()));
     ASSERT_TRUE(refused->value);
     EXPECT_TRUE(refused->value->enabled);
@@ -206,19 +239,23 @@ TEST_F(JobsServiceTest, PauseAndResumeReportWhatTheServerHolds) {
 
 TEST_F(JobsServiceTest, AnUpdateAnswerWithoutTheSubscriptionStateFails) {
     server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"), Response::json({{"ok", true}}));
-    auto outcome = finish(jobs->updateSchedule(QStringLiteral("sub_1"), std::nullopt, SchedulePayload{}, token()));
+    auto outcome =
+        finish(jobs->updateSchedule(QStringLiteral("sub_1"), std::nullopt, SchedulePayload{}, token()));
     EXPECT_TRUE(outcome->errorAs<model::DecodingError>());
 
-    server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"), Response::json({{"subscription", {{"id", "sub_1"}}}}));
+    server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"),
+                   Response::json({{"subscription", {{"id", "sub_1"}}}}));
     outcome = finish(jobs->updateSchedule(QStringLiteral("sub_1"), std::nullopt, SchedulePayload{}, token()));
     ASSERT_TRUE(serviceError(outcome));
     EXPECT_EQ(serviceError(outcome)->kind(), Kind::invalidResponse);
 }
 
 TEST_F(JobsServiceTest, CreateAnswerWithoutSubscriptionIdIsADecodingError) {
-    for (const auto& body : {boost::json::value{{"ok", true}}, boost::json::value{{"subscription", {{"x", 1}}}}}) {
+    for (const auto& body :
+         {boost::json::value{{"ok", true}}, boost::json::value{{"subscription", {{"x", 1}}}}}) {
         server.respond("POST", QStringLiteral("/api/subscriptions"), Response::json(201, body));
-        auto outcome = finish(jobs->createSubscription(QStringLiteral("s"), QStringLiteral("p"), {}, token()));
+        auto outcome =
+            finish(jobs->createSubscription(QStringLiteral("s"), QStringLiteral("p"), {}, token()));
         EXPECT_TRUE(outcome->errorAs<model::DecodingError>()) << boost::json::serialize(body);
     }
 }
@@ -232,7 +269,9 @@ TEST_F(JobsServiceTest, SuccessStatusesAndNotFoundPerOperation) {
         case Op::fetch:
             return finish(jobs->fetchJob(QStringLiteral("job_7"), token()))->error;
         case Op::update:
-            return finish(jobs->updateSchedule(QStringLiteral("sub_7"), QStringLiteral("p"), std::nullopt, token()))->error;
+            return finish(jobs->updateSchedule(QStringLiteral("sub_7"), QStringLiteral("p"), std::nullopt,
+                                               token()))
+                ->error;
         case Op::remove:
             return finish(jobs->deleteSchedule(QStringLiteral("sub_7"), token()))->error;
         case Op::trigger:
@@ -264,9 +303,9 @@ TEST_F(JobsServiceTest, SuccessStatusesAndNotFoundPerOperation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.status));
-        const Response reply = c.status == 204 ? Response::empty(204)
-                             : c.status < 300  ? Response::json(c.status, {{"runs", boost::json::array()}})
-                                               : Response::error(c.status, QStringLiteral("missing"));
+        const Response reply = c.status == 204  ? Response::empty(204)
+                               : c.status < 300 ? Response::json(c.status, {{"runs", boost::json::array()}})
+                                                : Response::error(c.status, QStringLiteral("missing"));
         server.respond(c.method, QString::fromLatin1(c.pattern), reply);
         const std::exception_ptr error = run(c.op);
         if (!c.kind) {
@@ -297,7 +336,8 @@ TEST_F(JobsServiceTest, DeleteChoosesThePathByThePrefix) {
     ASSERT_TRUE(created->value);
     for (const QString& id : {*created->value, QStringLiteral("SUB_1"), QStringLiteral("job_2")}) {
         auto outcome = finish(jobs->deleteSchedule(id, token()));
-        EXPECT_FALSE(outcome->error) << id.toStdString() << ": " << api::describeError(outcome->error).toStdString();
+        EXPECT_FALSE(outcome->error) << id.toStdString() << ": "
+                                     << api::describeError(outcome->error).toStdString();
     }
     QList<Request> deletes;
     for (const auto& r : server.requests())
@@ -336,12 +376,14 @@ TEST_F(JobsServiceTest, TriggerSendsAnEmptyObject) {
 }
 
 TEST_F(JobsServiceTest, PreviewKeepsOnlyTimesWithFractionalSeconds) {
-    server.respond("POST", QStringLiteral("/api/schedule/preview"),
-                   Response::json({{"runs", {"2025-06-02T09:00:00.250Z", "2025-06-03T09:00:00Z", "tomorrow"}}}));
+    server.respond(
+        "POST", QStringLiteral("/api/schedule/preview"),
+        Response::json({{"runs", {"2025-06-02T09:00:00.250Z", "2025-06-03T09:00:00Z", "tomorrow"}}}));
     auto outcome = finish(jobs->previewSchedule(QString(), std::nullopt, 3, token()));
     ASSERT_TRUE(outcome->value) << api::describeError(outcome->error).toStdString();
     ASSERT_EQ(outcome->value->size(), 1u);
-    EXPECT_EQ(model::formatISO8601(outcome->value->front(), true), QStringLiteral("2025-06-02T09:00:00.250Z"));
+    EXPECT_EQ(model::formatISO8601(outcome->value->front(), true),
+              QStringLiteral("2025-06-02T09:00:00.250Z"));
     const auto r = server.requestsTo("POST", QStringLiteral("/api/schedule/preview"));
     EXPECT_EQ(r.front().body, QByteArray(R"({"count":3,"cron":""})"));
 
@@ -356,8 +398,8 @@ boost::json::value jobReply(boost::json::object job, boost::json::array messages
 }
 
 TEST_F(JobsServiceTest, JobRepliesDecodeOrFail) {
-    const boost::json::object base{{"id", "job_1"}, {"userId", "u1"}, {"status", "done"},
-                                   {"createdAt", "2025-01-02T03:04:05.000Z"}};
+    const boost::json::object base{
+        {"id", "job_1"}, {"userId", "u1"}, {"status", "done"}, {"createdAt", "2025-01-02T03:04:05.000Z"}};
     auto without = [&](const char* key) {
         boost::json::object o = base;
         o.erase(key);
@@ -395,20 +437,30 @@ TEST_F(JobsServiceTest, JobRepliesDecodeOrFail) {
 }
 
 TEST_F(JobsServiceTest, ASnakeCaseJobBecomesAConversation) {
-    routes.addJob(QStringLiteral("job_1"),
-                  jobReply({{"id", "job_1"}, {"title", "Digest"}, {"user_id", "u1"}, {"status", "running"},
-                            {"total_input_tokens", 0}, {"total_output_tokens", 5},
-                            {"created_at", "2025-01-02T03:04:05Z"}, {"schedule", {{"cron", "0 9 * * *"}}}},
-                           {{{"id", "m1"}, {"role", "user"}, {"content", "hi"}, {"created_at", "2025-01-02T03:04:06.500Z"},
-                             {"file_urls", {"https://f/1"}}},
-                            {{"id", "m2"}, {"role", "USER"}, {"createdAt", "2025-01-02T03:04:07Z"}},
-                            {{"id", "m3"}, {"role", "assistant"}, {"content", "hello"}, {"createdAt", "bad"}}}));
+    routes.addJob(
+        QStringLiteral("job_1"),
+        jobReply({{"id", "job_1"},
+                  {"title", "Digest"},
+                  {"user_id", "u1"},
+                  {"status", "running"},
+                  {"total_input_tokens", 0},
+                  {"total_output_tokens", 5},
+                  {"created_at", "2025-01-02T03:04:05Z"},
+                  {"schedule", {{"cron", "0 9 * * *"}}}},
+                 {{{"id", "m1"},
+                   {"role", "user"},
+                   {"content", "hi"},
+                   {"created_at", "2025-01-02T03:04:06.500Z"},
+                   {"file_urls", {"https://f/1"}}},
+                  {{"id", "m2"}, {"role", "USER"}, {"createdAt", "2025-01-02T03:04:07Z"}},
+                  {{"id", "m3"}, {"role", "assistant"}, {"content", "hello"}, {"createdAt", "bad"}}}));
     auto outcome = finish(jobs->fetchJob(QStringLiteral("job_1"), token()));
     ASSERT_TRUE(outcome->value) << api::describeError(outcome->error).toStdString();
     EXPECT_EQ(outcome->value->job.schedule->cron, QStringLiteral("0 9 * * *"));
 
     const model::TKDate now = model::TKDate::fromReference(1000);
-    const model::Conversation c = JobsService::toConversation(*outcome->value, QStringLiteral("fallback"), now);
+    const model::Conversation c =
+        JobsService::toConversation(*outcome->value, QStringLiteral("fallback"), now);
     EXPECT_EQ(c.id, QStringLiteral("job_1"));
     EXPECT_EQ(c.title, QStringLiteral("Digest"));
     EXPECT_EQ(c.sceneId, QStringLiteral("fallback"));
@@ -468,14 +520,17 @@ TEST_F(JobsServiceTest, ThePromptIsTheFirstUserMessage) {
         std::optional<QString> prompt;
     };
     const std::vector<Case> cases{
-        {"first user message", {{{"id", "1"}, {"role", "assistant"}, {"content", "a"}, {"createdAt", "t"}},
-                                {{"id", "2"}, {"role", "user"}, {"content", "do it"}, {"createdAt", "t"}}},
+        {"first user message",
+         {{{"id", "1"}, {"role", "assistant"}, {"content", "a"}, {"createdAt", "t"}},
+          {{"id", "2"}, {"role", "user"}, {"content", "do it"}, {"createdAt", "t"}}},
          QStringLiteral("do it")},
         {"first user message has no content",
          {{{"id", "1"}, {"role", "user"}, {"createdAt", "t"}},
           {{"id", "2"}, {"role", "user"}, {"content", "later"}, {"createdAt", "t"}}},
          std::nullopt},
-        {"only other roles", {{{"id", "1"}, {"role", "User"}, {"content", "x"}, {"createdAt", "t"}}}, std::nullopt},
+        {"only other roles",
+         {{{"id", "1"}, {"role", "User"}, {"content", "x"}, {"createdAt", "t"}}},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         routes.addJob(QStringLiteral("j"), jobReply(job, c.messages));

@@ -1,8 +1,8 @@
 // Presigned uploads against the fake server and its storage bucket, the content hash and JPEG
 // shrinking.
 
-#include "services/upload/JPEGResizing.h"
 #include "services/upload/UploadService.h"
+#include "services/upload/JPEGResizing.h"
 #include "support/routes/ServiceTestFixture.h"
 
 #include "api/APIService.h"
@@ -32,7 +32,8 @@ class UploadServiceTest : public ServiceFixture {
 };
 
 TEST(UploadSha256Hex, LowerCaseHexOfTheDigest) {
-    EXPECT_EQ(sha256Hex(QByteArray()), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    EXPECT_EQ(sha256Hex(QByteArray()),
+              QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
     EXPECT_EQ(sha256Hex(QByteArrayLiteral("abc")),
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }
@@ -49,9 +50,9 @@ TEST_F(UploadServiceTest, PresignsThenPutsTheHashedBytesWithoutTheToken) {
     EXPECT_EQ(presign.front().header("Authorization"), "Bearer " + auth.validToken());
     EXPECT_FALSE(presign.front().hasHeader("X-Tarvik-Client"));
     const auto body = bodyOf(presign.front());
-    EXPECT_EQ(boost::json::serialize(body),
-              R"({"filename":"notes.txt","contentType":"text/plain","hash":")" + sha256Hex(data).toStdString()
-                  + R"(","sizeBytes":13,"sceneId":"scene-1"})");
+    EXPECT_EQ(boost::json::serialize(body), R"({"filename":"notes.txt","contentType":"text/plain","hash":")" +
+                                                sha256Hex(data).toStdString() +
+                                                R"(","sizeBytes":13,"sceneId":"scene-1"})");
 
     const auto stored = bucket.upload(key);
     ASSERT_TRUE(stored);
@@ -88,8 +89,9 @@ TEST_F(UploadServiceTest, ProgressRisesToOneOnItsOwnSession) {
 
 TEST_F(UploadServiceTest, WithoutATokenNothingIsSent) {
     for (const auto& token : {std::optional<QString>(), std::optional<QString>(QString())}) {
-        auto outcome = finish(uploads->uploadData(QByteArray("x"), QStringLiteral("a"), QStringLiteral("text/plain"),
-                                                  std::nullopt, std::nullopt, token));
+        auto outcome =
+            finish(uploads->uploadData(QByteArray("x"), QStringLiteral("a"), QStringLiteral("text/plain"),
+                                       std::nullopt, std::nullopt, token));
         const auto error = outcome->errorAs<UploadError>();
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), Kind::noAuthToken);
@@ -104,16 +106,21 @@ TEST_F(UploadServiceTest, PresignRefusals) {
         Response reply;
         QString description;
     };
-    const boost::json::object valid{{"uploadUrl", "https://x/u"}, {"fileUrl", "https://x/f"}, {"key", "k"}, {"exists", false}};
+    const boost::json::object valid{
+        {"uploadUrl", "https://x/u"}, {"fileUrl", "https://x/f"}, {"key", "k"}, {"exists", false}};
     const std::vector<Case> cases{
-        {"201 with a valid body", Response::json(201, valid), QStringLiteral("Failed to get upload URL: HTTP 201")},
+        {"201 with a valid body", Response::json(201, valid),
+         QStringLiteral("Failed to get upload URL: HTTP 201")},
         {"error text", Response::error(413, QStringLiteral("File too large")),
          QStringLiteral("Failed to get upload URL: File too large")},
-        {"empty object", Response::json(400, boost::json::object{}), QStringLiteral("Failed to get upload URL: HTTP 400")},
-        {"no error key", Response::json(400, {{"message", "bad"}}), QStringLiteral("Failed to get upload URL: HTTP 400")},
+        {"empty object", Response::json(400, boost::json::object{}),
+         QStringLiteral("Failed to get upload URL: HTTP 400")},
+        {"no error key", Response::json(400, {{"message", "bad"}}),
+         QStringLiteral("Failed to get upload URL: HTTP 400")},
         {"not all values text", Response::json(400, {{"error", "bad"}, {"code", 7}}),
          QStringLiteral("Failed to get upload URL: HTTP 400")},
-        {"not JSON", Response::html(502, "<h1>Bad gateway</h1>"), QStringLiteral("Failed to get upload URL: HTTP 502")},
+        {"not JSON", Response::html(502, "<h1>Bad gateway</h1>"),
+         QStringLiteral("Failed to get upload URL: HTTP 502")},
     };
     for (const auto& c : cases) {
         server.respond("POST", QStringLiteral("/api/uploads/presign"), c.reply);
@@ -137,9 +144,10 @@ TEST_F(UploadServiceTest, PresignAnswersThatDecodeOrNot) {
     EXPECT_EQ(bodyOf(server.requestsTo("POST", QStringLiteral("/api/uploads/presign")).back()).at("jobId"),
               boost::json::value("job-1"));
 
-    server.respond("POST", QStringLiteral("/api/uploads/presign"), Response::json({{"fileUrl", "f"}, {"exists", false}}));
-    auto missingKey = finish(uploads->presign(QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("h"), 1,
-                                              std::nullopt, std::nullopt, token()));
+    server.respond("POST", QStringLiteral("/api/uploads/presign"),
+                   Response::json({{"fileUrl", "f"}, {"exists", false}}));
+    auto missingKey = finish(uploads->presign(QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("h"),
+                                              1, std::nullopt, std::nullopt, token()));
     EXPECT_TRUE(missingKey->errorAs<model::DecodingError>());
 }
 
@@ -161,8 +169,11 @@ TEST_F(UploadServiceTest, RefusedPutsFailWithTheirStatusOnEitherSession) {
 
 TEST_F(UploadServiceTest, BytesGoOnlyToWebAddresses) {
     const std::vector<QString> refused{
-        QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://127.0.0.1/x"),
-        QStringLiteral("http://uploads.example.com/x"), QStringLiteral("not a url"), QString(),
+        QStringLiteral("file:///etc/passwd"),
+        QStringLiteral("ftp://127.0.0.1/x"),
+        QStringLiteral("http://uploads.example.com/x"),
+        QStringLiteral("not a url"),
+        QString(),
     };
     for (const QString& address : refused) {
         auto outcome = finish(uploads->upload(address, QByteArray("x"), QStringLiteral("text/plain")));
@@ -171,7 +182,8 @@ TEST_F(UploadServiceTest, BytesGoOnlyToWebAddresses) {
         EXPECT_EQ(error->kind(), Kind::invalidResponse);
         EXPECT_EQ(error->errorDescription(), QStringLiteral("Invalid server response"));
     }
-    EXPECT_TRUE(UploadService::isAcceptedUploadURL(QUrl(QStringLiteral("https://bucket.example.com/k?sig=1"))));
+    EXPECT_TRUE(
+        UploadService::isAcceptedUploadURL(QUrl(QStringLiteral("https://bucket.example.com/k?sig=1"))));
     EXPECT_TRUE(UploadService::isAcceptedUploadURL(QUrl(QStringLiteral("http://localhost:9000/k"))));
     EXPECT_EQ(server.requestCount(), 0);
 }
@@ -209,12 +221,12 @@ QByteArray exifWithOrientationAndLocation() {
     auto u16 = [&t](int v) { t.append(char((v >> 8) & 0xff)).append(char(v & 0xff)); };
     auto u32 = [&](int v) { u16((v >> 16) & 0xffff), u16(v & 0xffff); };
     t.append("MM", 2), u16(42), u32(8);
-    u16(2);                                 // IFD0: two entries
+    u16(2);                                      // IFD0: two entries
     u16(0x0112), u16(3), u32(1), u16(6), u16(0); // orientation 6
-    u16(0x8825), u16(4), u32(1), u32(38);   // the GPS directory at 38
+    u16(0x8825), u16(4), u32(1), u32(38);        // the GPS directory at 38
     u32(0);
-    u16(1);                                 // GPS directory: one entry
-    u16(0x0012), u16(2), u32(11), u32(56);  // GPSMapDatum, 11 ASCII bytes at 56
+    u16(1);                                // GPS directory: one entry
+    u16(0x0012), u16(2), u32(11), u32(56); // GPSMapDatum, 11 ASCII bytes at 56
     u32(0);
     t.append("SECRETSPOT\0", 11);
     const QByteArray payload = QByteArray("Exif\0\0", 6) + t;
@@ -229,8 +241,10 @@ TEST(UploadJPEGResizing, ShrinksWideImagesAndKeepsNarrowOnesInSize) {
         QSize source;
         QSize result;
     };
-    for (const auto& c : {Case{{800, 600}, {800, 600}}, Case{{4000, 3000}, {1000, 750}}, Case{{1001, 3}, {1000, 2}}}) {
-        const auto jpeg = jpegDataResized(encoded(picture(c.source.width(), c.source.height()), "png"), 1000, 0.7);
+    for (const auto& c :
+         {Case{{800, 600}, {800, 600}}, Case{{4000, 3000}, {1000, 750}}, Case{{1001, 3}, {1000, 2}}}) {
+        const auto jpeg =
+            jpegDataResized(encoded(picture(c.source.width(), c.source.height()), "png"), 1000, 0.7);
         ASSERT_TRUE(jpeg);
         QBuffer buffer;
         buffer.setData(*jpeg);

@@ -32,8 +32,12 @@ DeviceHeartbeatService::~DeviceHeartbeatService() {
         g_shared = nullptr;
 }
 
-DeviceHeartbeatService* DeviceHeartbeatService::shared() { return g_shared; }
-void DeviceHeartbeatService::setShared(DeviceHeartbeatService* service) { g_shared = service; }
+DeviceHeartbeatService* DeviceHeartbeatService::shared() {
+    return g_shared;
+}
+void DeviceHeartbeatService::setShared(DeviceHeartbeatService* service) {
+    g_shared = service;
+}
 
 void DeviceHeartbeatService::start(const QString& assetId) {
     m_assetId = assetId;
@@ -61,8 +65,8 @@ QCoro::Task<void> DeviceHeartbeatService::sendHeartbeat() {
     const auto segment = api::idPathSegment(*m_assetId);
     if (!segment)
         co_return;
-    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/assets/") + *segment
-                       + QStringLiteral("/heartbeat"),
+    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/assets/") + *segment +
+                       QStringLiteral("/heartbeat"),
                    QUrl::StrictMode);
     if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
         co_return;
@@ -86,8 +90,11 @@ QCoro::Task<void> DeviceHeartbeatService::sendHeartbeat() {
         co_return; // unreachable server, not an HTTP answer: the next tick tries again
     }
     if (status != 200)
-        model::log({model::LogLevel::warn, QStringLiteral("Heartbeat failed with status %1").arg(status),
-                    QStringLiteral("DeviceHeartbeat"), {}, {}});
+        model::log({model::LogLevel::warn,
+                    QStringLiteral("Heartbeat failed with status %1").arg(status),
+                    QStringLiteral("DeviceHeartbeat"),
+                    {},
+                    {}});
 }
 
 } // namespace tarvik::services

@@ -47,13 +47,19 @@ QString GitHubError::errorDescription() const {
     return {};
 }
 
-GitHubService::GitHubService(api::APIService& transport) : m_transport(transport) {}
+GitHubService::GitHubService(api::APIService& transport)
+    : m_transport(transport) {}
 
-GitHubService* GitHubService::shared() { return g_shared; }
-void GitHubService::setShared(GitHubService* service) { g_shared = service; }
+GitHubService* GitHubService::shared() {
+    return g_shared;
+}
+void GitHubService::setShared(GitHubService* service) {
+    g_shared = service;
+}
 
 QCoro::Task<api::HTTPReply> GitHubService::get(QUrl url) {
-    api::APIRequest request = api::APIService::makeServiceRequest(url, m_transport.environment().currentToken());
+    api::APIRequest request =
+        api::APIService::makeServiceRequest(url, m_transport.environment().currentToken());
     request.setHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     api::HTTPReply reply;
     bool isHTTP = true;
@@ -83,8 +89,9 @@ QCoro::Task<std::vector<GitHubSearchUser>> GitHubService::searchUsers(QString qu
     // Every character but the unreserved ones is encoded, so "&", "=", "+" or "#" in a name cannot
     // add or change query items.
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(query));
-    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/github/users/search?q=")
-                       + encoded + QStringLiteral("&limit=") + QString::number(limit),
+    const QUrl url(m_transport.environment().currentServerURL() +
+                       QStringLiteral("/api/github/users/search?q=") + encoded + QStringLiteral("&limit=") +
+                       QString::number(limit),
                    QUrl::StrictMode);
     if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
         throw GitHubError::invalidURL();
@@ -100,7 +107,8 @@ QCoro::Task<GitHubUser> GitHubService::fetchUser(QString login) {
     const auto segment = api::idPathSegment(login);
     if (!segment)
         throw GitHubError::invalidURL();
-    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/github/users/") + *segment,
+    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/github/users/") +
+                       *segment,
                    QUrl::StrictMode);
     if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
         throw GitHubError::invalidURL();

@@ -31,7 +31,8 @@ class GitHubError final : public api::DescribedError {
     QString errorDescription() const override;
 
   private:
-    explicit GitHubError(Kind kind) : m_kind(kind) {}
+    explicit GitHubError(Kind kind)
+        : m_kind(kind) {}
     Kind m_kind;
     QString m_message;
 };

@@ -58,12 +58,15 @@ void CachedIcons::encode(model::KeyedWriter& w) const {
     w.encode("cachedAt", cachedAt);
 }
 
-IconCache::IconCache(QString folder) : m_folder(std::move(folder)) {
+IconCache::IconCache(QString folder)
+    : m_folder(std::move(folder)) {
     if (m_folder.isEmpty())
         m_folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
-QString IconCache::filePath() const { return QDir(m_folder).filePath(QStringLiteral("icons.json")); }
+QString IconCache::filePath() const {
+    return QDir(m_folder).filePath(QStringLiteral("icons.json"));
+}
 
 std::optional<CachedIcons> IconCache::readNow() const {
     QFile file(filePath());
@@ -97,8 +100,11 @@ QCoro::Task<void> IconCache::saveIcons(CachedIcons icons) {
     QFuture<bool> write = startWrite(*this, std::move(icons));
     const bool written = co_await write;
     if (!written)
-        model::log({model::LogLevel::warn, QStringLiteral("Could not write the icon cache"),
-                    QStringLiteral("IconService"), {}, {}});
+        model::log({model::LogLevel::warn,
+                    QStringLiteral("Could not write the icon cache"),
+                    QStringLiteral("IconService"),
+                    {},
+                    {}});
 }
 
 } // namespace tarvik::services

@@ -47,8 +47,12 @@ IconService::~IconService() {
         g_shared = nullptr;
 }
 
-IconService* IconService::shared() { return g_shared; }
-void IconService::setShared(IconService* service) { g_shared = service; }
+IconService* IconService::shared() {
+    return g_shared;
+}
+void IconService::setShared(IconService* service) {
+    g_shared = service;
+}
 
 void IconService::apply(const std::optional<std::vector<IconsResponse::IconCategory>>& organizationIcons,
                         const std::optional<std::vector<IconsResponse::IconCategory>>& sceneIcons,
@@ -97,9 +101,11 @@ QCoro::Task<void> IconService::loadIcons() {
         apply(fetched->organizationIcons, fetched->sceneIcons, fetched->tintColors);
         // A list the server left out keeps the stored one: the next run starts from what is shown.
         CachedIcons copy;
-        copy.organizationIcons = fetched->organizationIcons ? fetched->organizationIcons
-                                                            : (cached ? cached->organizationIcons : std::nullopt);
-        copy.sceneIcons = fetched->sceneIcons ? fetched->sceneIcons : (cached ? cached->sceneIcons : std::nullopt);
+        copy.organizationIcons = fetched->organizationIcons
+                                     ? fetched->organizationIcons
+                                     : (cached ? cached->organizationIcons : std::nullopt);
+        copy.sceneIcons =
+            fetched->sceneIcons ? fetched->sceneIcons : (cached ? cached->sceneIcons : std::nullopt);
         copy.tintColors = fetched->tintColors;
         copy.cachedAt = m_clock.now();
         co_await m_store.saveIcons(std::move(copy));
@@ -107,7 +113,8 @@ QCoro::Task<void> IconService::loadIcons() {
             co_return;
         model::log({model::LogLevel::info, QStringLiteral("Fetched icons from server"), kSource, {}, {}});
     } else {
-        model::log({model::LogLevel::error, QStringLiteral("Failed to fetch icons: ") + failure, kSource, {}, {}});
+        model::log(
+            {model::LogLevel::error, QStringLiteral("Failed to fetch icons: ") + failure, kSource, {}, {}});
     }
 
     const bool wasLoaded = m_isLoaded;

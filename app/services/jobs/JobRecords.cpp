@@ -48,7 +48,9 @@ JobResponse JobResponse::decode(const KeyedReader& r) {
     return {r.decode<JobData>("job"), r.decode<std::vector<MessageData>>("messages")};
 }
 
-PreviewResponse PreviewResponse::decode(const KeyedReader& r) { return {r.optional<std::vector<QString>>("runs")}; }
+PreviewResponse PreviewResponse::decode(const KeyedReader& r) {
+    return {r.optional<std::vector<QString>>("runs")};
+}
 
 SubscriptionRecord SubscriptionRecord::decode(const KeyedReader& r) {
     SubscriptionRecord s;

@@ -12,14 +12,21 @@ namespace {
 
 JobsService* g_shared = nullptr;
 
-QByteArray jsonBytes(const boost::json::value& body) { return model::JSONEncoder::serialize(body); }
+QByteArray jsonBytes(const boost::json::value& body) {
+    return model::JSONEncoder::serialize(body);
+}
 
 } // namespace
 
-JobsService::JobsService(api::APIService& transport) : m_transport(transport) {}
+JobsService::JobsService(api::APIService& transport)
+    : m_transport(transport) {}
 
-JobsService* JobsService::shared() { return g_shared; }
-void JobsService::setShared(JobsService* service) { g_shared = service; }
+JobsService* JobsService::shared() {
+    return g_shared;
+}
+void JobsService::setShared(JobsService* service) {
+    g_shared = service;
+}
 
 QString JobsService::idPath(const QString& prefix, const QString& id, const QString& suffix) {
     // Ids become one path segment: a "/", "?" or ".." inside an id must not reach another endpoint.
@@ -66,7 +73,8 @@ QCoro::Task<api::HTTPReply> JobsService::run(Route route, api::APIRequest reques
         if (!limit)
             throw ServiceError::usageLimitReached(QStringLiteral("free"), 0, QString());
         throw ServiceError::usageLimitReached(limit->plan.value_or(QStringLiteral("free")),
-                                              limit->remainingCents.value_or(0), limit->resetsAt.value_or(QString()));
+                                              limit->remainingCents.value_or(0),
+                                              limit->resetsAt.value_or(QString()));
     }
     if (api::isSuccess(route.success, status))
         co_return reply;
@@ -109,22 +117,22 @@ boost::json::object JobsService::responsesBody(const QString& input, const QStri
     return body;
 }
 
-QCoro::Task<QString> JobsService::createJob(QString input, std::optional<QString> sceneId,
-                                            std::vector<QString> fileUrls, std::vector<model::FileRef> fileRefs,
-                                            std::optional<QString> model, std::optional<QString> reasoningEffort,
-                                            std::vector<QString> selectedAssetIds,
-                                            std::optional<std::vector<model::AnchorRef>> anchors,
-                                            std::optional<SchedulePayload> schedule, QString token) {
+QCoro::Task<QString>
+JobsService::createJob(QString input, std::optional<QString> sceneId, std::vector<QString> fileUrls,
+                       std::vector<model::FileRef> fileRefs, std::optional<QString> model,
+                       std::optional<QString> reasoningEffort, std::vector<QString> selectedAssetIds,
+                       std::optional<std::vector<model::AnchorRef>> anchors,
+                       std::optional<SchedulePayload> schedule, QString token) {
     if (!sceneId)
         throw ServiceError::invalidURL();
     if (schedule)
         co_return co_await createSubscription(*sceneId, input, *schedule, token);
 
-    const Route route{QByteArrayLiteral("POST"), QStringLiteral("/v1/responses"), api::SuccessStatus::anySuccess,
-                      Extra::usageLimit};
+    const Route route{QByteArrayLiteral("POST"), QStringLiteral("/v1/responses"),
+                      api::SuccessStatus::anySuccess, Extra::usageLimit};
     api::APIRequest request = makeRequest(route, token);
-    request.setJSONBody(jsonBytes(
-        responsesBody(input, *sceneId, fileUrls, fileRefs, model, reasoningEffort, selectedAssetIds, anchors)));
+    request.setJSONBody(jsonBytes(responsesBody(input, *sceneId, fileUrls, fileRefs, model, reasoningEffort,
+                                                selectedAssetIds, anchors)));
     const api::HTTPReply reply = co_await run(route, std::move(request));
     const auto jobId = reply.header(QByteArrayLiteral("X-Tarvik-Job-Id"));
     if (!jobId || jobId->isEmpty())
@@ -227,32 +235,36 @@ model::ScheduleConfig JobsService::scheduleFromSubscription(const SubscriptionRe
         config.prompt = subscription.prompt;
     // A schedule object without cron or interval: the timer stream still names the cron.
     const QString timer = QStringLiteral("timer:");
-    if (!config.cron && !config.intervalSeconds && subscription.stream && subscription.stream->startsWith(timer))
+    if (!config.cron && !config.intervalSeconds && subscription.stream &&
+        subscription.stream->startsWith(timer))
         config.cron = subscription.stream->mid(timer.size());
     return config;
 }
 
-QCoro::Task<QString> JobsService::createSubscription(QString sceneId, QString prompt, SchedulePayload schedule,
-                                                     QString token) {
-    const Route route{QByteArrayLiteral("POST"), QStringLiteral("/api/subscriptions"), api::SuccessStatus::anySuccess,
-                      Extra::none};
+QCoro::Task<QString> JobsService::createSubscription(QString sceneId, QString prompt,
+                                                     SchedulePayload schedule, QString token) {
+    const Route route{QByteArrayLiteral("POST"), QStringLiteral("/api/subscriptions"),
+                      api::SuccessStatus::anySuccess, Extra::none};
     api::APIRequest request = makeRequest(route, token);
     request.setJSONBody(jsonBytes(subscriptionBody(sceneId, prompt, schedule)));
     const api::HTTPReply reply = co_await run(route, std::move(request));
     co_return model::sharedJSONDecoder().decode<SubscriptionResponse>(reply.body).subscription.id;
 }
 
-QCoro::Task<model::ScheduleConfig> JobsService::updateSchedule(QString subscriptionId, std::optional<QString> prompt,
+QCoro::Task<model::ScheduleConfig> JobsService::updateSchedule(QString subscriptionId,
+                                                               std::optional<QString> prompt,
                                                                std::optional<SchedulePayload> schedule,
                                                                QString token) {
-    const Route route{QByteArrayLiteral("PATCH"), idPath(QStringLiteral("/api/subscriptions/"), subscriptionId),
-                      api::SuccessStatus::ok, Extra::notFound};
+    const Route route{QByteArrayLiteral("PATCH"),
+                      idPath(QStringLiteral("/api/subscriptions/"), subscriptionId), api::SuccessStatus::ok,
+                      Extra::notFound};
     api::APIRequest request = makeRequest(route, token);
     request.setJSONBody(jsonBytes(updateBody(prompt, schedule)));
     const api::HTTPReply reply = co_await run(route, std::move(request));
     // What the server now holds, not what was asked for: a pause the server did not take must not
     // show as paused, and a paused schedule must not show as running.
-    const SubscriptionRecord subscription = model::sharedJSONDecoder().decode<SubscriptionResponse>(reply.body).subscription;
+    const SubscriptionRecord subscription =
+        model::sharedJSONDecoder().decode<SubscriptionResponse>(reply.body).subscription;
     if (!subscription.enabled)
         throw ServiceError::invalidResponse();
     co_return scheduleFromSubscription(subscription);
@@ -281,9 +293,10 @@ QCoro::Task<std::vector<model::TKDate>> JobsService::previewSchedule(std::option
 }
 
 QCoro::Task<void> JobsService::triggerSchedule(QString subscriptionId, QString token) {
-    const Route route{QByteArrayLiteral("POST"),
-                      idPath(QStringLiteral("/api/subscriptions/"), subscriptionId, QStringLiteral("/trigger")),
-                      api::SuccessStatus::anySuccess, Extra::none};
+    const Route route{
+        QByteArrayLiteral("POST"),
+        idPath(QStringLiteral("/api/subscriptions/"), subscriptionId, QStringLiteral("/trigger")),
+        api::SuccessStatus::anySuccess, Extra::none};
     api::APIRequest request = makeRequest(route, token);
     request.setJSONBody(QByteArrayLiteral("{}"));
     co_await run(route, std::move(request));
@@ -291,16 +304,17 @@ QCoro::Task<void> JobsService::triggerSchedule(QString subscriptionId, QString t
 
 QCoro::Task<void> JobsService::deleteSchedule(QString id, QString token) {
     const QString prefix = id.startsWith(QLatin1String("sub_")) ? QStringLiteral("/api/subscriptions/")
-                                                                 : QStringLiteral("/api/jobs/");
-    const Route route{QByteArrayLiteral("DELETE"), idPath(prefix, id), api::SuccessStatus::ok, Extra::notFound};
+                                                                : QStringLiteral("/api/jobs/");
+    const Route route{QByteArrayLiteral("DELETE"), idPath(prefix, id), api::SuccessStatus::ok,
+                      Extra::notFound};
     co_await run(route, makeRequest(route, token));
 }
 
 // --- job look-up ---------------------------------------------------------------------------------
 
 QCoro::Task<JobResponse> JobsService::fetchJob(QString jobId, QString token) {
-    const Route route{QByteArrayLiteral("GET"), idPath(QStringLiteral("/api/jobs/"), jobId), api::SuccessStatus::ok,
-                      Extra::notFound};
+    const Route route{QByteArrayLiteral("GET"), idPath(QStringLiteral("/api/jobs/"), jobId),
+                      api::SuccessStatus::ok, Extra::notFound};
     const api::HTTPReply reply = co_await run(route, makeRequest(route, token));
     co_return model::sharedJSONDecoder().decode<JobResponse>(reply.body);
 }
@@ -321,7 +335,8 @@ model::Conversation JobsService::toConversation(const JobResponse& response, con
         model::Message m;
         m.id = data.id;
         m.serverMessageId = data.id;
-        m.role = data.role == QLatin1String("user") ? model::MessageRole::user : model::MessageRole::assistant;
+        m.role =
+            data.role == QLatin1String("user") ? model::MessageRole::user : model::MessageRole::assistant;
         m.content = data.content.value_or(QString());
         m.timestamp = formatter.date(data.createdAt).value_or(now);
         m.fileUrls = data.fileUrls.value_or(std::vector<QString>{});

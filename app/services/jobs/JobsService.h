@@ -44,28 +44,28 @@ class JobsService {
     // --- job creation ----------------------------------------------------------------------------
     // Without a schedule: POST "/v1/responses" and the new job's id from "X-Tarvik-Job-Id". With one:
     // a subscription (createSubscription) with `input` as the prompt, and its id.
-    QCoro::Task<QString> createJob(QString input, std::optional<QString> sceneId, std::vector<QString> fileUrls,
-                                   std::vector<model::FileRef> fileRefs, std::optional<QString> model,
-                                   std::optional<QString> reasoningEffort, std::vector<QString> selectedAssetIds,
+    QCoro::Task<QString> createJob(QString input, std::optional<QString> sceneId,
+                                   std::vector<QString> fileUrls, std::vector<model::FileRef> fileRefs,
+                                   std::optional<QString> model, std::optional<QString> reasoningEffort,
+                                   std::vector<QString> selectedAssetIds,
                                    std::optional<std::vector<model::AnchorRef>> anchors,
                                    std::optional<SchedulePayload> schedule, QString token);
     // The body of POST "/v1/responses".
-    static boost::json::object responsesBody(const QString& input, const QString& sceneId,
-                                             const std::vector<QString>& fileUrls,
-                                             const std::vector<model::FileRef>& fileRefs,
-                                             const std::optional<QString>& model,
-                                             const std::optional<QString>& reasoningEffort,
-                                             const std::vector<QString>& selectedAssetIds,
-                                             const std::optional<std::vector<model::AnchorRef>>& anchors);
+    static boost::json::object
+    responsesBody(const QString& input, const QString& sceneId, const std::vector<QString>& fileUrls,
+                  const std::vector<model::FileRef>& fileRefs, const std::optional<QString>& model,
+                  const std::optional<QString>& reasoningEffort, const std::vector<QString>& selectedAssetIds,
+                  const std::optional<std::vector<model::AnchorRef>>& anchors);
 
     // --- schedules -------------------------------------------------------------------------------
-    QCoro::Task<QString> createSubscription(QString sceneId, QString prompt, SchedulePayload schedule, QString token);
+    QCoro::Task<QString> createSubscription(QString sceneId, QString prompt, SchedulePayload schedule,
+                                            QString token);
     // PATCH "/api/subscriptions/<id>". The result is the schedule as the server answered it.
     QCoro::Task<model::ScheduleConfig> updateSchedule(QString subscriptionId, std::optional<QString> prompt,
                                                       std::optional<SchedulePayload> schedule, QString token);
     QCoro::Task<std::vector<model::TKDate>> previewSchedule(std::optional<QString> cron,
-                                                            std::optional<qint64> intervalSeconds, qint64 count,
-                                                            QString token);
+                                                            std::optional<qint64> intervalSeconds,
+                                                            qint64 count, QString token);
     QCoro::Task<void> triggerSchedule(QString subscriptionId, QString token);
     // An id beginning with "sub_" is a subscription; any other id a job.
     QCoro::Task<void> deleteSchedule(QString id, QString token);

@@ -11,7 +11,15 @@ namespace tarvik::services {
 // raises networkError: transfer failures reach callers as api::TransferError.
 class JobsServiceError final : public api::DescribedError {
   public:
-    enum class Kind { networkError, serverError, usageLimitReached, invalidURL, unauthorized, notFound, invalidResponse };
+    enum class Kind {
+        networkError,
+        serverError,
+        usageLimitReached,
+        invalidURL,
+        unauthorized,
+        notFound,
+        invalidResponse
+    };
 
     static JobsServiceError networkError(QString text);
     static JobsServiceError serverError(int status, QString body);
@@ -22,10 +30,10 @@ class JobsServiceError final : public api::DescribedError {
     static JobsServiceError invalidResponse() { return JobsServiceError(Kind::invalidResponse); }
 
     Kind kind() const { return m_kind; }
-    int status() const { return m_status; }              // serverError
-    const QString& body() const { return m_text; }       // serverError: the body text
+    int status() const { return m_status; }               // serverError
+    const QString& body() const { return m_text; }        // serverError: the body text
     const QString& networkText() const { return m_text; } // networkError
-    const QString& plan() const { return m_plan; }       // usageLimitReached
+    const QString& plan() const { return m_plan; }        // usageLimitReached
     qint64 remainingCents() const { return m_remainingCents; }
     const QString& resetsAt() const { return m_resetsAt; }
 
@@ -36,7 +44,8 @@ class JobsServiceError final : public api::DescribedError {
     static QString bodyText(const QByteArray& body);
 
   private:
-    explicit JobsServiceError(Kind kind) : m_kind(kind) {}
+    explicit JobsServiceError(Kind kind)
+        : m_kind(kind) {}
     Kind m_kind;
     int m_status = 0;
     QString m_text;

@@ -54,8 +54,8 @@ QByteArray orientationSegment(quint16 orientation) {
     put16(3);      // SHORT
     put32(1);      // one value
     put16(orientation);
-    put16(0);      // padding of the value field
-    put32(0);      // no next IFD
+    put16(0); // padding of the value field
+    put32(0); // no next IFD
 
     QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     const int length = static_cast<int>(payload.size()) + 2;
@@ -98,7 +98,8 @@ std::optional<QByteArray> encodeJPEG(const QImage& image, double quality, quint1
 
 QImage scaledToWidth(const QImage& image, int maxWidth) {
     const int height = static_cast<int>(static_cast<double>(maxWidth) / image.width() * image.height());
-    QImage scaled = image.scaled(maxWidth, std::max(height, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled =
+        image.scaled(maxWidth, std::max(height, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled.setColorSpace(image.colorSpace());
     for (const QString& key : image.textKeys())
         scaled.setText(key, image.text(key));

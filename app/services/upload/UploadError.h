@@ -22,7 +22,8 @@ class UploadError final : public api::DescribedError {
     QString errorDescription() const override;
 
   private:
-    explicit UploadError(Kind kind) : m_kind(kind) {}
+    explicit UploadError(Kind kind)
+        : m_kind(kind) {}
     Kind m_kind;
     QString m_reason;
     int m_status = 0;

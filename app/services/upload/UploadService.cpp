@@ -46,8 +46,9 @@ struct PutResult {
 
 // One PUT of the bytes, redirects not followed (a 3xx is the answer). Transfer failures are thrown
 // as api::TransferError, as the API client does.
-QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteArray data, QByteArray contentType,
-                               std::chrono::milliseconds timeout, std::optional<std::chrono::milliseconds> total,
+QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteArray data,
+                               QByteArray contentType, std::chrono::milliseconds timeout,
+                               std::optional<std::chrono::milliseconds> total,
                                UploadService::Progress onProgress) {
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
@@ -58,10 +59,11 @@ QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteAr
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
     QPointer<QNetworkReply> guard(raw);
     if (onProgress) {
-        QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [onProgress](qint64 sent, qint64 expected) {
-            if (expected > 0)
-                onProgress(static_cast<double>(sent) / static_cast<double>(expected));
-        });
+        QObject::connect(raw, &QNetworkReply::uploadProgress, raw,
+                         [onProgress](qint64 sent, qint64 expected) {
+                             if (expected > 0)
+                                 onProgress(static_cast<double>(sent) / static_cast<double>(expected));
+                         });
     }
     bool totalExpired = false;
     QTimer totalTimer;
@@ -123,8 +125,12 @@ UploadService::~UploadService() {
         g_shared = nullptr;
 }
 
-UploadService* UploadService::shared() { return g_shared; }
-void UploadService::setShared(UploadService* service) { g_shared = service; }
+UploadService* UploadService::shared() {
+    return g_shared;
+}
+void UploadService::setShared(UploadService* service) {
+    g_shared = service;
+}
 
 bool UploadService::isAcceptedUploadURL(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
@@ -137,10 +143,9 @@ bool UploadService::isAcceptedUploadURL(const QUrl& url) {
     return host == u"localhost" || QHostAddress(host).isLoopback();
 }
 
-QCoro::Task<UploadService::PresignResponse> UploadService::presign(QString filename, QString contentType,
-                                                                   QString hash, qint64 sizeBytes,
-                                                                   std::optional<QString> sceneId,
-                                                                   std::optional<QString> jobId, QString token) {
+QCoro::Task<UploadService::PresignResponse>
+UploadService::presign(QString filename, QString contentType, QString hash, qint64 sizeBytes,
+                       std::optional<QString> sceneId, std::optional<QString> jobId, QString token) {
     const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/uploads/presign"),
                    QUrl::StrictMode);
     if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
@@ -198,8 +203,8 @@ QCoro::Task<void> UploadService::upload(QString uploadUrl, QByteArray data, QStr
         // A session for this upload alone; it goes, with any transfer left on it, when the call ends.
         auto session = std::make_unique<QNetworkAccessManager>();
         session->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        result = co_await putOnce(*session, url, data, contentType.toUtf8(), 120s, std::chrono::milliseconds(300s),
-                                  std::move(onProgress));
+        result = co_await putOnce(*session, url, data, contentType.toUtf8(), 120s,
+                                  std::chrono::milliseconds(300s), std::move(onProgress));
     }
     if (!result.isHTTP)
         throw UploadError::invalidResponse();

@@ -46,14 +46,15 @@ class UploadService {
 
     // POST "/api/uploads/presign". Exactly 200 is success; a refusal is presignFailed with the body's
     // "error" text or "HTTP <status>".
-    QCoro::Task<PresignResponse> presign(QString filename, QString contentType, QString hash, qint64 sizeBytes,
-                                         std::optional<QString> sceneId, std::optional<QString> jobId,
-                                         QString token);
+    QCoro::Task<PresignResponse> presign(QString filename, QString contentType, QString hash,
+                                         qint64 sizeBytes, std::optional<QString> sceneId,
+                                         std::optional<QString> jobId, QString token);
     // PUT of `data` to a presigned address, with no token. Only https addresses (and plain http to this
     // machine, for local servers) are sent to; anything else is invalidResponse. Exactly 200 is
     // success, any other status uploadFailed. With `onProgress` the transfer runs on a session of its
     // own (120 s without progress, 300 s in all) that ends with the call.
-    QCoro::Task<void> upload(QString uploadUrl, QByteArray data, QString contentType, Progress onProgress = {});
+    QCoro::Task<void> upload(QString uploadUrl, QByteArray data, QString contentType,
+                             Progress onProgress = {});
 
     // The whole flow callers follow: noAuthToken without a token, then presign with the digest and
     // size of `data`, the PUT unless the server has the file, and the file's address.

@@ -11,8 +11,9 @@
 // overrides a route for odd answers by registering its own after install() (the last one wins).
 //
 //   POST   /v1/responses                  201, header "X-Tarvik-Job-Id: job_<n>", {"id": ...}
-//   POST   /api/subscriptions             201 {"subscription": {"id": "sub_<n>", "stream", "enabled", "run", "scene_id"}}
-//   PATCH  /api/subscriptions/:id         200 {"subscription": ...} with "stream", "run", "enabled" of the body
+//   POST   /api/subscriptions             201 {"subscription": {"id": "sub_<n>", "stream", "enabled", "run",
+//   "scene_id"}} PATCH  /api/subscriptions/:id         200 {"subscription": ...} with "stream", "run",
+//   "enabled" of the body
 //                                         merged in; 404 {"error": "Subscription not found"}
 //   POST   /api/subscriptions/:id/trigger 202 {"jobId": "job_<n>"}; 404 when unknown
 //   DELETE /api/subscriptions/:id         200 {"ok": true}; 404 when unknown
@@ -45,7 +46,9 @@ namespace tarvik::testing {
 
 class ServiceRoutes {
   public:
-    ServiceRoutes(TokenAuth& auth, StorageBucket& bucket) : m_auth(auth), m_bucket(bucket) {}
+    ServiceRoutes(TokenAuth& auth, StorageBucket& bucket)
+        : m_auth(auth)
+        , m_bucket(bucket) {}
 
     void addJob(const QString& id, boost::json::value reply) {
         std::lock_guard lock(d->mutex);
@@ -94,34 +97,37 @@ class ServiceRoutes {
             return Response::json(201, boost::json::object{{"subscription", sub}});
         }));
 
-        server.route("PATCH", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
-            const boost::json::value body = parse(r.body);
-            std::lock_guard lock(state->mutex);
-            const auto it = state->subscriptions.find(r.param(QStringLiteral("id")).toStdString());
-            if (it == state->subscriptions.end())
-                return Response::error(404, QStringLiteral("Subscription not found"));
-            if (body.is_object())
-                for (const char* key : {"stream", "run", "enabled"})
-                    if (const auto* v = body.as_object().if_contains(key))
-                        it->second[key] = *v;
-            return Response::json(200, boost::json::object{{"subscription", it->second}});
-        }));
-
-        server.route("POST", QStringLiteral("/api/subscriptions/:id/trigger"), auth.protect([state](const Request& r) {
-            {
+        server.route(
+            "PATCH", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
+                const boost::json::value body = parse(r.body);
                 std::lock_guard lock(state->mutex);
-                if (!state->subscriptions.contains(r.param(QStringLiteral("id")).toStdString()))
+                const auto it = state->subscriptions.find(r.param(QStringLiteral("id")).toStdString());
+                if (it == state->subscriptions.end())
                     return Response::error(404, QStringLiteral("Subscription not found"));
-            }
-            return Response::json(202, boost::json::object{{"jobId", state->newId("job_")}});
-        }));
+                if (body.is_object())
+                    for (const char* key : {"stream", "run", "enabled"})
+                        if (const auto* v = body.as_object().if_contains(key))
+                            it->second[key] = *v;
+                return Response::json(200, boost::json::object{{"subscription", it->second}});
+            }));
 
-        server.route("DELETE", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
-            std::lock_guard lock(state->mutex);
-            if (state->subscriptions.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
-                return Response::error(404, QStringLiteral("Subscription not found"));
-            return Response::json(boost::json::object{{"ok", true}});
-        }));
+        server.route("POST", QStringLiteral("/api/subscriptions/:id/trigger"),
+                     auth.protect([state](const Request& r) {
+                         {
+                             std::lock_guard lock(state->mutex);
+                             if (!state->subscriptions.contains(r.param(QStringLiteral("id")).toStdString()))
+                                 return Response::error(404, QStringLiteral("Subscription not found"));
+                         }
+                         return Response::json(202, boost::json::object{{"jobId", state->newId("job_")}});
+                     }));
+
+        server.route("DELETE", QStringLiteral("/api/subscriptions/:id"),
+                     auth.protect([state](const Request& r) {
+                         std::lock_guard lock(state->mutex);
+                         if (state->subscriptions.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
+                             return Response::error(404, QStringLiteral("Subscription not found"));
+                         return Response::json(boost::json::object{{"ok", true}});
+                     }));
 
         server.route("DELETE", QStringLiteral("/api/jobs/:id"), auth.protect([state](const Request& r) {
             std::lock_guard lock(state->mutex);
@@ -149,54 +155,62 @@ class ServiceRoutes {
             return Response::json(boost::json::object{{"runs", runs}});
         }));
 
-        server.route("POST", QStringLiteral("/api/uploads/presign"), auth.protect([bucket, host](const Request& r) {
-            const boost::json::value body = parse(r.body);
-            const auto* object = body.is_object() ? &body.as_object() : nullptr;
-            const auto* hash = object ? object->if_contains("hash") : nullptr;
-            const auto* filename = object ? object->if_contains("filename") : nullptr;
-            if (!hash || !hash->is_string() || !filename || !filename->is_string())
-                return Response::error(400, QStringLiteral("hash and filename required"));
-            const QString key = QString::fromUtf8(hash->as_string().c_str()) + QLatin1Char('/')
-                + QString::fromUtf8(filename->as_string().c_str());
-            const std::string fileUrl = host->url(QStringLiteral("/files/") + key).toString().toStdString();
-            boost::json::object answer{{"fileUrl", fileUrl}, {"key", key.toStdString()}};
-            if (bucket->upload(key)) {
-                answer["exists"] = true;
-            } else {
-                answer["exists"] = false;
-                answer["uploadUrl"] = bucket->presignedUrl(key).toString(QUrl::FullyEncoded).toStdString();
-            }
-            return Response::json(answer);
-        }));
+        server.route("POST", QStringLiteral("/api/uploads/presign"),
+                     auth.protect([bucket, host](const Request& r) {
+                         const boost::json::value body = parse(r.body);
+                         const auto* object = body.is_object() ? &body.as_object() : nullptr;
+                         const auto* hash = object ? object->if_contains("hash") : nullptr;
+                         const auto* filename = object ? object->if_contains("filename") : nullptr;
+                         if (!hash || !hash->is_string() || !filename || !filename->is_string())
+                             return Response::error(400, QStringLiteral("hash and filename required"));
+                         const QString key = QString::fromUtf8(hash->as_string().c_str()) + QLatin1Char('/') +
+                                             QString::fromUtf8(filename->as_string().c_str());
+                         const std::string fileUrl =
+                             host->url(QStringLiteral("/files/") + key).toString().toStdString();
+                         boost::json::object answer{{"fileUrl", fileUrl}, {"key", key.toStdString()}};
+                         if (bucket->upload(key)) {
+                             answer["exists"] = true;
+                         } else {
+                             answer["exists"] = false;
+                             answer["uploadUrl"] =
+                                 bucket->presignedUrl(key).toString(QUrl::FullyEncoded).toStdString();
+                         }
+                         return Response::json(answer);
+                     }));
 
-        server.route("POST", QStringLiteral("/api/assets/:id/heartbeat"),
-                     auth.protect([](const Request&) { return Response::json(boost::json::object{{"ok", true}}); }));
+        server.route("POST", QStringLiteral("/api/assets/:id/heartbeat"), auth.protect([](const Request&) {
+            return Response::json(boost::json::object{{"ok", true}});
+        }));
 
         // The profile route first: the route registered last wins, and "search" would match ":login".
-        server.route("GET", QStringLiteral("/api/github/users/:login"), auth.protect([state](const Request& r) {
-            const std::string login = r.param(QStringLiteral("login")).toStdString();
-            std::lock_guard lock(state->mutex);
-            for (const auto& user : state->githubUsers)
-                if (user.at("login").as_string() == login)
-                    return Response::json(user);
-            return Response::error(404, QStringLiteral("Not Found"));
-        }));
+        server.route("GET", QStringLiteral("/api/github/users/:login"),
+                     auth.protect([state](const Request& r) {
+                         const std::string login = r.param(QStringLiteral("login")).toStdString();
+                         std::lock_guard lock(state->mutex);
+                         for (const auto& user : state->githubUsers)
+                             if (user.at("login").as_string() == login)
+                                 return Response::json(user);
+                         return Response::error(404, QStringLiteral("Not Found"));
+                     }));
 
-        server.route("GET", QStringLiteral("/api/github/users/search"), auth.protect([state](const Request& r) {
-            const QString q = r.queryValue(QStringLiteral("q")).value_or(QString());
-            const int limit = r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("30")).toInt();
-            boost::json::array hits;
-            std::lock_guard lock(state->mutex);
-            for (const auto& user : state->githubUsers) {
-                const QString login = QString::fromUtf8(user.at("login").as_string().c_str());
-                if (static_cast<int>(hits.size()) < limit && login.contains(q.trimmed(), Qt::CaseInsensitive))
-                    hits.push_back(boost::json::object{{"id", user.at("id")},
-                                                       {"login", user.at("login")},
-                                                       {"avatar_url", user.at("avatar_url")},
-                                                       {"type", "User"}});
-            }
-            return Response::json(hits);
-        }));
+        server.route("GET", QStringLiteral("/api/github/users/search"),
+                     auth.protect([state](const Request& r) {
+                         const QString q = r.queryValue(QStringLiteral("q")).value_or(QString());
+                         const int limit =
+                             r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("30")).toInt();
+                         boost::json::array hits;
+                         std::lock_guard lock(state->mutex);
+                         for (const auto& user : state->githubUsers) {
+                             const QString login = QString::fromUtf8(user.at("login").as_string().c_str());
+                             if (static_cast<int>(hits.size()) < limit &&
+                                 login.contains(q.trimmed(), Qt::CaseInsensitive))
+                                 hits.push_back(boost::json::object{{"id", user.at("id")},
+                                                                    {"login", user.at("login")},
+                                                                    {"avatar_url", user.at("avatar_url")},
+                                                                    {"type", "User"}});
+                         }
+                         return Response::json(hits);
+                     }));
 
         server.route("GET", QStringLiteral("/api/icons"), [state](const Request&) {
             std::lock_guard lock(state->mutex);
