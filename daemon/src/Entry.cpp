@@ -3,7 +3,7 @@
 #include "Config.h"
 #include "ReleaseTool.h"
 #include "Supervisor.h"
-#include "release/SystemError.h"
+#include "common/Utf8Sequence.h"
 
 #include <cerrno>
 #include <csignal>
@@ -43,7 +43,7 @@ int run_main(int argc, char** argv) {
 
     std::vector<std::string> args(argv, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!release::is_valid_utf8(args[i])) {
+        if (!is_valid_utf8(args[i])) {
             std::fprintf(stderr, "[tarvikd] argument %zu is not valid UTF-8\n", i);
             return 101;
         }

@@ -1,11 +1,11 @@
 #include "release/JsonOut.h"
 
-#include "release/SystemError.h"
+#include "common/Utf8Sequence.h"
 
 namespace tarvikd::release {
 
 void append_json_string(std::string& out, const std::string& raw) {
-    const std::string text = to_utf8_lossy(raw);
+    const std::string text = utf8_lossy(raw);
     static const char* hex = "0123456789abcdef";
     out.push_back('"');
     for (const char ch : text) {

@@ -2,6 +2,7 @@
 #include "release/Commands.h"
 #include "release/Minisign.h"
 #include "release/PasswordPrompt.h"
+#include "common/Utf8Sequence.h"
 #include "release/SystemError.h"
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ std::string choose_key_text(const std::string& read) {
     if (begins_with_untrusted_comment(read))
         return read;
     if (const auto decoded = decode_base64_lenient(trim_ascii(read))) {
-        std::string text = to_utf8_lossy(*decoded);
+        std::string text = utf8_lossy(*decoded);
         if (begins_with_untrusted_comment(text))
             return text;
     }

@@ -2,6 +2,7 @@
 
 #include "release/Base64.h"
 #include "release/ReleaseSettings.h"
+#include "common/Utf8Sequence.h"
 #include "release/SystemError.h"
 
 #include <cerrno>
@@ -350,7 +351,7 @@ Result<std::string> verify_minisign_with(std::string_view public_key_base64, std
     const auto* key_bytes = reinterpret_cast<const unsigned char*>(key->data());
 
     // Signature file.
-    const std::string text = to_utf8_lossy(signature);
+    const std::string text = utf8_lossy(signature);
     const auto lines = split_lines(text);
     const auto sig_fault = [](std::string_view fault) { return fail("signature: " + std::string(fault)); };
     if (lines.size() < 1)

@@ -14,12 +14,6 @@ bool read_whole_file(const std::string& path, std::string& out, std::string& err
 bool write_whole_file(const std::string& path, std::string_view data, std::string& error,
                       unsigned mode = 0644);
 
-// Bytes with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string to_utf8_lossy(std::string_view bytes);
-
-// Whether the bytes are valid UTF-8.
-bool is_valid_utf8(std::string_view bytes);
-
 // The text without surrounding ASCII white space.
 std::string_view trim_ascii(std::string_view text);
 

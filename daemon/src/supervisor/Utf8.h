@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Utf8Sequence.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,13 +9,8 @@
 
 namespace tarvikd {
 
-// Small UTF-8 helpers for the text files under /proc and /sys and for the child's stderr.
-
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
-bool is_valid_utf8(std::string_view bytes);
-
-// Decodes the bytes, replacing each maximal invalid subpart by U+FFFD (the usual "lossy" decoding).
-std::string utf8_lossy(std::string_view bytes);
+// Small UTF-8 helpers for the text files under /proc and /sys and for the child's stderr, on top of
+// is_valid_utf8 and utf8_lossy.
 
 // True for the code points that Unicode gives the White_Space property.
 bool is_unicode_space(char32_t cp);
