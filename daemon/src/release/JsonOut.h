@@ -37,7 +37,4 @@ class JsonValue {
     std::variant<std::monostate, bool, std::uint64_t, std::string, std::shared_ptr<JsonObject>> v_;
 };
 
-// Appends `text` as a JSON string literal.
-void append_json_string(std::string& out, const std::string& text);
-
 } // namespace tarvikd::release

@@ -49,9 +49,6 @@ std::optional<std::string> memory_summary(const std::deque<MemorySample>& sample
 // The last `limit` bytes of valid UTF-8 text, moved forward to the first character boundary.
 std::string utf8_tail(std::string_view text, std::size_t limit = 4096);
 
-// JSON string literal with the standard escapes; everything else, non-ASCII included, unchanged.
-std::string json_string(std::string_view text);
-
 // Prints the death and the flight recorder on stderr and stores the report in last_crash.
 void report_death(const Context& context, SupervisorState& state, const ChildOutcome& outcome);
 
