@@ -1,5 +1,7 @@
 #include "release/SystemError.h"
 
+#include "common/FileRead.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,27 +17,10 @@ std::string os_error_text(int error_number) {
 }
 
 bool read_whole_file(const std::string& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = os_error_text(errno);
+    if (const int e = read_file(path, out)) {
+        error = os_error_text(e);
         return false;
     }
-    out.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = os_error_text(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
     return true;
 }
 

@@ -1,10 +1,7 @@
 #include "CgroupMemory.h"
 
 #include "Utf8.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "common/FileRead.h"
 
 namespace tarvikd {
 namespace {
@@ -75,25 +72,8 @@ const CgroupFiles& CgroupFiles::self() {
 }
 
 std::optional<std::string> read_text_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (!is_valid_utf8(text))
+    if (read_file(path, text) != 0 || !is_valid_utf8(text))
         return std::nullopt;
     return text;
 }
