@@ -2,6 +2,7 @@
 // Shared pieces of the daemon's tests: temporary folders, free ports, loopback clients, an
 // in-process runtime with a captured console, and a tarvikd process with captured stderr.
 
+#include "LoopbackSocket.h"
 #include "supervisor/Console.h"
 #include "supervisor/Context.h"
 
@@ -79,50 +80,23 @@ inline bool eventually(const std::function<bool()>& done, std::chrono::milliseco
     return done();
 }
 
-// A port nobody listens on right now (bound and released).
-inline std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+using loopback::free_port;
 
-// Two distinct free ports, as PORT and TARVIKD_CHILD_PORT.
+// Two distinct free ports, as PORT and TARVIKD_CHILD_PORT (both bound at once, then released).
 inline std::pair<std::uint16_t, std::uint16_t> free_ports() {
     const int a = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int b = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    std::uint16_t ports[2];
-    int fds[2] = {a, b};
-    for (int i = 0; i < 2; ++i) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fds[i], reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fds[i], reinterpret_cast<sockaddr*>(&addr), &len);
-        ports[i] = ntohs(addr.sin_port);
-    }
+    const std::pair ports{loopback::bind_any_port(a), loopback::bind_any_port(b)};
     ::close(a);
     ::close(b);
-    return {ports[0], ports[1]};
+    return ports;
 }
 
-// A blocking loopback client socket; -1 when the connect fails.
+// A blocking loopback client socket with 15 s send and receive time-outs; -1 when the connect fails.
 inline int connect_to(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
+    const int fd = loopback::connect_to(port);
+    if (fd < 0)
         return -1;
-    }
     timeval tv{15, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
