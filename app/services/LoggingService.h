@@ -99,6 +99,8 @@ class LoggingService : public QObject, public model::LogSink {
     // The process-wide instance, made on first use on the main thread.
     static LoggingService& shared();
 
+    // The application passes an AuthLogAccountProvider over its authentication service; with no
+    // provider there is nobody to upload as, and every flush drops the queue.
     void setAccountProvider(std::shared_ptr<LogAccountProvider> provider);
     void setFlagProvider(std::shared_ptr<LogFlagProvider> provider);
 
