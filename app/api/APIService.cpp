@@ -303,9 +303,16 @@ QCoro::Task<APIService::Transfer> APIService::transfer(APIRequest request, Cance
 }
 
 QCoro::Task<HTTPReply> APIService::send(APIRequest request, Cancel cancel) {
+    std::optional<HTTPReply> reply = co_await sendHTTP(std::move(request), std::move(cancel));
+    if (!reply)
+        throw APIError::invalidResponse();
+    co_return std::move(*reply);
+}
+
+QCoro::Task<std::optional<HTTPReply>> APIService::sendHTTP(APIRequest request, Cancel cancel) {
     Transfer result = co_await transfer(std::move(request), std::move(cancel), std::nullopt);
     if (!result.isHTTP)
-        throw APIError::invalidResponse();
+        co_return std::nullopt;
     co_return std::move(result.reply);
 }
 

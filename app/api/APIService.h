@@ -88,6 +88,9 @@ class APIService final : public QObject {
     // Sends on the shared session: no log line, no renewal. Throws TransferError, or invalidResponse
     // when the reply is not HTTP.
     QCoro::Task<HTTPReply> send(APIRequest request, Cancel cancel = std::nullopt);
+    // The same for clients with error types of their own: nothing when the reply is not HTTP, for
+    // the client to throw its own invalid-response error. Throws TransferError.
+    QCoro::Task<std::optional<HTTPReply>> sendHTTP(APIRequest request, Cancel cancel = std::nullopt);
     // For large uploads: 120 s without progress or 300 s in all end the transfer.
     QCoro::Task<HTTPReply> sendLongTimeout(APIRequest request, Cancel cancel = std::nullopt);
 

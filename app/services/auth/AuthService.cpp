@@ -236,13 +236,10 @@ api::APIRequest AuthService::makeRequest(const QUrl& url, const QByteArray& meth
 }
 
 QCoro::Task<api::HTTPReply> AuthService::send(api::APIRequest request) {
-    try {
-        co_return co_await m_transport->send(std::move(request));
-    } catch (const api::APIError& error) {
-        if (error.kind() == api::APIError::Kind::invalidResponse)
-            throw AuthError::invalidResponse();
-        throw;
-    }
+    std::optional<api::HTTPReply> reply = co_await m_transport->sendHTTP(std::move(request));
+    if (!reply)
+        throw AuthError::invalidResponse();
+    co_return std::move(*reply);
 }
 
 QCoro::Task<model::User> AuthService::fetchMe(QString token, std::optional<QString> serverAddress) {

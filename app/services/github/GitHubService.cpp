@@ -61,18 +61,10 @@ QCoro::Task<api::HTTPReply> GitHubService::get(QUrl url) {
     api::APIRequest request =
         api::APIService::makeServiceRequest(url, m_transport.environment().currentToken());
     request.setHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
-    api::HTTPReply reply;
-    bool isHTTP = true;
-    try {
-        reply = co_await m_transport.send(std::move(request));
-    } catch (const api::APIError& error) {
-        if (error.kind() != api::APIError::Kind::invalidResponse)
-            throw;
-        isHTTP = false;
-    }
-    if (!isHTTP)
+    std::optional<api::HTTPReply> reply = co_await m_transport.sendHTTP(std::move(request));
+    if (!reply)
         throw GitHubError::invalidResponse();
-    co_return reply;
+    co_return std::move(*reply);
 }
 
 GitHubError GitHubService::refusal(const api::HTTPReply& reply) {

@@ -46,17 +46,10 @@ api::APIRequest JobsService::makeRequest(const Route& route, const QString& toke
 }
 
 QCoro::Task<api::HTTPReply> JobsService::run(Route route, api::APIRequest request) {
-    api::HTTPReply reply;
-    bool isHTTP = true;
-    try {
-        reply = co_await m_transport.send(std::move(request));
-    } catch (const api::APIError& error) {
-        if (error.kind() != api::APIError::Kind::invalidResponse)
-            throw;
-        isHTTP = false;
-    }
-    if (!isHTTP)
+    std::optional<api::HTTPReply> answer = co_await m_transport.sendHTTP(std::move(request));
+    if (!answer)
         throw ServiceError::invalidResponse();
+    api::HTTPReply reply = std::move(*answer);
 
     const int status = reply.status;
     if (status == 401)

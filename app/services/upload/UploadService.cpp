@@ -166,17 +166,10 @@ UploadService::presign(QString filename, QString contentType, QString hash, qint
     request.method = QByteArrayLiteral("POST");
     request.setJSONBody(model::JSONEncoder::serialize(body));
 
-    api::HTTPReply reply;
-    bool isHTTP = true;
-    try {
-        reply = co_await m_transport.send(std::move(request));
-    } catch (const api::APIError& error) {
-        if (error.kind() != api::APIError::Kind::invalidResponse)
-            throw;
-        isHTTP = false;
-    }
-    if (!isHTTP)
+    std::optional<api::HTTPReply> answer = co_await m_transport.sendHTTP(std::move(request));
+    if (!answer)
         throw UploadError::invalidResponse();
+    api::HTTPReply reply = std::move(*answer);
     if (reply.status == 200)
         co_return model::sharedJSONDecoder().decode<PresignResponse>(reply.body);
 
