@@ -1,5 +1,7 @@
 #include "WidgetData.h"
 
+#include <utility>
+
 namespace tarvik::model {
 
 namespace {
@@ -28,95 +30,33 @@ std::optional<WebWidgetData> projectedPage(const KeyedReader& r) {
     return web;
 }
 
+// The known kinds are the first alternatives of the payload, in the order of TypeKey and of Kind:
+// that one order maps a type text to its payload and back.
+constexpr std::size_t kKnownKinds = EnumTraits<WidgetData::TypeKey>::table.size();
+
+constexpr bool textsInKindOrder() {
+    const auto& table = EnumTraits<WidgetData::TypeKey>::table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (static_cast<std::size_t>(table[i].value) != i)
+            return false;
+    return true;
+}
+static_assert(textsInKindOrder());
+static_assert(static_cast<std::size_t>(WidgetData::Kind::fallback) == kKnownKinds);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<kKnownKinds, WidgetData::Payload>, WidgetDataFallback>);
+static_assert(std::variant_size_v<WidgetData::Payload> ==
+              static_cast<std::size_t>(WidgetData::Kind::unknown) + 1);
+
 template <class T> WidgetData decodeKind(const KeyedReader& r) {
     return WidgetData(T::decode(r));
 }
 
-WidgetData decodeKnown(WidgetData::TypeKey key, const KeyedReader& r) {
-    using K = WidgetData::TypeKey;
-    switch (key) {
-    case K::table:
-        return decodeKind<TableWidgetData>(r);
-    case K::list:
-        return decodeKind<ListWidgetData>(r);
-    case K::key_value:
-        return decodeKind<KeyValueWidgetData>(r);
-    case K::status:
-        return decodeKind<StatusWidgetData>(r);
-    case K::document:
-        return decodeKind<DocumentWidgetData>(r);
-    case K::web:
-        return decodeKind<WebWidgetData>(r);
-    case K::console:
-        return decodeKind<ConsoleWidgetData>(r);
-    case K::chart:
-        return decodeKind<ChartWidgetData>(r);
-    case K::metric:
-        return decodeKind<MetricWidgetData>(r);
-    case K::calendar:
-        return decodeKind<CalendarWidgetData>(r);
-    case K::map:
-        return decodeKind<MapWidgetData>(r);
-    case K::image:
-        return decodeKind<ImageWidgetData>(r);
-    case K::video:
-        return decodeKind<VideoWidgetData>(r);
-    case K::plan:
-        return decodeKind<PlanWidgetData>(r);
-    case K::gallery:
-        return decodeKind<GalleryWidgetData>(r);
-    case K::jobs:
-        return decodeKind<JobsWidgetData>(r);
-    case K::scene_3d:
-        return decodeKind<Scene3DWidgetData>(r);
-    case K::record:
-        return decodeKind<RecordWidgetData>(r);
-    case K::kanban:
-        return decodeKind<KanbanWidgetData>(r);
-    }
-    return WidgetData::unknown({});
-}
-
-template <class T> constexpr std::string_view kindText() {
-    using K = WidgetData::TypeKey;
-    if constexpr (std::is_same_v<T, TableWidgetData>)
-        return enumText(K::table);
-    else if constexpr (std::is_same_v<T, ListWidgetData>)
-        return enumText(K::list);
-    else if constexpr (std::is_same_v<T, KeyValueWidgetData>)
-        return enumText(K::key_value);
-    else if constexpr (std::is_same_v<T, StatusWidgetData>)
-        return enumText(K::status);
-    else if constexpr (std::is_same_v<T, DocumentWidgetData>)
-        return enumText(K::document);
-    else if constexpr (std::is_same_v<T, WebWidgetData>)
-        return enumText(K::web);
-    else if constexpr (std::is_same_v<T, ConsoleWidgetData>)
-        return enumText(K::console);
-    else if constexpr (std::is_same_v<T, ChartWidgetData>)
-        return enumText(K::chart);
-    else if constexpr (std::is_same_v<T, MetricWidgetData>)
-        return enumText(K::metric);
-    else if constexpr (std::is_same_v<T, CalendarWidgetData>)
-        return enumText(K::calendar);
-    else if constexpr (std::is_same_v<T, MapWidgetData>)
-        return enumText(K::map);
-    else if constexpr (std::is_same_v<T, ImageWidgetData>)
-        return enumText(K::image);
-    else if constexpr (std::is_same_v<T, VideoWidgetData>)
-        return enumText(K::video);
-    else if constexpr (std::is_same_v<T, PlanWidgetData>)
-        return enumText(K::plan);
-    else if constexpr (std::is_same_v<T, GalleryWidgetData>)
-        return enumText(K::gallery);
-    else if constexpr (std::is_same_v<T, JobsWidgetData>)
-        return enumText(K::jobs);
-    else if constexpr (std::is_same_v<T, Scene3DWidgetData>)
-        return enumText(K::scene_3d);
-    else if constexpr (std::is_same_v<T, RecordWidgetData>)
-        return enumText(K::record);
-    else
-        return enumText(K::kanban);
+template <std::size_t... I>
+WidgetData decodeKnown(WidgetData::TypeKey key, const KeyedReader& r, std::index_sequence<I...>) {
+    using Decode = WidgetData (*)(const KeyedReader&);
+    static constexpr Decode decoders[] = {&decodeKind<std::variant_alternative_t<I, WidgetData::Payload>>...};
+    return decoders[static_cast<std::size_t>(key)](r);
 }
 
 } // namespace
@@ -148,7 +88,7 @@ WidgetData WidgetData::decode(const ValueReader& v) {
     const KeyedReader r = v.object();
     const QString type = r.decode<QString>("type");
     if (const auto key = enumFromText<TypeKey>(type))
-        return decodeKnown(*key, r);
+        return decodeKnown(*key, r, std::make_index_sequence<kKnownKinds>{});
 
     // An unknown kind: look at the shape, never at the values, to choose a rescue.
     const bool hasItems = r.contains("items");
@@ -181,7 +121,7 @@ void WidgetData::encode(KeyedWriter& w) const {
             } else if constexpr (std::is_same_v<T, WidgetDataUnknown>) {
                 w.encode("type", payload.type);
             } else {
-                w.encodeJSON("type", boost::json::string(kindText<T>()));
+                w.encodeJSON("type", boost::json::string(enumText(static_cast<TypeKey>(m_payload.index()))));
                 payload.encode(w);
             }
         },

@@ -83,7 +83,7 @@ class WidgetData {
         unknown,
     };
 
-    // The 19 kind texts under "type".
+    // The 19 kind texts under "type", in the order of Kind and of Payload (checked where decoded).
     enum class TypeKey {
         table,
         list,
