@@ -1,11 +1,11 @@
 #include "Asset.h"
 
+#include "model/core/WholeNumber.h"
 #include "model/workspace/ScheduleConfig.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 
 namespace tarvik::model {
 
@@ -30,34 +30,6 @@ std::optional<QString> textReading(const AnyCodable* v) {
     return v ? v->textValue() : std::nullopt;
 }
 
-std::optional<qint64> parseDecimalInteger(const QString& text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt; // empty, or a lone sign
-    // Accumulate toward the negative side, which holds one more value than the positive side.
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c - u'0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
-}
-
 std::optional<qint64> integerReading(const AnyCodable* v) {
     if (!v)
         return std::nullopt;
@@ -72,7 +44,7 @@ std::optional<qint64> integerReading(const AnyCodable* v) {
         return static_cast<qint64>(t);
     }
     if (auto s = v->textValue())
-        return parseDecimalInteger(*s);
+        return parseWholeNumber(*s);
     return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
 #include "ScheduleConfig.h"
 
+#include "model/core/WholeNumber.h"
+
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace tarvik::model {
 
@@ -26,40 +27,9 @@ std::optional<QString> optionalText(const KeyedReader& r, std::string_view key) 
     return r.optional<QString>(key);
 }
 
-// A whole decimal number, optionally signed, within the 64-bit range.
-std::optional<qint64> wholeNumber(const QString& text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    qsizetype i = 0;
-    bool negative = false;
-    if (text[0] == u'+' || text[0] == u'-') {
-        negative = text[0] == u'-';
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    // Accumulate as a negative number so that the minimum fits.
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c.unicode() - u'0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
-}
-
 QString timeOf(const QString& h, const QString& m) {
-    const auto hour = wholeNumber(h);
-    const auto minute = wholeNumber(m);
+    const auto hour = parseWholeNumber(h);
+    const auto minute = parseWholeNumber(m);
     if (!hour || !minute)
         return h + u':' + m;
     const qint64 hour12 = *hour == 0 ? 12 : (*hour >= 13 ? *hour - 12 : *hour);
@@ -77,7 +47,7 @@ QString weekdayName(const QString& w) {
 }
 
 QString ordinal(const QString& d) {
-    const qint64 n = wholeNumber(d).value_or(1);
+    const qint64 n = parseWholeNumber(d).value_or(1);
     const qint64 mod10 = n % 10;
     const qint64 mod100 = n % 100;
     QString suffix = QStringLiteral("th");
