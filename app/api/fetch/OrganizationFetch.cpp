@@ -3,13 +3,16 @@
 #include "ServerConversion.h"
 
 #include "api/wire/WorldRecords.h"
-#include "model/coding/WireHelpers.h"
+#include "api/URLSafety.h"
 
 namespace tarvik::api {
 
 QCoro::Task<OrganizationFull> fetchOrganizationFull(APIService& api, QString worldId, bool includeArchived,
                                                     APIService::Cancel cancel) {
-    QString path = QStringLiteral("/api/orgs/") + model::encodePathSegment(worldId) + QStringLiteral("/full");
+    const auto segment = idPathSegment(worldId);
+    if (!segment)
+        throw APIError::invalidURL();
+    QString path = QStringLiteral("/api/orgs/") + *segment + QStringLiteral("/full");
     if (includeArchived)
         path += QStringLiteral("?includeArchived=true");
     const HTTPReply reply = co_await api.perform(api.makeRequest(api.serverURL(path)), cancel);

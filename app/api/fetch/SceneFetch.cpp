@@ -2,7 +2,7 @@
 
 #include "ServerConversion.h"
 
-#include "model/coding/WireHelpers.h"
+#include "api/URLSafety.h"
 
 #include <QUrl>
 
@@ -18,8 +18,11 @@ QString queryValue(const QString& value) {
 
 APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId,
                              const std::optional<QString>& since, const std::optional<QString>& etag) {
-    QString path =
-        QStringLiteral("/api/scenes/") + model::encodePathSegment(sceneId) + QStringLiteral("/fetch");
+    // An id that cannot stand as one path segment ("", ".", "..") never reaches the server.
+    const auto segment = idPathSegment(sceneId);
+    if (!segment)
+        throw APIError::invalidURL();
+    QString path = QStringLiteral("/api/scenes/") + *segment + QStringLiteral("/fetch");
     if (since && !since->isEmpty())
         path += QStringLiteral("?since=") + queryValue(*since);
     APIRequest request = api.makeRequest(api.serverURL(path));

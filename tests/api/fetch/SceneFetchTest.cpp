@@ -106,6 +106,16 @@ TEST_F(SceneFetchTest, SceneIdStaysOnePathSegment) {
     EXPECT_FALSE(r.hasQuery);
 }
 
+TEST_F(SceneFetchTest, IdsThatCannotBeOneSegmentSendNothing) {
+    serve(Response::json(payload("snapshot")));
+    for (const char* id : {"", ".", ".."}) {
+        auto outcome = fetch(std::nullopt, std::nullopt, QString::fromUtf8(id));
+        ASSERT_TRUE(outcome->error) << id;
+        EXPECT_EQ(outcome->errorAs<APIError>(), APIError::invalidURL()) << id;
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
 TEST_F(SceneFetchTest, UnusableServerAddressSendsNothing) {
     env.serverURL = QStringLiteral("not a server");
     auto outcome = fetch();
