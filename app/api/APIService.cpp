@@ -118,11 +118,12 @@ void APIService::setShared(APIService* service) {
 }
 
 QString APIService::clientVersion() {
-    static const QString version = [] {
-        const QString v = QCoreApplication::applicationVersion();
-        return QStringLiteral("ios/") + (v.isEmpty() ? QStringLiteral("unknown") : v);
-    }();
-    return version;
+    // The program's own version when it has set one, else the version this library was built as, so
+    // that the header does not depend on whether a request runs before start-up sets the version.
+    QString v = QCoreApplication::applicationVersion();
+    if (v.isEmpty())
+        v = QStringLiteral(TARVIK_VERSION);
+    return QStringLiteral("ios/") + (v.isEmpty() ? QStringLiteral("unknown") : v);
 }
 
 QString APIService::timeZoneIdentifier() {

@@ -115,8 +115,12 @@ TEST_F(PerformTest, EachRoadSendsExactlyItsHeaders) {
     EXPECT_EQ(logs->matching(QStringLiteral("[APIService] [")).size(), 2u);
 }
 
-TEST_F(PerformTest, ClientVersionFallsBackToUnknownWithoutAnApplicationVersion) {
-    EXPECT_EQ(APIService::clientVersion(), QStringLiteral("ios/unknown"));
+TEST_F(PerformTest, ClientVersionIsTheProgramsOrTheBuiltVersion) {
+    // The test program sets no version of its own: the library's built version stands in.
+    EXPECT_EQ(APIService::clientVersion(), QStringLiteral("ios/" TARVIK_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1"));
+    EXPECT_EQ(APIService::clientVersion(), QStringLiteral("ios/2.5.1"));
+    QCoreApplication::setApplicationVersion(QString());
 }
 
 TEST_F(PerformTest, NoStoredTokenMeansNoAuthorizationHeader) {
