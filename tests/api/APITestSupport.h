@@ -4,6 +4,7 @@
 #include "api/APIService.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
+#include "support/CapturedLog.h"
 #include "support/FakeServer.h"
 #include "support/TokenAuth.h"
 
@@ -70,35 +71,7 @@ class FakeEnvironment final : public APIEnvironment {
 };
 
 // Captures every log entry while it is installed.
-class LogCapture final : public model::LogSink {
-  public:
-    void write(const model::LogEntry& entry) override {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(entry);
-    }
-    std::vector<model::LogEntry> entries() const {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-    std::vector<QString> messages() const {
-        std::vector<QString> out;
-        for (const auto& e : entries())
-            out.push_back(e.message);
-        return out;
-    }
-    // Entries whose message contains `text`.
-    std::vector<model::LogEntry> matching(const QString& text) const {
-        std::vector<model::LogEntry> out;
-        for (const auto& e : entries())
-            if (e.message.contains(text))
-                out.push_back(e);
-        return out;
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    std::vector<model::LogEntry> m_entries;
-};
+using LogCapture = testing::CapturedLog;
 
 // The outcome of a task started in a test: its value or its exception, once done.
 template <class T> struct Outcome {

@@ -53,9 +53,22 @@ class AuthLogAccounts : public AuthTest {
         logging->warn(q(message), q("Test"));
         QCoreApplication::processEvents();
     }
-    // Every upload as (bearer token, messages).
-    std::vector<std::pair<QByteArray, QStringList>> uploads() const {
-        std::vector<std::pair<QByteArray, QStringList>> out;
+    // Accounts a and b signed in, a active: one entry logged under each, b active afterwards.
+    void logUnderAThenB() {
+        storeAccounts({accountOn(serverURL(), "user-a"), accountOn(serverURL(), "user-b")}, a);
+        storeToken(a, "tok-a");
+        storeToken(b, "tok-b");
+        start();
+        startLogging();
+        warn("while a");
+        config->setActiveAccount(b);
+        warn("while b");
+    }
+
+    // An upload as its bearer token and its messages.
+    using Upload = std::pair<QByteArray, QStringList>;
+    std::vector<Upload> uploads() const {
+        std::vector<Upload> out;
         for (const Request& r : server.requestsTo("POST", q("/api/logs"))) {
             QStringList messages;
             const boost::json::value body = r.json();
@@ -70,37 +83,19 @@ class AuthLogAccounts : public AuthTest {
 } // namespace
 
 TEST_F(AuthLogAccounts, EntriesLeaveWithTheTokenOfTheAccountTheyWereLoggedUnder) {
-    storeAccounts({accountOn(serverURL(), "user-a"), accountOn(serverURL(), "user-b")}, a);
-    storeToken(a, "tok-a");
-    storeToken(b, "tok-b");
-    start();
-    startLogging();
-
-    warn("while a");
-    config->setActiveAccount(b);
-    warn("while b");
+    logUnderAThenB();
     run(logging->flush());
 
-    using Upload = std::pair<QByteArray, QStringList>;
     const std::vector<Upload> expected{{"tok-a", {q("while a")}}, {"tok-b", {q("while b")}}};
     EXPECT_EQ(uploads(), expected);
     EXPECT_TRUE(logging->pendingLogs().empty());
 }
 
 TEST_F(AuthLogAccounts, SignedOutAccountsEntriesAreNotSentWithAnotherToken) {
-    storeAccounts({accountOn(serverURL(), "user-a"), accountOn(serverURL(), "user-b")}, a);
-    storeToken(a, "tok-a");
-    storeToken(b, "tok-b");
-    start();
-    startLogging();
-
-    warn("while a");
-    config->setActiveAccount(b);
+    logUnderAThenB();
     tokens.deleteToken(authkeys::tokenKey(a));
-    warn("while b");
     run(logging->flush());
 
-    using Upload = std::pair<QByteArray, QStringList>;
     const std::vector<Upload> expected{{"tok-b", {q("while b")}}};
     EXPECT_EQ(uploads(), expected);
 }
@@ -113,7 +108,6 @@ TEST_F(AuthLogAccounts, WithoutAnAccountTheServersTokenIsUsed) {
     warn("no account");
     run(logging->flush());
 
-    using Upload = std::pair<QByteArray, QStringList>;
     const std::vector<Upload> expected{{"tok-server", {q("no account")}}};
     EXPECT_EQ(uploads(), expected);
 }

@@ -13,6 +13,7 @@
 #include "services/auth/AuthService.h"
 #include "services/auth/TokenStore.h"
 #include "services/secrets/MemorySecretStore.h"
+#include "support/CapturedLog.h"
 #include "support/FakeServer.h"
 #include "support/TokenAuth.h"
 
@@ -39,29 +40,7 @@ inline QString q(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// Every log entry written while it is installed.
-class CapturedLog : public model::LogSink {
-  public:
-    void write(const model::LogEntry& entry) override {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(entry);
-    }
-    std::vector<model::LogEntry> entries() const {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-    std::vector<model::LogEntry> at(model::LogLevel level) const {
-        std::vector<model::LogEntry> out;
-        for (const auto& e : entries())
-            if (e.level == level)
-                out.push_back(e);
-        return out;
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    std::vector<model::LogEntry> m_entries;
-};
+using tarvik::testing::CapturedLog;
 
 // Runs a task to its end on a nested event loop; its exception comes out of the call.
 template <class T> T run(QCoro::Task<T>&& task) {

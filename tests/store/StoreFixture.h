@@ -4,6 +4,7 @@
 
 #include "store/cache/CacheFolder.h"
 
+#include "../support/CapturedLog.h"
 #include "model/coding/Coding.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
@@ -26,34 +27,7 @@ inline QString q(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// Every log entry written while it is installed, from any thread.
-class CapturedLog : public model::LogSink {
-  public:
-    void write(const model::LogEntry& entry) override {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(entry);
-    }
-    std::vector<QString> messages(model::LogLevel level) const {
-        std::lock_guard lock(m_mutex);
-        std::vector<QString> out;
-        for (const auto& e : m_entries)
-            if (e.level == level)
-                out.push_back(e.message);
-        return out;
-    }
-    std::vector<model::LogEntry> entries() const {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-    void clear() {
-        std::lock_guard lock(m_mutex);
-        m_entries.clear();
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    std::vector<model::LogEntry> m_entries;
-};
+using tarvik::testing::CapturedLog;
 
 inline model::TKScene scene(const char* id, const char* name = "Scene") {
     model::TKScene s;
