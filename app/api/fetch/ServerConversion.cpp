@@ -46,12 +46,8 @@ template <class Org> model::TKScene worldScene(const Org& org, TKDate now) {
 } // namespace
 
 TKDate parseDate(const QString& text, TKDate now) {
-    if (auto d = model::parseISO8601(text, true))
-        return *d;
-    // Times without a fraction are real times too.
-    if (auto d = model::parseISO8601(text, false))
-        return *d;
-    return now;
+    // The application's one rule for server time texts.
+    return model::Job::parseDate(text, now);
 }
 
 model::TKScene sceneFromOrganization(const ServerOrganization& org, TKDate now) {
