@@ -480,25 +480,13 @@ APIRequest APIService::makeSettingsRequest(const QByteArray& method, const QStri
     return request;
 }
 
-namespace {
-struct SettingsFailure {
-    QString error;
-    static SettingsFailure decode(const model::KeyedReader& r) { return {r.decode<QString>("error")}; }
-};
-} // namespace
-
 QCoro::Task<QByteArray> APIService::sendSettingsRequestBody(APIRequest request) {
     const Transfer result = co_await transfer(std::move(request), std::nullopt, std::nullopt);
     const int status = result.isHTTP ? result.reply.status : 0;
     if (isSuccess(SuccessStatus::anySuccess, status))
         co_return result.reply.body;
-    QString message;
-    try {
-        message = model::plainJSONDecoder().decode<SettingsFailure>(result.reply.body).error;
-    } catch (const model::DecodingError&) {
-        message = QStringLiteral("The server answered %1.").arg(status);
-    }
-    throw SettingsCallError(status, message);
+    throw SettingsCallError(status, model::serverErrorMessage(result.reply.body)
+                                        .value_or(QStringLiteral("The server answered %1.").arg(status)));
 }
 
 APIRequest APIService::makeMultipartRequest(const QString& path,

@@ -1,5 +1,7 @@
 #include "AuthRecords.h"
 
+#include "model/coding/WireHelpers.h"
+
 namespace tarvik::services {
 
 AuthResponse AuthResponse::decode(const model::KeyedReader& r) {
@@ -25,11 +27,7 @@ void ErrorResponse::encode(model::KeyedWriter& w) const {
 }
 
 std::optional<QString> refusalText(const QByteArray& body) {
-    try {
-        return model::sharedJSONDecoder().decode<ErrorResponse>(body).error;
-    } catch (const model::DecodingError&) {
-        return std::nullopt;
-    }
+    return model::serverErrorMessage(body);
 }
 
 } // namespace tarvik::services

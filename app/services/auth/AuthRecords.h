@@ -32,8 +32,8 @@ struct ErrorResponse {
     TK_RECORD_FIELDS(ErrorResponse, error)
 };
 
-// The "error" text of a refusal body, read with the shared decoder; nothing when the body is
-// empty, not JSON, or has no "error" text.
+// The "error" text of a refusal body (model::serverErrorMessage); nothing when the body is empty,
+// not JSON, or has no "error" text.
 std::optional<QString> refusalText(const QByteArray& body);
 
 } // namespace tarvik::services

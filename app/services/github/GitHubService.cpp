@@ -2,6 +2,7 @@
 
 #include "api/APIService.h"
 #include "api/URLSafety.h"
+#include "model/coding/WireHelpers.h"
 
 #include <QUrl>
 
@@ -10,11 +11,6 @@ namespace tarvik::services {
 namespace {
 
 GitHubService* g_shared = nullptr;
-
-struct Refusal {
-    QString error;
-    static Refusal decode(const model::KeyedReader& r) { return {r.decode<QString>("error")}; }
-};
 
 bool isBlankQuery(const QString& query) {
     for (const QChar c : query)
@@ -68,11 +64,9 @@ QCoro::Task<api::HTTPReply> GitHubService::get(QUrl url) {
 }
 
 GitHubError GitHubService::refusal(const api::HTTPReply& reply) {
-    try {
-        return GitHubError::serverError(model::sharedJSONDecoder().decode<Refusal>(reply.body).error);
-    } catch (const model::DecodingError&) {
-        return GitHubError::invalidResponse();
-    }
+    if (auto message = model::serverErrorMessage(reply.body))
+        return GitHubError::serverError(*message);
+    return GitHubError::invalidResponse();
 }
 
 QCoro::Task<std::vector<GitHubSearchUser>> GitHubService::searchUsers(QString query, int limit) {
