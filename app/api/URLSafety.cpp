@@ -35,6 +35,13 @@ bool isWebURL(const QUrl& url) {
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
+std::optional<QUrl> webURL(const QString& text) {
+    QUrl url(text, QUrl::StrictMode);
+    if (!isWebURL(url))
+        return std::nullopt;
+    return url;
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     const QString scheme = a.scheme().toLower();
     if (scheme != b.scheme().toLower() || a.host().isEmpty())

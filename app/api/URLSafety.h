@@ -9,6 +9,9 @@ namespace tarvik::api {
 
 // http and https only: the schemes the client fetches.
 bool isWebURL(const QUrl& url);
+// The text read strictly as a URL when that is a web URL (http or https with a host); nothing
+// otherwise. Where a request is built from a server address and a path.
+std::optional<QUrl> webURL(const QString& text);
 
 // Same scheme, host and port (a missing port counts as the scheme's default).
 bool sameOrigin(const QUrl& a, const QUrl& b);

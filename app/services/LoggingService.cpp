@@ -1,5 +1,6 @@
 #include "LoggingService.h"
 
+#include "api/URLSafety.h"
 #include "model/core/Settings.h"
 #include "services/ServerConfig.h"
 
@@ -30,17 +31,6 @@ void writeSyslog(const QString& line) {
     std::call_once(opened, [] { openlog("run.tarvik.client", LOG_PID, LOG_USER); });
     const QByteArray utf8 = line.toUtf8();
     syslog(LOG_NOTICE, "%s", utf8.constData());
-}
-
-// An address for a request that may carry the bearer token: http or https with a host.
-std::optional<QUrl> requestURL(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"https" && scheme != u"http")
-        return std::nullopt;
-    return url;
 }
 
 QString levelText(model::LogLevel level) {
@@ -274,7 +264,7 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
         const auto token = m_accounts ? m_accounts->token(destination) : std::nullopt;
         if (!token || token->isEmpty())
             continue; // nobody to send them as: dropped
-        const auto url = requestURL(destination.serverURL + QStringLiteral("/api/logs"));
+        const auto url = api::webURL(destination.serverURL + QStringLiteral("/api/logs"));
         if (!url)
             continue; // nowhere to send them: lost
         LogRequest body;
@@ -325,7 +315,7 @@ void LoggingService::handleNetworkRestored(bool usable) {
 }
 
 QCoro::Task<bool> LoggingService::probeServer() {
-    const auto url = requestURL(ServerConfig::currentServerURL(*m_settings) + QStringLiteral("/health"));
+    const auto url = api::webURL(ServerConfig::currentServerURL(*m_settings) + QStringLiteral("/health"));
     if (!url)
         co_return false;
     const auto alive = m_alive;

@@ -78,6 +78,23 @@ TEST_F(RequestTest, MaskSecretQueryValues) {
         EXPECT_EQ(maskSecretQueryValues(QString::fromUtf8(c.label)), QString::fromUtf8(c.masked)) << c.label;
 }
 
+TEST(URLSafetyTest, WebURLOnlyForHttpAndHttpsWithAHost) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://w.example/api/jobs/j1", true},
+        {"http://127.0.0.1:8080/health", true},
+        {"HTTPS://W.example/x", true},
+        {"ftp://w.example/x", false},
+        {"file:///etc/hostname", false},
+        {"https:///no-host", false},
+        {"/api/logs", false}, // a path without a server
+        {"not a server/api/logs", false},
+        {"https://w.example/a b", false}, // read strictly: no repair of the text
+        {"", false},
+    };
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ(webURL(QString::fromUtf8(text)).has_value(), accepted) << text;
+}
+
 // --- ids in paths ------------------------------------------------------------------------------
 
 TEST_F(RequestTest, AnIdReachesTheServerAsOneEncodedSegment) {

@@ -1,6 +1,7 @@
 #include "AuthService.h"
 
 #include "api/APIService.h"
+#include "api/URLSafety.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
@@ -219,11 +220,10 @@ QCoro::Task<void> AuthService::refreshAccount(QString accountId) {
 // --- requests ------------------------------------------------------------------------------------
 
 QUrl AuthService::requestURL(const QString& base, const QString& path) {
-    const QUrl url(base + path, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    const auto url = api::webURL(base + path);
+    if (!url)
         throw AuthError::invalidURL();
-    return url;
+    return *url;
 }
 
 api::APIRequest AuthService::makeRequest(const QUrl& url, const QByteArray& method,

@@ -65,10 +65,9 @@ QCoro::Task<void> DeviceHeartbeatService::sendHeartbeat() {
     const auto segment = api::idPathSegment(*m_assetId);
     if (!segment)
         co_return;
-    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/assets/") + *segment +
-                       QStringLiteral("/heartbeat"),
-                   QUrl::StrictMode);
-    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+    const auto url = api::webURL(m_transport.environment().currentServerURL() +
+                                 QStringLiteral("/api/assets/") + *segment + QStringLiteral("/heartbeat"));
+    if (!url)
         co_return;
 
     const HostFacts facts = m_hostFacts();
@@ -79,7 +78,7 @@ QCoro::Task<void> DeviceHeartbeatService::sendHeartbeat() {
     body["chip"] = encoder.encodeValue(facts.chip);
     body["uptime"] = static_cast<std::int64_t>(facts.uptime);
 
-    api::APIRequest request = api::APIService::makeServiceRequest(url, token);
+    api::APIRequest request = api::APIService::makeServiceRequest(*url, token);
     request.method = QByteArrayLiteral("POST");
     request.setJSONBody(model::JSONEncoder::serialize(body));
 

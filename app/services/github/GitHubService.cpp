@@ -75,13 +75,12 @@ QCoro::Task<std::vector<GitHubSearchUser>> GitHubService::searchUsers(QString qu
     // Every character but the unreserved ones is encoded, so "&", "=", "+" or "#" in a name cannot
     // add or change query items.
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(query));
-    const QUrl url(m_transport.environment().currentServerURL() +
-                       QStringLiteral("/api/github/users/search?q=") + encoded + QStringLiteral("&limit=") +
-                       QString::number(limit),
-                   QUrl::StrictMode);
-    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+    const auto url = api::webURL(m_transport.environment().currentServerURL() +
+                                 QStringLiteral("/api/github/users/search?q=") + encoded +
+                                 QStringLiteral("&limit=") + QString::number(limit));
+    if (!url)
         throw GitHubError::invalidURL();
-    const api::HTTPReply reply = co_await get(url);
+    const api::HTTPReply reply = co_await get(*url);
     if (reply.status == 429)
         throw GitHubError::rateLimited();
     if (reply.status != 200)
@@ -93,12 +92,11 @@ QCoro::Task<GitHubUser> GitHubService::fetchUser(QString login) {
     const auto segment = api::idPathSegment(login);
     if (!segment)
         throw GitHubError::invalidURL();
-    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/github/users/") +
-                       *segment,
-                   QUrl::StrictMode);
-    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+    const auto url = api::webURL(m_transport.environment().currentServerURL() +
+                                 QStringLiteral("/api/github/users/") + *segment);
+    if (!url)
         throw GitHubError::invalidURL();
-    const api::HTTPReply reply = co_await get(url);
+    const api::HTTPReply reply = co_await get(*url);
     if (reply.status == 404)
         throw GitHubError::notFound();
     if (reply.status == 429)

@@ -37,10 +37,10 @@ QString JobsService::idPath(const QString& prefix, const QString& id, const QStr
 }
 
 api::APIRequest JobsService::makeRequest(const Route& route, const QString& token) const {
-    const QUrl url(m_transport.environment().currentServerURL() + route.path, QUrl::StrictMode);
-    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+    const auto url = api::webURL(m_transport.environment().currentServerURL() + route.path);
+    if (!url)
         throw ServiceError::invalidURL();
-    api::APIRequest request = api::APIService::makeServiceRequest(url, token);
+    api::APIRequest request = api::APIService::makeServiceRequest(*url, token);
     request.method = route.method;
     return request;
 }

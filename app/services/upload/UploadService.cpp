@@ -146,9 +146,9 @@ bool UploadService::isAcceptedUploadURL(const QUrl& url) {
 QCoro::Task<UploadService::PresignResponse>
 UploadService::presign(QString filename, QString contentType, QString hash, qint64 sizeBytes,
                        std::optional<QString> sceneId, std::optional<QString> jobId, QString token) {
-    const QUrl url(m_transport.environment().currentServerURL() + QStringLiteral("/api/uploads/presign"),
-                   QUrl::StrictMode);
-    if (!url.isValid() || !api::isWebURL(url) || url.host().isEmpty())
+    const auto url =
+        api::webURL(m_transport.environment().currentServerURL() + QStringLiteral("/api/uploads/presign"));
+    if (!url)
         throw UploadError::invalidResponse();
 
     const auto& encoder = model::plainJSONEncoder();
@@ -162,7 +162,7 @@ UploadService::presign(QString filename, QString contentType, QString hash, qint
     if (jobId)
         body["jobId"] = encoder.encodeValue(*jobId);
 
-    api::APIRequest request = api::APIService::makeServiceRequest(url, token);
+    api::APIRequest request = api::APIService::makeServiceRequest(*url, token);
     request.method = QByteArrayLiteral("POST");
     request.setJSONBody(model::JSONEncoder::serialize(body));
 
