@@ -112,6 +112,22 @@ struct SplicePipe {
     throw boost::system::system_error(error, boost::system::system_category());
 }
 
+// One splice(2) from `in` to `out`, waiting on `socket` (the socket end of the two) for `wait`
+// whenever the call would block. Returns the bytes moved; 0 is end of file on the reading side.
+asio::awaitable<std::size_t> splice_waiting(int in, int out, std::size_t size, tcp::socket& socket,
+                                            tcp::socket::wait_type wait) {
+    constexpr unsigned flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
+    for (;;) {
+        const ssize_t n = ::splice(in, nullptr, out, nullptr, size, flags);
+        if (n >= 0)
+            co_return static_cast<std::size_t>(n);
+        if (errno == EAGAIN)
+            co_await socket.async_wait(wait, asio::use_awaitable);
+        else if (errno != EINTR)
+            throw_errno(errno);
+    }
+}
+
 // The fast form: the bytes go from socket to pipe to socket inside the kernel, never copied through
 // user space. Copying through an 8 KiB buffer costs two extra copies and many more system calls and
 // TCP segments per megabyte, which held the relay well below the direct path.
@@ -121,37 +137,17 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
         co_await relay_copy(from, to);
         co_return;
     }
-    constexpr unsigned flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
     for (;;) {
-        const ssize_t n =
-            ::splice(from.native_handle(), nullptr, pipe.write_end, nullptr, pipe.capacity, flags);
-        if (n < 0) {
-            if (errno == EAGAIN) {
-                co_await from.async_wait(tcp::socket::wait_read, asio::use_awaitable);
-                continue;
-            }
-            if (errno == EINTR)
-                continue;
-            throw_errno(errno);
-        }
+        const std::size_t n = co_await splice_waiting(from.native_handle(), pipe.write_end, pipe.capacity,
+                                                      from, tcp::socket::wait_read);
         if (n == 0) {
             boost::system::error_code ignored;
             to.shutdown(tcp::socket::shutdown_send, ignored);
             co_return;
         }
-        for (auto left = static_cast<std::size_t>(n); left > 0;) {
-            const ssize_t m = ::splice(pipe.read_end, nullptr, to.native_handle(), nullptr, left, flags);
-            if (m < 0) {
-                if (errno == EAGAIN) {
-                    co_await to.async_wait(tcp::socket::wait_write, asio::use_awaitable);
-                    continue;
-                }
-                if (errno == EINTR)
-                    continue;
-                throw_errno(errno);
-            }
-            left -= static_cast<std::size_t>(m);
-        }
+        for (std::size_t left = n; left > 0;)
+            left -=
+                co_await splice_waiting(pipe.read_end, to.native_handle(), left, to, tcp::socket::wait_write);
     }
 }
 
