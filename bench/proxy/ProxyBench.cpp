@@ -3,6 +3,10 @@
 // child (`--echo-server`), so all three paths end at the same process.
 //
 //   tarvikd_proxy_bench [--tarvikd PATH] [benchmark flags]
+//
+// On a machine shared with other work, single runs vary by ±10 %; for figures worth comparing use
+//   --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
+// and read the medians (the ratio lines use them).
 #include "LoopbackSocket.h"
 
 #include <benchmark/benchmark.h>
@@ -185,21 +189,38 @@ void connection_rate(benchmark::State& state, std::uint16_t port) {
     state.SetItemsProcessed(state.iterations() * handshakes_per_iteration);
 }
 
-// Keeps the rates of every run so that the ratios can be printed after the table.
+// Keeps the rate of every benchmark so that the ratios can be printed after the table. With
+// --benchmark_repetitions the median of the repetitions is used (on a shared machine, run them with
+// --benchmark_enable_random_interleaving=true so that all three paths see the same load).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    explicit RatioReporter(OutputOptions options)
+        : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            const auto name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
             for (const char* key : {"bytes_per_second", "items_per_second"}) {
                 auto it = run.counters.find(key);
                 if (it != run.counters.end())
-                    rates[name] = it->second.value;
+                    (median ? medians_ : last_)[run.run_name.function_name] = it->second.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> rates;
+
+    // The median rate of the benchmark, or its last run's rate; 0 when it did not run.
+    double rate(const std::string& name) const {
+        for (const auto* rates : {&medians_, &last_})
+            if (const auto it = rates->find(name); it != rates->end())
+                return it->second;
+        return 0;
+    }
+
+  private:
+    std::map<std::string, double> medians_, last_;
 };
 
 } // namespace
@@ -260,17 +281,16 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
-    RatioReporter reporter;
+    RatioReporter reporter(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     stop(socat);
     stop(daemon);
 
     auto ratio = [&](const std::string& a, const std::string& b) {
-        const auto x = reporter.rates.find(a), y = reporter.rates.find(b);
-        return x == reporter.rates.end() || y == reporter.rates.end() || y->second == 0
-                   ? 0.0
-                   : x->second / y->second;
+        const double y = reporter.rate(b);
+        return y == 0 ? 0.0 : reporter.rate(a) / y;
     };
     std::printf("\n%-12s %18s %18s\n", "", "tarvikd/direct", "tarvikd/socat");
     for (const char* kind : {"throughput", "connections"}) {
