@@ -2,12 +2,6 @@
 
 #include "model/core/Log.h"
 
-#include <QObject>
-#include <QStringDecoder>
-#include <QThread>
-
-#include <qt6keychain/keychain.h>
-
 #include <condition_variable>
 #include <mutex>
 
@@ -15,130 +9,113 @@ namespace tarvik::services {
 
 namespace {
 
-bool isUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
-    return !decoder.hasError();
+void warn(const QString& text) {
+    model::logWarn(QStringLiteral("[Keychain] ") + text, QStringLiteral("Keychain"));
 }
 
-// The worker of every keychain job, started on first use and kept for the whole run. Jobs are
-// children of this object.
-QObject* keychainWorker() {
-    static QObject* context = [] {
-        auto* thread = new QThread;
-        thread->setObjectName(QStringLiteral("keychain"));
-        auto* object = new QObject;
-        object->moveToThread(thread);
-        thread->start();
-        return object;
-    }();
-    return context;
+QString nameOf(KeychainOperation operation) {
+    switch (operation) {
+    case KeychainOperation::read:
+        return QStringLiteral("read");
+    case KeychainOperation::write:
+        return QStringLiteral("write");
+    case KeychainOperation::remove:
+        return QStringLiteral("remove");
+    }
+    return {};
 }
 
 } // namespace
 
-// One keychain job as the calling thread waits for it.
-struct KeychainSecretStore::Call {
+// The jobs of one store as their callers wait for them.
+struct KeychainSecretStore::Waits {
+    struct Call {
+        bool done = false;
+        bool abandoned = false; // the caller stopped waiting before the job ended
+        KeychainOutcome outcome;
+    };
+
     std::mutex mutex;
     std::condition_variable finished;
-    bool done = false;
-    QKeychain::Error error = QKeychain::OtherError;
-    QString errorText;
-    QByteArray data;
+    int stuck = 0; // abandoned jobs that have not ended
 };
 
-KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds wait)
+KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds wait, KeychainJobs& jobs)
     : m_service(std::move(service))
-    , m_wait(wait) {}
+    , m_wait(wait)
+    , m_jobs(jobs)
+    , m_waits(std::make_shared<Waits>()) {}
 
-std::shared_ptr<KeychainSecretStore::Call> KeychainSecretStore::run(Operation operation, const QString& key,
-                                                                    const QByteArray& value) {
-    auto call = std::make_shared<Call>();
-    QObject* context = keychainWorker();
-    const QString service = m_service;
-    QMetaObject::invokeMethod(
-        context,
-        [call, context, service, operation, key, value] {
-            QKeychain::Job* job = nullptr;
-            switch (operation) {
-            case Operation::read:
-                job = new QKeychain::ReadPasswordJob(service, context);
-                break;
-            case Operation::write: {
-                auto* write = new QKeychain::WritePasswordJob(service, context);
-                // Text items stay readable as text by every client of the same service.
-                if (isUtf8(value))
-                    write->setTextData(QString::fromUtf8(value));
-                else
-                    write->setBinaryData(value);
-                job = write;
-                break;
-            }
-            case Operation::remove:
-                job = new QKeychain::DeletePasswordJob(service, context);
-                break;
-            }
-            job->setAutoDelete(true);
-            job->setInsecureFallback(false);
-            job->setKey(key);
-            QObject::connect(job, &QKeychain::Job::finished, context, [call](QKeychain::Job* finishedJob) {
-                std::lock_guard lock(call->mutex);
-                call->error = finishedJob->error();
-                call->errorText = finishedJob->errorString();
-                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finishedJob))
-                    call->data = read->binaryData();
-                call->done = true;
-                call->finished.notify_all();
-            });
-            job->start();
-        },
-        Qt::QueuedConnection);
+std::optional<KeychainOutcome> KeychainSecretStore::run(KeychainOperation operation, const QString& key,
+                                                        const QByteArray& value) {
+    const auto waits = m_waits;
+    bool behindStuckJob = false;
+    {
+        std::lock_guard lock(waits->mutex);
+        behindStuckJob = waits->stuck > 0;
+    }
+    if (behindStuckJob)
+        model::logDebug(QStringLiteral("[Keychain] ") + nameOf(operation) +
+                            QStringLiteral(" not waited for: an earlier job has not ended"),
+                        QStringLiteral("Keychain"));
+    // Nothing of a read started now would be kept: it is not started at all.
+    if (behindStuckJob && operation == KeychainOperation::read)
+        return std::nullopt;
 
-    std::unique_lock lock(call->mutex);
-    call->finished.wait_for(lock, m_wait, [&] { return call->done; });
-    return call;
+    auto call = std::make_shared<Waits::Call>();
+    m_jobs.start(operation, m_service, key, value, [waits, call](KeychainOutcome outcome) {
+        std::lock_guard lock(waits->mutex);
+        call->outcome = std::move(outcome);
+        call->done = true;
+        if (call->abandoned)
+            --waits->stuck;
+        waits->finished.notify_all();
+    });
+
+    std::unique_lock lock(waits->mutex);
+    waits->finished.wait_for(lock, behindStuckJob ? std::chrono::milliseconds(0) : m_wait,
+                             [&] { return call->done; });
+    if (!call->done) {
+        call->abandoned = true;
+        ++waits->stuck;
+        if (!behindStuckJob)
+            warn(nameOf(operation) + QStringLiteral(" timed out"));
+        return std::nullopt;
+    }
+    return call->outcome;
 }
 
 SecretRead KeychainSecretStore::read(const QString& key) {
-    const auto call = run(Operation::read, key, {});
-    std::lock_guard lock(call->mutex);
-    if (!call->done) {
-        model::logWarn(QStringLiteral("[Keychain] read timed out"), QStringLiteral("Keychain"));
+    const auto outcome = run(KeychainOperation::read, key, {});
+    if (!outcome)
         return {SecretRead::Status::timedOut, {}};
-    }
-    switch (call->error) {
-    case QKeychain::NoError:
-        return {SecretRead::Status::found, call->data};
-    case QKeychain::EntryNotFound:
+    switch (outcome->kind) {
+    case KeychainOutcome::Kind::ok:
+        return {SecretRead::Status::found, outcome->data};
+    case KeychainOutcome::Kind::notFound:
         return {SecretRead::Status::missing, {}};
-    default:
-        model::logWarn(QStringLiteral("[Keychain] read failed: ") + call->errorText,
-                       QStringLiteral("Keychain"));
-        return {SecretRead::Status::failed, {}};
+    case KeychainOutcome::Kind::failed:
+        break;
     }
+    warn(QStringLiteral("read failed: ") + outcome->errorText);
+    return {SecretRead::Status::failed, {}};
 }
 
 bool KeychainSecretStore::write(const QString& key, const QByteArray& value) {
-    const auto call = run(Operation::write, key, value);
-    std::lock_guard lock(call->mutex);
-    if (!call->done) {
-        model::logWarn(QStringLiteral("[Keychain] write timed out"), QStringLiteral("Keychain"));
+    const auto outcome = run(KeychainOperation::write, key, value);
+    if (!outcome)
         return false;
-    }
-    if (call->error != QKeychain::NoError) {
-        model::logWarn(QStringLiteral("[Keychain] write failed: ") + call->errorText,
-                       QStringLiteral("Keychain"));
+    if (outcome->kind != KeychainOutcome::Kind::ok) {
+        warn(QStringLiteral("write failed: ") + outcome->errorText);
         return false;
     }
     return true;
 }
 
 bool KeychainSecretStore::remove(const QString& key) {
-    const auto call = run(Operation::remove, key, {});
-    std::lock_guard lock(call->mutex);
-    if (!call->done)
-        return false;
-    return call->error == QKeychain::NoError || call->error == QKeychain::EntryNotFound;
+    const auto outcome = run(KeychainOperation::remove, key, {});
+    return outcome &&
+           (outcome->kind == KeychainOutcome::Kind::ok || outcome->kind == KeychainOutcome::Kind::notFound);
 }
 
 } // namespace tarvik::services

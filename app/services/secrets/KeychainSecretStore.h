@@ -1,11 +1,13 @@
 #pragma once
 
+#include "services/secrets/KeychainJobs.h"
 #include "services/secrets/SecretStore.h"
 
 #include <QString>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace tarvik::services {
 
@@ -13,16 +15,19 @@ namespace tarvik::services {
 // keychain access group that the share program uses too). Items are never written to a plain-text
 // file: when no Secret Service answers, reads fail and writes are refused.
 //
-// The keychain jobs are asynchronous and need an event loop, so they run on one worker thread of
-// the process, shared by every store (the keychain client queues its jobs in one process-wide
-// executor, which must live on the thread of the jobs); each call waits for its job at most `wait`
-// and gives up with timedOut (reads) or false (writes, removes) after that. The job itself runs to
-// its end on the worker. Nothing else in the process may use the keychain client directly.
+// Each call starts a keychain job (systemKeychainJobs) and waits for it at most `wait`, then gives up
+// with timedOut (reads) or false (writes, removes); the job itself runs to its end. Jobs run one
+// after another, so while a job that a caller gave up on has not ended every later job would only
+// queue behind it: until it ends, reads return timedOut at once without starting a job, and writes
+// and removes start their job (it lands once the keychain answers) but return false at once. Only
+// the first caller waits. A store knows only the jobs it started; the application has one store
+// over the keychain.
 class KeychainSecretStore final : public SecretStore {
   public:
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
 
-    explicit KeychainSecretStore(QString service, std::chrono::milliseconds wait = kDefaultWait);
+    explicit KeychainSecretStore(QString service, std::chrono::milliseconds wait = kDefaultWait,
+                                 KeychainJobs& jobs = systemKeychainJobs());
     KeychainSecretStore(const KeychainSecretStore&) = delete;
     KeychainSecretStore& operator=(const KeychainSecretStore&) = delete;
 
@@ -33,12 +38,15 @@ class KeychainSecretStore final : public SecretStore {
     bool remove(const QString& key) override;
 
   private:
-    struct Call;
-    enum class Operation { read, write, remove };
-    std::shared_ptr<Call> run(Operation operation, const QString& key, const QByteArray& value);
+    struct Waits;
+    // The job's outcome, or nothing when the caller stopped waiting (or did not start waiting).
+    std::optional<KeychainOutcome> run(KeychainOperation operation, const QString& key,
+                                       const QByteArray& value);
 
     QString m_service;
     std::chrono::milliseconds m_wait;
+    KeychainJobs& m_jobs;
+    std::shared_ptr<Waits> m_waits; // shared with the completions of late jobs
 };
 
 } // namespace tarvik::services
