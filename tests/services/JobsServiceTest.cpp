@@ -465,9 +465,9 @@ TEST_F(JobsServiceTest, ASnakeCaseJobBecomesAConversation) {
     EXPECT_EQ(c.title, QStringLiteral("Digest"));
     EXPECT_EQ(c.sceneId, QStringLiteral("fallback"));
     EXPECT_EQ(c.runStatus, QStringLiteral("running"));
-    // No fractional seconds: the time of the conversion.
-    EXPECT_EQ(c.createdAt, now);
-    EXPECT_EQ(c.updatedAt, now);
+    // A server time without fractional seconds is still the server's time, not the conversion's.
+    EXPECT_EQ(formatISO8601(c.createdAt, false), QStringLiteral("2025-01-02T03:04:05Z"));
+    EXPECT_EQ(c.updatedAt, c.createdAt);
     ASSERT_TRUE(c.tokenUsage);
     EXPECT_EQ(*c.tokenUsage, (model::TokenUsage{0, 5, 5, 0}));
 
@@ -480,7 +480,8 @@ TEST_F(JobsServiceTest, ASnakeCaseJobBecomesAConversation) {
     EXPECT_EQ(c.messages[0].fileUrls, std::vector<QString>{QStringLiteral("https://f/1")});
     EXPECT_EQ(formatISO8601(c.messages[0].timestamp, true), QStringLiteral("2025-01-02T03:04:06.500Z"));
     EXPECT_EQ(c.messages[1].content, QString());
-    EXPECT_EQ(c.messages[1].timestamp, now);
+    EXPECT_EQ(formatISO8601(c.messages[1].timestamp, false), QStringLiteral("2025-01-02T03:04:07Z"));
+    // Only an unreadable time falls back to the time of the conversion.
     EXPECT_EQ(c.messages[2].timestamp, now);
 }
 

@@ -3,6 +3,7 @@
 #include "api/APIService.h"
 #include "api/URLSafety.h"
 #include "model/workspace/ISODateFormatter.h"
+#include "model/workspace/Job.h"
 
 #include <QUrl>
 
@@ -322,7 +323,7 @@ QCoro::Task<std::optional<QString>> JobsService::fetchJobPrompt(QString jobId, Q
 
 model::Conversation JobsService::toConversation(const JobResponse& response, const QString& fallbackSceneId,
                                                 model::TKDate now) {
-    const auto& formatter = model::sharedISOFormatter();
+    // Server times read in both ISO forms; only a missing or unreadable time becomes `now`.
     model::Conversation c;
     for (const auto& data : response.messages) {
         model::Message m;
@@ -331,7 +332,7 @@ model::Conversation JobsService::toConversation(const JobResponse& response, con
         m.role =
             data.role == QLatin1String("user") ? model::MessageRole::user : model::MessageRole::assistant;
         m.content = data.content.value_or(QString());
-        m.timestamp = formatter.date(data.createdAt).value_or(now);
+        m.timestamp = model::Job::parseDate(data.createdAt, now);
         m.fileUrls = data.fileUrls.value_or(std::vector<QString>{});
         c.messages.push_back(std::move(m));
     }
@@ -343,7 +344,7 @@ model::Conversation JobsService::toConversation(const JobResponse& response, con
     c.id = job.id;
     c.title = job.title;
     c.sceneId = job.sceneId ? job.sceneId : std::optional<QString>(fallbackSceneId);
-    const model::TKDate created = formatter.date(job.createdAt).value_or(now);
+    const model::TKDate created = model::Job::parseDate(job.createdAt, now);
     c.createdAt = created;
     c.updatedAt = created;
     c.runStatus = job.status;
