@@ -142,9 +142,9 @@ TEST(KeychainSecretStoreTest, OnlyTheFirstCallWaitsForAStuckJob) {
     EXPECT_EQ(keychain.started(), startedBefore);
 
     // A write or a remove is started, to land later, but not waited for.
-    bool written = true;
+    SecretWrite written;
     EXPECT_LT(timed([&] { written = store.write(kKey, "new"); }), kWait / 2);
-    EXPECT_FALSE(written);
+    EXPECT_EQ(written.status, SecretWrite::Status::timedOut);
     EXPECT_EQ(keychain.started(), startedBefore + 1);
 
     // Once the keychain answers, calls wait for their job again.
@@ -159,8 +159,9 @@ TEST(KeychainSecretStoreTest, EveryAbandonedJobMustEndBeforeCallsWaitAgain) {
     ScriptedKeychain keychain;
     KeychainSecretStore store(q("svc"), kWait, keychain);
     keychain.hold();
-    EXPECT_FALSE(store.remove(kKey));       // waited for and given up on
-    EXPECT_FALSE(store.write(kKey, "tok")); // started behind it, not waited for
+    EXPECT_FALSE(store.remove(kKey)); // waited for and given up on
+    EXPECT_EQ(store.write(kKey, "tok").status,
+              SecretWrite::Status::timedOut); // started behind it, not waited for
     keychain.release();
     // Both ended: a new call waits and gets its answer.
     EXPECT_EQ(store.read(kKey).status, SecretRead::Status::found);

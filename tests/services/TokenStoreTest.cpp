@@ -111,6 +111,32 @@ TEST_F(TokenStoreTest, AFailedSaveKeepsThePreviousToken) {
     EXPECT_EQ(secrets.removeCount(), 0);
 }
 
+TEST_F(TokenStoreTest, ATimedOutSaveLeavesTheKeyToTheKeychain) {
+    secrets.put(kKey, "old");
+    ASSERT_EQ(tokens.readToken(kKey), q("old"));
+    // The write lands after its caller stopped waiting.
+    secrets.timeOutNextWrite();
+    try {
+        tokens.saveToken(q("new"), kKey);
+        FAIL() << "no error";
+    } catch (const AuthError& error) {
+        EXPECT_EQ(error.kind(), AuthError::Kind::keychainError);
+    }
+    secrets.resetCounts();
+    EXPECT_EQ(tokens.readToken(kKey), q("new"));
+    EXPECT_EQ(secrets.readCount(kKey), 1);
+
+    // A read under way when a save times out keeps its answer, but not in the memo.
+    tokens.resetMemo();
+    secrets.setDuringRead([this](const QString&) {
+        secrets.setDuringRead({});
+        secrets.timeOutNextWrite();
+        EXPECT_THROW(tokens.saveToken(q("newer"), kKey), AuthError);
+    });
+    EXPECT_EQ(tokens.readToken(kKey), q("new"));
+    EXPECT_EQ(tokens.readToken(kKey), q("newer"));
+}
+
 TEST_F(TokenStoreTest, TokenForServerLookupRules) {
     const QString def = ServerConfig::defaultServerURL();
     const QString a = q("https://a.example");

@@ -71,8 +71,16 @@ std::optional<QString> TokenStore::readToken(const QString& key) {
 }
 
 void TokenStore::saveToken(const QString& token, const QString& key) {
-    // One write that replaces the item: a failed write leaves the previous token in place.
-    if (!m_secrets.write(key, token.toUtf8()))
+    // One write that replaces the item: a failed write leaves the previous token in place. A write
+    // that timed out may still land: neither token is known to be the stored one, so the key is
+    // forgotten and its next read asks the keychain (a read begun before this one keeps its answer).
+    const SecretWrite written = m_secrets.write(key, token.toUtf8());
+    if (written.status == SecretWrite::Status::timedOut) {
+        std::lock_guard lock(m_memoLock);
+        m_memo.remove(key);
+        ++m_generation;
+    }
+    if (!written.isStored())
         throw AuthError::keychainError();
     std::lock_guard lock(m_memoLock);
     m_memo.insert(key, token);

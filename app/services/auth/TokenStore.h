@@ -24,8 +24,8 @@ class ServerConfig;
 // in the application's own settings.
 //
 // The memo remembers the last known content of every key read or written in this run, absence
-// included. A generation counter, advanced by every save, delete and reset, keeps a read that began
-// before one of them from storing its stale answer afterwards.
+// included. A generation counter, advanced by every save (also one that timed out), delete and
+// reset, keeps a read that began before one of them from storing its stale answer afterwards.
 //
 // Token operations may be called from any thread; the memo lock is never held across a keychain
 // call. The cached-user operations run on the main thread.
@@ -49,7 +49,8 @@ class TokenStore {
     // is nothing for this call only and is not remembered.
     std::optional<QString> readToken(const QString& key);
     // Writes the token; the previous item stays when the write fails (AuthError::keychainError,
-    // memo untouched).
+    // memo untouched). A write that timed out also throws keychainError, and the key is dropped from
+    // the memo: the write may still land, so its next read asks the keychain.
     void saveToken(const QString& token, const QString& key);
     // Removes the item; from then on the key reads as empty without a keychain query.
     void deleteToken(const QString& key);

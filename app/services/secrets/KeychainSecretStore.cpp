@@ -101,15 +101,15 @@ SecretRead KeychainSecretStore::read(const QString& key) {
     return {SecretRead::Status::failed, {}};
 }
 
-bool KeychainSecretStore::write(const QString& key, const QByteArray& value) {
+SecretWrite KeychainSecretStore::write(const QString& key, const QByteArray& value) {
     const auto outcome = run(KeychainOperation::write, key, value);
     if (!outcome)
-        return false;
+        return {SecretWrite::Status::timedOut};
     if (outcome->kind != KeychainOutcome::Kind::ok) {
         warn(QStringLiteral("write failed: ") + outcome->errorText);
-        return false;
+        return {SecretWrite::Status::failed};
     }
-    return true;
+    return {SecretWrite::Status::stored};
 }
 
 bool KeychainSecretStore::remove(const QString& key) {

@@ -16,10 +16,10 @@ namespace tarvik::services {
 // file: when no Secret Service answers, reads fail and writes are refused.
 //
 // Each call starts a keychain job (systemKeychainJobs) and waits for it at most `wait`, then gives up
-// with timedOut (reads) or false (writes, removes); the job itself runs to its end. Jobs run one
+// with timedOut (reads, writes) or false (removes); the job itself runs to its end. Jobs run one
 // after another, so while a job that a caller gave up on has not ended every later job would only
 // queue behind it: until it ends, reads return timedOut at once without starting a job, and writes
-// and removes start their job (it lands once the keychain answers) but return false at once. Only
+// and removes start their job (it lands once the keychain answers) but give up at once. Only
 // the first caller waits. A store knows only the jobs it started; the application has one store
 // over the keychain.
 class KeychainSecretStore final : public SecretStore {
@@ -34,7 +34,7 @@ class KeychainSecretStore final : public SecretStore {
     const QString& service() const { return m_service; }
 
     SecretRead read(const QString& key) override;
-    bool write(const QString& key, const QByteArray& value) override;
+    SecretWrite write(const QString& key, const QByteArray& value) override;
     bool remove(const QString& key) override;
 
   private:

@@ -23,15 +23,19 @@ SecretRead MemorySecretStore::read(const QString& key) {
     return result;
 }
 
-bool MemorySecretStore::write(const QString& key, const QByteArray& value) {
+SecretWrite MemorySecretStore::write(const QString& key, const QByteArray& value) {
     std::lock_guard lock(m_mutex);
     ++m_writes;
     if (m_failNextWrite) {
         m_failNextWrite = false;
-        return false;
+        return {SecretWrite::Status::failed};
     }
     m_items.insert(key, value);
-    return true;
+    if (m_timeOutNextWrite) {
+        m_timeOutNextWrite = false;
+        return {SecretWrite::Status::timedOut};
+    }
+    return {SecretWrite::Status::stored};
 }
 
 bool MemorySecretStore::remove(const QString& key) {
@@ -88,6 +92,11 @@ void MemorySecretStore::resetCounts() {
 void MemorySecretStore::failNextWrite() {
     std::lock_guard lock(m_mutex);
     m_failNextWrite = true;
+}
+
+void MemorySecretStore::timeOutNextWrite() {
+    std::lock_guard lock(m_mutex);
+    m_timeOutNextWrite = true;
 }
 
 void MemorySecretStore::setReadOutcome(std::optional<SecretRead::Status> status) {

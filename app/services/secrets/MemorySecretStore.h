@@ -16,7 +16,7 @@ namespace tarvik::services {
 class MemorySecretStore final : public SecretStore {
   public:
     SecretRead read(const QString& key) override;
-    bool write(const QString& key, const QByteArray& value) override;
+    SecretWrite write(const QString& key, const QByteArray& value) override;
     bool remove(const QString& key) override;
 
     // --- for tests ---
@@ -34,6 +34,9 @@ class MemorySecretStore final : public SecretStore {
 
     // The next write fails (the stored item is left as it was).
     void failNextWrite();
+    // The next write stores its item but answers timedOut, like a keychain job that ended after its
+    // caller stopped waiting.
+    void timeOutNextWrite();
     // Every read answers with this status (found reads still need an item); nullopt restores.
     void setReadOutcome(std::optional<SecretRead::Status> status);
     // Runs after a read has taken its answer and before it returns; the store's lock is not held.
@@ -47,6 +50,7 @@ class MemorySecretStore final : public SecretStore {
     int m_writes = 0;
     int m_removes = 0;
     bool m_failNextWrite = false;
+    bool m_timeOutNextWrite = false;
     std::optional<SecretRead::Status> m_readOutcome;
     std::function<void(const QString&)> m_duringRead;
 };

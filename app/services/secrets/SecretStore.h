@@ -19,6 +19,19 @@ struct SecretRead {
     bool isFound() const { return status == Status::found; }
 };
 
+// The outcome of one secret write.
+struct SecretWrite {
+    enum class Status {
+        stored,
+        failed,   // refused or broken: the previous item is still there
+        timedOut, // no answer within the store's bounded wait: the write may still land later
+    };
+    Status status = Status::failed;
+
+    bool isStored() const { return status == Status::stored; }
+    explicit operator bool() const { return isStored(); }
+};
+
 // A small synchronous store of secrets addressed by a key text: the system keychain in the
 // application, an in-memory store in tests. Every call may come from any thread and returns within
 // a bounded time.
@@ -28,8 +41,8 @@ class SecretStore {
 
     virtual SecretRead read(const QString& key) = 0;
     // Stores `value` under `key`, replacing an existing item in one step: when the write fails, the
-    // previous item is still there. True when stored.
-    virtual bool write(const QString& key, const QByteArray& value) = 0;
+    // previous item is still there; when it timed out, either item may be there.
+    virtual SecretWrite write(const QString& key, const QByteArray& value) = 0;
     // Removes the item. True when no item is left (a missing item counts as removed).
     virtual bool remove(const QString& key) = 0;
 };
