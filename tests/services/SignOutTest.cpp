@@ -156,9 +156,14 @@ TEST_F(SignOutTest, AFailedUnregistrationOnlyLogs) {
 
 TEST_F(SignOutTest, DraftsAndShareTargetsOfTheAccountGo) {
     const QString other = q("https://other.example");
+    const QString otherId = idOn(other, "o1");
+    storeAccounts({accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3"),
+                   accountOn(other, "o1")},
+                  idOf("u2"));
     storeDraft(idOf("u2"), "scene:s1:job-composer");
     storeDraft(idOf("u2"), "scene:s2:unsent-job");
     storeDraft(idOf("u1"), "scene:s1:job-composer");
+    storeDraft(otherId, "scene:s2:job-composer");
     sharecache::update(shared, {{q("w1"), q("Mine"), serverURL()}, {q("w2"), q("Other"), other}},
                        {{q("s1"), q("S"), q("i"), {}, q("w1"), q("Mine"), serverURL()},
                         {q("s2"), q("S"), q("i"), {}, q("w2"), q("Other"), other}},
@@ -167,10 +172,69 @@ TEST_F(SignOutTest, DraftsAndShareTargetsOfTheAccountGo) {
     service.signOut(idOf("u2"));
     EXPECT_EQ(draftsOf(idOf("u2")), 0);
     EXPECT_EQ(draftsOf(idOf("u1")), 1);
+    EXPECT_EQ(sharecache::storedWorlds(shared).size(), 2u) << "u1 and u3 still use that server";
+
+    service.signOut(otherId);
+    EXPECT_EQ(draftsOf(otherId), 0);
     const auto worlds = sharecache::storedWorlds(shared);
     ASSERT_EQ(worlds.size(), 1u);
-    EXPECT_EQ(worlds[0].id, q("w2"));
-    ASSERT_EQ(sharecache::storedScenes(shared).size(), 1u);
+    EXPECT_EQ(worlds[0].id, q("w1"));
+    const auto scenes = sharecache::storedScenes(shared);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].id, q("s1"));
+}
+
+TEST_F(SignOutTest, ShareTargetsGoWithTheLastAccountOfTheirServer) {
+    const QString a = q("https://a.example");
+    const QString b = q("https://b.example");
+    struct Case {
+        const char* name;
+        std::vector<ServerAccount> accounts;
+        std::optional<QString> signedOut; // nothing: every account
+        std::vector<QString> worldsLeft;
+    };
+    const Case cases[] = {
+        {"another account of the server stays",
+         {accountOn(a, "u1"), accountOn(a, "u2")},
+         idOn(a, "u2"),
+         {q("wa"), q("wb"), q("wd")}},
+        {"the last account of its server",
+         {accountOn(a, "u1"), accountOn(b, "u1")},
+         idOn(b, "u1"),
+         {q("wa"), q("wd")}},
+        {"an account that is not stored, its server still used",
+         {accountOn(a, "u1")},
+         idOn(a, "u9"),
+         {q("wa"), q("wb"), q("wd")}},
+        {"the default server: entries without an address go too",
+         {accountOn({}, "d1"), accountOn(a, "u1")},
+         q("|d1"),
+         {q("wa"), q("wb")}},
+        {"every account, two on one server",
+         {accountOn(a, "u1"), accountOn(a, "u2"), accountOn(b, "u1")},
+         std::nullopt,
+         {q("wd")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeAccounts(c.accounts, c.accounts.front().id());
+        sharecache::update(shared,
+                           {{q("wa"), q("A"), a}, {q("wb"), q("B"), b}, {q("wd"), q("D"), std::nullopt}},
+                           {{q("sa"), q("S"), q("i"), {}, q("wa"), q("A"), a}}, clock);
+        AuthService& service = start();
+        if (c.signedOut)
+            service.signOut(*c.signedOut);
+        else
+            service.signOutAll();
+        std::vector<QString> left;
+        for (const auto& world : sharecache::storedWorlds(shared))
+            left.push_back(world.id);
+        EXPECT_EQ(left, c.worldsLeft);
+        // The scene of a.example goes exactly when its world does.
+        const bool aLeft = std::find(left.begin(), left.end(), q("wa")) != left.end();
+        EXPECT_EQ(sharecache::storedScenes(shared).size(), aLeft ? 1u : 0u);
+        auth.reset();
+    }
 }
 
 TEST_F(SignOutTest, SignOutAll) {

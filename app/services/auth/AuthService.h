@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <boost/json/object.hpp>
@@ -162,7 +163,9 @@ class AuthService final : public QObject, public api::APIEnvironment {
 
     // Sign-out steps.
     void unregisterPushToken(const QString& accountId);
-    void forgetAccountData(const QString& accountId);
+    // The account's token, cached user, drafts and, unless an account outside `leaving` uses its
+    // server, its server's share targets.
+    void forgetAccountData(const QString& accountId, const QSet<QString>& leaving);
     void clearNavigationState();
     void startDiskCacheClearing();
 

@@ -13,6 +13,9 @@
 #include "services/auth/TokenStore.h"
 
 #include <QPointer>
+#include <QSet>
+
+#include <algorithm>
 
 namespace tarvik::services {
 
@@ -68,7 +71,7 @@ void AuthService::unregisterPushToken(const QString& accountId) {
                      ServerConfig::serverURLOfAccount(accountId), *token);
 }
 
-void AuthService::forgetAccountData(const QString& accountId) {
+void AuthService::forgetAccountData(const QString& accountId, const QSet<QString>& leaving) {
     m_tokens.deleteToken(authkeys::tokenKey(accountId));
     m_tokens.removeCachedUser(accountId);
 
@@ -91,7 +94,14 @@ void AuthService::forgetAccountData(const QString& accountId) {
             }
         }
     }
-    sharecache::removeServer(shared, server, m_clock);
+    // Share targets carry only their server: they stay while another account of that server stays.
+    const bool serverStays = std::any_of(m_config.accounts().begin(), m_config.accounts().end(),
+                                         [&](const ServerAccount& account) {
+                                             return !leaving.contains(account.id()) &&
+                                                    ServerConfig::serverURLOfAccount(account.id()) == server;
+                                         });
+    if (!serverStays)
+        sharecache::removeServer(shared, server, m_clock);
 }
 
 void AuthService::clearNavigationState() {
@@ -107,7 +117,7 @@ void AuthService::startDiskCacheClearing() {
 
 void AuthService::signOut(const QString& accountId) {
     unregisterPushToken(accountId);
-    forgetAccountData(accountId);
+    forgetAccountData(accountId, {accountId});
     m_config.removeAccount(accountId);
     if (m_hooks.clearStore)
         m_hooks.clearStore();
@@ -133,9 +143,10 @@ void AuthService::signOutAll() {
     std::vector<QString> ids;
     for (const ServerAccount& account : m_config.accounts())
         ids.push_back(account.id());
+    const QSet<QString> leaving(ids.begin(), ids.end());
     for (const QString& id : ids) {
         unregisterPushToken(id);
-        forgetAccountData(id);
+        forgetAccountData(id, leaving);
     }
     for (const QString& id : ids)
         m_config.removeAccount(id);

@@ -58,15 +58,20 @@ template <class T> void store(model::Settings& shared, QLatin1String key, const 
     shared.setData(key, bytes);
 }
 
-template <class T> std::vector<T> load(const model::Settings& shared, QLatin1String key) {
+// The stored list; nothing when the key is missing or its data does not decode.
+template <class T> std::optional<std::vector<T>> readable(const model::Settings& shared, QLatin1String key) {
     const auto bytes = shared.data(key);
     if (!bytes)
-        return {};
+        return std::nullopt;
     try {
         return model::plainJSONDecoder().decode<std::vector<T>>(*bytes);
     } catch (const model::DecodingError&) {
-        return {};
+        return std::nullopt;
     }
+}
+
+template <class T> std::vector<T> load(const model::Settings& shared, QLatin1String key) {
+    return readable<T>(shared, key).value_or(std::vector<T>{});
 }
 
 bool isOfServer(const std::optional<QString>& serverURL, const QString& address) {
@@ -96,13 +101,23 @@ std::vector<ShareSceneCache> storedScenes(const model::Settings& shared) {
 }
 
 void removeServer(model::Settings& shared, const QString& serverAddress, const model::Clock& clock) {
-    if (!shared.contains(kOrgsKey) && !shared.contains(kScenesKey))
+    // A list that cannot be read is not this program's to overwrite (the share program may write a
+    // newer form): it stays as stored.
+    auto worlds = readable<ShareOrgCache>(shared, kOrgsKey);
+    auto scenes = readable<ShareSceneCache>(shared, kScenesKey);
+    if (!worlds && !scenes)
         return;
-    auto worlds = storedWorlds(shared);
-    auto scenes = storedScenes(shared);
-    std::erase_if(worlds, [&](const ShareOrgCache& w) { return isOfServer(w.serverURL, serverAddress); });
-    std::erase_if(scenes, [&](const ShareSceneCache& s) { return isOfServer(s.serverURL, serverAddress); });
-    update(shared, worlds, scenes, clock);
+    if (worlds) {
+        std::erase_if(*worlds,
+                      [&](const ShareOrgCache& w) { return isOfServer(w.serverURL, serverAddress); });
+        store(shared, kOrgsKey, *worlds);
+    }
+    if (scenes) {
+        std::erase_if(*scenes,
+                      [&](const ShareSceneCache& s) { return isOfServer(s.serverURL, serverAddress); });
+        store(shared, kScenesKey, *scenes);
+    }
+    stamp(shared, clock);
 }
 
 } // namespace sharecache

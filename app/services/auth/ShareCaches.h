@@ -62,6 +62,9 @@ std::vector<ShareSceneCache> storedScenes(const model::Settings& shared);
 
 // Drops the targets of one server (an entry without a server address is of the built-in default
 // server), so a signed-out account's worlds are not offered until the store writes the lists again.
+// Entries carry only the server address: the caller makes sure no other account of that server
+// stays signed in. A list that is missing or does not decode is left as stored; the time is written
+// when a list was.
 void removeServer(model::Settings& shared, const QString& serverAddress, const model::Clock& clock);
 
 } // namespace sharecache
