@@ -1,5 +1,8 @@
 #include "AuthTestFixture.h"
+#include "QtPrinters.h"
 
+#include "api/APIError.h"
+#include "api/APIService.h"
 #include "model/coding/WireHelpers.h"
 #include "services/auth/ShareCaches.h"
 
@@ -127,6 +130,10 @@ TEST_F(SignOutTest, PushTokenIsUnregisteredOnlyWithBothTokens) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->rawPath, QByteArray("/api/devices/push%2Ftoken%201"));
     EXPECT_EQ(request->bearerToken(), QByteArray("tok-u1"));
+    // Sent with the account's credentials like the client's other calls for a named account.
+    EXPECT_EQ(request->header("X-Tarvik-Client"), tarvik::api::APIService::clientVersion().toUtf8());
+    EXPECT_EQ(request->header("X-Tarvik-Timezone"), tarvik::api::APIService::timeZoneIdentifier().toUtf8());
+    EXPECT_EQ(request->header("Content-Type"), std::nullopt) << "no body";
     ASSERT_TRUE(tarvik::testing::waitUntil([&] {
         for (const auto& e : log->entries())
             if (e.message == q("[Push] Unregistered device token on sign-out"))
@@ -152,6 +159,47 @@ TEST_F(SignOutTest, AFailedUnregistrationOnlyLogs) {
                 return e.source == q("APIService");
         return false;
     }));
+}
+
+TEST_F(SignOutTest, TheUnregistrationOutcomeIsLoggedWithoutThePushToken) {
+    using tarvik::model::LogLevel;
+    struct Case {
+        const char* name;
+        const char* signedOut;
+        Response response;
+        LogLevel level;
+        QString message;
+    };
+    const QString failed = q("[Push] Could not unregister device token: ");
+    const Case cases[] = {
+        {"unregistered", "u1", Response::empty(204), LogLevel::info,
+         q("[Push] Unregistered device token on sign-out")},
+        {"a refused token is an expired session", "u2", Response::error(401, q("no")), LogLevel::warn,
+         failed + tarvik::api::APIError::unauthorized().errorDescription()},
+        {"another status names the request, token masked", "u3", Response::error(500, q("boom")),
+         LogLevel::warn, failed + q("Server error: DELETE /api/devices/<device token> \u2192 500")},
+    };
+    storePushToken();
+    AuthService& service = start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.respond("DELETE", q("/api/devices/*rest"), c.response);
+        log->clear();
+        service.signOut(idOf(c.signedOut));
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] {
+            for (const auto& e : log->entries())
+                if (e.message.startsWith(q("[Push] ")))
+                    return true;
+            return false;
+        }));
+        std::vector<std::pair<LogLevel, QString>> lines;
+        for (const auto& e : log->entries())
+            if (e.message.startsWith(q("[Push] ")))
+                lines.emplace_back(e.level, e.message);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, c.level);
+        EXPECT_EQ(lines[0].second, c.message);
+    }
 }
 
 TEST_F(SignOutTest, DraftsAndShareTargetsOfTheAccountGo) {

@@ -25,26 +25,33 @@ void logPush(model::LogLevel level, const QString& text) {
     model::log({level, text, QStringLiteral("APIService"), {}, {}});
 }
 
-// DELETE "/api/devices/<push token>" on the account's server with its bearer token. The push token
-// is never part of a log line.
+// The text with the push token, in every form a request path shows it in, masked.
+QString withoutPushToken(QString text, const QString& pushToken, const QString& segment) {
+    QUrl path;
+    path.setPath(QLatin1Char('/') + segment, QUrl::StrictMode);
+    const QString mask = QStringLiteral("<device token>");
+    for (const QString& form : {segment, path.path(QUrl::PrettyDecoded).mid(1), pushToken}) {
+        if (!form.isEmpty())
+            text.replace(form, mask);
+    }
+    return text;
+}
+
+// DELETE "/api/devices/<push token>" on the account's server with its bearer token, sent like every
+// call with an account's own credentials (client and time-zone headers; a 401 is unauthorized). The
+// push token is never part of a log line.
 QCoro::Task<void> unregisterDevice(QPointer<api::APIService> transport, QString pushToken, QString server,
                                    QString token) {
+    const QString segment = model::encodePathSegment(pushToken);
     try {
-        const QUrl url(server + QStringLiteral("/api/devices/") + model::encodePathSegment(pushToken),
-                       QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http"))
-            throw api::APIError::invalidURL();
         if (!transport)
             throw api::APIError::networkError(QStringLiteral("The client has gone away."));
-        api::APIRequest request = api::APIService::makeServiceRequest(url, token);
-        request.method = QByteArrayLiteral("DELETE");
-        const api::HTTPReply reply = co_await transport->send(std::move(request));
-        if (reply.status < 200 || reply.status > 299)
-            throw api::APIError::serverError(QStringLiteral("status %1").arg(reply.status));
+        co_await transport->sendWithCredentials(QByteArrayLiteral("DELETE"),
+                                                QStringLiteral("/api/devices/") + segment, server, token);
         logPush(model::LogLevel::info, QStringLiteral("[Push] Unregistered device token on sign-out"));
     } catch (const std::exception& error) {
-        logPush(model::LogLevel::warn,
-                QStringLiteral("[Push] Could not unregister device token: ") + api::describeError(error));
+        logPush(model::LogLevel::warn, QStringLiteral("[Push] Could not unregister device token: ") +
+                                           withoutPushToken(api::describeError(error), pushToken, segment));
     }
 }
 
