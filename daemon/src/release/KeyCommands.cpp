@@ -1,8 +1,8 @@
+#include "common/Utf8Sequence.h"
 #include "release/Base64.h"
 #include "release/Commands.h"
 #include "release/Minisign.h"
 #include "release/PasswordPrompt.h"
-#include "common/Utf8Sequence.h"
 #include "release/SystemError.h"
 
 #include <cstdlib>

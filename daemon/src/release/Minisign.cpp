@@ -1,8 +1,8 @@
 #include "release/Minisign.h"
 
+#include "common/Utf8Sequence.h"
 #include "release/Base64.h"
 #include "release/ReleaseSettings.h"
-#include "common/Utf8Sequence.h"
 #include "release/SystemError.h"
 
 #include <cerrno>
