@@ -11,8 +11,10 @@ QString messageId(const model::KeyedReader& r) {
         const auto& json = v->json();
         if (json.is_string())
             return v->text();
-        if (json.is_int64())
-            return QString::number(json.get_int64());
+        // An integral number (also 42.0 or 1e2) gives its decimal digits.
+        if (json.is_number())
+            if (const auto whole = v->tryDecode<qint64>())
+                return QString::number(*whole);
     }
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
