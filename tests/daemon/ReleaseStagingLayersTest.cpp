@@ -3,6 +3,7 @@
 #include "fixtures/release/ReleaseArchive.h"
 #include "fixtures/release/ReleaseFixtures.h"
 #include "release/BundleSignature.h"
+#include "release/Commands.h"
 #include "release/Digest.h"
 #include "release/Launcher.h"
 #include "release/StageArchive.h"
@@ -151,6 +152,80 @@ TEST_F(BundleLayer, StageArchivePicksTheFirstAppAndRemovesTheArchive) {
     EXPECT_EQ(stage_archive(again / "artifact.zip", again.path().string(), context).error(),
               "staged app is not signed by our team");
     EXPECT_TRUE(fs::exists(again / "artifact.zip"));
+}
+
+TEST_F(BundleLayer, BundleSignToolWritesWhatStagingAccepts) {
+    auto context = context_for(key.public_base64);
+    const auto r = run_bundle_sign(
+        parse_flags({"--bundle", bundle, "--secret-key", key.secret_path, "--team", "TEAM123456"}), context);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(JsonValue(*r).dump(), "{\"bundle\":\"" + bundle + "\",\"signature\":\"" + bundle +
+                                        "/bundle.minisig\",\"team\":\"TEAM123456\"}");
+
+    const std::string zip = zip_tree(dir.path());
+    context.team_id = "TEAM123456";
+    TempDir staging;
+    write_file(staging / "artifact.zip", zip);
+    const auto staged = stage_archive(staging / "artifact.zip", staging.path().string(), context);
+    ASSERT_TRUE(staged.ok()) << staged.error();
+    EXPECT_EQ(*staged, staging / "Tarvik.app");
+
+    context.team_id = "OTHER00000";
+    TempDir again;
+    write_file(again / "artifact.zip", zip);
+    EXPECT_EQ(stage_archive(again / "artifact.zip", again.path().string(), context).error(),
+              "staged app is not signed by our team");
+}
+
+TEST_F(BundleLayer, BundleSignToolErrors) {
+    const auto context = context_for(key.public_base64);
+    TestKey other;
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--secret-key", key.secret_path, "--team", "T"}, "--bundle is required"},
+        {{"--bundle", bundle, "--team", "T"}, "--secret-key is required"},
+        {{"--bundle", bundle, "--secret-key", key.secret_path}, "--team is required"},
+        {{"--bundle", bundle, "--secret-key", key.secret_path, "--team", ""}, "--team is empty"},
+        {{"--bundle", bundle, "--secret-key", key.secret_path, "--team", "T\nTeamIdentifier=X"},
+         "--team holds a control character"},
+        {{"--bundle", bundle, "--secret-key", dir / "none", "--team", "T"},
+         "read key: No such file or directory (os error 2)"},
+        {{"--bundle", dir / "Missing.app", "--secret-key", key.secret_path, "--team", "T"},
+         "sign " + (dir / "Missing.app") + ": No such file or directory (os error 2)"},
+        {{"--bundle", bundle, "--secret-key", other.secret_path, "--team", "T"},
+         "verify " + bundle +
+             ": manifest signature invalid: Signature key id: " + key_id_text(other.open().key_id.data()) +
+             " is different from public key: " + key_id_text(key.open().key_id.data())},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_bundle_sign(parse_flags(c.args), context);
+        EXPECT_EQ(r.ok() ? "" : r.error(), c.error) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(BundleLayer, BundleSignProgramTakesThePasswordFromTheEnvironment) {
+    TestKey locked("s3cret");
+    const std::vector<std::string> argv = {TARVIK_BUNDLE_SIGN_BINARY, "--bundle", bundle,      "--secret-key",
+                                           locked.secret_path,        "--team",   "TEAM123456"};
+    const auto wrong = run_process(argv, {"RELEASE_SIGNING_PASSWORD=wrong"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.out.rfind("{\"error\":\"secret key: ", 0), 0u) << wrong.out;
+    EXPECT_FALSE(fs::exists(bundle + "/bundle.minisig"));
+
+    // The key opens; the program then reports that it is not the release key it was built with,
+    // and the signature stays written.
+    const auto opened = run_process(argv, {"RELEASE_SIGNING_PASSWORD=s3cret"});
+    EXPECT_EQ(opened.status, 1);
+    EXPECT_EQ(opened.err, "");
+    EXPECT_EQ(opened.out.rfind(
+                  "{\"error\":\"verify " + bundle + ": manifest signature invalid: Signature key id: " +
+                      key_id_text(open_secret_key(read_file(locked.secret_path), "s3cret")->key_id.data()),
+                  0),
+              0u)
+        << opened.out;
+    EXPECT_TRUE(verify_bundle(bundle, locked.public_base64, "TEAM123456").ok());
 }
 
 TEST(ReleaseLauncher, StartsDetachedInItsOwnSession) {

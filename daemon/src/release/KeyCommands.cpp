@@ -91,19 +91,10 @@ Result<JsonObject> run_keygen(const FlagMap& flags, const ReleaseContext& contex
     return result;
 }
 
-Result<JsonObject> run_sign(const FlagMap& flags, const ReleaseContext& context) {
-    auto key_file = required_flag(flags, "key-file");
-    if (!key_file)
-        return fail(key_file.error());
-    auto in = required_flag(flags, "in");
-    if (!in)
-        return fail(in.error());
-    auto out = required_flag(flags, "out");
-    if (!out)
-        return fail(out.error());
-
+Result<SecretKey> read_secret_key(const std::string& key_file, const FlagMap& flags,
+                                  const ReleaseContext& context) {
     std::string read, error;
-    if (!read_whole_file(*key_file, read, error))
+    if (!read_whole_file(key_file, read, error))
         return fail("read key: " + error);
     if (!is_valid_utf8(read))
         return fail("read key: stream did not contain valid UTF-8");
@@ -115,15 +106,32 @@ Result<JsonObject> run_sign(const FlagMap& flags, const ReleaseContext& context)
     } else if (auto env = password_from_environment()) {
         password = *env;
     } else if (context.allow_prompt && secret_key_is_encrypted(key_text)) {
-        if (auto typed = prompt_password("Password for " + *key_file + ": "))
+        if (auto typed = prompt_password("Password for " + key_file + ": "))
             password = *typed;
     }
 
     auto key = open_secret_key(key_text, password);
     if (!key)
         return fail("secret key: " + key.error());
+    return key;
+}
 
-    std::string data;
+Result<JsonObject> run_sign(const FlagMap& flags, const ReleaseContext& context) {
+    auto key_file = required_flag(flags, "key-file");
+    if (!key_file)
+        return fail(key_file.error());
+    auto in = required_flag(flags, "in");
+    if (!in)
+        return fail(in.error());
+    auto out = required_flag(flags, "out");
+    if (!out)
+        return fail(out.error());
+
+    auto key = read_secret_key(*key_file, flags, context);
+    if (!key)
+        return fail(key.error());
+
+    std::string data, error;
     if (!read_whole_file(*in, data, error))
         return fail("read " + *in + ": " + error);
     auto signature = sign_manifest(*key, data);

@@ -24,6 +24,21 @@ std::string release_help_text() {
            "password makes an unencrypted key.\n";
 }
 
+ToolOutput tool_output(Result<JsonObject> outcome) {
+    ToolOutput out;
+    if (outcome) {
+        out.status = 0;
+        out.text = JsonValue(std::move(*outcome)).dump();
+    } else {
+        out.status = 1;
+        JsonObject failure;
+        failure["error"] = outcome.error();
+        out.text = JsonValue(std::move(failure)).dump();
+    }
+    out.text.push_back('\n');
+    return out;
+}
+
 ToolOutput run_release(const std::vector<std::string>& args, const ReleaseContext& context) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
         return {0, release_help_text()};
@@ -48,18 +63,7 @@ ToolOutput run_release(const std::vector<std::string>& args, const ReleaseContex
             }
         }
     }
-    ToolOutput out;
-    if (outcome) {
-        out.status = 0;
-        out.text = JsonValue(std::move(*outcome)).dump();
-    } else {
-        out.status = 1;
-        JsonObject failure;
-        failure["error"] = outcome.error();
-        out.text = JsonValue(std::move(failure)).dump();
-    }
-    out.text.push_back('\n');
-    return out;
+    return tool_output(std::move(outcome));
 }
 
 } // namespace tarvikd::release
