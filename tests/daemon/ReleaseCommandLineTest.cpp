@@ -83,9 +83,13 @@ TEST(ReleaseCommandLine, UsageFailures) {
         EXPECT_EQ(r.out, kUsage);
         EXPECT_EQ(r.err, "");
     }
-    const auto help = run_release_binary({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("RELEASE_SIGNING_PASSWORD"), std::string::npos);
+    // Help goes to standard error; the output is still the one usage error object.
+    for (const std::string flag : {"--help", "-h"}) {
+        const auto help = run_release_binary({flag});
+        EXPECT_EQ(help.status, 1) << flag;
+        EXPECT_EQ(help.out, kUsage) << flag;
+        EXPECT_EQ(help.err, release_help_text()) << flag;
+    }
 }
 
 TEST(ReleaseCommandLine, RequiredFlagsInLookupOrder) {

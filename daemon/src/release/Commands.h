@@ -29,10 +29,12 @@ Result<SecretKey> read_secret_key(const std::string& key_file, const FlagMap& fl
 // and checks the written signature against the context's public key and that team.
 Result<JsonObject> run_bundle_sign(const FlagMap& flags, const ReleaseContext& context);
 
-// What the tool prints (one line) and its exit status.
+// What the tool prints (one line on standard output, anything for a person on standard error)
+// and its exit status.
 struct ToolOutput {
     int status = 1;
     std::string text;
+    std::string err;
 };
 
 // One result as the tools print it: the compact object and status 0, or {"error":...} and 1.
@@ -44,7 +46,7 @@ ToolOutput run_release(const std::vector<std::string>& args, const ReleaseContex
 // Runs tarvik-bundle-sign on its arguments.
 ToolOutput run_bundle_sign_tool(const std::vector<std::string>& args, const ReleaseContext& context);
 
-// The text that --help prints.
+// The text that --help prints on standard error (the output stays the usage error).
 std::string release_help_text();
 
 } // namespace tarvikd::release

@@ -40,8 +40,6 @@ ToolOutput tool_output(Result<JsonObject> outcome) {
 }
 
 ToolOutput run_release(const std::vector<std::string>& args, const ReleaseContext& context) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
-        return {0, release_help_text()};
 
     using Flow = Result<JsonObject> (*)(const FlagMap&, const ReleaseContext&);
     static const std::array<std::pair<const char*, Flow>, 6> kFlows = {{
@@ -63,7 +61,12 @@ ToolOutput run_release(const std::vector<std::string>& args, const ReleaseContex
             }
         }
     }
-    return tool_output(std::move(outcome));
+    ToolOutput out = tool_output(std::move(outcome));
+    // Help is for a person: it goes to standard error, and the output stays the usage error, so
+    // that every run still prints exactly one JSON object.
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
+        out.err = release_help_text();
+    return out;
 }
 
 } // namespace tarvikd::release
