@@ -41,6 +41,17 @@ TEST(ReleaseUnpack, KeepsEverythingInsideTheDestination) {
          {{"a/l", "", Kind::Symlink, "../../x"}},
          "link leaves the destination: a/l"},
         {"absolute link", {{"l", "", Kind::Symlink, "/etc/passwd"}}, "link leaves the destination: l"},
+        // Each text stays inside on its own; followed through a/l, m leads to the folder's parent.
+        {"link out through another link",
+         {{"a/", "", Kind::Dir}, {"a/l", "", Kind::Symlink, "."}, {"m", "", Kind::Symlink, "a/l/../.."}},
+         "link leaves the destination: m"},
+        {"link through a link that stays inside",
+         {{"a/b/", "", Kind::Dir},
+          {"a/b/l", "", Kind::Symlink, ".."},
+          {"m", "", Kind::Symlink, "a/b/l/../b"}},
+         ""},
+        {"dangling link inside", {{"a/gone", "", Kind::Symlink, "missing/file"}}, ""},
+        {"link to itself", {{"s", "", Kind::Symlink, "s"}}, "link leaves the destination: s"},
     };
     for (const auto& c : cases) {
         TempDir dir;

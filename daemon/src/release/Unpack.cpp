@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <linux/openat2.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +75,50 @@ bool link_stays_inside(const std::string& entry, const std::string& target) {
         }
     }
     return true;
+}
+
+// The text of each link is checked as it is read, but links can lead through one another: with
+// "a/l -> ." the link "m -> a/l/../.." reads as staying inside and still leads out. Once
+// everything is written, every symbolic link below the working folder (the destination) is
+// resolved by the kernel, beneath that folder. A link to something that does not exist inside is
+// fine; one that leaves the folder, or loops, is refused.
+Result<Done> links_resolve_inside(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    const int root = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
+        return fail(prefix + os_error_text(errno));
+    struct CloseRoot {
+        int fd;
+        ~CloseRoot() { ::close(fd); }
+    } close_root{root};
+
+    std::error_code ec;
+    fs::recursive_directory_iterator it(".", fs::directory_options::none, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_symlink(ec) || ec)
+            continue;
+        const std::string rel = it->path().lexically_relative(".").string();
+        open_how how{};
+        how.flags = O_PATH | O_CLOEXEC;
+        how.resolve = RESOLVE_BENEATH;
+        long fd;
+        do {
+            fd = ::syscall(SYS_openat2, root, rel.c_str(), &how, sizeof how);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            ::close(static_cast<int>(fd));
+            continue;
+        }
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR)
+            continue;
+        if (e == EXDEV || e == ELOOP)
+            return fail(prefix + "link leaves the destination: " + rel);
+        return fail(prefix + rel + ": " + os_error_text(e));
+    }
+    if (ec)
+        return fail(prefix + os_error_text(ec.value()));
+    return Done{};
 }
 
 struct ReadCloser {
@@ -163,7 +210,7 @@ Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest
     }
     if (archive_write_close(out.get()) < ARCHIVE_WARN)
         return fail(prefix + archive_error_string(out.get()));
-    return Done{};
+    return links_resolve_inside(prefix);
 }
 
 } // namespace tarvikd::release
