@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <map>
 #include <thread>
 
 using namespace tarvikd::release;
@@ -263,6 +265,46 @@ TEST(ReleaseLauncher, StartsDetachedInItsOwnSession) {
 
     EXPECT_EQ(launch_bundle(dir / "Missing.app").error(),
               (dir / "Missing.app") + "/AppRun: No such file or directory (os error 2)");
+}
+
+TEST(ReleaseLauncher, StartsWithDefaultSignalsAndNoneBlocked) {
+    TempDir dir;
+    const std::string bundle = dir / "Tarvik.app";
+    fs::create_directories(bundle);
+    // The launcher records its ignored and blocked signal sets (hexadecimal masks, bit n-1 for
+    // signal n).
+    write_file(bundle + "/AppRun",
+               "#!/bin/sh\n"
+               "d=$(dirname \"$0\")\n"
+               "grep -E '^Sig(Ign|Blk):' /proc/$$/status > \"$d/sig.tmp\"; mv \"$d/sig.tmp\" \"$d/sig\"\n");
+    fs::permissions(bundle + "/AppRun", fs::perms::owner_all);
+
+    // As in the daemon: SIGPIPE and SIGTERM ignored; here also SIGUSR1 blocked.
+    struct sigaction ignore {
+    }, old_pipe{}, old_term{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old_pipe);
+    ::sigaction(SIGTERM, &ignore, &old_term);
+    sigset_t usr1, old_mask;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &usr1, &old_mask);
+    const auto launched = launch_bundle(bundle);
+    ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+    ::sigaction(SIGTERM, &old_term, nullptr);
+    ::sigaction(SIGPIPE, &old_pipe, nullptr);
+    ASSERT_TRUE(launched.ok()) << launched.error();
+
+    for (int i = 0; i < 200 && !fs::exists(bundle + "/sig"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::stringstream ss(read_file(bundle + "/sig"));
+    std::map<std::string, unsigned long long> masks;
+    for (std::string name, hex; ss >> name >> hex;)
+        masks[name] = std::stoull(hex, nullptr, 16);
+    ASSERT_EQ(masks.size(), 2u) << read_file(bundle + "/sig");
+    const auto bit = [](int sig) { return 1ull << (sig - 1); };
+    EXPECT_EQ(masks["SigIgn:"] & (bit(SIGPIPE) | bit(SIGTERM)), 0u);
+    EXPECT_EQ(masks["SigBlk:"], 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "release/SystemError.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,17 @@ Result<Done> launch_bundle(const std::string& bundle) {
         const pid_t second = ::fork();
         if (second != 0)
             ::_exit(second < 0 ? 1 : 0);
+        // An ignored signal and the signal mask survive execve: the application starts with every
+        // signal at its default (we ignore SIGPIPE, the supervisor TERM and INT) and none blocked.
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        for (int sig = 1; sig < NSIG; ++sig)
+            if (sig != SIGKILL && sig != SIGSTOP)
+                ::sigaction(sig, &standard, nullptr); // fails harmlessly for reserved numbers
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         const int null_fd = ::open("/dev/null", O_RDWR);
         if (null_fd >= 0) {
             ::dup2(null_fd, 0);
