@@ -14,7 +14,8 @@ QCoro::Task<std::vector<model::ProviderDefinition>> fetchAssetTypes(APIService& 
 // The asset type registry's source, backed by the API client.
 class APIAssetTypeSource final : public model::AssetTypeSource {
   public:
-    explicit APIAssetTypeSource(APIService& api) : m_api(api) {}
+    explicit APIAssetTypeSource(APIService& api)
+        : m_api(api) {}
     QCoro::Task<std::vector<model::ProviderDefinition>> fetchAssetTypes() override;
 
   private:

@@ -23,6 +23,8 @@ void LogEntry::encode(model::KeyedWriter& w) const {
     w.encode("timestamp", timestamp);
 }
 
-void LogRequest::encode(model::KeyedWriter& w) const { w.encode("logs", logs); }
+void LogRequest::encode(model::KeyedWriter& w) const {
+    w.encode("logs", logs);
+}
 
 } // namespace tarvik::services

@@ -61,7 +61,8 @@ LogLevel entryLevel(model::LogLevel level) {
 
 } // namespace
 
-bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld, const std::vector<FeatureFlags>& worlds) {
+bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld,
+                         const std::vector<FeatureFlags>& worlds) {
     const auto flagOf = [](const FeatureFlags& flags) {
         const auto it = flags.find(QStringLiteral("debugLogging"));
         return it != flags.end() && it->second;
@@ -75,9 +76,9 @@ QString redactSecrets(const QString& text) {
     static const QRegularExpression queryToken(
         QStringLiteral(R"(([?&](?:token|access_token|refresh_token|id_token)=)[^&#\s]+)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression bearer(
-        QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression bearer(QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::UseUnicodePropertiesOption);
     QString out = text;
     out.replace(queryToken, QStringLiteral("\\1<redacted>"));
     out.replace(bearer, QStringLiteral("\\1<redacted>"));
@@ -86,7 +87,8 @@ QString redactSecrets(const QString& text) {
 
 QString formatLogLine(const QDateTime& time, model::LogLevel level, const QString& message,
                       const std::optional<QString>& error) {
-    QString line = QLatin1Char('[') + QLocale::system().toString(time.time(), QStringLiteral("HH:mm:ss.zzz")) +
+    QString line = QLatin1Char('[') +
+                   QLocale::system().toString(time.time(), QStringLiteral("HH:mm:ss.zzz")) +
                    QStringLiteral("] [") + levelText(level) + QStringLiteral("] ") + message;
     if (error)
         line += QStringLiteral(" - ") + *error;
@@ -103,12 +105,14 @@ LoggingService::LoggingService(Options options, QObject* parent)
     , m_monitor(options.monitor ? std::move(options.monitor) : std::make_unique<SystemNetworkMonitor>())
     , m_lineWriter(options.lineWriter ? std::move(options.lineWriter) : LineWriter(writeSyslog))
     , m_appVersion(!options.appVersion.isEmpty() ? options.appVersion
-                   : !QCoreApplication::applicationVersion().isEmpty() ? QCoreApplication::applicationVersion()
-                                                                       : QStringLiteral("unknown"))
+                   : !QCoreApplication::applicationVersion().isEmpty()
+                       ? QCoreApplication::applicationVersion()
+                       : QStringLiteral("unknown"))
     , m_buildNumber(options.buildNumber.isEmpty() ? QStringLiteral("unknown") : options.buildNumber)
     , m_network(new QNetworkAccessManager(this)) {
     // Installed without ownership: the destructor takes it out again.
-    model::setLogSink(std::shared_ptr<model::LogSink>(std::shared_ptr<void>(), static_cast<model::LogSink*>(this)));
+    model::setLogSink(
+        std::shared_ptr<model::LogSink>(std::shared_ptr<void>(), static_cast<model::LogSink*>(this)));
     startNetworkMonitor();
 }
 
@@ -123,11 +127,15 @@ LoggingService& LoggingService::shared() {
     return *instance;
 }
 
-void LoggingService::setAccountProvider(std::shared_ptr<LogAccountProvider> provider) { m_accounts = std::move(provider); }
-void LoggingService::setFlagProvider(std::shared_ptr<LogFlagProvider> provider) { m_flags = std::move(provider); }
+void LoggingService::setAccountProvider(std::shared_ptr<LogAccountProvider> provider) {
+    m_accounts = std::move(provider);
+}
+void LoggingService::setFlagProvider(std::shared_ptr<LogFlagProvider> provider) {
+    m_flags = std::move(provider);
+}
 
-void LoggingService::error(const QString& message, const std::optional<LogError>& error, const QString& source,
-                           const LogMetadata& metadata) {
+void LoggingService::error(const QString& message, const std::optional<LogError>& error,
+                           const QString& source, const LogMetadata& metadata) {
     logCall(model::LogLevel::error, message, error, source, metadata);
 }
 void LoggingService::warn(const QString& message, const QString& source, const LogMetadata& metadata) {
@@ -147,9 +155,11 @@ void LoggingService::write(const model::LogEntry& entry) {
     logCall(entry.level, entry.message, error, entry.source, entry.metadata);
 }
 
-void LoggingService::logCall(model::LogLevel level, const QString& message, const std::optional<LogError>& error,
-                             const QString& source, const LogMetadata& metadata) {
-    const QString masked = redactSecrets(level == model::LogLevel::debug ? QStringLiteral("[DEBUG] ") + message : message);
+void LoggingService::logCall(model::LogLevel level, const QString& message,
+                             const std::optional<LogError>& error, const QString& source,
+                             const LogMetadata& metadata) {
+    const QString masked =
+        redactSecrets(level == model::LogLevel::debug ? QStringLiteral("[DEBUG] ") + message : message);
     std::optional<QString> maskedError;
     if (error)
         maskedError = redactSecrets(error->description);
@@ -181,8 +191,9 @@ LogContext LoggingService::makeContext(const QString& source) const {
     return context;
 }
 
-void LoggingService::enqueue(LogLevel level, const QString& maskedMessage, const std::optional<LogError>& error,
-                             const QString& source, const LogMetadata& metadata, const LogDestination& destination) {
+void LoggingService::enqueue(LogLevel level, const QString& maskedMessage,
+                             const std::optional<LogError>& error, const QString& source,
+                             const LogMetadata& metadata, const LogDestination& destination) {
     LogEntry entry;
     entry.level = level;
     entry.message = maskedMessage;
@@ -204,7 +215,8 @@ void LoggingService::enqueue(LogLevel level, const QString& maskedMessage, const
 
     m_pending.push_back(Pending{std::move(entry), destination});
     if (m_pending.size() > maxPendingLogs)
-        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(m_pending.size() - maxPendingLogs));
+        m_pending.erase(m_pending.begin(),
+                        m_pending.begin() + static_cast<std::ptrdiff_t>(m_pending.size() - maxPendingLogs));
     if (m_pending.size() < maxBatchSize)
         scheduleFlush();
     else
@@ -239,7 +251,9 @@ QCoro::Task<void> LoggingService::flushTimer() {
     co_await runFlush(true);
 }
 
-QCoro::Task<void> LoggingService::flush() { return runFlush(false); }
+QCoro::Task<void> LoggingService::flush() {
+    return runFlush(false);
+}
 
 QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
     if (m_pending.empty() || !m_isConnected)
@@ -251,7 +265,8 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
     // Entries leave for the server they were logged under, in their order.
     std::vector<std::pair<LogDestination, std::vector<Pending>>> groups;
     for (auto& p : batch) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == p.destination; });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& g) { return g.first == p.destination; });
         if (it == groups.end()) {
             groups.emplace_back(p.destination, std::vector<Pending>{});
             it = groups.end() - 1;
@@ -280,7 +295,8 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
         QNetworkRequest request(*url);
         request.setTransferTimeout(kUploadTimeoutMs);
         // The token stays with the server it belongs to.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
         request.setRawHeader("Content-Type", "application/json");
         request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + token->toUtf8());
         QNetworkReply* reply = m_network->post(request, bytes);
@@ -298,11 +314,13 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
     }
 
     if (!failed.empty() && m_pending.size() < maxPendingLogs)
-        m_pending.insert(m_pending.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
+        m_pending.insert(m_pending.begin(), std::make_move_iterator(failed.begin()),
+                         std::make_move_iterator(failed.end()));
 }
 
 void LoggingService::startNetworkMonitor() {
-    connect(m_monitor.get(), &NetworkMonitor::pathChanged, this, [this](bool usable) { handleNetworkRestored(usable); });
+    connect(m_monitor.get(), &NetworkMonitor::pathChanged, this,
+            [this](bool usable) { handleNetworkRestored(usable); });
     m_monitor->start();
 }
 

@@ -61,7 +61,8 @@ class LogFlagProvider {
 
 using FeatureFlags = std::map<QString, bool>;
 // The flag "debugLogging" of the current world; with no current world, whether any world has it.
-bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld, const std::vector<FeatureFlags>& worlds);
+bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld,
+                         const std::vector<FeatureFlags>& worlds);
 
 // Masks token query parameters and bearer credentials.
 QString redactSecrets(const QString& text);
@@ -78,12 +79,12 @@ class LoggingService : public QObject, public model::LogSink {
     using LineWriter = std::function<void(const QString& line)>;
 
     struct Options {
-        model::Settings* sharedDefaults = nullptr;   // Settings::shared() when null
-        model::Clock* clock = nullptr;               // Clock::system() when null
-        std::unique_ptr<NetworkMonitor> monitor;     // SystemNetworkMonitor when null
-        LineWriter lineWriter;                       // syslog(3) when empty
-        QString appVersion;                          // the application version, else "unknown"
-        QString buildNumber;                         // "unknown" when empty
+        model::Settings* sharedDefaults = nullptr; // Settings::shared() when null
+        model::Clock* clock = nullptr;             // Clock::system() when null
+        std::unique_ptr<NetworkMonitor> monitor;   // SystemNetworkMonitor when null
+        LineWriter lineWriter;                     // syslog(3) when empty
+        QString appVersion;                        // the application version, else "unknown"
+        QString buildNumber;                       // "unknown" when empty
     };
 
     static constexpr std::size_t maxBatchSize = 10;

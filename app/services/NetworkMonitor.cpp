@@ -10,9 +10,10 @@ void SystemNetworkMonitor::start() {
     auto* info = QNetworkInformation::instance();
     if (!info)
         return;
-    connect(info, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability r) {
-        Q_EMIT pathChanged(r != QNetworkInformation::Reachability::Disconnected);
-    });
+    connect(info, &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability r) {
+                Q_EMIT pathChanged(r != QNetworkInformation::Reachability::Disconnected);
+            });
     Q_EMIT pathChanged(info->reachability() != QNetworkInformation::Reachability::Disconnected);
 }
 

@@ -14,7 +14,9 @@ namespace tarvik::services {
 
 using model::Settings;
 
-QString ServerConfig::defaultServerURL() { return QStringLiteral(TARVIK_DEFAULT_SERVER_URL); }
+QString ServerConfig::defaultServerURL() {
+    return QStringLiteral(TARVIK_DEFAULT_SERVER_URL);
+}
 
 QString ServerConfig::currentServerURL(const Settings& defaults) {
     std::optional<QString> url = defaults.text(activeServerKey);
@@ -25,7 +27,9 @@ QString ServerConfig::currentServerURL(const Settings& defaults) {
     return *url;
 }
 
-QString ServerConfig::currentServerURL() { return currentServerURL(Settings::shared()); }
+QString ServerConfig::currentServerURL() {
+    return currentServerURL(Settings::shared());
+}
 
 std::vector<ServerAccount> ServerConfig::storedAccounts(const Settings& defaults) {
     const auto bytes = defaults.data(accountsKey);
@@ -38,7 +42,9 @@ std::vector<ServerAccount> ServerConfig::storedAccounts(const Settings& defaults
     }
 }
 
-std::vector<ServerAccount> ServerConfig::storedAccounts() { return storedAccounts(Settings::shared()); }
+std::vector<ServerAccount> ServerConfig::storedAccounts() {
+    return storedAccounts(Settings::shared());
+}
 
 QString ServerConfig::serverKey(const QString& text) {
     const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
@@ -114,7 +120,8 @@ void ServerConfig::setActiveAccount(const QString& id) {
 
 void ServerConfig::upsertAccount(const ServerAccount& account) {
     const QString id = account.id();
-    auto it = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const ServerAccount& a) { return a.id() == id; });
+    auto it = std::find_if(m_accounts.begin(), m_accounts.end(),
+                           [&](const ServerAccount& a) { return a.id() == id; });
     if (it != m_accounts.end())
         *it = account;
     else
@@ -126,7 +133,8 @@ void ServerConfig::upsertAccount(const ServerAccount& account) {
 
 void ServerConfig::updateAccount(const ServerAccount& account) {
     const QString id = account.id();
-    auto it = std::find_if(m_accounts.begin(), m_accounts.end(), [&](const ServerAccount& a) { return a.id() == id; });
+    auto it = std::find_if(m_accounts.begin(), m_accounts.end(),
+                           [&](const ServerAccount& a) { return a.id() == id; });
     if (it == m_accounts.end())
         return;
     *it = account;

@@ -64,10 +64,10 @@ std::string makeDocument(int count) {
             s += ',';
         const std::string n = std::to_string(i);
         s += R"({"id":"cell-)" + n + R"(","name":"Cell number )" + n +
-             R"(","type":"tarvik/note","description":"A note about thing )" + n +
-             R"(","external_id":"ext-)" + n + R"(","group_name":"Group )" + std::to_string(i % 7) +
-             R"(","sort_order":)" + n + R"(,"is_archived":false,"tags":["a","b","c"],)" +
-             R"("fields":{"priority":)" + std::to_string(i % 5) + R"(,"owner_name":"Ada","done":true},)" +
+             R"(","type":"tarvik/note","description":"A note about thing )" + n + R"(","external_id":"ext-)" +
+             n + R"(","group_name":"Group )" + std::to_string(i % 7) + R"(","sort_order":)" + n +
+             R"(,"is_archived":false,"tags":["a","b","c"],)" + R"("fields":{"priority":)" +
+             std::to_string(i % 5) + R"(,"owner_name":"Ada","done":true},)" +
              R"("created_at":"2025-03-04T10:20:30.123Z","updated_at":"2025-03-05T11:00:00Z"})";
     }
     s += "]";

@@ -18,7 +18,8 @@ const char* kProviders = R"([
 class AssetTypesEndpointTest : public APIServiceFixture {
   protected:
     void serve(Response response) {
-        server.route("GET", QStringLiteral("/api/asset-types"), [response](const Request&) { return response; });
+        server.route("GET", QStringLiteral("/api/asset-types"),
+                     [response](const Request&) { return response; });
     }
 };
 

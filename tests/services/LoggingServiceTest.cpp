@@ -34,10 +34,11 @@ using tarvik::testing::Request;
 using tarvik::testing::Response;
 using tarvik::testing::waitUntil;
 
-
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 struct FakeAccounts : LogAccountProvider {
     std::optional<QString> userId;
@@ -61,7 +62,9 @@ struct FakeMonitor : NetworkMonitor {
     void report(bool usable) { Q_EMIT pathChanged(usable); }
 };
 
-std::string str(const boost::json::value& v) { return std::string(v.as_string()); }
+std::string str(const boost::json::value& v) {
+    return std::string(v.as_string());
+}
 
 QStringList messagesOf(const Request& r) {
     QStringList out;
@@ -185,18 +188,18 @@ TEST_F(Logging, LineFormat) {
     service->debug(q("hello"), q("T"));
     service->info(q("plain"), q("T"));
     service->warn(q("careful"), q("T"));
-    service->error(q("failed"), LogError{q("Error Domain=x Code=3 ?token=s3cret"), q("Nice text"), std::nullopt}, q("T"));
+    service->error(q("failed"),
+                   LogError{q("Error Domain=x Code=3 ?token=s3cret"), q("Nice text"), std::nullopt}, q("T"));
     service->error(q("failed bare"), std::nullopt, q("T"));
     const char* expected[] = {
-        R"(\[INFO\] \[DEBUG\] hello)",
-        R"(\[INFO\] plain)",
-        R"(\[WARN\] careful)",
-        R"(\[ERROR\] failed - Error Domain=x Code=3 \?token=<redacted>)",
+        R"(\[INFO\] \[DEBUG\] hello)", R"(\[INFO\] plain)",
+        R"(\[WARN\] careful)",         R"(\[ERROR\] failed - Error Domain=x Code=3 \?token=<redacted>)",
         R"(\[ERROR\] failed bare)",
     };
     ASSERT_EQ(lines.size(), 5);
     for (int i = 0; i < 5; ++i) {
-        const QRegularExpression re(QStringLiteral(R"(^\[\d\d:\d\d:\d\d\.123\] )") + q(expected[i]) + QStringLiteral("$"));
+        const QRegularExpression re(QStringLiteral(R"(^\[\d\d:\d\d:\d\d\.123\] )") + q(expected[i]) +
+                                    QStringLiteral("$"));
         EXPECT_TRUE(re.match(lines[i]).hasMatch()) << lines[i].toStdString();
     }
 }
@@ -221,10 +224,14 @@ TEST_F(Logging, FlagDecidesWhatIsQueued) {
 }
 
 TEST_F(Logging, UploadedEntryShape) {
-    service->error(q("upload failed: https://h/x?access_token=zz"),
-                   LogError{q("full description"), q("The operation failed ?token=abc"), q("{reason = \"Bearer qq\"}")},
-                   q("SceneStream"),
-                   {{q("sceneId"), q("s1")}, {q("orgId"), q("o1")}, {q("conversationId"), q("c1")}, {q("other"), q("x")}});
+    service->error(
+        q("upload failed: https://h/x?access_token=zz"),
+        LogError{q("full description"), q("The operation failed ?token=abc"), q("{reason = \"Bearer qq\"}")},
+        q("SceneStream"),
+        {{q("sceneId"), q("s1")},
+         {q("orgId"), q("o1")},
+         {q("conversationId"), q("c1")},
+         {q("other"), q("x")}});
     settle();
     accounts->userId.reset();
     service->warn(q("plain"), q("API"));
@@ -504,7 +511,8 @@ TEST_F(Logging, ServesAsTheProcessSinkFromAnyThread) {
         EXPECT_TRUE(lines[0].endsWith(q("[ERROR] [APIService] failed Bearer <redacted> - boom")));
         EXPECT_TRUE(lines[1].endsWith(q("[INFO] [Worker] from a thread")));
     }
-    EXPECT_EQ(pendingMessages(), (QStringList{q("[APIService] failed Bearer <redacted>"), q("[Worker] from a thread")}));
+    EXPECT_EQ(pendingMessages(),
+              (QStringList{q("[APIService] failed Bearer <redacted>"), q("[Worker] from a thread")}));
     service.reset();
     EXPECT_EQ(tarvik::model::logSink(), nullptr);
 }

@@ -15,12 +15,13 @@ using tarvik::model::Settings;
 using tarvik::services::ServerAccount;
 using tarvik::services::ServerConfig;
 
-
 namespace {
 
 const QString kDefault = ServerConfig::defaultServerURL();
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 ServerAccount account(const char* url, const char* user, const char* name = "Name") {
     return ServerAccount{q(url), q(user), q(name), q(user) + QStringLiteral("@mail.example"), std::nullopt};
@@ -80,12 +81,14 @@ TEST(ServerConfig, ServerKeyIsAFixedDigestPrefix) {
     };
     for (const auto& [text, key] : cases)
         EXPECT_EQ(ServerConfig::serverKey(q(text)), q(key)) << text;
-    EXPECT_NE(ServerConfig::serverKey(q("\xc3\xa9")), ServerConfig::serverKey(q("e\xcc\x81"))) << "no normalisation";
+    EXPECT_NE(ServerConfig::serverKey(q("\xc3\xa9")), ServerConfig::serverKey(q("e\xcc\x81")))
+        << "no normalisation";
 }
 
 TEST(ServerConfig, DisplayHost) {
     EXPECT_EQ(account("", "u").displayHost(), QStringLiteral("Tarvik Cloud"));
-    EXPECT_EQ(account("https://work.example.org:8443/base", "u").displayHost(), QStringLiteral("work.example.org"));
+    EXPECT_EQ(account("https://work.example.org:8443/base", "u").displayHost(),
+              QStringLiteral("work.example.org"));
     EXPECT_EQ(account("work.example.org", "u").displayHost(), QStringLiteral("work.example.org"));
     EXPECT_EQ(account("http://[bad", "u").displayHost(), QStringLiteral("http://[bad"));
 }
@@ -100,8 +103,10 @@ TEST(ServerConfig, CurrentServerURLReadsTheFileEachTime) {
     const Case cases[] = {
         {"nothing stored", std::nullopt, std::nullopt, kDefault},
         {"empty active wins over typed", "", "https://typed.example", kDefault},
-        {"typed only when active is missing", std::nullopt, "https://typed.example", q("https://typed.example")},
-        {"active as stored, untrimmed", " https://a.example/ ", "https://typed.example", q(" https://a.example/ ")},
+        {"typed only when active is missing", std::nullopt, "https://typed.example",
+         q("https://typed.example")},
+        {"active as stored, untrimmed", " https://a.example/ ", "https://typed.example",
+         q(" https://a.example/ ")},
         {"empty typed", std::nullopt, "", kDefault},
     };
     for (const auto& c : cases) {
@@ -139,26 +144,34 @@ TEST(ServerConfig, StartUp) {
              f.settings.setText(ServerConfig::activeServerKey, q(""));
              f.settings.setText(ServerConfig::serverURLKey, q("https://typed.example"));
          },
-         {}, std::nullopt, q("https://typed.example")},
+         {},
+         std::nullopt,
+         q("https://typed.example")},
         {"active address before typed",
          [](Folder& f) {
              f.settings.setText(ServerConfig::activeServerKey, q("https://active.example"));
              f.settings.setText(ServerConfig::serverURLKey, q("https://typed.example"));
          },
-         {}, std::nullopt, q("https://active.example")},
+         {},
+         std::nullopt,
+         q("https://active.example")},
         {"active id decides the server, listed or not",
          [&](Folder& f) {
              f.storeAccounts({d1});
              f.settings.setText(ServerConfig::activeServerKey, q("https://stale.example"));
              f.settings.setText(ServerConfig::activeAccountKey, q("https://other.example|u9"));
          },
-         {d1.id()}, q("https://other.example|u9"), q("https://other.example")},
+         {d1.id()},
+         q("https://other.example|u9"),
+         q("https://other.example")},
         {"active id of the built-in server",
          [&](Folder& f) {
              f.storeAccounts({a1, d1});
              f.settings.setText(ServerConfig::activeAccountKey, d1.id());
          },
-         {a1.id(), d1.id()}, d1.id(), kDefault},
+         {a1.id(), d1.id()},
+         d1.id(),
+         kDefault},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +181,8 @@ TEST(ServerConfig, StartUp) {
         EXPECT_EQ(idsOf(config.accounts()), c.ids);
         EXPECT_EQ(config.activeAccountId(), c.activeId);
         EXPECT_EQ(config.activeServerURL(), c.activeURL);
-        EXPECT_EQ(f.text(ServerConfig::activeServerKey), c.activeURL) << "start-up always writes the active address";
+        EXPECT_EQ(f.text(ServerConfig::activeServerKey), c.activeURL)
+            << "start-up always writes the active address";
         EXPECT_EQ(ServerConfig::currentServerURL(f.settings), c.activeURL);
     }
 }
@@ -182,11 +196,15 @@ TEST(ServerConfig, StoredAccountList) {
     ServerAccount labelled = account("https://a.example", "u1", "Ann");
     labelled.label = q("Work");
     const Case cases[] = {
-        {"camel keys", R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example"}])", {account("", "d1")}},
+        {"camel keys",
+         R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example"}])",
+         {account("", "d1")}},
         {"snake keys and a label",
          R"([{"url":"https://a.example","user_id":"u1","user_name":"Ann","user_email":"u1@mail.example","label":"Work"}])",
          {labelled}},
-        {"null label", R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example","label":null}])", {account("", "d1")}},
+        {"null label",
+         R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example","label":null}])",
+         {account("", "d1")}},
         {"one object lacks userEmail",
          R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example"},{"url":"","userId":"d2","userName":"N"}])",
          {}},
@@ -200,7 +218,8 @@ TEST(ServerConfig, StoredAccountList) {
         EXPECT_EQ(ServerConfig::storedAccounts(f.settings), c.expected);
         ServerConfig config(f.settings);
         EXPECT_EQ(config.accounts(), c.expected);
-        EXPECT_EQ(f.settings.data(ServerConfig::accountsKey), QByteArray(c.json)) << "start-up leaves the stored list alone";
+        EXPECT_EQ(f.settings.data(ServerConfig::accountsKey), QByteArray(c.json))
+            << "start-up leaves the stored list alone";
     }
     // Stored as text instead of data: not a list.
     Folder f;
@@ -215,9 +234,11 @@ TEST(ServerConfig, PersistedListIsPlainCompactJSONData) {
     labelled.label = q("Work");
     config.upsertAccount(account("", "d1"));
     config.upsertAccount(labelled);
-    EXPECT_EQ(f.settings.data(ServerConfig::accountsKey),
-              QByteArray(R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example"},)"
-                         R"({"url":"https://a.example","userId":"u1","userName":"Ann","userEmail":"u1@mail.example","label":"Work"}])"));
+    EXPECT_EQ(
+        f.settings.data(ServerConfig::accountsKey),
+        QByteArray(
+            R"([{"url":"","userId":"d1","userName":"Name","userEmail":"d1@mail.example"},)"
+            R"({"url":"https://a.example","userId":"u1","userName":"Ann","userEmail":"u1@mail.example","label":"Work"}])"));
 }
 
 TEST(ServerConfig, AccountOperations) {
@@ -240,52 +261,161 @@ TEST(ServerConfig, AccountOperations) {
         std::optional<bool> answer = std::nullopt;
     };
     const Case cases[] = {
-        {"upsert of a listed id replaces it in place and activates it", {a1, b1}, b1.id(),
-         [&](ServerConfig& c) { c.upsertAccount(renamed); return std::nullopt; },
-         {renamed, b1}, a1.id(), q("https://a.example")},
-        {"upsert of a new account appends and activates", {a1}, a1.id(),
-         [&](ServerConfig& c) { c.upsertAccount(d1); return std::nullopt; },
-         {a1, d1}, d1.id(), kDefault},
-        {"update replaces without activating", {a1, b1}, b1.id(),
-         [&](ServerConfig& c) { c.updateAccount(renamed); return std::nullopt; },
-         {renamed, b1}, b1.id(), q("https://b.example")},
-        {"update of an unlisted account does nothing", {b1}, b1.id(),
-         [&](ServerConfig& c) { c.updateAccount(a1); return std::nullopt; },
-         {b1}, b1.id(), q("https://b.example")},
-        {"removing the only, active account resets to the built-in server", {a1}, a1.id(),
-         [&](ServerConfig& c) { c.removeAccount(a1.id()); return std::nullopt; },
-         {}, std::nullopt, kDefault},
-        {"removing the active account activates the first remaining one", {a1, a2, b1}, a2.id(),
-         [&](ServerConfig& c) { c.removeAccount(a2.id()); return std::nullopt; },
-         {a1, b1}, a1.id(), q("https://a.example")},
-        {"removing an inactive account leaves the active one alone", {a1, b1}, b1.id(),
-         [&](ServerConfig& c) { c.removeAccount(a1.id()); return std::nullopt; },
-         {b1}, b1.id(), q("https://b.example")},
-        {"setActiveAccount takes an unlisted id", {a1}, a1.id(),
-         [&](ServerConfig& c) { c.setActiveAccount(q("https://c.example|u7")); return std::nullopt; },
-         {a1}, q("https://c.example|u7"), q("https://c.example")},
-        {"switch to the built-in address activates its account", {a1, d1}, a1.id(),
-         [&](ServerConfig& c) { c.switchServer(kDefault); return std::nullopt; },
-         {a1, d1}, d1.id(), kDefault},
-        {"switch to a server with an account picks its first", {b1, a1, a2}, b1.id(),
-         [&](ServerConfig& c) { c.switchServer(q("https://a.example")); return std::nullopt; },
-         {b1, a1, a2}, a1.id(), q("https://a.example")},
-        {"switch to a server without accounts leaves none active", {a1}, a1.id(),
-         [&](ServerConfig& c) { c.switchServer(q("https://new.example")); return std::nullopt; },
-         {a1}, std::nullopt, q("https://new.example")},
-        {"typed address is trimmed of spaces and trailing slashes", {a1}, a1.id(),
+        {"upsert of a listed id replaces it in place and activates it",
+         {a1, b1},
+         b1.id(),
+         [&](ServerConfig& c) {
+             c.upsertAccount(renamed);
+             return std::nullopt;
+         },
+         {renamed, b1},
+         a1.id(),
+         q("https://a.example")},
+        {"upsert of a new account appends and activates",
+         {a1},
+         a1.id(),
+         [&](ServerConfig& c) {
+             c.upsertAccount(d1);
+             return std::nullopt;
+         },
+         {a1, d1},
+         d1.id(),
+         kDefault},
+        {"update replaces without activating",
+         {a1, b1},
+         b1.id(),
+         [&](ServerConfig& c) {
+             c.updateAccount(renamed);
+             return std::nullopt;
+         },
+         {renamed, b1},
+         b1.id(),
+         q("https://b.example")},
+        {"update of an unlisted account does nothing",
+         {b1},
+         b1.id(),
+         [&](ServerConfig& c) {
+             c.updateAccount(a1);
+             return std::nullopt;
+         },
+         {b1},
+         b1.id(),
+         q("https://b.example")},
+        {"removing the only, active account resets to the built-in server",
+         {a1},
+         a1.id(),
+         [&](ServerConfig& c) {
+             c.removeAccount(a1.id());
+             return std::nullopt;
+         },
+         {},
+         std::nullopt,
+         kDefault},
+        {"removing the active account activates the first remaining one",
+         {a1, a2, b1},
+         a2.id(),
+         [&](ServerConfig& c) {
+             c.removeAccount(a2.id());
+             return std::nullopt;
+         },
+         {a1, b1},
+         a1.id(),
+         q("https://a.example")},
+        {"removing an inactive account leaves the active one alone",
+         {a1, b1},
+         b1.id(),
+         [&](ServerConfig& c) {
+             c.removeAccount(a1.id());
+             return std::nullopt;
+         },
+         {b1},
+         b1.id(),
+         q("https://b.example")},
+        {"setActiveAccount takes an unlisted id",
+         {a1},
+         a1.id(),
+         [&](ServerConfig& c) {
+             c.setActiveAccount(q("https://c.example|u7"));
+             return std::nullopt;
+         },
+         {a1},
+         q("https://c.example|u7"),
+         q("https://c.example")},
+        {"switch to the built-in address activates its account",
+         {a1, d1},
+         a1.id(),
+         [&](ServerConfig& c) {
+             c.switchServer(kDefault);
+             return std::nullopt;
+         },
+         {a1, d1},
+         d1.id(),
+         kDefault},
+        {"switch to a server with an account picks its first",
+         {b1, a1, a2},
+         b1.id(),
+         [&](ServerConfig& c) {
+             c.switchServer(q("https://a.example"));
+             return std::nullopt;
+         },
+         {b1, a1, a2},
+         a1.id(),
+         q("https://a.example")},
+        {"switch to a server without accounts leaves none active",
+         {a1},
+         a1.id(),
+         [&](ServerConfig& c) {
+             c.switchServer(q("https://new.example"));
+             return std::nullopt;
+         },
+         {a1},
+         std::nullopt,
+         q("https://new.example")},
+        {"typed address is trimmed of spaces and trailing slashes",
+         {a1},
+         a1.id(),
          [&](ServerConfig& c) { return c.setServerURL(q(" \n https://new.example/// \t")); },
-         {a1}, std::nullopt, q("https://new.example"), q("https://new.example"), true},
-        {"typed address of a listed server activates its account", {a1, b1}, a1.id(),
+         {a1},
+         std::nullopt,
+         q("https://new.example"),
+         q("https://new.example"),
+         true},
+        {"typed address of a listed server activates its account",
+         {a1, b1},
+         a1.id(),
          [&](ServerConfig& c) { return c.setServerURL(q("https://b.example/")); },
-         {a1, b1}, b1.id(), q("https://b.example"), q("https://b.example"), true},
-        {"only spaces", {a1}, a1.id(), [&](ServerConfig& c) { return c.setServerURL(q("   ")); },
-         {a1}, a1.id(), q("https://a.example"), std::nullopt, false},
-        {"only slashes", {a1}, a1.id(), [&](ServerConfig& c) { return c.setServerURL(q("///")); },
-         {a1}, a1.id(), q("https://a.example"), std::nullopt, false},
-        {"the active address is not written again", {a1}, a1.id(),
+         {a1, b1},
+         b1.id(),
+         q("https://b.example"),
+         q("https://b.example"),
+         true},
+        {"only spaces",
+         {a1},
+         a1.id(),
+         [&](ServerConfig& c) { return c.setServerURL(q("   ")); },
+         {a1},
+         a1.id(),
+         q("https://a.example"),
+         std::nullopt,
+         false},
+        {"only slashes",
+         {a1},
+         a1.id(),
+         [&](ServerConfig& c) { return c.setServerURL(q("///")); },
+         {a1},
+         a1.id(),
+         q("https://a.example"),
+         std::nullopt,
+         false},
+        {"the active address is not written again",
+         {a1},
+         a1.id(),
          [&](ServerConfig& c) { return c.setServerURL(q("https://a.example/")); },
-         {a1}, a1.id(), q("https://a.example"), std::nullopt, false},
+         {a1},
+         a1.id(),
+         q("https://a.example"),
+         std::nullopt,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

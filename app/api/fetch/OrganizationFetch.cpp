@@ -2,8 +2,8 @@
 
 #include "ServerConversion.h"
 
-#include "api/wire/WorldRecords.h"
 #include "api/URLSafety.h"
+#include "api/wire/WorldRecords.h"
 
 namespace tarvik::api {
 

@@ -48,7 +48,8 @@ void ValueReader::fail(DecodingError::Kind kind, std::string description) const 
 
 void ValueReader::typeMismatch(std::string_view expected) const {
     if (m_value->is_null())
-        fail(DecodingError::Kind::valueNotFound, "Expected " + std::string(expected) + " but found null instead.");
+        fail(DecodingError::Kind::valueNotFound,
+             "Expected " + std::string(expected) + " but found null instead.");
     fail(DecodingError::Kind::typeMismatch,
          "Expected to decode " + std::string(expected) + " but found " + kindName(*m_value) + " instead.");
 }
@@ -85,7 +86,8 @@ qint64 ValueReader::int64() const {
     case boost::json::kind::double_: {
         const double d = m_value->get_double();
         // 2^63 is exactly representable and is the first value past the range.
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 ||
+            d >= 9223372036854775808.0)
             fail(DecodingError::Kind::dataCorrupted,
                  "Parsed JSON number <" + boost::json::serialize(*m_value) + "> does not fit in Int64.");
         return static_cast<qint64>(d);
@@ -98,7 +100,8 @@ qint64 ValueReader::int64() const {
 int ValueReader::int32() const {
     const qint64 v = int64();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        fail(DecodingError::Kind::dataCorrupted, "Parsed JSON number <" + std::to_string(v) + "> does not fit in Int.");
+        fail(DecodingError::Kind::dataCorrupted,
+             "Parsed JSON number <" + std::to_string(v) + "> does not fit in Int.");
     return static_cast<int>(v);
 }
 
@@ -190,9 +193,15 @@ KeyedReader::KeyedReader(const boost::json::object& object, const DecoderOptions
 
 namespace {
 
-bool asciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool asciiLower(char c) { return c >= 'a' && c <= 'z'; }
-bool asciiLetter(char c) { return asciiUpper(c) || asciiLower(c); }
+bool asciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool asciiLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool asciiLetter(char c) {
+    return asciiUpper(c) || asciiLower(c);
+}
 
 // Compares a member name, converted from snake_case, with a converted record key, without allocating:
 // the conversion of convertFromSnakeCase, streamed.
@@ -285,7 +294,9 @@ ValueReader KeyedReader::at(std::string_view key) const {
     return child(*v, key);
 }
 
-KeyedReader KeyedReader::nested(std::string_view key) const { return at(key).object(); }
+KeyedReader KeyedReader::nested(std::string_view key) const {
+    return at(key).object();
+}
 
 void KeyedReader::fail(DecodingError::Kind kind, std::string description) const {
     throw DecodingError(kind, codingPath(), std::move(description));

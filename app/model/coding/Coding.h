@@ -234,7 +234,9 @@ class KeyedWriter {
         return m_options->convertKeys ? convertToSnakeCase(key) : std::string(key);
     }
     template <class T> void encode(std::string_view key, const T& value);
-    void encodeJSON(std::string_view key, boost::json::value value) { (*m_object)[writtenKey(key)] = std::move(value); }
+    void encodeJSON(std::string_view key, boost::json::value value) {
+        (*m_object)[writtenKey(key)] = std::move(value);
+    }
     void encodeNull(std::string_view key) { (*m_object)[writtenKey(key)] = nullptr; }
 
   private:
@@ -244,19 +246,27 @@ class KeyedWriter {
 
 // --- record protocol detection -------------------------------------------------------------------
 
-template <class T> concept DecodesFromObject = requires(const KeyedReader& r) {
+template <class T>
+concept DecodesFromObject = requires(const KeyedReader& r) {
     { T::decode(r) } -> std::same_as<T>;
 };
-template <class T> concept DecodesFromValue = requires(const ValueReader& r) {
+template <class T>
+concept DecodesFromValue = requires(const ValueReader& r) {
     { T::decode(r) } -> std::same_as<T>;
 };
-template <class T> concept EncodesToObject = requires(const T& t, KeyedWriter& w) { t.encode(w); };
-template <class T> concept EncodesToValue = requires(const T& t, const EncoderOptions& o) {
+template <class T>
+concept EncodesToObject = requires(const T& t, KeyedWriter& w) {
+    t.encode(w);
+};
+template <class T>
+concept EncodesToValue = requires(const T& t, const EncoderOptions& o) {
     { t.encode(o) } -> std::same_as<boost::json::value>;
 };
 
 // A record: read through its own decode, written through its own encode.
-template <class T> struct Codec<T, std::enable_if_t<std::is_class_v<T> && (DecodesFromObject<T> || DecodesFromValue<T> || EncodesToObject<T> || EncodesToValue<T>)>> {
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_class_v<T> && (DecodesFromObject<T> || DecodesFromValue<T> ||
+                                                        EncodesToObject<T> || EncodesToValue<T>)>> {
     static T decode(const ValueReader& v) {
         if constexpr (DecodesFromValue<T>)
             return T::decode(v);
@@ -359,7 +369,10 @@ template <class E> struct EnumText {
 // `static constexpr std::optional<E> fallback` (nullopt: unknown text fails the read).
 template <class E> struct EnumTraits;
 
-template <class E> concept TextEnum = std::is_enum_v<E> && requires { EnumTraits<E>::table; };
+template <class E>
+concept TextEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::table;
+};
 
 template <TextEnum E> std::string_view enumText(E value) {
     for (const auto& entry : EnumTraits<E>::table)
@@ -389,7 +402,8 @@ template <TextEnum E> struct Codec<E> {
             return *e;
         if constexpr (EnumTraits<E>::fallback.has_value())
             return *EnumTraits<E>::fallback;
-        v.fail(DecodingError::Kind::dataCorrupted, "Cannot initialize from invalid String value " + std::string(text));
+        v.fail(DecodingError::Kind::dataCorrupted,
+               "Cannot initialize from invalid String value " + std::string(text));
     }
     static boost::json::value encode(E value, const EncoderOptions&) {
         const auto t = enumText(value);
@@ -417,7 +431,8 @@ inline boost::json::value parseJSON(const QByteArray& bytes) {
 
 class JSONDecoder {
   public:
-    explicit JSONDecoder(DecoderOptions options = {}) : m_options(options) {}
+    explicit JSONDecoder(DecoderOptions options = {})
+        : m_options(options) {}
     const DecoderOptions& options() const { return m_options; }
 
     template <class T> T decode(const boost::json::value& document) const {
@@ -432,10 +447,13 @@ class JSONDecoder {
 
 class JSONEncoder {
   public:
-    explicit JSONEncoder(EncoderOptions options = {}) : m_options(options) {}
+    explicit JSONEncoder(EncoderOptions options = {})
+        : m_options(options) {}
     const EncoderOptions& options() const { return m_options; }
 
-    template <class T> boost::json::value encodeValue(const T& value) const { return Codec<T>::encode(value, m_options); }
+    template <class T> boost::json::value encodeValue(const T& value) const {
+        return Codec<T>::encode(value, m_options);
+    }
     // Compact UTF-8 JSON.
     template <class T> QByteArray encode(const T& value) const { return serialize(encodeValue(value)); }
     static QByteArray serialize(const boost::json::value& value);
@@ -447,10 +465,14 @@ class JSONEncoder {
 // The shared decoder: snake_case keys converted, dates by the flexible rule. Made once, shared by
 // every thread; its settings never change. `apiJSONDecoder` is its other name.
 const JSONDecoder& sharedJSONDecoder();
-inline const JSONDecoder& apiJSONDecoder() { return sharedJSONDecoder(); }
+inline const JSONDecoder& apiJSONDecoder() {
+    return sharedJSONDecoder();
+}
 // The shared encoder: keys converted to snake_case, dates as seconds since 2001.
 const JSONEncoder& sharedJSONEncoder();
-inline const JSONEncoder& apiJSONEncoder() { return sharedJSONEncoder(); }
+inline const JSONEncoder& apiJSONEncoder() {
+    return sharedJSONEncoder();
+}
 // Keys as written, flexible dates: for records read with their own keys.
 const JSONDecoder& plainJSONDecoder();
 // Keys as written: the request writer (a fresh one per request is equivalent; it holds no state).

@@ -22,7 +22,9 @@ DecodingError::DecodingError(Kind kind, std::vector<std::string> codingPath, std
     m_what = path.empty() ? m_description : m_description + " (at " + path + ")";
 }
 
-std::string DecodingError::pathText() const { return joinPath(m_path); }
+std::string DecodingError::pathText() const {
+    return joinPath(m_path);
+}
 
 EncodingError::EncodingError(std::vector<std::string> codingPath, std::string description)
     : m_path(std::move(codingPath))

@@ -24,7 +24,9 @@ QString relativeTimeAgo(TKDate date, TKDate now, const QLocale& locale, const QT
     return locale.toString(date.toDateTime().toTimeZone(zone), QStringLiteral("MMM d"));
 }
 
-QString relativeTimeAgo(TKDate date) { return relativeTimeAgo(date, TKDate::systemNow()); }
+QString relativeTimeAgo(TKDate date) {
+    return relativeTimeAgo(date, TKDate::systemNow());
+}
 
 QString prettyHostNameFrom(const QByteArray& machineInfo) {
     for (const QByteArray& rawLine : machineInfo.split('\n')) {
@@ -32,7 +34,8 @@ QString prettyHostNameFrom(const QByteArray& machineInfo) {
         if (!line.startsWith("PRETTY_HOSTNAME="))
             continue;
         QByteArray value = line.mid(16).trimmed();
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         return QString::fromUtf8(value).trimmed();
     }
@@ -52,7 +55,9 @@ QString deviceDisplayName() {
     return name;
 }
 
-bool perfBaselineFromValue(const char* value) { return value && std::string_view(value) == "1"; }
+bool perfBaselineFromValue(const char* value) {
+    return value && std::string_view(value) == "1";
+}
 
 bool isPerfBaseline() {
     static const bool on = perfBaselineFromValue(std::getenv("TARVIK_PERF_BASELINE"));

@@ -27,6 +27,8 @@ bool textEquals(const QString& a, const QString& b) {
     return canonicalText(a) == canonicalText(b);
 }
 
-void HashFeed<QString>::feed(Hasher& h, const QString& value) { h.combine(qHash(canonicalText(value))); }
+void HashFeed<QString>::feed(Hasher& h, const QString& value) {
+    h.combine(qHash(canonicalText(value)));
+}
 
 } // namespace tarvik::model

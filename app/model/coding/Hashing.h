@@ -34,9 +34,14 @@ class Hasher {
 
 template <class T> struct HashFeed;
 
-template <class T> void hashValue(Hasher& h, const T& value) { HashFeed<T>::feed(h, value); }
+template <class T> void hashValue(Hasher& h, const T& value) {
+    HashFeed<T>::feed(h, value);
+}
 
-template <class T> concept HasHashMember = requires(const T& t, Hasher& h) { t.hash(h); };
+template <class T>
+concept HasHashMember = requires(const T& t, Hasher& h) {
+    t.hash(h);
+};
 
 template <class T> struct HashFeed {
     static void feed(Hasher& h, const T& value) {
@@ -52,9 +57,7 @@ template <class T> struct HashFeed {
     }
 };
 
-template <> struct HashFeed<QString> {
-    static void feed(Hasher& h, const QString& value);
-};
+template <> struct HashFeed<QString> { static void feed(Hasher& h, const QString& value); };
 
 template <class T> struct HashFeed<std::optional<T>> {
     static void feed(Hasher& h, const std::optional<T>& value) {
@@ -95,7 +98,9 @@ template <class T> struct ValueEquality {
 template <> struct ValueEquality<QString> {
     static bool equal(const QString& a, const QString& b) { return textEquals(a, b); }
 };
-template <class T> bool valueEquals(const T& a, const T& b) { return ValueEquality<T>::equal(a, b); }
+template <class T> bool valueEquals(const T& a, const T& b) {
+    return ValueEquality<T>::equal(a, b);
+}
 template <class T> struct ValueEquality<std::optional<T>> {
     static bool equal(const std::optional<T>& a, const std::optional<T>& b) {
         if (a.has_value() != b.has_value())
@@ -140,9 +145,15 @@ template <class Tuple> void hashFields(Hasher& h, const Tuple& t) {
 
 // Declares equality and hashing over the listed fields, in declaration order.
 #define TK_RECORD_FIELDS(Type, ...)                                                                          \
-    auto tkFields() const { return std::tie(__VA_ARGS__); }                                                  \
-    friend bool operator==(const Type& a, const Type& b) { return ::tarvik::model::fieldsEqual(a.tkFields(), b.tkFields()); } \
-    void hash(::tarvik::model::Hasher& h) const { ::tarvik::model::hashFields(h, tkFields()); }
+    auto tkFields() const {                                                                                  \
+        return std::tie(__VA_ARGS__);                                                                        \
+    }                                                                                                        \
+    friend bool operator==(const Type& a, const Type& b) {                                                   \
+        return ::tarvik::model::fieldsEqual(a.tkFields(), b.tkFields());                                     \
+    }                                                                                                        \
+    void hash(::tarvik::model::Hasher& h) const {                                                            \
+        ::tarvik::model::hashFields(h, tkFields());                                                          \
+    }
 
 // std::hash for a type with a hash(Hasher&) member; use at global scope.
 #define TK_STD_HASH(Type)                                                                                    \

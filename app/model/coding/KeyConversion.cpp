@@ -5,11 +5,21 @@
 namespace tarvik::model {
 
 namespace {
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isLetter(char c) { return isUpper(c) || isLower(c); }
-char toLower(char c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
-char toUpper(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isLetter(char c) {
+    return isUpper(c) || isLower(c);
+}
+char toLower(char c) {
+    return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char toUpper(char c) {
+    return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
 } // namespace
 
 std::string convertFromSnakeCase(std::string_view key) {
@@ -25,7 +35,8 @@ std::string convertFromSnakeCase(std::string_view key) {
     std::size_t start = 0;
     while (start <= middle.size()) {
         const auto end = middle.find('_', start);
-        const auto piece = middle.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto piece =
+            middle.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!piece.empty())
             pieces.push_back(piece);
         if (end == std::string_view::npos)

@@ -17,7 +17,9 @@ std::string convertFromSnakeCase(std::string_view key);
 std::string convertToSnakeCase(std::string_view key);
 
 // True when convertFromSnakeCase would give back the key unchanged without looking further.
-inline bool hasNoUnderscore(std::string_view key) { return key.find('_') == std::string_view::npos; }
+inline bool hasNoUnderscore(std::string_view key) {
+    return key.find('_') == std::string_view::npos;
+}
 inline bool hasNoUpperCase(std::string_view key) {
     for (char c : key)
         if (c >= 'A' && c <= 'Z')

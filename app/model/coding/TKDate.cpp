@@ -6,9 +6,13 @@
 
 namespace tarvik::model {
 
-qint64 TKDate::unixMilliseconds() const { return static_cast<qint64>(std::llround(unixSeconds() * 1000.0)); }
+qint64 TKDate::unixMilliseconds() const {
+    return static_cast<qint64>(std::llround(unixSeconds() * 1000.0));
+}
 
-QDateTime TKDate::toDateTime() const { return QDateTime::fromMSecsSinceEpoch(unixMilliseconds(), QTimeZone::utc()); }
+QDateTime TKDate::toDateTime() const {
+    return QDateTime::fromMSecsSinceEpoch(unixMilliseconds(), QTimeZone::utc());
+}
 
 namespace {
 
@@ -22,7 +26,9 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<qint64>(doe) - 719468;
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -31,7 +37,8 @@ int daysInMonth(int y, int m) {
 
 class Scanner {
   public:
-    explicit Scanner(QStringView t) : text(t) {}
+    explicit Scanner(QStringView t)
+        : text(t) {}
     bool digits(int count, int& out) {
         out = 0;
         for (int i = 0; i < count; ++i) {
@@ -66,11 +73,13 @@ class Scanner {
 std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds) {
     Scanner s(text);
     int year, month, day, hour, minute, second;
-    if (!s.digits(4, year) || !s.literal(u'-') || !s.digits(2, month) || !s.literal(u'-') || !s.digits(2, day))
+    if (!s.digits(4, year) || !s.literal(u'-') || !s.digits(2, month) || !s.literal(u'-') ||
+        !s.digits(2, day))
         return std::nullopt;
     if (!s.literalAnyCase(u'T'))
         return std::nullopt;
-    if (!s.digits(2, hour) || !s.literal(u':') || !s.digits(2, minute) || !s.literal(u':') || !s.digits(2, second))
+    if (!s.digits(2, hour) || !s.literal(u':') || !s.digits(2, minute) || !s.literal(u':') ||
+        !s.digits(2, second))
         return std::nullopt;
     double fraction = 0;
     if (withFractionalSeconds) {
@@ -102,7 +111,8 @@ std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds)
         second > 60)
         return std::nullopt;
     const qint64 days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    const double unix = static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds) + fraction;
+    const double unix =
+        static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds) + fraction;
     return TKDate::fromUnix(unix);
 }
 

@@ -30,7 +30,9 @@ struct TKDate {
     QDateTime toDateTime() const; // UTC
 
     TKDate addingSeconds(double seconds) const { return TKDate{secondsSinceReferenceDate + seconds}; }
-    double secondsSince(TKDate other) const { return secondsSinceReferenceDate - other.secondsSinceReferenceDate; }
+    double secondsSince(TKDate other) const {
+        return secondsSinceReferenceDate - other.secondsSinceReferenceDate;
+    }
 
     friend bool operator==(const TKDate&, const TKDate&) = default;
     friend auto operator<=>(const TKDate&, const TKDate&) = default;

@@ -9,8 +9,22 @@ bool inPathSet(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
     switch (c) {
-    case '-': case '.': case '_': case '~': case '!': case '$': case '&': case '\'':
-    case '(': case ')': case '*': case '+': case ',': case '=': case ':': case '@':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case '=':
+    case ':':
+    case '@':
         return true;
     default:
         return false;
@@ -45,7 +59,8 @@ QString encodePathSegments(const QString& path) {
 
 std::optional<QString> serverErrorMessage(const QByteArray& body) {
     boost::system::error_code ec;
-    const auto v = boost::json::parse(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), ec);
+    const auto v =
+        boost::json::parse(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), ec);
     if (ec || !v.is_object())
         return std::nullopt;
     const auto& o = v.get_object();

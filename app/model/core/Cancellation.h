@@ -10,7 +10,8 @@ namespace tarvik::model {
 // they look at the token after every suspension and drop their result when it is set.
 class CancellationToken {
   public:
-    CancellationToken() : m_flag(std::make_shared<std::atomic<bool>>(false)) {}
+    CancellationToken()
+        : m_flag(std::make_shared<std::atomic<bool>>(false)) {}
     void cancel() const { m_flag->store(true); }
     bool isCancelled() const { return m_flag->load(); }
 

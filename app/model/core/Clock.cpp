@@ -9,15 +9,21 @@ Clock& Clock::system() {
     return clock;
 }
 
-TKDate SystemClock::now() const { return TKDate::systemNow(); }
+TKDate SystemClock::now() const {
+    return TKDate::systemNow();
+}
 
 Clock::Duration SystemClock::monotonicNow() const {
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-QCoro::Task<void> SystemClock::sleep(Duration duration) { co_await QCoro::sleepFor(duration); }
+QCoro::Task<void> SystemClock::sleep(Duration duration) {
+    co_await QCoro::sleepFor(duration);
+}
 
-QCoro::Task<void> ManualClock::sleep(Duration duration) { co_await Awaiter{this, m_monotonic + duration}; }
+QCoro::Task<void> ManualClock::sleep(Duration duration) {
+    co_await Awaiter{this, m_monotonic + duration};
+}
 
 void ManualClock::advance(Duration by) {
     const Duration target = m_monotonic + by;

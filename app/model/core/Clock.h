@@ -35,7 +35,8 @@ class SystemClock final : public Clock {
 // A clock that moves only when told. Sleepers resume, in deadline order, inside advance().
 class ManualClock final : public Clock {
   public:
-    explicit ManualClock(TKDate start = TKDate::fromReference(800000000.0)) : m_now(start) {}
+    explicit ManualClock(TKDate start = TKDate::fromReference(800000000.0))
+        : m_now(start) {}
 
     TKDate now() const override { return m_now; }
     Duration monotonicNow() const override { return m_monotonic; }

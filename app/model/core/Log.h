@@ -12,8 +12,8 @@ enum class LogLevel { error, warn, info, debug };
 
 struct LogEntry {
     LogLevel level = LogLevel::info;
-    QString message;   // carries its component tag: "[DataStore] loaded 3 worlds"
-    QString source;    // the source file or component name
+    QString message; // carries its component tag: "[DataStore] loaded 3 worlds"
+    QString source;  // the source file or component name
     std::optional<QString> error;
     std::map<QString, QString> metadata;
 };
@@ -31,10 +31,17 @@ void setLogSink(std::shared_ptr<LogSink> sink);
 std::shared_ptr<LogSink> logSink();
 
 void log(LogEntry entry);
-inline void logInfo(const QString& message, const QString& source = {}) { log({LogLevel::info, message, source, {}, {}}); }
-inline void logWarn(const QString& message, const QString& source = {}) { log({LogLevel::warn, message, source, {}, {}}); }
-inline void logDebug(const QString& message, const QString& source = {}) { log({LogLevel::debug, message, source, {}, {}}); }
-inline void logError(const QString& message, const std::optional<QString>& error = {}, const QString& source = {}) {
+inline void logInfo(const QString& message, const QString& source = {}) {
+    log({LogLevel::info, message, source, {}, {}});
+}
+inline void logWarn(const QString& message, const QString& source = {}) {
+    log({LogLevel::warn, message, source, {}, {}});
+}
+inline void logDebug(const QString& message, const QString& source = {}) {
+    log({LogLevel::debug, message, source, {}, {}});
+}
+inline void logError(const QString& message, const std::optional<QString>& error = {},
+                     const QString& source = {}) {
     log({LogLevel::error, message, source, error, {}});
 }
 

@@ -60,7 +60,8 @@ Settings::Settings(const QString& folder, Kind kind, QObject* parent)
     , m_kind(kind) {
     if (!QDir(folder).exists()) {
         QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     m_seen = snapshot();
 }
@@ -68,7 +69,8 @@ Settings::Settings(const QString& folder, Kind kind, QObject* parent)
 Settings::~Settings() = default;
 
 QString Settings::defaultFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("tarvik"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("tarvik"));
 }
 
 QString Settings::fileName(Kind kind) {
@@ -167,7 +169,9 @@ QHash<QString, QByteArray> Settings::snapshot() const {
     return out;
 }
 
-bool Settings::contains(const QString& key) const { return read(key).isValid(); }
+bool Settings::contains(const QString& key) const {
+    return read(key).isValid();
+}
 
 std::optional<QString> Settings::text(const QString& key) const {
     const QVariant v = read(key);
@@ -236,12 +240,24 @@ QStringList Settings::keys() const {
     return out;
 }
 
-void Settings::setText(const QString& key, const QString& value) { write(key, QVariant(value)); }
-void Settings::setData(const QString& key, const QByteArray& value) { write(key, QVariant(value)); }
-void Settings::setInteger(const QString& key, qint64 value) { write(key, QVariant(value)); }
-void Settings::setNumber(const QString& key, double value) { write(key, QVariant(value)); }
-void Settings::setFlag(const QString& key, bool value) { write(key, QVariant(value)); }
-void Settings::remove(const QString& key) { write(key, std::nullopt); }
+void Settings::setText(const QString& key, const QString& value) {
+    write(key, QVariant(value));
+}
+void Settings::setData(const QString& key, const QByteArray& value) {
+    write(key, QVariant(value));
+}
+void Settings::setInteger(const QString& key, qint64 value) {
+    write(key, QVariant(value));
+}
+void Settings::setNumber(const QString& key, double value) {
+    write(key, QVariant(value));
+}
+void Settings::setFlag(const QString& key, bool value) {
+    write(key, QVariant(value));
+}
+void Settings::remove(const QString& key) {
+    write(key, std::nullopt);
+}
 
 void Settings::reload() {
     QStringList changed;

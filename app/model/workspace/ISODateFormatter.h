@@ -13,7 +13,8 @@ namespace tarvik::model {
 // the shared instances may be used from any thread.
 class ISODateFormatter {
   public:
-    explicit constexpr ISODateFormatter(bool withFractionalSeconds) : m_fraction(withFractionalSeconds) {}
+    explicit constexpr ISODateFormatter(bool withFractionalSeconds)
+        : m_fraction(withFractionalSeconds) {}
 
     bool withFractionalSeconds() const { return m_fraction; }
     // In UTC with "Z"; with fractional seconds, milliseconds ("2025-03-04T05:06:07.890Z").

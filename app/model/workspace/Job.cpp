@@ -110,7 +110,9 @@ bool Job::isFinished() const {
     }
 }
 
-bool Job::isRunning() const { return runState(runStatus) == RunState::running; }
+bool Job::isRunning() const {
+    return runState(runStatus) == RunState::running;
+}
 
 TKDate Job::parseDate(const std::optional<QString>& text, TKDate now) {
     if (!text)

@@ -16,7 +16,8 @@ namespace tarvik::model {
 enum class JobStatus { active, done };
 
 template <> struct EnumTraits<JobStatus> {
-    static constexpr std::array<EnumText<JobStatus>, 2> table{{{JobStatus::active, "active"}, {JobStatus::done, "done"}}};
+    static constexpr std::array<EnumText<JobStatus>, 2> table{
+        {{JobStatus::active, "active"}, {JobStatus::done, "done"}}};
     static constexpr std::optional<JobStatus> fallback = std::nullopt;
 };
 
@@ -52,10 +53,10 @@ struct Job {
     TKDate createdAt;
     TKDate updatedAt;
 
-    TK_RECORD_FIELDS(Job, id, sceneId, title, status, messageCount, runStatus, parentJobId, agentId, autoApprove,
-                     isArchived, schedule, prompt, assetIds, affectedAssetIds, lastMessage, userId, userName,
-                     userAvatarUrl, agentIcon, agentColor, agentName, origin, nextRunAt, layerId, promotedAt,
-                     promotedBy, createdAt, updatedAt)
+    TK_RECORD_FIELDS(Job, id, sceneId, title, status, messageCount, runStatus, parentJobId, agentId,
+                     autoApprove, isArchived, schedule, prompt, assetIds, affectedAssetIds, lastMessage,
+                     userId, userName, userAvatarUrl, agentIcon, agentColor, agentName, origin, nextRunAt,
+                     layerId, promotedAt, promotedBy, createdAt, updatedAt)
 
     static Job decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

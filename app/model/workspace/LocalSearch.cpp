@@ -37,8 +37,8 @@ Navigate itemTarget(const TKScene& scene, const QString& name, const QString& id
 
 } // namespace
 
-std::vector<WorkspaceSearchResult> localSearch(const QString& query, const WorkspaceStoreReader& store, qint64 limit,
-                                               const QLocale& locale) {
+std::vector<WorkspaceSearchResult> localSearch(const QString& query, const WorkspaceStoreReader& store,
+                                               qint64 limit, const QLocale& locale) {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return {};

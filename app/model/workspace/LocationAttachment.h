@@ -15,10 +15,11 @@ namespace tarvik::model {
 enum class LocationSource { gps, placePicker, imageExif, manual };
 
 template <> struct EnumTraits<LocationSource> {
-    static constexpr std::array<EnumText<LocationSource>, 4> table{{{LocationSource::gps, "gps"},
-                                                                    {LocationSource::placePicker, "placePicker"},
-                                                                    {LocationSource::imageExif, "imageExif"},
-                                                                    {LocationSource::manual, "manual"}}};
+    static constexpr std::array<EnumText<LocationSource>, 4> table{
+        {{LocationSource::gps, "gps"},
+         {LocationSource::placePicker, "placePicker"},
+         {LocationSource::imageExif, "imageExif"},
+         {LocationSource::manual, "manual"}}};
     static constexpr std::optional<LocationSource> fallback = std::nullopt;
 };
 
@@ -43,8 +44,8 @@ struct LocationAttachment {
     LocationSource source = LocationSource::manual;
     TKDate capturedAt;
 
-    TK_RECORD_FIELDS(LocationAttachment, latitude, longitude, name, address, placeId, accuracy, altitude, source,
-                     capturedAt)
+    TK_RECORD_FIELDS(LocationAttachment, latitude, longitude, name, address, placeId, accuracy, altitude,
+                     source, capturedAt)
 
     static LocationAttachment decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

@@ -13,7 +13,8 @@ namespace tarvik::model {
 class RelativeDateFormatter {
   public:
     enum class UnitStyle { full, abbreviated };
-    explicit constexpr RelativeDateFormatter(UnitStyle style) : m_style(style) {}
+    explicit constexpr RelativeDateFormatter(UnitStyle style)
+        : m_style(style) {}
 
     UnitStyle unitStyle() const { return m_style; }
     QString string(TKDate date, TKDate now, const QLocale& locale = QLocale()) const;

@@ -6,9 +6,13 @@ namespace tarvik::model {
 
 namespace memberRole {
 
-std::optional<MemberRole> fromRawValue(const QString& text) { return enumFromText<MemberRole>(text); }
+std::optional<MemberRole> fromRawValue(const QString& text) {
+    return enumFromText<MemberRole>(text);
+}
 
-QString rawValue(MemberRole role) { return enumQText(role); }
+QString rawValue(MemberRole role) {
+    return enumQText(role);
+}
 
 int rank(MemberRole role) {
     switch (role) {
@@ -30,18 +34,19 @@ QString detail(MemberRole role) {
     const QString jobs = QStringLiteral("Jobs").toLower();
     switch (role) {
     case MemberRole::owner:
-        return QStringLiteral("Everything an admin can do, and makes other owners and can delete the ") + world +
-               u'.';
+        return QStringLiteral("Everything an admin can do, and makes other owners and can delete the ") +
+               world + u'.';
     case MemberRole::admin:
-        return QStringLiteral(
-            "Everything a member can do, and invites and removes people and changes their roles, up to admin.");
+        return QStringLiteral("Everything a member can do, and invites and removes people and changes their "
+                              "roles, up to admin.");
     case MemberRole::member:
         return QStringLiteral("Builds and changes the ") + scene +
                QStringLiteral(", connects accounts, sets up schedules and approves.");
     case MemberRole::viewer:
         return QStringLiteral("Uses the ") + scene + QStringLiteral(": runs ") + jobs +
-               QStringLiteral(" and asks the agent. Can't change cells, and their messages wait for a member to "
-                              "approve.");
+               QStringLiteral(
+                   " and asks the agent. Can't change cells, and their messages wait for a member to "
+                   "approve.");
     }
     return {};
 }
@@ -91,7 +96,9 @@ void SceneMember::encode(KeyedWriter& w) const {
     w.encode("avatarUrl", avatarUrl);
 }
 
-bool SceneMember::isPending() const { return !joinedAt && userId.isEmpty(); }
+bool SceneMember::isPending() const {
+    return !joinedAt && userId.isEmpty();
+}
 
 QString SceneMember::initials() const {
     const QStringList pieces = name.split(u' ', Qt::SkipEmptyParts);
@@ -103,7 +110,9 @@ QString SceneMember::initials() const {
 namespace {
 
 // Space separators and the tab; line breaks stay.
-bool isBlank(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+bool isBlank(QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
 
 QString trimmedBlanks(const QString& text) {
     qsizetype start = 0;

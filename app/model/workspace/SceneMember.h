@@ -59,8 +59,8 @@ struct SceneMember {
     std::optional<QString> email;
     std::optional<QString> avatarUrl;
 
-    TK_RECORD_FIELDS(SceneMember, id, sceneId, userId, role, invitedAt, joinedAt, githubId, githubUsername, name,
-                     email, avatarUrl)
+    TK_RECORD_FIELDS(SceneMember, id, sceneId, userId, role, invitedAt, joinedAt, githubId, githubUsername,
+                     name, email, avatarUrl)
 
     // "sceneId", else "organizationId"; the latter is never written.
     static SceneMember decode(const KeyedReader& r);

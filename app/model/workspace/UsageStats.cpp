@@ -23,8 +23,9 @@ TKDate periodDate(const KeyedReader& r, std::string_view key) {
 } // namespace
 
 UsageTotals UsageTotals::decode(const KeyedReader& r) {
-    return {r.decode<qint64>("inputTokens"), r.decode<qint64>("outputTokens"), r.decode<qint64>("totalTokens"),
-            r.decode<double>("estimatedCost"), r.decode<qint64>("requestCount"), r.optional<bool>("hasEstimates")};
+    return {r.decode<qint64>("inputTokens"),  r.decode<qint64>("outputTokens"),
+            r.decode<qint64>("totalTokens"),  r.decode<double>("estimatedCost"),
+            r.decode<qint64>("requestCount"), r.optional<bool>("hasEstimates")};
 }
 void UsageTotals::encode(KeyedWriter& w) const {
     w.encode("inputTokens", inputTokens);
@@ -88,9 +89,9 @@ QString DailyUsage::shortDate(const QLocale& locale) const {
 }
 
 JobUsage JobUsage::decode(const KeyedReader& r) {
-    return {r.decode<QString>("jobId"),        r.decode<QString>("title"),        r.decode<QString>("model"),
-            r.decode<QString>("createdAt"),    r.decode<qint64>("inputTokens"),   r.decode<qint64>("outputTokens"),
-            r.decode<double>("cost"),          r.decode<qint64>("requestCount")};
+    return {r.decode<QString>("jobId"),     r.decode<QString>("title"),      r.decode<QString>("model"),
+            r.decode<QString>("createdAt"), r.decode<qint64>("inputTokens"), r.decode<qint64>("outputTokens"),
+            r.decode<double>("cost"),       r.decode<qint64>("requestCount")};
 }
 void JobUsage::encode(KeyedWriter& w) const {
     w.encode("jobId", jobId);

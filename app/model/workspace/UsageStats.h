@@ -34,8 +34,8 @@ template <> struct EnumTraits<UsagePeriod> {
     static constexpr std::optional<UsagePeriod> fallback = std::nullopt;
 };
 
-inline constexpr std::array<UsagePeriod, 4> allUsagePeriods{UsagePeriod::day, UsagePeriod::week, UsagePeriod::month,
-                                                            UsagePeriod::all};
+inline constexpr std::array<UsagePeriod, 4> allUsagePeriods{UsagePeriod::day, UsagePeriod::week,
+                                                            UsagePeriod::month, UsagePeriod::all};
 
 struct UsageTotals {
     qint64 inputTokens = 0;
@@ -45,7 +45,8 @@ struct UsageTotals {
     qint64 requestCount = 0;
     std::optional<bool> hasEstimates;
 
-    TK_RECORD_FIELDS(UsageTotals, inputTokens, outputTokens, totalTokens, estimatedCost, requestCount, hasEstimates)
+    TK_RECORD_FIELDS(UsageTotals, inputTokens, outputTokens, totalTokens, estimatedCost, requestCount,
+                     hasEstimates)
     static UsageTotals decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
 };
@@ -164,8 +165,8 @@ struct UsageStats {
     std::optional<std::vector<UserUsage>> byUser;
     std::optional<std::vector<SceneSpend>> byScene;
 
-    TK_RECORD_FIELDS(UsageStats, scope, id, period, periodStart, periodEnd, totals, byProvider, byModel, byDay, byJob,
-                     byUser, byScene)
+    TK_RECORD_FIELDS(UsageStats, scope, id, period, periodStart, periodEnd, totals, byProvider, byModel,
+                     byDay, byJob, byUser, byScene)
 
     // The period's bounds given as text must be ISO 8601 internet date-times (with or without
     // fractional seconds); numbers follow the decoder's date rule.

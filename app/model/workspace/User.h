@@ -39,8 +39,8 @@ struct User {
     std::optional<bool> emailVerified;
     std::optional<std::vector<LinkedGitHubAccount>> linkedGitHubAccounts;
 
-    TK_RECORD_FIELDS(User, id, githubId, username, email, name, avatarUrl, apiKey, defaultModel, language, rules,
-                     authType, emailVerified, linkedGitHubAccounts)
+    TK_RECORD_FIELDS(User, id, githubId, username, email, name, avatarUrl, apiKey, defaultModel, language,
+                     rules, authType, emailVerified, linkedGitHubAccounts)
 
     static User decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;

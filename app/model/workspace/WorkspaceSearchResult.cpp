@@ -21,7 +21,9 @@ namespace tarvik::model {
 using Param = WorkspaceSearchResult::Navigate::Param;
 using Navigate = WorkspaceSearchResult::Navigate;
 
-Param Param::decode(const KeyedReader& r) { return {r.decode<QString>("name"), r.decode<QString>("value")}; }
+Param Param::decode(const KeyedReader& r) {
+    return {r.decode<QString>("name"), r.decode<QString>("value")};
+}
 
 void Param::encode(KeyedWriter& w) const {
     w.encode("name", name);
@@ -59,7 +61,8 @@ QString fromICU(const icu::UnicodeString& s) {
 }
 
 // The date in the locale's own arrangement of the fields of `skeleton` ("dMMM" → "Mar 4" in English).
-QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale& locale, const QTimeZone& zone) {
+QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale& locale,
+                           const QTimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.name().toUtf8().constData());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
@@ -72,7 +75,8 @@ QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale&
     icu::SimpleDateFormat formatter(pattern, icuLocale, status);
     if (U_FAILURE(status))
         return {};
-    formatter.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
+    formatter.adoptTimeZone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
     icu::UnicodeString out;
     formatter.format(static_cast<UDate>(date.unixSeconds() * 1000.0), out);
     return fromICU(out);
@@ -80,7 +84,8 @@ QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale&
 
 } // namespace
 
-std::optional<QString> WorkspaceSearchResult::dayLabel(TKDate now, const QLocale& locale, const QTimeZone& zone) const {
+std::optional<QString> WorkspaceSearchResult::dayLabel(TKDate now, const QLocale& locale,
+                                                       const QTimeZone& zone) const {
     if (!createdAt)
         return std::nullopt;
     const auto created = searchDateFormatter().date(*createdAt);
@@ -109,8 +114,8 @@ int matchLevel(const QString& title, const QString& query) {
     return 4;
 }
 
-std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results, const QString& query,
-                                               qint64 limit) {
+std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results,
+                                               const QString& query, qint64 limit) {
     struct Keyed {
         int level;
         qsizetype length;
@@ -145,12 +150,13 @@ std::vector<WorkspaceSearchResult> mergeServerResults(const std::vector<Workspac
 }
 
 std::vector<std::pair<SearchProximity, std::vector<WorkspaceSearchResult>>>
-proximityGroups(const std::vector<WorkspaceSearchResult>& results, const std::optional<QString>& rankingSceneId,
-                const std::optional<QString>& rankingWorldId) {
+proximityGroups(const std::vector<WorkspaceSearchResult>& results,
+                const std::optional<QString>& rankingSceneId, const std::optional<QString>& rankingWorldId) {
     std::array<std::vector<WorkspaceSearchResult>, 3> groups;
     for (const auto& r : results) {
         SearchProximity p = SearchProximity::elsewhere;
-        if (rankingSceneId && r.navigate && r.navigate->sceneId && textEquals(*r.navigate->sceneId, *rankingSceneId))
+        if (rankingSceneId && r.navigate && r.navigate->sceneId &&
+            textEquals(*r.navigate->sceneId, *rankingSceneId))
             p = SearchProximity::thisScene;
         else if (rankingWorldId && r.navigate && r.navigate->worldId &&
                  textEquals(*r.navigate->worldId, *rankingWorldId))

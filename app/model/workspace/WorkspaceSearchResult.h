@@ -48,7 +48,8 @@ struct WorkspaceSearchResult {
     std::optional<QString> createdAt; // ISO 8601 text
     std::optional<Navigate> navigate;
 
-    TK_RECORD_FIELDS(WorkspaceSearchResult, id, kind, title, subtitle, iconName, tint, worldName, createdAt, navigate)
+    TK_RECORD_FIELDS(WorkspaceSearchResult, id, kind, title, subtitle, iconName, tint, worldName, createdAt,
+                     navigate)
 
     // Read only; a kind text the client does not know reads as `unknown`.
     static WorkspaceSearchResult decode(const KeyedReader& r);
@@ -61,25 +62,27 @@ struct WorkspaceSearchResult {
 
 template <> struct EnumTraits<WorkspaceSearchResult::Kind> {
     using K = WorkspaceSearchResult::Kind;
-    static constexpr std::array<EnumText<K>, 5> table{
-        {{K::scene, "scene"}, {K::asset, "asset"}, {K::job, "job"}, {K::message, "message"}, {K::unknown, "unknown"}}};
+    static constexpr std::array<EnumText<K>, 5> table{{{K::scene, "scene"},
+                                                       {K::asset, "asset"},
+                                                       {K::job, "job"},
+                                                       {K::message, "message"},
+                                                       {K::unknown, "unknown"}}};
     static constexpr std::optional<K> fallback = K::unknown;
 };
 
 // How close a hit lies to what the user is looking at; also the order of the groups.
 enum class SearchProximity { thisScene = 0, thisWorld = 1, elsewhere = 2 };
 
-inline constexpr std::array<SearchProximity, 3> allSearchProximities{SearchProximity::thisScene,
-                                                                     SearchProximity::thisWorld,
-                                                                     SearchProximity::elsewhere};
+inline constexpr std::array<SearchProximity, 3> allSearchProximities{
+    SearchProximity::thisScene, SearchProximity::thisWorld, SearchProximity::elsewhere};
 
 // How well a title matches a query, lower is better: 0 equal, 1 starts with it, 2 a later word
 // starts with it, 3 contains it, 4 none of these. Both are lower-cased first.
 int matchLevel(const QString& title, const QString& query);
 
 // A stable sort by match level, then by title length in user-perceived characters, cut to `limit`.
-std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results, const QString& query,
-                                               qint64 limit);
+std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results,
+                                               const QString& query, qint64 limit);
 
 // The local results unchanged, then the server results whose id is not among them.
 std::vector<WorkspaceSearchResult> mergeServerResults(const std::vector<WorkspaceSearchResult>& server,
@@ -87,8 +90,8 @@ std::vector<WorkspaceSearchResult> mergeServerResults(const std::vector<Workspac
 
 // The results split by proximity, in the order of `allSearchProximities`; empty groups are left out.
 std::vector<std::pair<SearchProximity, std::vector<WorkspaceSearchResult>>>
-proximityGroups(const std::vector<WorkspaceSearchResult>& results, const std::optional<QString>& rankingSceneId,
-                const std::optional<QString>& rankingWorldId);
+proximityGroups(const std::vector<WorkspaceSearchResult>& results,
+                const std::optional<QString>& rankingSceneId, const std::optional<QString>& rankingWorldId);
 
 } // namespace tarvik::model
 

@@ -32,8 +32,8 @@ struct Sample {
     std::vector<Inner> items;
     std::optional<bool> isInfrastructure;
     std::optional<QString> camera3D;
-    TK_RECORD_FIELDS(Sample, id, displayName, isArchived, sortOrder, score, createdAt, items, isInfrastructure,
-                     camera3D)
+    TK_RECORD_FIELDS(Sample, id, displayName, isArchived, sortOrder, score, createdAt, items,
+                     isInfrastructure, camera3D)
 
     static Sample decode(const KeyedReader& r) {
         Sample s;
@@ -89,8 +89,8 @@ TEST(KeyConversion, FromSnakeCase) {
 
 TEST(KeyConversion, ReaderMatchesMembersByTheirConvertedName) {
     // The reader compares converted names without building them; it must agree with the conversion.
-    for (const char* member : {"agent_id", "camera_3d", "User_ID", "_private_key_", "a_b_c", "a__b", "__leading",
-                               "trailing__", "x_9lives", "version_2_final", "Mixed_CASE_key"}) {
+    for (const char* member : {"agent_id", "camera_3d", "User_ID", "_private_key_", "a_b_c", "a__b",
+                               "__leading", "trailing__", "x_9lives", "version_2_final", "Mixed_CASE_key"}) {
         const std::string target = convertFromSnakeCase(member);
         boost::json::object o;
         o[member] = 1;
@@ -135,7 +135,8 @@ TEST(Decoder, FindsKeysUnderEitherSpelling) {
     EXPECT_EQ(s.isInfrastructure, true);
     EXPECT_EQ(s.camera3D, QStringLiteral("c"));
 
-    const auto raw = sharedJSONDecoder().decode<Sample>(std::string_view(R"({"id":"a","is_infrastructure":false})"));
+    const auto raw =
+        sharedJSONDecoder().decode<Sample>(std::string_view(R"({"id":"a","is_infrastructure":false})"));
     EXPECT_EQ(raw.isInfrastructure, false);
 }
 
@@ -175,7 +176,8 @@ TEST(Decoder, RequiredOptionalAndTypeRules) {
         {R"({"id":"a","displayName":1})", DecodingError::Kind::typeMismatch, "displayName"},
         {R"({"id":"a","isInfrastructure":1})", DecodingError::Kind::typeMismatch, "is_infrastructure"},
         {R"({"id":"a","items":[{"label":"x"},null]})", DecodingError::Kind::valueNotFound, "items.1"},
-        {R"({"id":"a","items":[{"label":"x"},{"label":2}]})", DecodingError::Kind::typeMismatch, "items.1.label"},
+        {R"({"id":"a","items":[{"label":"x"},{"label":2}]})", DecodingError::Kind::typeMismatch,
+         "items.1.label"},
         {R"([1])", DecodingError::Kind::typeMismatch, ""},
         {R"({"id":)", DecodingError::Kind::dataCorrupted, ""},
     };

@@ -31,15 +31,19 @@ TEST(RelativeTimeAgo, Boundaries) {
         {29 * 86400, "4w ago"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(relativeTimeAgo(now.addingSeconds(-c.secondsAgo), now, locale, utc), QString::fromUtf8(c.text))
+        EXPECT_EQ(relativeTimeAgo(now.addingSeconds(-c.secondsAgo), now, locale, utc),
+                  QString::fromUtf8(c.text))
             << c.secondsAgo;
 
     // From 30 days on: month and day, without year.
     const TKDate march4 = *parseISO8601(u"2025-03-04T10:20:30Z", false);
-    EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(30 * 86400), locale, utc), QStringLiteral("Mar 4"));
-    EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(400 * 86400), locale, utc), QStringLiteral("Mar 4"));
+    EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(30 * 86400), locale, utc),
+              QStringLiteral("Mar 4"));
+    EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(400 * 86400), locale, utc),
+              QStringLiteral("Mar 4"));
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(31 * 86400), german, utc), QStringLiteral("März 4"));
+    EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(31 * 86400), german, utc),
+              QStringLiteral("März 4"));
     EXPECT_EQ(relativeTimeAgo(TKDate::fromReference(std::nan("")), now, locale, utc), QStringLiteral("now"));
 }
 
@@ -51,7 +55,8 @@ TEST(PerfBaseline, OnlyTheExactValueOne) {
 }
 
 TEST(DeviceName, PrettyHostNameFromMachineInfo) {
-    EXPECT_EQ(prettyHostNameFrom("PRETTY_HOSTNAME=\"Ada's Laptop\"\nCHASSIS=laptop\n"), QStringLiteral("Ada's Laptop"));
+    EXPECT_EQ(prettyHostNameFrom("PRETTY_HOSTNAME=\"Ada's Laptop\"\nCHASSIS=laptop\n"),
+              QStringLiteral("Ada's Laptop"));
     EXPECT_EQ(prettyHostNameFrom("CHASSIS=laptop\n"), QString());
     EXPECT_EQ(prettyHostNameFrom("PRETTY_HOSTNAME=Work\n"), QStringLiteral("Work"));
     EXPECT_FALSE(deviceDisplayName().isEmpty());
@@ -102,10 +107,13 @@ TEST(WireHelpers, RefusalMessage) {
 TEST(WireHelpers, RequestLabel) {
     const QString server = QStringLiteral("https://app.example.test");
     EXPECT_EQ(requestLabel(std::nullopt, server), QStringLiteral("?"));
-    EXPECT_EQ(requestLabel(QUrl(QStringLiteral("https://app.example.test/api/scenes/a/fetch?since=x")), server),
-              QStringLiteral("/api/scenes/a/fetch?since=x"));
-    EXPECT_EQ(requestLabel(QUrl(QStringLiteral("https://cdn.other.test/a%20b/c")), server), QStringLiteral("/a b/c"));
-    EXPECT_EQ(requestLabel(QUrl(QStringLiteral("https://cdn.other.test/p?q=1")), server), QStringLiteral("/p?q=1"));
+    EXPECT_EQ(
+        requestLabel(QUrl(QStringLiteral("https://app.example.test/api/scenes/a/fetch?since=x")), server),
+        QStringLiteral("/api/scenes/a/fetch?since=x"));
+    EXPECT_EQ(requestLabel(QUrl(QStringLiteral("https://cdn.other.test/a%20b/c")), server),
+              QStringLiteral("/a b/c"));
+    EXPECT_EQ(requestLabel(QUrl(QStringLiteral("https://cdn.other.test/p?q=1")), server),
+              QStringLiteral("/p?q=1"));
 }
 
 } // namespace

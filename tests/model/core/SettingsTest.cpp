@@ -10,7 +10,9 @@
 
 using tarvik::model::Settings;
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -102,7 +104,8 @@ TEST(Settings, TypedValuesKeepTheirKind) {
     settings.setFlag(QStringLiteral("flag"), true);
 
     QObject owner;
-    for (const Settings* s : {static_cast<const Settings*>(&settings), static_cast<const Settings*>(freshCopy(settings, dir, &owner))}) {
+    for (const Settings* s : {static_cast<const Settings*>(&settings),
+                              static_cast<const Settings*>(freshCopy(settings, dir, &owner))}) {
         SCOPED_TRACE(s == &settings ? "same process" : "from disk");
         EXPECT_EQ(s->data(QStringLiteral("blob")), blob);
         EXPECT_EQ(s->text(QStringLiteral("blob")), std::nullopt) << "data is not text";
@@ -143,14 +146,17 @@ TEST(Settings, SeesWhatAnotherProgramWrote) {
     settings.setText(QStringLiteral("tarvik_active_server_url"), QStringLiteral("https://one.example"));
     settings.setInteger(QStringLiteral("count"), 3);
     settings.setText(QStringLiteral("gone"), QStringLiteral("soon"));
-    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")), QStringLiteral("https://one.example"));
+    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")),
+              QStringLiteral("https://one.example"));
 
     QStringList changed;
     QObject::connect(&settings, &Settings::keyChanged, [&](const QString& key) { changed.append(key); });
 
     // The other program rewrites the file in place: one key changed, one unchanged, one removed.
-    writeFile(settings.filePath(), "[General]\ntarvik_active_server_url=https://two.other.example\ncount=3\n");
-    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")), QStringLiteral("https://two.other.example"));
+    writeFile(settings.filePath(),
+              "[General]\ntarvik_active_server_url=https://two.other.example\ncount=3\n");
+    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")),
+              QStringLiteral("https://two.other.example"));
     EXPECT_FALSE(settings.contains(QStringLiteral("gone")));
 
     settings.reload();

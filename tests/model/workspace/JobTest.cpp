@@ -1,6 +1,6 @@
+#include "model/workspace/Job.h"
 #include "model/workspace/FileRef.h"
 #include "model/workspace/ISODateFormatter.h"
-#include "model/workspace/Job.h"
 
 #include "TestJSON.h"
 
@@ -71,7 +71,8 @@ TEST(Job, RequiredFieldsAndWrongTypesFailTheRead) {
 }
 
 TEST(Job, ScheduleIsReadLeniently) {
-    for (const char* value : {R"("schedule": "daily")", R"("schedule": 5)", R"("schedule": {"enabled": "no"})"}) {
+    for (const char* value :
+         {R"("schedule": "daily")", R"("schedule": 5)", R"("schedule": {"enabled": "no"})"}) {
         const auto j = decodeShared<Job>(jobJSON(value));
         ASSERT_TRUE(j.schedule) << value;
         EXPECT_EQ(*j.schedule, ScheduleConfig{}) << value;
@@ -85,7 +86,8 @@ TEST(Job, RoundTripsEveryField) {
         "prompt": "p", "assetIds": [], "affectedAssetIds": ["c9"], "lastMessage": "hi", "userId": "u1",
         "userName": "Ada", "userAvatarUrl": "https://a.example/u.png", "agentIcon": "bolt", "agentColor": "#ff0000",
         "agentName": "Agent", "origin": "composer", "nextRunAt": "2025-02-01T09:00:00Z", "layerId": "l1",
-        "promotedAt": 12.5, "promotedBy": "u2")", "done"));
+        "promotedAt": 12.5, "promotedBy": "u2")",
+                                       "done"));
     const Job back = roundTrip(j);
     EXPECT_EQ(back, j);
     EXPECT_EQ(hashOf(back), hashOf(j));
@@ -136,7 +138,8 @@ TEST(Job, ParseDate) {
     EXPECT_EQ(Job::parseDate(QStringLiteral("2025-01-31T09:15:00.250Z"), now), withFraction);
     // Whole-second server times are real times, not "now".
     EXPECT_EQ(Job::parseDate(QStringLiteral("2025-01-31T09:15:00Z"), now), withFraction.addingSeconds(-0.25));
-    EXPECT_EQ(Job::parseDate(QStringLiteral("2025-01-31T11:15:00+02:00"), now), withFraction.addingSeconds(-0.25));
+    EXPECT_EQ(Job::parseDate(QStringLiteral("2025-01-31T11:15:00+02:00"), now),
+              withFraction.addingSeconds(-0.25));
     EXPECT_EQ(Job::parseDate(QStringLiteral("last week"), now), now);
     EXPECT_EQ(Job::parseDate(QStringLiteral("2025-01-31"), now), now);
     EXPECT_EQ(Job::parseDate(std::nullopt, now), now);

@@ -1,5 +1,5 @@
-#include "model/workspace/ISODateFormatter.h"
 #include "model/workspace/LocalSearch.h"
+#include "model/workspace/ISODateFormatter.h"
 
 #include "TestJSON.h"
 
@@ -38,12 +38,14 @@ class FixtureStore : public WorkspaceStoreReader {
         if (it == jobsByScene.end())
             return {};
         auto sorted = it->second;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const Job& a, const Job& b) { return a.updatedAt > b.updatedAt; });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Job& a, const Job& b) { return a.updatedAt > b.updatedAt; });
         return sorted;
     }
     std::vector<MCPServer> mcpServers() const override { return {}; }
 
-    TKScene& addScene(QString id, QString name, std::optional<QString> parent = {}, std::optional<QString> root = {}) {
+    TKScene& addScene(QString id, QString name, std::optional<QString> parent = {},
+                      std::optional<QString> root = {}) {
         TKScene s;
         s.id = std::move(id);
         s.name = std::move(name);
@@ -96,15 +98,21 @@ class LocalSearchTest : public ::testing::Test {
         home.iconName = QStringLiteral("globe");
         home.tint = QStringLiteral("#336699");
         store.addScene(QStringLiteral("w2"), QStringLiteral("Second world"), {}, QStringLiteral("w2-root"));
-        auto& q3 = store.addScene(QStringLiteral("s1"), QStringLiteral("Q3 plan"), QStringLiteral("w1"), QStringLiteral("w1"));
+        auto& q3 = store.addScene(QStringLiteral("s1"), QStringLiteral("Q3 plan"), QStringLiteral("w1"),
+                                  QStringLiteral("w1"));
         q3.iconName = QStringLiteral("chart");
-        auto& budget = store.addScene(QStringLiteral("s2"), QStringLiteral("Budget"), QStringLiteral("w1"), QStringLiteral("w1"));
+        auto& budget = store.addScene(QStringLiteral("s2"), QStringLiteral("Budget"), QStringLiteral("w1"),
+                                      QStringLiteral("w1"));
         budget.description = QStringLiteral("How we PLAN to spend");
-        store.addScene(QStringLiteral("s3"), QStringLiteral("Lost"), QStringLiteral("w9"), QStringLiteral("w9"));
+        store.addScene(QStringLiteral("s3"), QStringLiteral("Lost"), QStringLiteral("w9"),
+                       QStringLiteral("w9"));
 
-        store.addCell(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("Plan"), QStringLiteral("tarvik/doc"));
-        store.addCell(QStringLiteral("s1"), QStringLiteral("c2"), QStringLiteral("Groceries"), QStringLiteral("tarvik/note"));
-        store.addCell(QStringLiteral("s1"), QStringLiteral("c3"), QStringLiteral("Weekly notes"), QStringLiteral("tarvik/note"));
+        store.addCell(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("Plan"),
+                      QStringLiteral("tarvik/doc"));
+        store.addCell(QStringLiteral("s1"), QStringLiteral("c2"), QStringLiteral("Groceries"),
+                      QStringLiteral("tarvik/note"));
+        store.addCell(QStringLiteral("s1"), QStringLiteral("c3"), QStringLiteral("Weekly notes"),
+                      QStringLiteral("tarvik/note"));
         store.addCell(QStringLiteral("s3"), QStringLiteral("c4"), QStringLiteral("Orphan plan"));
         store.addCell(QStringLiteral("w1"), QStringLiteral("c5"), QStringLiteral("Plan in a world"));
 
@@ -152,7 +160,8 @@ TEST_F(LocalSearchTest, ScenesWorldsAndTheirNames) {
 TEST_F(LocalSearchTest, CellsAndJobs) {
     const auto results = localSearch(QStringLiteral("plan"), store, 5, kEnglish);
     // A cell sitting directly in a world is never a hit; one in a scene of a missing world is.
-    EXPECT_EQ(idsOf(results, Kind::asset), (std::vector<QString>{QStringLiteral("c1"), QStringLiteral("c4")}));
+    EXPECT_EQ(idsOf(results, Kind::asset),
+              (std::vector<QString>{QStringLiteral("c1"), QStringLiteral("c4")}));
     const auto* cell = byId(results, QStringLiteral("c1"));
     EXPECT_EQ(cell->subtitle, QStringLiteral("tarvik/doc"));
     EXPECT_EQ(cell->worldName, QStringLiteral("Planet Home"));
@@ -164,12 +173,14 @@ TEST_F(LocalSearchTest, CellsAndJobs) {
     EXPECT_FALSE(byId(results, QStringLiteral("s3")));
 
     // Jobs of worlds are searched, with the world's own name.
-    EXPECT_EQ(idsOf(results, Kind::job), (std::vector<QString>{QStringLiteral("j-world"), QStringLiteral("j-orphan")}));
+    EXPECT_EQ(idsOf(results, Kind::job),
+              (std::vector<QString>{QStringLiteral("j-world"), QStringLiteral("j-orphan")}));
     const auto* worldJob = byId(results, QStringLiteral("j-world"));
     EXPECT_EQ(worldJob->worldName, QStringLiteral("Planet Home"));
     EXPECT_EQ(worldJob->subtitle, QStringLiteral("active"));
-    EXPECT_EQ(worldJob->navigate, (Navigate{QStringLiteral("w1"), QStringLiteral("w1"),
-                                            Navigate::Param{QStringLiteral("job"), QStringLiteral("j-world")}}));
+    EXPECT_EQ(worldJob->navigate,
+              (Navigate{QStringLiteral("w1"), QStringLiteral("w1"),
+                        Navigate::Param{QStringLiteral("job"), QStringLiteral("j-world")}}));
     EXPECT_EQ(worldJob->createdAt, searchDateFormatter().string(TKDate::fromReference(760000000)));
     EXPECT_EQ(worldJob->dayLabel(TKDate::fromReference(760000000 + 60), kEnglish, QTimeZone::utc()),
               QStringLiteral("Today"));
@@ -185,7 +196,8 @@ TEST_F(LocalSearchTest, CellsAndJobs) {
 TEST(LocalSearch, FirstSceneOfAnIdNamesTheWorld) {
     FixtureStore store;
     store.addScene(QStringLiteral("w1"), QStringLiteral("Home"));
-    store.addScene(QStringLiteral("s1"), QStringLiteral("Garden"), QStringLiteral("w1"), QStringLiteral("w1"));
+    store.addScene(QStringLiteral("s1"), QStringLiteral("Garden"), QStringLiteral("w1"),
+                   QStringLiteral("w1"));
     store.addScene(QStringLiteral("w1"), QStringLiteral("Shadow"));
     const auto results = localSearch(QStringLiteral("garden"), store, 5, kEnglish);
     ASSERT_EQ(results.size(), 1u);
@@ -195,21 +207,24 @@ TEST(LocalSearch, FirstSceneOfAnIdNamesTheWorld) {
 TEST_F(LocalSearchTest, CellMatchedByTypeOnlyRanksLast) {
     const auto results = localSearch(QStringLiteral("note"), store, 5, kEnglish);
     // "Weekly notes" matches in its name (level 2), "Groceries" only by its type (level 4).
-    EXPECT_EQ(idsOf(results, Kind::asset), (std::vector<QString>{QStringLiteral("c3"), QStringLiteral("c2")}));
+    EXPECT_EQ(idsOf(results, Kind::asset),
+              (std::vector<QString>{QStringLiteral("c3"), QStringLiteral("c2")}));
     EXPECT_EQ(matchLevel(QStringLiteral("Groceries"), QStringLiteral("note")), 4);
 }
 
 TEST_F(LocalSearchTest, EachKindIsLimitedOnItsOwn) {
-    const char* titles[] = {"Deploy plan", "Plan", "Planning review", "Replan", "Plans", "Plan B2", "Big plan day"};
+    const char* titles[] = {"Deploy plan", "Plan",    "Planning review", "Replan",
+                            "Plans",       "Plan B2", "Big plan day"};
     double updated = 0;
     for (const char* t : titles)
         store.addJob(QStringLiteral("s2"), QString::fromUtf8(t), QString::fromUtf8(t), ++updated);
     store.jobsByScene[QStringLiteral("s2")].back().status = JobStatus::done;
 
     const auto results = localSearch(QStringLiteral("plan"), store, 5, kEnglish);
-    EXPECT_EQ(idsOf(results, Kind::job),
-              (std::vector<QString>{QStringLiteral("Plan"), QStringLiteral("Plans"), QStringLiteral("Plan B2"),
-                                    QStringLiteral("j-world"), QStringLiteral("Planning review")}));
+    EXPECT_EQ(
+        idsOf(results, Kind::job),
+        (std::vector<QString>{QStringLiteral("Plan"), QStringLiteral("Plans"), QStringLiteral("Plan B2"),
+                              QStringLiteral("j-world"), QStringLiteral("Planning review")}));
     EXPECT_EQ(idsOf(results, Kind::scene).size(), 3u);
     EXPECT_EQ(idsOf(results, Kind::asset).size(), 2u);
 
@@ -220,13 +235,17 @@ TEST_F(LocalSearchTest, EachKindIsLimitedOnItsOwn) {
 }
 
 TEST_F(LocalSearchTest, MatchingIsCaseInsensitiveAndCanonical) {
-    store.addScene(QStringLiteral("s4"), QStringLiteral("Caf\u00E9 ideas"), QStringLiteral("w1"), QStringLiteral("w1"));
-    store.addScene(QStringLiteral("s5"), QStringLiteral("\u0130stanbul trip"), QStringLiteral("w1"), QStringLiteral("w1"));
+    store.addScene(QStringLiteral("s4"), QStringLiteral("Caf\u00E9 ideas"), QStringLiteral("w1"),
+                   QStringLiteral("w1"));
+    store.addScene(QStringLiteral("s5"), QStringLiteral("\u0130stanbul trip"), QStringLiteral("w1"),
+                   QStringLiteral("w1"));
     // A decomposed query finds the precomposed name.
-    EXPECT_EQ(idsOf(localSearch(QStringLiteral("CAFE\u0301"), store, 5, kEnglish)), std::vector<QString>{QStringLiteral("s4")});
+    EXPECT_EQ(idsOf(localSearch(QStringLiteral("CAFE\u0301"), store, 5, kEnglish)),
+              std::vector<QString>{QStringLiteral("s4")});
     // Under a Turkish locale the dotted capital I lower-cases to a plain i.
-    EXPECT_EQ(idsOf(localSearch(QStringLiteral("istanbul"), store, 5, QLocale(QLocale::Turkish, QLocale::Turkey))),
-              std::vector<QString>{QStringLiteral("s5")});
+    EXPECT_EQ(
+        idsOf(localSearch(QStringLiteral("istanbul"), store, 5, QLocale(QLocale::Turkish, QLocale::Turkey))),
+        std::vector<QString>{QStringLiteral("s5")});
     EXPECT_TRUE(localSearch(QStringLiteral("nothing like it"), store, 5, kEnglish).empty());
 }
 

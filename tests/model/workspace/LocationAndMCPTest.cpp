@@ -33,7 +33,8 @@ TEST(LocationAttachment, Labels) {
          QStringLiteral("12 High Street, Oxford, OX1 1AA"), QStringLiteral("12 High Street")},
         {at(41.89902, 12.47307, {}, QStringLiteral("Piazza Navona")), QStringLiteral("Piazza Navona"),
          QStringLiteral("41.90, 12.47")},
-        {at(51.50735, -0.12776, {}, QString()), QStringLiteral("51.5074, -0.1278"), QStringLiteral("51.51, -0.13")},
+        {at(51.50735, -0.12776, {}, QString()), QStringLiteral("51.5074, -0.1278"),
+         QStringLiteral("51.51, -0.13")},
         {at(1, 2, {}, QStringLiteral(", Oxford")), QStringLiteral(", Oxford"), QString()},
     };
     for (const auto& c : cases) {
@@ -51,14 +52,16 @@ TEST(LocationAttachment, CodingAndEquality) {
     LocationAttachment l = at(51.5, -0.1, {}, {});
     l.source = LocationSource::placePicker;
     l.capturedAt = TKDate::fromReference(760000000.5);
-    EXPECT_EQ(keysOf(encodeShared(l)), (std::vector<std::string>{"latitude", "longitude", "source", "captured_at"}));
+    EXPECT_EQ(keysOf(encodeShared(l)),
+              (std::vector<std::string>{"latitude", "longitude", "source", "captured_at"}));
     EXPECT_EQ(roundTrip(l), l);
     EXPECT_EQ(encodeShared(l).at("source"), "placePicker");
 
     EXPECT_THROW(decodeShared<LocationAttachment>(
                      R"({"latitude": 1, "longitude": 2, "source": "camera", "capturedAt": 0})"),
                  DecodingError);
-    EXPECT_THROW(decodeShared<LocationAttachment>(R"({"latitude": 1, "longitude": 2, "source": "gps"})"), DecodingError);
+    EXPECT_THROW(decodeShared<LocationAttachment>(R"({"latitude": 1, "longitude": 2, "source": "gps"})"),
+                 DecodingError);
     EXPECT_THROW(decodeShared<LocationAttachment>(
                      R"({"latitude": null, "longitude": 2, "source": "gps", "capturedAt": 0})"),
                  DecodingError);
@@ -76,7 +79,8 @@ TEST(LocationAttachment, CodingAndEquality) {
 }
 
 TEST(PlaceSearchResult, EqualityCoversTypes) {
-    const PlaceSearchResult a{QStringLiteral("p1"), QStringLiteral("Cafe"), QStringLiteral("1 Road"), {QStringLiteral("cafe")}};
+    const PlaceSearchResult a{
+        QStringLiteral("p1"), QStringLiteral("Cafe"), QStringLiteral("1 Road"), {QStringLiteral("cafe")}};
     PlaceSearchResult b = a;
     b.types.push_back(QStringLiteral("food"));
     EXPECT_NE(a, b);
@@ -86,7 +90,8 @@ TEST(PlaceSearchResult, EqualityCoversTypes) {
     EXPECT_FALSE(PlaceDetails::websiteFromText(std::nullopt));
 }
 
-const char* kServer = R"({"id": "srv1", "providerId": "acme", "displayName": "Acme tools", "status": "connected",
+const char* kServer =
+    R"({"id": "srv1", "providerId": "acme", "displayName": "Acme tools", "status": "connected",
     "availableTools": [{"id": "t1", "name": "search", "description": "Searches", "providerId": "acme"},
                        {"id": "t2", "name": "fetch", "description": "Fetches", "providerId": "acme"}]})";
 
@@ -110,13 +115,14 @@ TEST(MCPServer, CodingEqualityAndFailures) {
     EXPECT_EQ(empty, roundTrip(empty));
     EXPECT_EQ(hashOf(empty), hashOf(roundTrip(empty)));
 
-    for (const char* bad : {
-             R"({"id": "s", "providerId": "p", "displayName": "d", "status": "paused", "availableTools": []})",
-             R"({"id": "s", "providerId": "p", "displayName": "d", "status": "connected"})",
-             R"({"id": "s", "providerId": "p", "displayName": null, "status": "connected", "availableTools": []})",
-             R"({"id": "s", "providerId": "p", "displayName": "d", "status": "connected",
+    for (
+        const char* bad : {
+            R"({"id": "s", "providerId": "p", "displayName": "d", "status": "paused", "availableTools": []})",
+            R"({"id": "s", "providerId": "p", "displayName": "d", "status": "connected"})",
+            R"({"id": "s", "providerId": "p", "displayName": null, "status": "connected", "availableTools": []})",
+            R"({"id": "s", "providerId": "p", "displayName": "d", "status": "connected",
                  "availableTools": [{"id": "t", "name": "n", "providerId": "p"}]})",
-         })
+        })
         EXPECT_THROW(decodeShared<MCPServer>(bad), DecodingError) << bad;
 }
 

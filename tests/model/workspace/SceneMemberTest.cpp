@@ -26,28 +26,34 @@ TEST(SceneMember, DecodesTheWorldFormAndWritesSceneId) {
     EXPECT_EQ(m.userId, QString());
     EXPECT_EQ(m.role, MemberRole::admin);
     const auto written = encodeShared(m);
-    EXPECT_EQ(keysOf(written), (std::vector<std::string>{"id", "scene_id", "user_id", "role", "invited_at", "name"}));
+    EXPECT_EQ(keysOf(written),
+              (std::vector<std::string>{"id", "scene_id", "user_id", "role", "invited_at", "name"}));
     EXPECT_EQ(roundTrip(m), m);
 
     // "sceneId" wins over "organizationId"; a null one passes over to it.
-    EXPECT_EQ(decodeShared<SceneMember>(R"({"id": "m", "sceneId": "s1", "organizationId": "w1", "role": "viewer",
+    EXPECT_EQ(
+        decodeShared<SceneMember>(R"({"id": "m", "sceneId": "s1", "organizationId": "w1", "role": "viewer",
                                             "invitedAt": 0, "name": "n"})")
-                  .sceneId,
-              QStringLiteral("s1"));
-    EXPECT_EQ(decodeShared<SceneMember>(R"({"id": "m", "sceneId": null, "organizationId": "w1", "role": "viewer",
+            .sceneId,
+        QStringLiteral("s1"));
+    EXPECT_EQ(
+        decodeShared<SceneMember>(R"({"id": "m", "sceneId": null, "organizationId": "w1", "role": "viewer",
                                             "invitedAt": 0, "name": "n"})")
-                  .sceneId,
-              QStringLiteral("w1"));
+            .sceneId,
+        QStringLiteral("w1"));
 }
 
 TEST(SceneMember, DecodingFailures) {
     const std::pair<const char*, DecodingError::Kind> cases[] = {
-        {R"({"id": "m", "sceneId": "s", "role": "Owner", "invitedAt": 0, "name": "n"})", DecodingError::Kind::dataCorrupted},
+        {R"({"id": "m", "sceneId": "s", "role": "Owner", "invitedAt": 0, "name": "n"})",
+         DecodingError::Kind::dataCorrupted},
         {R"({"id": "m", "role": "owner", "invitedAt": 0, "name": "n"})", DecodingError::Kind::keyNotFound},
         {R"({"id": "m", "sceneId": "s", "invitedAt": 0, "name": "n"})", DecodingError::Kind::keyNotFound},
         {R"({"id": "m", "sceneId": "s", "role": "owner", "name": "n"})", DecodingError::Kind::keyNotFound},
-        {R"({"id": "m", "sceneId": "s", "role": "owner", "invitedAt": 0, "name": null})", DecodingError::Kind::valueNotFound},
-        {R"({"id": "m", "sceneId": "s", "role": "owner", "invitedAt": 0, "name": "n", "email": 3})", DecodingError::Kind::typeMismatch},
+        {R"({"id": "m", "sceneId": "s", "role": "owner", "invitedAt": 0, "name": null})",
+         DecodingError::Kind::valueNotFound},
+        {R"({"id": "m", "sceneId": "s", "role": "owner", "invitedAt": 0, "name": "n", "email": 3})",
+         DecodingError::Kind::typeMismatch},
     };
     for (const auto& [json, kind] : cases) {
         try {
@@ -168,9 +174,10 @@ TEST(MemberRole, TextsAndOrder) {
     EXPECT_LT(memberRole::rank(MemberRole::admin), memberRole::rank(MemberRole::owner));
     EXPECT_EQ(memberRole::detail(MemberRole::owner),
               QStringLiteral("Everything an admin can do, and makes other owners and can delete the world."));
-    EXPECT_EQ(memberRole::detail(MemberRole::viewer),
-              QStringLiteral("Uses the scene: runs jobs and asks the agent. Can't change cells, and their messages "
-                             "wait for a member to approve."));
+    EXPECT_EQ(
+        memberRole::detail(MemberRole::viewer),
+        QStringLiteral("Uses the scene: runs jobs and asks the agent. Can't change cells, and their messages "
+                       "wait for a member to approve."));
     EXPECT_EQ(memberRole::helpURL().path(), QStringLiteral("/concepts/roles"));
 }
 

@@ -62,8 +62,8 @@ TEST(ScheduleConfig, RoundTripsThroughTheSharedCoders) {
     s.intervalSeconds = 900;
     s.enabled = false;
     s.prompt = QStringLiteral("Check the inbox");
-    s.anchors = std::vector<AnchorRef>{{QStringLiteral("a1"), QStringLiteral("h2"), QStringLiteral("a2"),
-                                        QStringLiteral("Inbox")}};
+    s.anchors = std::vector<AnchorRef>{
+        {QStringLiteral("a1"), QStringLiteral("h2"), QStringLiteral("a2"), QStringLiteral("Inbox")}};
     s.runAs = QStringLiteral("owner");
     s.scheduleSummary = QStringLiteral("Mondays");
     s.triggerKind = QStringLiteral("webhook");
@@ -75,8 +75,8 @@ TEST(ScheduleConfig, RoundTripsThroughTheSharedCoders) {
     EXPECT_EQ(hashOf(roundTrip(s)), hashOf(s));
     // The written keys are the server's, in its order; absent fields are left out.
     EXPECT_EQ(keysOf(encodeShared(s)),
-              (std::vector<std::string>{"cron", "enabled", "prompt", "anchors", "steps", "interval_seconds", "run_as",
-                                        "schedule_summary", "kind", "inbound_url", "run_kind"}));
+              (std::vector<std::string>{"cron", "enabled", "prompt", "anchors", "steps", "interval_seconds",
+                                        "run_as", "schedule_summary", "kind", "inbound_url", "run_kind"}));
     EXPECT_EQ(keysOf(encodeShared(ScheduleConfig{})), std::vector<std::string>{"enabled"});
     // The plain decoder (no key conversion) reads the written form too.
     EXPECT_EQ(plainJSONDecoder().decode<ScheduleConfig>(sharedJSONEncoder().encode(s)), s);
@@ -86,7 +86,8 @@ TEST(AnchorRef, ReadsBothKeyFormsAndWritesSnakeCase) {
     const auto a = decodeShared<AnchorRef>(R"({"assetId": "a1", "targetAssetId": "a2"})");
     EXPECT_EQ(a.assetId, QStringLiteral("a1"));
     EXPECT_EQ(a.targetAssetId, QStringLiteral("a2"));
-    EXPECT_EQ(boost::json::serialize(sharedJSONEncoder().encodeValue(a)), R"({"asset_id":"a1","target_asset_id":"a2"})");
+    EXPECT_EQ(boost::json::serialize(sharedJSONEncoder().encodeValue(a)),
+              R"({"asset_id":"a1","target_asset_id":"a2"})");
 
     // A null first form passes over to the second; the plain decoder sees both spellings as written.
     EXPECT_EQ(decodePlain<AnchorRef>(R"({"asset_id": null, "assetId": "a3"})").assetId, QStringLiteral("a3"));
@@ -165,7 +166,10 @@ TEST(ScheduleConfig, Summary) {
         {{}, {}, {}, QStringLiteral("Scheduled")},
         {{}, QString(), 900, QString()},
         {{}, QStringLiteral("0 9 * * *"), 900, QStringLiteral("Daily at 9:00 AM")},
-        {QStringLiteral("Weekdays at nine"), QStringLiteral("0 9 * * 1-5"), {}, QStringLiteral("Weekdays at nine")},
+        {QStringLiteral("Weekdays at nine"),
+         QStringLiteral("0 9 * * 1-5"),
+         {},
+         QStringLiteral("Weekdays at nine")},
     };
     for (const auto& c : cases) {
         ScheduleConfig s;
@@ -216,7 +220,8 @@ TEST(ScheduleConfig, CronDescription) {
         {"0 9 * * * *", "0 9 * * * *"},
     };
     for (const auto& [cron, expected] : cases)
-        EXPECT_EQ(ScheduleConfig::cronDescription(QString::fromUtf8(cron)), QString::fromUtf8(expected)) << cron;
+        EXPECT_EQ(ScheduleConfig::cronDescription(QString::fromUtf8(cron)), QString::fromUtf8(expected))
+            << cron;
 }
 
 TEST(ScheduleConfig, IsProgram) {

@@ -55,7 +55,8 @@ TEST(TKScene, ParentFromParentIdOrOrganizationId) {
         EXPECT_EQ(decodeShared<TKScene>(scene(extra)).parentId, QString::fromUtf8(parent)) << extra;
 
     // The world: root id, else parent, else own id.
-    EXPECT_EQ(decodeShared<TKScene>(scene(R"("parentId": "s0", "rootSceneId": "w1")")).worldId(), QStringLiteral("w1"));
+    EXPECT_EQ(decodeShared<TKScene>(scene(R"("parentId": "s0", "rootSceneId": "w1")")).worldId(),
+              QStringLiteral("w1"));
     EXPECT_EQ(decodeShared<TKScene>(scene(R"("parentId": "w2")")).worldId(), QStringLiteral("w2"));
 }
 
@@ -113,11 +114,11 @@ TEST(TKScene, WritesSettingsAndNeverOrganizationId) {
     EXPECT_EQ(boost::json::serialize(o.at("settings")), R"({"approval_rules":[]})");
     EXPECT_FALSE(o.contains("organization_id"));
     EXPECT_EQ(o.at("parent_id"), "w1");
-    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "parent_id", "name", "description", "icon_name", "slug",
-                                                   "is_archived", "is_visible_to_org", "notify_on_complete",
-                                                   "require_approval", "settings", "feature_flags", "sort_order",
-                                                   "created_at", "updated_at", "account_id", "guest_count", "guest",
-                                                   "mine"}));
+    EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "parent_id", "name", "description", "icon_name",
+                                                   "slug", "is_archived", "is_visible_to_org",
+                                                   "notify_on_complete", "require_approval", "settings",
+                                                   "feature_flags", "sort_order", "created_at", "updated_at",
+                                                   "account_id", "guest_count", "guest", "mine"}));
     EXPECT_EQ(boost::json::serialize(sharedJSONEncoder().encodeValue(FeatureFlags{})), "{}");
 }
 
@@ -136,10 +137,11 @@ TEST(TKScene, RoundTripKeepsEveryField) {
     const TKScene back = roundTrip(s);
     // Equality looks at id and account only, so compare the fields one by one.
     auto fields = [](const TKScene& x) {
-        return std::tie(x.parentId, x.rootSceneId, x.name, x.description, x.iconName, x.tint, x.slug, x.isArchived,
-                        x.isVisibleToOrg, x.notifyOnComplete, x.requireApproval, x.approvalRules, x.lastAgentId,
-                        x.featureFlags, x.sortOrder, x.hooks, x.theme, x.createdAt, x.updatedAt, x.lastActivityAt,
-                        x.accountId, x.guestCount, x.viewerIsGuest, x.isMine);
+        return std::tie(x.parentId, x.rootSceneId, x.name, x.description, x.iconName, x.tint, x.slug,
+                        x.isArchived, x.isVisibleToOrg, x.notifyOnComplete, x.requireApproval,
+                        x.approvalRules, x.lastAgentId, x.featureFlags, x.sortOrder, x.hooks, x.theme,
+                        x.createdAt, x.updatedAt, x.lastActivityAt, x.accountId, x.guestCount,
+                        x.viewerIsGuest, x.isMine);
     };
     EXPECT_TRUE(fieldsEqual(fields(back), fields(s)));
     // Untyped lists and maps equal nothing, so compare what the metadata writes.
@@ -167,7 +169,8 @@ TEST(TKScene, EqualityIsIdAndAccount) {
 }
 
 TEST(SceneHookConfig, ListsAbsentEmptyAndWrongType) {
-    const auto h = decodeShared<SceneHookConfig>(R"({"on_job_completed": ["a", "b"], "onJobWaiting": [], "on_call_failed": null})");
+    const auto h = decodeShared<SceneHookConfig>(
+        R"({"on_job_completed": ["a", "b"], "onJobWaiting": [], "on_call_failed": null})");
     EXPECT_EQ(h.on_job_completed, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(h.on_job_waiting, std::vector<QString>{});
     EXPECT_FALSE(h.on_call_failed);
@@ -180,10 +183,12 @@ TEST(SceneHookConfig, ListsAbsentEmptyAndWrongType) {
 }
 
 TEST(FeatureFlagDefinition, RequiresAllThreeTexts) {
-    EXPECT_EQ(decodeShared<FeatureFlagDefinition>(R"({"key": "beta", "name": "Beta", "description": "d"})").key,
-              QStringLiteral("beta"));
+    EXPECT_EQ(
+        decodeShared<FeatureFlagDefinition>(R"({"key": "beta", "name": "Beta", "description": "d"})").key,
+        QStringLiteral("beta"));
     EXPECT_THROW(decodeShared<FeatureFlagDefinition>(R"({"key": "beta", "name": "Beta"})"), DecodingError);
-    EXPECT_THROW(decodeShared<FeatureFlagDefinition>(R"({"key": "beta", "name": 1, "description": "d"})"), DecodingError);
+    EXPECT_THROW(decodeShared<FeatureFlagDefinition>(R"({"key": "beta", "name": 1, "description": "d"})"),
+                 DecodingError);
 }
 
 } // namespace

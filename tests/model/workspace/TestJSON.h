@@ -10,8 +10,12 @@
 
 namespace tarvik::model::testing {
 
-template <class T> T decodeShared(std::string_view json) { return sharedJSONDecoder().decode<T>(json); }
-template <class T> T decodePlain(std::string_view json) { return plainJSONDecoder().decode<T>(json); }
+template <class T> T decodeShared(std::string_view json) {
+    return sharedJSONDecoder().decode<T>(json);
+}
+template <class T> T decodePlain(std::string_view json) {
+    return plainJSONDecoder().decode<T>(json);
+}
 
 template <class T> boost::json::object encodeShared(const T& value) {
     return sharedJSONEncoder().encodeValue(value).as_object();

@@ -11,7 +11,8 @@ using namespace tarvik::model::testing;
 
 namespace {
 
-const char* kTotals = R"("totals": {"inputTokens": 10, "outputTokens": 5, "totalTokens": 15, "estimatedCost": 0.25, "requestCount": 2})";
+const char* kTotals =
+    R"("totals": {"inputTokens": 10, "outputTokens": 5, "totalTokens": 15, "estimatedCost": 0.25, "requestCount": 2})";
 
 std::string report(std::string_view extra, std::string_view totals = kTotals,
                    std::string_view start = R"("2025-03-01T00:00:00Z")") {
@@ -34,7 +35,8 @@ TEST(UsageStats, ListsAbsentEmptyAndPresent) {
     EXPECT_FALSE(bare.byProvider || bare.byModel || bare.byDay || bare.byJob || bare.byUser || bare.byScene);
     EXPECT_FALSE(bare.totals.hasEstimates);
     const auto written = keysOf(encodeShared(bare));
-    EXPECT_EQ(written, (std::vector<std::string>{"scope", "id", "period", "period_start", "period_end", "totals"}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"scope", "id", "period", "period_start", "period_end", "totals"}));
     EXPECT_EQ(roundTrip(bare), bare);
 
     const auto emptyJobs = decodeShared<UsageStats>(report(R"("byJob": [])"));
@@ -69,20 +71,23 @@ TEST(UsageStats, ReadFailures) {
     const std::string cases[] = {
         report("").replace(report("").find("\"org\""), 5, "\"team\""),
         report("", ""),
-        report("", R"("totals": {"inputTokens": 1, "outputTokens": 1, "totalTokens": 2, "estimatedCost": 1})"),
+        report("",
+               R"("totals": {"inputTokens": 1, "outputTokens": 1, "totalTokens": 2, "estimatedCost": 1})"),
         report(R"("byProvider": [{"provider": "p", "cost": 1, "requestCount": 1}])"),
         report("", kTotals, R"("2025-03-01")"),
         report("", kTotals, R"("March")"),
         report(R"("byJob": [{"jobId": "j"}])"),
         report(R"("byModel": {"model": "m"})"),
         report(R"("byScene": [{"cost": 1, "requestCount": 1}])"),
-        report(R"("byDay": [{"date": "2025-03-04", "inputTokens": 1.5, "outputTokens": 2, "cost": 0.1, "requestCount": 1}])"),
+        report(
+            R"("byDay": [{"date": "2025-03-04", "inputTokens": 1.5, "outputTokens": 2, "cost": 0.1, "requestCount": 1}])"),
     };
     for (const auto& json : cases)
         EXPECT_THROW(decodeShared<UsageStats>(json), DecodingError) << json;
 
-    EXPECT_EQ(decodeShared<UsageStats>(report("").replace(report("").find("\"month\""), 7, "\"quarter\"")).period,
-              QStringLiteral("quarter"));
+    EXPECT_EQ(
+        decodeShared<UsageStats>(report("").replace(report("").find("\"month\""), 7, "\"quarter\"")).period,
+        QStringLiteral("quarter"));
 }
 
 TEST(UsageStats, NaNCostsAreNeverEqual) {

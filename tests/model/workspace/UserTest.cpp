@@ -15,7 +15,8 @@ TEST(User, MinimalUserReadsAndWritesBack) {
     expected.id = QStringLiteral("u1");
     expected.username = QStringLiteral("ada");
     EXPECT_EQ(u, expected);
-    EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(u).as_object()), (std::vector<std::string>{"id", "username"}));
+    EXPECT_EQ(keysOf(plainJSONEncoder().encodeValue(u).as_object()),
+              (std::vector<std::string>{"id", "username"}));
 }
 
 TEST(User, WrongTypesFailTheWholeRead) {
@@ -37,18 +38,23 @@ TEST(User, AbsentAndEmptyStayApart) {
     const auto bare = decodeShared<User>(R"({"id": "u1", "username": "ada"})");
     EXPECT_NE(decodeShared<User>(R"({"id": "u1", "username": "ada", "emailVerified": false})"), bare);
     EXPECT_NE(decodeShared<User>(R"({"id": "u1", "username": "ada", "linkedGitHubAccounts": []})"), bare);
-    const auto ab = decodeShared<User>(R"({"id": "u1", "username": "ada", "linkedGitHubAccounts": [{"id": "a"}, {"id": "b"}]})");
-    const auto ba = decodeShared<User>(R"({"id": "u1", "username": "ada", "linkedGitHubAccounts": [{"id": "b"}, {"id": "a"}]})");
+    const auto ab = decodeShared<User>(
+        R"({"id": "u1", "username": "ada", "linkedGitHubAccounts": [{"id": "a"}, {"id": "b"}]})");
+    const auto ba = decodeShared<User>(
+        R"({"id": "u1", "username": "ada", "linkedGitHubAccounts": [{"id": "b"}, {"id": "a"}]})");
     EXPECT_NE(ab, ba);
 }
 
 TEST(User, LinkedAccountsKeyForms) {
     // The word split as "git_hub" is the same key; written as one word it is another key.
-    EXPECT_TRUE(decodeShared<User>(R"({"id": "u", "username": "a", "linked_git_hub_accounts": [{"id": "g"}]})")
-                    .linkedGitHubAccounts);
-    EXPECT_FALSE(decodeShared<User>(R"({"id": "u", "username": "a", "linked_github_accounts": [{"id": "g"}]})")
-                     .linkedGitHubAccounts);
-    const auto snake = decodeShared<User>(R"({"id": "u", "username": "a", "avatar_url": "x", "email_verified": true,
+    EXPECT_TRUE(
+        decodeShared<User>(R"({"id": "u", "username": "a", "linked_git_hub_accounts": [{"id": "g"}]})")
+            .linkedGitHubAccounts);
+    EXPECT_FALSE(
+        decodeShared<User>(R"({"id": "u", "username": "a", "linked_github_accounts": [{"id": "g"}]})")
+            .linkedGitHubAccounts);
+    const auto snake =
+        decodeShared<User>(R"({"id": "u", "username": "a", "avatar_url": "x", "email_verified": true,
         "api_key": "k", "linkedGitHubAccounts": [{"id": "g", "display_name": "G", "created_at": "2024"}]})");
     EXPECT_EQ(snake.avatarUrl, QStringLiteral("x"));
     EXPECT_EQ(snake.emailVerified, true);
@@ -64,7 +70,8 @@ TEST(User, StoredCopyRoundTripsWithoutTheKey) {
     u.email = QStringLiteral("ada@example.com");
     u.apiKey = QStringLiteral("tk_secret");
     u.emailVerified = false;
-    u.linkedGitHubAccounts = std::vector<LinkedGitHubAccount>{{QStringLiteral("g1"), QStringLiteral("Ada"), {}, {}}};
+    u.linkedGitHubAccounts =
+        std::vector<LinkedGitHubAccount>{{QStringLiteral("g1"), QStringLiteral("Ada"), {}, {}}};
     for (const auto* encoder : {&plainJSONEncoder(), &sharedJSONEncoder()}) {
         EXPECT_EQ(sharedJSONDecoder().decode<User>(encoder->encode(u)), u);
         const QByteArray stored = encoder->encode(u.storedCopy());

@@ -1,5 +1,5 @@
-#include "model/workspace/ISODateFormatter.h"
 #include "model/workspace/WorkspaceSearchResult.h"
+#include "model/workspace/ISODateFormatter.h"
 
 #include "TestJSON.h"
 
@@ -39,8 +39,8 @@ TEST(WorkspaceSearchResult, ReadsTheServerAnswer) {
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0].kind, Kind::message);
     EXPECT_EQ(results[0].worldName, QStringLiteral("Home"));
-    EXPECT_EQ(results[0].navigate,
-              (Navigate{QStringLiteral("w1"), QStringLiteral("s1"), Navigate::Param{QStringLiteral("job"), QStringLiteral("j1")}}));
+    EXPECT_EQ(results[0].navigate, (Navigate{QStringLiteral("w1"), QStringLiteral("s1"),
+                                             Navigate::Param{QStringLiteral("job"), QStringLiteral("j1")}}));
     EXPECT_EQ(results[1].kind, Kind::unknown);
     EXPECT_EQ(results[1].navigate, Navigate{});
     EXPECT_FALSE(results[2].navigate);
@@ -62,7 +62,8 @@ TEST(WorkspaceSearchResult, ReadsTheServerAnswer) {
 
 TEST(WorkspaceSearchResult, MatchLevelsAndRanking) {
     const std::pair<const char*, int> levels[] = {
-        {"Plan", 0}, {"PLAN", 0}, {"Planning", 1}, {"Q3 plan", 2}, {"Replan", 3}, {"Budget", 4}, {"Q3  plan", 2},
+        {"Plan", 0},   {"PLAN", 0},   {"Planning", 1}, {"Q3 plan", 2},
+        {"Replan", 3}, {"Budget", 4}, {"Q3  plan", 2},
     };
     for (const auto& [title, level] : levels)
         EXPECT_EQ(matchLevel(QString::fromUtf8(title), QStringLiteral("plan")), level) << title;
@@ -80,21 +81,24 @@ TEST(WorkspaceSearchResult, MatchLevelsAndRanking) {
     EXPECT_TRUE(rankByTitle(results, QStringLiteral("plan"), -1).empty());
 
     // Ties keep the order in which they came; length counts user-perceived characters.
-    const auto ties = rankByTitle({hit(QStringLiteral("a"), QStringLiteral("Plan b")), hit(QStringLiteral("b"), QStringLiteral("Plan a")),
+    const auto ties = rankByTitle({hit(QStringLiteral("a"), QStringLiteral("Plan b")),
+                                   hit(QStringLiteral("b"), QStringLiteral("Plan a")),
                                    hit(QStringLiteral("c"), QStringLiteral("Plan \u00E9")),
                                    hit(QStringLiteral("d"), QStringLiteral("Plan e\u0301"))},
                                   QStringLiteral("plan"), 5);
-    EXPECT_EQ(idsOf(ties), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                                 QStringLiteral("d")}));
+    EXPECT_EQ(idsOf(ties), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b"),
+                                                 QStringLiteral("c"), QStringLiteral("d")}));
 }
 
 TEST(WorkspaceSearchResult, MergeKeepsLocalAndDropsRepeats) {
-    const std::vector<WorkspaceSearchResult> local{hit(QStringLiteral("s1"), QStringLiteral("local")), hit(QStringLiteral("c1"))};
-    const std::vector<WorkspaceSearchResult> server{hit(QStringLiteral("m1")), hit(QStringLiteral("s1"), QStringLiteral("server")),
+    const std::vector<WorkspaceSearchResult> local{hit(QStringLiteral("s1"), QStringLiteral("local")),
+                                                   hit(QStringLiteral("c1"))};
+    const std::vector<WorkspaceSearchResult> server{hit(QStringLiteral("m1")),
+                                                    hit(QStringLiteral("s1"), QStringLiteral("server")),
                                                     hit(QStringLiteral("m1"))};
     const auto merged = mergeServerResults(server, local);
-    EXPECT_EQ(idsOf(merged), (std::vector<QString>{QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("m1"),
-                                                   QStringLiteral("m1")}));
+    EXPECT_EQ(idsOf(merged), (std::vector<QString>{QStringLiteral("s1"), QStringLiteral("c1"),
+                                                   QStringLiteral("m1"), QStringLiteral("m1")}));
     EXPECT_EQ(merged[0].title, QStringLiteral("local"));
 }
 
@@ -118,9 +122,10 @@ TEST(WorkspaceSearchResult, ProximityGroups) {
               (Shape{{P::thisScene, {QStringLiteral("here")}},
                      {P::thisWorld, {QStringLiteral("world"), QStringLiteral("sibling")}},
                      {P::elsewhere, {QStringLiteral("none"), QStringLiteral("far")}}}));
-    EXPECT_EQ(shape(proximityGroups(results, std::nullopt, QStringLiteral("w1"))),
-              (Shape{{P::thisWorld, {QStringLiteral("world"), QStringLiteral("sibling")}},
-                     {P::elsewhere, {QStringLiteral("none"), QStringLiteral("here"), QStringLiteral("far")}}}));
+    EXPECT_EQ(
+        shape(proximityGroups(results, std::nullopt, QStringLiteral("w1"))),
+        (Shape{{P::thisWorld, {QStringLiteral("world"), QStringLiteral("sibling")}},
+               {P::elsewhere, {QStringLiteral("none"), QStringLiteral("here"), QStringLiteral("far")}}}));
     EXPECT_EQ(shape(proximityGroups(results, std::nullopt, std::nullopt)),
               (Shape{{P::elsewhere, idsOf(results)}}));
     EXPECT_TRUE(proximityGroups({}, QStringLiteral("s1"), QStringLiteral("w1")).empty());
