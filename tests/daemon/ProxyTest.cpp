@@ -171,6 +171,24 @@ TEST_F(Proxy, ClientIsHeldUntilTheChildListens) {
     ::close(fd);
 }
 
+TEST_F(Proxy, ConnectionIsCountedBeforeItsTaskRuns) {
+    // The connection's worker is busy: its task cannot start, yet a drain must already see it.
+    rt.context.tuning.connect_limit = 200ms;
+    tarvikd::ExecutorPool workers(1);
+    std::promise<void> release; // gone before the workers, so the busy task ends in any case
+    asio::post(workers.next(), [wait = release.get_future().share()] { wait.wait(); });
+    rt.context.connections = &workers;
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 1; }, 2000ms));
+    release.set_value();
+    ::close(fd);
+    // No child listens: the task gives up after the connect limit and the count drops.
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
 TEST_F(Proxy, GivesUpWithoutDataAfterTheConnectLimit) {
     rt.context.tuning.connect_limit = 300ms;
     start();

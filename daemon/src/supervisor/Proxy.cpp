@@ -45,17 +45,17 @@ int bind_listener(std::uint16_t port, int& error) {
     return fd;
 }
 
-namespace {
+ConnectionCount::ConnectionCount(std::shared_ptr<SupervisorState> state)
+    : state_(std::move(state)) {
+    state_->active_connections.fetch_add(1);
+}
 
-// One up when the task starts, one down when it ends, however it ends.
-struct ConnectionCount {
-    explicit ConnectionCount(std::atomic<std::uint64_t>& c)
-        : count(c) {
-        count.fetch_add(1);
-    }
-    ~ConnectionCount() { count.fetch_sub(1); }
-    std::atomic<std::uint64_t>& count;
-};
+ConnectionCount::~ConnectionCount() {
+    if (state_)
+        state_->active_connections.fetch_sub(1);
+}
+
+namespace {
 
 void no_delay(tcp::socket& socket) {
     boost::system::error_code ignored;
@@ -158,8 +158,7 @@ bool resource_exhausted(int error) {
 } // namespace
 
 asio::awaitable<void> proxy_connection(const Context& context, tcp::socket client, DaemonConfig config,
-                                       std::shared_ptr<SupervisorState> state) {
-    ConnectionCount counted(state->active_connections);
+                                       [[maybe_unused]] ConnectionCount counted) {
     no_delay(client);
     auto ex = co_await asio::this_coro::executor;
     const auto deadline = std::chrono::steady_clock::now() + context.tuning.connect_limit;
@@ -212,6 +211,9 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             }
             continue;
         }
+        // Counted before the shutdown check: serve sets shutting_down and then waits for the count,
+        // so either this sees the flag or the drain sees this connection.
+        ConnectionCount counted(state);
         if (state->shutting_down.load()) {
             ::close(fd);
             continue;
@@ -225,7 +227,8 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             ::close(fd);
             continue;
         }
-        asio::co_spawn(where, proxy_connection(context, std::move(socket), config, state), asio::detached);
+        asio::co_spawn(where, proxy_connection(context, std::move(socket), config, std::move(counted)),
+                       asio::detached);
     }
 }
 

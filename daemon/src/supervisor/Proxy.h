@@ -22,9 +22,26 @@ int bind_listener(std::uint16_t port, int& error);
 boost::asio::awaitable<void> accept_loop(const Context& context, boost::asio::ip::tcp::acceptor listener,
                                          DaemonConfig config, std::shared_ptr<SupervisorState> state);
 
+// One in active_connections for as long as it lives. The accept loop takes it before it hands a
+// connection over, so that a drain never misses a connection whose task has not run yet; the task
+// then owns it (moved in), and it drops when the task ends, however it ends, or when a task that
+// never ran is destroyed.
+class ConnectionCount {
+  public:
+    explicit ConnectionCount(std::shared_ptr<SupervisorState> state);
+    ConnectionCount(ConnectionCount&& other) noexcept = default;
+    ConnectionCount(const ConnectionCount&) = delete;
+    ConnectionCount& operator=(const ConnectionCount&) = delete;
+    ConnectionCount& operator=(ConnectionCount&&) = delete;
+    ~ConnectionCount();
+
+  private:
+    std::shared_ptr<SupervisorState> state_; // empty once moved from
+};
+
 // Relays one client connection to 127.0.0.1:child_port, waiting up to the connect limit for the
-// child to accept; counted in active_connections for its whole life.
+// child to accept; `counted` keeps it in active_connections for its whole life.
 boost::asio::awaitable<void> proxy_connection(const Context& context, boost::asio::ip::tcp::socket client,
-                                              DaemonConfig config, std::shared_ptr<SupervisorState> state);
+                                              DaemonConfig config, ConnectionCount counted);
 
 } // namespace tarvikd
