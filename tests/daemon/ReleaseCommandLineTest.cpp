@@ -151,6 +151,16 @@ TEST(ReleaseKeygen, WritesKeyFilesAndPrintsSortedPaths) {
     write_file(dir / "file", "x");
     const auto blocked = run_release_binary({"keygen", "--out-dir", dir / "file/sub", "--password", ""});
     EXPECT_EQ(blocked.out, "{\"error\":\"Not a directory (os error 20)\"}\n");
+
+    // An empty folder is the current one.
+    fs::create_directories(dir / "here");
+    const auto here =
+        run_process({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" release keygen --out-dir '' --password ''",
+                     dir / "here", TARVIKD_BINARY});
+    ASSERT_EQ(here.status, 0) << here.out;
+    EXPECT_EQ(here.out.rfind("{\"public_key\":\"./release.pub\",", 0), 0u) << here.out;
+    EXPECT_NE(here.out.find(",\"secret_key\":\"./release.key\"}"), std::string::npos) << here.out;
+    EXPECT_TRUE(open_secret_key(read_file(dir / "here/release.key"), "").ok());
 }
 
 TEST(ReleaseSign, PasswordSourcesAndKeyForms) {

@@ -47,6 +47,9 @@ Result<JsonObject> run_keygen(const FlagMap& flags, const ReleaseContext& contex
     auto out_dir = required_flag(flags, "out-dir");
     if (!out_dir)
         return fail(out_dir.error());
+    // An empty folder is the current one.
+    const std::filesystem::path folder =
+        out_dir->empty() ? std::filesystem::path(".") : std::filesystem::path(*out_dir);
 
     // A password on the command line is visible to other users: the environment variable and a
     // prompt on the terminal are accepted as well.
@@ -68,7 +71,7 @@ Result<JsonObject> run_keygen(const FlagMap& flags, const ReleaseContext& contex
     }
 
     std::error_code ec;
-    std::filesystem::create_directories(*out_dir, ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec)
         return fail(os_error_text(ec.value()));
 
@@ -76,8 +79,8 @@ Result<JsonObject> run_keygen(const FlagMap& flags, const ReleaseContext& contex
     if (!files)
         return fail(files.error());
 
-    const std::string key_path = (std::filesystem::path(*out_dir) / "release.key").string();
-    const std::string pub_path = (std::filesystem::path(*out_dir) / "release.pub").string();
+    const std::string key_path = (folder / "release.key").string();
+    const std::string pub_path = (folder / "release.pub").string();
     std::string error;
     if (!write_whole_file(key_path, files->secret_key_text, error, 0600))
         return fail(error);
