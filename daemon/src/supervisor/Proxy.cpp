@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -212,9 +213,11 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             continue;
         }
         // Counted before the shutdown check: serve sets shutting_down and then waits for the count,
-        // so either this sees the flag or the drain sees this connection.
-        ConnectionCount counted(state);
+        // so either this sees the flag or the drain sees this connection. A refused connection is
+        // uncounted again before its client sees the close.
+        std::optional<ConnectionCount> counted(std::in_place, state);
         if (state->shutting_down.load()) {
+            counted.reset();
             ::close(fd);
             continue;
         }
@@ -227,7 +230,7 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             ::close(fd);
             continue;
         }
-        asio::co_spawn(where, proxy_connection(context, std::move(socket), config, std::move(counted)),
+        asio::co_spawn(where, proxy_connection(context, std::move(socket), config, std::move(*counted)),
                        asio::detached);
     }
 }
