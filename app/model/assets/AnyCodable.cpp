@@ -40,7 +40,7 @@ boost::json::value normalised(const boost::json::value& json) {
         return out;
     }
     default:
-        return json;
+        return boost::json::value(json, {}); // default storage: the document's arena is not kept
     }
 }
 

@@ -331,7 +331,11 @@ boost::json::value Codec<TKDate>::encode(TKDate d, const EncoderOptions& options
 
 boost::json::value parseJSON(std::string_view bytes) {
     boost::system::error_code ec;
-    boost::json::value v = boost::json::parse(bytes, ec);
+    // One arena per document: parsing allocates from it and the whole document is released at once.
+    // Values copied out of a document for keeping (raw JSON, untyped values) move to the default
+    // storage, so no record keeps a document's arena alive.
+    boost::json::value v =
+        boost::json::parse(bytes, ec, boost::json::make_shared_resource<boost::json::monotonic_resource>());
     if (ec)
         throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
     return v;

@@ -309,9 +309,10 @@ template <> struct Codec<TKDate> {
     static TKDate decode(const ValueReader& v) { return v.date(); }
     static boost::json::value encode(TKDate d, const EncoderOptions& options);
 };
-// Raw JSON passes through untouched: no key is converted at any depth.
+// Raw JSON passes through untouched: no key is converted at any depth. The copy moves to the default
+// storage, so that keeping it does not keep the parsed document alive.
 template <> struct Codec<boost::json::value> {
-    static boost::json::value decode(const ValueReader& v) { return v.json(); }
+    static boost::json::value decode(const ValueReader& v) { return boost::json::value(v.json(), {}); }
     static boost::json::value encode(const boost::json::value& j, const EncoderOptions&) { return j; }
 };
 template <class T> struct Codec<std::optional<T>> {

@@ -20,7 +20,7 @@ struct ConsoleSession {
     static ConsoleSession decode(const ValueReader& v) {
         if (!v.isObject())
             v.typeMismatch("Dictionary<String, Any>");
-        return {v.json().get_object()};
+        return {boost::json::object(v.json().get_object(), {})}; // default storage, not the document's
     }
     boost::json::value encode(const EncoderOptions&) const { return members; }
 };

@@ -333,3 +333,18 @@ TEST(Text, CanonicallyEquivalentTextsCompareAndHashAlike) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Decoder, RawValuesDoNotKeepTheParsedDocument) {
+    // A parsed document lives in an arena of its own; what a record keeps must not point into it.
+    const auto values = sharedJSONDecoder().decode<std::vector<boost::json::value>>(
+        std::string_view(R"(["text", {"k": [1, "x"]}, 2.5])"));
+    ASSERT_EQ(values.size(), 3u);
+    const boost::json::storage_ptr defaultStorage;
+    for (const auto& v : values)
+        EXPECT_EQ(v.storage().get(), defaultStorage.get());
+    EXPECT_EQ(values[1].as_object().at("k").as_array().at(1).as_string(), "x");
+}
+
+} // namespace
