@@ -302,9 +302,11 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
         QNetworkReply* reply = m_network->post(request, bytes);
         if (fromTimer)
             m_timerReplies.emplace_back(reply);
+        ++m_uploadsInFlight;
         co_await qCoro(reply).waitForFinished();
         if (!*alive)
             co_return;
+        --m_uploadsInFlight;
         std::erase_if(m_timerReplies, [reply](const QPointer<QNetworkReply>& r) { return !r || r == reply; });
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const bool transportFailed = reply->error() != QNetworkReply::NoError;

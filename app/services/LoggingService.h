@@ -126,6 +126,8 @@ class LoggingService : public QObject, public model::LogSink {
 
     std::vector<LogEntry> pendingLogs() const;
     bool isConnected() const { return m_isConnected; }
+    // Uploads sent and not yet answered.
+    std::size_t uploadsInFlight() const { return m_uploadsInFlight; }
 
   private:
     struct Pending {
@@ -158,6 +160,7 @@ class LoggingService : public QObject, public model::LogSink {
     model::Clock::Duration m_flushDeadline{0};
     bool m_timerSleeping = false;
     std::vector<QPointer<QNetworkReply>> m_timerReplies;
+    std::size_t m_uploadsInFlight = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

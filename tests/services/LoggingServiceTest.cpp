@@ -11,6 +11,9 @@
 
 #include "QtPrinters.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -113,6 +116,13 @@ class Logging : public ::testing::Test {
     }
     // Lets the queueing steps of earlier log calls run.
     void settle() { QCoreApplication::processEvents(); }
+    // Lets the client take in the answers of its uploads, as a quiet moment would.
+    void waitForUploads() {
+        QDeadlineTimer deadline(5000);
+        while (service->uploadsInFlight() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_EQ(service->uploadsInFlight(), 0u);
+    }
     void logMany(int from, int to) {
         for (int i = from; i < to; ++i)
             service->warn(QStringLiteral("m%1").arg(i), q("Test"));
@@ -289,6 +299,7 @@ TEST_F(Logging, SmallQueueWaitsForThirtyQuietSeconds) {
     auto requests = server.waitForRequests("POST", q("/api/logs"), 1);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(messagesOf(requests[0]), numbered(0, 9));
+    waitForUploads();
 
     // Each entry postpones the upload again.
     server.clearRequests();
