@@ -3,6 +3,7 @@
 #include "supervisor/Console.h"
 #include "supervisor/Context.h"
 #include "supervisor/ExecutorPool.h"
+#include "supervisor/Runtime.h"
 #include "supervisor/Serve.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -26,17 +27,18 @@ int run_supervisor(const DaemonConfig& config) {
     // Writes to a closed socket or pipe must fail with EPIPE, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Destroyed in reverse order: the runtime first (which ends every task still running and so
-    // kills a child still alive), then the cancellation signals its operations refer to, then the
-    // console the tasks wrote to.
-    Console console;
-    Context context{console};
-    ServeControl control;
+    // The console outlives everything that writes to it. Inside the block the runtime is built
+    // first and destroyed last: the cancellation signals hold the executors of the tasks they
+    // cancel, which need the runtime's services, and the tasks' coroutines refer to the signals, so
+    // the pending coroutines are dropped first, then the signals, then the runtime.
     int status = 0;
-    {
+    try {
+        Console console; // starts a writer thread per stream
+        Context context{console};
         // The main context runs serve, the child supervisor (with its pumps and memory watcher), the
         // accept loop and the signal wait on this thread; the relayed connections run on the workers.
-        asio::io_context runtime(1);
+        Runtime runtime(1);
+        ServeControl control;
         ExecutorPool workers(std::max(1u, std::thread::hardware_concurrency()));
         context.connections = &workers;
         asio::co_spawn(runtime, serve(context, config, control), [&](std::exception_ptr error, int result) {
@@ -48,8 +50,16 @@ int run_supervisor(const DaemonConfig& config) {
         });
         runtime.run();
         workers.stop();
+        // Ends the tasks still pending (which kills a child still alive) while the signals they
+        // refer to are alive.
+        runtime.drop_pending();
         // Nothing runs any more; let the console finish before the contexts its completions go to.
         console.flush();
+    } catch (const std::exception& error) {
+        // The console's threads, the runtime or its worker threads could not be started: this
+        // happens before any task runs, so nothing has been written through the console.
+        std::fprintf(stderr, "Failed building the Runtime: %s\n", error.what());
+        return 101;
     }
     return status;
 }

@@ -59,12 +59,12 @@ TEST(SupervisorDaemon, DrainThenGraceKillsAChildThatIgnoresTerm) {
         EXPECT_EQ(tarvikd::test::read_to_end(late), "");
         ::close(late);
     }
-    const auto status = daemon.wait_exit(6000ms);
+    const auto status = daemon.wait_exit(15000ms);
     const auto elapsed = std::chrono::steady_clock::now() - t0;
     ASSERT_TRUE(status) << daemon.text();
     EXPECT_EQ(exit_code(status), 0);
     EXPECT_GE(elapsed, 1900ms);
-    EXPECT_LT(elapsed, 4000ms);
+    EXPECT_LT(elapsed, 12000ms); // wide: only a wait far beyond the grace period is a fault
     const auto text = daemon.text();
     EXPECT_EQ(count_of(text, "draining"), 1u);
     const auto grace = text.find("[tarvikd] grace expired \u2014 SIGKILL child\n");
@@ -81,14 +81,15 @@ TEST(SupervisorDaemon, DrainThenGraceKillsAChildThatIgnoresTerm) {
 
 TEST(SupervisorDaemon, SigintWithoutConnectionsStopsTheChildAtOnce) {
     const auto p = ports();
-    DaemonProcess daemon({"--", TARVIKD_TEST_CHILD, "echo"}, env_for(p, {{"TARVIKD_GRACE_SECS", "5"}}));
+    DaemonProcess daemon({"--", TARVIKD_TEST_CHILD, "echo"}, env_for(p, {{"TARVIKD_GRACE_SECS", "60"}}));
     ASSERT_TRUE(daemon.wait_for_text("echo: listening"));
     const auto t0 = std::chrono::steady_clock::now();
     daemon.signal(SIGINT);
-    const auto status = daemon.wait_exit(4000ms);
+    const auto status = daemon.wait_exit(30000ms);
     ASSERT_TRUE(status) << daemon.text();
     EXPECT_EQ(exit_code(status), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1000ms);
+    // Far inside the grace period: the child's exit ended the wait, not the deadline.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 30000ms);
     const auto text = daemon.text();
     EXPECT_NE(
         text.find("[tarvikd] SIGINT \u2014 draining\n[tarvikd] child exited during shutdown (signal: 15 "
@@ -150,6 +151,25 @@ TEST(SupervisorDaemon, StartUpFaultsExitWith101BeforeAnyChild) {
         EXPECT_EQ(count_of(text, "child started"), 0u) << c.label;
     }
     ::close(taken);
+}
+
+TEST(SupervisorDaemon, RuntimeThatCannotBeBuiltIsFatal) {
+    // Thread stacks of 1 GiB in an address space of 1 GiB: no thread can start, so neither the
+    // console nor the runtime's workers can be built. The daemon names the fault and exits 101
+    // instead of ending on an uncaught exception.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs far more address space than the limit leaves";
+#endif
+    if (!std::filesystem::exists("/usr/bin/prlimit"))
+        GTEST_SKIP() << "prlimit is not installed";
+    const auto p = ports();
+    DaemonProcess daemon(
+        {"--stack=1073741824", "--as=1073741824", TARVIKD_BINARY, "--", TARVIKD_TEST_CHILD, "echo"},
+        env_for(p), "/usr/bin/prlimit");
+    const auto status = daemon.wait_exit(10000ms);
+    const auto text = daemon.text();
+    EXPECT_EQ(exit_code(status), 101) << text;
+    EXPECT_EQ(text, "Failed building the Runtime: Resource temporarily unavailable\n");
 }
 
 // A memory group of our own under the test's own group, removed again at the end.

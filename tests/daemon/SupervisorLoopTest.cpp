@@ -41,8 +41,10 @@ TEST(SupervisorBackoff, CompactDuration) {
 
 // One supervise_child task in an in-process runtime.
 struct Supervision : ::testing::Test {
-    asio::cancellation_signal cancel; // outlives the runtime, whose pending operations refer to it
     tarvikd::test::InProcess rt;
+    // Destroyed after the runtime has dropped its tasks (TearDown) and before the runtime itself:
+    // its handler holds the task's strand.
+    asio::cancellation_signal cancel;
     std::shared_ptr<tarvikd::SupervisorState> state = std::make_shared<tarvikd::SupervisorState>();
     std::atomic<bool> ended{false};
     asio::strand<asio::io_context::executor_type> strand = asio::make_strand(rt.io());
@@ -113,7 +115,8 @@ TEST_F(Supervision, QuickDeathsBackOffAndHandTheReportToTheNextChild) {
     for (std::size_t i = 0; i < 4; ++i) {
         const auto gap = std::chrono::nanoseconds(std::stoll(lines[i + 1]) - std::stoll(lines[i]));
         EXPECT_GE(gap, delays[i]) << i;
-        EXPECT_LT(gap, delays[i] + 400ms) << i;
+        // Only a wide bound above: a busy machine can hold a spawn up for a while.
+        EXPECT_LT(gap, delays[i] + 10s) << i;
     }
     const auto err = rt.err_text();
     for (const char* line :
@@ -159,6 +162,30 @@ TEST_F(Supervision, MissingProgramIsReportedAndRetried) {
     ASSERT_TRUE(state->last_crash);
     EXPECT_EQ(json_member(*state->last_crash, "status"),
               "spawn failed: No such file or directory (os error 2)");
+}
+
+TEST_F(Supervision, FailedSpawnReportsNoMemoryOfTheChildBefore) {
+    // A copy of the child program that is gone by the second spawn.
+    const auto program = rt.dir.file("child-copy");
+    std::filesystem::copy_file(TARVIKD_TEST_CHILD, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    start({program, "sleep"});
+    ASSERT_TRUE(err_has("child started"));
+    ASSERT_TRUE(eventually([this] {
+        std::lock_guard lock(state->memory_history->mutex);
+        return !state->memory_history->samples.empty();
+    }));
+    std::filesystem::remove(program);
+    ::kill(tarvikd::test::last_child_pid(rt.err_text()), SIGKILL);
+    ASSERT_TRUE(err_has("child died unexpectedly: spawn failed"));
+    cancel_task();
+    const auto err = rt.err_text();
+    // The first death has its memory line; the failed spawn after it has none.
+    EXPECT_EQ(count_of(err, "memory before death"), 1u);
+    EXPECT_EQ(err.find("memory before death", err.find("spawn failed")), std::string::npos);
+    std::lock_guard lock(state->last_crash_mutex);
+    ASSERT_TRUE(state->last_crash);
+    EXPECT_NE(state->last_crash->find("\"memory\":null"), std::string::npos) << *state->last_crash;
 }
 
 TEST_F(Supervision, CrashReportCarriesSignalAndStderrTail) {

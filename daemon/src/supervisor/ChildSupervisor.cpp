@@ -147,9 +147,15 @@ asio::awaitable<void> supervise_child(const Context& context, DaemonConfig confi
         const auto spawned_at = std::chrono::steady_clock::now();
         ChildOutcome outcome;
         outcome.oom_kills_before = read_oom_kill_count(context.cgroup);
+        // What the report of this attempt reads must be this attempt's own, even when the spawn
+        // fails before a watcher or a pump has run.
         {
             std::lock_guard lock(state->flight_recorder_mutex);
             state->flight_recorder.clear();
+        }
+        {
+            std::lock_guard lock(state->memory_history->mutex);
+            state->memory_history->samples.clear();
         }
         ChildProcess::LaunchPlan plan;
         plan.argv = config.child_command;

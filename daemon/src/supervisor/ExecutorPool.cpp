@@ -9,8 +9,15 @@ ExecutorPool::ExecutorPool(unsigned threads) {
         contexts_.push_back(std::make_unique<boost::asio::io_context>(1));
         guards_.push_back(boost::asio::make_work_guard(*contexts_.back()));
     }
-    for (auto& context : contexts_)
-        threads_.emplace_back([c = context.get()] { c->run(); });
+    try {
+        for (auto& context : contexts_)
+            threads_.emplace_back([c = context.get()] { c->run(); });
+    } catch (...) {
+        // A thread that cannot be started: the ones already running are stopped and joined, so
+        // that the failure reaches the caller instead of ending the process.
+        stop();
+        throw;
+    }
 }
 
 ExecutorPool::~ExecutorPool() {

@@ -5,6 +5,7 @@
 #include "LoopbackSocket.h"
 #include "supervisor/Console.h"
 #include "supervisor/Context.h"
+#include "supervisor/Runtime.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -159,7 +160,7 @@ class InProcess {
         , err_fd_(::open(dir.write("stderr", "").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC))
         , console_(out_fd_, err_fd_)
         , context{console_}
-        , io_(std::make_unique<boost::asio::io_context>())
+        , io_(std::make_unique<Runtime>())
         , work_(io_->get_executor()) {
         context.cgroup = CgroupFiles{dir.file("no-cgroup-v2"), dir.file("no-cgroup-v1")};
     }
@@ -173,16 +174,19 @@ class InProcess {
 
     ~InProcess() { stop(); }
 
-    // Stops the runtime and ends every task still running (a running child is killed).
+    // Stops the runtime and ends every task still running (a running child is killed). The context
+    // itself stays until the fixture goes, so cancellation signals declared after the fixture, whose
+    // handlers hold strands of it, can still be destroyed.
     void stop() {
-        if (!io_)
+        if (stopped_)
             return;
+        stopped_ = true;
         work_.reset();
         io_->stop();
         for (auto& t : pool_)
             t.join();
         console_.flush();
-        io_.reset(); // destroys the pending handlers, and with them the coroutines
+        io_->drop_pending(); // destroys the pending handlers, and with them the coroutines
         ::close(out_fd_);
         ::close(err_fd_);
     }
@@ -206,7 +210,8 @@ class InProcess {
     Context context;
 
   private:
-    std::unique_ptr<boost::asio::io_context> io_;
+    std::unique_ptr<Runtime> io_;
+    bool stopped_ = false;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
     std::vector<std::thread> pool_;
 };
