@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "ReleaseTool.h"
 #include "Supervisor.h"
+#include "common/Locale.h"
 #include "common/Utf8Sequence.h"
 
 #include <cerrno>
@@ -39,6 +40,7 @@ void ensure_standard_descriptors() {
 
 int run_main(int argc, char** argv) {
     ensure_standard_descriptors();
+    use_utf8_locale();
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> args(argv, argv + argc);

@@ -82,6 +82,62 @@ TEST_F(Activate, RefusesBeforeTouchingAnything) {
     EXPECT_TRUE(fs::exists(dir / "apps"));
 }
 
+TEST_F(Activate, RefusesPathsThatOverlap) {
+    // Each combination would let clearing the aside path, or moving the target there, delete one
+    // of the bundles. Every bundle below carries its own marker, and all must survive.
+    const std::string apps = dir / "apps";
+    fs::create_directories(dir / "links");
+    fs::create_symlink(apps, dir / "links/apps");
+    make_bundle(apps + "/Tarvik.old", "aside");
+    make_bundle(apps + "/Tarvik.old/Inner.app", "inside aside");
+    make_bundle(apps + "/Tarvik.app/Inner.app", "inside target");
+    make_bundle(staged + "/Nested.app", "inside staged");
+    struct Case {
+        const char* label;
+        std::string staged, target, error;
+    };
+    const auto canonical = [](const std::string& p) { return fs::weakly_canonical(p).string(); };
+    const std::string t = canonical(target), s = canonical(staged), old = canonical(apps + "/Tarvik.old");
+    const Case cases[] = {
+        {"target named like its own aside path", staged, apps + "/Tarvik.old",
+         "--target " + old + " is the same path as the aside path " + old},
+        {"staged is the aside path", apps + "/Tarvik.old", target,
+         "--staged " + old + " is the same path as the aside path " + old},
+        {"staged inside the aside path", apps + "/Tarvik.old/Inner.app", target,
+         "--staged " + old + "/Inner.app lies inside the aside path " + old},
+        {"same path written otherwise", apps + "/./Tarvik.old/", target,
+         "--staged " + old + " is the same path as the aside path " + old},
+        {"through a symbolic link", dir / "links/apps/Tarvik.old", target,
+         "--staged " + old + " is the same path as the aside path " + old},
+        {"staged is the target", target, target, "--staged " + t + " is the same path as --target " + t},
+        {"staged inside the target", target + "/Inner.app", target,
+         "--staged " + t + "/Inner.app lies inside --target " + t},
+        {"target inside staged", staged, staged + "/Nested.app",
+         "--target " + s + "/Nested.app lies inside --staged " + s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run_release({"activate", "--staged", c.staged, "--target", c.target}, context).text,
+                  "{\"error\":\"" + c.error + "\"}\n")
+            << c.label;
+    EXPECT_EQ(read_file(target + "/marker"), "old");
+    EXPECT_EQ(read_file(staged + "/marker"), "new");
+    EXPECT_EQ(read_file(apps + "/Tarvik.old/marker"), "aside");
+    EXPECT_EQ(read_file(apps + "/Tarvik.old/Inner.app/marker"), "inside aside");
+    EXPECT_EQ(read_file(target + "/Inner.app/marker"), "inside target");
+    EXPECT_EQ(read_file(staged + "/Nested.app/marker"), "inside staged");
+}
+
+TEST_F(Activate, StagedBundleMustBeARealFolder) {
+    const std::string link = dir / "staging/Link.app";
+    fs::create_symlink(staged, link);
+    const std::string file = dir / "staging/File.app";
+    write_file(file, "not a bundle");
+    for (const auto& path : {link, file})
+        EXPECT_EQ(run_release({"activate", "--staged", path, "--target", target}, context).text,
+                  "{\"error\":\"staged path is not a folder: " + path + "\"}\n");
+    EXPECT_EQ(read_file(target + "/marker"), "old");
+}
+
 TEST_F(Activate, WaitsForTheOldProcessAndFailsIfItStays) {
     // A process that ends soon: the swap follows.
     const pid_t short_lived = ::fork();

@@ -1,5 +1,6 @@
 // Downloads, check and stage against a release server on loopback.
 
+#include "common/Locale.h"
 #include "fixtures/release/ReleaseArchive.h"
 #include "fixtures/release/ReleaseFixtures.h"
 #include "fixtures/release/ReleaseServer.h"
@@ -12,7 +13,10 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <curl/curl.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 
 using namespace tarvikd::release;
@@ -199,6 +203,9 @@ TEST_F(ReleaseFlow, StageRefusesBadDownloads) {
          "", "unpack "},
         {"absolute symlink", make_zip({{"Tarvik.app/etc", "", ZipEntry::Kind::Symlink, "/etc"}}), "",
          "unpack "},
+        {"bundle is a link",
+         make_zip({{"Real/", "", ZipEntry::Kind::Dir}, {"Tarvik.app", "", ZipEntry::Kind::Symlink, "Real"}}),
+         "", "staged app is not a folder: Tarvik.app"},
         {"not an archive", "plain text", "", "unpack "},
         {"short digest", good, "abc", "artifact sha256 is not 64 hexadecimal digits: abc"},
         {"digest with a path", good, "../../" + good_sha.substr(6),
@@ -212,6 +219,13 @@ TEST_F(ReleaseFlow, StageRefusesBadDownloads) {
         const auto r = stage(1, dest);
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.text.rfind("{\"error\":\"" + c.expected_prefix, 0), 0u) << c.name << "\n" << r.text;
+        // Nothing of a failed run stays in its staging folder.
+        const std::string sha =
+            c.manifest_sha.empty() ? hex_encode(sha256_digest(c.archive)) : c.manifest_sha;
+        const std::string staging = dest + "/8-" + sha.substr(0, 12);
+        if (fs::exists(staging)) {
+            EXPECT_TRUE(fs::is_empty(staging)) << c.name;
+        }
     }
     EXPECT_FALSE(fs::exists(dest + "/escaped.txt"));
 
@@ -232,6 +246,63 @@ TEST_F(ReleaseFlow, StageCapsTheArchiveBody) {
     const auto r = stage(1, work / "staging");
     EXPECT_EQ(r.text, "{\"error\":\"read " + server.base() + "/a.zip: the body is larger than " +
                           std::to_string(zip.size() - 1) + " bytes\"}\n");
+    EXPECT_TRUE(fs::is_empty(work / ("staging/8-" + hex_encode(sha256_digest(zip)).substr(0, 12))));
+}
+
+TEST_F(ReleaseFlow, StageBoundsWhatAnArchiveUnpacksTo) {
+    context.unpack_limits.max_bytes = 1u << 20;
+    context.unpack_limits.max_entries = 50;
+    struct Case {
+        const char* name;
+        std::string archive;
+        std::string error;
+    };
+    // Ten megabytes of zeros compress to a few kilobytes.
+    std::vector<ZipEntry> many;
+    for (int i = 0; i < 51; ++i)
+        many.push_back({"Tarvik.app/f" + std::to_string(i), "x"});
+    const Case cases[] = {
+        {"one large file",
+         make_zip(
+             {{"Tarvik.app/", "", ZipEntry::Kind::Dir}, {"Tarvik.app/zeros", std::string(10u << 20, '\0')}}),
+         "the unpacked files pass 1048576 bytes"},
+        {"files adding up",
+         make_zip({{"a", std::string(600u << 10, '\0')}, {"b", std::string(600u << 10, '\0')}}),
+         "the unpacked files pass 1048576 bytes"},
+        {"many entries", make_zip(many), "the archive holds more than 50 entries"},
+    };
+    const std::string dest = work / "staging";
+    for (const auto& c : cases) {
+        ASSERT_LT(c.archive.size(), 200u << 10) << c.name;
+        const std::string sha = hex_encode(sha256_digest(c.archive));
+        server.put("/a.zip", c.archive);
+        publish(manifest_json(8, server.base() + "/a.zip", sha));
+        const auto r = stage(1, dest);
+        const std::string staging = dest + "/8-" + sha.substr(0, 12);
+        EXPECT_EQ(r.text, "{\"error\":\"unpack " + staging + "/artifact.zip: " + c.error + "\"}\n") << c.name;
+        EXPECT_TRUE(fs::is_empty(staging)) << c.name;
+    }
+}
+
+TEST_F(ReleaseFlow, StagesABundleWithNamesBeyondAscii) {
+    // The daemon switches to a UTF-8 locale at start; without it the archive library has no name
+    // for these entries.
+    ASSERT_TRUE(tarvikd::use_utf8_locale());
+    const fs::path root = work.path() / "tree";
+    const fs::path app = root / "Tarvik.app";
+    fs::create_directories(app / "Ressourcen/Übersetzungen");
+    write_file((app / "Ressourcen/Übersetzungen/Grüße — 日本語.txt").string(), "hallo");
+    write_file((app / "AppRun").string(), "#!/bin/sh\n");
+    ASSERT_TRUE(sign_bundle(app.string(), key.open(), context.team_id).ok());
+    const std::string zip = zip_tree(root);
+    const std::string sha = hex_encode(sha256_digest(zip));
+    server.put("/a.zip", zip);
+    publish(manifest_json(9, server.base() + "/a.zip", sha));
+    const auto r = stage(1, work / "staging");
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(read_file(work / ("staging/9-" + sha.substr(0, 12) +
+                                "/Tarvik.app/Ressourcen/Übersetzungen/Grüße — 日本語.txt")),
+              "hallo");
 }
 
 TEST(ReleaseHttp, StatusRedirectsCapsAndTimeouts) {
@@ -272,55 +343,132 @@ TEST(ReleaseHttp, StatusRedirectsCapsAndTimeouts) {
     ::unsetenv("ALL_PROXY");
 }
 
-TEST(ReleaseHttp, RefusesAnUntrustedCertificate) {
-    if (!fs::exists("/usr/bin/openssl"))
-        GTEST_SKIP() << "openssl is not installed";
+// A private authority, a certificate it issued for 127.0.0.1, and a TLS server presenting it.
+class PrivateAuthority : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/openssl"))
+            GTEST_SKIP() << "openssl is not installed";
+        const auto openssl = [](std::vector<std::string> args) {
+            args.insert(args.begin(), "/usr/bin/openssl");
+            const auto made = run_process(args);
+            ASSERT_EQ(made.status, 0) << made.err;
+        };
+        const std::string ec = "ec_paramgen_curve:P-256";
+        fs::create_directories(dir / "roots");
+        openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", ec, "-nodes", "-keyout", dir / "ca.key", "-out",
+                 dir / "roots/private.crt", "-days", "2", "-subj", "/CN=Tarvik Test Private Authority",
+                 "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"});
+        openssl({"req", "-new", "-newkey", "ec", "-pkeyopt", ec, "-nodes", "-keyout", dir / "server.key",
+                 "-out", dir / "server.csr", "-subj", "/CN=127.0.0.1"});
+        write_file(dir / "server.ext", "subjectAltName=IP:127.0.0.1\n");
+        openssl({"x509", "-req", "-in", dir / "server.csr", "-CA", dir / "roots/private.crt", "-CAkey",
+                 dir / "ca.key", "-CAcreateserial", "-out", dir / "server.crt", "-days", "1", "-extfile",
+                 dir / "server.ext"});
+
+        // The server binds a port of the system's choice and names it on its first lines.
+        int out[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        server = ::fork();
+        if (server == 0) {
+            ::dup2(out[1], 1);
+            const int null_fd = ::open("/dev/null", O_RDWR);
+            ::dup2(null_fd, 0);
+            ::dup2(null_fd, 2);
+            ::execl("/usr/bin/openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert",
+                    (dir / "server.crt").c_str(), "-key", (dir / "server.key").c_str(), "-www", nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string text;
+        char buffer[256];
+        const std::string key = "ACCEPT 127.0.0.1:";
+        for (;;) {
+            const auto line = text.find(key);
+            if (line != std::string::npos && text.find('\n', line) != std::string::npos)
+                break;
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        const auto at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << text;
+        url = "https://127.0.0.1:" + std::to_string(std::atoi(text.c_str() + at + key.size())) + "/";
+        options.total_timeout = std::chrono::milliseconds(10000);
+    }
+
+    void TearDown() override {
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            ::waitpid(server, nullptr, 0);
+        }
+    }
+
+    void expect_refused(const Result<std::string>& r) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().rfind("GET " + url + ": ", 0), 0u) << r.error();
+        EXPECT_NE(r.error().find("certificate"), std::string::npos) << r.error();
+    }
+
     TempDir dir;
-    const auto made = run_process({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                                   "-keyout", dir / "key.pem", "-out", dir / "cert.pem", "-days", "1",
-                                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    ASSERT_EQ(made.status, 0) << made.err;
-
-    // A free port for the TLS server.
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
-    const int port = ntohs(addr.sin_port);
-    ::close(probe);
-
-    const pid_t server = ::fork();
-    if (server == 0) {
-        const int null_fd = ::open("/dev/null", O_RDWR);
-        ::dup2(null_fd, 0);
-        ::dup2(null_fd, 1);
-        ::dup2(null_fd, 2);
-        const std::string accept = "127.0.0.1:" + std::to_string(port);
-        ::execl("/usr/bin/openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert",
-                (dir / "cert.pem").c_str(), "-key", (dir / "key.pem").c_str(), "-www", nullptr);
-        ::_exit(127);
-    }
-    // Wait until it listens.
-    for (int i = 0; i < 200; ++i) {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        const bool up = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(s);
-        if (up)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    pid_t server = -1;
+    std::string url;
     HttpOptions options;
-    options.total_timeout = std::chrono::milliseconds(5000);
-    const auto r = http_get(url, options);
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().rfind("GET " + url + ": ", 0), 0u) << r.error();
-    EXPECT_NE(r.error().find("certificate"), std::string::npos) << r.error();
+};
+
+TEST_F(PrivateAuthority, TrustComesFromTheRootsFolderAlone) {
+    // With the authority among the roots the server is reached: the server and the folder work.
+    options.trusted_roots = dir / "roots";
+    const auto trusted = http_get(url, options);
+    ASSERT_TRUE(trusted.ok()) << trusted.error();
+    EXPECT_FALSE(trusted->empty());
+
+    // The public roots do not hold it; neither does an empty or missing folder.
+    options.trusted_roots = kPublicRootsFolder;
+    expect_refused(http_get(url, options));
+    for (const std::string& folder : {dir / "empty", dir / "missing"}) {
+        fs::create_directories(dir / "empty");
+        options.trusted_roots = folder;
+        expect_refused(http_get(url, options));
+    }
+}
+
+TEST_F(PrivateAuthority, AnAuthorityAddedToTheSystemStoreIsRefused) {
+    // The authority goes into the system's store inside a mount namespace of a child process of
+    // its own, so the machine's store is never changed: the namespace ends with the child.
+    const std::string system_bundle = "/etc/ssl/certs/ca-certificates.crt";
+    if (!fs::exists(system_bundle))
+        GTEST_SKIP() << "no system certificate store";
+    write_file(dir / "system.crt", read_file(system_bundle) + "\n" + read_file(dir / "roots/private.crt"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((dir / "system.crt").c_str(), system_bundle.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(77);
+        // A client with the system's trust now reaches the server...
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(
+            curl, CURLOPT_WRITEFUNCTION,
+            +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+        const CURLcode system_trust = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        if (system_trust != CURLE_OK)
+            ::_exit(2);
+        // ...and the release download does not.
+        const auto r = http_get(url, options);
+        ::_exit(!r.ok() && r.error().find("certificate") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for this user";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the authority did not reach the system store";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the release download trusted the system store";
 }
 
 } // namespace

@@ -28,6 +28,49 @@ bool wait_for_exit(std::int32_t pid, const ReleaseContext& context) {
     }
 }
 
+// The path as the file system will reach it, for comparing paths only: the existing part with its
+// symbolic links resolved, the rest lexically normalised. The paths themselves are used as passed.
+std::filesystem::path comparable(const std::string& path) {
+    std::error_code ec;
+    auto resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec)
+        resolved = std::filesystem::absolute(path).lexically_normal();
+    // A trailing "/" leaves an empty last element, which would end every containment test early.
+    if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path())
+        resolved = resolved.parent_path();
+    return resolved;
+}
+
+// Whether `inner` is `outer` or lies below it.
+bool within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (i == inner.end() || *i != *o)
+            return false;
+    }
+    return true;
+}
+
+// The aside path is cleared and the target moved there: the three paths must be apart, none of them
+// inside another, or clearing the aside path deletes the bundle being installed, the installed one,
+// or both. A target named like "X.old" has itself as its aside path.
+Result<Done> paths_apart(const std::string& staged, const std::string& target, const std::string& aside) {
+    const std::pair<const char*, std::filesystem::path> paths[] = {{"--staged", comparable(staged)},
+                                                                   {"--target", comparable(target)},
+                                                                   {"the aside path", comparable(aside)}};
+    for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t b = 0; b < 3; ++b) {
+            if (a == b || !within(paths[a].second, paths[b].second))
+                continue;
+            const std::string relation =
+                paths[a].second == paths[b].second ? " is the same path as " : " lies inside ";
+            return fail(std::string(paths[a].first) + " " + paths[a].second.string() + relation +
+                        paths[b].first + " " + paths[b].second.string());
+        }
+    }
+    return Done{};
+}
+
 void remove_aside(const std::string& aside) {
     std::error_code ec;
     std::filesystem::remove_all(aside, ec);
@@ -59,12 +102,19 @@ Result<JsonObject> run_activate(const FlagMap& flags, const ReleaseContext& cont
     struct stat st {};
     if (::stat(staged->c_str(), &st) != 0)
         return fail("staged path missing: " + *staged);
+    // The bundle itself must be a folder: a symbolic link would be installed dangling or pointing
+    // anywhere.
+    if (::lstat(staged->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail("staged path is not a folder: " + *staged);
 
     // The aside path is cleared below: a target without a last name has none distinct from the
-    // target itself, so it is refused before anything is removed.
+    // target itself, so it is refused before anything is removed, and so is any overlap of the
+    // three paths.
     auto aside = backup_path(*target);
     if (!aside)
         return fail(aside.error());
+    if (auto apart = paths_apart(*staged, *target, *aside); !apart)
+        return fail(apart.error());
 
     remove_aside(*aside);
     bool moved_aside = false;

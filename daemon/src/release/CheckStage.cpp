@@ -5,9 +5,16 @@
 #include "release/StageArchive.h"
 #include "release/SystemError.h"
 
+#include <sodium.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
+#include <utility>
 
 namespace tarvikd::release {
 
@@ -38,6 +45,41 @@ Result<Lookup> read_lookup_flags(const FlagMap& flags, const ReleaseContext& con
     const auto base = flags.find("base");
     l.base = base != flags.end() ? base->second : context.default_base;
     return l;
+}
+
+// Empties the staging folder when the run fails after creating it.
+struct StagingCleanup {
+    std::string folder;
+    bool keep = false;
+    ~StagingCleanup() {
+        if (keep)
+            return;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(it->path(), ignored);
+        }
+    }
+};
+
+struct ArchiveFile {
+    int fd = -1;
+    ~ArchiveFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 } // namespace
@@ -93,26 +135,47 @@ Result<JsonObject> run_stage(const FlagMap& flags, const ReleaseContext& context
     if (ec)
         return fail("mkdir: " + os_error_text(ec.value()));
 
-    auto body = http_get(artifact.url, context.archive_http);
-    if (!body)
-        return fail(body.error());
-    const std::string digest = hex_encode(sha256_digest(*body));
+    // From here on a failure leaves the staging folder empty: a hostile or broken download must
+    // not leave gigabytes behind until the next run for the same build.
+    StagingCleanup cleanup{staging};
+
+    // The archive goes to its file as it arrives, hashed on the way; at most the archive cap is
+    // ever written, and nothing of it is held in memory.
+    const std::string archive = (fs::path(staging) / "artifact.zip").string();
+    ArchiveFile file;
+    file.fd = ::open(archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file.fd < 0)
+        return fail("write archive: " + os_error_text(errno));
+    crypto_hash_sha256_state hash;
+    crypto_hash_sha256_init(&hash);
+    int write_error = 0;
+    auto downloaded = http_get_into(artifact.url, context.archive_http, [&](std::string_view chunk) {
+        crypto_hash_sha256_update(&hash, reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
+        if (!write_all(file.fd, chunk)) {
+            write_error = errno;
+            return false;
+        }
+        return true;
+    });
+    if (write_error != 0)
+        return fail("write archive: " + os_error_text(write_error));
+    if (!downloaded)
+        return fail(downloaded.error());
+    if (::close(std::exchange(file.fd, -1)) != 0)
+        return fail("write archive: " + os_error_text(errno));
+    std::array<std::uint8_t, 32> sum{};
+    crypto_hash_sha256_final(&hash, sum.data());
+    const std::string digest = hex_encode(sum);
     std::string expected = artifact.sha256;
     std::transform(expected.begin(), expected.end(), expected.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (digest != expected)
         return fail("sha256 mismatch: manifest " + artifact.sha256 + " vs download " + digest);
 
-    const std::string archive = (fs::path(staging) / "artifact.zip").string();
-    std::string error;
-    if (!write_whole_file(archive, *body, error))
-        return fail("write archive: " + error);
-    body->clear();
-    body->shrink_to_fit();
-
     auto bundle = stage_archive(archive, staging, context);
     if (!bundle)
         return fail(bundle.error());
+    cleanup.keep = true;
     JsonObject result;
     result["build"] = manifest->build;
     result["notes_url"] = manifest->notes_url ? JsonValue(*manifest->notes_url) : JsonValue();

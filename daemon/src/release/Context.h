@@ -1,6 +1,7 @@
 #pragma once
 
 #include "release/HttpGet.h"
+#include "release/Unpack.h"
 
 #include <chrono>
 #include <functional>
@@ -17,6 +18,7 @@ struct ReleaseContext {
     std::string team_id;           // signing team expected in a bundle signature
     HttpOptions manifest_http;     // manifest and signature downloads
     HttpOptions archive_http;      // archive downloads
+    UnpackLimits unpack_limits;    // what a downloaded archive may unpack to
     std::chrono::milliseconds wait_limit{120000};
     std::chrono::milliseconds wait_step{200};
     // rename(2); tests replace it to simulate a failing file system.

@@ -7,13 +7,14 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvikd::release {
 
 Result<std::string> stage_archive(const std::string& archive, const std::string& dest,
                                   const ReleaseContext& context) {
-    auto unpacked = unpack_zip(archive, dest);
+    auto unpacked = unpack_zip(archive, dest, context.unpack_limits);
     if (!unpacked)
         return fail(unpacked.error());
 
@@ -36,6 +37,10 @@ Result<std::string> stage_archive(const std::string& archive, const std::string&
         return fail("archive contained no .app");
 
     const std::string bundle = dest + "/" + bundle_name;
+    // A symbolic link named like a bundle would be installed pointing anywhere, or nowhere.
+    struct stat st {};
+    if (::lstat(bundle.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail("staged app is not a folder: " + bundle_name);
     auto verified = verify_bundle(bundle, context.public_key_base64, context.team_id);
     if (!verified)
         return fail(verified.error());

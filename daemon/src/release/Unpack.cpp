@@ -130,7 +130,8 @@ struct WriteCloser {
 
 } // namespace
 
-Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest) {
+Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest,
+                        const UnpackLimits& limits) {
     const std::string prefix = "unpack " + archive_path + ": ";
     std::unique_ptr<archive, ReadCloser> in(archive_read_new());
     std::unique_ptr<archive, WriteCloser> out(archive_write_disk_new());
@@ -161,6 +162,8 @@ Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest
         }
     } restore{previous};
 
+    const std::string too_large = "the unpacked files pass " + std::to_string(limits.max_bytes) + " bytes";
+    std::uint64_t entries = 0, written = 0;
     for (;;) {
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(in.get(), &entry);
@@ -168,6 +171,14 @@ Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest
             break;
         if (r < ARCHIVE_WARN)
             return fail(prefix + archive_error_string(in.get()));
+        if (++entries > limits.max_entries)
+            return fail(prefix + "the archive holds more than " + std::to_string(limits.max_entries) +
+                        " entries");
+        // The declared size is checked up front, the bytes that arrive as they arrive: a size field
+        // can lie.
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0 &&
+            static_cast<std::uint64_t>(archive_entry_size(entry)) > limits.max_bytes - written)
+            return fail(prefix + too_large);
         const char* raw_name = archive_entry_pathname(entry);
         const std::string name = raw_name ? raw_name : "";
         std::string why;
@@ -201,6 +212,9 @@ Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest
                     break;
                 if (d < ARCHIVE_WARN)
                     return fail(prefix + archive_error_string(in.get()));
+                if (size > limits.max_bytes - written)
+                    return fail(prefix + too_large);
+                written += size;
                 if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
                     return fail(prefix + archive_error_string(out.get()));
             }
