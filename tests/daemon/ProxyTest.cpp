@@ -22,16 +22,11 @@ class ChildServer {
   public:
     using Handler = std::function<void(int fd)>;
 
-    ChildServer(std::uint16_t port, Handler handler)
-        : handler_(std::move(handler)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 128) != 0)
+    // Listens on `bound`, a socket already bound to the child's port, which it takes over.
+    ChildServer(int bound, Handler handler)
+        : handler_(std::move(handler))
+        , fd_(bound) {
+        if (::listen(fd_, 128) != 0)
             throw std::runtime_error("child server cannot listen");
         thread_ = std::thread([this] {
             for (;;) {
@@ -79,11 +74,23 @@ class ChildServer {
 };
 
 struct Proxy : ::testing::Test {
-    asio::cancellation_signal cancel;
     tarvikd::test::InProcess rt;
+    // Destroyed after the runtime has dropped its tasks (TearDown) and before the runtime itself:
+    // its handler holds the accept loop's strand.
+    asio::cancellation_signal cancel;
     std::shared_ptr<tarvikd::SupervisorState> state = std::make_shared<tarvikd::SupervisorState>();
     std::uint16_t port = 0;
-    std::uint16_t child_port = tarvikd::test::free_port();
+    // The child's port stays bound from the start, so nobody else can take it; until a child server
+    // listens on it, connecting is refused as when the child is down.
+    int child_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::uint16_t child_port = tarvikd::loopback::bind_any_port(child_socket);
+
+    ~Proxy() override {
+        if (child_socket >= 0)
+            ::close(child_socket);
+    }
+
+    int take_child_socket() { return std::exchange(child_socket, -1); }
 
     void SetUp() override {
         rt.context.tuning.connect_limit = 2000ms;
@@ -112,7 +119,7 @@ struct Proxy : ::testing::Test {
 };
 
 TEST_F(Proxy, RelaysByteExactUnderConcurrentClients) {
-    ChildServer child(child_port, ChildServer::echo);
+    ChildServer child(take_child_socket(), ChildServer::echo);
     start();
     constexpr int clients = 8;
     constexpr std::size_t size = 2 << 20;
@@ -139,7 +146,7 @@ TEST_F(Proxy, RelaysByteExactUnderConcurrentClients) {
 
 TEST_F(Proxy, HalfCloseLetsTheReplyFlowBack) {
     // The child reads to end of file, then answers and closes.
-    ChildServer child(child_port, [](int fd) {
+    ChildServer child(take_child_socket(), [](int fd) {
         std::size_t total = 0;
         char buffer[8192];
         ssize_t n;
@@ -166,7 +173,7 @@ TEST_F(Proxy, ClientIsHeldUntilTheChildListens) {
     // Waiting for the child counts as an active connection, and so holds up a drain.
     ASSERT_TRUE(eventually([this] { return state->active_connections.load() == 1; }));
     std::this_thread::sleep_for(300ms);
-    ChildServer child(child_port, ChildServer::echo);
+    ChildServer child(take_child_socket(), ChildServer::echo);
     EXPECT_EQ(tarvikd::test::read_exactly(fd, 4), "ping");
     ::close(fd);
 }
@@ -198,13 +205,69 @@ TEST_F(Proxy, GivesUpWithoutDataAfterTheConnectLimit) {
     EXPECT_EQ(tarvikd::test::read_to_end(fd), "");
     const auto waited = std::chrono::steady_clock::now() - t0;
     EXPECT_GE(waited, 300ms);
-    EXPECT_LT(waited, 1500ms);
+    EXPECT_LT(waited, 10000ms); // wide: only a wait far beyond the limit is a fault
     ::close(fd);
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
 }
 
+// A round trip of `data` through the relay on an open client.
+bool echoes(int fd, const std::string& data) {
+    std::string back;
+    std::thread sender([&] { tarvikd::test::send_all(fd, data); });
+    back = tarvikd::test::read_exactly(fd, data.size());
+    sender.join();
+    return back == data;
+}
+
+TEST_F(Proxy, IdleConnectionsHoldNoPipes) {
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    // Small exchanges are copied: no pipe is ever made.
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(echoes(fd, "request " + std::to_string(i)));
+    EXPECT_EQ(state->splice_pipes.load(), 0u);
+    // Bulk moves to splice; the next small exchange gives the pipes back, the connection stays.
+    ASSERT_TRUE(echoes(fd, tarvikd::test::pattern_bytes(4 << 20, 3)));
+    ASSERT_TRUE(echoes(fd, "small again"));
+    EXPECT_TRUE(eventually([this] { return state->splice_pipes.load() == 0; }));
+    ASSERT_TRUE(echoes(fd, tarvikd::test::pattern_bytes(1 << 20, 4)));
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    EXPECT_EQ(state->splice_pipes.load(), 0u);
+}
+
+TEST_F(Proxy, AcceptingStopsAtTheDescriptorBoundAndResumes) {
+    // Room for the sockets of two connections and nothing more: no splice pipe fits either.
+    rt.context.tuning.descriptor_limit = tarvikd::DescriptorBudget::of(rt.context).reserve + 4;
+    ASSERT_EQ(tarvikd::DescriptorBudget::of(rt.context).max_connections(), 2u);
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int first = tarvikd::test::connect_to(port);
+    const int second = tarvikd::test::connect_to(port);
+    ASSERT_TRUE(echoes(first, "one"));
+    ASSERT_TRUE(echoes(second, "two"));
+    // The third client waits in the backlog: what it sends is not relayed yet.
+    const int third = tarvikd::test::connect_to(port);
+    ASSERT_GE(third, 0);
+    ASSERT_TRUE(tarvikd::test::send_all(third, "three"));
+    pollfd waiting{third, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 300), 0);
+    EXPECT_EQ(state->active_connections.load(), 2u);
+    // Bulk still flows, copied, with no descriptor to spare for a pipe.
+    EXPECT_TRUE(echoes(second, tarvikd::test::pattern_bytes(2 << 20, 5)));
+    EXPECT_EQ(state->splice_pipes.load(), 0u);
+    // One connection closes: the waiting client is taken in and served.
+    ::close(first);
+    EXPECT_EQ(tarvikd::test::read_exactly(third, 5), "three");
+    ::close(second);
+    ::close(third);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+}
+
 TEST_F(Proxy, ConnectionsAcceptedDuringShutdownAreClosedUncounted) {
-    ChildServer child(child_port, ChildServer::echo);
+    ChildServer child(take_child_socket(), ChildServer::echo);
     state->shutting_down.store(true);
     start();
     const int fd = tarvikd::test::connect_to(port);

@@ -20,7 +20,9 @@ struct Tuning {
     std::chrono::seconds memory_window{30};                        // history kept
     std::chrono::seconds warning_interval{30};                     // at most one memory warning per this
     std::chrono::milliseconds shutdown_poll{100};                  // drain and grace checks
-    std::chrono::milliseconds stderr_settle{500}; // wait for the child's last stderr before a report
+    std::chrono::milliseconds stderr_settle{500};     // wait for the child's last stderr before a report
+    std::chrono::milliseconds accept_resume_poll{20}; // re-check of the connection bound while at it
+    std::uint64_t descriptor_limit = 0;               // 0: the process's RLIMIT_NOFILE
 };
 
 // What every task of supervisor mode reaches besides the shared state. Lives for the whole run.

@@ -25,6 +25,8 @@ class ExecutorPool {
     // The executor of the next worker, in turn.
     boost::asio::any_io_executor next();
 
+    std::size_t size() const { return contexts_.size(); }
+
     void stop();
 
   private:

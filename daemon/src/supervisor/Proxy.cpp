@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,27 +64,6 @@ void no_delay(tcp::socket& socket) {
     socket.set_option(tcp::no_delay(true), ignored);
 }
 
-// Both relays move everything read from `from` to `to` and, at end of file, shut down the sending
-// side of `to`. Any other error ends the relay: it throws, and the other direction is cancelled.
-
-// The plain form, through a buffer of our own.
-asio::awaitable<void> relay_copy(tcp::socket& from, tcp::socket& to) {
-    std::array<char, 8192> buffer;
-    for (;;) {
-        boost::system::error_code ec;
-        const std::size_t n = co_await from.async_read_some(asio::buffer(buffer),
-                                                            asio::redirect_error(asio::use_awaitable, ec));
-        if (ec == asio::error::eof) {
-            boost::system::error_code ignored;
-            to.shutdown(tcp::socket::shutdown_send, ignored);
-            co_return;
-        }
-        if (ec)
-            throw boost::system::system_error(ec);
-        co_await asio::async_write(to, asio::buffer(buffer.data(), n), asio::use_awaitable);
-    }
-}
-
 // A pipe between the two sockets for splice(2).
 struct SplicePipe {
     int read_end = -1, write_end = -1;
@@ -100,6 +80,8 @@ struct SplicePipe {
         const int size = ::fcntl(write_end, F_GETPIPE_SZ);
         capacity = size > 0 ? static_cast<std::size_t>(size) : 65536;
     }
+    SplicePipe(const SplicePipe&) = delete;
+    SplicePipe& operator=(const SplicePipe&) = delete;
     ~SplicePipe() {
         if (read_end >= 0)
             ::close(read_end);
@@ -107,6 +89,34 @@ struct SplicePipe {
             ::close(write_end);
     }
     bool ok() const { return read_end >= 0; }
+};
+
+// A splice pipe taken from the descriptor budget: made only while the descriptors it needs are
+// spare beyond those every counted connection may need for its two sockets, and returned when the
+// relay no longer needs it.
+class PipeLease {
+  public:
+    PipeLease(SupervisorState& state, const DescriptorBudget& budget)
+        : state_(state) {
+        const std::uint64_t in_use =
+            2 * state.active_connections.load() + 2 * (state.splice_pipes.fetch_add(1) + 1);
+        if (budget.reserve + in_use > budget.limit)
+            return;
+        pipe_.emplace();
+        if (!pipe_->ok())
+            pipe_.reset();
+    }
+    PipeLease(const PipeLease&) = delete;
+    PipeLease& operator=(const PipeLease&) = delete;
+    ~PipeLease() {
+        pipe_.reset();
+        state_.splice_pipes.fetch_sub(1);
+    }
+    SplicePipe* get() { return pipe_ ? &*pipe_ : nullptr; }
+
+  private:
+    SupervisorState& state_;
+    std::optional<SplicePipe> pipe_;
 };
 
 [[noreturn]] void throw_errno(int error) {
@@ -129,26 +139,53 @@ asio::awaitable<std::size_t> splice_waiting(int in, int out, std::size_t size, t
     }
 }
 
-// The fast form: the bytes go from socket to pipe to socket inside the kernel, never copied through
-// user space. Copying through an 8 KiB buffer costs two extra copies and many more system calls and
-// TCP segments per megabyte, which held the relay well below the direct path.
-asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to) {
-    SplicePipe pipe;
-    if (!pipe.ok()) {
-        co_await relay_copy(from, to);
-        co_return;
-    }
+void end_of_input(tcp::socket& to) {
+    boost::system::error_code ignored;
+    to.shutdown(tcp::socket::shutdown_send, ignored);
+}
+
+// Moves everything read from `from` to `to` and, at end of file, shuts down the sending side of
+// `to`. Any other error ends the relay: it throws, and the other direction is cancelled.
+//
+// Small reads (requests, short answers) are copied through the direction's own 8 KiB buffer: one
+// read and one write, where a splice costs two calls and a pipe. A read that fills the buffer
+// means more is waiting: the direction then moves to splice(2), socket to pipe to socket inside
+// the kernel, which for bulk saves two copies and many calls per megabyte. Once a splice moves
+// less than the buffer would have held, the flow has slowed again: the pipe is given back and
+// copying resumes, so an idle connection holds no pipe.
+asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
+                            const DescriptorBudget& budget) {
+    std::array<char, 8192> buffer;
+    std::optional<PipeLease> lease;
     for (;;) {
-        const std::size_t n = co_await splice_waiting(from.native_handle(), pipe.write_end, pipe.capacity,
+        SplicePipe* pipe = lease ? lease->get() : nullptr;
+        if (!pipe) {
+            lease.reset();
+            boost::system::error_code ec;
+            const std::size_t n = co_await from.async_read_some(
+                asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+            if (ec == asio::error::eof) {
+                end_of_input(to);
+                co_return;
+            }
+            if (ec)
+                throw boost::system::system_error(ec);
+            co_await asio::async_write(to, asio::buffer(buffer.data(), n), asio::use_awaitable);
+            if (n == buffer.size())
+                lease.emplace(state, budget);
+            continue;
+        }
+        const std::size_t n = co_await splice_waiting(from.native_handle(), pipe->write_end, pipe->capacity,
                                                       from, tcp::socket::wait_read);
         if (n == 0) {
-            boost::system::error_code ignored;
-            to.shutdown(tcp::socket::shutdown_send, ignored);
+            end_of_input(to);
             co_return;
         }
         for (std::size_t left = n; left > 0;)
-            left -=
-                co_await splice_waiting(pipe.read_end, to.native_handle(), left, to, tcp::socket::wait_write);
+            left -= co_await splice_waiting(pipe->read_end, to.native_handle(), left, to,
+                                            tcp::socket::wait_write);
+        if (n < buffer.size())
+            lease.reset(); // the pipe is empty: everything has been written out
     }
 }
 
@@ -158,8 +195,29 @@ bool resource_exhausted(int error) {
 
 } // namespace
 
+DescriptorBudget DescriptorBudget::of(const Context& context) {
+    DescriptorBudget budget;
+    budget.limit = context.tuning.descriptor_limit;
+    if (budget.limit == 0) {
+        rlimit limit{};
+        budget.limit = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                           ? static_cast<std::uint64_t>(limit.rlim_cur)
+                           : 1024;
+    }
+    // Standard streams, the listener, the main and worker event queues (three each), the child's
+    // pipes and pidfd, the memory watcher's reads, and some slack.
+    const std::uint64_t workers = context.connections ? context.connections->size() : 0;
+    budget.reserve = 32 + 3 * (workers + 1);
+    return budget;
+}
+
+std::uint64_t DescriptorBudget::max_connections() const {
+    return limit > reserve + 2 ? (limit - reserve) / 2 : 1;
+}
+
 asio::awaitable<void> proxy_connection(const Context& context, tcp::socket client, DaemonConfig config,
-                                       [[maybe_unused]] ConnectionCount counted) {
+                                       ConnectionCount counted) {
+    const DescriptorBudget budget = DescriptorBudget::of(context);
     no_delay(client);
     auto ex = co_await asio::this_coro::executor;
     const auto deadline = std::chrono::steady_clock::now() + context.tuning.connect_limit;
@@ -188,7 +246,8 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
     }
     no_delay(upstream);
     try {
-        co_await (relay(client, upstream) && relay(upstream, client));
+        SupervisorState& state = counted.state();
+        co_await (relay(client, upstream, state, budget) && relay(upstream, client, state, budget));
     } catch (const boost::system::system_error&) {
         // A read or write error on either side ends the connection; nothing is reported.
     }
@@ -198,7 +257,14 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
                                   std::shared_ptr<SupervisorState> state) {
     auto ex = co_await asio::this_coro::executor;
     asio::steady_timer pause(ex);
+    const std::uint64_t bound = DescriptorBudget::of(context).max_connections();
     for (;;) {
+        // Past the bound, new clients wait in the listener's backlog until connections close: a
+        // client accepted without descriptors for its upstream would only hang.
+        while (state->active_connections.load() >= bound) {
+            pause.expires_after(context.tuning.accept_resume_poll);
+            co_await pause.async_wait(asio::use_awaitable);
+        }
         const int fd = ::accept4(listener.native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             const int error = errno;

@@ -22,6 +22,18 @@ int bind_listener(std::uint16_t port, int& error);
 boost::asio::awaitable<void> accept_loop(const Context& context, boost::asio::ip::tcp::acceptor listener,
                                          DaemonConfig config, std::shared_ptr<SupervisorState> state);
 
+// How many descriptors the proxy may use: the process's limit (or the tuning's, in tests), less a
+// reserve for everything else the daemon holds. Each counted connection may need two (its sockets);
+// splice pipes are made only from what is spare beyond that.
+struct DescriptorBudget {
+    std::uint64_t limit = 0;
+    std::uint64_t reserve = 0;
+
+    static DescriptorBudget of(const Context& context);
+    // The most connections accepted at once; the accept loop waits while this many are counted.
+    std::uint64_t max_connections() const;
+};
+
 // One in active_connections for as long as it lives. The accept loop takes it before it hands a
 // connection over, so that a drain never misses a connection whose task has not run yet; the task
 // then owns it (moved in), and it drops when the task ends, however it ends, or when a task that
@@ -34,6 +46,8 @@ class ConnectionCount {
     ConnectionCount& operator=(const ConnectionCount&) = delete;
     ConnectionCount& operator=(ConnectionCount&&) = delete;
     ~ConnectionCount();
+
+    SupervisorState& state() const { return *state_; }
 
   private:
     std::shared_ptr<SupervisorState> state_; // empty once moved from

@@ -24,6 +24,8 @@ struct SupervisorState {
     // Samples of the current child's memory; the watcher holds a handle of its own.
     std::shared_ptr<MemoryHistory> memory_history = std::make_shared<MemoryHistory>();
     std::atomic<std::uint64_t> active_connections{0};
+    // Splice pipes held by relayed connections (two descriptors each).
+    std::atomic<std::uint64_t> splice_pipes{0};
 
     // The last bytes the child wrote to stderr since its spawn (at most recorder_capacity).
     std::mutex flight_recorder_mutex;
