@@ -115,7 +115,7 @@ SceneSync::LoadGuard::LoadGuard(LoadGuard&& other) noexcept
 
 SceneSync::LoadGuard& SceneSync::LoadGuard::operator=(LoadGuard&& other) noexcept {
     if (this != &other) {
-        release();
+        release(PendingReload::announce);
         m_gate = std::move(other.m_gate);
         m_sceneId = std::move(other.m_sceneId);
         m_flight = std::exchange(other.m_flight, 0);
@@ -124,22 +124,35 @@ SceneSync::LoadGuard& SceneSync::LoadGuard::operator=(LoadGuard&& other) noexcep
 }
 
 SceneSync::LoadGuard::~LoadGuard() {
-    release();
+    release(PendingReload::announce);
 }
 
-void SceneSync::LoadGuard::release() {
+void SceneSync::LoadGuard::release(PendingReload pending) {
     const quint64 flight = std::exchange(m_flight, 0);
     if (flight == 0 || !m_gate) {
         return;
     }
     m_gate->checkThread();
-    if (m_gate->isCurrent(m_sceneId, flight)) {
-        m_gate->end(m_sceneId, std::nullopt, std::nullopt);
+    if (!m_gate->isCurrent(m_sceneId, flight)) {
+        return;
+    }
+    const bool reloadAsked = m_gate->end(m_sceneId, std::nullopt, std::nullopt);
+    if (reloadAsked && pending == PendingReload::announce) {
+        // Queued: the guard may be going away in the middle of unwinding its load.
+        QPointer<SceneSync> gate = m_gate;
+        QMetaObject::invokeMethod(
+            gate.data(),
+            [gate, sceneId = m_sceneId] {
+                if (gate) {
+                    Q_EMIT gate->reloadDue(sceneId);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void SceneSync::LoadGuard::cancel() {
-    release();
+    release(PendingReload::drop);
 }
 
 QCoro::Task<bool> SceneSync::LoadGuard::finish(std::optional<QString> head, std::optional<QString> etag) {

@@ -61,6 +61,12 @@ class SceneSync final : public QObject {
     QCoro::Task<> reset();
     QCoro::Task<bool> isInFlight(QString sceneId) const;
 
+  Q_SIGNALS:
+    // A load ended without an answer (an error thrown out of it) while a reload of the scene was
+    // asked for: nobody got true from finish(), so whoever starts loads starts the reload now.
+    // Delivered from the event loop, never from inside the guard that ended the load.
+    void reloadDue(const QString& sceneId);
+
   private:
     friend class LoadGuard;
 
@@ -80,7 +86,8 @@ class SceneSync final : public QObject {
 // Ends one admitted load exactly once. Create it right after begin() answered proceed and keep it
 // for the whole load. On the paths that have an answer, call finish(); a load that is cancelled
 // calls cancel(); a guard that goes away still open (an error thrown out of the load) ends the
-// load the way cancel() does.
+// load without head or tag too, but a reload asked for meanwhile is not lost: the gate announces
+// it with reloadDue().
 //
 // A guard only ever ends its own admission: after reset() has let another load of the scene in,
 // finishing the old load still stores its head and tag but leaves the newer load in flight and
@@ -107,7 +114,8 @@ class SceneSync::LoadGuard {
     void cancel();
 
   private:
-    void release();
+    enum class PendingReload { drop, announce };
+    void release(PendingReload pending);
 
     QPointer<SceneSync> m_gate;
     QString m_sceneId;

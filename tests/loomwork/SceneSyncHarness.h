@@ -89,7 +89,9 @@ class GatedLoader : public QObject {
   public:
     GatedLoader(SceneSync& gate, ScriptedServer& server)
         : m_gate(gate)
-        , m_server(server) {}
+        , m_server(server) {
+        connect(&gate, &SceneSync::reloadDue, this, &GatedLoader::request);
+    }
 
     int errors = 0;
 

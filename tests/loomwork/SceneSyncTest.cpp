@@ -89,6 +89,8 @@ TEST(SceneSyncTest, HeadsAndTagsLiveApartFromTheLoadMarks) {
 
 TEST(SceneSyncTest, GuardEndsItsOwnAdmissionExactlyOnce) {
     SceneSync gate;
+    QStringList due;
+    QObject::connect(&gate, &SceneSync::reloadDue, &gate, [&due](const QString& id) { due.append(id); });
     {
         const Decision d = QCoro::waitFor(gate.begin(q("s")));
         SceneSync::LoadGuard guard(gate, q("s"), d);
@@ -96,7 +98,10 @@ TEST(SceneSyncTest, GuardEndsItsOwnAdmissionExactlyOnce) {
         QCoro::waitFor(gate.begin(q("s"))); // asks for a reload
         SceneSync::LoadGuard moved(std::move(guard));
         EXPECT_FALSE(guard.isOpen());
-    } // going away open: ended without head, tag or reload
+    } // going away open: ended without head or tag; the reload asked for is announced, later
+    EXPECT_TRUE(due.isEmpty());
+    settle();
+    EXPECT_EQ(due, QStringList{q("s")});
     EXPECT_FALSE(QCoro::waitFor(gate.isInFlight(q("s"))));
     // The dropped reload left no pending mark behind.
     Decision d = QCoro::waitFor(gate.begin(q("s")));
@@ -283,11 +288,18 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {q("s - -")}},
         SequenceCase{"ErrorThrownOutOfLoadStillEndsIt",
-                     {request(), request(), answer(0, thrown())},
+                     {request(), answer(0, thrown())},
                      {q("s - -")},
                      0,
                      false,
                      {q("s - -")},
+                     1},
+        SequenceCase{"ReloadAskedDuringALoadThatThrowsStillRuns",
+                     {request(), request(), answer(0, thrown()), answer(1, snapshot("h1", "e1"))},
+                     {q("s - -"), q("s - -")},
+                     0,
+                     false,
+                     {q("s h1 e1")},
                      1},
         SequenceCase{"ForgetDuringLoadIsUndoneByItsHead",
                      {request(), answer(0, snapshot("h1", "e1")), request(), forget(),
