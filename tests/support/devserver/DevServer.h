@@ -3,7 +3,9 @@
 #include "SeedState.h"
 
 #include "support/FakeServer.h"
+#include "support/StorageBucket.h"
 #include "support/TokenAuth.h"
+#include "support/routes/ServiceRoutes.h"
 
 #include <QMap>
 
@@ -14,7 +16,9 @@ namespace tarvik::devserver {
 
 // A fake workspace server that serves a seeded workspace: sign-in, the current user, the world list
 // and full worlds, the scene fetch (snapshot, delta, 304), the account and scene event streams, log
-// upload and the health probe. Routes live in small files per area (DevRoutes.h); tests can add or
+// upload, the health probe, and the service routes the tests use (jobs, subscriptions and schedule
+// preview, upload presign with its storage bucket, heartbeat, GitHub, icons, asset types) with the
+// seed's data. Routes live in small files per area (DevRoutes.h); tests can add or
 // override routes through server().
 class DevServer {
   public:
@@ -23,6 +27,8 @@ class DevServer {
     bool start(quint16 port = 0);
     tarvik::testing::FakeServer& server() { return m_server; }
     tarvik::testing::TokenAuth& auth() { return m_auth; }
+    tarvik::testing::StorageBucket& bucket() { return m_bucket; }
+    tarvik::testing::ServiceRoutes& services() { return m_services; }
     const SeedState& seed() const { return m_seed; }
 
     // The account stream ("/api/me/stream"); every client gets a "hello" event first.
@@ -35,6 +41,8 @@ class DevServer {
   private:
     SeedState m_seed;
     tarvik::testing::TokenAuth m_auth;
+    tarvik::testing::StorageBucket m_bucket;
+    tarvik::testing::ServiceRoutes m_services{m_auth, m_bucket};
     std::shared_ptr<tarvik::testing::EventStream> m_accountStream;
     std::mutex m_streamsMutex;
     QMap<QString, std::shared_ptr<tarvik::testing::EventStream>> m_sceneStreams;

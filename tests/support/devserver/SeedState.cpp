@@ -86,6 +86,12 @@ SeedState SeedState::fromJson(const json::value& seed) {
         throw std::runtime_error("seed: the user needs an \"email\" and the seed a \"password\"");
     }
     state.m_config = requireObject(root, "config", "seed");
+    if (const json::value* services = root.if_contains("services")) {
+        if (!services->is_object()) {
+            throw std::runtime_error("seed: \"services\" must be an object");
+        }
+        state.m_services = services->as_object();
+    }
     for (const json::value& w : arrayOrEmpty(root, "worlds")) {
         if (!w.is_object()) {
             throw std::runtime_error("seed: every world must be an object");
@@ -112,6 +118,30 @@ SeedState SeedState::fromJson(const json::value& seed) {
         }
     }
     return state;
+}
+
+std::vector<std::pair<QString, json::value>> SeedState::jobReplies() const {
+    std::vector<std::pair<QString, json::value>> replies;
+    for (const Scene& s : m_scenes) {
+        for (const json::value& j : arrayOrEmpty(s.entry, "jobs")) {
+            if (!j.is_object()) {
+                continue;
+            }
+            json::object job = j.as_object();
+            json::array messages;
+            if (const json::value* m = job.if_contains("messages"); m && m->is_array()) {
+                messages = m->as_array();
+            }
+            job.erase("messages");
+            if (!job.contains("userId")) {
+                job["userId"] = m_user.at("id");
+            }
+            const QString id = text(job, "id");
+            replies.emplace_back(id,
+                                 json::object{{"job", std::move(job)}, {"messages", std::move(messages)}});
+        }
+    }
+    return replies;
 }
 
 const SeedState::Scene* SeedState::scene(const QString& id) const {

@@ -19,7 +19,9 @@ namespace tarvik::devserver {
 // world's own "head" and "assets", and "scenes": each with "record" (the scene row), "myRole",
 // "head" (its state hash), "history" (older state hash -> {"changed": [cell ids], "removed":
 // [ids]}), "members", "assets", "jobs", "assetGroupOrder", "jobCounts", "layers",
-// "layerDestinations". The world itself can be fetched like a scene.
+// "layerDestinations". The world itself can be fetched like a scene. "services" (optional) holds
+// what the service routes serve: "githubUsers" (GitHub user records), "icons" (the icon
+// catalogue) and "assetTypes" (the provider definitions).
 class SeedState {
   public:
     // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.
@@ -46,6 +48,12 @@ class SeedState {
     QByteArray etagOf(const QString& sceneId) const;
     bool hasScene(const QString& sceneId) const;
 
+    // The "services" section (empty when the seed has none).
+    const boost::json::object& services() const { return m_services; }
+    // Every job of every scene as "/api/jobs/<id>" answers it: {"job": ..., "messages": [...]},
+    // keyed by job id. A job without "userId" is the seeded user's.
+    std::vector<std::pair<QString, boost::json::value>> jobReplies() const;
+
   private:
     struct Scene {
         boost::json::object entry; // the seed entry of the scene (or of the world)
@@ -62,6 +70,7 @@ class SeedState {
     QString m_email;
     QString m_password;
     boost::json::object m_config;
+    boost::json::object m_services;
     std::vector<boost::json::object> m_worlds;
     std::vector<Scene> m_scenes;
 };

@@ -14,6 +14,28 @@ void installServiceRoutes(DevServer& dev) {
     auto& server = dev.server();
     const auto& auth = dev.auth();
 
+    // The same routes the service tests run against, filled from the seed.
+    dev.bucket().install(server);
+    auto& services = dev.services();
+    services.install(server);
+    for (auto& [id, reply] : dev.seed().jobReplies()) {
+        services.addJob(id, std::move(reply));
+    }
+    const boost::json::object& seeded = dev.seed().services();
+    if (const auto* users = seeded.if_contains("githubUsers"); users && users->is_array()) {
+        for (const boost::json::value& user : users->as_array()) {
+            if (user.is_object()) {
+                services.addGitHubUser(user.as_object());
+            }
+        }
+    }
+    if (const auto* icons = seeded.if_contains("icons")) {
+        services.setIcons(*icons);
+    }
+    if (const auto* types = seeded.if_contains("assetTypes")) {
+        services.setAssetTypes(*types);
+    }
+
     // Log batches are accepted with 201; the development server only counts their entries.
     server.route("POST", QStringLiteral("/api/logs"), auth.protect([](const Request& r) {
         boost::json::error_code ec;

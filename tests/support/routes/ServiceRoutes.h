@@ -27,6 +27,7 @@
 //                                         "q" (no case), at most "limit"
 //   GET    /api/github/users/:login       that user, or 404 {"error": "Not Found"}
 //   GET    /api/icons                     the catalogue set with setIcons() (no token needed)
+//   GET    /api/asset-types               the provider definitions set with setAssetTypes() ([] before)
 
 #include "support/FakeServer.h"
 #include "support/StorageBucket.h"
@@ -61,6 +62,10 @@ class ServiceRoutes {
     void setIcons(boost::json::value catalogue) {
         std::lock_guard lock(d->mutex);
         d->icons = std::move(catalogue);
+    }
+    void setAssetTypes(boost::json::value providers) {
+        std::lock_guard lock(d->mutex);
+        d->assetTypes = std::move(providers);
     }
     // The stored subscription, as the routes answer it.
     std::optional<boost::json::object> subscription(const QString& id) const {
@@ -216,6 +221,11 @@ class ServiceRoutes {
             std::lock_guard lock(state->mutex);
             return Response::json(state->icons);
         });
+
+        server.route("GET", QStringLiteral("/api/asset-types"), auth.protect([state](const Request&) {
+            std::lock_guard lock(state->mutex);
+            return Response::json(state->assetTypes);
+        }));
     }
 
   private:
@@ -226,6 +236,7 @@ class ServiceRoutes {
         std::map<std::string, boost::json::value> jobs;
         std::vector<boost::json::object> githubUsers;
         boost::json::value icons = boost::json::object{{"tintColors", boost::json::array()}};
+        boost::json::value assetTypes = boost::json::array();
 
         std::string newId(const char* prefix) {
             std::lock_guard lock(mutex);

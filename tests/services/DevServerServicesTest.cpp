@@ -1,0 +1,115 @@
+// The service clients against the seeded development server: what it serves for a person clicking
+// through the application must read as the clients read a real server.
+#include "api/APIService.h"
+#include "api/APITestSupport.h"
+#include "api/AssetTypesEndpoint.h"
+#include "services/github/GitHubService.h"
+#include "services/icons/IconService.h"
+#include "services/jobs/JobsService.h"
+#include "services/upload/UploadService.h"
+
+#include "DevServer.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik::services::test {
+namespace {
+
+using api::test::FakeEnvironment;
+using api::test::finish;
+using api::test::LogCapture;
+
+class DevServerServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dev = std::make_unique<devserver::DevServer>(
+            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
+        ASSERT_TRUE(dev->start());
+        env.serverURL = dev->server().baseUrl().toString();
+        env.token = QString::fromUtf8(dev->auth().validToken());
+        logs = std::make_shared<LogCapture>();
+        model::setLogSink(logs);
+        api = std::make_unique<api::APIService>(env, clock);
+    }
+    void TearDown() override {
+        clock.advance(std::chrono::hours(1));
+        api.reset();
+        model::setLogSink(nullptr);
+    }
+    QString token() const { return *env.token; }
+
+    std::unique_ptr<devserver::DevServer> dev;
+    FakeEnvironment env;
+    model::ManualClock clock;
+    std::shared_ptr<LogCapture> logs;
+    std::unique_ptr<api::APIService> api;
+};
+
+TEST_F(DevServerServicesTest, SeededJobsAndSchedules) {
+    JobsService jobs(*api);
+    // A seeded job of a scene, messages included; one without a user is the signed-in user's.
+    auto job = finish(jobs.fetchJob(QStringLiteral("j-launch-metrics"), token()));
+    ASSERT_TRUE(job->value) << api::describeError(job->error).toStdString();
+    EXPECT_EQ(job->value->job.userId, QStringLiteral("u-ada"));
+    EXPECT_EQ(job->value->messages.size(), 2u);
+    auto prompt = finish(jobs.fetchJobPrompt(QStringLiteral("j-launch-metrics"), token()));
+    ASSERT_TRUE(prompt->value);
+    EXPECT_EQ(*prompt->value, QStringLiteral("How many sign-ups this week?"));
+
+    // A schedule: created, previewed, run now and deleted.
+    SchedulePayload schedule;
+    schedule.intervalSeconds = 3600;
+    auto created = finish(jobs.createSubscription(QStringLiteral("s-launch"),
+                                                  QStringLiteral("Check the build"), schedule, token()));
+    ASSERT_TRUE(created->value) << api::describeError(created->error).toStdString();
+    auto runs = finish(jobs.previewSchedule(std::nullopt, 3600, 3, token()));
+    ASSERT_TRUE(runs->value) << api::describeError(runs->error).toStdString();
+    EXPECT_EQ(runs->value->size(), 3u);
+    const auto trigger = finish(jobs.triggerSchedule(*created->value, token()));
+    EXPECT_FALSE(trigger->error) << api::describeError(trigger->error).toStdString();
+    const auto removed = finish(jobs.deleteSchedule(*created->value, token()));
+    EXPECT_FALSE(removed->error) << api::describeError(removed->error).toStdString();
+}
+
+TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
+    UploadService uploads(*api);
+    auto first =
+        finish(uploads.uploadData("picture bytes", QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
+                                  QStringLiteral("s-launch"), std::nullopt, token()));
+    ASSERT_TRUE(first->value) << api::describeError(first->error).toStdString();
+    ASSERT_EQ(dev->bucket().uploads().size(), 1);
+    EXPECT_EQ(dev->bucket().uploads().front().body, QByteArray("picture bytes"));
+    // The same file again: the server has it, nothing is sent.
+    auto again =
+        finish(uploads.uploadData("picture bytes", QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
+                                  QStringLiteral("s-launch"), std::nullopt, token()));
+    ASSERT_TRUE(again->value);
+    EXPECT_EQ(*again->value, *first->value);
+    EXPECT_EQ(dev->bucket().uploads().size(), 1);
+}
+
+TEST_F(DevServerServicesTest, GitHubIconsAndAssetTypesComeFromTheSeed) {
+    GitHubService github(*api);
+    auto hits = finish(github.searchUsers(QStringLiteral("GRAC"), 10));
+    ASSERT_TRUE(hits->value) << api::describeError(hits->error).toStdString();
+    ASSERT_EQ(hits->value->size(), 2u);
+    EXPECT_EQ((*hits->value)[0].login, QStringLiteral("grace"));
+    auto grace = finish(github.fetchUser(QStringLiteral("grace")));
+    ASSERT_TRUE(grace->value) << api::describeError(grace->error).toStdString();
+    EXPECT_EQ(grace->value->name, QStringLiteral("Grace Hopper"));
+    EXPECT_EQ(grace->value->publicRepos, 12);
+
+    auto icons = finish(fetchIcons(*api));
+    ASSERT_TRUE(icons->value) << api::describeError(icons->error).toStdString();
+    ASSERT_TRUE(icons->value->sceneIcons);
+    EXPECT_EQ(icons->value->sceneIcons->size(), 2u);
+    EXPECT_EQ(icons->value->tintColors.size(), 4u);
+
+    auto providers = finish(api::fetchAssetTypes(*api));
+    ASSERT_TRUE(providers->value) << api::describeError(providers->error).toStdString();
+    ASSERT_EQ(providers->value->size(), 2u);
+    EXPECT_EQ((*providers->value)[0].assetTypes.size(), 2u);
+}
+
+} // namespace
+} // namespace tarvik::services::test
