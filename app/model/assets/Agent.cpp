@@ -2,54 +2,6 @@
 
 namespace tarvik::model {
 
-AgentExecutor AgentExecutor::decode(const KeyedReader& r) {
-    return {r.decode<QString>("tool"), r.decode<std::map<QString, QString>>("params")};
-}
-
-void AgentExecutor::encode(KeyedWriter& w) const {
-    w.encode("tool", tool);
-    w.encode("params", params);
-}
-
-ModelReasoningConfig ModelReasoningConfig::decode(const KeyedReader& r) {
-    return {r.decode<std::vector<QString>>("levels"), r.optional<QString>("default")};
-}
-
-void ModelReasoningConfig::encode(KeyedWriter& w) const {
-    w.encode("levels", levels);
-    w.encode("default", defaultLevel);
-}
-
-Agent Agent::decode(const KeyedReader& r) {
-    Agent a;
-    a.id = r.decode<QString>("id");
-    a.agentId = r.decode<QString>("agentId");
-    a.displayName = r.decode<QString>("displayName");
-    a.description = r.optional<QString>("description");
-    a.icon = r.decode<QString>("icon");
-    a.color = r.decode<QString>("color");
-    a.costTier = r.optional<QString>("costTier");
-    a.systemPrompt = r.optional<QString>("systemPrompt");
-    a.executor = r.optional<AgentExecutor>("executor");
-    a.section = r.optional<QString>("section");
-    a.reasoning = r.optional<ModelReasoningConfig>("reasoning");
-    return a;
-}
-
-void Agent::encode(KeyedWriter& w) const {
-    w.encode("id", id);
-    w.encode("agentId", agentId);
-    w.encode("displayName", displayName);
-    w.encode("description", description);
-    w.encode("icon", icon);
-    w.encode("color", color);
-    w.encode("costTier", costTier);
-    w.encode("systemPrompt", systemPrompt);
-    w.encode("executor", executor);
-    w.encode("section", section);
-    w.encode("reasoning", reasoning);
-}
-
 std::optional<Agent> Agent::resolve(const std::vector<Agent>& agents, const std::optional<QString>& handle) {
     if (handle)
         for (const auto& a : agents)

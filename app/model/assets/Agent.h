@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <map>
 #include <optional>
@@ -14,10 +13,7 @@ struct AgentExecutor {
     QString tool;
     std::map<QString, QString> params; // member names are data, never converted
 
-    TK_RECORD_FIELDS(AgentExecutor, tool, params)
-
-    static AgentExecutor decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AgentExecutor, TK_FIELD(tool, required), TK_FIELD(params, required))
 };
 
 // The reasoning-effort levels an agent offers; the default level travels under "default".
@@ -25,10 +21,8 @@ struct ModelReasoningConfig {
     std::vector<QString> levels;
     std::optional<QString> defaultLevel;
 
-    TK_RECORD_FIELDS(ModelReasoningConfig, levels, defaultLevel)
-
-    static ModelReasoningConfig decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ModelReasoningConfig, TK_FIELD(levels, required),
+              TK_FIELD_AS(defaultLevel, "default", optional))
 };
 
 // An agent that can run a job. Identified by `id`; an id beginning with "ast_" marks a custom agent.
@@ -45,11 +39,10 @@ struct Agent {
     std::optional<QString> section;
     std::optional<ModelReasoningConfig> reasoning;
 
-    TK_RECORD_FIELDS(Agent, id, agentId, displayName, description, icon, color, costTier, systemPrompt,
-                     executor, section, reasoning)
-
-    static Agent decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(Agent, TK_FIELD(id, required), TK_FIELD(agentId, required), TK_FIELD(displayName, required),
+              TK_FIELD(description, optional), TK_FIELD(icon, required), TK_FIELD(color, required),
+              TK_FIELD(costTier, optional), TK_FIELD(systemPrompt, optional), TK_FIELD(executor, optional),
+              TK_FIELD(section, optional), TK_FIELD(reasoning, optional))
 
     // The agent to start with: the first whose handle is `handle`, else the first of the list.
     static std::optional<Agent> resolve(const std::vector<Agent>& agents,

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -15,24 +14,8 @@ struct AssetTypeView {
     QString widgetType;
     std::optional<QString> description;
 
-    TK_RECORD_FIELDS(AssetTypeView, id, name, icon, widgetType, description)
-
-    static AssetTypeView decode(const KeyedReader& r) {
-        AssetTypeView v;
-        v.id = r.decode<QString>("id");
-        v.name = r.decode<QString>("name");
-        v.icon = r.decode<QString>("icon");
-        v.widgetType = r.decode<QString>("widgetType");
-        v.description = r.optional<QString>("description");
-        return v;
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("id", id);
-        w.encode("name", name);
-        w.encode("icon", icon);
-        w.encode("widgetType", widgetType);
-        w.encode("description", description);
-    }
+    TK_RECORD(AssetTypeView, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(icon, required),
+              TK_FIELD(widgetType, required), TK_FIELD(description, optional))
 };
 
 } // namespace tarvik::model

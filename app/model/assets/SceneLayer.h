@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -18,10 +17,8 @@ struct SceneLayerInfo {
     Kind kind = Kind::custom;
     qint64 sortOrder = 0;
 
-    TK_RECORD_FIELDS(SceneLayerInfo, id, slug, name, detail, kind, sortOrder)
-
-    static SceneLayerInfo decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(SceneLayerInfo, TK_FIELD(id, required), TK_FIELD(slug, required), TK_FIELD(name, required),
+              TK_FIELD(detail, required), TK_FIELD(kind, required), TK_FIELD(sortOrder, required))
 };
 
 // A destination offered when a cell moves to another layer.
@@ -31,10 +28,8 @@ struct SceneLayerDestination {
     QString detail;
     QString kind;
 
-    TK_RECORD_FIELDS(SceneLayerDestination, value, label, detail, kind)
-
-    static SceneLayerDestination decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(SceneLayerDestination, TK_FIELD(value, optional), TK_FIELD(label, required),
+              TK_FIELD(detail, required), TK_FIELD(kind, required))
 };
 
 // Any text outside the three reads as `custom`; creating a kind from raw text (enumFromText) gives

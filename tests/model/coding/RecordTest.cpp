@@ -1,0 +1,169 @@
+#include "model/coding/Record.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvik::model;
+
+namespace {
+
+struct Part {
+    QString label;
+    qint64 count = 0;
+    TK_RECORD(Part, TK_FIELD(label, required), TK_FIELD(count, default))
+};
+
+struct Sample {
+    QString id;
+    std::optional<QString> displayName;
+    qint64 sortOrder = 7;
+    bool linkShared = true;
+    std::optional<Part> part;
+    std::optional<bool> isInfrastructure;
+    QString serverNote;
+    QString localNote;
+
+    TK_RECORD(Sample, TK_FIELD(id, required), TK_FIELD(displayName, optional), TK_FIELD(sortOrder, default),
+              TK_FIELD(linkShared, lenient), TK_FIELD(part, lenient),
+              TK_FIELD_AS(isInfrastructure, "is_infrastructure", optional),
+              TK_FIELD_READ(serverNote, "serverNote", default), TK_FIELD_WRITE(localNote, "localNote"))
+};
+
+// Equality is by id only; the value comparison sees every field.
+struct Identified {
+    QString id;
+    QString name;
+    TK_RECORD_CODING(Identified, TK_FIELD(id, required), TK_FIELD(name, required))
+    friend bool operator==(const Identified& a, const Identified& b) { return a.id == b.id; }
+};
+
+// A decode step of the record's own runs after the list.
+struct WithHook {
+    QString name;
+    bool named = false;
+    TK_RECORD(WithHook, TK_FIELD(name, default))
+    static void tkAfterDecode(const KeyedReader&, WithHook& out) { out.named = !out.name.isEmpty(); }
+};
+
+Sample decodeSample(std::string_view json) {
+    return sharedJSONDecoder().decode<Sample>(json);
+}
+
+DecodingError::Kind failureKind(std::string_view json) {
+    try {
+        decodeSample(json);
+    } catch (const DecodingError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "decoded: " << json;
+    return DecodingError::Kind::dataCorrupted;
+}
+
+TEST(RecordTest, ReadsEveryPolicy) {
+    const auto s =
+        decodeSample(R"({"id":"a","display_name":"Ann","sort_order":3,"link_shared":false,)"
+                     R"("part":{"label":"p","count":2},"is_infrastructure":true,"server_note":"n"})");
+    EXPECT_EQ(s.id, QStringLiteral("a"));
+    EXPECT_EQ(s.displayName, QStringLiteral("Ann"));
+    EXPECT_EQ(s.sortOrder, 3);
+    EXPECT_FALSE(s.linkShared);
+    ASSERT_TRUE(s.part);
+    EXPECT_EQ(s.part->count, 2);
+    EXPECT_EQ(s.isInfrastructure, true);
+    EXPECT_EQ(s.serverNote, QStringLiteral("n"));
+}
+
+TEST(RecordTest, MissingAndNullFallBackByPolicy) {
+    for (const char* json : {R"({"id":"a"})", R"({"id":"a","display_name":null,"sort_order":null,)"
+                                              R"("link_shared":null,"part":null,"server_note":null})"}) {
+        SCOPED_TRACE(json);
+        const auto s = decodeSample(json);
+        EXPECT_FALSE(s.displayName);
+        EXPECT_EQ(s.sortOrder, 7);
+        EXPECT_TRUE(s.linkShared);
+        EXPECT_FALSE(s.part);
+        EXPECT_TRUE(s.serverNote.isEmpty());
+    }
+}
+
+TEST(RecordTest, FailuresFollowThePolicy) {
+    struct Case {
+        const char* json;
+        DecodingError::Kind kind;
+    };
+    const Case cases[] = {
+        {R"({})", DecodingError::Kind::keyNotFound},
+        {R"({"id":null})", DecodingError::Kind::valueNotFound},
+        {R"({"id":1})", DecodingError::Kind::typeMismatch},
+        {R"({"id":"a","display_name":2})", DecodingError::Kind::typeMismatch},
+        {R"({"id":"a","sort_order":"3"})", DecodingError::Kind::typeMismatch},
+        {R"({"id":"a","is_infrastructure":"yes"})", DecodingError::Kind::typeMismatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(failureKind(c.json), c.kind);
+    }
+}
+
+TEST(RecordTest, LenientFieldsSwallowEveryFailure) {
+    const auto s = decodeSample(R"({"id":"a","link_shared":"no","part":{"count":1}})");
+    EXPECT_TRUE(s.linkShared);
+    EXPECT_FALSE(s.part) << "a nested record without its required label drops only itself";
+}
+
+TEST(RecordTest, WritesInListOrderWithoutAbsentOptionals) {
+    Sample s;
+    s.id = QStringLiteral("a");
+    s.part = Part{QStringLiteral("p"), 1};
+    s.isInfrastructure = false;
+    s.serverNote = QStringLiteral("kept on read only");
+    s.localNote = QStringLiteral("l");
+    EXPECT_EQ(sharedJSONEncoder().encode(s),
+              QByteArray(R"({"id":"a","sort_order":7,"link_shared":true,"part":{"label":"p","count":1},)"
+                         R"("is_infrastructure":false,"local_note":"l"})"));
+    EXPECT_EQ(plainJSONEncoder().encode(Part{QStringLiteral("p"), 1}),
+              QByteArray(R"({"label":"p","count":1})"));
+}
+
+TEST(RecordTest, WriteOnlyFieldsAreNotRead) {
+    EXPECT_TRUE(decodeSample(R"({"id":"a","local_note":"x"})").localNote.isEmpty());
+}
+
+TEST(RecordTest, RoundTripsThroughTheEncoder) {
+    const auto s =
+        decodeSample(R"({"id":"a","display_name":"B","part":{"label":"p"},"is_infrastructure":true})");
+    EXPECT_EQ(sharedJSONDecoder().decode<Sample>(sharedJSONEncoder().encode(s)), s);
+}
+
+TEST(RecordTest, EqualityAndHashCoverEveryFieldWithCanonicalTexts) {
+    Sample a;
+    a.id = QStringLiteral("caf\u00e9");
+    Sample b = a;
+    b.id = QStringLiteral("cafe\u0301");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashOf(a), hashOf(b));
+    EXPECT_TRUE(a.sameValue(b));
+
+    b.localNote = QStringLiteral("x");
+    EXPECT_NE(a, b);
+    b = a;
+    b.part = Part{};
+    EXPECT_NE(a, b);
+    EXPECT_NE(hashOf(a), hashOf(b));
+}
+
+TEST(RecordTest, IdentityRecordsKeepTheirEqualityAndGainAValueComparison) {
+    const Identified a{QStringLiteral("1"), QStringLiteral("old")};
+    const Identified b{QStringLiteral("1"), QStringLiteral("new")};
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a.sameValue(b));
+    EXPECT_TRUE(a.sameValue(Identified{QStringLiteral("1"), QStringLiteral("old")}));
+    EXPECT_EQ(plainJSONDecoder().decode<Identified>(std::string_view(R"({"id":"1","name":"n"})")).name,
+              QStringLiteral("n"));
+}
+
+TEST(RecordTest, OwnDecodeStepRunsAfterTheList) {
+    EXPECT_TRUE(plainJSONDecoder().decode<WithHook>(std::string_view(R"({"name":"x"})")).named);
+    EXPECT_FALSE(plainJSONDecoder().decode<WithHook>(std::string_view(R"({})")).named);
+}
+
+} // namespace
