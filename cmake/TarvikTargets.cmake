@@ -27,14 +27,21 @@ function(tarvik_library name)
   tarvik_qt_defines(${name})
 endfunction()
 
-# tarvik_test(<name> [PLAIN] SOURCES ... DEPS ...) — one GoogleTest program, registered with CTest.
-# Tests get a main() that runs a QCoreApplication; PLAIN tests (the daemon's) get GoogleTest's own.
+# tarvik_test(<name> [PLAIN|GUI] SOURCES ... DEPS ... [QML_MODULES ...]) — one GoogleTest program,
+# registered with CTest. Tests get a main() that runs a QCoreApplication; GUI tests (QML, images,
+# fonts) get one that runs a QGuiApplication on the offscreen platform; PLAIN tests (the daemon's)
+# get GoogleTest's own. QML_MODULES are QML libraries the test loads (see tarvik_link_qml_modules).
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "PLAIN" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN;GUI" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest)
+  if(ARG_QML_MODULES)
+    tarvik_link_qml_modules(${name} ${ARG_QML_MODULES})
+  endif()
   if(ARG_PLAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  elseif(ARG_GUI)
+    target_link_libraries(${name} PRIVATE tarvik_gui_test_main)
   else()
     target_link_libraries(${name} PRIVATE tarvik_test_main)
   endif()
@@ -44,4 +51,74 @@ function(tarvik_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120)
+endfunction()
+
+# tarvik_qml_library(<name> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPS ...])
+# A static library that is one QML module: C++ types registered declaratively (QML_ELEMENT,
+# QML_SINGLETON, ...), QML files compiled ahead of time by qmlcachegen, everything under
+# "qrc:/qt/qml/<uri as a path>/". Programs that load the module link it with
+# tarvik_link_qml_modules(), which also imports its static plugin.
+function(tarvik_qml_library name)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;QML_DEPENDENCIES" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Gui Qml Quick QuickControls2)
+  string(REPLACE "." "_" plugin_class "${ARG_URI}")
+  set(plugin_class "${plugin_class}Plugin")
+  string(REPLACE "." "/" module_path "${ARG_URI}")
+  qt_add_library(${name} STATIC)
+  qt_add_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/qml/${module_path}"
+    PLUGIN_TARGET ${name}_plugin
+    CLASS_NAME ${plugin_class}
+    IMPORTS ${ARG_QML_DEPENDENCIES}
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/app")
+  # The generated type registrations include each header by its bare name.
+  set(header_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(src IN LISTS ARG_SOURCES)
+    if(src MATCHES "\\.h$")
+      get_filename_component(dir "${src}" DIRECTORY)
+      if(NOT IS_ABSOLUTE "${dir}")
+        set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+      endif()
+      list(APPEND header_dirs "${dir}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${name} PRIVATE ${header_dirs})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
+  # Byte code only: Qt 6.4's compiled-to-C++ bindings spin forever on a lookup of a C++ singleton.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON TARVIK_QML_PLUGIN_CLASS "${plugin_class}"
+    QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
+  tarvik_warnings(${name})
+  tarvik_qt_defines(${name})
+endfunction()
+
+# tarvik_link_qml_modules(<target> <qml library>...) — links the QML modules into a program and
+# imports their static plugins, so that "import Tarvik.Kit" and friends resolve.
+function(tarvik_link_qml_modules target)
+  set(lines "// Generated: the static QML plugins linked into this program.\n#include <QtQml/qqmlextensionplugin.h>\n")
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${lib} ${lib}_plugin)
+    string(APPEND lines "Q_IMPORT_QML_PLUGIN($<TARGET_PROPERTY:${lib},TARVIK_QML_PLUGIN_CLASS>)\n")
+  endforeach()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_imports.cpp")
+  file(GENERATE OUTPUT "${out}" CONTENT "${lines}")
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
+
+# tarvik_screen_library(<name> URI <uri> FUNCTION <fn> [SOURCES ...] [QML_FILES ...] [DEPS ...])
+# The screens of one folder for `tarvik-screens`: a QML library (fixture QML and the C++ that
+# fills it) with a function `void <fn>(tarvik::testing::ScreenRegistry&)` that adds them. The
+# program links every such library and calls every such function; nothing else needs listing.
+function(tarvik_screen_library name)
+  cmake_parse_arguments(ARG "" "URI;FUNCTION" "SOURCES;QML_FILES;RESOURCES;DEPS" ${ARGN})
+  tarvik_qml_library(${name} URI ${ARG_URI} SOURCES ${ARG_SOURCES} QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES} DEPS tarvik_qmltest ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TARVIK_SCREEN_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY TARVIK_SCREEN_FUNCTIONS ${ARG_FUNCTION})
 endfunction()

@@ -1,0 +1,50 @@
+import QtQuick
+import Tarvik.Kit
+
+// A cell of the scene grid as an icon tile in the tile style in effect, with a status dot for
+// account cells whose status is known.
+Item {
+    id: root
+    // The cell's fields: type ("provider/kind"), icon (symbol), color (hex), fields (object), and
+    // the state word of a status widget.
+    property var assetType: null
+    property var icon: null
+    property var assetColor: null
+    property var fields: null
+    property var statusState: null
+    property real size: 46
+    // 0 mono dark, 1 paper, 2 hairline.
+    property int tileStyle: 0
+
+    readonly property var shadow: KitRules.tileShadow(root.tileStyle)
+    readonly property color dot: KitRules.chipStatusDot(root.assetType, root.statusState)
+    implicitWidth: root.size
+    implicitHeight: root.size
+
+    IconSquircle {
+        size: root.size
+        fill: KitRules.tileFill(root.tileStyle)
+        glyph: root.icon || ""
+        glyphColor: KitRules.chipTint(root.assetColor, root.tileStyle, Theme.activeTheme.accent, Theme.dark)
+        logoURL: KitRules.chipLogo(root.fields)
+        logoBacking: root.tileStyle === 1 ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
+        isPerson: KitRules.chipIsPerson(root.assetType, root.icon)
+        stroke: KitRules.tileStroke(root.tileStyle)
+        strokeWidth: 1
+        shadowColor: root.shadow.color
+        shadowRadius: root.shadow.radius
+        shadowOffset: root.shadow.offsetY
+    }
+    Rectangle {
+        visible: root.dot.a > 0
+        width: 11
+        height: 11
+        radius: 5.5
+        // aligned to the tile's top-trailing corner, then 3 right and 3 up
+        x: root.size - width + 3
+        y: -3
+        color: root.dot
+        border.width: 2
+        border.color: TKPalette.background
+    }
+}

@@ -1,0 +1,153 @@
+#include "kit/chrome/StripePattern.h"
+#include "kit/icons/ChipRules.h"
+#include "kit/pickers/PickerCatalogue.h"
+#include "kit/sheet/SheetGeometry.h"
+#include "kit/tiles/TileCapacity.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik::kit {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(TileCapacity, Rows) {
+    struct Case {
+        bool tall;
+        double height;
+        int rows;
+    };
+    const Case cases[] = {{false, 0, 0}, {true, -5, 0},  {false, 10, 1}, {true, 10, 1},
+                          {true, 97, 2}, {false, 57, 2}, {true, 48, 1},  {false, 28, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tileRowCapacity(c.tall, c.height), c.rows) << c.tall << " " << c.height;
+}
+
+TEST(TileCapacity, ListRows) {
+    struct Case {
+        bool compact;
+        double height;
+        int rows;
+    };
+    const Case cases[] = {{true, 22.5, 0}, {true, 22, 0}, {false, 26.5, 0}, {true, 63, 2},
+                          {false, 75, 2},  {true, 43, 1}, {false, -1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tileListRowCapacity(c.compact, c.height), c.rows) << c.compact << " " << c.height;
+}
+
+TEST(Stripes, LinesCoverTheRegionEdgeToEdge) {
+    EXPECT_EQ(stripeStarts(100, 40, 16), (std::vector<double>{-40, -24, -8, 8, 24, 40, 56, 72, 88}));
+    EXPECT_TRUE(stripeStarts(100, 40, 0).empty());
+    EXPECT_TRUE(stripeStarts(100, 40, -3).empty());
+}
+
+TEST(SheetGeometry, PanelRects) {
+    const QRectF wide(0, 0, 1000, 700);
+    EXPECT_EQ(sheetPanelRect(wide, true, 0), QRectF(580, 0, 420, 700));
+    EXPECT_EQ(sheetPanelRect(QRectF(0, 0, 1200, 700), true, 0), QRectF(740, 0, 460, 700));
+    EXPECT_EQ(sheetPanelRect(QRectF(0, 0, 500, 700), false, 300), QRectF(0, 0, 320, 700));
+    EXPECT_EQ(sheetPanelRect(wide, false, 300), QRectF(0, 0, 700, 700));
+    EXPECT_EQ(sheetPanelRect(wide, false, 0), wide);
+}
+
+TEST(SheetGeometry, EntryPose) {
+    const QPointF c(500, 400);
+    auto none = sheetEntryTransform(std::nullopt, 900, c);
+    EXPECT_DOUBLE_EQ(none.scale, 0.97);
+    EXPECT_EQ(none.centre, c);
+    auto narrow = sheetEntryTransform(QRectF(10, 20, 30, 30), 900, c);
+    EXPECT_DOUBLE_EQ(narrow.scale, 0.05);
+    EXPECT_EQ(narrow.centre, QPointF(25, 35));
+    EXPECT_DOUBLE_EQ(sheetEntryTransform(QRectF(0, 0, 450, 100), 900, c).scale, 0.5);
+    EXPECT_DOUBLE_EQ(sheetEntryTransform(QRectF(0, 0, 450, 100), 0, c).scale, 0.97);
+}
+
+TEST(ChipRules, ProviderLogoAddress) {
+    const QString server = u"https://ws.example"_s;
+    EXPECT_EQ(providerLogoURL(u"https://cdn.example/a.png"_s, server), QUrl(u"https://cdn.example/a.png"_s));
+    EXPECT_EQ(providerLogoURL(u"/logos/a.png"_s, server), QUrl(u"https://ws.example/logos/a.png"_s));
+    // a base address ending in "/" gives a double slash, used as it is
+    EXPECT_EQ(providerLogoURL(u"/logos/a.png"_s, u"https://ws.example/"_s)->toString(),
+              u"https://ws.example//logos/a.png"_s);
+    EXPECT_FALSE(providerLogoURL(std::nullopt, server));
+    EXPECT_FALSE(providerLogoURL(u"logo.png"_s, QString()));
+}
+
+TEST(ChipRules, TintSubstitutesTheAccentOnlyForDarkSixDigitColoursOnDarkTiles) {
+    struct Case {
+        std::optional<QString> color;
+        IconTileStyle style;
+        bool accent;
+    };
+    const Case cases[] = {
+        {u"#1A1A1A"_s, IconTileStyle::MonoDark, true},   {u"#1A1A1A"_s, IconTileStyle::Paper, false},
+        {u"1A1A1A"_s, IconTileStyle::Hairline, true},    {u"000"_s, IconTileStyle::MonoDark, false},
+        {u"FF000000"_s, IconTileStyle::MonoDark, false}, {std::nullopt, IconTileStyle::MonoDark, false},
+        {u"3FB950"_s, IconTileStyle::MonoDark, false},   {u"+1A1A1"_s, IconTileStyle::MonoDark, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chipTint(c.color, c.style).useAccent, c.accent)
+            << c.color.value_or(u"<none>"_s).toStdString();
+    EXPECT_EQ(chipTint(std::nullopt, IconTileStyle::MonoDark).hex, u"8B949E"_s);
+    EXPECT_NEAR(*sixDigitBrightness(u"8B949E"_s), 0.58, 0.01);
+}
+
+TEST(ChipRules, LogoPersonAndStatusDot) {
+    QVariantMap fields{{u"image_url"_s, 42}, {u"logo_url"_s, u"https://x.example/l.png"_s}};
+    EXPECT_EQ(chipLogoURL(fields), QUrl(u"https://x.example/l.png"_s));
+    EXPECT_FALSE(chipLogoURL(QVariantMap{}));
+    EXPECT_FALSE(chipLogoURL(std::nullopt));
+
+    EXPECT_TRUE(chipIsPerson(u"acme/member"_s, u"folder"_s));
+    EXPECT_TRUE(chipIsPerson(u"acme/file"_s, u"person.2"_s));
+    EXPECT_FALSE(chipIsPerson(u"acme/file"_s, u"folder"_s));
+    EXPECT_FALSE(chipIsPerson(std::nullopt, std::nullopt));
+
+    EXPECT_EQ(chipStatusDotHex(u"aws/account"_s, u"Healthy"_s), u"3FB950"_s);
+    EXPECT_EQ(chipStatusDotHex(u"aws/account"_s, u"expired"_s), u"FF9500"_s);
+    EXPECT_EQ(chipStatusDotHex(u"aws/account"_s, u"DOWN"_s), u"F85149"_s);
+    EXPECT_FALSE(chipStatusDotHex(u"aws/account"_s, u"pending"_s));
+    EXPECT_FALSE(chipStatusDotHex(u"aws/bucket"_s, u"healthy"_s));
+    EXPECT_FALSE(chipStatusDotHex(u"aws/account"_s, std::nullopt));
+    EXPECT_EQ(statusColorHex(u"Building"_s), u"FF9500"_s);
+    EXPECT_EQ(statusColorHex(u"whatever"_s), u"8B949E"_s);
+}
+
+std::vector<PickerCategory> catalogue() {
+    return {{QUuid::createUuid(), u"Work Tools"_s, {u"hammer"_s, u"doc.text"_s, u"folder"_s}},
+            {QUuid::createUuid(), u"Home"_s, {u"house"_s, u"doc.text"_s}},
+            {QUuid::createUuid(), u"Weather"_s, {u"snowflake"_s, u"cloud.fill"_s}}};
+}
+
+TEST(IconSearch, FiltersBySymbolOrCategoryName) {
+    const auto all = catalogue();
+    EXPECT_EQ(filterCategories(all, QString()).size(), 3u);
+    // upper case finds what lower case finds
+    EXPECT_EQ(searchResults(all, u"DOC"_s), searchResults(all, u"doc"_s));
+    // a name found in two categories is listed twice
+    EXPECT_EQ(searchResults(all, u"doc"_s), (std::vector<QString>{u"doc.text"_s, u"doc.text"_s}));
+    // the category's name keeps all its symbols
+    EXPECT_EQ(searchResults(all, u"weath"_s), (std::vector<QString>{u"snowflake"_s, u"cloud.fill"_s}));
+    // a single space: only the category with a space in its name
+    EXPECT_EQ(searchResults(all, u" "_s), (std::vector<QString>{u"hammer"_s, u"doc.text"_s, u"folder"_s}));
+    EXPECT_TRUE(searchResults(all, u"zzz"_s).empty());
+    EXPECT_TRUE(searchResults(all, QString()).empty());
+    // filtered groups are new groups
+    const auto kept = filterCategories(all, u"house"_s);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].id, all[1].id);
+    EXPECT_EQ(kept[0].name, u"Home"_s);
+}
+
+TEST(TintPalettes, FourPalettesOfSix) {
+    const auto& p = tintPalettes();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].name, u"Vibrant"_s);
+    EXPECT_EQ(p[3].name, u"Deep"_s);
+    for (const auto& palette : p)
+        EXPECT_EQ(palette.colors.size(), 6u);
+    EXPECT_EQ(p[1].colors[0], u"26DE81"_s);
+}
+
+} // namespace
+} // namespace tarvik::kit

@@ -1,0 +1,33 @@
+#include "ScreenRegistry.h"
+
+#include "kit/KitServices.h"
+#include "kit/theme/Theme.h"
+
+namespace tarvik::testing {
+
+void ScreenStage::setDark(bool dark) {
+    kit::KitServices::installed().theme().setAppearance(dark ? kit::Theme::Appearance::Dark
+                                                             : kit::Theme::Appearance::Light);
+}
+
+void ScreenStage::setAccent(const QString& themeId) {
+    kit::KitServices::installed().theme().applyTheme(themeId);
+}
+
+QQuickItem* ScreenStage::load(const QUrl& url, const QVariantMap& properties) {
+    return m_harness.load(url, properties);
+}
+
+QQuickItem* ScreenStage::create(const QString& source, const QVariantMap& properties) {
+    return m_harness.create(source, properties);
+}
+
+const Screen* ScreenRegistry::find(const QString& name) const {
+    for (const auto& s : m_screens) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+} // namespace tarvik::testing
