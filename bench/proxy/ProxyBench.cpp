@@ -1,6 +1,7 @@
-// Measures a loopback echo server reached three ways in the same run: directly, through tarvikd's
-// front proxy, and through socat. The echo server is this program itself, started by tarvikd as its
-// child (`--echo-server`), so all three paths end at the same process.
+// Measures a loopback echo server reached four ways in the same run: directly, through tarvikd's
+// front proxy, through socat and through HAProxy (tcp mode), with three loads: bulk throughput,
+// new connections, and small requests on kept-alive connections. The echo server is this program
+// itself, started by tarvikd as its child (`--echo-server`), so every path ends at the same process.
 //
 //   tarvikd_proxy_bench [--tarvikd PATH] [benchmark flags]
 //
@@ -37,6 +38,9 @@ namespace {
 constexpr std::size_t connections = 4;
 constexpr std::size_t bytes_per_connection = 32u << 20;
 constexpr int handshakes_per_iteration = 200;
+constexpr std::size_t request_connections = 4;
+constexpr int requests_per_connection = 500;
+constexpr std::size_t request_size = 128;
 
 bool write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -179,6 +183,65 @@ void throughput(benchmark::State& state, std::uint16_t port) {
         static_cast<std::int64_t>(state.iterations() * connections * bytes_per_connection));
 }
 
+// Round trips of a small request on each of `request_connections` kept-alive connections at once,
+// each waiting for its answer before the next request, as a client of a web server does.
+void request_rate(benchmark::State& state, std::uint16_t port) {
+    std::vector<int> fds;
+    for (std::size_t c = 0; c < request_connections; ++c)
+        fds.push_back(connect_to(port));
+    for (const int fd : fds)
+        if (fd < 0) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+    bool failed = false;
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (const int fd : fds)
+            threads.emplace_back([fd, &failed] {
+                char request[request_size];
+                std::memset(request, 'r', sizeof request);
+                char answer[request_size];
+                for (int i = 0; i < requests_per_connection; ++i)
+                    if (!write_all(fd, request, sizeof request) ||
+                        ::recv(fd, answer, sizeof answer, MSG_WAITALL) !=
+                            static_cast<ssize_t>(sizeof answer)) {
+                        failed = true;
+                        return;
+                    }
+            });
+        for (auto& t : threads)
+            t.join();
+        if (failed) {
+            state.SkipWithError("round trip failed");
+            break;
+        }
+    }
+    for (const int fd : fds)
+        ::close(fd);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(request_connections) *
+                            requests_per_connection);
+}
+
+// A configuration of HAProxy in tcp mode relaying `front` to `back`, in a file of its own.
+std::string haproxy_config(std::uint16_t front, std::uint16_t back) {
+    char path[] = "/tmp/tarvikd-bench-haproxy-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0)
+        return {};
+    const std::string text = "global\n  maxconn 4000\n"
+                             "defaults\n  mode tcp\n  timeout connect 5s\n  timeout client 60s\n"
+                             "  timeout server 60s\n"
+                             "frontend front\n  bind 127.0.0.1:" +
+                             std::to_string(front) +
+                             "\n  default_backend back\n"
+                             "backend back\n  server echo 127.0.0.1:" +
+                             std::to_string(back) + "\n";
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok ? path : std::string();
+}
+
 void connection_rate(benchmark::State& state, std::uint16_t port) {
     for (auto _ : state)
         for (int i = 0; i < handshakes_per_iteration; ++i)
@@ -243,7 +306,7 @@ int main(int argc, char** argv) {
         return 1;
     self[len] = '\0';
 
-    const std::uint16_t front = free_port(), child = free_port(), relay = free_port();
+    const std::uint16_t front = free_port(), child = free_port(), relay = free_port(), balancer = free_port();
     const pid_t daemon =
         spawn({tarvikd, "--", self, "--echo-server"}, {{"PORT", std::to_string(front)},
                                                        {"TARVIKD_CHILD_PORT", std::to_string(child)},
@@ -253,20 +316,38 @@ int main(int argc, char** argv) {
         spawn({"socat", "TCP-LISTEN:" + std::to_string(relay) + ",bind=127.0.0.1,reuseaddr,fork",
                "TCP:127.0.0.1:" + std::to_string(child)},
               {});
-    const bool ready = wait_until_served(child) && wait_until_served(front) && wait_until_served(relay);
+    const std::string config = haproxy_config(balancer, child);
+    const pid_t haproxy =
+        config.empty() ? -1
+                       : spawn({::access("/usr/sbin/haproxy", X_OK) == 0 ? "/usr/sbin/haproxy" : "haproxy",
+                                "-db", "-f", config},
+                               {});
+    const bool ready = wait_until_served(child) && wait_until_served(front) && wait_until_served(relay) &&
+                       wait_until_served(balancer);
     if (!ready) {
-        std::fprintf(stderr, "the echo server, tarvikd or socat did not come up\n");
+        std::fprintf(stderr, "the echo server, tarvikd, socat or haproxy did not come up\n");
+        stop(haproxy);
         stop(socat);
         stop(daemon);
+        if (!config.empty())
+            ::unlink(config.c_str());
         return 1;
     }
 
     const std::pair<const char*, std::uint16_t> paths[] = {
-        {"direct", child}, {"tarvikd", front}, {"socat", relay}};
+        {"direct", child}, {"tarvikd", front}, {"socat", relay}, {"haproxy", balancer}};
     for (const auto& [name, port] : paths) {
         const std::uint16_t p = port;
         benchmark::RegisterBenchmark((std::string("throughput/") + name).c_str(),
                                      [p](benchmark::State& s) { throughput(s, p); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+    for (const auto& [name, port] : paths) {
+        const std::uint16_t p = port;
+        benchmark::RegisterBenchmark((std::string("requests/") + name).c_str(),
+                                     [p](benchmark::State& s) { request_rate(s, p); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
@@ -285,18 +366,22 @@ int main(int argc, char** argv) {
                                                    : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    stop(haproxy);
     stop(socat);
     stop(daemon);
+    ::unlink(config.c_str());
 
     auto ratio = [&](const std::string& a, const std::string& b) {
         const double y = reporter.rate(b);
         return y == 0 ? 0.0 : reporter.rate(a) / y;
     };
-    std::printf("\n%-12s %18s %18s\n", "", "tarvikd/direct", "tarvikd/socat");
-    for (const char* kind : {"throughput", "connections"}) {
+    std::printf("\n%-12s %16s %16s %16s %16s\n", "", "tarvikd/direct", "socat/direct", "haproxy/direct",
+                "tarvikd/haproxy");
+    for (const char* kind : {"throughput", "requests", "connections"}) {
         const std::string k = kind;
-        std::printf("%-12s %17.1f%% %17.2fx\n", kind, 100.0 * ratio(k + "/tarvikd", k + "/direct"),
-                    ratio(k + "/tarvikd", k + "/socat"));
+        std::printf("%-12s %15.1f%% %15.1f%% %15.1f%% %15.2fx\n", kind,
+                    100.0 * ratio(k + "/tarvikd", k + "/direct"), 100.0 * ratio(k + "/socat", k + "/direct"),
+                    100.0 * ratio(k + "/haproxy", k + "/direct"), ratio(k + "/tarvikd", k + "/haproxy"));
     }
     return 0;
 }

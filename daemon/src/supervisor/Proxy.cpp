@@ -161,17 +161,31 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
         SplicePipe* pipe = lease ? lease->get() : nullptr;
         if (!pipe) {
             lease.reset();
-            boost::system::error_code ec;
-            const std::size_t n = co_await from.async_read_some(
-                asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
-            if (ec == asio::error::eof) {
+            // Plain system calls on the non-blocking sockets, waiting only when one would block:
+            // a small request costs one wake-up, one read and one write.
+            const ssize_t n = ::recv(from.native_handle(), buffer.data(), buffer.size(), 0);
+            if (n < 0) {
+                if (errno == EAGAIN)
+                    co_await from.async_wait(tcp::socket::wait_read, asio::use_awaitable);
+                else if (errno != EINTR)
+                    throw_errno(errno);
+                continue;
+            }
+            if (n == 0) {
                 end_of_input(to);
                 co_return;
             }
-            if (ec)
-                throw boost::system::system_error(ec);
-            co_await asio::async_write(to, asio::buffer(buffer.data(), n), asio::use_awaitable);
-            if (n == buffer.size())
+            const auto size = static_cast<std::size_t>(n);
+            for (std::size_t sent = 0; sent < size;) {
+                const ssize_t w = ::send(to.native_handle(), buffer.data() + sent, size - sent, MSG_NOSIGNAL);
+                if (w >= 0)
+                    sent += static_cast<std::size_t>(w);
+                else if (errno == EAGAIN)
+                    co_await to.async_wait(tcp::socket::wait_write, asio::use_awaitable);
+                else if (errno != EINTR)
+                    throw_errno(errno);
+            }
+            if (size == buffer.size())
                 lease.emplace(state, budget);
             continue;
         }
