@@ -343,6 +343,62 @@ TEST_F(AuthRefreshTest, ConcurrentRefreshesShareOneRequest) {
     EXPECT_EQ(server.requestsTo("POST", q("/auth/refresh")).size(), 2);
 }
 
+TEST_F(AuthRefreshTest, AnAnswerForAnAccountThatLeftMeanwhileIsDropped) {
+    tokens.saveCachedUser(user("u2"), idOf("u2"));
+    // Each case changes the accounts while the refresh of u1 waits for its answer.
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool fails;
+        bool tokenKept;
+        const char* currentUser; // nullptr: no current user
+    };
+    const Case cases[] = {
+        {"signed out", [&] { auth->signOut(idOf("u1")); }, true, false, "u2"},
+        {"another account chosen",
+         [&] {
+             config->setActiveAccount(idOf("u2"));
+             auth->setCurrentUser(tokens.loadCachedUser(idOf("u2")));
+         },
+         false, true, "u2"},
+        {"every account signed out", [&] { auth->signOutAll(); }, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeAccounts({accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2")}, idOf("u1"));
+        auth = nullptr;
+        config = nullptr;
+        storeToken(idOf("u1"), tokenAuth.validToken().constData());
+        storeToken(idOf("u2"), "tok-u2");
+        tokens.resetMemo();
+        AuthService& fresh = start();
+        auto gate = server.gate();
+        server.route("POST", q("/auth/refresh"), [this, gate](const Request& r) {
+            gate->wait();
+            return tokenAuth.handleRefresh(r);
+        });
+        auto refresh = fresh.refreshToken();
+        ASSERT_TRUE(gate->waitForWaiters(1));
+        c.meanwhile();
+        gate->open();
+        const auto error = authErrorOf(std::move(refresh));
+        EXPECT_EQ(error.has_value(), c.fails);
+        if (error) {
+            EXPECT_EQ(error->kind(), AuthError::Kind::unauthorized);
+        }
+        EXPECT_EQ(secrets.contains(authkeys::tokenKey(idOf("u1"))), c.tokenKept);
+        EXPECT_EQ(app.contains(authkeys::userKey(idOf("u1"))), c.tokenKept);
+        if (c.currentUser) {
+            ASSERT_TRUE(fresh.currentUser());
+            EXPECT_EQ(fresh.currentUser()->id, q(c.currentUser));
+            EXPECT_TRUE(fresh.isAuthenticated());
+        } else {
+            EXPECT_FALSE(fresh.currentUser());
+            EXPECT_FALSE(fresh.isAuthenticated());
+        }
+    }
+}
+
 TEST_F(AuthRefreshTest, TheAPIClientRetriesWithTheRenewedToken) {
     AuthService& service = start();
     tarvik::api::APIService api(service);

@@ -146,6 +146,30 @@ TEST_F(SignOutTest, PushTokenIsUnregisteredOnlyWithBothTokens) {
         EXPECT_FALSE(e.message.contains(q("push/token"))) << e.message.toStdString();
 }
 
+TEST_F(SignOutTest, APushTokenThatIsNoPathSegmentIsNeverSent) {
+    AuthService& service = start();
+    const char* cases[][2] = {{".", "u1"}, {"..", "u3"}};
+    for (const auto& [pushToken, account] : cases) {
+        SCOPED_TRACE(pushToken);
+        app.setText(authkeys::kPushToken, q(pushToken));
+        log->clear();
+        service.signOut(idOf(account));
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] {
+            for (const auto& e : log->entries())
+                if (e.message.startsWith(q("[Push] ")))
+                    return true;
+            return false;
+        }));
+        for (const auto& e : log->entries()) {
+            if (e.message.startsWith(q("[Push] "))) {
+                EXPECT_EQ(e.message, q("[Push] Could not unregister device token: Invalid server URL"));
+            }
+        }
+        for (const auto& request : server.requests())
+            EXPECT_NE(request.method, QByteArray("DELETE")) << request.rawPath.toStdString();
+    }
+}
+
 TEST_F(SignOutTest, AFailedUnregistrationOnlyLogs) {
     storePushToken();
     server.respond("DELETE", q("/api/devices/*rest"), Response::error(500, q("boom")));

@@ -2,7 +2,10 @@
 
 #include "services/auth/AuthError.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace tarvik::services;
 using namespace tarvik::services::testing;
@@ -91,6 +94,49 @@ TEST_F(TokenStoreTest, AReadRacingASaveKeepsItsAnswerButNotTheMemo) {
     secrets.resetCounts();
     EXPECT_EQ(tokens.readToken(kKey), q("new"));
     EXPECT_EQ(secrets.readCount(), 0);
+}
+
+TEST_F(TokenStoreTest, RacingChangesLeaveTheMemoAsTheKeychain) {
+    // The second change starts on another thread once the first has landed in the keychain and
+    // before the first has told the memo. It may not finish first: it is given a while, then the
+    // first goes on either way.
+    using Change = std::function<void(TokenStore&)>;
+    const Change saveA = [](TokenStore& t) { t.saveToken(q("a"), kKey); };
+    const Change saveB = [](TokenStore& t) { t.saveToken(q("b"), kKey); };
+    const Change remove = [](TokenStore& t) { t.deleteToken(kKey); };
+    struct Case {
+        const char* name;
+        Change first;
+        Change second;
+    };
+    const Case cases[] = {
+        {"two saves", saveA, saveB},
+        {"a save, then a delete", saveA, remove},
+        {"a delete, then a save", remove, saveB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySecretStore keychain;
+        keychain.put(kKey, "old");
+        TokenStore store(keychain, shared, app);
+        std::thread second;
+        std::promise<void> secondDone;
+        keychain.setAfterChange([&](const QString&) {
+            keychain.setAfterChange({});
+            second = std::thread([&] {
+                c.second(store);
+                secondDone.set_value();
+            });
+            secondDone.get_future().wait_for(std::chrono::milliseconds(200));
+        });
+        c.first(store);
+        second.join();
+        keychain.resetCounts();
+        const auto stored = keychain.item(kKey);
+        EXPECT_EQ(store.readToken(kKey),
+                  stored ? std::optional<QString>(QString::fromUtf8(*stored)) : std::nullopt);
+        EXPECT_EQ(keychain.readCount(), 0) << "answered from the memo";
+    }
 }
 
 TEST_F(TokenStoreTest, AFailedSaveKeepsThePreviousToken) {

@@ -211,8 +211,15 @@ QCoro::Task<void> AuthService::refreshAccount(QString accountId) {
             refusalText(reply.body).value_or(QStringLiteral("Status code: %1").arg(reply.status)));
 
     const auto answer = model::sharedJSONDecoder().decode<AuthResponse>(reply.body);
+    // The account may have been signed out while the request ran: its answer must not bring the
+    // token or the user back.
+    if (!m_config.account(accountId))
+        throw AuthError::unauthorized();
     m_tokens.saveToken(answer.token, key); // a keychain failure ends here: nothing else changes
     m_tokens.saveCachedUser(answer.user, accountId);
+    // Another account became the active one meanwhile: its user stays the current one.
+    if (m_config.activeAccountId() != accountId)
+        co_return;
     setCurrentUser(answer.user);
     setIsAuthenticated(true);
 }

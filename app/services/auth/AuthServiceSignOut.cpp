@@ -4,7 +4,7 @@
 #include "AuthService.h"
 
 #include "api/APIService.h"
-#include "model/coding/WireHelpers.h"
+#include "api/URLSafety.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "services/ServerConfig.h"
@@ -42,8 +42,11 @@ QString withoutPushToken(QString text, const QString& pushToken, const QString& 
 // push token is never part of a log line.
 QCoro::Task<void> unregisterDevice(QPointer<api::APIService> transport, QString pushToken, QString server,
                                    QString token) {
-    const QString segment = model::encodePathSegment(pushToken);
+    // "", "." and ".." cannot be one segment: the URL would name another path.
+    const QString segment = api::idPathSegment(pushToken).value_or(QString());
     try {
+        if (segment.isEmpty())
+            throw api::APIError::invalidURL();
         if (!transport)
             throw api::APIError::networkError(QStringLiteral("The client has gone away."));
         co_await transport->sendWithCredentials(QByteArrayLiteral("DELETE"),

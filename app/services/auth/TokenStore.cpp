@@ -74,6 +74,7 @@ void TokenStore::saveToken(const QString& token, const QString& key) {
     // One write that replaces the item: a failed write leaves the previous token in place. A write
     // that timed out may still land: neither token is known to be the stored one, so the key is
     // forgotten and its next read asks the keychain (a read begun before this one keeps its answer).
+    std::lock_guard change(m_changeLock);
     const SecretWrite written = m_secrets.write(key, token.toUtf8());
     if (written.status == SecretWrite::Status::timedOut) {
         std::lock_guard lock(m_memoLock);
@@ -88,6 +89,7 @@ void TokenStore::saveToken(const QString& token, const QString& key) {
 }
 
 void TokenStore::deleteToken(const QString& key) {
+    std::lock_guard change(m_changeLock);
     m_secrets.remove(key);
     std::lock_guard lock(m_memoLock);
     m_memo.insert(key, std::nullopt);

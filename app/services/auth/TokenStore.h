@@ -28,7 +28,9 @@ class ServerConfig;
 // reset, keeps a read that began before one of them from storing its stale answer afterwards.
 //
 // Token operations may be called from any thread; the memo lock is never held across a keychain
-// call. The cached-user operations run on the main thread.
+// call. Saves and deletes run one at a time, each updating the memo before the next reaches the
+// keychain, so the memo follows the order in which changes land. The cached-user operations run
+// on the main thread.
 class TokenStore {
   public:
     TokenStore(SecretStore& secrets, model::Settings& sharedDefaults, model::Settings& appDefaults);
@@ -83,6 +85,7 @@ class TokenStore {
     model::Settings& m_shared;
     model::Settings& m_app;
 
+    std::mutex m_changeLock; // held across a save or delete and its memo update
     mutable std::mutex m_memoLock;
     QHash<QString, std::optional<QString>> m_memo;
     quint64 m_generation = 0;

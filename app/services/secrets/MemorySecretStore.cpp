@@ -24,24 +24,37 @@ SecretRead MemorySecretStore::read(const QString& key) {
 }
 
 SecretWrite MemorySecretStore::write(const QString& key, const QByteArray& value) {
-    std::lock_guard lock(m_mutex);
-    ++m_writes;
-    if (m_failNextWrite) {
-        m_failNextWrite = false;
-        return {SecretWrite::Status::failed};
+    SecretWrite result{SecretWrite::Status::stored};
+    std::function<void(const QString&)> after;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_writes;
+        if (m_failNextWrite) {
+            m_failNextWrite = false;
+            return {SecretWrite::Status::failed};
+        }
+        m_items.insert(key, value);
+        if (m_timeOutNextWrite) {
+            m_timeOutNextWrite = false;
+            result.status = SecretWrite::Status::timedOut;
+        }
+        after = m_afterChange;
     }
-    m_items.insert(key, value);
-    if (m_timeOutNextWrite) {
-        m_timeOutNextWrite = false;
-        return {SecretWrite::Status::timedOut};
-    }
-    return {SecretWrite::Status::stored};
+    if (after)
+        after(key);
+    return result;
 }
 
 bool MemorySecretStore::remove(const QString& key) {
-    std::lock_guard lock(m_mutex);
-    ++m_removes;
-    m_items.remove(key);
+    std::function<void(const QString&)> after;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_removes;
+        m_items.remove(key);
+        after = m_afterChange;
+    }
+    if (after)
+        after(key);
     return true;
 }
 
@@ -107,6 +120,11 @@ void MemorySecretStore::setReadOutcome(std::optional<SecretRead::Status> status)
 void MemorySecretStore::setDuringRead(std::function<void(const QString&)> callback) {
     std::lock_guard lock(m_mutex);
     m_duringRead = std::move(callback);
+}
+
+void MemorySecretStore::setAfterChange(std::function<void(const QString&)> callback) {
+    std::lock_guard lock(m_mutex);
+    m_afterChange = std::move(callback);
 }
 
 } // namespace tarvik::services

@@ -41,6 +41,9 @@ class MemorySecretStore final : public SecretStore {
     void setReadOutcome(std::optional<SecretRead::Status> status);
     // Runs after a read has taken its answer and before it returns; the store's lock is not held.
     void setDuringRead(std::function<void(const QString& key)> callback);
+    // Runs after a write or a removal has changed the items and before it returns; the store's lock
+    // is not held (to stage a second write racing the first).
+    void setAfterChange(std::function<void(const QString& key)> callback);
 
   private:
     mutable std::mutex m_mutex;
@@ -53,6 +56,7 @@ class MemorySecretStore final : public SecretStore {
     bool m_timeOutNextWrite = false;
     std::optional<SecretRead::Status> m_readOutcome;
     std::function<void(const QString&)> m_duringRead;
+    std::function<void(const QString&)> m_afterChange;
 };
 
 } // namespace tarvik::services
