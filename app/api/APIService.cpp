@@ -386,8 +386,9 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
         throw APIError::invalidResponse();
     }
     const int status = first.reply.status;
-    // A 401 from another origin says nothing about our sign-in: it is returned like any status.
-    if (status != 401 || !isOwnOrigin(request.url)) {
+    // A 401 from another origin says nothing about our sign-in: it is returned like any status. The
+    // origin is the one that answered, which a redirect may have changed.
+    if (status != 401 || !isOwnOrigin(first.reply.url)) {
         logLine(status >= 400 ? model::LogLevel::warn : model::LogLevel::debug,
                 prefix + kArrow + QStringLiteral("%1 %2ms").arg(status).arg(elapsedSince(start)));
         co_return std::move(first.reply);

@@ -476,11 +476,19 @@ TEST_F(OriginTest, RedirectsToAnotherOriginDropTheAuthorization) {
 
 TEST_F(OriginTest, A401FromAnotherOriginRenewsNothing) {
     foreign.respond("GET", QStringLiteral("/x"), Response::error(401, QStringLiteral("no")));
-    auto out = finish(service->downloadData(foreign.url(QStringLiteral("/x")).toString()));
-    const auto error = out->errorAs<APIError>();
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), APIError::Kind::invalidResponse);
-    EXPECT_EQ(auth.refreshCount(), 0);
+    // Asked directly, and reached through a redirect from the server's own origin: the 401 comes
+    // from the foreign origin either way.
+    server.respond(
+        "GET", QStringLiteral("/api/away"),
+        Response::empty(302).withHeader("Location", foreign.url(QStringLiteral("/x")).toEncoded()));
+    for (const QString& text : {foreign.url(QStringLiteral("/x")).toString(), QStringLiteral("/api/away")}) {
+        SCOPED_TRACE(text.toStdString());
+        auto out = finish(service->downloadData(text));
+        const auto error = out->errorAs<APIError>();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), APIError::Kind::invalidResponse) << "a 401 like any other status";
+        EXPECT_EQ(auth.refreshCount(), 0);
+    }
 }
 
 } // namespace
