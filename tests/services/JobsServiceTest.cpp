@@ -237,17 +237,35 @@ TEST_F(JobsServiceTest, PauseAndResumeReportWhatTheServerHolds) {
     EXPECT_EQ(refused->value->cron, QStringLiteral("*/5 * * * *"));
 }
 
-TEST_F(JobsServiceTest, AnUpdateAnswerWithoutTheSubscriptionStateFails) {
-    server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"), Response::json({{"ok", true}}));
-    auto outcome =
-        finish(jobs->updateSchedule(QStringLiteral("sub_1"), std::nullopt, SchedulePayload{}, token()));
-    EXPECT_TRUE(outcome->errorAs<model::DecodingError>());
+TEST_F(JobsServiceTest, AnUpdateAnswerWithoutTheSubscriptionStateIsTheScheduleSent) {
+    SchedulePayload pause;
+    pause.cron = QStringLiteral(" 0 9 * * 1 ");
+    pause.enabled = false;
+    pause.prompt = QStringLiteral("Digest");
+    pause.runAs = QStringLiteral("agent");
+    // The server took the change each time (200); its body says nothing usable about the state.
+    const Response answers[] = {
+        Response::json({{"ok", true}}),
+        Response::json({{"subscription", {{"id", "sub_1"}}}}),
+        Response::bytes(200, "", "text/plain"),
+        Response::html(200, "<p>done</p>"),
+    };
+    for (const auto& answer : answers) {
+        server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"), answer);
+        auto outcome =
+            finish(jobs->updateSchedule(QStringLiteral("sub_1"), QStringLiteral("other"), pause, token()));
+        ASSERT_TRUE(outcome->value) << api::describeError(outcome->error).toStdString();
+        EXPECT_FALSE(outcome->value->enabled);
+        EXPECT_EQ(outcome->value->cron, QStringLiteral(" 0 9 * * 1 "));
+        EXPECT_EQ(outcome->value->prompt, QStringLiteral("Digest"));
+        EXPECT_EQ(outcome->value->intervalSeconds, std::nullopt);
+        EXPECT_EQ(outcome->value->runAs, std::nullopt);
 
-    server.respond("PATCH", QStringLiteral("/api/subscriptions/:id"),
-                   Response::json({{"subscription", {{"id", "sub_1"}}}}));
-    outcome = finish(jobs->updateSchedule(QStringLiteral("sub_1"), std::nullopt, SchedulePayload{}, token()));
-    ASSERT_TRUE(serviceError(outcome));
-    EXPECT_EQ(serviceError(outcome)->kind(), Kind::invalidResponse);
+        auto bare =
+            finish(jobs->updateSchedule(QStringLiteral("sub_1"), QStringLiteral("p"), std::nullopt, token()));
+        ASSERT_TRUE(bare->value);
+        EXPECT_EQ(*bare->value, tarvik::model::ScheduleConfig{});
+    }
 }
 
 TEST_F(JobsServiceTest, CreateAnswerWithoutSubscriptionIdIsADecodingError) {

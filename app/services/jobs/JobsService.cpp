@@ -255,13 +255,28 @@ QCoro::Task<model::ScheduleConfig> JobsService::updateSchedule(QString subscript
     api::APIRequest request = makeRequest(route, token);
     request.setJSONBody(jsonBytes(updateBody(prompt, schedule)));
     const api::HTTPReply reply = co_await run(route, std::move(request));
-    // What the server now holds, not what was asked for: a pause the server did not take must not
-    // show as paused, and a paused schedule must not show as running.
-    const SubscriptionRecord subscription =
-        model::sharedJSONDecoder().decode<SubscriptionResponse>(reply.body).subscription;
-    if (!subscription.enabled)
-        throw ServiceError::invalidResponse();
-    co_return scheduleFromSubscription(subscription);
+    // The 200 says the server took the change. Where the answer describes the subscription, that is
+    // what the server now holds (a pause it did not take must not show as paused); otherwise the
+    // schedule is the one that was sent.
+    std::optional<SubscriptionRecord> subscription;
+    try {
+        subscription = model::sharedJSONDecoder().decode<SubscriptionResponse>(reply.body).subscription;
+    } catch (const model::DecodingError&) {
+    }
+    if (subscription && subscription->enabled)
+        co_return scheduleFromSubscription(*subscription);
+    co_return scheduleFromRequest(schedule);
+}
+
+model::ScheduleConfig JobsService::scheduleFromRequest(const std::optional<SchedulePayload>& schedule) {
+    model::ScheduleConfig config;
+    if (schedule) {
+        config.cron = schedule->cron;
+        config.intervalSeconds = schedule->intervalSeconds;
+        config.enabled = schedule->enabled;
+        config.prompt = schedule->prompt;
+    }
+    return config;
 }
 
 QCoro::Task<std::vector<model::TKDate>> JobsService::previewSchedule(std::optional<QString> cron,

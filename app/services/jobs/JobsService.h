@@ -60,7 +60,8 @@ class JobsService {
     // --- schedules -------------------------------------------------------------------------------
     QCoro::Task<QString> createSubscription(QString sceneId, QString prompt, SchedulePayload schedule,
                                             QString token);
-    // PATCH "/api/subscriptions/<id>". The result is the schedule as the server answered it.
+    // PATCH "/api/subscriptions/<id>"; exactly 200 succeeds. The result is the schedule as the
+    // server answered it, or the one that was sent when the answer holds no subscription state.
     QCoro::Task<model::ScheduleConfig> updateSchedule(QString subscriptionId, std::optional<QString> prompt,
                                                       std::optional<SchedulePayload> schedule, QString token);
     QCoro::Task<std::vector<model::TKDate>> previewSchedule(std::optional<QString> cron,
@@ -82,6 +83,9 @@ class JobsService {
     static std::optional<boost::json::object> scheduleObject(const SchedulePayload& schedule);
     // The schedule a subscription answer describes.
     static model::ScheduleConfig scheduleFromSubscription(const SubscriptionRecord& subscription);
+    // The schedule an update sent: the payload's cron, interval, enabled and prompt (enabled alone
+    // without a payload).
+    static model::ScheduleConfig scheduleFromRequest(const std::optional<SchedulePayload>& schedule);
 
     // --- job look-up -----------------------------------------------------------------------------
     QCoro::Task<JobResponse> fetchJob(QString jobId, QString token);
