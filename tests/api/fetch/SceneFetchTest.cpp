@@ -409,7 +409,7 @@ TEST_F(OrganizationFetchTest, LoadsTheWorldItsScenesAndMembers) {
         server.clearRequests();
         auto outcome = load(archived);
         ASSERT_TRUE(outcome->value) << describeError(outcome->error).toStdString();
-        const auto& r = server.requests().back();
+        const Request r = server.requests().back();
         EXPECT_EQ(r.target, archived ? QByteArray("/api/orgs/w1/full?includeArchived=true")
                                      : QByteArray("/api/orgs/w1/full"));
         const auto& full = *outcome->value;
