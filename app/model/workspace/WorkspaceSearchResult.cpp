@@ -13,8 +13,11 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <string>
 
 namespace tarvik::model {
 
@@ -60,19 +63,36 @@ QString fromICU(const icu::UnicodeString& s) {
     return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
 }
 
+// The locale's own arrangement of the fields of `skeleton` ("dMMM" → "d MMM" or "MMM d"). Making a
+// pattern generator costs far more than formatting a date, so one is kept per locale for the run.
+std::optional<icu::UnicodeString> bestPattern(const icu::Locale& icuLocale, const char16_t* skeleton) {
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
+    std::lock_guard guard(lock);
+    auto& generator = generators[icuLocale.getName()];
+    UErrorCode status = U_ZERO_ERROR;
+    if (!generator) {
+        generator.reset(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status)) {
+            generator.reset();
+            return std::nullopt;
+        }
+    }
+    icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return pattern;
+}
+
 // The date in the locale's own arrangement of the fields of `skeleton` ("dMMM" → "Mar 4" in English).
 QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale& locale,
                            const QTimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.name().toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status))
+    const auto pattern = bestPattern(icuLocale, skeleton);
+    if (!pattern)
         return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    if (U_FAILURE(status))
-        return {};
-    icu::SimpleDateFormat formatter(pattern, icuLocale, status);
+    icu::SimpleDateFormat formatter(*pattern, icuLocale, status);
     if (U_FAILURE(status))
         return {};
     formatter.adoptTimeZone(
@@ -88,7 +108,8 @@ std::optional<QString> WorkspaceSearchResult::dayLabel(TKDate now, const QLocale
                                                        const QTimeZone& zone) const {
     if (!createdAt)
         return std::nullopt;
-    const auto created = searchDateFormatter().date(*createdAt);
+    // Local hits carry the search date form; the server writes its times with or without fractions.
+    const auto created = parseISO8601Flexible(*createdAt);
     if (!created)
         return std::nullopt;
     const QDate day = created->toDateTime().toTimeZone(zone).date();

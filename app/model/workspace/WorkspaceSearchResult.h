@@ -55,7 +55,7 @@ struct WorkspaceSearchResult {
     static WorkspaceSearchResult decode(const KeyedReader& r);
 
     // "Today", "Yesterday", else the day and abbreviated month (with the year outside the current
-    // one) in the locale; none without a creation time in the search date form.
+    // one) in the locale; none without a creation time in ISO 8601 form (fractional seconds or not).
     std::optional<QString> dayLabel(TKDate now = TKDate::systemNow(), const QLocale& locale = QLocale(),
                                     const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
 };

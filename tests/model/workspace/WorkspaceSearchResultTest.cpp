@@ -151,9 +151,12 @@ TEST(WorkspaceSearchResult, DayLabel) {
     const QTimeZone newYork(QByteArrayLiteral("America/New_York"));
     EXPECT_EQ(label(QStringLiteral("2025-03-04T03:00:00.000Z"), en, utc), QStringLiteral("Today"));
     EXPECT_EQ(label(QStringLiteral("2025-03-04T03:00:00.000Z"), en, newYork), QStringLiteral("Yesterday"));
-    // Only the search date form is read.
-    EXPECT_EQ(label(formatISO8601(now, false), en, utc), std::nullopt);
+    // Server hits may carry whole seconds.
+    EXPECT_EQ(label(formatISO8601(now, false), en, utc), QStringLiteral("Today"));
+    EXPECT_EQ(label(QStringLiteral("2025-01-15T08:00:00Z"), de, utc), QStringLiteral("15. Jan."));
+    EXPECT_EQ(label(QStringLiteral("2024-12-15T08:00:00+02:00"), en, utc), QStringLiteral("Dec 15, 2024"));
     EXPECT_EQ(label(QStringLiteral("today"), en, utc), std::nullopt);
+    EXPECT_EQ(label(QStringLiteral("2025-01-15"), en, utc), std::nullopt);
     EXPECT_EQ(label(std::nullopt, en, utc), std::nullopt);
 }
 
