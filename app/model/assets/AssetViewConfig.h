@@ -26,8 +26,8 @@ struct Camera3DConfig {
 };
 
 // How a cell sits in the scene grid. Read under camelCase keys and written under snake_case ones
-// ("widget_size", "camera_3d", ...); the shared decoder finds either spelling. A camera that cannot
-// be read is dropped, the rest still reads.
+// ("widget_size", "camera_3d", ...); every decoder also reads the snake_case spelling, so what any
+// encoder wrote reads back. A camera that cannot be read is dropped, the rest still reads.
 struct AssetViewConfig {
     qint64 widgetSize = 1;
     qint64 widgetRows = 1;

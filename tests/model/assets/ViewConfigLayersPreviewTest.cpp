@@ -60,6 +60,21 @@ TEST(AssetViewConfig, RoundTripKeepsTheCameraTarget) {
     EXPECT_NE(std::hash<AssetViewConfig>{}(moved), std::hash<AssetViewConfig>{}(config));
 }
 
+TEST(AssetViewConfig, ThePlainCodersReadBackWhatTheyWrote) {
+    AssetViewConfig config;
+    config.widgetSize = 4;
+    config.widgetRows = 2;
+    config.sortOrder = 7;
+    config.camera3D = Camera3DConfig{1, 2, 3, 0, 0, 0};
+    config.hideTitle = true;
+    config.interactive = true;
+    EXPECT_EQ(plainJSONDecoder().decode<AssetViewConfig>(plainJSONEncoder().encode(config)), config);
+    // The server's spelling still reads without key conversion, and wins where both are present.
+    EXPECT_EQ(plainJSONDecoder().decode<AssetViewConfig>(
+                  std::string_view(R"({"widgetSize":4,"widget_size":3,"widgetRows":2})")),
+              (AssetViewConfig{4, 2, {}, {}, {}, {}}));
+}
+
 TEST(SceneLayerInfo, KindFallsBackToCustom) {
     const char* base = R"({"id":"l","slug":"s","name":"n","detail":"d","sortOrder":1,"kind":)";
     struct Case {
