@@ -2,12 +2,24 @@
 
 namespace tarvik::model {
 
+namespace {
+
+// The text under exactly this snake_case key. A decoder that converts keys would also take the
+// camelCase spelling ("avatarUrl"), which this payload ignores like any other unlisted key.
+std::optional<QString> snakeKeyOnly(const KeyedReader& r, std::string_view key) {
+    if (!r.json().contains(key))
+        return std::nullopt;
+    return r.optional<QString>(key);
+}
+
+} // namespace
+
 RecordHighlight RecordHighlight::decode(const KeyedReader& r) {
     RecordHighlight h;
     h.label = r.decode<QString>("label");
     h.value = r.decode<QString>("value");
     h.trend = r.optional<QString>("trend");
-    h.trendValue = r.optional<QString>("trend_value");
+    h.trendValue = snakeKeyOnly(r, "trend_value");
     h.color = r.optional<QString>("color");
     h.icon = r.optional<QString>("icon");
     h.id = h.label + QLatin1Char(':') + h.value;
@@ -30,7 +42,7 @@ RecordItem RecordItem::decode(const KeyedReader& r) {
     i.subtitle = r.optional<QString>("subtitle");
     i.detail = r.optional<QString>("detail");
     i.icon = r.optional<QString>("icon");
-    i.avatarUrl = r.optional<QString>("avatar_url");
+    i.avatarUrl = snakeKeyOnly(r, "avatar_url");
     i.badge = r.optional<ListWidgetBadge>("badge");
     i.url = r.optional<QString>("url");
     i.id = id ? *id : i.title + i.subtitle.value_or(QString());
@@ -68,12 +80,12 @@ RecordWidgetData RecordWidgetData::decode(const KeyedReader& r) {
     d.title = r.optional<QString>("title");
     d.subtitle = r.optional<QString>("subtitle");
     d.icon = r.optional<QString>("icon");
-    d.avatarUrl = r.optional<QString>("avatar_url");
+    d.avatarUrl = snakeKeyOnly(r, "avatar_url");
     d.url = r.optional<QString>("url");
     d.badge = r.optional<ListWidgetBadge>("badge");
     d.highlights = r.optional<std::vector<RecordHighlight>>("highlights");
     d.pairs = r.optional<std::vector<KeyValuePair>>("pairs");
-    d.itemsTitle = r.optional<QString>("items_title");
+    d.itemsTitle = snakeKeyOnly(r, "items_title");
     d.items = r.optional<std::vector<RecordItem>>("items");
     d.footer = r.optional<std::vector<RecordFooterEntry>>("footer");
     return d;

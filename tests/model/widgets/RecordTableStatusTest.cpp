@@ -71,6 +71,21 @@ TEST(RecordWidgetData, SnakeCaseKeysAndRoundTrip) {
     EXPECT_EQ(plainJSONDecoder().decode<RecordWidgetData>(plainJSONEncoder().encode(d)), d);
 }
 
+TEST(RecordWidgetData, CamelCaseSpellingsAreIgnoredLikeAnyUnlistedKey) {
+    const auto d = decodeJSON<RecordWidgetData>(R"({"avatarUrl":"https://a","itemsTitle":"People",
+        "highlights":[{"label":"L","value":"V","trendValue":"+1"}],
+        "items":[{"title":"A","avatarUrl":"https://p"}]})");
+    EXPECT_EQ(d.avatarUrl, std::nullopt);
+    EXPECT_EQ(d.itemsTitle, std::nullopt);
+    EXPECT_EQ(d.highlights->at(0).trendValue, std::nullopt);
+    EXPECT_EQ(d.items->at(0).avatarUrl, std::nullopt);
+    // Ignored keys are not read at all, so a value of the wrong kind there fails nothing.
+    for (const char* json : {R"({"avatarUrl":5})", R"({"itemsTitle":[]})",
+                             R"({"highlights":[{"label":"L","value":"V","trendValue":1}]})",
+                             R"({"items":[{"title":"A","avatarUrl":{}}]})"})
+        EXPECT_TRUE(decodes<RecordWidgetData>(json)) << json;
+}
+
 TEST(TableWidgetData, DecodingRules) {
     struct Case {
         const char* json;
