@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -73,16 +72,7 @@ bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld,
 }
 
 QString redactSecrets(const QString& text) {
-    static const QRegularExpression queryToken(
-        QStringLiteral(R"(([?&](?:token|access_token|refresh_token|id_token)=)[^&#\s]+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression bearer(QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    QString out = text;
-    out.replace(queryToken, QStringLiteral("\\1<redacted>"));
-    out.replace(bearer, QStringLiteral("\\1<redacted>"));
-    return out;
+    return model::maskSecrets(text);
 }
 
 QString formatLogLine(const QDateTime& time, model::LogLevel level, const QString& message,
@@ -110,6 +100,15 @@ LoggingService::LoggingService(Options options, QObject* parent)
                        : QStringLiteral("unknown"))
     , m_buildNumber(options.buildNumber.isEmpty() ? QStringLiteral("unknown") : options.buildNumber)
     , m_network(new QNetworkAccessManager(this)) {
+    refreshDestination();
+    connect(
+        m_settings, &model::Settings::keyChanged, this,
+        [this](const QString& key) {
+            if (key == ServerConfig::activeServerKey || key == ServerConfig::serverURLKey ||
+                key == ServerConfig::activeAccountKey)
+                refreshDestination();
+        },
+        Qt::DirectConnection); // at once, on the thread that changed the key
     // Installed without ownership: the destructor takes it out again.
     model::setLogSink(
         std::shared_ptr<model::LogSink>(std::shared_ptr<void>(), static_cast<model::LogSink*>(this)));
@@ -166,8 +165,7 @@ void LoggingService::logCall(model::LogLevel level, const QString& message,
     m_lineWriter(formatLogLine(m_clock->now().toDateTime().toLocalTime(), level, masked, maskedError));
 
     // The entry belongs to the account active now, even when the queueing step runs after a switch.
-    LogDestination destination{ServerConfig::currentServerURL(*m_settings),
-                               m_settings->text(ServerConfig::activeAccountKey)};
+    const LogDestination destination = currentDestination();
     const bool always = level == model::LogLevel::error;
     QMetaObject::invokeMethod(
         this,
@@ -177,6 +175,18 @@ void LoggingService::logCall(model::LogLevel level, const QString& message,
             enqueue(entryLevel(level), masked, error, source, metadata, destination);
         },
         Qt::QueuedConnection);
+}
+
+void LoggingService::refreshDestination() {
+    LogDestination destination{ServerConfig::currentServerURL(*m_settings),
+                               m_settings->text(ServerConfig::activeAccountKey)};
+    std::lock_guard lock(m_destinationLock);
+    m_destination = std::move(destination);
+}
+
+LogDestination LoggingService::currentDestination() const {
+    std::lock_guard lock(m_destinationLock);
+    return m_destination;
 }
 
 LogContext LoggingService::makeContext(const QString& source) const {
@@ -214,9 +224,7 @@ void LoggingService::enqueue(LogLevel level, const QString& maskedMessage,
     entry.timestamp = model::formatISO8601(m_clock->now(), false);
 
     m_pending.push_back(Pending{std::move(entry), destination});
-    if (m_pending.size() > maxPendingLogs)
-        m_pending.erase(m_pending.begin(),
-                        m_pending.begin() + static_cast<std::ptrdiff_t>(m_pending.size() - maxPendingLogs));
+    trimPending();
     if (m_pending.size() < maxBatchSize)
         scheduleFlush();
     else
@@ -315,9 +323,16 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
             std::move(items.begin(), items.end(), std::back_inserter(failed));
     }
 
-    if (!failed.empty() && m_pending.size() < maxPendingLogs)
-        m_pending.insert(m_pending.begin(), std::make_move_iterator(failed.begin()),
-                         std::make_move_iterator(failed.end()));
+    // The failed entries go back ahead of those logged meanwhile; the oldest beyond the bound go.
+    m_pending.insert(m_pending.begin(), std::make_move_iterator(failed.begin()),
+                     std::make_move_iterator(failed.end()));
+    trimPending();
+}
+
+void LoggingService::trimPending() {
+    if (m_pending.size() > maxPendingLogs)
+        m_pending.erase(m_pending.begin(),
+                        m_pending.begin() + static_cast<std::ptrdiff_t>(m_pending.size() - maxPendingLogs));
 }
 
 void LoggingService::startNetworkMonitor() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -140,6 +141,11 @@ class LoggingService : public QObject, public model::LogSink {
     void enqueue(LogLevel level, const QString& maskedMessage, const std::optional<LogError>& error,
                  const QString& source, const LogMetadata& metadata, const LogDestination& destination);
     LogContext makeContext(const QString& source) const;
+    // Drops the oldest entries beyond maxPendingLogs.
+    void trimPending();
+    // Reads the active server and account again (at creation and when one of their keys changes).
+    void refreshDestination();
+    LogDestination currentDestination() const;
     void scheduleFlush();
     QCoro::Task<void> flushTimer();
     QCoro::Task<void> runFlush(bool fromTimer);
@@ -153,6 +159,10 @@ class LoggingService : public QObject, public model::LogSink {
     QNetworkAccessManager* m_network;
     std::shared_ptr<LogAccountProvider> m_accounts;
     std::shared_ptr<LogFlagProvider> m_flags;
+
+    // Where new entries go: kept, so that a log call does not read the settings file.
+    mutable std::mutex m_destinationLock;
+    LogDestination m_destination;
 
     std::vector<Pending> m_pending;
     bool m_isConnected = true;

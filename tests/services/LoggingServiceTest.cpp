@@ -410,6 +410,48 @@ TEST_F(Logging, FailedBatchIsDroppedWhenAHundredWait) {
     EXPECT_EQ(messagesOf(*request), numbered(10, 110));
 }
 
+TEST_F(Logging, AFailedBatchPutBackKeepsTheQueueWithinAHundred) {
+    auto gate = server.gate();
+    server.route("POST", q("/api/logs"), [gate](const Request&) {
+        gate->wait();
+        return Response::error(500, q("down"));
+    });
+    monitor->report(false);
+    logMany(0, 100);
+    monitor->report(true); // the hundred leave in one batch
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    monitor->report(false);
+    logMany(100, 199); // 99 wait beside the batch in flight
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return service->uploadsInFlight() == 0; }));
+    settle();
+    // The batch went back ahead of the newer entries, and the oldest beyond a hundred went.
+    EXPECT_EQ(pendingMessages(), numbered(99, 199));
+}
+
+TEST_F(Logging, TheDestinationIsKeptUntilItsKeysChange) {
+    FakeServer other;
+    ASSERT_TRUE(other.start());
+    other.respond("POST", q("/api/logs"), Response::empty(201));
+    const QString otherURL = other.baseUrl().toString();
+    accounts->tokens[otherURL] = q("tok-2");
+
+    // Another writer of the file: this object hears of it only when it reads the file again.
+    Settings elsewhere{dir.path(), Settings::Kind::shared};
+    elsewhere.setText(ServerConfig::activeServerKey, otherURL);
+    service->error(q("before the re-read"), std::nullopt, q("T"));
+    settings.reload();
+    service->error(q("after the re-read"), std::nullopt, q("T"));
+    settle();
+    service->flush();
+
+    const auto first = server.waitForRequest("POST", q("/api/logs"));
+    const auto second = other.waitForRequest("POST", q("/api/logs"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(messagesOf(*first), QStringList{q("before the re-read")});
+    EXPECT_EQ(messagesOf(*second), QStringList{q("after the re-read")});
+}
+
 TEST_F(Logging, TransportErrorPutsTheBatchBack) {
     server.route("POST", q("/api/logs"), [](const Request&) { return Response::dropConnection(); });
     logMany(0, 10);

@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 #include <mutex>
 
@@ -27,13 +28,26 @@ std::shared_ptr<LogSink> logSink() {
     return sinkSlot();
 }
 
+QString maskSecrets(const QString& text) {
+    static const QRegularExpression queryToken(
+        QStringLiteral(R"(([?&](?:token|access_token|refresh_token|id_token)=)[^&#\s]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression bearer(QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    QString out = text;
+    out.replace(queryToken, QStringLiteral("\\1<redacted>"));
+    out.replace(bearer, QStringLiteral("\\1<redacted>"));
+    return out;
+}
+
 void log(LogEntry entry) {
     if (auto sink = logSink()) {
         sink->write(entry);
         return;
     }
-    // Without a logging service nothing is masked, so only the message itself is written.
-    qInfo().noquote() << entry.message;
+    // Without a logging service only the message itself is written, masked like every line.
+    qInfo().noquote() << maskSecrets(entry.message);
 }
 
 } // namespace tarvik::model

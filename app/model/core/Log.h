@@ -19,12 +19,16 @@ struct LogEntry {
 };
 
 // Where log entries go. The logging service installs itself at start-up; until then (and in tests
-// that install nothing) entries are written to standard error.
+// that install nothing) entries are written to standard error, masked.
 class LogSink {
   public:
     virtual ~LogSink() = default;
     virtual void write(const LogEntry& entry) = 0;
 };
+
+// The text with token query parameters and bearer credentials masked ("<redacted>"). Every path a
+// log line takes applies it, the standard-error fallback included.
+QString maskSecrets(const QString& text);
 
 // Installs the process-wide sink (nullptr restores the standard-error fallback). Thread-safe.
 void setLogSink(std::shared_ptr<LogSink> sink);
