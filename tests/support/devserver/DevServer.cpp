@@ -29,6 +29,10 @@ std::shared_ptr<tarvik::testing::EventStream> DevServer::sceneStream(const QStri
     return stream;
 }
 
+void DevServer::pulseScene(const QString& sceneId) {
+    sceneStream(sceneId)->sendData(QByteArrayLiteral("{\"type\":\"pulse\"}"));
+}
+
 void DevServer::sendKeepAlive() {
     m_accountStream->sendComment("keep-alive");
     std::lock_guard lock(m_streamsMutex);

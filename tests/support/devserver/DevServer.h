@@ -35,6 +35,9 @@ class DevServer {
     std::shared_ptr<tarvik::testing::EventStream> accountStream() const { return m_accountStream; }
     // The stream of one scene ("/api/scenes/<id>/stream").
     std::shared_ptr<tarvik::testing::EventStream> sceneStream(const QString& sceneId);
+    // A "pulse" event on a scene's stream: what the server sends when one of its cells changed, so
+    // that an open scene page reloads it.
+    void pulseScene(const QString& sceneId);
     // A comment on every open stream, so that idle connections stay up.
     void sendKeepAlive();
 
