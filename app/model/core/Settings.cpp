@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace tarvik::model {
 
 namespace {
@@ -43,6 +45,16 @@ bool isNumeric(const QVariant& v) {
     }
 }
 
+// Sets the mode of an existing file or folder to `mode` when it differs; nothing when it is missing.
+void keepToOwner(const QString& path, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return;
+    if ((info.st_mode & 07777) != mode)
+        ::chmod(name.constData(), mode);
+}
+
 std::mutex& processMutex() {
     static std::mutex m;
     return m;
@@ -58,11 +70,12 @@ Settings::Settings(const QString& folder, Kind kind, QObject* parent)
     : QObject(parent)
     , m_path(QDir(folder).filePath(fileName(kind)))
     , m_kind(kind) {
-    if (!QDir(folder).exists()) {
+    // The files hold the push token and the accounts: the folder and the files are the user's alone,
+    // also when an earlier run or another program made them readable to others.
+    if (!QDir(folder).exists())
         QDir().mkpath(folder);
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    keepToOwner(folder, 0700);
+    keepToOwner(m_path, 0600);
     m_seen = snapshot();
 }
 
@@ -152,6 +165,7 @@ void Settings::write(const QString& key, const std::optional<QVariant>& value) {
         else
             s.remove(storedKey(key));
         s.sync();
+        keepToOwner(m_path, 0600); // a file QSettings made is readable to others
         if (value)
             m_seen.insert(key, canonical(*value));
         else

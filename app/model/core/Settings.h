@@ -16,6 +16,9 @@ namespace tarvik::model {
 // ($XDG_CONFIG_HOME/tarvik/shared.ini), or the application's own file ($XDG_CONFIG_HOME/tarvik/tarvik.ini).
 // Nothing else in the code base opens a QSettings.
 //
+// The folder is kept at 0700 and the files at 0600 (tightened when they already exist): they hold
+// the accounts and the push token.
+//
 // Keys are the system's own texts and are stored exactly as given: a "/" never opens a group and
 // case is kept. Every write goes to disk at once. Every read of the shared file first picks up what
 // another program may have written since the last read.

@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
+
 using tarvik::model::Settings;
 
 void PrintTo(const QString& s, std::ostream* os) {
@@ -45,6 +47,53 @@ TEST(Settings, FilesLiveInTheGivenFolder) {
     EXPECT_EQ(shared.text(QStringLiteral("k")), QStringLiteral("s"));
     EXPECT_EQ(app.text(QStringLiteral("k")), QStringLiteral("a"));
     EXPECT_TRUE(Settings::defaultFolder().endsWith(QStringLiteral("/tarvik")));
+}
+
+TEST(Settings, TheFolderAndFilesAreTheUsersAlone) {
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        return info.st_mode & 07777;
+    };
+    // Each case: the folder's and the files' modes before the objects are made (0: missing).
+    struct Case {
+        const char* name;
+        mode_t folder;
+        mode_t files;
+    };
+    const Case cases[] = {
+        {"nothing there yet", 0, 0},
+        {"a folder readable to others", 0755, 0},
+        {"files readable to others", 0755, 0644},
+        {"already private", 0700, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("tarvik"));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
+        }
+        for (const auto kind : {Settings::Kind::shared, Settings::Kind::app}) {
+            const QString file = QDir(folder).filePath(Settings::fileName(kind));
+            if (c.files) {
+                writeFile(file, "[General]\nk=v\n");
+                ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.files), 0);
+            }
+        }
+        Settings shared(folder, Settings::Kind::shared);
+        Settings app(folder, Settings::Kind::app);
+        EXPECT_EQ(modeOf(folder), 0700u);
+        if (c.files) {
+            EXPECT_EQ(modeOf(shared.filePath()), 0600u) << "tightened before any write";
+            EXPECT_EQ(modeOf(app.filePath()), 0600u);
+        }
+        shared.setText(QStringLiteral("k"), QStringLiteral("s"));
+        app.setText(QStringLiteral("push"), QStringLiteral("token"));
+        EXPECT_EQ(modeOf(shared.filePath()), 0600u);
+        EXPECT_EQ(modeOf(app.filePath()), 0600u);
+    }
 }
 
 TEST(Settings, KeysAndTextsSurviveTheFileUnchanged) {
