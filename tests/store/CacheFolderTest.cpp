@@ -85,6 +85,75 @@ TEST(CacheIds, NameFormIsReversibleAndPathFree) {
     }
 }
 
+TEST_F(CacheTest, LongIdsAreCachedUnderADigestName) {
+    const auto f = folder();
+    // 186 bytes still fit the reversible form; past that the name is a digest.
+    const struct {
+        QString id;
+        bool digest;
+    } cases[] = {
+        {QString(186, u'a'), false},    {QString(187, u'a'), true},
+        {QString(187, u'b'), true},     {QString(93, u'\u00e9'), false}, // 186 bytes of UTF-8
+        {QString(94, u'\u00e9'), true}, {QString(2000, u'x') + QStringLiteral("/../end"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.size());
+        const QString name = cacheNameForId(c.id);
+        EXPECT_EQ(name.startsWith(u"h."), c.digest) << name.toStdString();
+        EXPECT_LE(name.size(), kMaxReversibleName);
+        f.saveSceneFull(scene(c.id.toUtf8().constData(), "S"), std::nullopt, {asset("c1", "cell")},
+                        std::nullopt, q("hash"));
+        f.saveAgents({agent("a1")}, std::nullopt, std::nullopt, c.id);
+        f.saveOrganizationFull(scene(c.id.toUtf8().constData(), "W"), {}, {});
+        f.saveConversation(conversation(c.id.toUtf8().constData()));
+    }
+    ASSERT_TRUE(log->messages(model::LogLevel::error).empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.size());
+        const auto s = f.loadSceneFull(c.id);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->scene.id, c.id);
+        EXPECT_EQ(f.cachedHead(c.id), q("hash"));
+        EXPECT_TRUE(f.loadAgents(c.id));
+        const auto w = f.loadOrganizationFull(c.id);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->organization.id, c.id);
+        const auto conv = f.loadConversation(c.id);
+        ASSERT_TRUE(conv);
+        EXPECT_EQ(conv->id, c.id);
+    }
+    EXPECT_EQ(f.loadAllOrganizations().size(), std::size(cases));
+    EXPECT_EQ(f.sceneFolder(QString(187, u'a')).length(), f.sceneFolder(QString(5000, u'a')).length());
+
+    // A digest-named file read for another id (it was copied there) is a miss.
+    const QString one = QString(300, u'1');
+    const QString other = QString(300, u'2');
+    f.saveConversation(conversation(one.toUtf8().constData()));
+    QFile::remove(f.conversationPath(other));
+    ASSERT_TRUE(QFile::copy(f.conversationPath(one), f.conversationPath(other)));
+    EXPECT_FALSE(f.loadConversation(other));
+}
+
+TEST_F(CacheTest, FilesAreWrittenForTheUserAlone) {
+    const auto f = folder();
+    // An earlier file readable to others is replaced by a private one.
+    QDir().mkpath(f.sceneFolder(q("s1")));
+    QFile old(f.sceneFolder(q("s1")) + q("/full.json"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(old.fileName()).constData(), 0644), 0);
+
+    f.saveSceneFull(scene("s1"), std::nullopt, {asset("c1")}, std::nullopt, q("h"));
+    f.saveConversation(conversation("c1"));
+    f.saveOrganizations({scene("w1")});
+    for (const QString& file : filesBelow(directory)) {
+        SCOPED_TRACE(file.toStdString());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(directory + QLatin1Char('/') + file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+}
+
 // --- de-duplication and the id test ------------------------------------------------------------------
 
 TEST(CacheIds, UniqueAssetsKeepTheLastOfEachTrimmedId) {
@@ -335,6 +404,13 @@ TEST_F(CacheTest, DeletedFolderIsMadeAgainOnlyBySavesWithSubFolders) {
 }
 
 TEST_F(CacheTest, FoldersAreTheUsersAlone) {
+    // Folders left readable to others by an earlier run are tightened.
+    for (const QString& dir : {directory, directory + q("/conversations")}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+    }
+    // Its parent is not the cache's to change: set here as a fresh start would have made it.
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path() + q("/tarvik")).constData(), 0700), 0);
     const auto f = folder();
     f.saveConversation(conversation("c1"));
     f.saveAgents({}, std::nullopt, std::nullopt, q("s1"));

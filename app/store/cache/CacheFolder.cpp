@@ -100,7 +100,14 @@ bool CacheFolder::makeFolder(const QString& path) const {
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    return QFileInfo(path).isDir();
+    // A folder that an earlier run or another program left readable to others is tightened.
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & 07777) != 0700)
+        ::chmod(name.constData(), 0700);
+    return true;
 }
 
 bool CacheFolder::create() const {
@@ -133,6 +140,9 @@ void CacheFolder::writeBytes(const QString& path, const std::function<QByteArray
     QString failure;
     if (!file.open(QIODevice::WriteOnly)) {
         failure = file.errorString();
+    } else if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        failure = file.errorString();
+        file.cancelWriting();
     } else if (!m_writer(file, bytes)) {
         failure = file.error() != QFileDevice::NoError ? file.errorString()
                                                        : QStringLiteral("The file could not be written.");
@@ -239,7 +249,7 @@ std::vector<CachedWorld> CacheFolder::loadAllOrganizations() const {
 
 std::optional<CachedWorld> CacheFolder::loadOrganizationFull(const QString& orgId) const {
     auto record = read<CachedOrganizationFull>(fullFile(organizationFolder(orgId)));
-    if (!record)
+    if (!record || record->organization.id != orgId)
         return std::nullopt;
     return CachedWorld{std::move(record->organization), std::move(record->scenes),
                        std::move(record->members)};
@@ -248,7 +258,7 @@ std::optional<CachedWorld> CacheFolder::loadOrganizationFull(const QString& orgI
 std::optional<CachedScene> CacheFolder::loadSceneFull(const QString& sceneId) const {
     const QString folder = sceneFolder(sceneId);
     auto record = read<CachedSceneFull>(fullFile(folder));
-    if (!record)
+    if (!record || record->scene.id != sceneId)
         return std::nullopt;
     if (!idsAreValid(record->assets) || !idsAreValid(record->members) || !idsAreValid(record->jobs)) {
         QFile::remove(fullFile(folder));
@@ -262,7 +272,7 @@ std::optional<CachedScene> CacheFolder::loadSceneFull(const QString& sceneId) co
 
 std::optional<model::Conversation> CacheFolder::loadConversation(const QString& id) const {
     auto record = read<CachedConversation>(conversationPath(id));
-    if (!record)
+    if (!record || record->conversation.id != id)
         return std::nullopt;
     return std::move(record->conversation);
 }

@@ -69,7 +69,9 @@ class CacheFolder {
     static QString defaultDirectory();
 
     const QString& directory() const { return m_directory; }
-    // Creates the cache folder with any missing parents (0700); false when that failed.
+    // Creates the cache folder with any missing parents (0700) and tightens an existing one to 0700;
+    // false when that failed. Every folder a save makes or uses is kept the same way, and every file
+    // is written 0600.
     bool create() const;
     // Removes the cache folder with everything in it and creates it again, empty.
     void clearAll() const;

@@ -1,6 +1,7 @@
 #include "CacheIds.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 
 #include <algorithm>
 
@@ -26,7 +27,12 @@ constexpr auto kBase64Options = QByteArray::Base64UrlEncoding | QByteArray::Omit
 }
 
 QString cacheNameForId(const QString& id) {
-    return QString::fromLatin1(id.toUtf8().toBase64(kBase64Options));
+    const QByteArray bytes = id.toUtf8();
+    const QByteArray name = bytes.toBase64(kBase64Options);
+    if (name.size() <= kMaxReversibleName)
+        return QString::fromLatin1(name);
+    return QStringLiteral("h.") +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace tarvik::store

@@ -37,6 +37,12 @@ std::vector<model::Asset> uniqueAssets(const std::vector<model::Asset>& assets);
 // The form of a server id inside a file or folder name: the base64url text (no padding) of its UTF-8
 // bytes. It is reversible, so two ids never share a name, and its alphabet (letters, digits, "-", "_")
 // cannot form a path separator, "." or "..", whatever the id holds.
+//
+// An id whose text would pass kMaxReversibleName characters (ids over 186 bytes) could not be a file
+// name with its prefix or suffix: it is named "h." and the hex SHA-256 of its UTF-8 bytes instead.
+// The "." never occurs in the reversible form, so the two forms never meet. The world, scene and
+// conversation records carry their id, and their reads check it.
 QString cacheNameForId(const QString& id);
+inline constexpr qsizetype kMaxReversibleName = 248;
 
 } // namespace tarvik::store
