@@ -2,6 +2,10 @@
 
 #include "TextUnits.h"
 
+#ifndef TARVIK_WEBSITE_URL
+#error "TARVIK_WEBSITE_URL must be set by the build"
+#endif
+
 namespace tarvik::model {
 
 namespace memberRole {
@@ -52,7 +56,7 @@ QString detail(MemberRole role) {
 }
 
 const QUrl& helpURL() {
-    static const QUrl url(QStringLiteral("https://tarvik.example/concepts/roles"));
+    static const QUrl url(QStringLiteral(TARVIK_WEBSITE_URL "/concepts/roles"), QUrl::StrictMode);
     return url;
 }
 

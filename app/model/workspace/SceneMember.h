@@ -32,7 +32,7 @@ QString rawValue(MemberRole role);
 int rank(MemberRole role);
 // The description shown beside the role.
 QString detail(MemberRole role);
-// The page that explains the roles.
+// The page that explains the roles: "/concepts/roles" on the product's web site (a build setting).
 const QUrl& helpURL();
 } // namespace memberRole
 

@@ -178,7 +178,10 @@ TEST(MemberRole, TextsAndOrder) {
         memberRole::detail(MemberRole::viewer),
         QStringLiteral("Uses the scene: runs jobs and asks the agent. Can't change cells, and their messages "
                        "wait for a member to approve."));
-    EXPECT_EQ(memberRole::helpURL().path(), QStringLiteral("/concepts/roles"));
+    // The web site is the build's setting, like the default server address.
+    EXPECT_EQ(memberRole::helpURL(), QUrl(QStringLiteral(TARVIK_WEBSITE_URL "/concepts/roles")));
+    EXPECT_TRUE(memberRole::helpURL().isValid());
+    EXPECT_EQ(memberRole::helpURL().scheme(), QStringLiteral("https"));
 }
 
 } // namespace
