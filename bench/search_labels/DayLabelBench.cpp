@@ -15,7 +15,7 @@ void BM_DayLabelOfAnOlderHit(benchmark::State& state) {
     WorkspaceSearchResult hit;
     hit.id = QStringLiteral("j1");
     hit.title = QStringLiteral("Weekly digest");
-    hit.createdAt = QStringLiteral("2025-01-15T08:00:00Z");
+    hit.createdAt = QStringLiteral("2025-01-15T08:00:00.000Z");
     const TKDate now = *parseISO8601(u"2025-03-04T12:00:00Z", false);
     const QLocale locale(state.range(0) == 0 ? QLocale::English : QLocale::German);
     const QTimeZone zone = QTimeZone::utc();

@@ -54,22 +54,16 @@ TEST(AssetViewConfig, RoundTripKeepsTheCameraTarget) {
     config.hideTitle = true;
     config.interactive = false;
     EXPECT_EQ(roundTrip(config), config);
+    // The plain coders convert no keys: what they write still reads back.
+    EXPECT_EQ(plainJSONDecoder().decode<AssetViewConfig>(plainJSONEncoder().encode(config)), config);
     auto moved = config;
     moved.camera3D->targetZ = 3.5;
     EXPECT_NE(moved, config);
     EXPECT_NE(std::hash<AssetViewConfig>{}(moved), std::hash<AssetViewConfig>{}(config));
 }
 
-TEST(AssetViewConfig, ThePlainCodersReadBackWhatTheyWrote) {
-    AssetViewConfig config;
-    config.widgetSize = 4;
-    config.widgetRows = 2;
-    config.sortOrder = 7;
-    config.camera3D = Camera3DConfig{1, 2, 3, 0, 0, 0};
-    config.hideTitle = true;
-    config.interactive = true;
-    EXPECT_EQ(plainJSONDecoder().decode<AssetViewConfig>(plainJSONEncoder().encode(config)), config);
-    // The server's spelling still reads without key conversion, and wins where both are present.
+TEST(AssetViewConfig, BothSpellingsReadWithoutKeyConversion) {
+    // The server's camelCase spelling wins where both are present.
     EXPECT_EQ(plainJSONDecoder().decode<AssetViewConfig>(
                   std::string_view(R"({"widgetSize":4,"widget_size":3,"widgetRows":2})")),
               (AssetViewConfig{4, 2, {}, {}, {}, {}}));
