@@ -61,6 +61,18 @@ model::TKScene sceneFromFullOrganization(const ServerOrganizationFull& org, TKDa
     return s;
 }
 
+model::TKScene sceneFromOrganizationSummary(const ServerOrganizationSummary& org, TKDate now) {
+    model::TKScene s = worldScene(org, now);
+    s.isVisibleToOrg = true;
+    s.notifyOnComplete = true;
+    s.requireApproval = true;
+    s.sortOrder = org.sortOrder.value_or(0);
+    s.metadata = org.metadata;
+    s.lastActivityAt = parseOptionalDate(org.lastActivityAt, now);
+    s.viewerIsGuest = org.guest.value_or(false);
+    return s;
+}
+
 model::TKScene sceneFromServerRow(const ServerSceneRow& row, TKDate now) {
     model::TKScene s;
     s.id = row.id;

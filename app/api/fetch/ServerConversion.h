@@ -32,6 +32,11 @@ model::TKScene sceneFromOrganization(const ServerOrganization& org,
 model::TKScene sceneFromFullOrganization(const ServerOrganizationFull& org,
                                          model::TKDate now = model::TKDate::systemNow());
 
+// A row of an account's world list: visible to the world, notifying and requiring approval whatever
+// the row says; its sort order (0 when absent), metadata, last activity and guest flag.
+model::TKScene sceneFromOrganizationSummary(const ServerOrganizationSummary& org,
+                                            model::TKDate now = model::TKDate::systemNow());
+
 // The scene records: one mapping for all three kinds, over the fields they share.
 model::TKScene sceneFromServerRow(const ServerSceneRow& row, model::TKDate now = model::TKDate::systemNow());
 inline model::TKScene sceneFromServer(const ServerScene& s, model::TKDate now = model::TKDate::systemNow()) {
