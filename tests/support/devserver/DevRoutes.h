@@ -16,6 +16,7 @@ void installWorldRoutes(DevServer& dev);   // "/api/orgs/..."
 void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
 void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
 void installServiceRoutes(DevServer& dev); // "/api/logs", "/health", and the shared service routes
+void installPeopleRoutes(DevServer& dev);  // arrivals, members, versions, brand, invite links, join requests
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

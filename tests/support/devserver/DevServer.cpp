@@ -14,6 +14,7 @@ DevServer::DevServer(SeedState seed)
     installSceneRoutes(*this);
     installStreamRoutes(*this);
     installServiceRoutes(*this);
+    installPeopleRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

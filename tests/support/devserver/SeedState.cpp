@@ -117,6 +117,13 @@ SeedState SeedState::fromJson(const json::value& seed) {
             state.m_scenes.push_back({s.as_object(), id, worldId, text(row, "parentId"), false});
         }
     }
+    state.m_arrivals = arrayOrEmpty(root, "arrivals");
+    if (const json::value* versions = root.if_contains("assetVersions"); versions && versions->is_object()) {
+        state.m_assetVersions = versions->as_object();
+    }
+    if (const json::value* options = root.if_contains("brandOptions"); options && options->is_object()) {
+        state.m_brandOptions = options->as_object();
+    }
     return state;
 }
 
@@ -142,6 +149,20 @@ std::vector<std::pair<QString, json::value>> SeedState::jobReplies() const {
         }
     }
     return replies;
+}
+
+const json::value* SeedState::sceneValue(const QString& sceneId, std::string_view key) const {
+    const Scene* s = scene(sceneId);
+    return s ? s->entry.if_contains(key) : nullptr;
+}
+
+QString SeedState::worldOf(const QString& sceneId) const {
+    const Scene* s = scene(sceneId);
+    return s ? s->worldId : QString();
+}
+
+const json::value* SeedState::assetVersions(const QString& assetId) const {
+    return m_assetVersions.if_contains(assetId.toStdString());
 }
 
 const SeedState::Scene* SeedState::scene(const QString& id) const {

@@ -7,6 +7,7 @@
 #include <boost/json/object.hpp>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tarvik::devserver {
@@ -21,7 +22,9 @@ namespace tarvik::devserver {
 // [ids]}), "members", "assets", "jobs", "assetGroupOrder", "jobCounts", "layers",
 // "layerDestinations". The world itself can be fetched like a scene. "services" (optional) holds
 // what the service routes serve: "githubUsers" (GitHub user records), "icons" (the icon
-// catalogue) and "assetTypes" (the provider definitions).
+// catalogue) and "assetTypes" (the provider definitions). For the settings screens a world or
+// scene may also carry "versions", "brand", "inviteLinks" and "joinRequests"; top-level
+// "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional.
 class SeedState {
   public:
     // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.
@@ -54,6 +57,18 @@ class SeedState {
     // keyed by job id. A job without "userId" is the seeded user's.
     std::vector<std::pair<QString, boost::json::value>> jobReplies() const;
 
+    // The seed's "arrivals" (notices that the user was added somewhere); empty when it has none.
+    const boost::json::array& arrivals() const { return m_arrivals; }
+    // A key of a scene's (or world's) seed entry: "members", "versions", "brand", "inviteLinks",
+    // "joinRequests"; nullptr when the scene is unknown or its entry lacks the key.
+    const boost::json::value* sceneValue(const QString& sceneId, std::string_view key) const;
+    // The world a scene belongs to (the world itself for a world); empty when unknown.
+    QString worldOf(const QString& sceneId) const;
+    // The seed's "assetVersions" of one cell; nullptr when it has none.
+    const boost::json::value* assetVersions(const QString& assetId) const;
+    // The choices a brand answer offers ("brandOptions").
+    const boost::json::object& brandOptions() const { return m_brandOptions; }
+
   private:
     struct Scene {
         boost::json::object entry; // the seed entry of the scene (or of the world)
@@ -73,6 +88,9 @@ class SeedState {
     boost::json::object m_services;
     std::vector<boost::json::object> m_worlds;
     std::vector<Scene> m_scenes;
+    boost::json::array m_arrivals;
+    boost::json::object m_assetVersions;
+    boost::json::object m_brandOptions;
 };
 
 // The 21 fields that every scene record shares, picked from a seed scene row.

@@ -1,0 +1,105 @@
+#include "DevRoutes.h"
+#include "DevServer.h"
+
+#include <boost/json.hpp>
+
+namespace tarvik::devserver {
+
+namespace json = boost::json;
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+namespace {
+
+json::array listOrEmpty(const json::value* value) {
+    return value && value->is_array() ? value->as_array() : json::array{};
+}
+
+Response unknownScene() {
+    return Response::error(404, QStringLiteral("Scene not found"));
+}
+
+} // namespace
+
+void installPeopleRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    const auto& auth = dev.auth();
+    const SeedState& seed = dev.seed();
+
+    server.route("GET", QStringLiteral("/api/me/arrivals"), auth.protect([&seed](const Request&) {
+        return Response::json(json::object{{"arrivals", seed.arrivals()}});
+    }));
+    server.route("POST", QStringLiteral("/api/me/arrivals/:id/seen"),
+                 auth.protect([](const Request&) { return Response::json(json::object{}); }));
+
+    // Members: a bare list, or {"people": [...]} for the audience of a scene (the world's members
+    // join a scene's own when inherited ones are asked for).
+    server.route("GET", QStringLiteral("/api/scenes/:id/members"), auth.protect([&seed](const Request& r) {
+        const QString id = r.param(QStringLiteral("id"));
+        if (!seed.hasScene(id)) {
+            return unknownScene();
+        }
+        json::array members = listOrEmpty(seed.sceneValue(id, "members"));
+        const QString world = seed.worldOf(id);
+        if (r.queryValue(QStringLiteral("inherited")) == QStringLiteral("1") && world != id) {
+            for (const json::value& m : listOrEmpty(seed.sceneValue(world, "members"))) {
+                members.push_back(m);
+            }
+        }
+        if (r.queryValue(QStringLiteral("audience")) == QStringLiteral("1")) {
+            return Response::json(json::object{{"people", std::move(members)}});
+        }
+        return Response::json(members);
+    }));
+
+    server.route("GET", QStringLiteral("/api/scenes/:id/versions"), auth.protect([&seed](const Request& r) {
+        const QString id = r.param(QStringLiteral("id"));
+        if (!seed.hasScene(id)) {
+            return unknownScene();
+        }
+        return Response::json(json::object{{"versions", listOrEmpty(seed.sceneValue(id, "versions"))}});
+    }));
+    server.route("GET", QStringLiteral("/api/assets/:id/versions"), auth.protect([&seed](const Request& r) {
+        return Response::json(
+            json::object{{"versions", listOrEmpty(seed.assetVersions(r.param(QStringLiteral("id"))))}});
+    }));
+
+    // The brand of a scene with the one it inherits from its world.
+    server.route("GET", QStringLiteral("/api/scenes/:id/brand"), auth.protect([&seed](const Request& r) {
+        const QString id = r.param(QStringLiteral("id"));
+        if (!seed.hasScene(id)) {
+            return unknownScene();
+        }
+        json::object answer{{"options", seed.brandOptions()}};
+        if (const json::value* brand = seed.sceneValue(id, "brand")) {
+            answer["brand"] = *brand;
+        }
+        const QString world = seed.worldOf(id);
+        if (world != id) {
+            if (const json::value* inherited = seed.sceneValue(world, "brand")) {
+                answer["inherited"] = *inherited;
+            }
+        }
+        return Response::json(answer);
+    }));
+
+    server.route(
+        "GET", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([&seed](const Request& r) {
+            const QString id = r.param(QStringLiteral("id"));
+            if (!seed.hasScene(id)) {
+                return unknownScene();
+            }
+            return Response::json(json::object{{"links", listOrEmpty(seed.sceneValue(id, "inviteLinks"))}});
+        }));
+    server.route("GET", QStringLiteral("/api/scenes/:id/join-requests"),
+                 auth.protect([&seed](const Request& r) {
+                     const QString id = r.param(QStringLiteral("id"));
+                     if (!seed.hasScene(id)) {
+                         return unknownScene();
+                     }
+                     return Response::json(
+                         json::object{{"waiting", listOrEmpty(seed.sceneValue(id, "joinRequests"))}});
+                 }));
+}
+
+} // namespace tarvik::devserver
