@@ -1,6 +1,6 @@
 // The seeded development server's answers to the reads that screens show must read as the client
 // reads a server.
-#include "../APITestSupport.h"
+#include "../DevServerFixture.h"
 
 #include "api/endpoints/BrandKit.h"
 #include "api/endpoints/History.h"
@@ -8,25 +8,11 @@
 #include "api/endpoints/Membership.h"
 #include "api/endpoints/WorldSummaries.h"
 
-#include "DevServer.h"
-
 namespace tarvik::api::test {
 namespace {
 
-class DevServerReadsTest : public ::testing::Test {
+class DevServerReadsTest : public DevServerFixture {
   protected:
-    void SetUp() override {
-        dev = std::make_unique<devserver::DevServer>(
-            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
-        ASSERT_TRUE(dev->start());
-        env.serverURL = dev->server().baseUrl().toString();
-        env.token = QString::fromUtf8(dev->auth().validToken());
-        service = std::make_unique<APIService>(env, clock);
-    }
-    void TearDown() override {
-        clock.advance(std::chrono::hours(1));
-        service.reset();
-    }
     template <class T> T read(QCoro::Task<T> task) {
         auto outcome = finish(std::move(task));
         if (!outcome->value) {
@@ -35,11 +21,6 @@ class DevServerReadsTest : public ::testing::Test {
         }
         return std::move(*outcome->value);
     }
-
-    std::unique_ptr<devserver::DevServer> dev;
-    FakeEnvironment env;
-    model::ManualClock clock;
-    std::unique_ptr<APIService> service;
 };
 
 TEST_F(DevServerReadsTest, WorldsAndArrivals) {

@@ -1,40 +1,15 @@
 // The scene fetch and world load against the seeded development server, whose answers other
 // screens are tried against by hand: whatever it serves must read as the client reads a server.
-#include "../APITestSupport.h"
+#include "../DevServerFixture.h"
 
 #include "api/fetch/OrganizationFetch.h"
 #include "api/fetch/SceneFetch.h"
 #include "model/coding/DecodingError.h"
 
-#include "DevServer.h"
-
 namespace tarvik::api::test {
 namespace {
 
-class DevServerFetchTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dev = std::make_unique<devserver::DevServer>(
-            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
-        ASSERT_TRUE(dev->start());
-        env.serverURL = dev->server().baseUrl().toString();
-        env.token = QString::fromUtf8(dev->auth().validToken());
-        logs = std::make_shared<LogCapture>();
-        model::setLogSink(logs);
-        service = std::make_unique<APIService>(env, clock);
-    }
-    void TearDown() override {
-        clock.advance(std::chrono::hours(1));
-        service.reset();
-        model::setLogSink(nullptr);
-    }
-
-    std::unique_ptr<devserver::DevServer> dev;
-    FakeEnvironment env;
-    model::ManualClock clock;
-    std::shared_ptr<LogCapture> logs;
-    std::unique_ptr<APIService> service;
-};
+class DevServerFetchTest : public DevServerFixture {};
 
 TEST_F(DevServerFetchTest, SnapshotDeltaAndNotModified) {
     const QString scene = QStringLiteral("s-research");
