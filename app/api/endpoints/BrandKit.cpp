@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 namespace tarvik::api {
 
 using namespace endpoint;
@@ -14,17 +16,20 @@ QString brandPath(const QString& sceneId, const char* tail = "") {
 
 struct BrandBody {
     Brand brand;
-    void encode(model::KeyedWriter& w) const { w.encode("brand", brand); }
+
+    TK_RECORD(BrandBody, TK_FIELD(brand, required))
 };
 
 struct CheckAnswer {
     std::optional<BrandLook> look;
-    static CheckAnswer decode(const model::KeyedReader& r) { return {r.optional<BrandLook>("look")}; }
+
+    TK_RECORD(CheckAnswer, TK_FIELD(look, optional))
 };
 
 struct DraftAnswer {
     Brand draft;
-    static DraftAnswer decode(const model::KeyedReader& r) { return {r.decode<Brand>("draft")}; }
+
+    TK_RECORD(DraftAnswer, TK_FIELD(draft, required))
 };
 
 APIRequest brandRequest(const APIService& api, const QByteArray& method, const QString& path,

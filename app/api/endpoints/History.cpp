@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 #include "api/fetch/ServerConversion.h"
 
 namespace tarvik::api {
@@ -20,10 +22,8 @@ template <class T> QCoro::Task<T> getOK(APIService& api, QString pathAndQuery) {
 struct RestoreBody {
     QString ref;
     std::vector<QString> layers;
-    void encode(model::KeyedWriter& w) const {
-        w.encode("ref", ref);
-        w.encode("layers", layers);
-    }
+
+    TK_RECORD(RestoreBody, TK_FIELD(ref, required), TK_FIELD(layers, required))
 };
 
 } // namespace

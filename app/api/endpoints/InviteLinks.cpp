@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 namespace tarvik::api {
 
 using namespace endpoint;
@@ -14,26 +16,26 @@ QString scenePath(const QString& sceneId, const char* tail) {
 
 struct LinksAnswer {
     std::vector<InviteLink> links;
-    static LinksAnswer decode(const model::KeyedReader& r) {
-        return {r.decode<std::vector<InviteLink>>("links")};
-    }
+
+    TK_RECORD(LinksAnswer, TK_FIELD(links, required))
 };
 
 struct LinkAnswer {
     InviteLink link;
-    static LinkAnswer decode(const model::KeyedReader& r) { return {r.decode<InviteLink>("link")}; }
+
+    TK_RECORD(LinkAnswer, TK_FIELD(link, required))
 };
 
 struct WaitingAnswer {
     std::vector<JoinRequest> waiting;
-    static WaitingAnswer decode(const model::KeyedReader& r) {
-        return {r.decode<std::vector<JoinRequest>>("waiting")};
-    }
+
+    TK_RECORD(WaitingAnswer, TK_FIELD(waiting, required))
 };
 
 struct ApprovalBody {
     bool requiresApproval = false;
-    void encode(model::KeyedWriter& w) const { w.encode("requires_approval", requiresApproval); }
+
+    TK_RECORD(ApprovalBody, TK_FIELD_AS(requiresApproval, "requires_approval", required))
 };
 
 } // namespace

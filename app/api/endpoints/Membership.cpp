@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 #include "api/fetch/ServerConversion.h"
 
 namespace tarvik::api {
@@ -29,24 +31,24 @@ std::vector<model::SceneMember> converted(const std::vector<ServerSceneMember>& 
 
 struct RoleBody {
     QString role;
-    void encode(model::KeyedWriter& w) const { w.encode("role", role); }
+
+    TK_RECORD(RoleBody, TK_FIELD(role, required))
 };
 
 struct ReportTarget {
     QString jobId;
-    void encode(model::KeyedWriter& w) const { w.encode("job_id", jobId); }
+
+    TK_RECORD(ReportTarget, TK_FIELD_AS(jobId, "job_id", required))
 };
 
 struct ReportBody {
     QString problem;
     QString sceneId;
+    QString scope = QStringLiteral("platform");
     std::optional<ReportTarget> target;
-    void encode(model::KeyedWriter& w) const {
-        w.encode("problem", problem);
-        w.encode("scene_id", sceneId);
-        w.encode("scope", QStringLiteral("platform"));
-        w.encode("target", target);
-    }
+
+    TK_RECORD(ReportBody, TK_FIELD(problem, required), TK_FIELD_AS(sceneId, "scene_id", required),
+              TK_FIELD(scope, required), TK_FIELD(target, optional))
 };
 
 } // namespace
@@ -128,7 +130,9 @@ QCoro::Task<void> reportContent(APIService& api, QString sceneId, std::optional<
     const QString trimmed = note.trimmed();
     if (!trimmed.isEmpty())
         problem += QStringLiteral(": ") + trimmed;
-    ReportBody report{std::move(problem), std::move(sceneId), std::nullopt};
+    ReportBody report;
+    report.problem = std::move(problem);
+    report.sceneId = std::move(sceneId);
     if (jobId)
         report.target = ReportTarget{*jobId};
     const HTTPReply reply = co_await api.perform(

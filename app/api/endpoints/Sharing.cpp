@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 namespace tarvik::api {
 
 using namespace endpoint;
@@ -25,11 +27,9 @@ struct SendViewBody {
     std::vector<QString> to;
     QString sceneId;
     std::optional<QString> note;
-    void encode(model::KeyedWriter& w) const {
-        w.encode("to", to);
-        w.encode("scene_id", sceneId);
-        w.encode("note", note);
-    }
+
+    TK_RECORD(SendViewBody, TK_FIELD(to, required), TK_FIELD_AS(sceneId, "scene_id", required),
+              TK_FIELD(note, optional))
 };
 
 const model::JSONDecoder& usageDecoder() {

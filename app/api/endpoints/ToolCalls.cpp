@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 #include "model/core/Log.h"
 
 namespace tarvik::api {
@@ -10,21 +12,12 @@ using namespace endpoint;
 
 namespace {
 
+// An absent audience is written as null: the list keeps its places.
 struct CredentialSubmission {
     std::vector<std::map<QString, QString>> values;
     std::vector<std::optional<QString>> audiences;
 
-    void encode(model::KeyedWriter& w) const {
-        w.encode("values", values);
-        boost::json::array list;
-        for (const auto& audience : audiences) {
-            if (audience)
-                list.emplace_back(audience->toStdString());
-            else
-                list.emplace_back(nullptr);
-        }
-        w.encodeJSON("audiences", std::move(list));
-    }
+    TK_RECORD(CredentialSubmission, TK_FIELD(values, required), TK_FIELD(audiences, required))
 };
 
 QString idPrefix(const QString& id) {
@@ -32,14 +25,6 @@ QString idPrefix(const QString& id) {
 }
 
 } // namespace
-
-void ToolCallResult::encode(model::KeyedWriter& w) const {
-    w.encode("output", output);
-    w.encode("error", error);
-    w.encode("error_type", errorType);
-    w.encode("help_url", helpURL);
-    w.encode("duration_ms", durationMs);
-}
 
 QCoro::Task<void> submitToolCallResult(APIService& api, QString jobId, QString callId,
                                        ToolCallResult result) {

@@ -3,6 +3,7 @@
 #include "api/APIService.h"
 #include "api/wire/SharingRecords.h"
 #include "model/assets/AnyCodable.h"
+#include "model/coding/Record.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -22,7 +23,9 @@ struct ToolCallResult {
     std::optional<QString> helpURL;
     std::optional<qint64> durationMs;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ToolCallResult, TK_FIELD(output, optional), TK_FIELD(error, optional),
+              TK_FIELD_AS(errorType, "error_type", optional), TK_FIELD_AS(helpURL, "help_url", optional),
+              TK_FIELD_AS(durationMs, "duration_ms", optional))
 };
 
 // POST "/api/jobs/<job>/calls/<call>/result", sent directly (no renewal). 200 only; otherwise

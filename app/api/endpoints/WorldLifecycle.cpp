@@ -2,6 +2,8 @@
 
 #include "EndpointSupport.h"
 
+#include "model/coding/Record.h"
+
 #include "api/fetch/ServerConversion.h"
 #include "api/wire/WorldRequests.h"
 
@@ -15,14 +17,13 @@ namespace {
 struct MoveConflict {
     std::optional<std::vector<StrandedUser>> wouldLoseAccess;
 
-    static MoveConflict decode(const model::KeyedReader& r) {
-        return {r.optional<std::vector<StrandedUser>>("would_lose_access")};
-    }
+    TK_RECORD(MoveConflict, TK_FIELD_AS(wouldLoseAccess, "would_lose_access", optional))
 };
 
 struct BlacklistBody {
     QString prompt;
-    void encode(model::KeyedWriter& w) const { w.encode("prompt", prompt); }
+
+    TK_RECORD(BlacklistBody, TK_FIELD(prompt, required))
 };
 
 } // namespace

@@ -28,36 +28,6 @@ QString Arrival::message() const {
     return QStringLiteral("You were added to ") + place;
 }
 
-Arrival Arrival::decode(const model::KeyedReader& r) {
-    Arrival a;
-    a.sceneId = r.decode<QString>("sceneId");
-    a.sceneName = r.decode<QString>("sceneName");
-    a.sceneSlug = r.optional<QString>("sceneSlug");
-    a.worldId = r.decode<QString>("worldId");
-    a.worldName = r.decode<QString>("worldName");
-    a.worldSlug = r.optional<QString>("worldSlug");
-    a.role = r.optional<QString>("role");
-    a.addedByName = r.optional<QString>("addedByName");
-    a.addedAt = r.optional<model::TKDate>("addedAt");
-    return a;
-}
-
-void Arrival::encode(model::KeyedWriter& w) const {
-    w.encode("sceneId", sceneId);
-    w.encode("sceneName", sceneName);
-    w.encode("sceneSlug", sceneSlug);
-    w.encode("worldId", worldId);
-    w.encode("worldName", worldName);
-    w.encode("worldSlug", worldSlug);
-    w.encode("role", role);
-    w.encode("addedByName", addedByName);
-    w.encode("addedAt", addedAt);
-}
-
-ArrivalsResponse ArrivalsResponse::decode(const model::KeyedReader& r) {
-    return {r.decode<std::vector<Arrival>>("arrivals")};
-}
-
 WorldRow WorldRow::decode(const model::KeyedReader& r) {
     return {r.asValue().decode<ServerOrganizationSummary>(), r.optional<QString>("userRole")};
 }

@@ -4,6 +4,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/coding/TKDate.h"
 
 #include <QString>
@@ -26,26 +27,25 @@ struct Arrival {
     std::optional<QString> addedByName;
     std::optional<model::TKDate> addedAt;
 
-    TK_RECORD_FIELDS(Arrival, sceneId, sceneName, sceneSlug, worldId, worldName, worldSlug, role, addedByName,
-                     addedAt)
-
     // The banner's sentence: "<who> added you to <place>", or "You were added to <place>" when
     // nobody is named; the place is the world, or "<scene> in <world>".
     QString message() const;
 
-    static Arrival decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(Arrival, TK_FIELD(sceneId, required), TK_FIELD(sceneName, required),
+              TK_FIELD(sceneSlug, optional), TK_FIELD(worldId, required), TK_FIELD(worldName, required),
+              TK_FIELD(worldSlug, optional), TK_FIELD(role, optional), TK_FIELD(addedByName, optional),
+              TK_FIELD(addedAt, optional))
 };
 
 // The answer of the arrivals list.
 struct ArrivalsResponse {
     std::vector<Arrival> arrivals;
 
-    static ArrivalsResponse decode(const model::KeyedReader& r);
+    TK_RECORD(ArrivalsResponse, TK_FIELD(arrivals, required))
 };
 
 // One row of an account's world list: the world's summary with the user's role in it, side by side
-// in one object.
+// in one object. Decoded by hand: the summary is read from the whole row.
 struct WorldRow {
     ServerOrganizationSummary summary;
     std::optional<QString> userRole;

@@ -3,6 +3,7 @@
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -54,9 +55,7 @@ struct BrandCheck {
     QString text;
     std::optional<QString> suggest;
 
-    TK_RECORD_FIELDS(BrandCheck, level, text, suggest)
-    static BrandCheck decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(BrandCheck, TK_FIELD(level, required), TK_FIELD(text, required), TK_FIELD(suggest, optional))
 };
 
 // The look the server computes for a brand.
@@ -64,9 +63,7 @@ struct BrandLook {
     std::optional<std::map<QString, QString>> tokens;
     std::optional<std::vector<BrandCheck>> checks;
 
-    TK_RECORD_FIELDS(BrandLook, tokens, checks)
-    static BrandLook decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(BrandLook, TK_FIELD(tokens, optional), TK_FIELD(checks, optional))
 };
 
 // The answer of reading or saving a brand: the own and inherited brand, the look and the choices the
@@ -76,17 +73,13 @@ struct BrandState {
         QString id;
         std::optional<QString> says;
 
-        TK_RECORD_FIELDS(Base, id, says)
-        static Base decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(Base, TK_FIELD(id, required), TK_FIELD(says, optional))
     };
     struct Radius {
         qint64 id = 0;
         QString name;
 
-        TK_RECORD_FIELDS(Radius, id, name)
-        static Radius decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(Radius, TK_FIELD(id, required), TK_FIELD(name, required))
     };
     struct Options {
         std::vector<Base> bases;
@@ -94,9 +87,8 @@ struct BrandState {
         std::vector<QString> text;
         std::vector<Radius> radius;
 
-        TK_RECORD_FIELDS(Options, bases, display, text, radius)
-        static Options decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(Options, TK_FIELD(bases, required), TK_FIELD(display, required), TK_FIELD(text, required),
+                  TK_FIELD(radius, required))
     };
 
     std::optional<Brand> brand;
@@ -104,9 +96,8 @@ struct BrandState {
     std::optional<BrandLook> look;
     Options options;
 
-    TK_RECORD_FIELDS(BrandState, brand, inherited, look, options)
-    static BrandState decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(BrandState, TK_FIELD(brand, optional), TK_FIELD(inherited, optional), TK_FIELD(look, optional),
+              TK_FIELD(options, required))
 };
 
 } // namespace tarvik::api

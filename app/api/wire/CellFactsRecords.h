@@ -2,6 +2,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/coding/TKDate.h"
 
 #include <QString>
@@ -19,9 +20,7 @@ struct CellFacts {
         QString id;
         std::optional<QString> handle;
         QString name;
-
-        TK_RECORD_FIELDS(Ref, id, handle, name)
-        static Ref decode(const model::KeyedReader& r);
+        TK_RECORD(Ref, TK_FIELD(id, required), TK_FIELD(handle, optional), TK_FIELD(name, required))
     };
 
     // How fresh the data is.
@@ -34,9 +33,8 @@ struct CellFacts {
 
         // No date without `at`; `now` when the text does not read as a date.
         std::optional<model::TKDate> date(model::TKDate now = model::TKDate::systemNow()) const;
-
-        TK_RECORD_FIELDS(Updated, at, ageSeconds, fresh, state, error)
-        static Updated decode(const model::KeyedReader& r);
+        TK_RECORD(Updated, TK_FIELD(at, optional), TK_FIELD(ageSeconds, optional), TK_FIELD(fresh, optional),
+                  TK_FIELD(state, required), TK_FIELD(error, optional))
     };
 
     struct Source {
@@ -45,9 +43,8 @@ struct CellFacts {
         std::optional<QString> provider;
         std::optional<QString> label;
         std::optional<QString> jobId;
-
-        TK_RECORD_FIELDS(Source, kind, cells, provider, label, jobId)
-        static Source decode(const model::KeyedReader& r);
+        TK_RECORD(Source, TK_FIELD(kind, required), TK_FIELD(cells, optional), TK_FIELD(provider, optional),
+                  TK_FIELD(label, optional), TK_FIELD(jobId, optional))
     };
 
     struct LastRun {
@@ -55,9 +52,8 @@ struct CellFacts {
         qint64 calls = 0;
         qint64 failed = 0;
         std::optional<qint64> durationMs;
-
-        TK_RECORD_FIELDS(LastRun, jobId, calls, failed, durationMs)
-        static LastRun decode(const model::KeyedReader& r);
+        TK_RECORD(LastRun, TK_FIELD(jobId, required), TK_FIELD(calls, required), TK_FIELD(failed, required),
+                  TK_FIELD(durationMs, optional))
     };
 
     struct LastChange {
@@ -69,9 +65,8 @@ struct CellFacts {
 
         // `now` when `at` does not read as a date.
         model::TKDate date(model::TKDate now = model::TKDate::systemNow()) const;
-
-        TK_RECORD_FIELDS(LastChange, at, actor, message, jobId, jobTitle)
-        static LastChange decode(const model::KeyedReader& r);
+        TK_RECORD(LastChange, TK_FIELD(at, required), TK_FIELD(actor, required), TK_FIELD(message, required),
+                  TK_FIELD(jobId, optional), TK_FIELD(jobTitle, optional))
     };
 
     QString cellId;
@@ -84,9 +79,10 @@ struct CellFacts {
     std::vector<QString> ops;
     std::optional<LastRun> lastRun;
     std::optional<LastChange> lastChange;
-
-    TK_RECORD_FIELDS(CellFacts, cellId, name, handle, kind, updated, source, feeds, ops, lastRun, lastChange)
-    static CellFacts decode(const model::KeyedReader& r);
+    TK_RECORD(CellFacts, TK_FIELD(cellId, required), TK_FIELD(name, required), TK_FIELD(handle, optional),
+              TK_FIELD(kind, required), TK_FIELD(updated, optional), TK_FIELD(source, required),
+              TK_FIELD(feeds, required), TK_FIELD(ops, required), TK_FIELD(lastRun, optional),
+              TK_FIELD(lastChange, optional))
 };
 
 } // namespace tarvik::api

@@ -42,31 +42,6 @@ model::TKDate AssetVersion::date(model::TKDate now) const {
     return model::parseISO8601Flexible(time).value_or(now);
 }
 
-AssetVersion AssetVersion::decode(const model::KeyedReader& r) {
-    AssetVersion v;
-    v.ref = r.decode<QString>("ref");
-    v.commit = r.optional<QString>("commit");
-    v.time = r.decode<QString>("time");
-    v.actor = r.decode<QString>("actor");
-    v.message = r.decode<QString>("message");
-    v.hasContent = r.decode<bool>("hasContent");
-    v.jobId = r.optional<QString>("jobId");
-    v.jobTitle = r.optional<QString>("jobTitle");
-    v.jobStatus = r.optional<QString>("jobStatus");
-    v.jobModel = r.optional<QString>("jobModel");
-    v.jobCost = r.optional<QString>("jobCost");
-    v.changed = r.optional<std::vector<ChangedAsset>>("changed");
-    return v;
-}
-
-AssetLiveWriter AssetLiveWriter::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("jobId"), r.optional<QString>("title"), r.decode<QString>("status")};
-}
-
-AssetVersionsResult AssetVersionsResult::decode(const model::KeyedReader& r) {
-    return {r.decode<std::vector<AssetVersion>>("versions"), r.optional<AssetLiveWriter>("liveWriter")};
-}
-
 std::optional<QString> AssetVersionContent::html() const {
     if (!fields)
         return std::nullopt;
@@ -82,20 +57,6 @@ bool AssetVersionContent::hasData() const {
     return fields && fields->contains(QStringLiteral("data"));
 }
 
-AssetVersionContent AssetVersionContent::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("ref"), r.optional<QString>("name"), r.optional<QString>("type"),
-            r.optional<model::AnyCodableMap>("fields")};
-}
-
-CommitDiff::DiffAsset CommitDiff::DiffAsset::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("assetId"), r.decode<QString>("name"), r.decode<QString>("type")};
-}
-
-CommitDiff::FieldChange::DiffLine CommitDiff::FieldChange::DiffLine::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("type"), r.decode<QString>("text"), r.optional<qint64>("oldLine"),
-            r.optional<qint64>("newLine")};
-}
-
 CommitDiff::FieldChange CommitDiff::FieldChange::decode(const model::KeyedReader& r) {
     const auto loose = [&](std::string_view key) -> std::optional<QString> {
         const auto value = r.find(key);
@@ -109,21 +70,6 @@ CommitDiff::FieldChange CommitDiff::FieldChange::decode(const model::KeyedReader
     c.lines = r.lenient<std::vector<DiffLine>>("lines");
     c.truncated = r.lenient<bool>("truncated");
     return c;
-}
-
-CommitDiff::DiffAssetChange CommitDiff::DiffAssetChange::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("assetId"), r.decode<QString>("name"),
-            r.decode<QString>("type"),    r.decode<QString>("widgetType"),
-            r.decode<QString>("summary"), r.decode<std::vector<FieldChange>>("changes")};
-}
-
-CommitDiff CommitDiff::decode(const model::KeyedReader& r) {
-    return {r.optional<QString>("from"), r.decode<QString>("to"), r.decode<std::vector<DiffAsset>>("added"),
-            r.decode<std::vector<DiffAsset>>("removed"), r.decode<std::vector<DiffAssetChange>>("changed")};
-}
-
-RunsResponse RunsResponse::decode(const model::KeyedReader& r) {
-    return {r.decode<std::vector<ServerConversation>>("jobs")};
 }
 
 } // namespace tarvik::api

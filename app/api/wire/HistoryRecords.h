@@ -6,6 +6,7 @@
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/coding/TKDate.h"
 
 #include <QString>
@@ -41,10 +42,10 @@ struct AssetVersion {
     QString id() const { return commit.value_or(ref); }
     // `time` read as ISO 8601 with fractional seconds; `now` when it does not read so.
     model::TKDate date(model::TKDate now = model::TKDate::systemNow()) const;
-
-    TK_RECORD_FIELDS(AssetVersion, ref, commit, time, actor, message, hasContent, jobId, jobTitle, jobStatus,
-                     jobModel, jobCost, changed)
-    static AssetVersion decode(const model::KeyedReader& r);
+    TK_RECORD(AssetVersion, TK_FIELD(ref, required), TK_FIELD(commit, optional), TK_FIELD(time, required),
+              TK_FIELD(actor, required), TK_FIELD(message, required), TK_FIELD(hasContent, required),
+              TK_FIELD(jobId, optional), TK_FIELD(jobTitle, optional), TK_FIELD(jobStatus, optional),
+              TK_FIELD(jobModel, optional), TK_FIELD(jobCost, optional), TK_FIELD(changed, optional))
 };
 
 // The job writing a cell at the moment.
@@ -52,18 +53,15 @@ struct AssetLiveWriter {
     QString jobId;
     std::optional<QString> title;
     QString status;
-
-    TK_RECORD_FIELDS(AssetLiveWriter, jobId, title, status)
-    static AssetLiveWriter decode(const model::KeyedReader& r);
+    TK_RECORD(AssetLiveWriter, TK_FIELD(jobId, required), TK_FIELD(title, optional),
+              TK_FIELD(status, required))
 };
 
 // The history of a cell or a scene.
 struct AssetVersionsResult {
     std::vector<AssetVersion> versions;
     std::optional<AssetLiveWriter> liveWriter;
-
-    TK_RECORD_FIELDS(AssetVersionsResult, versions, liveWriter)
-    static AssetVersionsResult decode(const model::KeyedReader& r);
+    TK_RECORD(AssetVersionsResult, TK_FIELD(versions, required), TK_FIELD(liveWriter, optional))
 };
 
 // The stored content of one version.
@@ -78,9 +76,8 @@ struct AssetVersionContent {
     // Whether the fields hold "fn" / "data", whatever the value.
     bool hasFn() const;
     bool hasData() const;
-
-    TK_RECORD_FIELDS(AssetVersionContent, ref, name, type, fields)
-    static AssetVersionContent decode(const model::KeyedReader& r);
+    TK_RECORD(AssetVersionContent, TK_FIELD(ref, required), TK_FIELD(name, optional),
+              TK_FIELD(type, optional), TK_FIELD(fields, optional))
 };
 
 // The difference between two commits of a scene.
@@ -92,21 +89,20 @@ struct CommitDiff {
         QString type;
 
         const QString& id() const { return assetId; }
-        TK_RECORD_FIELDS(DiffAsset, assetId, name, type)
-        static DiffAsset decode(const model::KeyedReader& r);
+        TK_RECORD(DiffAsset, TK_FIELD(assetId, required), TK_FIELD(name, required), TK_FIELD(type, required))
     };
 
     // One changed field. Read leniently: each key has its fallback, and only a value that is not an
-    // object fails.
+    // object fails. Decoded by hand: "label", "old" and "new" take any JSON kind as loose text, a
+    // reading the field list cannot express.
     struct FieldChange {
         struct DiffLine {
             QString type; // "added", "removed", anything else for an unchanged line
             QString text;
             std::optional<qint64> oldLine;
             std::optional<qint64> newLine;
-
-            TK_RECORD_FIELDS(DiffLine, type, text, oldLine, newLine)
-            static DiffLine decode(const model::KeyedReader& r);
+            TK_RECORD(DiffLine, TK_FIELD(type, required), TK_FIELD(text, required),
+                      TK_FIELD(oldLine, optional), TK_FIELD(newLine, optional))
         };
 
         QString type = QStringLiteral("changed");
@@ -130,8 +126,9 @@ struct CommitDiff {
         std::vector<FieldChange> changes;
 
         const QString& id() const { return assetId; }
-        TK_RECORD_FIELDS(DiffAssetChange, assetId, name, type, widgetType, summary, changes)
-        static DiffAssetChange decode(const model::KeyedReader& r);
+        TK_RECORD(DiffAssetChange, TK_FIELD(assetId, required), TK_FIELD(name, required),
+                  TK_FIELD(type, required), TK_FIELD(widgetType, required), TK_FIELD(summary, required),
+                  TK_FIELD(changes, required))
     };
 
     std::optional<QString> from;
@@ -139,16 +136,18 @@ struct CommitDiff {
     std::vector<DiffAsset> added;
     std::vector<DiffAsset> removed;
     std::vector<DiffAssetChange> changed;
-
-    TK_RECORD_FIELDS(CommitDiff, from, to, added, removed, changed)
-    static CommitDiff decode(const model::KeyedReader& r);
+    TK_RECORD(CommitDiff, TK_FIELD(from, optional), TK_FIELD(to, required), TK_FIELD(added, required),
+              TK_FIELD(removed, required), TK_FIELD(changed, required))
 };
 
-// The runs of a scheduled job.
+// The runs of a scheduled job. Decoded by hand: a conversation record has no value equality for the
+// field list to derive one from.
 struct RunsResponse {
     std::vector<ServerConversation> jobs;
 
-    static RunsResponse decode(const model::KeyedReader& r);
+    static RunsResponse decode(const model::KeyedReader& r) {
+        return {r.decode<std::vector<ServerConversation>>("jobs")};
+    }
 };
 
 } // namespace tarvik::api

@@ -2,6 +2,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -21,9 +22,9 @@ struct InviteLink {
     QString createdAt;
     QString status;
 
-    TK_RECORD_FIELDS(InviteLink, id, url, role, requiresApproval, uses, maxUses, expiresAt, createdAt, status)
-    static InviteLink decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(InviteLink, TK_FIELD(id, required), TK_FIELD(url, required), TK_FIELD(role, required),
+              TK_FIELD(requiresApproval, required), TK_FIELD(uses, required), TK_FIELD(maxUses, optional),
+              TK_FIELD(expiresAt, optional), TK_FIELD(createdAt, required), TK_FIELD(status, required))
 };
 
 // A person waiting for approval to join. Identified by `id`.
@@ -35,9 +36,8 @@ struct JoinRequest {
     QString role;
     QString requestedAt;
 
-    TK_RECORD_FIELDS(JoinRequest, id, userId, name, email, role, requestedAt)
-    static JoinRequest decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(JoinRequest, TK_FIELD(id, required), TK_FIELD(userId, required), TK_FIELD(name, required),
+              TK_FIELD(email, optional), TK_FIELD(role, required), TK_FIELD(requestedAt, required))
 };
 
 } // namespace tarvik::api

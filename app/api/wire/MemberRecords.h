@@ -4,6 +4,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/workspace/SceneMember.h"
 
 #include <QString>
@@ -27,7 +28,10 @@ struct CreateSceneMemberRequest {
 
     // From the member to add: no user id when it is empty, the role's text.
     static CreateSceneMemberRequest from(const model::SceneMember& member);
-    void encode(model::KeyedWriter& w) const;
+
+    TK_RECORD(CreateSceneMemberRequest, TK_FIELD(userId, optional), TK_FIELD(githubId, optional),
+              TK_FIELD(githubUsername, optional), TK_FIELD(name, required), TK_FIELD(email, optional),
+              TK_FIELD(role, required), TK_FIELD(avatarUrl, optional), TK_FIELD(joinedAt, optional))
 };
 
 // A person who would lose access to a scene if it moved. Read with the exact keys.
@@ -36,8 +40,7 @@ struct StrandedUser {
     QString name;
     std::optional<QString> email;
 
-    TK_RECORD_FIELDS(StrandedUser, id, name, email)
-    static StrandedUser decode(const model::KeyedReader& r);
+    TK_RECORD(StrandedUser, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(email, optional))
 };
 
 // One permission of the account's GitHub authorisation.
@@ -48,9 +51,8 @@ struct Permission {
     bool required = false;
     bool granted = false;
 
-    TK_RECORD_FIELDS(Permission, id, name, description, required, granted)
-    static Permission decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(Permission, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(description, required),
+              TK_FIELD(required, required), TK_FIELD(granted, required))
 };
 
 // The answer of the permission check.
@@ -59,16 +61,15 @@ struct PermissionsResponse {
     bool allRequiredGranted = false;
     QString reauthUrl;
 
-    TK_RECORD_FIELDS(PermissionsResponse, permissions, allRequiredGranted, reauthUrl)
-    static PermissionsResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(PermissionsResponse, TK_FIELD(permissions, required), TK_FIELD(allRequiredGranted, required),
+              TK_FIELD(reauthUrl, required))
 };
 
 // The audience of a scene: {"people": [...]}.
 struct AudienceResponse {
     std::vector<ServerSceneMember> people;
 
-    static AudienceResponse decode(const model::KeyedReader& r);
+    TK_RECORD(AudienceResponse, TK_FIELD(people, required))
 };
 
 } // namespace tarvik::api

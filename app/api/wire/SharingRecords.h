@@ -2,6 +2,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -17,9 +18,8 @@ struct ShareLink {
     QString url;
     QString render_url;
 
-    TK_RECORD_FIELDS(ShareLink, token, nonce, url, render_url)
-    static ShareLink decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ShareLink, TK_FIELD(token, required), TK_FIELD(nonce, required), TK_FIELD(url, required),
+              TK_FIELD(render_url, required))
 };
 
 // What publishing a scene's share moved (or, for a dry run, would move) into its Public section.
@@ -27,15 +27,14 @@ struct SharePublishResult {
     qint64 moved = 0;
     QString scope;
 
-    TK_RECORD_FIELDS(SharePublishResult, moved, scope)
-    static SharePublishResult decode(const model::KeyedReader& r);
+    TK_RECORD(SharePublishResult, TK_FIELD(moved, required), TK_FIELD(scope, required))
 };
 
 // The number of cells that unpublishing moved back.
 struct UnpublishResult {
     qint64 moved = 0;
 
-    static UnpublishResult decode(const model::KeyedReader& r);
+    TK_RECORD(UnpublishResult, TK_FIELD(moved, required))
 };
 
 // The share link of a job.
@@ -43,9 +42,7 @@ struct JobShareLink {
     QString token;
     QString url;
 
-    TK_RECORD_FIELDS(JobShareLink, token, url)
-    static JobShareLink decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(JobShareLink, TK_FIELD(token, required), TK_FIELD(url, required))
 };
 
 // The link of a cell's view; `linkShared` absent when the server does not say.
@@ -53,8 +50,7 @@ struct CellShareLink {
     QString url;
     std::optional<bool> linkShared;
 
-    TK_RECORD_FIELDS(CellShareLink, url, linkShared)
-    static CellShareLink decode(const model::KeyedReader& r);
+    TK_RECORD(CellShareLink, TK_FIELD(url, required), TK_FIELD(linkShared, optional))
 };
 
 // The result of sending a cell to people.
@@ -65,8 +61,8 @@ struct SentCell {
     std::vector<QString> emails;
     std::optional<QString> shareUrl;
 
-    TK_RECORD_FIELDS(SentCell, jobId, continued, members, emails, shareUrl)
-    static SentCell decode(const model::KeyedReader& r);
+    TK_RECORD(SentCell, TK_FIELD(jobId, required), TK_FIELD(continued, required), TK_FIELD(members, required),
+              TK_FIELD(emails, required), TK_FIELD(shareUrl, optional))
 };
 
 // The plan of a scene and the account that pays for it.
@@ -76,22 +72,20 @@ struct BillingSummary {
         QString name;
         bool isAdmin = false;
 
-        TK_RECORD_FIELDS(Account, id, name, isAdmin)
-        static Account decode(const model::KeyedReader& r);
+        TK_RECORD(Account, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(isAdmin, required))
     };
 
     QString plan;
     Account account;
 
-    TK_RECORD_FIELDS(BillingSummary, plan, account)
-    static BillingSummary decode(const model::KeyedReader& r);
+    TK_RECORD(BillingSummary, TK_FIELD(plan, required), TK_FIELD(account, required))
 };
 
 // A token that opens a page of the web application already signed in.
 struct BrowserHandoff {
     QString token;
 
-    static BrowserHandoff decode(const model::KeyedReader& r);
+    TK_RECORD(BrowserHandoff, TK_FIELD(token, required))
 };
 
 // A request for values only the user can give, in one or more forms. Read with the exact keys.
@@ -100,8 +94,7 @@ struct CredentialRequestDescription {
         QString id;
         QString name;
 
-        TK_RECORD_FIELDS(SceneLabel, id, name)
-        static SceneLabel decode(const model::KeyedReader& r);
+        TK_RECORD(SceneLabel, TK_FIELD(id, required), TK_FIELD(name, required))
     };
 
     struct FieldSpec {
@@ -113,8 +106,9 @@ struct CredentialRequestDescription {
         std::optional<QString> defaultValue; // key "default"
         std::optional<QString> autocomplete;
 
-        TK_RECORD_FIELDS(FieldSpec, key, label, hidden, required, placeholder, defaultValue, autocomplete)
-        static FieldSpec decode(const model::KeyedReader& r);
+        TK_RECORD(FieldSpec, TK_FIELD(key, required), TK_FIELD(label, required), TK_FIELD(hidden, required),
+                  TK_FIELD(required, required), TK_FIELD(placeholder, optional),
+                  TK_FIELD_AS(defaultValue, "default", optional), TK_FIELD(autocomplete, optional))
     };
 
     struct FormSpec {
@@ -125,8 +119,8 @@ struct CredentialRequestDescription {
         std::optional<QString> audience;
         std::vector<FieldSpec> fields;
 
-        TK_RECORD_FIELDS(FormSpec, kind, title, why, provider, audience, fields)
-        static FormSpec decode(const model::KeyedReader& r);
+        TK_RECORD(FormSpec, TK_FIELD(kind, required), TK_FIELD(title, required), TK_FIELD(why, optional),
+                  TK_FIELD(provider, optional), TK_FIELD(audience, optional), TK_FIELD(fields, required))
     };
 
     QString status; // "pending" while it can be filled, "filled" after
@@ -134,8 +128,8 @@ struct CredentialRequestDescription {
     std::optional<SceneLabel> scene;
     std::vector<FormSpec> forms;
 
-    TK_RECORD_FIELDS(CredentialRequestDescription, status, why, scene, forms)
-    static CredentialRequestDescription decode(const model::KeyedReader& r);
+    TK_RECORD(CredentialRequestDescription, TK_FIELD(status, required), TK_FIELD(why, optional),
+              TK_FIELD(scene, optional), TK_FIELD(forms, required))
 };
 
 } // namespace tarvik::api

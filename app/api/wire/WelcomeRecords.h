@@ -2,6 +2,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -15,9 +16,7 @@ struct SceneWelcomeSuggestion {
     QString label;
     QString prompt;
 
-    TK_RECORD_FIELDS(SceneWelcomeSuggestion, label, prompt)
-    static SceneWelcomeSuggestion decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(SceneWelcomeSuggestion, TK_FIELD(label, required), TK_FIELD(prompt, required))
 };
 
 // The welcome of a scene. The greeting and insights are read (they must be there) but not used.
@@ -26,7 +25,8 @@ struct ServerSceneWelcomeData {
     std::vector<SceneWelcomeSuggestion> suggestions;
     std::vector<QString> insights;
 
-    static ServerSceneWelcomeData decode(const model::KeyedReader& r);
+    TK_RECORD(ServerSceneWelcomeData, TK_FIELD(greeting, required), TK_FIELD(suggestions, required),
+              TK_FIELD(insights, required))
 };
 
 // The answer of the welcome call: a welcome, or the server's message in its place.
@@ -35,7 +35,8 @@ struct ServerSceneWelcomeResponse {
     std::optional<QString> error;
     std::optional<bool> cached;
 
-    static ServerSceneWelcomeResponse decode(const model::KeyedReader& r);
+    TK_RECORD(ServerSceneWelcomeResponse, TK_FIELD(welcome, optional), TK_FIELD(error, optional),
+              TK_FIELD(cached, optional))
 };
 
 } // namespace tarvik::api

@@ -3,6 +3,7 @@
 #include "WorldRecords.h"
 
 #include "model/coding/Coding.h"
+#include "model/coding/Record.h"
 #include "model/workspace/ApprovalRule.h"
 #include "model/workspace/FeatureFlags.h"
 #include "model/workspace/SceneHookConfig.h"
@@ -24,7 +25,8 @@ struct SceneSettingsPayload {
     std::optional<model::SceneHookConfig> hooks;
     std::optional<std::vector<model::ApprovalRule>> approvalRules;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(SceneSettingsPayload, TK_FIELD(requireApproval, optional), TK_FIELD(theme, optional),
+              TK_FIELD(hooks, optional), TK_FIELD(approvalRules, optional))
 };
 
 struct CreateOrgRequest {
@@ -33,7 +35,8 @@ struct CreateOrgRequest {
     std::optional<QString> iconName;
     std::optional<QString> tint;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CreateOrgRequest, TK_FIELD(name, required), TK_FIELD(slug, required),
+              TK_FIELD(iconName, optional), TK_FIELD(tint, optional))
 };
 
 struct UpdateOrgRequest {
@@ -45,7 +48,9 @@ struct UpdateOrgRequest {
     std::optional<SceneSettingsPayload> settings;
     std::optional<bool> isArchived;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(UpdateOrgRequest, TK_FIELD(name, optional), TK_FIELD(slug, optional),
+              TK_FIELD(iconName, optional), TK_FIELD(tint, optional), TK_FIELD(featureFlags, optional),
+              TK_FIELD(settings, optional), TK_FIELD(isArchived, optional))
 };
 
 struct CreateSceneRequest {
@@ -56,7 +61,9 @@ struct CreateSceneRequest {
     std::optional<QString> tint;
     std::optional<bool> isVisibleToOrg;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CreateSceneRequest, TK_FIELD(parentId, required), TK_FIELD(name, required),
+              TK_FIELD(description, required), TK_FIELD(iconName, optional), TK_FIELD(tint, optional),
+              TK_FIELD(isVisibleToOrg, optional))
 };
 
 struct UpdateSceneRequest {
@@ -70,7 +77,10 @@ struct UpdateSceneRequest {
     std::optional<SceneSettingsPayload> settings;
     std::optional<QString> lastAgentId;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(UpdateSceneRequest, TK_FIELD(name, optional), TK_FIELD(description, optional),
+              TK_FIELD(iconName, optional), TK_FIELD(tint, optional), TK_FIELD(isVisibleToOrg, optional),
+              TK_FIELD(isArchived, optional), TK_FIELD(notifyOnComplete, optional),
+              TK_FIELD(settings, optional), TK_FIELD(lastAgentId, optional))
 };
 
 // The body of a scene move: every key always written, "grant_access" also when false.
@@ -79,7 +89,9 @@ struct MoveSceneRequest {
     SceneAccountAssetPolicy accountAssetPolicy = SceneAccountAssetPolicy::disconnect;
     bool grantAccess = false;
 
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(MoveSceneRequest, TK_FIELD_AS(targetParentId, "target_parent_id", required),
+              TK_FIELD_AS(accountAssetPolicy, "account_asset_policy", required),
+              TK_FIELD_AS(grantAccess, "grant_access", required))
 };
 
 } // namespace tarvik::api
