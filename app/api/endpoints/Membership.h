@@ -2,6 +2,7 @@
 
 #include "api/APIService.h"
 #include "api/wire/MemberRecords.h"
+#include "api/wire/PermissionRecords.h"
 #include "model/workspace/SceneMember.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/APIService.h"
-#include "api/wire/SharingRecords.h"
+#include "api/wire/CredentialRequestDescription.h"
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Record.h"
 

@@ -43,28 +43,6 @@ struct StrandedUser {
     TK_RECORD(StrandedUser, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(email, optional))
 };
 
-// One permission of the account's GitHub authorisation.
-struct Permission {
-    QString id;
-    QString name;
-    QString description;
-    bool required = false;
-    bool granted = false;
-
-    TK_RECORD(Permission, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(description, required),
-              TK_FIELD(required, required), TK_FIELD(granted, required))
-};
-
-// The answer of the permission check.
-struct PermissionsResponse {
-    std::vector<Permission> permissions;
-    bool allRequiredGranted = false;
-    QString reauthUrl;
-
-    TK_RECORD(PermissionsResponse, TK_FIELD(permissions, required), TK_FIELD(allRequiredGranted, required),
-              TK_FIELD(reauthUrl, required))
-};
-
 // The audience of a scene: {"people": [...]}.
 struct AudienceResponse {
     std::vector<ServerSceneMember> people;
@@ -75,4 +53,3 @@ struct AudienceResponse {
 } // namespace tarvik::api
 
 TK_STD_HASH(tarvik::api::StrandedUser)
-TK_STD_HASH(tarvik::api::Permission)

@@ -88,48 +88,4 @@ struct BrowserHandoff {
     TK_RECORD(BrowserHandoff, TK_FIELD(token, required))
 };
 
-// A request for values only the user can give, in one or more forms. Read with the exact keys.
-struct CredentialRequestDescription {
-    struct SceneLabel {
-        QString id;
-        QString name;
-
-        TK_RECORD(SceneLabel, TK_FIELD(id, required), TK_FIELD(name, required))
-    };
-
-    struct FieldSpec {
-        QString key;
-        QString label;
-        bool hidden = false;
-        bool required = false;
-        std::optional<QString> placeholder;
-        std::optional<QString> defaultValue; // key "default"
-        std::optional<QString> autocomplete;
-
-        TK_RECORD(FieldSpec, TK_FIELD(key, required), TK_FIELD(label, required), TK_FIELD(hidden, required),
-                  TK_FIELD(required, required), TK_FIELD(placeholder, optional),
-                  TK_FIELD_AS(defaultValue, "default", optional), TK_FIELD(autocomplete, optional))
-    };
-
-    struct FormSpec {
-        QString kind;
-        QString title;
-        std::optional<QString> why;
-        std::optional<QString> provider;
-        std::optional<QString> audience;
-        std::vector<FieldSpec> fields;
-
-        TK_RECORD(FormSpec, TK_FIELD(kind, required), TK_FIELD(title, required), TK_FIELD(why, optional),
-                  TK_FIELD(provider, optional), TK_FIELD(audience, optional), TK_FIELD(fields, required))
-    };
-
-    QString status; // "pending" while it can be filled, "filled" after
-    std::optional<QString> why;
-    std::optional<SceneLabel> scene;
-    std::vector<FormSpec> forms;
-
-    TK_RECORD(CredentialRequestDescription, TK_FIELD(status, required), TK_FIELD(why, optional),
-              TK_FIELD(scene, optional), TK_FIELD(forms, required))
-};
-
 } // namespace tarvik::api
