@@ -23,9 +23,10 @@ KitServices* s_installed = nullptr;
 
 KitServices::KitServices(KitDependencies dependencies)
     : m_clock(dependencies.clock ? dependencies.clock : &model::Clock::system())
-    , m_theme(std::make_unique<Theme>())
+    , m_reportContent(std::move(dependencies.reportContent))
+    , m_theme(std::make_unique<Theme>(nullptr))
     , m_palette(std::make_unique<PaletteColors>(*m_theme))
-    , m_symbols(std::make_unique<Symbols>())
+    , m_symbols(std::make_unique<Symbols>(nullptr))
     , m_images(std::make_unique<ImageCache>(dependencies.network))
     , m_fonts(std::make_unique<FontRegistry>(dependencies.network, dependencies.serverURL))
     , m_rules(std::make_unique<KitRules>(dependencies.serverURL)) {}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kit/report/ContentReport.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -28,6 +31,8 @@ struct KitDependencies {
     std::function<QString()> serverURL;
     // Timers of toasts and sheets.
     model::Clock* clock = nullptr;
+    // Sends a content report (reportContent over the application's API client).
+    std::function<QCoro::Task<void>(ContentReport)> reportContent;
 };
 
 // The kit's shared objects, built and owned by the composition root (or a test), in dependency
@@ -51,9 +56,11 @@ class KitServices {
     FontRegistry& fonts() { return *m_fonts; }
     KitRules& rules() { return *m_rules; }
     model::Clock& clock() { return *m_clock; }
+    const std::function<QCoro::Task<void>(ContentReport)>& contentReporter() const { return m_reportContent; }
 
   private:
     model::Clock* m_clock;
+    std::function<QCoro::Task<void>(ContentReport)> m_reportContent;
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<PaletteColors> m_palette;
     std::unique_ptr<Symbols> m_symbols;

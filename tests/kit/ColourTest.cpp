@@ -15,7 +15,9 @@ struct HexCase {
     int r, g, b, a; // 0...255
 };
 
-void PrintTo(const HexCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const HexCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class HexParsing : public ::testing::TestWithParam<HexCase> {};
 

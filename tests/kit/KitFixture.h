@@ -14,7 +14,7 @@ namespace tarvik::kit::testing {
 // the QML singletons while the fixture lives.
 struct KitFixture {
     explicit KitFixture(QString serverURL = QStringLiteral("http://127.0.0.1:9"))
-        : services({&network, [this] { return server; }, &clock})
+        : services({&network, [this] { return server; }, &clock, {}})
         , server(std::move(serverURL)) {
         installKitFonts();
         services.install();

@@ -55,7 +55,7 @@ TEST(Symbols, EveryNameTheKitDrawsResolves) {
 }
 
 TEST(Symbols, UnknownNamesDrawNothing) {
-    Symbols symbols;
+    Symbols symbols(nullptr);
     for (const QString& n : {u""_s, u"no.such.symbol"_s, u"XMARK"_s, u"xmark "_s, u"ẋmark"_s})
         EXPECT_TRUE(symbols.glyph(n).isEmpty()) << n.toStdString();
     EXPECT_EQ(symbols.glyph(u"xmark"_s), QString(QChar(0xE5CD)));

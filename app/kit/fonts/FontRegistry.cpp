@@ -42,6 +42,12 @@ FontRegistry::FontRegistry(QNetworkAccessManager* network, std::function<QString
     , m_network(network)
     , m_serverURL(std::move(serverURL)) {}
 
+FontRegistry::~FontRegistry() {
+    const auto replies = *m_inFlight;
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
 FontRegistry* FontRegistry::create(QQmlEngine*, QJSEngine*) {
     auto* f = &KitServices::installed().fonts();
     QJSEngine::setObjectOwnership(f, QJSEngine::CppOwnership);
@@ -113,7 +119,10 @@ QCoro::Task<QByteArray> FontRegistry::get(QUrl url, bool browserAgent) {
     if (browserAgent)
         request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kBrowserAgent));
     QNetworkReply* reply = m_network->get(request);
+    const auto inFlight = m_inFlight;
+    inFlight->insert(reply);
     co_await reply;
+    inFlight->remove(reply);
     reply->deleteLater();
     // The status is not examined: an error page simply holds no font.
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)

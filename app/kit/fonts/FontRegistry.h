@@ -4,14 +4,17 @@
 #include <QFont>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QQmlEngine;
 class QJSEngine;
 
@@ -31,6 +34,8 @@ class FontRegistry : public QObject {
   public:
     FontRegistry(QNetworkAccessManager* network, std::function<QString()> serverURL,
                  QObject* parent = nullptr);
+    // Aborts the fetches still in flight.
+    ~FontRegistry() override;
     static FontRegistry* create(QQmlEngine*, QJSEngine*);
 
     // The registered family name for the family; none when its fetch failed. Fetches on the first
@@ -65,6 +70,7 @@ class FontRegistry : public QObject {
     QNetworkAccessManager* m_network;
     std::function<QString()> m_serverURL;
     QHash<QString, std::optional<QString>> m_names;
+    std::shared_ptr<QSet<QNetworkReply*>> m_inFlight = std::make_shared<QSet<QNetworkReply*>>();
     int m_revision = 0;
 };
 

@@ -20,6 +20,13 @@ ImageCache::ImageCache(QNetworkAccessManager* network, int countLimit, qint64 co
     , m_countLimit(countLimit)
     , m_costLimit(costLimit) {}
 
+ImageCache::~ImageCache() {
+    m_loads->alive = false;
+    const auto replies = m_loads->inFlight;
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
 bool ImageCache::isFetchable(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == "http"_L1 || scheme == "https"_L1);
@@ -63,15 +70,22 @@ QCoro::Task<ImageLoadResult> ImageCache::load(QUrl url) {
     // Redirects may move to another host (a CDN) but never from https down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
+    const std::shared_ptr<Loads> loads = m_loads;
+    loads->inFlight.insert(reply);
     co_await reply;
+    loads->inFlight.remove(reply);
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
         co_return ImageLoadResult{{}, ImageLoadResult::Failure::Transport, reply->errorString()};
     QByteArray bytes = reply->readAll();
-    QImage image = co_await QtConcurrent::run([bytes = std::move(bytes)] { return QImage::fromData(bytes); });
+    // Decoded on a worker; the future is a local (a temporary awaited in place is not safe with
+    // the compiler we build with).
+    auto decoding = QtConcurrent::run([bytes = std::move(bytes)] { return QImage::fromData(bytes); });
+    QImage image = co_await decoding;
     if (image.isNull())
         co_return ImageLoadResult{{}, ImageLoadResult::Failure::InvalidData, {}};
-    setImage(url, image);
+    if (loads->alive)
+        setImage(url, image);
     co_return ImageLoadResult{image, ImageLoadResult::Failure::None, {}};
 }
 

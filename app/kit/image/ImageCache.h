@@ -3,13 +3,16 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <list>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace tarvik::kit {
 
@@ -32,6 +35,10 @@ class ImageCache {
 
     explicit ImageCache(QNetworkAccessManager* network, int countLimit = kCountLimit,
                         qint64 costLimit = kCostLimit);
+    // Aborts the loads still in flight; they end as transport failures.
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
 
     // The image stored under the URL's text, now the most recently used; none on a miss.
     std::optional<QImage> lookup(const QUrl& url);
@@ -55,12 +62,19 @@ class ImageCache {
     };
     void evict();
 
+    // Shared with the loads in flight, which may end after the cache is gone.
+    struct Loads {
+        bool alive = true;
+        QSet<QNetworkReply*> inFlight;
+    };
+
     QNetworkAccessManager* m_network;
     int m_countLimit;
     qint64 m_costLimit;
     std::list<Entry> m_entries; // most recently used first
     QHash<QString, std::list<Entry>::iterator> m_index;
     qint64 m_totalCost = 0;
+    std::shared_ptr<Loads> m_loads = std::make_shared<Loads>();
 };
 
 } // namespace tarvik::kit

@@ -9,7 +9,7 @@ Item {
     implicitWidth: 44
     implicitHeight: 44
     containmentMask: QtObject {
-        function contains(point) {
+        function contains(point: point): bool {
             const dx = point.x - root.width / 2
             const dy = point.y - root.height / 2
             return dx * dx + dy * dy <= (root.width / 2) * (root.width / 2)

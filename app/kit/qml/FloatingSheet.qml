@@ -66,7 +66,7 @@ Item {
         layer.forceActiveFocus()
     }
 
-    readonly property rect panel: controller.panelRect(Qt.rect(0, 0, root.width, root.height), root.trailingInset)
+    readonly property rect panel: controller.panelRect(Qt.rect(0, 0, root.width, root.height), root.trailingInset, controller.docked)
 
     Popup {
         id: popup

@@ -180,8 +180,8 @@ std::optional<QRectF> rectOf(const QVariant& v) {
 }
 } // namespace
 
-QRectF FloatingSheetController::panelRect(const QRectF& content, double trailingInset) const {
-    return sheetPanelRect(content, m_docked, trailingInset);
+QRectF FloatingSheetController::panelRect(const QRectF& content, double trailingInset, bool docked) const {
+    return sheetPanelRect(content, docked, trailingInset);
 }
 
 double FloatingSheetController::entryScale(const QVariant& source, double cardWidth) const {

@@ -61,8 +61,8 @@ class FloatingSheetController : public QObject {
     Q_INVOKABLE void escape();
     Q_INVOKABLE void toggleDock();
 
-    // The layer's rectangle in the host's content rectangle, for the current form.
-    Q_INVOKABLE QRectF panelRect(const QRectF& content, double trailingInset) const;
+    // The layer's rectangle in the host's content rectangle, docked or floating.
+    Q_INVOKABLE QRectF panelRect(const QRectF& content, double trailingInset, bool docked) const;
     // The floating card's entry pose for a card of `cardWidth` centred at `centre`; `source` is a
     // rect, or anything else for none.
     Q_INVOKABLE double entryScale(const QVariant& source, double cardWidth) const;

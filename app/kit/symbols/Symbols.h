@@ -21,7 +21,9 @@ class Symbols : public QObject {
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
   public:
-    using QObject::QObject;
+    // Not default-constructible: QML must get the kit's instance through create().
+    explicit Symbols(QObject* parent)
+        : QObject(parent) {}
     static Symbols* create(QQmlEngine*, QJSEngine*);
 
     // The glyph for a symbol name, or none.

@@ -32,7 +32,9 @@ class Theme : public QObject {
     enum class Appearance { System, Light, Dark };
     Q_ENUM(Appearance)
 
-    explicit Theme(QObject* parent = nullptr);
+    // Not default-constructible on purpose: Qt 6.4 would make an engine-owned instance of a
+    // default-constructible singleton instead of calling create().
+    explicit Theme(QObject* parent);
     ~Theme() override;
 
     static Theme* create(QQmlEngine*, QJSEngine*);

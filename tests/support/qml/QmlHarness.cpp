@@ -116,10 +116,8 @@ QQuickItem* QmlHarness::finish(QObject* object) {
     delete m_root;
     m_root = item;
     item->setParentItem(m_window->contentItem());
-    if (item->width() <= 0 && item->height() <= 0) {
-        item->setWidth(m_window->width());
-        item->setHeight(m_window->height());
-    }
+    // The window is the screen: the root fills it, whatever its implicit size.
+    item->setSize(m_window->size());
     m_window->show();
     return item;
 }

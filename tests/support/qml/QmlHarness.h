@@ -55,8 +55,8 @@ class QmlHarness {
     QQmlEngine& engine() { return *m_engine; }
     QQuickWindow& window() { return *m_window; }
 
-    // Creates an item from QML source text (imports included) or a URL, puts it in the window
-    // filling it unless it sets its own size, and returns it; null on failure (see errors()).
+    // Creates an item from QML source text (imports included) or a URL, puts it in the window,
+    // filling it, and returns it; null on failure (see errors()).
     QQuickItem* create(const QString& source, const QVariantMap& properties = {});
     QQuickItem* load(const QUrl& url, const QVariantMap& properties = {});
     QQuickItem* root() const { return m_root; }

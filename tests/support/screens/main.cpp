@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         if (!matches(screen, names))
             continue;
         QNetworkAccessManager network;
-        tarvik::kit::KitServices kit({&network, [] { return u"http://127.0.0.1:9"_s; }, nullptr});
+        tarvik::kit::KitServices kit({&network, [] { return u"http://127.0.0.1:9"_s; }, nullptr, {}});
         kit.install();
         tarvik::testing::QmlHarness harness(screen.size);
         tarvik::testing::ScreenStage stage(harness);
