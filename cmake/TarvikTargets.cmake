@@ -1,7 +1,8 @@
 # Common settings for every target of the project.
 
 function(tarvik_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override)
   if(TARVIK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -11,16 +12,29 @@ endfunction()
 function(tarvik_qt_defines target)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER
+    QT_NO_FOREACH
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_KEYWORDS)
 endfunction()
 
 # tarvik_library(<name> SOURCES ... [DEPS ...]) — a static library of the application.
+# Each library exposes only its own folder, as "<folder>/...": the build tree holds an include
+# folder per library with a single link to that library's sources. A library sees the headers of
+# what it links and nothing else, so a header that reaches a higher layer fails to build.
 function(tarvik_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/app")
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  set(include_root "${PROJECT_BINARY_DIR}/include/${name}")
+  file(MAKE_DIRECTORY "${include_root}")
+  if(NOT EXISTS "${include_root}/${folder}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${include_root}/${folder}" SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC "${include_root}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   tarvik_warnings(${name})

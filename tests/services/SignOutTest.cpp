@@ -23,7 +23,7 @@ class SignOutTest : public AuthTest {
             {accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3")},
             idOf("u2"));
         for (const char* u : {"u1", "u2", "u3"}) {
-            storeToken(idOf(u), (QByteArray("tok-") + u).constData());
+            storeToken(idOf(u), QByteArray(QByteArray("tok-") + u).constData());
             tokens.saveCachedUser(user(u), idOf(u));
         }
         app.setText(authkeys::kNavigationRoute, q("{\"route\":1}"));

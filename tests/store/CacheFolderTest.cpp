@@ -414,8 +414,8 @@ TEST_F(CacheTest, FoldersAreTheUsersAlone) {
     const auto f = folder();
     f.saveConversation(conversation("c1"));
     f.saveAgents({}, std::nullopt, std::nullopt, q("s1"));
-    for (const QString& dir :
-         {home.path() + q("/tarvik"), directory, directory + q("/conversations"), f.sceneFolder(q("s1"))}) {
+    for (const QString& dir : QStringList{home.path() + q("/tarvik"), directory,
+                                          directory + q("/conversations"), f.sceneFolder(q("s1"))}) {
         SCOPED_TRACE(dir.toStdString());
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &info), 0);

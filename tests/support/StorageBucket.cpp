@@ -17,7 +17,8 @@ struct StorageBucket::State {
     std::optional<Response> nextFailure;
 
     QByteArray signature(const QString& key) const {
-        return QCryptographicHash::hash(secret + key.toUtf8(), QCryptographicHash::Sha256).toHex();
+        return QCryptographicHash::hash(QByteArray(secret + key.toUtf8()), QCryptographicHash::Sha256)
+            .toHex();
     }
     Response put(const Request& request);
 };

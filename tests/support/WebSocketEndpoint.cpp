@@ -205,7 +205,7 @@ void WebSocketEndpoint::serve(int fd, QByteArray pending, const Request& handsha
         return;
     }
     const QByteArray accept =
-        QCryptographicHash::hash(key->trimmed() + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+        QCryptographicHash::hash(QByteArray(key->trimmed() + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"),
                                  QCryptographicHash::Sha1)
             .toBase64();
     const QByteArray answer =

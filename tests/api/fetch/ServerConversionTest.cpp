@@ -86,7 +86,7 @@ TEST(ServerConversionTest, WorldKeepsWhatTheServerSays) {
     const auto full = [](const char* extra) {
         return sceneFromFullOrganization(
             decode<ServerOrganizationFull>(
-                world((QByteArray(R"(,"scenes":[],"members":[])") + extra).constData())),
+                world(QByteArray(QByteArray(R"(,"scenes":[],"members":[])") + extra).constData())),
             kNow);
     };
     EXPECT_EQ(full("").sortOrder, 0);
@@ -149,7 +149,8 @@ TEST(ServerConversionTest, Jobs) {
 
     EXPECT_EQ(job(R"("title":"",)").title, QString());
     EXPECT_EQ(job(threeMessages).messageCount, 3);
-    EXPECT_EQ(job((QByteArray(threeMessages) + R"("messageCount":0,)").constData()).messageCount, 0);
+    EXPECT_EQ(job(QByteArray(QByteArray(threeMessages) + R"("messageCount":0,)").constData()).messageCount,
+              0);
     EXPECT_EQ(job(R"("messages":[],)").messageCount, 0);
     EXPECT_EQ(job(R"("isDone":true,)").status, model::JobStatus::done);
     EXPECT_EQ(job(R"("isDone":false,)").status, model::JobStatus::active);
