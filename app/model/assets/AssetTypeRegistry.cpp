@@ -66,9 +66,10 @@ QCoro::Task<void> AssetTypeRegistry::load() {
             for (const auto& type : provider.assetTypes)
                 assetTypeCache.insert(provider.id + QLatin1Char('.') + type.id, type);
         }
-        setProviders(std::move(*result));
+        // The tables first: whoever hears providersChanged looks types up at once.
         m_providerCache = std::move(providerCache);
         m_assetTypeCache = std::move(assetTypeCache);
+        setProviders(std::move(*result));
     } else {
         setLastError(error);
     }

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -171,7 +172,18 @@ void Settings::write(const QString& key, const std::optional<QVariant>& value) {
         else
             m_seen.remove(key);
     }
-    Q_EMIT keyChanged(key);
+    announce(key);
+}
+
+void Settings::announce(const QString& key) {
+    // Receivers on the object's own thread (the GUI thread) hear it there, whatever thread wrote:
+    // also those connected without a context object, which a queued connection would not reach.
+    if (QThread::currentThread() == thread()) {
+        Q_EMIT keyChanged(key);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, key] { Q_EMIT keyChanged(key); }, Qt::QueuedConnection);
 }
 
 QHash<QString, QByteArray> Settings::snapshot() const {
@@ -289,7 +301,7 @@ void Settings::reload() {
         m_seen = now;
     }
     for (const QString& key : changed)
-        Q_EMIT keyChanged(key);
+        announce(key);
 }
 
 } // namespace tarvik::model

@@ -23,8 +23,8 @@ namespace tarvik::model {
 // case is kept. Every write goes to disk at once. Every read of the shared file first picks up what
 // another program may have written since the last read.
 //
-// Thread-safe: any method may be called from any thread. keyChanged is emitted on the thread that
-// made the change (or re-read the file).
+// Thread-safe: any method may be called from any thread. keyChanged is emitted on the thread the
+// object lives on (the GUI thread), after the change, whatever thread made it (or re-read the file).
 class Settings : public QObject {
     Q_OBJECT
   public:
@@ -81,6 +81,7 @@ class Settings : public QObject {
 
   private:
     QVariant read(const QString& key) const;
+    void announce(const QString& key);
     void write(const QString& key, const std::optional<QVariant>& value);
     QHash<QString, QByteArray> snapshot() const;
 

@@ -1,8 +1,10 @@
 #include "model/core/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,27 @@ TEST(Settings, RemoveAndChangeSignals) {
     // Empty keys are never written.
     settings.setText(QString(), QStringLiteral("x"));
     EXPECT_EQ(settings.keys(), QStringList{QStringLiteral("d")});
+}
+
+TEST(Settings, AWriteOnAnotherThreadIsAnnouncedOnTheObjectsThread) {
+    QTemporaryDir dir;
+    Settings settings(dir.path(), Settings::Kind::shared);
+    QStringList changed;
+    QList<QThread*> threads;
+    // No context object: the receiver runs on whatever thread the signal is emitted on.
+    QObject::connect(&settings, &Settings::keyChanged, [&](const QString& key) {
+        changed.append(key);
+        threads.append(QThread::currentThread());
+    });
+    std::unique_ptr<QThread> writer(
+        QThread::create([&settings] { settings.setText(QStringLiteral("k"), QStringLiteral("v")); }));
+    writer->start();
+    writer->wait();
+    EXPECT_TRUE(changed.isEmpty()) << "not on the writer's thread";
+    EXPECT_EQ(settings.text(QStringLiteral("k")), QStringLiteral("v")) << "the value is in place first";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed, QStringList{QStringLiteral("k")});
+    EXPECT_EQ(threads, QList<QThread*>{QThread::currentThread()});
 }
 
 TEST(Settings, SeesWhatAnotherProgramWrote) {
