@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 namespace tarvik::api {
@@ -21,6 +22,33 @@ class APIEnvironment {
     // Renews the active account's token on the main thread. True when currentToken() now gives a
     // renewed token; false (or an exception) when the sign-in cannot be renewed.
     virtual QCoro::Task<bool> renewSignIn() = 0;
+};
+
+// Passes every call on to an environment set later: the API client is built before the object that
+// answers for it (authentication, which itself sends through the client). Before a target is set
+// there is no server, no token and no renewal. Set the target once, before the first request.
+class EnvironmentRelay final : public APIEnvironment {
+  public:
+    void setTarget(APIEnvironment* target) { m_target.store(target); }
+
+    QString currentServerURL() const override {
+        const APIEnvironment* target = m_target.load();
+        return target ? target->currentServerURL() : QString();
+    }
+    std::optional<QString> currentToken() const override {
+        const APIEnvironment* target = m_target.load();
+        return target ? target->currentToken() : std::nullopt;
+    }
+    QCoro::Task<bool> renewSignIn() override {
+        APIEnvironment* target = m_target.load();
+        if (!target)
+            return notRenewed();
+        return target->renewSignIn();
+    }
+
+  private:
+    static QCoro::Task<bool> notRenewed() { co_return false; }
+    std::atomic<APIEnvironment*> m_target{nullptr};
 };
 
 } // namespace tarvik::api

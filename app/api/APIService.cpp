@@ -1,11 +1,13 @@
 #include "APIService.h"
 
+#include "api/ReplyHandling.h"
 #include "api/URLSafety.h"
+#include "model/async/Launch.h"
+#include "model/async/Signals.h"
 #include "model/coding/WireHelpers.h"
 #include "model/core/Log.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,7 +16,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
-#include <coroutine>
+#include <atomic>
 
 namespace tarvik::api {
 
@@ -53,17 +55,6 @@ struct FinishOnExit {
     ~FinishOnExit() { state->finished = true; }
 };
 
-bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus) {
-    if (error == QNetworkReply::NoError)
-        return false;
-    if (!hasStatus)
-        return true;
-    // With a status, content and server errors only restate it (404, 500, ...); network-layer and
-    // proxy errors, and a broken protocol stream, mean the answer was cut off.
-    const int code = static_cast<int>(error);
-    return code < 200 || error == QNetworkReply::ProtocolFailure;
-}
-
 QString withoutQuery(const QString& text, const QUrl& url) {
     if (!url.hasQuery())
         return text;
@@ -75,27 +66,13 @@ QString withoutQuery(const QString& text, const QUrl& url) {
     return out;
 }
 
-// Aborting resumes the waiting coroutine, which ends and destroys the timer whose signal is still
-// being delivered; the abort therefore runs from the event loop instead.
-void abortLater(QNetworkReply* reply) {
-    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+// What a call of a service that was destroyed meanwhile ends with: it was cancelled.
+[[noreturn]] void throwServiceGone() {
+    throw TransferError(TransferError::Kind::cancelled, QNetworkReply::OperationCanceledError,
+                        QStringLiteral("The request was cancelled."));
 }
 
 } // namespace
-
-// A sign-in renewal in progress: every 401 that arrives meanwhile waits for the same outcome.
-struct APIService::Renewal {
-    bool done = false;
-    bool renewed = false;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    struct Awaiter {
-        std::shared_ptr<Renewal> renewal;
-        bool await_ready() const noexcept { return renewal->done; }
-        void await_suspend(std::coroutine_handle<> handle) { renewal->waiters.push_back(handle); }
-        bool await_resume() const noexcept { return renewal->renewed; }
-    };
-};
 
 APIService::APIService(APIEnvironment& environment, model::Clock& clock, QObject* parent)
     : QObject(parent)
@@ -217,19 +194,17 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
             guard->deleteLater();
     });
 
-    bool cancelledByCaller = false;
+    std::atomic<bool> cancelledByCaller = false;
     bool totalExpired = false;
-    QTimer cancelPoll;
     QTimer totalTimer;
+    model::CancellationToken::Subscription onCancel;
     if (cancel) {
-        cancelPoll.setInterval(50);
-        QObject::connect(&cancelPoll, &QTimer::timeout, raw, [&cancelledByCaller, &cancel, raw] {
-            if (cancel->isCancelled() && !raw->isFinished()) {
-                cancelledByCaller = true;
-                abortLater(raw);
-            }
+        // Told at once when the caller cancels, on the caller's thread: the abort itself is queued
+        // to the reply's thread. The subscription ends before the reply goes.
+        onCancel = cancel->subscribe([&cancelledByCaller, raw] {
+            cancelledByCaller = true;
+            abortLater(raw);
         });
-        cancelPoll.start();
     }
     if (total) {
         totalTimer.setSingleShot(true);
@@ -242,8 +217,10 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
         totalTimer.start(*total);
     }
 
-    co_await raw;
-    cancelPoll.stop();
+    // Resumes also when the reply goes away with the network manager (this service destroyed).
+    auto finished = model::signalOrGone(raw, &QNetworkReply::finished);
+    co_await finished;
+    onCancel.reset();
     totalTimer.stop();
     if (!guard) // the manager went away with the reply
         throw TransferError(TransferError::Kind::failed, QNetworkReply::UnknownNetworkError,
@@ -328,34 +305,32 @@ QCoro::Task<HTTPReply> APIService::sendLongTimeout(APIRequest request, Cancel ca
 
 // --- perform -----------------------------------------------------------------------------------
 
-QCoro::Task<bool> APIService::renewSignIn(std::optional<QByteArray> sentAuthorization) {
-    if (m_renewal) {
-        // A named awaiter: GCC 12 mishandles the lifetime of temporaries in "co_return co_await".
-        Renewal::Awaiter running{m_renewal};
-        const bool renewed = co_await running;
-        co_return renewed;
-    }
-    // Another call renewed the token after this request was sent: retry with it, renew nothing.
-    if (const auto token = m_environment.currentToken(); token && !token->isEmpty()) {
-        const QByteArray current = QByteArrayLiteral("Bearer ") + token->toUtf8();
-        if (sentAuthorization != current)
-            co_return true;
-    }
-    auto renewal = std::make_shared<Renewal>();
-    m_renewal = renewal;
-    bool renewed = false;
+namespace {
+
+// The environment's renewal, its own failure read as "not renewed" (it is not the caller's concern).
+QCoro::Task<bool> renewQuietly(APIEnvironment& environment) {
     try {
-        renewed = co_await m_environment.renewSignIn();
+        const bool renewed = co_await environment.renewSignIn();
+        co_return renewed;
     } catch (...) {
-        renewed = false; // the renewal's own failure is not the caller's concern
+        co_return false;
     }
-    renewal->done = true;
-    renewal->renewed = renewed;
-    if (m_renewal == renewal)
-        m_renewal.reset();
-    const auto waiters = std::move(renewal->waiters);
-    for (auto handle : waiters)
-        handle.resume();
+}
+
+} // namespace
+
+QCoro::Task<bool> APIService::renewSignIn(std::optional<QByteArray> sentAuthorization) {
+    // Another call renewed the token after this request was sent: retry with it, renew nothing.
+    if (!m_renewal.isRunning()) {
+        if (const auto token = m_environment.currentToken(); token && !token->isEmpty()) {
+            const QByteArray current = QByteArrayLiteral("Bearer ") + token->toUtf8();
+            if (sentAuthorization != current)
+                co_return true;
+        }
+    }
+    APIEnvironment& environment = m_environment;
+    auto renew = [&environment] { return renewQuietly(environment); };
+    const bool renewed = co_await m_renewal.share(renew);
     co_return renewed;
 }
 
@@ -365,12 +340,16 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
     const auto start = m_clock.monotonicNow();
     auto state = std::make_shared<CallState>();
     FinishOnExit finishOnExit{state};
-    watchdog(m_clock, state, prefix); // runs on by itself; reads `state` when it wakes
+    model::launch(this, watchdog(m_clock, state, prefix), QStringLiteral("request watchdog"));
 
+    // The service may be destroyed while a call waits: from then on nothing of it is touched.
+    const QPointer<APIService> self(this);
     Transfer first;
     try {
         first = co_await transfer(request, cancel, std::nullopt);
     } catch (const TransferError& failure) {
+        if (!self)
+            throw;
         const QString outcome = failure.kind() == TransferError::Kind::cancelled ? QStringLiteral("cancelled")
                                                                                  : QStringLiteral("failed");
         logLine(model::LogLevel::warn, prefix + kArrow +
@@ -380,6 +359,8 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
                                                .arg(failure.errorDescription()));
         throw;
     }
+    if (!self)
+        throwServiceGone();
     if (!first.isHTTP) {
         logLine(model::LogLevel::debug,
                 prefix + kArrow + QStringLiteral("ERR (not HTTP) %1ms").arg(elapsedSince(start)));
@@ -396,6 +377,8 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
 
     logLine(model::LogLevel::debug, prefix + kArrow + QStringLiteral("401, refreshing token..."));
     const bool renewed = co_await renewSignIn(request.header(kAuthorization));
+    if (!self)
+        throwServiceGone();
     if (!renewed)
         throw APIError::unauthorized();
 
@@ -410,6 +393,8 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
             throw;
         throw APIError::unauthorized();
     }
+    if (!self)
+        throwServiceGone();
     if (!second.isHTTP)
         throw APIError::unauthorized();
     logLine(model::LogLevel::debug,

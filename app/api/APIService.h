@@ -5,6 +5,7 @@
 #include "api/APIRequest.h"
 #include "api/AssetExperienceManifest.h"
 #include "api/Multipart.h"
+#include "model/async/SharedFlight.h"
 #include "model/coding/Coding.h"
 #include "model/core/Cancellation.h"
 #include "model/core/Clock.h"
@@ -126,8 +127,6 @@ class APIService final : public QObject {
         bool isHTTP = false;
         HTTPReply reply;
     };
-    struct Renewal;
-
     QCoro::Task<Transfer> transfer(APIRequest request, Cancel cancel,
                                    std::optional<std::chrono::milliseconds> total);
     QCoro::Task<Transfer> sendOnce(APIRequest request, Cancel cancel,
@@ -141,7 +140,7 @@ class APIService final : public QObject {
     APIEnvironment& m_environment;
     model::Clock& m_clock;
     QNetworkAccessManager* m_network;
-    std::shared_ptr<Renewal> m_renewal; // the renewal running now, shared by every 401 meanwhile
+    model::SharedFlight<bool> m_renewal; // the renewal running now, shared by every 401 meanwhile
 };
 
 } // namespace tarvik::api

@@ -35,11 +35,11 @@ bool SceneSync::isCurrent(const QString& sceneId, quint64 flight) const {
     return it != m_inFlight.constEnd() && *it == flight;
 }
 
-QCoro::Task<SceneSync::LoadDecision> SceneSync::begin(QString sceneId) {
+SceneSync::LoadDecision SceneSync::begin(const QString& sceneId) {
     checkThread();
     if (m_inFlight.contains(sceneId)) {
         m_pending.insert(sceneId);
-        co_return LoadDecision{};
+        return LoadDecision{};
     }
     const quint64 flight = ++m_lastFlight;
     m_inFlight.insert(sceneId, flight);
@@ -52,53 +52,50 @@ QCoro::Task<SceneSync::LoadDecision> SceneSync::begin(QString sceneId) {
         decision.etag = *it;
     }
     decision.flight = flight;
-    co_return decision;
+    return decision;
 }
 
-QCoro::Task<bool> SceneSync::finish(QString sceneId, std::optional<QString> head,
-                                    std::optional<QString> etag) {
+bool SceneSync::finish(const QString& sceneId, const std::optional<QString>& head,
+                       const std::optional<QString>& etag) {
     checkThread();
-    co_return end(sceneId, head, etag);
+    return end(sceneId, head, etag);
 }
 
-QCoro::Task<> SceneSync::forget(QString sceneId) {
+void SceneSync::forget(const QString& sceneId) {
     checkThread();
     m_heads.remove(sceneId);
     m_etags.remove(sceneId);
-    co_return;
 }
 
-QCoro::Task<> SceneSync::seedHeads(QHash<QString, QString> heads) {
+void SceneSync::seedHeads(const QHash<QString, QString>& heads) {
     checkThread();
     for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
         m_heads.insert(it.key(), it.value());
     }
-    co_return;
 }
 
-QCoro::Task<std::optional<QString>> SceneSync::head(QString sceneId) const {
+std::optional<QString> SceneSync::head(const QString& sceneId) const {
     checkThread();
     const auto it = m_heads.constFind(sceneId);
-    co_return it == m_heads.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    return it == m_heads.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
-QCoro::Task<QHash<QString, QString>> SceneSync::heads() const {
+QHash<QString, QString> SceneSync::heads() const {
     checkThread();
-    co_return m_heads;
+    return m_heads;
 }
 
-QCoro::Task<> SceneSync::reset() {
+void SceneSync::reset() {
     checkThread();
     m_heads.clear();
     m_etags.clear();
     m_inFlight.clear();
     m_pending.clear();
-    co_return;
 }
 
-QCoro::Task<bool> SceneSync::isInFlight(QString sceneId) const {
+bool SceneSync::isInFlight(const QString& sceneId) const {
     checkThread();
-    co_return m_inFlight.contains(sceneId);
+    return m_inFlight.contains(sceneId);
 }
 
 // LoadGuard
@@ -155,21 +152,21 @@ void SceneSync::LoadGuard::cancel() {
     release(PendingReload::drop);
 }
 
-QCoro::Task<bool> SceneSync::LoadGuard::finish(std::optional<QString> head, std::optional<QString> etag) {
+bool SceneSync::LoadGuard::finish(const std::optional<QString>& head, const std::optional<QString>& etag) {
     const quint64 flight = std::exchange(m_flight, 0);
     if (flight == 0 || !m_gate) {
-        co_return false;
+        return false;
     }
     SceneSync& gate = *m_gate;
     gate.checkThread();
     if (gate.isCurrent(m_sceneId, flight)) {
-        co_return gate.end(m_sceneId, head, etag);
+        return gate.end(m_sceneId, head, etag);
     }
     // This admission was ended already: the gate was reset while the load ran (and may have let a
     // newer load of the scene in), or a plain finish() ended it. What the load fetched is still
     // stored; the marks belong to whichever load is in flight now.
     gate.store(m_sceneId, head, etag);
-    co_return false;
+    return false;
 }
 
 } // namespace tarvik::loomwork

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -16,8 +15,7 @@ namespace tarvik::loomwork {
 // asked for. The gate also keeps, per scene, the state head and the entity tag of the last
 // successful fetch, so that the next fetch asks only for what changed since.
 //
-// An actor on the thread it lives on (the GUI thread): only its own operations touch its state,
-// and each runs to its end before the next starts, in call order. None fails.
+// Lives on one thread (the GUI thread); its state is synchronous, so are its calls. None fails.
 //
 // Every begin() that answers proceed must be matched by exactly one finish() for the scene, on
 // every path of the load; otherwise the scene stays in flight and every later begin() skips.
@@ -45,21 +43,22 @@ class SceneSync final : public QObject {
 
     // Admits a load of the scene (proceed, with the held head and tag) unless one is in flight;
     // then marks a reload as pending and answers skip.
-    QCoro::Task<LoadDecision> begin(QString sceneId);
+    LoadDecision begin(const QString& sceneId);
     // Ends the scene's load: stores the head and the tag that are given (the held ones stay
     // otherwise) and answers whether a reload was asked for meanwhile, clearing that mark. The
     // caller that gets true starts the reload.
-    QCoro::Task<bool> finish(QString sceneId, std::optional<QString> head, std::optional<QString> etag);
+    bool finish(const QString& sceneId, const std::optional<QString>& head,
+                const std::optional<QString>& etag);
     // Drops the scene's head and tag, so that its next load fetches the whole scene. A load in
     // flight stays in flight.
-    QCoro::Task<> forget(QString sceneId);
+    void forget(const QString& sceneId);
     // Stores every given head, replacing a held one of the same scene; other heads stay.
-    QCoro::Task<> seedHeads(QHash<QString, QString> heads);
-    QCoro::Task<std::optional<QString>> head(QString sceneId) const;
-    QCoro::Task<QHash<QString, QString>> heads() const;
+    void seedHeads(const QHash<QString, QString>& heads);
+    std::optional<QString> head(const QString& sceneId) const;
+    QHash<QString, QString> heads() const;
     // Forgets everything: heads, tags, loads in flight and pending reloads (on sign-out).
-    QCoro::Task<> reset();
-    QCoro::Task<bool> isInFlight(QString sceneId) const;
+    void reset();
+    bool isInFlight(const QString& sceneId) const;
 
   Q_SIGNALS:
     // A load ended without an answer (an error thrown out of it) while a reload of the scene was
@@ -108,7 +107,7 @@ class SceneSync::LoadGuard {
 
     // Ends the load with what it fetched; true when a reload was asked for meanwhile. A guard
     // that is not open answers false and changes nothing.
-    QCoro::Task<bool> finish(std::optional<QString> head, std::optional<QString> etag);
+    bool finish(const std::optional<QString>& head, const std::optional<QString>& etag);
     // Ends a cancelled or failed-without-answer load: neither head nor tag, and no reload, although
     // the pending mark is cleared.
     void cancel();

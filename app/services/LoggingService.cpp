@@ -1,11 +1,12 @@
 #include "LoggingService.h"
 
 #include "api/URLSafety.h"
+#include "model/async/Launch.h"
+#include "model/async/Signals.h"
 #include "model/core/Settings.h"
 #include "services/ServerConfig.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -228,7 +229,7 @@ void LoggingService::enqueue(LogLevel level, const QString& maskedMessage,
     if (m_pending.size() < maxBatchSize)
         scheduleFlush();
     else
-        runFlush(false);
+        model::launch(this, runFlush(false), QStringLiteral("log upload"));
 }
 
 void LoggingService::scheduleFlush() {
@@ -240,7 +241,7 @@ void LoggingService::scheduleFlush() {
             reply->abort();
     if (!m_timerSleeping) {
         m_timerSleeping = true;
-        flushTimer();
+        model::launch(this, flushTimer(), QStringLiteral("log flush timer"));
     }
 }
 
@@ -311,7 +312,9 @@ QCoro::Task<void> LoggingService::runFlush(bool fromTimer) {
         if (fromTimer)
             m_timerReplies.emplace_back(reply);
         ++m_uploadsInFlight;
-        co_await qCoro(reply).waitForFinished();
+        // Resumes also when the reply goes with the network manager (this service destroyed).
+        auto finished = model::signalOrGone(reply, &QNetworkReply::finished);
+        co_await finished;
         if (!*alive)
             co_return;
         --m_uploadsInFlight;
@@ -346,7 +349,7 @@ void LoggingService::handleNetworkRestored(bool usable) {
     m_isConnected = usable;
     if (!usable || wasConnected || m_pending.empty())
         return;
-    runFlush(false);
+    model::launch(this, runFlush(false), QStringLiteral("log upload"));
 }
 
 QCoro::Task<bool> LoggingService::probeServer() {
@@ -357,7 +360,8 @@ QCoro::Task<bool> LoggingService::probeServer() {
     QNetworkRequest request(*url);
     request.setTransferTimeout(kProbeTimeoutMs);
     QNetworkReply* reply = m_network->head(request);
-    co_await qCoro(reply).waitForFinished();
+    auto finished = model::signalOrGone(reply, &QNetworkReply::finished);
+    co_await finished;
     if (!*alive)
         co_return false;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

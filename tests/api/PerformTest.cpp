@@ -1,5 +1,7 @@
 #include "APITestSupport.h"
 
+#include "model/async/Launch.h"
+
 #include <atomic>
 
 namespace tarvik::api::test {
@@ -305,6 +307,52 @@ TEST_F(PerformTest, ConcurrentUnauthorizedAnswersShareOneRenewal) {
     EXPECT_EQ(auth.refreshCount(), 1);
     EXPECT_EQ(env.renewals, 1);
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/api/two")).back().bearerToken(), env.token->toUtf8());
+}
+
+TEST_F(PerformTest, CallsWaitingOnARenewalEndWhenTheServiceGoes) {
+    auto refreshGate = server.gate();
+    server.route("POST", QStringLiteral("/auth/refresh"), [this, refreshGate](const Request& r) {
+        refreshGate->wait();
+        return auth.handleRefresh(r);
+    });
+    server.route("GET", QStringLiteral("/api/one"), auth.protect([](const Request&) {
+        return Response::json(200, {{"n", 1}});
+    }));
+    auth.expire(auth.validToken());
+
+    auto leader = start(service->perform(service->makeRequest(url(QStringLiteral("/api/one")))));
+    auto joiner = start(service->perform(service->makeRequest(url(QStringLiteral("/api/one")))));
+    ASSERT_TRUE(refreshGate->waitForWaiters(1));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return logs->matching(QStringLiteral("refreshing token")).size() == 2; }));
+    service.reset(); // while the renewal is still out
+    refreshGate->open();
+    ASSERT_TRUE(waitFor(leader));
+    ASSERT_TRUE(waitFor(joiner));
+    for (const auto& outcome : {leader, joiner}) {
+        const auto error = outcome->errorAs<TransferError>();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), TransferError::Kind::cancelled);
+    }
+    clock.advance(1h); // the watchdogs of both calls
+    EXPECT_EQ(model::runningLaunches(), 0u);
+}
+
+TEST_F(PerformTest, ACallInFlightEndsWhenTheServiceGoes) {
+    // Destroying the service destroys its replies; the waiting call still resumes and ends.
+    auto gate = server.gate();
+    server.route("GET", QStringLiteral("/api/slow"), [gate](const Request&) {
+        gate->wait();
+        return Response::json(200, {{"n", 1}});
+    });
+    auto call = start(service->perform(service->makeRequest(url(QStringLiteral("/api/slow")))));
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    service.reset();
+    gate->open();
+    ASSERT_TRUE(waitFor(call));
+    EXPECT_TRUE(call->errorAs<TransferError>());
+    clock.advance(1h);
+    EXPECT_EQ(model::runningLaunches(), 0u);
 }
 
 TEST_F(PerformTest, A401AfterAnotherCallRenewedRetriesWithoutRenewingAgain) {

@@ -114,7 +114,7 @@ class GatedLoader : public QObject {
     }
 
     QCoro::Task<> loadOnce(QString sceneId) {
-        const SceneSync::LoadDecision decision = co_await m_gate.begin(sceneId);
+        const SceneSync::LoadDecision decision = m_gate.begin(sceneId);
         if (!decision.isProceed()) {
             co_return;
         }
@@ -134,7 +134,7 @@ class GatedLoader : public QObject {
             head = reply.head;
             etag = reply.etag;
         }
-        const bool reload = co_await guard.finish(head, etag);
+        const bool reload = guard.finish(head, etag);
         if (reload) {
             QMetaObject::invokeMethod(
                 this, [this, sceneId] { request(sceneId); }, Qt::QueuedConnection);

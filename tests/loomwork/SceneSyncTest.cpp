@@ -27,62 +27,62 @@ void settle() {
 
 TEST(SceneSyncTest, BeginAdmitsOneLoadAndFoldsRequestsIntoOneReload) {
     SceneSync gate;
-    const Decision first = QCoro::waitFor(gate.begin(q("s")));
+    const Decision first = gate.begin(q("s"));
     EXPECT_TRUE(first.isProceed());
     EXPECT_EQ(first.since, none());
     EXPECT_EQ(first.etag, none());
-    EXPECT_TRUE(QCoro::waitFor(gate.isInFlight(q("s"))));
+    EXPECT_TRUE(gate.isInFlight(q("s")));
 
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(QCoro::waitFor(gate.begin(q("s"))).isProceed());
+        EXPECT_FALSE(gate.begin(q("s")).isProceed());
     }
     // Another scene is not held up.
-    EXPECT_TRUE(QCoro::waitFor(gate.begin(q("other"))).isProceed());
+    EXPECT_TRUE(gate.begin(q("other")).isProceed());
 
-    EXPECT_TRUE(QCoro::waitFor(gate.finish(q("s"), none(), none())));
-    EXPECT_FALSE(QCoro::waitFor(gate.isInFlight(q("s"))));
+    EXPECT_TRUE(gate.finish(q("s"), none(), none()));
+    EXPECT_FALSE(gate.isInFlight(q("s")));
     // Nothing asked for since: no reload, also for a finish that no begin preceded.
-    EXPECT_FALSE(QCoro::waitFor(gate.finish(q("s"), none(), none())));
-    EXPECT_FALSE(QCoro::waitFor(gate.finish(q("never"), none(), none())));
-    EXPECT_TRUE(QCoro::waitFor(gate.isInFlight(q("other"))));
+    EXPECT_FALSE(gate.finish(q("s"), none(), none()));
+    EXPECT_FALSE(gate.finish(q("never"), none(), none()));
+    EXPECT_TRUE(gate.isInFlight(q("other")));
 }
 
 TEST(SceneSyncTest, HeadsAndTagsLiveApartFromTheLoadMarks) {
     SceneSync gate;
-    QCoro::waitFor(gate.begin(q("s")));
-    QCoro::waitFor(gate.finish(q("s"), q("h1"), q("e1")));
+    gate.begin(q("s"));
+    gate.finish(q("s"), q("h1"), q("e1"));
 
     // A head without a tag replaces the head and keeps the tag.
-    QCoro::waitFor(gate.begin(q("s")));
-    QCoro::waitFor(gate.finish(q("s"), q("h2"), none()));
-    Decision next = QCoro::waitFor(gate.begin(q("s")));
+    gate.begin(q("s"));
+    gate.finish(q("s"), q("h2"), none());
+    Decision next = gate.begin(q("s"));
     EXPECT_EQ(next.since, q("h2"));
     EXPECT_EQ(next.etag, q("e1"));
 
     // Forgetting drops head and tag but leaves the load in flight.
-    QCoro::waitFor(gate.forget(q("s")));
-    EXPECT_TRUE(QCoro::waitFor(gate.isInFlight(q("s"))));
-    EXPECT_EQ(QCoro::waitFor(gate.head(q("s"))), none());
-    QCoro::waitFor(gate.finish(q("s"), none(), none()));
-    next = QCoro::waitFor(gate.begin(q("s")));
+    gate.forget(q("s"));
+    EXPECT_TRUE(gate.isInFlight(q("s")));
+    EXPECT_EQ(gate.head(q("s")), none());
+    gate.finish(q("s"), none(), none());
+    next = gate.begin(q("s"));
     EXPECT_EQ(next.since, none());
     EXPECT_EQ(next.etag, none());
-    QCoro::waitFor(gate.finish(q("s"), none(), q("e3")));
+    gate.finish(q("s"), none(), q("e3"));
 
     // Seeding replaces the heads it names and keeps the others; a tag may be held without a head.
-    QCoro::waitFor(gate.seedHeads({{q("a"), q("ha")}, {q("b"), q("hb")}}));
-    QCoro::waitFor(gate.seedHeads({{q("b"), q("hb2")}}));
-    EXPECT_EQ(QCoro::waitFor(gate.heads()), (QHash<QString, QString>{{q("a"), q("ha")}, {q("b"), q("hb2")}}));
-    next = QCoro::waitFor(gate.begin(q("s")));
+    gate.seedHeads({{q("a"), q("ha")}, {q("b"), q("hb")}});
+    gate.seedHeads({{q("b"), q("hb2")}});
+    EXPECT_EQ(gate.heads(), (QHash<QString, QString>{{q("a"), q("ha")}, {q("b"), q("hb2")}}));
+    next = gate.begin(q("s"));
     EXPECT_EQ(next.since, none());
     EXPECT_EQ(next.etag, q("e3"));
 
     // Reset forgets everything, marks included.
-    QCoro::waitFor(gate.begin(q("s")));
-    QCoro::waitFor(gate.reset());
-    EXPECT_TRUE(QCoro::waitFor(gate.heads()).isEmpty());
-    EXPECT_FALSE(QCoro::waitFor(gate.isInFlight(q("s"))));
-    next = QCoro::waitFor(gate.begin(q("s")));
+    gate.begin(q("s"));
+    gate.reset();
+    EXPECT_TRUE(gate.heads().isEmpty());
+    EXPECT_FALSE(gate.isInFlight(q("s")));
+    next = gate.begin(q("s"));
     EXPECT_TRUE(next.isProceed());
     EXPECT_EQ(next.etag, none());
 }
@@ -92,39 +92,39 @@ TEST(SceneSyncTest, GuardEndsItsOwnAdmissionExactlyOnce) {
     QStringList due;
     QObject::connect(&gate, &SceneSync::reloadDue, &gate, [&due](const QString& id) { due.append(id); });
     {
-        const Decision d = QCoro::waitFor(gate.begin(q("s")));
+        const Decision d = gate.begin(q("s"));
         SceneSync::LoadGuard guard(gate, q("s"), d);
         EXPECT_TRUE(guard.isOpen());
-        QCoro::waitFor(gate.begin(q("s"))); // asks for a reload
+        gate.begin(q("s")); // asks for a reload
         SceneSync::LoadGuard moved(std::move(guard));
         EXPECT_FALSE(guard.isOpen());
     } // going away open: ended without head or tag; the reload asked for is announced, later
     EXPECT_TRUE(due.isEmpty());
     settle();
     EXPECT_EQ(due, QStringList{q("s")});
-    EXPECT_FALSE(QCoro::waitFor(gate.isInFlight(q("s"))));
+    EXPECT_FALSE(gate.isInFlight(q("s")));
     // The dropped reload left no pending mark behind.
-    Decision d = QCoro::waitFor(gate.begin(q("s")));
+    Decision d = gate.begin(q("s"));
     SceneSync::LoadGuard guard(gate, q("s"), d);
-    EXPECT_FALSE(QCoro::waitFor(guard.finish(q("h"), q("e"))));
+    EXPECT_FALSE(guard.finish(q("h"), q("e")));
     EXPECT_FALSE(guard.isOpen());
     // Finishing twice changes nothing the second time.
-    EXPECT_FALSE(QCoro::waitFor(guard.finish(q("other"), none())));
-    EXPECT_EQ(QCoro::waitFor(gate.head(q("s"))), q("h"));
+    EXPECT_FALSE(guard.finish(q("other"), none()));
+    EXPECT_EQ(gate.head(q("s")), q("h"));
 
     // A skip gives a guard with nothing to end: the load in flight stays in flight.
-    d = QCoro::waitFor(gate.begin(q("s")));
-    const Decision skip = QCoro::waitFor(gate.begin(q("s")));
+    d = gate.begin(q("s"));
+    const Decision skip = gate.begin(q("s"));
     { SceneSync::LoadGuard nothing(gate, q("s"), skip); }
-    EXPECT_TRUE(QCoro::waitFor(gate.isInFlight(q("s"))));
+    EXPECT_TRUE(gate.isInFlight(q("s")));
 
     // A guard whose load was ended by a plain finish leaves a later load alone.
     {
         SceneSync::LoadGuard stale(gate, q("s"), d);
-        EXPECT_TRUE(QCoro::waitFor(gate.finish(q("s"), none(), none())));
-        QCoro::waitFor(gate.begin(q("s")));
+        EXPECT_TRUE(gate.finish(q("s"), none(), none()));
+        gate.begin(q("s"));
     }
-    EXPECT_TRUE(QCoro::waitFor(gate.isInFlight(q("s"))));
+    EXPECT_TRUE(gate.isInFlight(q("s")));
 }
 
 // Whole loads driven on the event loop: request, answer the fetches in a scripted order, and
@@ -203,17 +203,17 @@ TEST_P(SceneLoadSequenceTest, Runs) {
             loader.cancelAll();
             break;
         case Step::Op::reset:
-            QCoro::waitFor(gate.reset());
+            gate.reset();
             break;
         case Step::Op::forget:
-            QCoro::waitFor(gate.forget(q(step.scene)));
+            gate.forget(q(step.scene));
             break;
         }
         settle();
     }
     EXPECT_EQ(server.fetches, c.fetches);
     EXPECT_EQ(server.unanswered(), c.stillRunning);
-    EXPECT_EQ(QCoro::waitFor(gate.isInFlight(q("s"))), c.inFlightAfter);
+    EXPECT_EQ(gate.isInFlight(q("s")), c.inFlightAfter);
     EXPECT_EQ(loader.errors, c.errors);
 
     if (!c.inFlightAfter) {

@@ -2,6 +2,7 @@
 
 #include "api/APIError.h"
 #include "api/APIService.h"
+#include "model/async/Launch.h"
 #include "services/auth/AuthError.h"
 
 #include <QSignalSpy>
@@ -399,9 +400,43 @@ TEST_F(AuthRefreshTest, AnAnswerForAnAccountThatLeftMeanwhileIsDropped) {
     }
 }
 
+TEST_F(AuthRefreshTest, RefreshesWaitingWhenTheServiceGoesEndWithoutTouchingIt) {
+    start();
+    auto gate = server.gate();
+    server.route("POST", q("/auth/refresh"), [this, gate](const Request& r) {
+        gate->wait();
+        return tokenAuth.handleRefresh(r);
+    });
+    const auto before = secrets.item(authkeys::tokenKey(idOf("u1")));
+    std::optional<AuthError> errors[2];
+    bool done[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        tarvik::model::launch(nullptr,
+                              [](QCoro::Task<void> refresh, std::optional<AuthError>& error,
+                                 bool& finished) -> QCoro::Task<void> {
+                                  try {
+                                      co_await refresh;
+                                  } catch (const AuthError& e) {
+                                      error = e;
+                                  }
+                                  finished = true;
+                              }(auth->refreshToken(), errors[i], done[i]));
+    }
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    auth.reset(); // the refresh is still out
+    gate->open();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return done[0] && done[1]; }));
+    for (const auto& error : errors) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), AuthError::Kind::unauthorized);
+    }
+    EXPECT_EQ(secrets.item(authkeys::tokenKey(idOf("u1"))), before) << "nothing is stored for a gone service";
+    EXPECT_EQ(tarvik::model::runningLaunches(), 0u);
+}
+
 TEST_F(AuthRefreshTest, TheAPIClientRetriesWithTheRenewedToken) {
     AuthService& service = start();
-    tarvik::api::APIService api(service);
+    tarvik::api::APIService api(service); // a client of its own, with the service as environment
     server.route("GET", q("/api/things"), tokenAuth.protect([](const Request&) {
         return Response::json(boost::json::object{{"ok", true}});
     }));

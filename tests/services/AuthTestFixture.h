@@ -4,6 +4,7 @@
 // in-memory keychain, the token store over them, and a fake workspace server with the routes of
 // the authentication calls.
 
+#include "api/APIService.h"
 #include "model/coding/Coding.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
@@ -96,6 +97,8 @@ class AuthTest : public ::testing::Test {
     FakeServer server;
     std::shared_ptr<CapturedLog> log = std::make_shared<CapturedLog>();
 
+    api::EnvironmentRelay relay; // the API client's environment: the service once made
+    std::unique_ptr<api::APIService> transport;
     std::unique_ptr<ServerConfig> config;
     std::unique_ptr<AuthService> auth;
 
@@ -148,10 +151,14 @@ class AuthTest : public ::testing::Test {
         return h;
     }
 
-    // Makes the configuration over what is stored now, then the service.
+    // Makes the configuration over what is stored now, then the service, and starts it.
     AuthService& start() {
+        auth.reset();
         config = std::make_unique<ServerConfig>(shared);
-        auth = std::make_unique<AuthService>(*config, tokens, hooks(), nullptr, &clock);
+        transport = std::make_unique<api::APIService>(relay);
+        auth = std::make_unique<AuthService>(*config, tokens, *transport, hooks(), clock);
+        relay.setTarget(auth.get());
+        run(auth->start());
         return *auth;
     }
 };

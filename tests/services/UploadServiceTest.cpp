@@ -167,6 +167,23 @@ TEST_F(UploadServiceTest, RefusedPutsFailWithTheirStatusOnEitherSession) {
     }
 }
 
+TEST_F(UploadServiceTest, ATransferThatOutlastsItsTotalLimitTimesOut) {
+    // The limit's timer aborts the reply; the abort resumes the upload, which ends and destroys that
+    // timer, so the abort must not run inside the timer's own signal.
+    const auto gate = server.gate();
+    server.route("PUT", QStringLiteral("/slow"), [gate](const Request&) {
+        gate->wait();
+        return Response::empty(200);
+    });
+    UploadService limited(*api, 50ms);
+    auto outcome = finish(limited.upload(server.url(QStringLiteral("/slow")).toString(), QByteArray("x"),
+                                         QStringLiteral("text/plain"), [](double) {}));
+    gate->open();
+    const auto error = outcome->errorAs<api::TransferError>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), api::TransferError::Kind::timedOut);
+}
+
 TEST_F(UploadServiceTest, BytesGoOnlyToWebAddresses) {
     const std::vector<QString> refused{
         QStringLiteral("file:///etc/passwd"),

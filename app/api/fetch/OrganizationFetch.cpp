@@ -4,6 +4,7 @@
 
 #include "api/URLSafety.h"
 #include "api/wire/WorldRecords.h"
+#include "model/async/Worker.h"
 
 namespace tarvik::api {
 
@@ -18,15 +19,20 @@ QCoro::Task<OrganizationFull> fetchOrganizationFull(APIService& api, QString wor
     const HTTPReply reply = co_await api.perform(api.makeRequest(api.serverURL(path)), cancel);
     if (reply.status != 200)
         throw APIError::invalidResponse();
-    const auto org = model::sharedJSONDecoder().decode<ServerOrganizationFull>(reply.body);
-    const model::TKDate now = model::TKDate::systemNow();
-    OrganizationFull out{sceneFromFullOrganization(org, now), {}, {}};
-    out.scenes.reserve(org.scenes.size());
-    for (const auto& s : org.scenes)
-        out.scenes.push_back(sceneFromServerSummary(s, now));
-    out.members.reserve(org.members.size());
-    for (const auto& m : org.members)
-        out.members.push_back(memberFromServer(m, now));
+    // Decoded and converted on a worker, as a scene fetch is.
+    auto decode = [body = reply.body] {
+        const auto org = model::sharedJSONDecoder().decode<ServerOrganizationFull>(body);
+        const model::TKDate now = model::TKDate::systemNow();
+        OrganizationFull full{sceneFromFullOrganization(org, now), {}, {}};
+        full.scenes.reserve(org.scenes.size());
+        for (const auto& s : org.scenes)
+            full.scenes.push_back(sceneFromServerSummary(s, now));
+        full.members.reserve(org.members.size());
+        for (const auto& m : org.members)
+            full.members.push_back(memberFromServer(m, now));
+        return full;
+    };
+    OrganizationFull out = co_await model::onWorker(nullptr, std::move(decode));
     co_return out;
 }
 

@@ -3,6 +3,7 @@
 #include "ServerConversion.h"
 
 #include "api/URLSafety.h"
+#include "model/async/Worker.h"
 
 #include <QUrl>
 
@@ -43,8 +44,14 @@ QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std
     std::optional<QString> replyETag;
     if (const auto header = reply.header(QByteArrayLiteral("ETag")))
         replyETag = QString::fromUtf8(*header);
-    const auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(reply.body);
-    co_return SceneFetchResponse::payload(AppliedFetch::fromPayload(payload, sceneId), std::move(replyETag));
+    // A large scene takes tens of milliseconds to decode and convert: never on the calling thread.
+    // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
+    auto decode = [body = reply.body, sceneId] {
+        const auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(body);
+        return AppliedFetch::fromPayload(payload, sceneId);
+    };
+    AppliedFetch applied = co_await model::onWorker(nullptr, std::move(decode));
+    co_return SceneFetchResponse::payload(std::move(applied), std::move(replyETag));
 }
 
 } // namespace tarvik::api

@@ -2,6 +2,7 @@
 
 #include "api/APIService.h"
 #include "api/URLSafety.h"
+#include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
@@ -10,9 +11,7 @@
 #include "services/auth/TokenStore.h"
 
 #include <QCoreApplication>
-
-#include <coroutine>
-#include <vector>
+#include <QPointer>
 
 namespace tarvik::services {
 
@@ -26,39 +25,36 @@ void logLine(model::LogLevel level, const QString& text) {
 
 } // namespace
 
-// A token renewal in progress for one account: every caller meanwhile waits for the same outcome.
-struct AuthService::RefreshFlight {
-    bool done = false;
-    std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    struct Awaiter {
-        std::shared_ptr<RefreshFlight> flight;
-        bool await_ready() const noexcept { return flight->done; }
-        void await_suspend(std::coroutine_handle<> handle) { flight->waiters.push_back(handle); }
-        void await_resume() const {
-            if (flight->error)
-                std::rethrow_exception(flight->error);
-        }
-    };
-};
-
-AuthService::AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks,
-                         api::APIService* transport, model::Clock* clock, QObject* parent)
+AuthService::AuthService(ServerConfig& config, TokenStore& tokens, api::APIService& transport,
+                         AuthHooks hooks, model::Clock& clock, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_tokens(tokens)
     , m_hooks(std::move(hooks))
-    , m_transport(transport)
-    , m_clock(clock ? *clock : model::Clock::system()) {
-    if (!m_transport) {
-        m_ownTransport = std::make_unique<api::APIService>(*this);
-        m_transport = m_ownTransport.get();
-    }
+    , m_transport(&transport)
+    , m_clock(clock) {
     watchApplicationState();
+}
+
+QCoro::Task<void> AuthService::start() {
     migrateLegacySignIn();
     m_tokens.migrateAccountTokenKeys();
+    const QPointer<AuthService> self(this);
+    co_await fillTokenMemo();
+    if (!self)
+        co_return;
     restoreSignIn();
+}
+
+QCoro::Task<void> AuthService::fillTokenMemo() {
+    QStringList keys;
+    if (const auto active = m_config.activeAccountId())
+        keys.append(authkeys::tokenKey(*active));
+    for (const ServerAccount& account : ServerConfig::storedAccounts(m_tokens.sharedDefaults()))
+        keys.append(authkeys::tokenKey(account.id()));
+    keys.append(authkeys::tokenKey(ServerConfig::currentServerURL(m_tokens.sharedDefaults())));
+    keys.removeDuplicates();
+    co_await m_tokens.prefetch(std::move(keys));
 }
 
 AuthService::~AuthService() {
@@ -115,6 +111,7 @@ void AuthService::onApplicationStateChanged(Qt::ApplicationState state) {
 
 void AuthService::applicationBecameActive() {
     m_tokens.resetMemo();
+    model::launch(this, fillTokenMemo(), QStringLiteral("token memo"));
 }
 
 void AuthService::migrateLegacySignIn() {
@@ -175,26 +172,14 @@ QCoro::Task<void> AuthService::refreshToken() {
     if (!active)
         throw AuthError::unauthorized();
     const QString accountId = *active;
-    if (const auto running = m_refreshes.value(accountId)) {
-        co_await RefreshFlight::Awaiter{running};
-        co_return;
-    }
-
-    auto flight = std::make_shared<RefreshFlight>();
-    m_refreshes.insert(accountId, flight);
-    try {
-        co_await refreshAccount(accountId);
-    } catch (...) {
-        flight->error = std::current_exception();
-    }
-    flight->done = true;
-    if (m_refreshes.value(accountId) == flight)
-        m_refreshes.remove(accountId);
-    const auto waiters = std::move(flight->waiters);
-    for (auto handle : waiters)
-        handle.resume();
-    if (flight->error)
-        std::rethrow_exception(flight->error);
+    auto& flight = m_refreshes[accountId];
+    if (!flight)
+        flight = std::make_unique<model::SharedFlight<void>>();
+    // Every caller for this account meanwhile shares the one request; nothing of this object is
+    // touched after the wait, which may outlast it.
+    // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
+    auto refresh = [this, accountId] { return refreshAccount(accountId); };
+    co_await flight->share(refresh);
 }
 
 QCoro::Task<void> AuthService::refreshAccount(QString accountId) {
@@ -203,7 +188,10 @@ QCoro::Task<void> AuthService::refreshAccount(QString accountId) {
     if (!token)
         throw AuthError::unauthorized();
     const QUrl url = requestURL(ServerConfig::serverURLOfAccount(accountId), QStringLiteral("/auth/refresh"));
+    const QPointer<AuthService> self(this);
     const api::HTTPReply reply = co_await send(makeRequest(url, QByteArrayLiteral("POST"), token, true));
+    if (!self) // signed-in state went with this object: nothing is left to update
+        throw AuthError::unauthorized();
     if (reply.status == 401)
         throw AuthError::unauthorized();
     if (reply.status != 200)

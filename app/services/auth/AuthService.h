@@ -2,6 +2,8 @@
 
 #include "api/APIEnvironment.h"
 #include "api/APIRequest.h"
+#include "model/async/SharedFlight.h"
+#include "model/core/Clock.h"
 #include "model/workspace/User.h"
 #include "services/auth/AuthError.h"
 #include "services/auth/AuthRecords.h"
@@ -16,16 +18,13 @@
 #include <boost/json/object.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace tarvik::api {
 class APIService;
 } // namespace tarvik::api
-
-namespace tarvik::model {
-class Clock;
-}
 
 namespace tarvik::services {
 
@@ -64,13 +63,18 @@ class AuthService final : public QObject, public api::APIEnvironment {
     Q_PROPERTY(bool hasCurrentUser READ hasCurrentUser NOTIFY currentUserChanged)
 
   public:
-    // Creation: empties the token memo whenever the application becomes active, runs the
-    // migrations and restores the sign-in of the previous run from the keychain and the cached user.
-    // `transport` sends the requests (one of this object's own is made when none is given).
-    AuthService(ServerConfig& config, TokenStore& tokens, AuthHooks hooks = {},
-                api::APIService* transport = nullptr, model::Clock* clock = nullptr,
-                QObject* parent = nullptr);
+    // Creation touches neither the keychain nor the network; start() does the rest. `transport`
+    // sends the requests (the application's API client, whose environment this object usually is).
+    AuthService(ServerConfig& config, TokenStore& tokens, api::APIService& transport, AuthHooks hooks = {},
+                model::Clock& clock = model::Clock::system(), QObject* parent = nullptr);
     ~AuthService() override;
+
+    // Start-up, awaited before the first window shows: runs the migrations, reads the token of
+    // every stored account on a worker (the keychain may take seconds, the GUI thread never waits
+    // on it) and restores the sign-in of the previous run from those tokens and the cached users.
+    // From then on the token memo is kept filled: after it is emptied (the application became
+    // active) it is read again on a worker.
+    QCoro::Task<void> start();
 
     // The instance the application installed (nullptr before).
     static AuthService* shared();
@@ -145,10 +149,10 @@ class AuthService final : public QObject, public api::APIEnvironment {
     void onApplicationStateChanged(Qt::ApplicationState state);
 
   private:
-    struct RefreshFlight;
-
     void watchApplicationState();
     void restoreSignIn();
+    // Reads the token of every stored account (and of the current server) into the memo, on a worker.
+    QCoro::Task<void> fillTokenMemo();
     QCoro::Task<void> refreshAccount(QString accountId);
     // The first steps of the profile calls: the account's token, or unauthorized.
     std::optional<QString> accountToken(const QString& accountId) const;
@@ -173,14 +177,13 @@ class AuthService final : public QObject, public api::APIEnvironment {
     TokenStore& m_tokens;
     AuthHooks m_hooks;
     api::APIService* m_transport;
-    std::unique_ptr<api::APIService> m_ownTransport;
     model::Clock& m_clock;
 
     std::optional<model::User> m_currentUser;
     bool m_isAuthenticated = false;
     bool m_isLoading = false;
 
-    QHash<QString, std::shared_ptr<RefreshFlight>> m_refreshes; // by account id
+    std::map<QString, std::unique_ptr<model::SharedFlight<void>>> m_refreshes; // by account id
 };
 
 } // namespace tarvik::services

@@ -1,21 +1,19 @@
 #include "TokenStore.h"
 
+#include "model/async/Worker.h"
 #include "model/core/Settings.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthError.h"
 #include "services/auth/AuthKeys.h"
-#include "services/secrets/KeychainSecretStore.h"
 #include "services/secrets/SecretStore.h"
 
 #include <QStringDecoder>
 
-#include <atomic>
+#include <QThreadPool>
 
 namespace tarvik::services {
 
 namespace {
-
-std::atomic<TokenStore*> g_installed{nullptr};
 
 std::optional<QString> utf8Text(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -30,21 +28,29 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
 TokenStore::TokenStore(SecretStore& secrets, model::Settings& sharedDefaults, model::Settings& appDefaults)
     : m_secrets(secrets)
     , m_shared(sharedDefaults)
-    , m_app(appDefaults) {}
-
-TokenStore& TokenStore::shared() {
-    if (TokenStore* installed = g_installed.load())
-        return *installed;
-    // Kept for the whole run: the keychain worker must outlive every caller.
-    static TokenStore* fallback = [] {
-        auto* keychain = new KeychainSecretStore(QString(authkeys::kAccessGroup));
-        return new TokenStore(*keychain, model::Settings::shared(), model::Settings::app());
-    }();
-    return *fallback;
+    , m_app(appDefaults)
+    , m_worker(std::make_unique<QThreadPool>()) {
+    m_worker->setMaxThreadCount(1);
 }
 
-void TokenStore::setShared(TokenStore* store) {
-    g_installed.store(store);
+TokenStore::~TokenStore() = default;
+
+QCoro::Task<void> TokenStore::prefetch(QStringList keys) {
+    QStringList missing;
+    {
+        std::lock_guard lock(m_memoLock);
+        for (const QString& key : keys)
+            if (!m_memo.contains(key))
+                missing.append(key);
+    }
+    if (missing.isEmpty())
+        co_return;
+    // The worker belongs to this store, whose destructor waits for it: the read never outlives it.
+    auto read = [this, missing] {
+        for (const QString& key : missing)
+            readToken(key);
+    };
+    co_await model::onWorker(m_worker.get(), std::move(read));
 }
 
 std::optional<QString> TokenStore::readToken(const QString& key) {
@@ -157,10 +163,6 @@ void TokenStore::migrateAccountTokenKeys() {
     if (m_app.flag(authkeys::kAccountKeysMigrated).value_or(false))
         return;
     m_app.setFlag(authkeys::kAccountKeysMigrated, true);
-}
-
-std::optional<QString> currentToken() {
-    return TokenStore::shared().currentToken();
 }
 
 } // namespace tarvik::services

@@ -3,12 +3,17 @@
 #include "model/workspace/User.h"
 #include "services/ServerAccount.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+class QThreadPool;
 
 namespace tarvik::model {
 class Settings;
@@ -33,14 +38,10 @@ class ServerConfig;
 // on the main thread.
 class TokenStore {
   public:
+    // Touches nothing: the keychain is first asked by a read.
     TokenStore(SecretStore& secrets, model::Settings& sharedDefaults, model::Settings& appDefaults);
-
-    // The process-wide store: the one installed with setShared, else one over the system keychain
-    // and Settings::shared()/app(), made on first use and kept for the whole run.
-    static TokenStore& shared();
-    // Installs `store` as the process-wide store (nullptr returns to the default). The caller keeps
-    // it alive while it is installed.
-    static void setShared(TokenStore* store);
+    // Waits for the reads running on the store's worker.
+    ~TokenStore();
 
     SecretStore& secrets() const { return m_secrets; }
     model::Settings& sharedDefaults() const { return m_shared; }
@@ -59,6 +60,10 @@ class TokenStore {
     // Empties the memo (the application became active: other programs may have changed items).
     void resetMemo();
     quint64 memoGeneration() const;
+    // Reads the keys the memo does not hold yet on the store's own worker and comes back when they
+    // are in the memo: from then on readToken() of those keys answers at once. Start-up fills the
+    // memo this way, so the GUI thread never waits on the keychain.
+    QCoro::Task<void> prefetch(QStringList keys);
 
     // The token of the first stored account of that server (exact text; the built-in default
     // server's accounts have the empty url), else of the per-server key of the address as given.
@@ -89,9 +94,7 @@ class TokenStore {
     mutable std::mutex m_memoLock;
     QHash<QString, std::optional<QString>> m_memo;
     quint64 m_generation = 0;
+    std::unique_ptr<QThreadPool> m_worker; // last: it goes (waiting for its reads) first
 };
-
-// The active account's token for any thread: TokenStore::shared().currentToken().
-std::optional<QString> currentToken();
 
 } // namespace tarvik::services

@@ -2,6 +2,7 @@
 
 #include "api/APIService.h"
 #include "api/URLSafety.h"
+#include "model/async/Launch.h"
 #include "model/core/Log.h"
 
 #include <QPointer>
@@ -12,11 +13,6 @@ namespace tarvik::services {
 namespace {
 
 DeviceHeartbeatService* g_shared = nullptr;
-
-// Runs a task to its end without anyone waiting for it.
-void detach(QCoro::Task<void> task) {
-    [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task));
-}
 
 } // namespace
 
@@ -41,9 +37,10 @@ void DeviceHeartbeatService::setShared(DeviceHeartbeatService* service) {
 
 void DeviceHeartbeatService::start(const QString& assetId) {
     m_assetId = assetId;
-    detach(sendHeartbeat());
+    model::launch(this, sendHeartbeat(), QStringLiteral("heartbeat"));
     m_running = true;
-    detach(tick(QPointer<DeviceHeartbeatService>(this), m_clock, m_timer.next()));
+    model::launch(this, tick(QPointer<DeviceHeartbeatService>(this), m_clock, m_timer.next()),
+                  QStringLiteral("heartbeat timer"));
 }
 
 QCoro::Task<void> DeviceHeartbeatService::tick(QPointer<DeviceHeartbeatService> self, model::Clock& clock,
@@ -52,7 +49,7 @@ QCoro::Task<void> DeviceHeartbeatService::tick(QPointer<DeviceHeartbeatService> 
         co_await clock.sleep(heartbeatInterval);
         if (!self || !self->m_timer.isCurrent(generation))
             co_return;
-        detach(self->sendHeartbeat());
+        model::launch(self, self->sendHeartbeat(), QStringLiteral("heartbeat"));
     }
 }
 

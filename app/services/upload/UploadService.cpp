@@ -1,9 +1,10 @@
 #include "UploadService.h"
 
 #include "api/APIService.h"
+#include "api/ReplyHandling.h"
 #include "api/URLSafety.h"
+#include "model/async/Signals.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -28,16 +29,6 @@ struct ReplyDeleter {
             reply->deleteLater();
     }
 };
-
-// With a status, content and server errors only restate it; network-layer errors, and a broken
-// protocol stream, mean the answer was cut off.
-bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus) {
-    if (error == QNetworkReply::NoError)
-        return false;
-    if (!hasStatus)
-        return true;
-    return static_cast<int>(error) < 200 || error == QNetworkReply::ProtocolFailure;
-}
 
 struct PutResult {
     bool isHTTP = false;
@@ -72,13 +63,15 @@ QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteAr
         QObject::connect(&totalTimer, &QTimer::timeout, raw, [&totalExpired, raw] {
             if (!raw->isFinished()) {
                 totalExpired = true;
-                raw->abort();
+                // Not from here: the abort resumes the upload, which destroys this timer.
+                api::abortLater(raw);
             }
         });
         totalTimer.start(*total);
     }
 
-    co_await raw;
+    auto finished = model::signalOrGone(raw, &QNetworkReply::finished);
+    co_await finished;
     totalTimer.stop();
     if (!guard)
         throw api::TransferError(api::TransferError::Kind::failed, QNetworkReply::UnknownNetworkError,
@@ -88,7 +81,7 @@ QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteAr
     if (totalExpired)
         throw api::TransferError(api::TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
                                  QStringLiteral("The request timed out."));
-    if (isTransportFailure(error, status.isValid())) {
+    if (api::isTransportFailure(error, status.isValid())) {
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
             throw api::TransferError(api::TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
                                      QStringLiteral("The request timed out."));
@@ -114,9 +107,10 @@ UploadService::PresignResponse UploadService::PresignResponse::decode(const mode
     return p;
 }
 
-UploadService::UploadService(api::APIService& transport)
+UploadService::UploadService(api::APIService& transport, std::chrono::milliseconds progressTotal)
     : m_transport(transport)
-    , m_network(std::make_unique<QNetworkAccessManager>()) {
+    , m_network(std::make_unique<QNetworkAccessManager>())
+    , m_progressTotal(progressTotal) {
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
@@ -196,8 +190,8 @@ QCoro::Task<void> UploadService::upload(QString uploadUrl, QByteArray data, QStr
         // A session for this upload alone; it goes, with any transfer left on it, when the call ends.
         auto session = std::make_unique<QNetworkAccessManager>();
         session->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        result = co_await putOnce(*session, url, data, contentType.toUtf8(), 120s,
-                                  std::chrono::milliseconds(300s), std::move(onProgress));
+        result = co_await putOnce(*session, url, data, contentType.toUtf8(), 120s, m_progressTotal,
+                                  std::move(onProgress));
     }
     if (!result.isHTTP)
         throw UploadError::invalidResponse();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +39,9 @@ class UploadService {
     // The fraction of the body sent, 0 to 1, on the main thread.
     using Progress = std::function<void(double)>;
 
-    explicit UploadService(api::APIService& transport);
+    // `progressTotal` bounds a transfer with progress in all (300 s; tests shorten it).
+    explicit UploadService(api::APIService& transport,
+                           std::chrono::milliseconds progressTotal = std::chrono::seconds(300));
     ~UploadService();
 
     static UploadService* shared();
@@ -68,6 +71,7 @@ class UploadService {
   private:
     api::APIService& m_transport;
     std::unique_ptr<QNetworkAccessManager> m_network; // the shared session of the PUTs
+    std::chrono::milliseconds m_progressTotal;
 };
 
 // The SHA-256 digest of the bytes as 64 lower-case hexadecimal digits.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QNetworkReply>
+
+namespace tarvik::api {
+
+// True when the reply was cut off or never got an answer. With a status, content and server errors
+// only restate it (404, 500, ...); network-layer and proxy errors, and a broken protocol stream, mean
+// the answer was cut off.
+bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus);
+
+// Aborts the reply from the event loop. Aborting resumes the coroutine waiting for the reply, which
+// may end and destroy the timer or the object whose signal is still being delivered; from a timer's
+// or another signal's handler, a reply is therefore always aborted this way.
+void abortLater(QNetworkReply* reply);
+
+} // namespace tarvik::api

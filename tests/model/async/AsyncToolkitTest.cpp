@@ -1,0 +1,243 @@
+// The async toolkit: owner-tied launches, waits that end when their source goes, the shared
+// in-flight operation, the worker hand-off and the cancellation token that tells its subscribers.
+
+#include "model/async/Launch.h"
+#include "model/async/SharedFlight.h"
+#include "model/async/Signals.h"
+#include "model/async/Worker.h"
+#include "model/core/Cancellation.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+
+#include <QCoro/QCoroTask>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace tarvik::model {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Recorded : public LogSink {
+  public:
+    void write(const LogEntry& entry) override {
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back(entry);
+    }
+    std::vector<LogEntry> entries() const {
+        std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    std::vector<LogEntry> m_entries;
+};
+
+class AsyncToolkitTest : public ::testing::Test {
+  protected:
+    void SetUp() override { setLogSink(log); }
+    void TearDown() override { setLogSink(nullptr); }
+    std::shared_ptr<Recorded> log = std::make_shared<Recorded>();
+};
+
+// A signal to wait on.
+class Source : public QObject {
+    Q_OBJECT
+  Q_SIGNALS:
+    void fired();
+};
+
+QCoro::Task<bool> waitForFired(Source* source) {
+    auto fired = signalOrGone(source, &Source::fired);
+    const bool signalled = co_await fired;
+    co_return signalled;
+}
+
+TEST_F(AsyncToolkitTest, AWaitEndsOnTheSignalOrWhenItsSourceGoes) {
+    auto source = std::make_unique<Source>();
+    bool done = false;
+    bool result = false;
+    launch(nullptr, [](Source* s, bool& d, bool& r) -> QCoro::Task<void> {
+        r = co_await waitForFired(s);
+        d = true;
+    }(source.get(), done, result));
+    EXPECT_FALSE(done);
+    Q_EMIT source->fired();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(result);
+
+    done = false;
+    result = true;
+    launch(nullptr, [](Source* s, bool& d, bool& r) -> QCoro::Task<void> {
+        r = co_await waitForFired(s);
+        d = true;
+    }(source.get(), done, result));
+    source.reset(); // the frame resumes instead of waiting forever
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(result);
+
+    EXPECT_FALSE(QCoro::waitFor(waitForFired(nullptr)));
+    EXPECT_EQ(runningLaunches(), 0u);
+}
+
+TEST_F(AsyncToolkitTest, ALaunchedTaskLogsItsFailureOnlyWhileItsOwnerLives) {
+    ManualClock clock;
+    const auto failing = [](Clock& c) -> QCoro::Task<void> {
+        co_await c.sleep(1s);
+        throw std::runtime_error("boom");
+    };
+    auto owner = std::make_unique<QObject>();
+    launch(owner.get(), failing(clock), QStringLiteral("upload"));
+    launch(owner.get(), failing(clock), QStringLiteral("upload"));
+    EXPECT_EQ(runningLaunches(), 2u);
+    clock.advance(1s);
+    EXPECT_EQ(runningLaunches(), 0u);
+    ASSERT_EQ(log->entries().size(), 2u);
+    EXPECT_EQ(log->entries().front().message, QStringLiteral("[Task] upload failed: boom"));
+    EXPECT_EQ(log->entries().front().level, LogLevel::warn);
+
+    launch(owner.get(), failing(clock), QStringLiteral("upload"));
+    owner.reset();
+    clock.advance(1s);
+    EXPECT_EQ(runningLaunches(), 0u);
+    EXPECT_EQ(log->entries().size(), 2u); // nobody is left to care
+}
+
+struct Counter {
+    int starts = 0;
+};
+
+QCoro::Task<int> slowAnswer(Clock& clock, Counter& counter, int value, bool fail) {
+    ++counter.starts;
+    co_await clock.sleep(1s);
+    if (fail)
+        throw std::runtime_error("refused");
+    co_return value;
+}
+
+TEST_F(AsyncToolkitTest, CallersMeanwhileShareOneFlightAndItsOutcome) {
+    ManualClock clock;
+    Counter counter;
+    SharedFlight<int> flight;
+    std::vector<int> answers;
+    std::vector<QString> errors;
+    const auto ask = [&](int value, bool fail) {
+        launch(nullptr,
+               [](SharedFlight<int>& f, Clock& c, Counter& n, int v, bool x, std::vector<int>& out,
+                  std::vector<QString>& errs) -> QCoro::Task<void> {
+                   try {
+                       const int answer = co_await f.share([&c, &n, v, x] { return slowAnswer(c, n, v, x); });
+                       out.push_back(answer);
+                   } catch (const std::exception& e) {
+                       errs.push_back(QString::fromUtf8(e.what()));
+                   }
+               }(flight, clock, counter, value, fail, answers, errors));
+    };
+
+    ask(7, false);
+    ask(8, false); // joins: its own operation never starts
+    ask(9, false);
+    EXPECT_TRUE(flight.isRunning());
+    clock.advance(1s);
+    EXPECT_EQ(counter.starts, 1);
+    EXPECT_EQ(answers, (std::vector<int>{7, 7, 7}));
+    EXPECT_FALSE(flight.isRunning());
+
+    ask(1, true);
+    ask(2, false);
+    clock.advance(1s);
+    EXPECT_EQ(counter.starts, 2); // a new flight after the last one ended
+    EXPECT_EQ(errors, (std::vector<QString>{QStringLiteral("refused"), QStringLiteral("refused")}));
+    EXPECT_EQ(runningLaunches(), 0u);
+}
+
+TEST_F(AsyncToolkitTest, AFlightOutlivesItsHolder) {
+    ManualClock clock;
+    Counter counter;
+    auto flight = std::make_unique<SharedFlight<int>>();
+    std::vector<int> answers;
+    for (int i = 0; i < 2; ++i) {
+        launch(nullptr, [](QCoro::Task<int> t, std::vector<int>& out) -> QCoro::Task<void> {
+            out.push_back(co_await t);
+        }(flight->share([&] { return slowAnswer(clock, counter, 5, false); }), answers));
+    }
+    flight.reset();
+    clock.advance(1s);
+    EXPECT_EQ(answers, (std::vector<int>{5, 5}));
+    EXPECT_EQ(runningLaunches(), 0u);
+}
+
+TEST_F(AsyncToolkitTest, WorkRunsOnAWorkerAndComesBackWithItsValueOrItsError) {
+    QThread* const caller = QThread::currentThread();
+    QThread* ranOn = caller;
+    const int value = QCoro::waitFor(onWorker(nullptr, [&ranOn] {
+        ranOn = QThread::currentThread();
+        return 42;
+    }));
+    EXPECT_EQ(value, 42);
+    EXPECT_NE(ranOn, caller);
+
+    const auto failing = []() -> QCoro::Task<QString> {
+        try {
+            co_await onWorker(nullptr, []() -> int { throw std::runtime_error("disk full"); });
+        } catch (const std::runtime_error& e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return QString();
+    };
+    EXPECT_EQ(QCoro::waitFor(failing()), QStringLiteral("disk full"));
+
+    const auto failingVoid = []() -> QCoro::Task<QString> {
+        try {
+            co_await onWorker(nullptr, [] { throw std::runtime_error("gone"); });
+        } catch (const std::runtime_error& e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return QString();
+    };
+    EXPECT_EQ(QCoro::waitFor(failingVoid()), QStringLiteral("gone"));
+}
+
+TEST(CancellationTokenTest, SubscribersAreToldOnceAndAtOnce) {
+    const CancellationToken token;
+    int told = 0;
+    int unsubscribedTold = 0;
+    auto subscription = token.subscribe([&told] { ++told; });
+    {
+        auto gone = token.subscribe([&unsubscribedTold] { ++unsubscribedTold; });
+    }
+    const CancellationToken copy = token; // copies share the flag
+    EXPECT_FALSE(copy.isCancelled());
+    copy.cancel();
+    copy.cancel();
+    EXPECT_TRUE(token.isCancelled());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(unsubscribedTold, 0);
+
+    int late = 0;
+    auto lateSubscription = token.subscribe([&late] { ++late; }); // already cancelled: called now
+    EXPECT_EQ(late, 1);
+}
+
+TEST(CancellationTokenTest, ACancelFromAnotherThreadReachesTheSubscriber) {
+    const CancellationToken token;
+    std::atomic<int> told = 0;
+    auto subscription = token.subscribe([&told] { ++told; });
+    std::unique_ptr<QThread> thread(QThread::create([token] { token.cancel(); }));
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(told.load(), 1);
+}
+
+} // namespace
+} // namespace tarvik::model
+
+#include "AsyncToolkitTest.moc"
