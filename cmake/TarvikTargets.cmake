@@ -21,13 +21,11 @@ function(tarvik_qt_defines target)
     QT_NO_KEYWORDS)
 endfunction()
 
-# tarvik_library(<name> SOURCES ... [DEPS ...]) — a static library of the application.
-# Each library exposes only its own folder, as "<folder>/...": the build tree holds an include
-# folder per library with a single link to that library's sources. A library sees the headers of
-# what it links and nothing else, so a header that reaches a higher layer fails to build.
-function(tarvik_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+# Each library of the application exposes only its own folder, as "<folder>/...": the build tree
+# holds an include folder per library with a single link to that library's sources. A library sees
+# the headers of what it links and nothing else, so a header that reaches a higher layer fails to
+# build.
+function(tarvik_own_includes name)
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   set(include_root "${PROJECT_BINARY_DIR}/include/${name}")
   file(MAKE_DIRECTORY "${include_root}")
@@ -35,6 +33,13 @@ function(tarvik_library name)
     file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${include_root}/${folder}" SYMBOLIC)
   endif()
   target_include_directories(${name} PUBLIC "${include_root}")
+endfunction()
+
+# tarvik_library(<name> SOURCES ... [DEPS ...]) — a static library of the application.
+function(tarvik_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  tarvik_own_includes(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   tarvik_warnings(${name})
@@ -90,7 +95,7 @@ function(tarvik_qml_library name)
     SOURCES ${ARG_SOURCES}
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/app")
+  tarvik_own_includes(${name})
   # The generated type registrations include each header by its bare name.
   set(header_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
   foreach(src IN LISTS ARG_SOURCES)
