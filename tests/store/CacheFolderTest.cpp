@@ -405,7 +405,7 @@ TEST_F(CacheTest, DeletedFolderIsMadeAgainOnlyBySavesWithSubFolders) {
 
 TEST_F(CacheTest, FoldersAreTheUsersAlone) {
     // Folders left readable to others by an earlier run are tightened.
-    for (const QString& dir : {directory, directory + q("/conversations")}) {
+    for (const QString& dir : QStringList{directory, directory + q("/conversations")}) {
         ASSERT_TRUE(QDir().mkpath(dir));
         ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
     }
