@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace tarvik::api {
@@ -21,6 +22,9 @@ struct APIRequest {
     QList<Header> headers;
     QByteArray body;
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+    // Called on the GUI thread with the bytes of the body sent so far and the total the transfer
+    // expects to send, every time the network layer reports progress.
+    std::function<void(qint64 sent, qint64 total)> onUploadProgress;
 
     QByteArray effectiveMethod() const { return method.isEmpty() ? QByteArrayLiteral("GET") : method; }
     // Sets a header, replacing any header of the same name (names compared without regard to case).

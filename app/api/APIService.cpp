@@ -189,6 +189,8 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
                              ? m_network->head(networkRequest)
                              : m_network->sendCustomRequest(networkRequest, method, request.body);
     QPointer<QNetworkReply> guard(raw);
+    if (request.onUploadProgress)
+        QObject::connect(raw, &QNetworkReply::uploadProgress, raw, request.onUploadProgress);
     const auto release = qScopeGuard([&guard] {
         if (guard)
             guard->deleteLater();

@@ -63,6 +63,8 @@ class APIService final : public QObject {
     static QString timeZoneIdentifier();
 
     APIEnvironment& environment() const { return m_environment; }
+    // The clock its waits and time-outs run on.
+    model::Clock& clock() const { return m_clock; }
 
     // --- the standard road --------------------------------------------------------------------
     // A GET with a 60 s time-out, "X-Tarvik-Client", "X-Tarvik-Timezone" and, when a token is stored

@@ -1,0 +1,123 @@
+#include "JobCalls.h"
+
+#include "ContentRequest.h"
+
+#include "api/fetch/ServerConversion.h"
+#include "api/wire/JobListRecords.h"
+
+#include <QStringList>
+
+namespace tarvik::api {
+
+using namespace content;
+
+namespace {
+
+// A one-key body.
+boost::json::object flag(std::string_view key, boost::json::value value) {
+    boost::json::object body;
+    body[key] = std::move(value);
+    return body;
+}
+
+QCoro::Task<void> patchJob(APIService& api, const QString& jobId, boost::json::object body) {
+    const QUrl url = serverURL(api, QStringLiteral("/api/jobs/") + segment(jobId));
+    co_await performOK(api, jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
+}
+
+} // namespace
+
+QCoro::Task<PermissionsResponse> fetchPermissions(APIService& api, APIService::Cancel cancel) {
+    auto permissions = co_await getOK<PermissionsResponse>(
+        api, serverURL(api, QStringLiteral("/auth/permissions")), std::move(cancel));
+    co_return permissions;
+}
+
+QCoro::Task<SceneAssets> fetchSceneAssets(APIService& api, QString sceneId, bool enrich, bool refresh,
+                                          std::optional<std::vector<QString>> assetIds,
+                                          APIService::Cancel cancel) {
+    std::optional<QString> ids;
+    if (assetIds && !assetIds->empty())
+        ids = QStringList(assetIds->begin(), assetIds->end()).join(u',');
+    const QUrl url = serverURL(
+        api, QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/assets"),
+        {{QStringLiteral("enrich"), enrich ? std::optional(QStringLiteral("true")) : std::nullopt},
+         {QStringLiteral("refresh"), refresh ? std::optional(QStringLiteral("true")) : std::nullopt},
+         {QStringLiteral("assetIds"), ids}});
+    const auto page = co_await getOK<ServerAssetsResponse>(api, url, std::move(cancel));
+    SceneAssets out;
+    out.assets.reserve(page.assets.size());
+    const model::TKDate now = model::TKDate::systemNow();
+    for (const ServerAsset& asset : page.assets)
+        out.assets.push_back(assetFromServer(asset, now));
+    out.assetGroupOrder = page.assetGroupOrder.value_or(std::vector<QString>{});
+    co_return out;
+}
+
+QCoro::Task<void> updateProfile(APIService& api, std::optional<QString> language) {
+    boost::json::object body;
+    if (language)
+        body["language"] = language->toStdString();
+    else
+        body["language"] = nullptr;
+    const QUrl url = serverURL(api, QStringLiteral("/auth/me"));
+    co_await performOK(api, jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
+}
+
+QCoro::Task<JobPage> fetchJobs(APIService& api, QString sceneId, std::optional<QString> filter, qint64 limit,
+                               qint64 offset, APIService::Cancel cancel) {
+    if (sceneId.isEmpty())
+        throw APIError::invalidURL();
+    const QUrl url = serverURL(api, QStringLiteral("/api/jobs"),
+                               {{QStringLiteral("scene_id"), sceneId},
+                                {QStringLiteral("limit"), QString::number(limit)},
+                                {QStringLiteral("offset"), QString::number(offset)},
+                                {QStringLiteral("filter"), filter}});
+    const auto page = co_await getOK<FetchJobsResponse>(api, url, std::move(cancel));
+    JobPage out;
+    out.hasMore = page.hasMore;
+    out.jobs.reserve(page.jobs.size());
+    const model::TKDate now = model::TKDate::systemNow();
+    for (const ServerConversation& conversation : page.jobs)
+        out.jobs.push_back(jobFromConversation(conversation, sceneId, now));
+    co_return out;
+}
+
+QCoro::Task<void> setJobAutoApprove(APIService& api, QString jobId, bool autoApprove) {
+    co_await patchJob(api, jobId, flag("auto_approve", autoApprove));
+}
+
+QCoro::Task<void> setJobDone(APIService& api, QString jobId, bool done) {
+    co_await patchJob(api, jobId, flag("is_done", done));
+}
+
+QCoro::Task<void> setJobArchived(APIService& api, QString jobId, bool archived) {
+    co_await patchJob(api, jobId, flag("is_archived", archived));
+}
+
+QCoro::Task<void> bulkUpdateJobs(APIService& api, std::vector<QString> jobIds, std::optional<bool> done,
+                                 std::optional<bool> archived) {
+    boost::json::array ids;
+    ids.reserve(jobIds.size());
+    for (const QString& id : jobIds)
+        ids.emplace_back(id.toStdString());
+    boost::json::object updates;
+    if (done)
+        updates["is_done"] = *done;
+    if (archived)
+        updates["is_archived"] = *archived;
+    const boost::json::object body{{"job_ids", std::move(ids)}, {"updates", std::move(updates)}};
+    const QUrl url = serverURL(api, QStringLiteral("/api/jobs/bulk"));
+    co_await performOK(api, jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
+}
+
+QCoro::Task<void> updateJob(APIService& api, QString jobId, QString targetSceneId) {
+    co_await patchJob(api, jobId, flag("scene_id", boost::json::string(targetSceneId.toStdString())));
+}
+
+QCoro::Task<void> deleteJob(APIService& api, QString jobId) {
+    const QUrl url = serverURL(api, QStringLiteral("/api/jobs/") + segment(jobId));
+    co_await performOK(api, jsonRequest(api, QByteArrayLiteral("DELETE"), url));
+}
+
+} // namespace tarvik::api

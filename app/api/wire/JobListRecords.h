@@ -1,0 +1,32 @@
+#pragma once
+
+#include "api/wire/ConversationRecords.h"
+#include "api/wire/ServerAsset.h"
+#include "model/coding/Coding.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::api {
+
+// The cells of one scene as a list, with the order of their groups. Read only.
+struct ServerAssetsResponse {
+    std::vector<ServerAsset> assets;
+    std::optional<std::vector<QString>> assetGroupOrder;
+
+    static ServerAssetsResponse decode(const model::KeyedReader& r);
+};
+
+// One page of a scene's jobs. `offset` and `limit` must be present although nobody reads them.
+struct FetchJobsResponse {
+    std::vector<ServerConversation> jobs;
+    bool hasMore = false;
+    qint64 offset = 0;
+    qint64 limit = 0;
+
+    static FetchJobsResponse decode(const model::KeyedReader& r);
+};
+
+} // namespace tarvik::api
