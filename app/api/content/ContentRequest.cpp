@@ -3,7 +3,7 @@
 #include "api/URLSafety.h"
 #include "model/coding/Coding.h"
 
-#include <QUrlQuery>
+#include <QStringList>
 
 #include <map>
 
@@ -18,17 +18,16 @@ QString segment(const QString& id) {
 
 QUrl serverURL(const APIService& api, const QString& path, const QueryItems& query) {
     QUrl url = api.serverURL(path);
-    QUrlQuery items;
+    // Each name and value percent-encoded whole: QUrlQuery would keep "+" (a space to servers) and
+    // drop the "=" of an empty value.
+    QStringList items;
     for (const auto& [name, value] : query) {
-        if (!value)
-            continue;
-        // QUrlQuery keeps "+" as it is, which servers read as a space: encode every value first, and
-        // QUrlQuery keeps the escapes.
-        items.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                           QString::fromLatin1(QUrl::toPercentEncoding(*value)));
+        if (value)
+            items.append(QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'=' +
+                         QString::fromLatin1(QUrl::toPercentEncoding(*value)));
     }
     if (!items.isEmpty())
-        url.setQuery(items);
+        url.setQuery(items.join(u'&'), QUrl::StrictMode);
     if (!isWebURL(url))
         throw APIError::invalidURL();
     return url;

@@ -19,9 +19,10 @@ namespace tarvik::api::content {
 // The id as one encoded path segment; invalidURL for an id that cannot be one ("", ".", "..").
 QString segment(const QString& id);
 
-// The active server address + `path`, with the query items set through QUrlQuery. Every value is
-// percent-encoded first, so "&", "=", "+" and spaces reach the server as they were given. Items with
-// no value are left out; no items give no "?" at all. Throws invalidURL.
+// The active server address + `path`, with the query items in order. Names and values are
+// percent-encoded whole, so "&", "=", "+" and spaces reach the server as they were given; an empty
+// value is sent as "name=". Items with no value are left out; no items give no "?" at all. Throws
+// invalidURL.
 using QueryItems = QList<std::pair<QString, std::optional<QString>>>;
 QUrl serverURL(const APIService& api, const QString& path, const QueryItems& query = {});
 

@@ -12,10 +12,11 @@ const char* kAgents = R"({"agents":[{"id":"ast_1","agentId":"writer","displayNam
 class AgentCallsTest : public ContentCallsTest {};
 
 TEST_F(AgentCallsTest, SceneAgents) {
-    checkStatuses<model::AgentsResponse>("GET", QStringLiteral("/api/scenes/:id/agents"),
-                                         {ok(200, kAgents), invalid(201, kAgents), invalid(404, R"({"error":"x"})"),
-                                          undecodable(200, R"({"recommended":[]})")},
-                                         [this] { return fetchSceneAgents(*service, QStringLiteral("s 1")); });
+    checkStatuses<model::AgentsResponse>(
+        "GET", QStringLiteral("/api/scenes/:id/agents"),
+        {ok(200, kAgents), invalid(201, kAgents), invalid(404, R"({"error":"x"})"),
+         undecodable(200, R"({"recommended":[]})")},
+        [this] { return fetchSceneAgents(*service, QStringLiteral("s 1")); });
     EXPECT_EQ(lastRequest().rawPath, QByteArray("/api/scenes/s%201/agents"));
     serve("GET", QStringLiteral("/api/scenes/:id/agents"), 200, kAgents);
     auto outcome = finish(fetchSceneAgents(*service, QStringLiteral("s1")));
@@ -30,15 +31,17 @@ model::AgentExecutor executor() {
 }
 
 TEST_F(AgentCallsTest, AgentCellWrites) {
-    const AgentFields fields{QStringLiteral("writer"), QStringLiteral("Writer"), QString(),       QStringLiteral("pencil"),
-                             QStringLiteral("#f00"),   QStringLiteral("low"),    std::nullopt, executor()};
-    checkStatuses<void>("POST", QStringLiteral("/api/scenes/:id/assets"),
-                        {ok(201, "{}"), serverError(200, "{}", QStringLiteral("Failed to create agent (status 200)")),
-                         serverError(400, R"({"error":"Name taken"})", QStringLiteral("Name taken"))},
-                        [&] {
-                            return createAgent(*service, QStringLiteral("s1"),
-                                               {QStringLiteral("agent"), QStringLiteral("Writer"), QString(), fields});
-                        });
+    const AgentFields fields{
+        QStringLiteral("writer"), QStringLiteral("Writer"), QString(),    QStringLiteral("pencil"),
+        QStringLiteral("#f00"),   QStringLiteral("low"),    std::nullopt, executor()};
+    checkStatuses<void>(
+        "POST", QStringLiteral("/api/scenes/:id/assets"),
+        {ok(201, "{}"), serverError(200, "{}", QStringLiteral("Failed to create agent (status 200)")),
+         serverError(400, R"({"error":"Name taken"})", QStringLiteral("Name taken"))},
+        [&] {
+            return createAgent(*service, QStringLiteral("s1"),
+                               {QStringLiteral("agent"), QStringLiteral("Writer"), QString(), fields});
+        });
     EXPECT_EQ(lastBody(), json::parse(R"({"type":"agent","name":"Writer","description":"","fields":{
         "agent_id":"writer","display_name":"Writer","description":"","icon":"pencil","color":"#f00",
         "cost_tier":"low","executor":{"tool":"llm","params":{"model":"m1"}}}})"));
@@ -57,25 +60,27 @@ TEST_F(AgentCallsTest, AgentCellWrites) {
 }
 
 TEST_F(AgentCallsTest, AgentDeletion) {
-    checkStatuses<void>("DELETE", QStringLiteral("/api/scenes/:id/assets/:cell"),
-                        {
-                            ok(200, ""),
-                            serverError(404, R"({"error":"Agent not found"})", QStringLiteral("Agent not found")),
-                            serverError(500, "<html>oops</html>", QStringLiteral("Failed to delete agent (status 500)")),
-                            serverError(204, "", QStringLiteral("Failed to delete agent (status 204)")),
-                            serverError(400, R"({"error":5})", QStringLiteral("Failed to delete agent (status 400)")),
-                        },
-                        [this] { return deleteAgent(*service, QStringLiteral("s1"), QStringLiteral("c1")); });
+    checkStatuses<void>(
+        "DELETE", QStringLiteral("/api/scenes/:id/assets/:cell"),
+        {
+            ok(200, ""),
+            serverError(404, R"({"error":"Agent not found"})", QStringLiteral("Agent not found")),
+            serverError(500, "<html>oops</html>", QStringLiteral("Failed to delete agent (status 500)")),
+            serverError(204, "", QStringLiteral("Failed to delete agent (status 204)")),
+            serverError(400, R"({"error":5})", QStringLiteral("Failed to delete agent (status 400)")),
+        },
+        [this] { return deleteAgent(*service, QStringLiteral("s1"), QStringLiteral("c1")); });
     const Request r = lastRequest();
     EXPECT_EQ(r.rawPath, QByteArray("/api/scenes/s1/assets/c1"));
     EXPECT_EQ(r.header("Content-Type"), QByteArray("application/json"));
 }
 
 TEST_F(AgentCallsTest, IconSuggestionIgnoresTheStatus) {
-    checkStatuses<IconSuggestion>("POST", QStringLiteral("/api/suggest-icon"),
-                                  {ok(200, R"({"icon":"leaf","tint":"green"})"), ok(404, R"({"icon":"leaf","tint":"green"})"),
-                                   undecodable(500, R"({"error":"down"})"), undecodable(200, "")},
-                                  [this] { return suggestIcon(*service, QStringLiteral("Garden"), QStringLiteral("scene")); });
+    checkStatuses<IconSuggestion>(
+        "POST", QStringLiteral("/api/suggest-icon"),
+        {ok(200, R"({"icon":"leaf","tint":"green"})"), ok(404, R"({"icon":"leaf","tint":"green"})"),
+         undecodable(500, R"({"error":"down"})"), undecodable(200, "")},
+        [this] { return suggestIcon(*service, QStringLiteral("Garden"), QStringLiteral("scene")); });
     EXPECT_EQ(lastBody(), json::parse(R"({"name":"Garden","type":"scene"})"));
 }
 
@@ -83,7 +88,8 @@ TEST_F(AgentCallsTest, FlagsAndGitHubSuggestions) {
     checkStatuses<std::vector<model::FeatureFlagDefinition>>(
         "GET", QStringLiteral("/api/feature-flags"),
         {ok(200, R"({"definitions":[{"key":"k","name":"K","description":"d"}]})"),
-         undecodable(200, R"({"definitions":[{"key":"k","name":"K"}]})"), invalid(201, R"({"definitions":[]})")},
+         undecodable(200, R"({"definitions":[{"key":"k","name":"K"}]})"),
+         invalid(201, R"({"definitions":[]})")},
         [this] { return fetchFeatureFlags(*service); });
     checkStatuses<std::vector<GitHubUserSuggestion>>(
         "GET", QStringLiteral("/api/github/suggestions"),

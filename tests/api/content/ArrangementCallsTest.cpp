@@ -21,21 +21,27 @@ class ArrangementCallsTest : public ContentCallsTest {};
 TEST_F(ArrangementCallsTest, ViewConfigurations) {
     checkStatuses<void>("PUT", QStringLiteral("/api/scenes/:id/assets/:asset"),
                         {ok(200, "not read"),
-                         serverError(400, R"({"error":"ignored"})", QStringLiteral("Failed to update view config (status 400)")),
+                         serverError(400, R"({"error":"ignored"})",
+                                     QStringLiteral("Failed to update view config (status 400)")),
                          serverError(204, "", QStringLiteral("Failed to update view config (status 204)"))},
-                        [this] { return updateViewConfig(*service, QStringLiteral("s1"), QStringLiteral("a1"), viewConfig(2, 1)); });
+                        [this] {
+                            return updateViewConfig(*service, QStringLiteral("s1"), QStringLiteral("a1"),
+                                                    viewConfig(2, 1));
+                        });
     EXPECT_EQ(lastBody(), json::parse(R"({"view_config":{"widget_size":2,"widget_rows":1}})"));
 
     serve("PUT", QStringLiteral("/api/scenes/:id/assets/reorder"), 200, "");
     finish(reorderAssets(*service, QStringLiteral("s1"),
                          {{QStringLiteral("b"), viewConfig(1, 1)}, {QStringLiteral("a"), viewConfig(4, 2)}}));
-    EXPECT_EQ(lastBody(), json::parse(R"({"updates":[{"asset_id":"b","view_config":{"widget_size":1,"widget_rows":1}},
+    EXPECT_EQ(lastBody(),
+              json::parse(R"({"updates":[{"asset_id":"b","view_config":{"widget_size":1,"widget_rows":1}},
         {"asset_id":"a","view_config":{"widget_size":4,"widget_rows":2}}]})"));
     finish(reorderAssets(*service, QStringLiteral("s1"), {}));
     EXPECT_EQ(lastBody(), json::parse(R"({"updates":[]})"));
     serve("PUT", QStringLiteral("/api/scenes/:id/assets/reorder"), 500, "");
     auto refused = finish(reorderAssets(*service, QStringLiteral("s1"), {}));
-    EXPECT_TRUE(Failure::of(refused->error).isServerError(QStringLiteral("Failed to batch update view configs (status 500)")));
+    EXPECT_TRUE(Failure::of(refused->error)
+                    .isServerError(QStringLiteral("Failed to batch update view configs (status 500)")));
 }
 
 TEST_F(ArrangementCallsTest, LayerCreation) {
@@ -63,11 +69,13 @@ TEST_F(ArrangementCallsTest, LayerCreation) {
         serve("POST", QStringLiteral("/api/scenes/:id/layers"), c.status, c.body);
         auto outcome = finish(createLayer(*service, QStringLiteral("s1"), QStringLiteral("Drafts")));
         if (c.error) {
-            EXPECT_TRUE(Failure::of(outcome->error).isServerError(*c.error)) << describeError(outcome->error).toStdString();
+            EXPECT_TRUE(Failure::of(outcome->error).isServerError(*c.error))
+                << describeError(outcome->error).toStdString();
             continue;
         }
         ASSERT_TRUE(outcome->value) << describeError(outcome->error).toStdString();
-        EXPECT_EQ(outcome->value->has_value() ? std::optional((*outcome->value)->id) : std::nullopt, c.layerId);
+        EXPECT_EQ(outcome->value->has_value() ? std::optional((*outcome->value)->id) : std::nullopt,
+                  c.layerId);
     }
     EXPECT_EQ(lastBody(), json::parse(R"({"name":"Drafts"})"));
 }
@@ -83,14 +91,16 @@ TEST_F(ArrangementCallsTest, LayerMovesSendNullWithoutALayer) {
     EXPECT_FALSE(moved->value->layerValue);
 
     serve("POST", QStringLiteral("/api/scenes/:id/assets/:asset/layer"), 200, "[]");
-    auto unreadable = finish(setAssetLayer(*service, QStringLiteral("s1"), QStringLiteral("a1"), QStringLiteral("public")));
+    auto unreadable =
+        finish(setAssetLayer(*service, QStringLiteral("s1"), QStringLiteral("a1"), QStringLiteral("public")));
     ASSERT_TRUE(unreadable->value);
     EXPECT_FALSE(unreadable->value->layerSlug || unreadable->value->layerId || unreadable->value->layerValue);
     EXPECT_EQ(lastBody(), json::parse(R"({"layer":"public"})"));
 
-    checkStatuses<void>("POST", QStringLiteral("/api/jobs/:id/layer"),
-                        {ok(200, ""), serverError(404, "", QStringLiteral("Failed to move job (status 404)"))},
-                        [this] { return setJobLayer(*service, QStringLiteral("j1"), std::nullopt); });
+    checkStatuses<void>(
+        "POST", QStringLiteral("/api/jobs/:id/layer"),
+        {ok(200, ""), serverError(404, "", QStringLiteral("Failed to move job (status 404)"))},
+        [this] { return setJobLayer(*service, QStringLiteral("j1"), std::nullopt); });
     EXPECT_EQ(lastBody(), json::parse(R"({"layer":null})"));
 }
 
@@ -109,9 +119,12 @@ TEST_F(ArrangementCallsTest, FieldOptionsUseExactKeys) {
 }
 
 TEST_F(ArrangementCallsTest, OwnerTransferAndCopy) {
-    checkStatuses<void>("POST", QStringLiteral("/api/scenes/:id/assets/:asset/move-owner"),
-                        {ok(200, ""), serverError(201, "", QStringLiteral("Failed to move asset ownership (status 201)"))},
-                        [this] { return moveAssetOwner(*service, QStringLiteral("s1"), QStringLiteral("a1"), QStringLiteral("s2")); });
+    checkStatuses<void>(
+        "POST", QStringLiteral("/api/scenes/:id/assets/:asset/move-owner"),
+        {ok(200, ""), serverError(201, "", QStringLiteral("Failed to move asset ownership (status 201)"))},
+        [this] {
+            return moveAssetOwner(*service, QStringLiteral("s1"), QStringLiteral("a1"), QStringLiteral("s2"));
+        });
     EXPECT_EQ(lastBody(), json::parse(R"({"scene_owner_id":"s2"})"));
 
     struct Case {
@@ -125,29 +138,35 @@ TEST_F(ArrangementCallsTest, OwnerTransferAndCopy) {
         {200, R"({"asset_id":"a9"})", AssetTransferMode::copy, QStringLiteral("a9"), std::nullopt},
         {200, R"({"assetId":"a9"})", AssetTransferMode::move, QStringLiteral("a1"), std::nullopt},
         {200, R"({"asset_id":9})", AssetTransferMode::move, QStringLiteral("a1"), std::nullopt},
-        {403, R"({"error":"no"})", AssetTransferMode::copy, std::nullopt, QStringLiteral("Failed to copy asset (status 403)")},
+        {403, R"({"error":"no"})", AssetTransferMode::copy, std::nullopt,
+         QStringLiteral("Failed to copy asset (status 403)")},
         {500, "", AssetTransferMode::move, std::nullopt, QStringLiteral("Failed to move asset (status 500)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         serve("POST", QStringLiteral("/api/scenes/:id/assets/:asset/transfer"), c.status, c.body);
-        auto outcome = finish(transferAsset(*service, QStringLiteral("s1"), QStringLiteral("a1"), QStringLiteral("s2"), c.mode));
+        auto outcome = finish(transferAsset(*service, QStringLiteral("s1"), QStringLiteral("a1"),
+                                            QStringLiteral("s2"), c.mode));
         if (c.error) {
-            EXPECT_TRUE(Failure::of(outcome->error).isServerError(*c.error)) << describeError(outcome->error).toStdString();
+            EXPECT_TRUE(Failure::of(outcome->error).isServerError(*c.error))
+                << describeError(outcome->error).toStdString();
         } else {
             EXPECT_EQ(outcome->value, c.id);
         }
         const std::string mode = c.mode == AssetTransferMode::copy ? "copy" : "move";
-        EXPECT_EQ(lastBody(), json::parse(R"({"target_scene_id":"s2","mode":")" + mode + R"(","include_view_config":true})"));
+        EXPECT_EQ(lastBody(), json::parse(R"({"target_scene_id":"s2","mode":")" + mode +
+                                          R"(","include_view_config":true})"));
     }
 
     checkStatuses<model::TKScene>(
         "POST", QStringLiteral("/api/scenes/:id/copy"),
-        {ok(200, kScene), undecodable(200, "{}"), serverError(201, kScene, QStringLiteral("Failed to copy scene (status 201)"))},
+        {ok(200, kScene), undecodable(200, "{}"),
+         serverError(201, kScene, QStringLiteral("Failed to copy scene (status 201)"))},
         [this] { return copyScene(*service, QStringLiteral("s1"), QStringLiteral("w1")); });
     EXPECT_EQ(lastBody(), json::parse(R"({"target_world_id":"w1"})"));
     serve("POST", QStringLiteral("/api/scenes/:id/copy"), 200, kScene);
-    auto copied = finish(copyScene(*service, QStringLiteral("s1"), QStringLiteral("w1"), QStringLiteral("Copy")));
+    auto copied =
+        finish(copyScene(*service, QStringLiteral("s1"), QStringLiteral("w1"), QStringLiteral("Copy")));
     ASSERT_TRUE(copied->value);
     EXPECT_EQ(copied->value->id, QStringLiteral("s2"));
     EXPECT_EQ(lastBody(), json::parse(R"({"target_world_id":"w1","name":"Copy"})"));

@@ -6,7 +6,8 @@
 namespace tarvik::api::test {
 namespace {
 
-const char* kStart = R"({"device_auth_id":"d1","userCode":"ABCD-EFGH","verificationUrl":"https://v.test","interval":5})";
+const char* kStart =
+    R"({"device_auth_id":"d1","userCode":"ABCD-EFGH","verificationUrl":"https://v.test","interval":5})";
 const char* kExpired = R"({"status":"expired","error":"Code expired"})";
 
 class DeviceAuthCallsTest : public ContentCallsTest {};
@@ -16,7 +17,8 @@ TEST_F(DeviceAuthCallsTest, Start) {
         "POST", QStringLiteral("/api/providers/:id/auth/device/start"),
         {ok(200, kStart), undecodable(200, R"({"deviceAuthId":"d1","userCode":"A","verificationUrl":"v"})"),
          serverError(403, R"({"error":"Not allowed"})", QStringLiteral("Not allowed")),
-         invalid(403, R"({"error":5})"), invalid(403, R"({"error":"Not allowed","retry":3})"), invalid(403, "<html>")},
+         invalid(403, R"({"error":5})"), invalid(403, R"({"error":"Not allowed","retry":3})"),
+         invalid(403, "<html>")},
         [this] { return startDeviceAuth(*service, QStringLiteral("my provider"), QStringLiteral("w1")); });
     EXPECT_EQ(lastRequest().rawPath, QByteArray("/api/providers/my%20provider/auth/device/start"));
     EXPECT_EQ(lastBody(), json::parse(R"({"orgId":"w1"})"));
@@ -40,10 +42,13 @@ TEST_F(DeviceAuthCallsTest, PollAndCompleteCarryStatesOnTheirStatuses) {
 
     checkStatuses<DeviceAuthPollResponse>(
         "POST", QStringLiteral("/api/providers/:id/auth/device/complete"),
-        {ok(200, R"({"status":"complete","email":"a@x.test","asset_id":"acc"})"), ok(400, R"({"status":"failed"})"),
-         ok(404, kExpired), ok(500, kExpired), invalid(401, kExpired), invalid(201, kExpired),
-         undecodable(400, R"({"error":"bad code"})")},
-        [this] { return completeDeviceAuth(*service, QStringLiteral("p"), QStringLiteral("d1"), QStringLiteral("123")); });
+        {ok(200, R"({"status":"complete","email":"a@x.test","asset_id":"acc"})"),
+         ok(400, R"({"status":"failed"})"), ok(404, kExpired), ok(500, kExpired), invalid(403, kExpired),
+         invalid(201, kExpired), undecodable(400, R"({"error":"bad code"})")},
+        [this] {
+            return completeDeviceAuth(*service, QStringLiteral("p"), QStringLiteral("d1"),
+                                      QStringLiteral("123"));
+        });
     EXPECT_EQ(lastBody(), json::parse(R"({"deviceAuthId":"d1","code":"123"})"));
 
     serve("GET", QStringLiteral("/api/providers/:id/auth/device/poll/:auth"), 404, kExpired);
@@ -60,7 +65,10 @@ TEST_F(DeviceAuthCallsTest, EinkClaim) {
         {ok(201, cell), serverError(200, "", QStringLiteral("Failed to claim device (status 200)")),
          serverError(409, R"({"error":"Already claimed"})", QStringLiteral("Already claimed")),
          undecodable(201, "{}")},
-        [this] { return claimEinkDevice(*service, QStringLiteral("s1"), QStringLiteral("dev1"), std::nullopt, std::nullopt); });
+        [this] {
+            return claimEinkDevice(*service, QStringLiteral("s1"), QStringLiteral("dev1"), std::nullopt,
+                                   std::nullopt);
+        });
     EXPECT_EQ(lastBody(), json::parse(R"({"sceneId":"s1","deviceId":"dev1"})"));
 
     serve("POST", QStringLiteral("/api/providers/eink/claim"), 201, cell);
@@ -68,7 +76,8 @@ TEST_F(DeviceAuthCallsTest, EinkClaim) {
                                           QStringLiteral("Kitchen")));
     ASSERT_TRUE(claimed->value);
     EXPECT_EQ(claimed->value->id, QStringLiteral("a5"));
-    EXPECT_EQ(lastBody(), json::parse(R"({"sceneId":"s1","deviceId":"dev1","claimToken":"","displayName":"Kitchen"})"));
+    EXPECT_EQ(lastBody(),
+              json::parse(R"({"sceneId":"s1","deviceId":"dev1","claimToken":"","displayName":"Kitchen"})"));
 }
 
 } // namespace

@@ -51,8 +51,9 @@ TEST_F(PlaceCallsTest, Details) {
     EXPECT_EQ(outcome->value->website, QUrl(QStringLiteral("https://cafe.test/")));
     EXPECT_TRUE(outcome->value->types.empty());
 
-    serve("GET", QStringLiteral("/api/location/place/:id"), 200,
-          R"({"placeId":"p1","name":"Cafe","address":"Main St","latitude":52.5,"longitude":13.4,"website":""})");
+    serve(
+        "GET", QStringLiteral("/api/location/place/:id"), 200,
+        R"({"placeId":"p1","name":"Cafe","address":"Main St","latitude":52.5,"longitude":13.4,"website":""})");
     auto bare = finish(fetchPlaceDetails(*service, QStringLiteral("p/1")));
     ASSERT_TRUE(bare->value);
     EXPECT_FALSE(bare->value->website);

@@ -35,17 +35,17 @@ TEST_F(ProviderCallsTest, ModelCatalogueCarriesTheTokenFromTheFirstAttempt) {
 }
 
 TEST_F(ProviderCallsTest, ModelCatalogueStatuses) {
-    checkStatuses<model::ModelCatalogResponse>(
-        "GET", QStringLiteral("/api/models"),
-        {ok(200, kCatalog), invalid(201, kCatalog), invalid(304),
-         undecodable(200, R"({"models":[],"providers":{}})")},
-        [this] { return fetchModels(*service, std::nullopt); });
+    checkStatuses<model::ModelCatalogResponse>("GET", QStringLiteral("/api/models"),
+                                               {ok(200, kCatalog), invalid(201, kCatalog), invalid(304),
+                                                undecodable(200, R"({"models":[],"providers":{}})")},
+                                               [this] { return fetchModels(*service, std::nullopt); });
 }
 
 TEST_F(ProviderCallsTest, ProvidersOfAWorld) {
     checkStatuses<std::vector<Provider>>(
         "GET", QStringLiteral("/api/providers"),
-        {ok(200, kProviders), ok(200, "[]"), undecodable(200, R"({"providers":[]})"), invalid(201, kProviders),
+        {ok(200, kProviders), ok(200, "[]"), undecodable(200, R"({"providers":[]})"),
+         invalid(201, kProviders),
          // One provider without "connected" fails the whole list.
          undecodable(200, R"([{"id":"a","name":"A","icon":"i","color":"c","requiresConnection":false,
             "assetTypes":[]}])")},
@@ -74,7 +74,9 @@ TEST_F(ProviderCallsTest, ProviderPermissions) {
         "GET", QStringLiteral("/api/providers/:id/permissions"),
         {ok(200, good), ok(200, R"({"accounts":[]})"), undecodable(200, R"({"permissions":null})"),
          invalid(404, R"({"error":"nope"})")},
-        [this] { return fetchProviderPermissions(*service, QStringLiteral("google drive"), QStringLiteral("w&1")); });
+        [this] {
+            return fetchProviderPermissions(*service, QStringLiteral("google drive"), QStringLiteral("w&1"));
+        });
     EXPECT_EQ(lastRequest().target, QByteArray("/api/providers/google%20drive/permissions?orgId=w%261"));
 
     serve("GET", QStringLiteral("/api/providers/:id/permissions"), 200, good);

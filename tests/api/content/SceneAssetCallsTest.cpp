@@ -6,7 +6,8 @@
 namespace tarvik::api::test {
 namespace {
 
-const char* kCell = R"({"id":"a1","name":"Notes","type":"tarvik/note","viewConfig":{"widget_size":4,"widget_rows":1}})";
+const char* kCell =
+    R"({"id":"a1","name":"Notes","type":"tarvik/note","viewConfig":{"widget_size":4,"widget_rows":1}})";
 
 class SceneAssetCallsTest : public ContentCallsTest {};
 
@@ -19,8 +20,8 @@ TEST_F(SceneAssetCallsTest, CreateStatuses) {
          serverError(400, R"({"error":7})", QStringLiteral("Failed to create asset (status 400)")),
          undecodable(201, R"({"name":"no id"})")},
         [this] {
-            return createAsset(*service, QStringLiteral("s1"), QStringLiteral("Notes"), QStringLiteral("tarvik/note"),
-                               QString());
+            return createAsset(*service, QStringLiteral("s1"), QStringLiteral("Notes"),
+                               QStringLiteral("tarvik/note"), QString());
         });
 }
 
@@ -30,15 +31,19 @@ TEST_F(SceneAssetCallsTest, CreateBodies) {
                                     QStringLiteral("tarvik/note"), QString()));
     ASSERT_TRUE(plain->value) << describeError(plain->error).toStdString();
     EXPECT_EQ(plain->value->id, QStringLiteral("a1"));
-    EXPECT_EQ(lastBody(), json::parse(R"({"name":"Notes","description":"","type":"tarvik/note","externalId":""})"));
+    EXPECT_EQ(lastBody(),
+              json::parse(R"({"name":"Notes","description":"","type":"tarvik/note","externalId":""})"));
 
-    finish(createAsset(*service, QStringLiteral("s1"), QStringLiteral("N"), QStringLiteral("t"), QStringLiteral("x"),
-                       QStringLiteral("acc"), model::AnyCodableMap{}, json::object{{"widget_size", 4}}));
-    EXPECT_EQ(lastBody(), json::parse(R"({"name":"N","description":"","type":"t","externalId":"x","accountId":"acc",
+    finish(createAsset(*service, QStringLiteral("s1"), QStringLiteral("N"), QStringLiteral("t"),
+                       QStringLiteral("x"), QStringLiteral("acc"), model::AnyCodableMap{},
+                       json::object{{"widget_size", 4}}));
+    EXPECT_EQ(lastBody(),
+              json::parse(R"({"name":"N","description":"","type":"t","externalId":"x","accountId":"acc",
         "metadata":{},"view_config":{"widget_size":4}})"));
 
-    const model::AnyCodableMap metadata{{QStringLiteral("due_at"), model::AnyCodable(QStringLiteral("today"))},
-                                        {QStringLiteral("n"), model::AnyCodable(qint64(3))}};
+    const model::AnyCodableMap metadata{
+        {QStringLiteral("due_at"), model::AnyCodable(QStringLiteral("today"))},
+        {QStringLiteral("n"), model::AnyCodable(qint64(3))}};
     finish(createAsset(*service, QStringLiteral("s1"), QStringLiteral("N"), QStringLiteral("t"), QString(),
                        std::nullopt, metadata));
     EXPECT_EQ(lastBody().at("metadata"), json::parse(R"({"due_at":"today","n":3})"));
@@ -49,8 +54,8 @@ TEST_F(SceneAssetCallsTest, UpdateBodiesAndStatuses) {
     finish(updateAsset(*service, QStringLiteral("s1"), QStringLiteral("a1"), {}));
     EXPECT_EQ(lastBody(), json::parse(R"({"fields":{}})"));
     finish(updateAsset(*service, QStringLiteral("s1"), QStringLiteral("a1"),
-                       {{QStringLiteral("body"), model::AnyCodable(QStringLiteral("hi"))}}, QStringLiteral("New"),
-                       false));
+                       {{QStringLiteral("body"), model::AnyCodable(QStringLiteral("hi"))}},
+                       QStringLiteral("New"), false));
     EXPECT_EQ(lastBody(), json::parse(R"({"fields":{"body":"hi"},"name":"New","commit":false})"));
     EXPECT_EQ(lastRequest().rawPath, QByteArray("/api/scenes/s1/assets/a1"));
 
@@ -77,7 +82,9 @@ TEST_F(SceneAssetCallsTest, ActionsStartJobs) {
          serverError(201, "", QStringLiteral("Invalid response from action endpoint")),
          serverError(200, R"({"job_id":"j9"})", QStringLiteral("Failed to execute action (status 200)")),
          serverError(422, R"({"error":"Pick an item"})", QStringLiteral("Pick an item"))},
-        [this] { return runAssetAction(*service, QStringLiteral("a1"), QStringLiteral("todolist_add_todo")); });
+        [this] {
+            return runAssetAction(*service, QStringLiteral("a1"), QStringLiteral("todolist_add_todo"));
+        });
     EXPECT_EQ(lastBody(), json::object{});
 
     serve("POST", QStringLiteral("/api/assets/:id/actions/:action"), 201, R"({"job_id":"j9"})");

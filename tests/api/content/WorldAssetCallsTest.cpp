@@ -16,7 +16,8 @@ TEST_F(WorldAssetCallsTest, Listing) {
         {ok(200, std::string("[") + kAccount + "]"), undecodable(200, "{}"),
          serverError(403, R"({"error":"Admins only"})", QStringLiteral("Admins only")),
          // An error body with a value that is not text is no error body.
-         serverError(403, R"({"error":"Admins only","code":403})", QStringLiteral("Failed to list org assets (status 403)")),
+         serverError(403, R"({"error":"Admins only","code":403})",
+                     QStringLiteral("Failed to list org assets (status 403)")),
          serverError(500, "{}", QStringLiteral("Failed to list org assets (status 500)"))},
         [this] { return fetchOrgAssets(*service, QStringLiteral("w1")); });
     EXPECT_EQ(lastRequest().target, QByteArray("/api/orgs/w1/assets"));
@@ -28,7 +29,8 @@ TEST_F(WorldAssetCallsTest, Listing) {
 
 TEST_F(WorldAssetCallsTest, CreationBodies) {
     serve("POST", QStringLiteral("/api/orgs/:id/assets"), 201, kAccount);
-    auto created = finish(createOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("openai"), QString()));
+    auto created =
+        finish(createOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("openai"), QString()));
     ASSERT_TRUE(created->value) << describeError(created->error).toStdString();
     EXPECT_EQ(created->value->id, QStringLiteral("acc1"));
     EXPECT_EQ(lastBody(), json::parse(R"({"type":"openai/account","fields":{}})"));
@@ -39,16 +41,18 @@ TEST_F(WorldAssetCallsTest, CreationBodies) {
     EXPECT_EQ(lastBody(), json::parse(R"({"type":"local/account","name":"Mine","audience":"org",
         "fields":{"api_key":"from-map","base_url":"http://b","connection_url":"http://c","region":"eu"}})"));
 
-    checkStatuses<ServerAsset>("POST", QStringLiteral("/api/orgs/:id/assets"),
-                               {invalid(200, kAccount), serverError(400, R"({"error":"Bad key"})", QStringLiteral("Bad key")),
-                                invalid(400, "{}")},
-                               [this] { return createOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("p"), QString()); });
+    checkStatuses<ServerAsset>(
+        "POST", QStringLiteral("/api/orgs/:id/assets"),
+        {invalid(200, kAccount), serverError(400, R"({"error":"Bad key"})", QStringLiteral("Bad key")),
+         invalid(400, "{}")},
+        [this] { return createOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("p"), QString()); });
 }
 
 TEST_F(WorldAssetCallsTest, UpdatesAndDeletion) {
-    checkStatuses<void>("PATCH", QStringLiteral("/api/orgs/:id/assets/:asset"),
-                        {ok(200, "x"), invalid(204), serverError(403, R"({"error":""})", QString())},
-                        [this] { return updateOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("acc1"), QString()); });
+    checkStatuses<void>(
+        "PATCH", QStringLiteral("/api/orgs/:id/assets/:asset"),
+        {ok(200, "x"), invalid(204), serverError(403, R"({"error":""})", QString())},
+        [this] { return updateOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("acc1"), QString()); });
     EXPECT_EQ(lastBody(), json::parse(R"({"audience":""})"));
 
     checkStatuses<ServerAsset>(
@@ -60,8 +64,9 @@ TEST_F(WorldAssetCallsTest, UpdatesAndDeletion) {
     EXPECT_EQ(lastBody(), json::parse(R"({"fields":{}})"));
 
     checkStatuses<void>("DELETE", QStringLiteral("/api/orgs/:id/assets/:asset"),
-                        {ok(200, ""), invalid(204), invalid(403, R"({"error":"ignored"})")},
-                        [this] { return deleteOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("acc1")); });
+                        {ok(200, ""), invalid(204), invalid(403, R"({"error":"ignored"})")}, [this] {
+                            return deleteOrgAsset(*service, QStringLiteral("w1"), QStringLiteral("acc1"));
+                        });
     EXPECT_EQ(lastRequest().header("Content-Type"), QByteArray("application/json"));
 }
 

@@ -1,6 +1,6 @@
 // The provider catalogue, permission, browse and credential-request records.
-#include "api/wire/CredentialRequestDescription.h"
 #include "api/wire/ProviderRecords.h"
+#include "api/wire/CredentialRequestDescription.h"
 #include "model/coding/Coding.h"
 #include "model/coding/DecodingError.h"
 
@@ -49,9 +49,12 @@ TEST(ProviderRecordsTest, RequiredKeysAreNotDefaulted) {
          R"({"id":"p","name":"P","icon":"i","color":"c","requiresConnection":false,"connected":false})"},
         {"provider without connected", fails<Provider>,
          R"({"id":"p","name":"P","icon":"i","color":"c","requiresConnection":false,"assetTypes":[]})"},
-        {"set without optIn", fails<PermissionSet>, R"({"id":"s","label":"S","needsAdmin":false,"includes":[]})"},
-        {"set without includes", fails<PermissionSet>, R"({"id":"s","label":"S","optIn":true,"needsAdmin":false})"},
-        {"defaults under defaultSets", fails<ProviderPermissions>, R"({"choosable":true,"sets":[],"defaultSets":[]})"},
+        {"set without optIn", fails<PermissionSet>,
+         R"({"id":"s","label":"S","needsAdmin":false,"includes":[]})"},
+        {"set without includes", fails<PermissionSet>,
+         R"({"id":"s","label":"S","optIn":true,"needsAdmin":false})"},
+        {"defaults under defaultSets", fails<ProviderPermissions>,
+         R"({"choosable":true,"sets":[],"defaultSets":[]})"},
         {"item without name", fails<BrowsableItem>, R"({"id":"i"})"},
         {"metadata with a number", fails<BrowsableItem>, R"({"id":"i","name":"I","metadata":{"n":1}})"},
         {"optional boolean as a number", fails<BrowseResponse>, R"({"items":[],"needsConnection":1})"},
@@ -71,7 +74,8 @@ TEST(ProviderRecordsTest, CellDisplayEquality) {
     const CellDisplay emptySubtitle{QString(), std::nullopt};
     EXPECT_EQ(none, CellDisplay{});
     EXPECT_NE(none, emptySubtitle);
-    const CellDisplay withAccessory{std::nullopt, CellAccessory{QStringLiteral("odds"), QStringLiteral("odds")}};
+    const CellDisplay withAccessory{std::nullopt,
+                                    CellAccessory{QStringLiteral("odds"), QStringLiteral("odds")}};
     EXPECT_NE(none, withAccessory);
     EXPECT_NE(std::hash<CellDisplay>{}(none), std::hash<CellDisplay>{}(emptySubtitle));
 }
@@ -103,8 +107,9 @@ TEST(CredentialRequestDescriptionTest, ExactKeysAndTheDefaultValue) {
     EXPECT_FALSE(d.forms[0].fields[1].defaultValue.has_value());
     ASSERT_TRUE(d.scene);
     EXPECT_EQ(d.scene->name, QStringLiteral("S"));
-    EXPECT_THROW(model::plainJSONDecoder().decode<CredentialRequestDescription>(QByteArray(R"({"status":"x"})")),
-                 model::DecodingError);
+    EXPECT_THROW(
+        model::plainJSONDecoder().decode<CredentialRequestDescription>(QByteArray(R"({"status":"x"})")),
+        model::DecodingError);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ void installAuthRoutes(DevServer& dev);    // "/auth/...", "/login", "/api/confi
 void installWorldRoutes(DevServer& dev);   // "/api/orgs/..."
 void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
 void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
+void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, cells and layers
 void installServiceRoutes(DevServer& dev); // "/api/logs", "/health", and the shared service routes
 void installPeopleRoutes(DevServer& dev);  // arrivals, members, versions, brand, invite links, join requests
 

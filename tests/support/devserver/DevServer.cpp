@@ -15,6 +15,7 @@ DevServer::DevServer(SeedState seed)
     installStreamRoutes(*this);
     installServiceRoutes(*this);
     installPeopleRoutes(*this);
+    installContentRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

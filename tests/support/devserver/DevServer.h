@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LiveCells.h"
 #include "SeedState.h"
 
 #include "support/FakeServer.h"
@@ -30,6 +31,8 @@ class DevServer {
     tarvik::testing::StorageBucket& bucket() { return m_bucket; }
     tarvik::testing::ServiceRoutes& services() { return m_services; }
     const SeedState& seed() const { return m_seed; }
+    // The cells and layers as the run changed them.
+    LiveCells& cells() { return m_cells; }
 
     // The account stream ("/api/me/stream"); every client gets a "hello" event first.
     std::shared_ptr<tarvik::testing::EventStream> accountStream() const { return m_accountStream; }
@@ -43,6 +46,7 @@ class DevServer {
 
   private:
     SeedState m_seed;
+    LiveCells m_cells{m_seed};
     tarvik::testing::TokenAuth m_auth;
     tarvik::testing::StorageBucket m_bucket;
     tarvik::testing::ServiceRoutes m_services{m_auth, m_bucket};

@@ -92,6 +92,12 @@ SeedState SeedState::fromJson(const json::value& seed) {
         }
         state.m_services = services->as_object();
     }
+    if (const json::value* content = root.if_contains("content")) {
+        if (!content->is_object()) {
+            throw std::runtime_error("seed: \"content\" must be an object");
+        }
+        state.m_content = content->as_object();
+    }
     for (const json::value& w : arrayOrEmpty(root, "worlds")) {
         if (!w.is_object()) {
             throw std::runtime_error("seed: every world must be an object");

@@ -24,7 +24,10 @@ namespace tarvik::devserver {
 // what the service routes serve: "githubUsers" (GitHub user records), "icons" (the icon
 // catalogue) and "assetTypes" (the provider definitions). For the settings screens a world or
 // scene may also carry "versions", "brand", "inviteLinks" and "joinRequests"; top-level
-// "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional.
+// "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional. "content" (optional) holds the
+// catalogues of the content routes: "agents" (a scene's agent list), "models" (the model
+// catalogue), "providers" (the providers of every world) and "providerPermissions" (provider id ->
+// its permission answer).
 class SeedState {
   public:
     // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.
@@ -53,6 +56,8 @@ class SeedState {
 
     // The "services" section (empty when the seed has none).
     const boost::json::object& services() const { return m_services; }
+    // The "content" section (empty when the seed has none).
+    const boost::json::object& content() const { return m_content; }
     // Every job of every scene as "/api/jobs/<id>" answers it: {"job": ..., "messages": [...]},
     // keyed by job id. A job without "userId" is the seeded user's.
     std::vector<std::pair<QString, boost::json::value>> jobReplies() const;
@@ -86,6 +91,7 @@ class SeedState {
     QString m_password;
     boost::json::object m_config;
     boost::json::object m_services;
+    boost::json::object m_content;
     std::vector<boost::json::object> m_worlds;
     std::vector<Scene> m_scenes;
     boost::json::array m_arrivals;

@@ -1,0 +1,215 @@
+// The content routes of the development server: a scene's jobs page by page, its agents and cells,
+// the provider and model catalogues, and the changes to cells and layers, which stick for the run.
+
+#include "DevRoutes.h"
+#include "DevServer.h"
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+
+namespace tarvik::devserver {
+
+namespace json = boost::json;
+
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+namespace {
+
+// The request body as a JSON object; nothing when it is not one.
+std::optional<json::object> bodyObject(const Request& r) {
+    json::error_code ec;
+    json::value body =
+        json::parse(std::string_view(r.body.constData(), static_cast<std::size_t>(r.body.size())), ec);
+    if (ec || !body.is_object()) {
+        return std::nullopt;
+    }
+    return std::move(body.as_object());
+}
+
+bool flag(const json::object& job, std::string_view key) {
+    const json::value* v = job.if_contains(key);
+    return v && v->is_bool() && v->as_bool();
+}
+
+// "active" (also "open"), "done" and "archived" pick jobs by their flags; any other filter or none
+// lists every job that is not archived.
+bool passes(const json::object& job, const std::optional<QString>& filter) {
+    const bool done = flag(job, "isDone") || text(job, "status") == QStringLiteral("done");
+    const bool archived = flag(job, "isArchived");
+    if (filter == QStringLiteral("archived")) {
+        return archived;
+    }
+    if (filter == QStringLiteral("done")) {
+        return done && !archived;
+    }
+    if (filter == QStringLiteral("active") || filter == QStringLiteral("open")) {
+        return !done && !archived;
+    }
+    return !archived;
+}
+
+qint64 number(const Request& r, const QString& name, qint64 fallback) {
+    bool ok = false;
+    const qint64 n = r.queryValue(name).value_or(QString()).toLongLong(&ok);
+    return ok && n >= 0 ? n : fallback;
+}
+
+Response notFound(const char* what) {
+    return Response::error(404, QString::fromLatin1(what) + QStringLiteral(" not found"));
+}
+
+} // namespace
+
+void installContentRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    const auto& auth = dev.auth();
+    const SeedState& seed = dev.seed();
+    LiveCells& cells = dev.cells();
+    const json::object& content = seed.content();
+
+    // GET /api/jobs?scene_id=&limit=&offset=[&filter=]: one page of the scene's seeded jobs.
+    server.route("GET", QStringLiteral("/api/jobs"), auth.protect([&seed](const Request& r) {
+        const QString sceneId = r.queryValue(QStringLiteral("scene_id")).value_or(QString());
+        const auto fetch = seed.fetch(sceneId, std::nullopt);
+        if (!fetch) {
+            return notFound("Scene");
+        }
+        const qint64 limit = std::min<qint64>(number(r, QStringLiteral("limit"), 50), 200);
+        const qint64 offset = number(r, QStringLiteral("offset"), 0);
+        const auto filter = r.queryValue(QStringLiteral("filter"));
+        json::array matching;
+        if (const json::value* jobs = fetch->payload.if_contains("jobs"); jobs && jobs->is_array()) {
+            for (const json::value& job : jobs->as_array()) {
+                if (job.is_object() && passes(job.as_object(), filter)) {
+                    matching.push_back(job);
+                }
+            }
+        }
+        json::array page;
+        for (qint64 i = offset; i < static_cast<qint64>(matching.size()) && i < offset + limit; ++i) {
+            page.push_back(matching[static_cast<std::size_t>(i)]);
+        }
+        return Response::json(json::object{{"jobs", std::move(page)},
+                                           {"hasMore", offset + limit < static_cast<qint64>(matching.size())},
+                                           {"offset", offset},
+                                           {"limit", limit}});
+    }));
+
+    // The seeded catalogues.
+    server.route(
+        "GET", QStringLiteral("/api/scenes/:id/agents"), auth.protect([&seed, &content](const Request& r) {
+            if (!seed.hasScene(r.param(QStringLiteral("id")))) {
+                return notFound("Scene");
+            }
+            const json::value* agents = content.if_contains("agents");
+            return Response::json(agents ? *agents : json::value(json::object{{"agents", json::array()}}));
+        }));
+    server.route("GET", QStringLiteral("/api/models"), auth.protect([&content](const Request&) {
+        const json::value* models = content.if_contains("models");
+        return Response::json(models ? *models
+                                     : json::value(json::object{{"models", json::array()},
+                                                                {"providers", json::object()},
+                                                                {"defaultModel", ""}}));
+    }));
+    server.route("GET", QStringLiteral("/api/providers"), auth.protect([&seed, &content](const Request& r) {
+        if (!seed.hasScene(r.queryValue(QStringLiteral("orgId")).value_or(QString()))) {
+            return notFound("World");
+        }
+        const json::value* providers = content.if_contains("providers");
+        return Response::json(providers ? *providers : json::value(json::array()));
+    }));
+    server.route(
+        "GET", QStringLiteral("/api/providers/:id/permissions"), auth.protect([&content](const Request& r) {
+            const json::value* all = content.if_contains("providerPermissions");
+            const std::string id = r.param(QStringLiteral("id")).toStdString();
+            const json::value* one = all && all->is_object() ? all->as_object().if_contains(id) : nullptr;
+            return Response::json(one ? *one : json::value(json::object{{"accounts", json::array()}}));
+        }));
+
+    // The cells of a scene as a list, and their changes.
+    server.route("GET", QStringLiteral("/api/scenes/:id/assets"), auth.protect([&cells](const Request& r) {
+        auto assets = cells.assets(r.param(QStringLiteral("id")));
+        if (!assets) {
+            return notFound("Scene");
+        }
+        return Response::json(json::object{{"assets", std::move(*assets)}});
+    }));
+    server.route("POST", QStringLiteral("/api/scenes/:id/assets"), auth.protect([&cells](const Request& r) {
+        const auto body = bodyObject(r);
+        if (!body || !body->contains("name") || !body->contains("type")) {
+            return Response::error(400, QStringLiteral("A cell needs a name and a type"));
+        }
+        auto created = cells.create(r.param(QStringLiteral("id")), *body);
+        return created ? Response::json(201, *created) : notFound("Scene");
+    }));
+    server.route("PATCH", QStringLiteral("/api/scenes/:id/assets/:asset"),
+                 auth.protect([&cells](const Request& r) {
+                     const auto body = bodyObject(r);
+                     if (!body) {
+                         return Response::error(400, QStringLiteral("Expected a JSON object"));
+                     }
+                     auto updated =
+                         cells.update(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")), *body);
+                     return updated ? Response::json(*updated) : notFound("Cell");
+                 }));
+    server.route("PUT", QStringLiteral("/api/scenes/:id/assets/:asset"),
+                 auth.protect([&cells](const Request& r) {
+                     const auto body = bodyObject(r);
+                     const json::value* viewConfig = body ? body->if_contains("view_config") : nullptr;
+                     if (!viewConfig || !viewConfig->is_object()) {
+                         return Response::error(400, QStringLiteral("Expected {\"view_config\": {...}}"));
+                     }
+                     return cells.setViewConfig(r.param(QStringLiteral("id")),
+                                                r.param(QStringLiteral("asset")), *viewConfig)
+                                ? Response::json(json::object{{"ok", true}})
+                                : notFound("Cell");
+                 }));
+    // After the route of one cell, so that it wins for "reorder".
+    server.route("PUT", QStringLiteral("/api/scenes/:id/assets/reorder"),
+                 auth.protect([&cells](const Request& r) {
+                     const auto body = bodyObject(r);
+                     const json::value* updates = body ? body->if_contains("updates") : nullptr;
+                     if (!updates || !updates->is_array()) {
+                         return Response::error(400, QStringLiteral("Expected {\"updates\": [...]}"));
+                     }
+                     return cells.reorder(r.param(QStringLiteral("id")), updates->as_array())
+                                ? Response::json(json::object{{"ok", true}})
+                                : Response::error(400, QStringLiteral("Bad reorder"));
+                 }));
+    server.route("DELETE", QStringLiteral("/api/scenes/:id/assets/:asset"),
+                 auth.protect([&cells](const Request& r) {
+                     return cells.remove(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")))
+                                ? Response::json(json::object{{"ok", true}})
+                                : notFound("Cell");
+                 }));
+
+    // Layers.
+    server.route("POST", QStringLiteral("/api/scenes/:id/layers"), auth.protect([&cells](const Request& r) {
+        const auto body = bodyObject(r);
+        const QString name = body ? text(*body, "name").trimmed() : QString();
+        if (name.isEmpty()) {
+            return Response::error(400, QStringLiteral("A layer needs a name"));
+        }
+        auto layers = cells.addLayer(r.param(QStringLiteral("id")), name);
+        return layers ? Response::json(json::object{{"layers", std::move(*layers)}}) : notFound("Scene");
+    }));
+    server.route("POST", QStringLiteral("/api/scenes/:id/assets/:asset/layer"),
+                 auth.protect([&cells](const Request& r) {
+                     const auto body = bodyObject(r);
+                     if (!body || !body->contains("layer")) {
+                         return Response::error(400, QStringLiteral("Expected {\"layer\": ...}"));
+                     }
+                     const json::value& layer = body->at("layer");
+                     std::optional<QString> slug;
+                     if (layer.is_string()) {
+                         slug = text(*body, "layer");
+                     }
+                     auto placed = cells.setLayer(r.param(QStringLiteral("id")),
+                                                  r.param(QStringLiteral("asset")), slug);
+                     return placed ? Response::json(*placed) : notFound("Cell or layer");
+                 }));
+}
+
+} // namespace tarvik::devserver

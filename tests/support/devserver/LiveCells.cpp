@@ -1,0 +1,252 @@
+#include "LiveCells.h"
+
+#include <QDateTime>
+
+namespace tarvik::devserver {
+
+namespace json = boost::json;
+
+namespace {
+
+json::string jsonText(const QString& text) {
+    return json::string(text.toStdString());
+}
+
+QString liveHead(const QString& seedHead, int revision) {
+    return seedHead + QStringLiteral("-live") + QString::number(revision);
+}
+
+json::string nowText() {
+    return jsonText(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+}
+
+} // namespace
+
+LiveCells::Scene* LiveCells::live(const QString& sceneId) {
+    if (auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
+        return &it->second;
+    }
+    const auto snapshot = m_seed.fetch(sceneId, std::nullopt);
+    if (!snapshot) {
+        return nullptr;
+    }
+    Scene scene;
+    scene.assets = snapshot->payload.at("assets").at("changed").as_array();
+    if (const json::value* layers = snapshot->payload.if_contains("layers"); layers && layers->is_array()) {
+        scene.layers = layers->as_array();
+    }
+    return &m_scenes.emplace(sceneId, std::move(scene)).first->second;
+}
+
+json::object* LiveCells::cell(Scene& scene, const QString& assetId) {
+    for (json::value& asset : scene.assets) {
+        if (asset.is_object() && text(asset.as_object(), "id") == assetId) {
+            return &asset.as_object();
+        }
+    }
+    return nullptr;
+}
+
+std::optional<SeedState::Fetch> LiveCells::fetch(const QString& sceneId,
+                                                 const std::optional<QString>& since) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_scenes.find(sceneId);
+    if (it == m_scenes.end() || it->second.revision == 0) {
+        return m_seed.fetch(sceneId, since);
+    }
+    auto fetch = m_seed.fetch(sceneId, std::nullopt);
+    if (!fetch) {
+        return std::nullopt;
+    }
+    const Scene& scene = it->second;
+    const QString head = liveHead(text(fetch->payload, "head"), scene.revision);
+    json::object& payload = fetch->payload;
+    const bool current = since && *since == head;
+    payload["kind"] = current ? "delta" : "snapshot";
+    payload["head"] = jsonText(head);
+    if (since) {
+        payload["since"] = jsonText(*since);
+    }
+    payload["assets"] =
+        json::object{{"changed", current ? json::array() : scene.assets}, {"removed", json::array()}};
+    payload["layers"] = scene.layers;
+    if (json::value* record = payload.if_contains("scene"); record && record->is_object()) {
+        record->as_object()["stateHash"] = jsonText(head);
+    }
+    fetch->etag = "\"" + head.toUtf8() + "\"";
+    return fetch;
+}
+
+std::optional<json::array> LiveCells::assets(const QString& sceneId) const {
+    std::lock_guard lock(m_mutex);
+    if (const auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
+        return it->second.assets;
+    }
+    const auto snapshot = m_seed.fetch(sceneId, std::nullopt);
+    if (!snapshot) {
+        return std::nullopt;
+    }
+    return snapshot->payload.at("assets").at("changed").as_array();
+}
+
+std::optional<json::object> LiveCells::create(const QString& sceneId, const json::object& body) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    if (!scene) {
+        return std::nullopt;
+    }
+    json::object asset;
+    asset["id"] = jsonText(QStringLiteral("a-live-") + QString::number(m_nextId++));
+    for (std::string_view key : {"name", "type", "description", "externalId", "accountId"}) {
+        if (const json::value* v = body.if_contains(key)) {
+            asset[key] = *v;
+        }
+    }
+    asset["fields"] = body.contains("metadata") ? body.at("metadata") : json::object();
+    asset["viewConfig"] = body.contains("view_config") ? body.at("view_config")
+                                                       : json::object{{"widget_size", 2}, {"widget_rows", 1}};
+    asset["sceneOwnerId"] = jsonText(sceneId);
+    asset["createdAt"] = nowText();
+    asset["updatedAt"] = nowText();
+    scene->assets.push_back(asset);
+    ++scene->revision;
+    return asset;
+}
+
+std::optional<json::object> LiveCells::update(const QString& sceneId, const QString& assetId,
+                                              const json::object& body) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    json::object* asset = scene ? cell(*scene, assetId) : nullptr;
+    if (!asset) {
+        return std::nullopt;
+    }
+    if (const json::value* fields = body.if_contains("fields"); fields && fields->is_object()) {
+        json::value& current = (*asset)["fields"];
+        if (!current.is_object()) {
+            current = json::object();
+        }
+        for (const auto& entry : fields->as_object()) {
+            current.as_object()[entry.key()] = entry.value();
+        }
+    }
+    if (const json::value* name = body.if_contains("name"); name && name->is_string()) {
+        (*asset)["name"] = *name;
+    }
+    (*asset)["updatedAt"] = nowText();
+    ++scene->revision;
+    return *asset;
+}
+
+bool LiveCells::setViewConfig(const QString& sceneId, const QString& assetId, const json::value& viewConfig) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    json::object* asset = scene ? cell(*scene, assetId) : nullptr;
+    if (!asset) {
+        return false;
+    }
+    (*asset)["viewConfig"] = viewConfig;
+    ++scene->revision;
+    return true;
+}
+
+bool LiveCells::reorder(const QString& sceneId, const json::array& updates) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    if (!scene) {
+        return false;
+    }
+    json::array ordered;
+    for (const json::value& update : updates) {
+        if (!update.is_object()) {
+            return false;
+        }
+        const QString id = text(update.as_object(), "asset_id");
+        for (json::value& asset : scene->assets) {
+            if (asset.is_object() && text(asset.as_object(), "id") == id) {
+                if (const json::value* viewConfig = update.as_object().if_contains("view_config")) {
+                    asset.as_object()["viewConfig"] = *viewConfig;
+                }
+                ordered.push_back(std::move(asset));
+                asset = nullptr; // taken
+                break;
+            }
+        }
+    }
+    for (json::value& asset : scene->assets) {
+        if (!asset.is_null()) {
+            ordered.push_back(std::move(asset));
+        }
+    }
+    scene->assets = std::move(ordered);
+    ++scene->revision;
+    return true;
+}
+
+bool LiveCells::remove(const QString& sceneId, const QString& assetId) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    if (!scene) {
+        return false;
+    }
+    for (auto it = scene->assets.begin(); it != scene->assets.end(); ++it) {
+        if (it->is_object() && text(it->as_object(), "id") == assetId) {
+            scene->assets.erase(it);
+            ++scene->revision;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<json::array> LiveCells::addLayer(const QString& sceneId, const QString& name) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    if (!scene) {
+        return std::nullopt;
+    }
+    const QString id = QStringLiteral("l-live-") + QString::number(m_nextId++);
+    QString slug = name.toLower();
+    slug.replace(u' ', u'-');
+    scene->layers.push_back(json::object{{"id", jsonText(id)},
+                                         {"slug", jsonText(slug)},
+                                         {"name", jsonText(name)},
+                                         {"detail", ""},
+                                         {"kind", "custom"},
+                                         {"sortOrder", static_cast<std::int64_t>(scene->layers.size())}});
+    ++scene->revision;
+    return scene->layers;
+}
+
+std::optional<json::object> LiveCells::setLayer(const QString& sceneId, const QString& assetId,
+                                                const std::optional<QString>& layer) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    json::object* asset = scene ? cell(*scene, assetId) : nullptr;
+    if (!asset) {
+        return std::nullopt;
+    }
+    json::object placed;
+    if (layer) {
+        for (const json::value& l : scene->layers) {
+            if (l.is_object() &&
+                (text(l.as_object(), "slug") == *layer || text(l.as_object(), "id") == *layer)) {
+                placed = {{"layerSlug", l.at("slug")}, {"layerId", l.at("id")}, {"layerValue", l.at("slug")}};
+            }
+        }
+        if (placed.empty()) {
+            return std::nullopt;
+        }
+    }
+    for (std::string_view key : {"layerSlug", "layerId", "layerValue"}) {
+        if (const json::value* v = placed.if_contains(key)) {
+            (*asset)[key] = *v;
+        } else {
+            asset->erase(key);
+        }
+    }
+    ++scene->revision;
+    return placed;
+}
+
+} // namespace tarvik::devserver

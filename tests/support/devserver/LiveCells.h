@@ -1,0 +1,64 @@
+#pragma once
+
+#include "SeedState.h"
+
+#include <QString>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace tarvik::devserver {
+
+// The cells and layers of the scenes as the application changed them during the run. A scene starts
+// from its seed and is copied here on its first change; every change moves its state hash on, so
+// the next scene fetch gives the changed cells. Safe from any connection thread.
+class LiveCells {
+  public:
+    explicit LiveCells(const SeedState& seed)
+        : m_seed(seed) {}
+
+    // The scene fetch with the run's changes applied; nothing for an unknown scene.
+    std::optional<SeedState::Fetch> fetch(const QString& sceneId, const std::optional<QString>& since) const;
+    // The cells of a scene in order, and their group order.
+    std::optional<boost::json::array> assets(const QString& sceneId) const;
+
+    // A new cell from a create body ("name", "type", "externalId", "accountId", "metadata",
+    // "view_config"); nothing for an unknown scene.
+    std::optional<boost::json::object> create(const QString& sceneId, const boost::json::object& body);
+    // Merges "fields" into the cell's fields and takes "name"; nothing for an unknown cell.
+    std::optional<boost::json::object> update(const QString& sceneId, const QString& assetId,
+                                              const boost::json::object& body);
+    bool setViewConfig(const QString& sceneId, const QString& assetId, const boost::json::value& viewConfig);
+    // "updates": [{"asset_id", "view_config"}]: each cell named takes its view configuration and the
+    // cells take the order of the list (cells not named follow in their old order).
+    bool reorder(const QString& sceneId, const boost::json::array& updates);
+    bool remove(const QString& sceneId, const QString& assetId);
+
+    // Appends a layer; the scene's layers afterwards.
+    std::optional<boost::json::array> addLayer(const QString& sceneId, const QString& name);
+    // Puts the cell on the layer with that slug or id (none: off any layer); the cell's layer
+    // fields afterwards ("layerSlug", "layerId", "layerValue").
+    std::optional<boost::json::object> setLayer(const QString& sceneId, const QString& assetId,
+                                                const std::optional<QString>& layer);
+
+  private:
+    struct Scene {
+        boost::json::array assets;
+        boost::json::array layers;
+        int revision = 0;
+    };
+    // The scene's live state, copied from the seed on first use; nullptr for an unknown scene.
+    Scene* live(const QString& sceneId);
+    boost::json::object* cell(Scene& scene, const QString& assetId);
+
+    const SeedState& m_seed;
+    mutable std::mutex m_mutex;
+    std::map<QString, Scene> m_scenes;
+    int m_nextId = 1;
+};
+
+} // namespace tarvik::devserver
