@@ -1,6 +1,6 @@
 // The content routes of the seeded development server, read and changed through the client's own
 // calls: whatever it serves must read as the client reads a server, and changes must stick.
-#include "../APITestSupport.h"
+#include "../DevServerFixture.h"
 
 #include "api/content/AgentCalls.h"
 #include "api/content/ArrangementCalls.h"
@@ -9,28 +9,14 @@
 #include "api/content/SceneAssetCalls.h"
 #include "api/fetch/SceneFetch.h"
 
-#include "DevServer.h"
-
 #include <algorithm>
 #include <set>
 
 namespace tarvik::api::test {
 namespace {
 
-class DevServerContentTest : public ::testing::Test {
+class DevServerContentTest : public DevServerFixture {
   protected:
-    void SetUp() override {
-        dev = std::make_unique<devserver::DevServer>(
-            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
-        ASSERT_TRUE(dev->start());
-        env.serverURL = dev->server().baseUrl().toString();
-        env.token = QString::fromUtf8(dev->auth().validToken());
-        service = std::make_unique<APIService>(env, clock);
-    }
-    void TearDown() override {
-        clock.advance(std::chrono::hours(1));
-        service.reset();
-    }
     template <class T> T value(QCoro::Task<T> task) {
         auto outcome = finish(std::move(task));
         if (!outcome->value) {
@@ -48,11 +34,6 @@ class DevServerContentTest : public ::testing::Test {
                 ids.push_back(cell.id);
         return ids;
     }
-
-    std::unique_ptr<devserver::DevServer> dev;
-    FakeEnvironment env;
-    model::ManualClock clock;
-    std::unique_ptr<APIService> service;
 };
 
 const QString kLaunch = QStringLiteral("s-launch");
