@@ -27,12 +27,6 @@ QCoro::Task<void> patchJob(APIService& api, const QString& jobId, boost::json::o
 
 } // namespace
 
-QCoro::Task<PermissionsResponse> fetchPermissions(APIService& api, APIService::Cancel cancel) {
-    auto permissions = co_await getOK<PermissionsResponse>(
-        api, serverURL(api, QStringLiteral("/auth/permissions")), std::move(cancel));
-    co_return permissions;
-}
-
 QCoro::Task<SceneAssets> fetchSceneAssets(APIService& api, QString sceneId, bool enrich, bool refresh,
                                           std::optional<std::vector<QString>> assetIds,
                                           APIService::Cancel cancel) {

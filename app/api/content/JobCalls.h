@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/APIService.h"
-#include "api/wire/PermissionRecords.h"
 #include "model/assets/Asset.h"
 #include "model/workspace/Job.h"
 
@@ -11,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-// The jobs of a scene, the cells of a scene as a list, and the account's permissions and profile
-// language. Every call accepts status 200 only: any other status (201, 204 and 304 included) is
-// APIError::invalidResponse and its body is not read. Write calls do not read the answer. A body
-// that does not decode throws its DecodingError unchanged; ids that cannot be a path segment throw
-// invalidURL before anything is sent.
+// The jobs of a scene, the cells of a scene as a list, and the account's profile language (its
+// permissions are read by fetchPermissions with the member calls). Every call accepts status 200 only: any
+// other status (201, 204 and 304 included) is APIError::invalidResponse and its body is not read. Write calls
+// do not read the answer. A body that does not decode throws its DecodingError unchanged; ids that cannot be
+// a path segment throw invalidURL before anything is sent.
 namespace tarvik::api {
 
 struct SceneAssets {
@@ -27,9 +26,6 @@ struct JobPage {
     std::vector<model::Job> jobs; // each carries the scene id the page was asked for
     bool hasMore = false;
 };
-
-// GET "/auth/permissions".
-QCoro::Task<PermissionsResponse> fetchPermissions(APIService& api, APIService::Cancel cancel = std::nullopt);
 
 // GET "/api/scenes/<id>/assets" with "enrich=true", "refresh=true" and "assetIds=a,b" as asked (no
 // query at all when none is); an empty id list adds no item.

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/assets/Agent.h"
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/workspace/FeatureFlags.h"
 
 #include <QString>
@@ -17,19 +16,13 @@ struct IconSuggestion {
     QString icon;
     QString tint;
 
-    TK_RECORD_FIELDS(IconSuggestion, icon, tint)
-
-    static IconSuggestion decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(IconSuggestion, TK_FIELD(icon, required), TK_FIELD(tint, required))
 };
 
 struct FeatureFlagDefinitionsResponse {
     std::vector<model::FeatureFlagDefinition> definitions;
 
-    TK_RECORD_FIELDS(FeatureFlagDefinitionsResponse, definitions)
-
-    static FeatureFlagDefinitionsResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(FeatureFlagDefinitionsResponse, TK_FIELD(definitions, required))
 };
 
 // A GitHub account suggested for an invitation, with why it is suggested.
@@ -38,19 +31,14 @@ struct GitHubUserSuggestion {
     QString avatarUrl;
     QString source;
 
-    TK_RECORD_FIELDS(GitHubUserSuggestion, login, avatarUrl, source)
-
-    static GitHubUserSuggestion decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(GitHubUserSuggestion, TK_FIELD(login, required), TK_FIELD(avatarUrl, required),
+              TK_FIELD(source, required))
 };
 
 struct GitHubSuggestionsResponse {
     std::vector<GitHubUserSuggestion> suggestions;
 
-    TK_RECORD_FIELDS(GitHubSuggestionsResponse, suggestions)
-
-    static GitHubSuggestionsResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(GitHubSuggestionsResponse, TK_FIELD(suggestions, required))
 };
 
 // The definition of a custom agent as the agent editor sends it. Written only, with these keys.
@@ -64,10 +52,10 @@ struct AgentFields {
     std::optional<QString> system_prompt; // left out when there is none
     model::AgentExecutor executor;
 
-    TK_RECORD_FIELDS(AgentFields, agent_id, display_name, description, icon, color, cost_tier, system_prompt,
-                     executor)
-
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(AgentFields, TK_FIELD_WRITE(agent_id, "agent_id"), TK_FIELD_WRITE(display_name, "display_name"),
+              TK_FIELD_WRITE(description, "description"), TK_FIELD_WRITE(icon, "icon"),
+              TK_FIELD_WRITE(color, "color"), TK_FIELD_WRITE(cost_tier, "cost_tier"),
+              TK_FIELD_WRITE(system_prompt, "system_prompt"), TK_FIELD_WRITE(executor, "executor"))
 };
 
 // The body that creates a custom agent as a cell of the scene.
@@ -77,9 +65,8 @@ struct CreateAgentRequest {
     QString description;
     AgentFields fields;
 
-    TK_RECORD_FIELDS(CreateAgentRequest, type, name, description, fields)
-
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CreateAgentRequest, TK_FIELD_WRITE(type, "type"), TK_FIELD_WRITE(name, "name"),
+              TK_FIELD_WRITE(description, "description"), TK_FIELD_WRITE(fields, "fields"))
 };
 
 struct UpdateAgentRequest {
@@ -87,9 +74,8 @@ struct UpdateAgentRequest {
     QString description;
     AgentFields fields;
 
-    TK_RECORD_FIELDS(UpdateAgentRequest, name, description, fields)
-
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(UpdateAgentRequest, TK_FIELD_WRITE(name, "name"), TK_FIELD_WRITE(description, "description"),
+              TK_FIELD_WRITE(fields, "fields"))
 };
 
 } // namespace tarvik::api

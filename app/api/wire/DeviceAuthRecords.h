@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -17,10 +16,9 @@ struct DeviceAuthStartResponse {
     qint64 interval = 0; // seconds between two polls
     std::optional<bool> pasteMode;
 
-    TK_RECORD_FIELDS(DeviceAuthStartResponse, deviceAuthId, userCode, verificationUrl, interval, pasteMode)
-
-    static DeviceAuthStartResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(DeviceAuthStartResponse, TK_FIELD(deviceAuthId, required), TK_FIELD(userCode, required),
+              TK_FIELD(verificationUrl, required), TK_FIELD(interval, required),
+              TK_FIELD(pasteMode, optional))
 };
 
 // The state of a device-code connection: "complete", "failed", "expired" or still pending. The
@@ -31,10 +29,8 @@ struct DeviceAuthPollResponse {
     std::optional<QString> email;
     std::optional<QString> assetId;
 
-    TK_RECORD_FIELDS(DeviceAuthPollResponse, status, error, email, assetId)
-
-    static DeviceAuthPollResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(DeviceAuthPollResponse, TK_FIELD(status, required), TK_FIELD(error, optional),
+              TK_FIELD(email, optional), TK_FIELD(assetId, optional))
 };
 
 } // namespace tarvik::api

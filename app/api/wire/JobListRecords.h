@@ -11,6 +11,10 @@
 
 namespace tarvik::api {
 
+// Both replies hold server records that have no equality of their own (ServerAsset,
+// ServerConversation), so a field list, which derives equality and hash too, cannot describe them:
+// their reading is written out.
+
 // The cells of one scene as a list, with the order of their groups. Read only.
 struct ServerAssetsResponse {
     std::vector<ServerAsset> assets;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -18,18 +17,13 @@ struct PlaceSearchResponse {
         QString address;
         std::optional<std::vector<QString>> types;
 
-        TK_RECORD_FIELDS(PlaceResult, placeId, name, address, types)
-
-        static PlaceResult decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(PlaceResult, TK_FIELD(placeId, required), TK_FIELD(name, required),
+                  TK_FIELD(address, required), TK_FIELD(types, optional))
     };
 
     std::vector<PlaceResult> results; // in server order, duplicates kept
 
-    TK_RECORD_FIELDS(PlaceSearchResponse, results)
-
-    static PlaceSearchResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(PlaceSearchResponse, TK_FIELD(results, required))
 };
 
 struct PlaceDetailsResponse {
@@ -42,18 +36,16 @@ struct PlaceDetailsResponse {
     std::optional<QString> website;
     std::optional<std::vector<QString>> types;
 
-    TK_RECORD_FIELDS(PlaceDetailsResponse, placeId, name, address, latitude, longitude, phoneNumber, website,
-                     types)
-
-    static PlaceDetailsResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(PlaceDetailsResponse, TK_FIELD(placeId, required), TK_FIELD(name, required),
+              TK_FIELD(address, required), TK_FIELD(latitude, required), TK_FIELD(longitude, required),
+              TK_FIELD(phoneNumber, optional), TK_FIELD(website, optional), TK_FIELD(types, optional))
 };
 
 // The transcript of a recording. Read only.
 struct TranscriptionResponse {
     QString transcript;
 
-    static TranscriptionResponse decode(const model::KeyedReader& r);
+    TK_RECORD(TranscriptionResponse, TK_FIELD(transcript, required))
 };
 
 } // namespace tarvik::api

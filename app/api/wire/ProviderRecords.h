@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/assets/ProviderDefinition.h"
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -21,10 +20,7 @@ struct CellAccessory {
     QString key;
     QString type;
 
-    TK_RECORD_FIELDS(CellAccessory, key, type)
-
-    static CellAccessory decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CellAccessory, TK_FIELD(key, required), TK_FIELD(type, required))
 };
 
 // How an item of an asset type is drawn in a list.
@@ -32,10 +28,7 @@ struct CellDisplay {
     std::optional<QString> subtitle;
     std::optional<CellAccessory> accessory;
 
-    TK_RECORD_FIELDS(CellDisplay, subtitle, accessory)
-
-    static CellDisplay decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CellDisplay, TK_FIELD(subtitle, optional), TK_FIELD(accessory, optional))
 };
 
 // One kind of item a provider offers. Identified by `id`; the type "account" stands for the
@@ -50,11 +43,9 @@ struct ProviderAssetType {
     std::optional<bool> groupByParent;
     std::optional<model::AssetTypeCRUD> crud;
 
-    TK_RECORD_FIELDS(ProviderAssetType, id, name, icon, parentType, cellDisplay, hasSearch, groupByParent,
-                     crud)
-
-    static ProviderAssetType decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ProviderAssetType, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(icon, required),
+              TK_FIELD(parentType, optional), TK_FIELD(cellDisplay, optional), TK_FIELD(hasSearch, optional),
+              TK_FIELD(groupByParent, optional), TK_FIELD(crud, optional))
 };
 
 // One set of permissions a connection may ask for. Identified by `id`.
@@ -66,10 +57,9 @@ struct PermissionSet {
     std::vector<QString> includes; // ids of the sets this one includes
     std::optional<QString> adminApprovalUrl;
 
-    TK_RECORD_FIELDS(PermissionSet, id, label, optIn, needsAdmin, includes, adminApprovalUrl)
-
-    static PermissionSet decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(PermissionSet, TK_FIELD(id, required), TK_FIELD(label, required), TK_FIELD(optIn, required),
+              TK_FIELD(needsAdmin, required), TK_FIELD(includes, required),
+              TK_FIELD(adminApprovalUrl, optional))
 };
 
 // The permission choices of a provider. The default sets travel under "default".
@@ -78,10 +68,8 @@ struct ProviderPermissions {
     std::vector<PermissionSet> sets;
     std::vector<QString> defaultSets;
 
-    TK_RECORD_FIELDS(ProviderPermissions, choosable, sets, defaultSets)
-
-    static ProviderPermissions decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ProviderPermissions, TK_FIELD(choosable, required), TK_FIELD(sets, required),
+              TK_FIELD_AS(defaultSets, "default", required))
 };
 
 // One provider a world may use. Identified by `id`.
@@ -92,10 +80,8 @@ struct Provider {
         std::optional<QString> assetType;
         std::optional<QString> name;
 
-        TK_RECORD_FIELDS(AddAction, kind, assetType, name)
-
-        static AddAction decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(AddAction, TK_FIELD(kind, required), TK_FIELD(assetType, optional),
+                  TK_FIELD(name, optional))
     };
 
     QString id;
@@ -117,12 +103,14 @@ struct Provider {
     std::optional<ProviderPermissions> permissions;
     std::optional<AddAction> addAction;
 
-    TK_RECORD_FIELDS(Provider, id, name, icon, color, logoUrl, logoBackground, requiresConnection, connected,
-                     authType, connectionType, oauthProvider, instructionText, dashboardUrl,
-                     supportsMultipleConnections, defaultAudience, assetTypes, permissions, addAction)
-
-    static Provider decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(Provider, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(icon, required),
+              TK_FIELD(color, required), TK_FIELD(logoUrl, optional), TK_FIELD(logoBackground, optional),
+              TK_FIELD(requiresConnection, required), TK_FIELD(connected, required),
+              TK_FIELD(authType, optional), TK_FIELD(connectionType, optional),
+              TK_FIELD(oauthProvider, optional), TK_FIELD(instructionText, optional),
+              TK_FIELD(dashboardUrl, optional), TK_FIELD(supportsMultipleConnections, optional),
+              TK_FIELD(defaultAudience, optional), TK_FIELD(assetTypes, required),
+              TK_FIELD(permissions, optional), TK_FIELD(addAction, optional))
 };
 
 // The answer of the permission call: the choices and the accounts already connected in the world.
@@ -133,19 +121,14 @@ struct ProviderPermissionsResponse {
         QString name;
         std::vector<QString> held;
 
-        TK_RECORD_FIELDS(AccountPermissions, id, name, held)
-
-        static AccountPermissions decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(AccountPermissions, TK_FIELD(id, required), TK_FIELD(name, required),
+                  TK_FIELD(held, required))
     };
 
     std::optional<ProviderPermissions> permissions;
     std::vector<AccountPermissions> accounts;
 
-    TK_RECORD_FIELDS(ProviderPermissionsResponse, permissions, accounts)
-
-    static ProviderPermissionsResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ProviderPermissionsResponse, TK_FIELD(permissions, optional), TK_FIELD(accounts, required))
 };
 
 // A connected account offered for choosing. Identified by `id`.
@@ -153,10 +136,7 @@ struct AccountOption {
     QString id;
     QString name;
 
-    TK_RECORD_FIELDS(AccountOption, id, name)
-
-    static AccountOption decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(AccountOption, TK_FIELD(id, required), TK_FIELD(name, required))
 };
 
 // One item of a provider account. Identified by `id`. Every metadata value must be text; its keys
@@ -173,11 +153,10 @@ struct BrowsableItem {
     std::optional<QString> parentName;
     std::optional<std::map<QString, QString>> metadata;
 
-    TK_RECORD_FIELDS(BrowsableItem, id, name, type, description, thumbnailUrl, accountId, accountName,
-                     parentId, parentName, metadata)
-
-    static BrowsableItem decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(BrowsableItem, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(type, optional),
+              TK_FIELD(description, optional), TK_FIELD(thumbnailUrl, optional),
+              TK_FIELD(accountId, optional), TK_FIELD(accountName, optional), TK_FIELD(parentId, optional),
+              TK_FIELD(parentName, optional), TK_FIELD(metadata, optional))
 };
 
 // The answer of a browse call.
@@ -188,10 +167,8 @@ struct BrowseResponse {
     std::optional<QString> message;
     std::optional<QString> error;
 
-    TK_RECORD_FIELDS(BrowseResponse, items, accounts, needsConnection, message, error)
-
-    static BrowseResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(BrowseResponse, TK_FIELD(items, required), TK_FIELD(accounts, optional),
+              TK_FIELD(needsConnection, optional), TK_FIELD(message, optional), TK_FIELD(error, optional))
 };
 
 // The answer of an item create, edit or delete.
@@ -201,10 +178,8 @@ struct ProviderCRUDResponse {
     std::optional<QString> message;
     std::optional<QString> error;
 
-    TK_RECORD_FIELDS(ProviderCRUDResponse, item, success, message, error)
-
-    static ProviderCRUDResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ProviderCRUDResponse, TK_FIELD(item, optional), TK_FIELD(success, optional),
+              TK_FIELD(message, optional), TK_FIELD(error, optional))
 };
 
 } // namespace tarvik::api

@@ -1,4 +1,4 @@
-// The job, scene-cell, permission and profile calls against the fake server.
+// The job, scene-cell and profile calls against the fake server.
 #include "ContentTestSupport.h"
 
 #include "api/content/JobCalls.h"
@@ -162,22 +162,6 @@ TEST_F(JobCallsTest, IdsAreOnePathSegment) {
         EXPECT_TRUE(Failure::of(refused->error).is(APIError::Kind::invalidURL));
     }
     EXPECT_EQ(server.requestCount(), before);
-}
-
-TEST_F(JobCallsTest, Permissions) {
-    const std::string good = R"({"permissions":[{"id":"repo","name":"Repositories","description":"Read code",
-        "required":true,"granted":false}],"all_required_granted":false,"reauthUrl":"https://x.test/reauth"})";
-    checkStatuses<PermissionsResponse>("GET", QStringLiteral("/auth/permissions"),
-                                       {ok(200, good),
-                                        undecodable(200, R"({"permissions":[],"reauthUrl":""})"),
-                                        invalid(403, R"({"error":"no"})")},
-                                       [this] { return fetchPermissions(*service); });
-    serve("GET", QStringLiteral("/auth/permissions"), 200, good);
-    auto outcome = finish(fetchPermissions(*service));
-    ASSERT_TRUE(outcome->value);
-    ASSERT_EQ(outcome->value->permissions.size(), 1u);
-    EXPECT_TRUE(outcome->value->permissions[0].required);
-    EXPECT_FALSE(outcome->value->allRequiredGranted);
 }
 
 TEST_F(JobCallsTest, ExpiredTokenIsRenewedOnce) {
