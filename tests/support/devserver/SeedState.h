@@ -24,10 +24,10 @@ namespace tarvik::devserver {
 // what the service routes serve: "githubUsers" (GitHub user records), "icons" (the icon
 // catalogue) and "assetTypes" (the provider definitions). For the settings screens a world or
 // scene may also carry "versions", "brand", "inviteLinks" and "joinRequests"; top-level
-// "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional. "content" (optional) holds the
-// catalogues of the content routes: "agents" (a scene's agent list), "models" (the model
-// catalogue), "providers" (the providers of every world) and "providerPermissions" (provider id ->
-// its permission answer).
+// "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional. "content"
+// (optional) holds the catalogues of the content routes: "agents" (a scene's agent list), "models"
+// (the model catalogue), "providers" (the providers of every world) and "providerPermissions"
+// (provider id -> its permission answer).
 class SeedState {
   public:
     // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.
