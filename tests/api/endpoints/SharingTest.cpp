@@ -106,6 +106,18 @@ TEST_F(SharingTest, BillingUsageAndHandoff) {
     EXPECT_EQ(lastRequest().target,
               QByteArray("/api/usage?scope=scene&id=s1&period=week&breakdown=provider"));
 
+    server.respond("GET", QStringLiteral("/api/usage"),
+                   Response::json(json::parse(R"({"scope":"scene","id":"s1","period":"week",
+                       "period_start":"2025-01-06T00:00:00Z","period_end":"2025-01-13T00:00:00.500Z",
+                       "totals":{"input_tokens":1,"output_tokens":2,"total_tokens":3,"estimated_cost":0.5,
+                                 "request_count":1}})")));
+    auto usage = finish(fetchUsage(*service, model::UsageScope::scene, QStringLiteral("s1"),
+                                   model::UsagePeriod::week, UsageBreakdown::none));
+    ASSERT_TRUE(usage->value) << failure(usage).toStdString();
+    EXPECT_EQ(usage->value->totals.totalTokens, 3);
+    EXPECT_EQ(usage->value->periodStart, *model::parseISO8601Flexible(u"2025-01-06T00:00:00Z"));
+    lastRequest();
+
     server.respond("POST", QStringLiteral("/auth/handoff"), Response::json(json::object{{"token", "h1"}}));
     EXPECT_EQ(finish(mintBrowserHandoff(*service))->value, QStringLiteral("h1"));
     server.respond("POST", QStringLiteral("/auth/handoff"),
