@@ -137,44 +137,110 @@ boost::json::value AnyCodable::encode(const EncoderOptions&) const {
     return *m_value;
 }
 
-bool operator==(const AnyCodable& a, const AnyCodable& b) {
-    if (a.m_kind != b.m_kind)
+namespace {
+
+QString keyOf(boost::json::string_view key) {
+    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+// Values in the held form (see normalised): integers are int64, so an integer and a double are
+// always of different kinds.
+bool jsonEquals(const boost::json::value& a, const boost::json::value& b) {
+    if (a.kind() != b.kind())
         return false;
-    switch (a.m_kind) {
-    case AnyCodable::Kind::boolean:
-        return a.m_value->get_bool() == b.m_value->get_bool();
-    case AnyCodable::Kind::integer:
-        return a.m_value->get_int64() == b.m_value->get_int64();
-    case AnyCodable::Kind::floating:
-        return a.m_value->get_double() == b.m_value->get_double();
-    case AnyCodable::Kind::text:
-        return textEquals(textOf(a.m_value->get_string()), textOf(b.m_value->get_string()));
-    default:
-        return false; // lists, maps and nulls equal nothing
+    switch (a.kind()) {
+    case boost::json::kind::null:
+        return true;
+    case boost::json::kind::bool_:
+        return a.get_bool() == b.get_bool();
+    case boost::json::kind::int64:
+        return a.get_int64() == b.get_int64();
+    case boost::json::kind::uint64:
+        return a.get_uint64() == b.get_uint64();
+    case boost::json::kind::double_:
+        return a.get_double() == b.get_double(); // NaN equals nothing
+    case boost::json::kind::string:
+        return textEquals(textOf(a.get_string()), textOf(b.get_string()));
+    case boost::json::kind::array: {
+        const auto& x = a.get_array();
+        const auto& y = b.get_array();
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (!jsonEquals(x[i], y[i]))
+                return false;
+        }
+        return true;
+    }
+    case boost::json::kind::object: {
+        const auto& x = a.get_object();
+        const auto& y = b.get_object();
+        if (x.size() != y.size())
+            return false;
+        for (const auto& m : x) {
+            const auto* other = y.if_contains(m.key());
+            if (!other || !jsonEquals(m.value(), *other))
+                return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+// Consistent with jsonEquals: list elements in order, map entries in any order, texts by their
+// canonical form (hashValue of a QString hashes the NFC form).
+void hashJSON(Hasher& h, const boost::json::value& v) {
+    switch (v.kind()) {
+    case boost::json::kind::null:
+        h.combine(0x6e756c6cU);
+        break;
+    case boost::json::kind::bool_:
+        hashValue(h, v.get_bool());
+        break;
+    case boost::json::kind::int64:
+        hashValue(h, static_cast<qint64>(v.get_int64()));
+        break;
+    case boost::json::kind::uint64:
+        hashValue(h, static_cast<quint64>(v.get_uint64()));
+        break;
+    case boost::json::kind::double_:
+        hashValue(h, v.get_double());
+        break;
+    case boost::json::kind::string:
+        hashValue(h, textOf(v.get_string()));
+        break;
+    case boost::json::kind::array:
+        h.combine(0x6c697374U);
+        h.combine(v.get_array().size());
+        for (const auto& e : v.get_array())
+            hashJSON(h, e);
+        break;
+    case boost::json::kind::object: {
+        // Entries combine by addition, so their order takes no part.
+        std::size_t sum = 0;
+        for (const auto& m : v.get_object()) {
+            Hasher entry;
+            hashValue(entry, keyOf(m.key()));
+            hashJSON(entry, m.value());
+            sum += entry.finalize();
+        }
+        h.combine(0x6d6170U);
+        h.combine(v.get_object().size());
+        h.combine(sum);
+        break;
+    }
     }
 }
 
+} // namespace
+
+bool operator==(const AnyCodable& a, const AnyCodable& b) {
+    return a.m_kind == b.m_kind && jsonEquals(*a.m_value, *b.m_value);
+}
+
 void AnyCodable::hash(Hasher& h) const {
-    switch (m_kind) {
-    case Kind::boolean:
-        hashValue(h, m_value->get_bool());
-        break;
-    case Kind::integer:
-        hashValue(h, static_cast<qint64>(m_value->get_int64()));
-        break;
-    case Kind::floating:
-        hashValue(h, m_value->get_double());
-        break;
-    case Kind::text:
-        hashValue(h, textOf(m_value->get_string()));
-        break;
-    case Kind::null:
-        h.combine(0x6e756c6cU);
-        break;
-    case Kind::list:
-    case Kind::map:
-        break;
-    }
+    hashJSON(h, *m_value);
 }
 
 // --- AnyCodableMap ------------------------------------------------------------------------------------

@@ -19,9 +19,9 @@ namespace tarvik::model {
 // a list or a map of such values. Whole numbers within the 64-bit range are held as integers, also
 // when written as 2.0 or 1e3. The value is immutable and its contents are shared between copies.
 //
-// Equality follows the value kinds: booleans, integers, doubles (NaN equals nothing) and texts
-// compare by value; an integer never equals a double; a list, a map or a null equals nothing, not
-// even an identical one. Lists and maps add nothing to the hash.
+// Equality is structural: booleans, integers, doubles (NaN equals nothing) and texts (canonically
+// equivalent texts alike) by value, lists element by element, maps by key in any order, and null
+// equals null. An integer never equals a double. The hash follows the same rule.
 class AnyCodable {
   public:
     enum class Kind { null, boolean, integer, floating, text, list, map };
@@ -63,9 +63,8 @@ class AnyCodable {
 
 // A map from text keys to untyped values: the free-form `fields` and `metadata` maps of records.
 // Its contents are shared between copies; a change makes a private copy first. Two maps are equal
-// when they share their contents (one is an unchanged copy of the other), or else when they hold the
-// same keys with equal values by the rule of AnyCodable, so a map that holds a list, a map or a null
-// equals its own copies but never a map decoded separately. The hash ignores entry order.
+// when they hold the same keys with equal values by the rule of AnyCodable (maps that share their
+// contents are equal without a look). The hash ignores entry order.
 class AnyCodableMap {
   public:
     using Storage = std::map<QString, AnyCodable>;

@@ -49,35 +49,60 @@ TEST(AnyCodable, DecodesKindsInOrderAndWritesThemBack) {
     }
 }
 
-TEST(AnyCodable, Equality) {
+TEST(AnyCodable, EqualityIsStructural) {
     struct Case {
         const char* a;
         const char* b;
         bool equal;
     } cases[] = {
         {"1", "1.0", true}, // 1.0 reads as the integer 1
-        {"1", "1.5", false},      {"7", "7", true},        {"true", "1", false},   {"true", "true", true},
-        {"\"x\"", "\"x\"", true}, {"\"1\"", "1", false},   {"1.25", "1.25", true}, {"[]", "[]", false},
-        {"{}", "{}", false},      {"null", "null", false}, {"[1]", "[1]", false},
+        {"1", "1.5", false},
+        {"7", "7", true},
+        {"true", "1", false},
+        {"true", "true", true},
+        {"\"x\"", "\"x\"", true},
+        {"\"1\"", "1", false},
+        {"1.25", "1.25", true},
+        {"null", "null", true},
+        {"null", "false", false},
+        {"[]", "[]", true},
+        {"{}", "{}", true},
+        {"[]", "{}", false},
+        {"[1,\"a\",null]", "[1,\"a\",null]", true},
+        {"[1,2]", "[2,1]", false}, // lists keep their order
+        {"[1]", "[1,1]", false},
+        {"[1.5]", "[1]", false},
+        {R"({"a":1,"b":[true]})", R"({"b":[true],"a":1})", true}, // maps by key
+        {R"({"a":1})", R"({"a":1,"b":null})", false},
+        {R"({"a":1})", R"({"A":1})", false}, // keys are data
+        {R"({"o":{"i":[1,{"x":null}]}})", R"({"o":{"i":[1,{"x":null}]}})", true},
+        {R"({"o":{"i":[1,{"x":null}]}})", R"({"o":{"i":[1,{"x":0}]}})", false},
+        {R"(["Caf\u00e9"])", R"(["Cafe\u0301"])", true}, // canonically equivalent texts, nested
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(any(c.a) == any(c.b), c.equal) << c.a << " vs " << c.b;
+        if (c.equal) {
+            EXPECT_EQ(std::hash<AnyCodable>{}(any(c.a)), std::hash<AnyCodable>{}(any(c.b))) << c.a;
+        }
+    }
 
     EXPECT_FALSE(AnyCodable(qint64(1)) == AnyCodable(1.0)); // an integer never equals a double
+    EXPECT_FALSE(AnyCodable(boost::json::array{1}) == AnyCodable(boost::json::array{1.0 + 0.5}));
     const AnyCodable nan(std::numeric_limits<double>::quiet_NaN());
     EXPECT_FALSE(nan == nan);
-    const auto list = any("[1]");
-    const auto copy = list;
-    EXPECT_FALSE(copy == list); // lists equal nothing, not even a copy
-    EXPECT_TRUE(copy.sharesStorageWith(list));
     EXPECT_EQ(AnyCodable(QStringLiteral("Caf\u00e9")), AnyCodable(QStringLiteral("Cafe\u0301")));
+    EXPECT_EQ(AnyCodable(), any("null"));
 }
 
-TEST(AnyCodable, ListsAndMapsAddNothingToTheHash) {
-    EXPECT_EQ(std::hash<AnyCodable>{}(any("[1]")), std::hash<AnyCodable>{}(any("[2,3]")));
-    EXPECT_EQ(std::hash<AnyCodable>{}(any("{\"a\":1}")), std::hash<AnyCodable>{}(any("[]")));
-    EXPECT_NE(std::hash<AnyCodable>{}(any("1")), std::hash<AnyCodable>{}(any("2")));
-    EXPECT_EQ(std::hash<AnyCodable>{}(any("1.0")), std::hash<AnyCodable>{}(any("1")));
+TEST(AnyCodable, HashTellsListsAndMapsApart) {
+    const auto h = [](const char* json) { return std::hash<AnyCodable>{}(any(json)); };
+    EXPECT_NE(h("[1]"), h("[2,3]"));
+    EXPECT_NE(h("[1,2]"), h("[2,1]"));
+    EXPECT_NE(h("{\"a\":1}"), h("[]"));
+    EXPECT_NE(h("[]"), h("{}"));
+    EXPECT_NE(h("1"), h("2"));
+    EXPECT_EQ(h("1.0"), h("1"));
+    EXPECT_EQ(h(R"({"a":1,"b":2})"), h(R"({"b":2,"a":1})"));
 }
 
 TEST(AnyCodable, NonFiniteDoublesRefuseToEncode) {
@@ -86,10 +111,15 @@ TEST(AnyCodable, NonFiniteDoublesRefuseToEncode) {
     EXPECT_THROW((void)sharedJSONEncoder().encode(nested), EncodingError);
 }
 
-TEST(AnyCodableMap, EqualitySharesOrComparesValues) {
-    const char* withList = R"({"a":[1]})";
-    EXPECT_FALSE(decodeJSON<AnyCodableMap>(withList) == decodeJSON<AnyCodableMap>(withList));
-    const auto map = decodeJSON<AnyCodableMap>(withList);
+TEST(AnyCodableMap, EqualityComparesValues) {
+    const char* withList = R"({"a":[1],"n":null,"m":{"k":[]}})";
+    // Decoded apart, a map holding a list, a null and a nested map equals its twin: an unchanged
+    // record is seen as unchanged.
+    EXPECT_TRUE(decodeJSON<AnyCodableMap>(withList) == decodeJSON<AnyCodableMap>(withList));
+    EXPECT_EQ(std::hash<AnyCodableMap>{}(decodeJSON<AnyCodableMap>(withList)),
+              std::hash<AnyCodableMap>{}(decodeJSON<AnyCodableMap>(withList)));
+    EXPECT_FALSE(decodeJSON<AnyCodableMap>(R"({"a":[1]})") == decodeJSON<AnyCodableMap>(R"({"a":[2]})"));
+    const auto map = decodeJSON<AnyCodableMap>(R"({"a":[1]})");
     const auto copy = map;
     EXPECT_TRUE(copy == map);
     EXPECT_TRUE(decodeJSON<AnyCodableMap>(R"({"n":1,"s":"x"})") ==

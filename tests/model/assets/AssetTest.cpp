@@ -200,7 +200,9 @@ TEST(Asset, EqualityWithUntypedFields) {
         return plainJSONDecoder().decode<Asset>(plainJSONEncoder().encode(a));
     };
     EXPECT_EQ(plainRoundTrip(cellWith(scalars)), cellWith(scalars));
-    EXPECT_NE(plainRoundTrip(cellWith(nested)), cellWith(nested));
+    // A cell whose fields hold a list is equal to itself read back: nothing changed.
+    EXPECT_EQ(plainRoundTrip(cellWith(nested)), cellWith(nested));
+    EXPECT_NE(cellWith(nested), cellWith(R"("fields":{"l":[2]})"));
     const auto stored = cellWith(nested);
     const auto copy = stored;
     EXPECT_EQ(copy, stored);

@@ -144,9 +144,8 @@ TEST(TKScene, RoundTripKeepsEveryField) {
                         x.viewerIsGuest, x.isMine);
     };
     EXPECT_TRUE(fieldsEqual(fields(back), fields(s)));
-    // Untyped lists and maps equal nothing, so compare what the metadata writes.
     ASSERT_TRUE(back.metadata);
-    EXPECT_EQ(sharedJSONEncoder().encodeValue(*back.metadata), sharedJSONEncoder().encodeValue(*s.metadata));
+    EXPECT_EQ(*back.metadata, *s.metadata);
     EXPECT_EQ(back.approvalRules.front().addedAt, QStringLiteral("2025-01-02"));
     EXPECT_EQ(back.approvalRules.front().addedBy, QStringLiteral("u1"));
     ASSERT_TRUE(back.hooks && back.hooks->on_call_failed);
