@@ -1,0 +1,221 @@
+#pragma once
+
+#include "store/state/SceneLists.h"
+#include "store/state/StoreState.h"
+
+#include "model/conversation/WebViewMessage.h"
+#include "model/workspace/TKScene.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tarvik::api {
+class APIService;
+}
+namespace tarvik::loomwork {
+class SceneSync;
+}
+namespace tarvik::model {
+class Clock;
+class Settings;
+} // namespace tarvik::model
+namespace tarvik::services {
+class AuthService;
+class ServerConfig;
+class TokenStore;
+} // namespace tarvik::services
+
+namespace tarvik::store {
+
+class CacheService;
+class WorldLoad;
+
+// What the store is built on. Nothing here is touched by the constructor beyond the start-up read
+// of the disk cache.
+struct DataStoreServices {
+    api::APIService& api;
+    CacheService& cache;
+    services::ServerConfig& config;
+    services::AuthService& auth;
+    services::TokenStore& tokens;
+    model::Clock& clock;
+    // The application's own settings (the selected world).
+    model::Settings& appDefaults;
+    // Makes the theme of the current world the active one (none: the default theme).
+    std::function<void(const std::optional<QString>&)> applyTheme;
+    // This computer's host name, which picks its workstation cell.
+    QString hostName;
+};
+
+// The one observable store of everything the signed-in accounts can see, on the GUI thread: a
+// scene state per held world and scene, the ordered scenes of each world, and the small values the
+// screens watch one by one. The maps are private; readers go through the accessors below (or the
+// list models) and learn of changes from `revision`, which every change replaces once (a commit).
+// The small values notify only when they change.
+//
+// The store is a facade: the maps and their write steps live in StoreState, the ordered lists in
+// SceneLists, the loads in their own classes.
+class DataStore final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QString currentOrganizationId READ currentOrganizationId NOTIFY currentOrganizationChanged)
+    Q_PROPERTY(QString currentSceneId READ currentSceneId NOTIFY currentSceneChanged)
+    Q_PROPERTY(QString localMacAssetId READ localMacAssetIdText NOTIFY localMacAssetIdChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString loadError READ loadErrorText NOTIFY loadErrorChanged)
+    Q_PROPERTY(QString sceneLoadError READ sceneLoadErrorText NOTIFY sceneLoadErrorChanged)
+
+  public:
+    // Reads the cached worlds from disk before it returns, so the first reader finds them.
+    explicit DataStore(DataStoreServices services, QObject* parent = nullptr);
+    ~DataStore() override;
+
+    // --- observed values ------------------------------------------------------------------------
+    const QString& revision() const { return m_revision; }
+    const std::optional<model::TKScene>& currentOrganization() const { return m_currentOrganization; }
+    const std::optional<model::TKScene>& currentScene() const { return m_currentScene; }
+    const std::optional<QString>& localMacAssetId() const { return m_localMacAssetId; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    const std::optional<QString>& sceneLoadError() const { return m_sceneLoadError; }
+    const std::optional<model::TKDate>& lastOrganizationsRefresh() const {
+        return m_lastOrganizationsRefresh;
+    }
+    const QHash<QString, model::TKDate>& lastOrganizationRefresh() const { return m_lastOrganizationRefresh; }
+    const std::optional<model::WebViewMessage>& pendingNewJobMessage() const {
+        return m_pendingNewJobMessage;
+    }
+    const std::optional<std::pair<QString, QUuid>>& unsentJobReturned() const { return m_unsentJobReturned; }
+
+    // Writing the current world also makes its account the active one (when it has one) and
+    // applies its theme, whether the value changed or not. Two worlds count as equal by identity.
+    void setCurrentOrganization(const std::optional<model::TKScene>& world);
+    void setCurrentScene(const std::optional<model::TKScene>& scene);
+    void setLocalMacAssetId(const std::optional<QString>& id);
+    void setIsLoading(bool value);
+    void setLoadError(const std::optional<QString>& message);
+    void setSceneLoadError(const std::optional<QString>& message);
+    void setLastOrganizationsRefresh(const std::optional<model::TKDate>& time);
+    void setLastOrganizationRefresh(const QString& worldId, model::TKDate time);
+    void setPendingNewJobMessage(const std::optional<model::WebViewMessage>& message);
+    // Every write notifies: the page that closed unsent writes a fresh token each time.
+    void setUnsentJobReturned(const std::optional<std::pair<QString, QUuid>>& value);
+
+    // --- reads (the maps, through revision) -----------------------------------------------------
+    const SceneState* state(const QString& sceneId) const { return m_state.state(sceneId); }
+    std::optional<model::TKScene> scene(const QString& sceneId) const;
+    std::vector<model::Asset> assets(const QString& sceneId) const;
+    std::vector<model::TKScene> loadedWorlds() const;
+    std::vector<model::SceneLayerInfo> layers(const QString& sceneId) const;
+    std::vector<model::SceneLayerDestination> layerDestinations(const QString& sceneId) const;
+    std::vector<model::Job> allJobs() const;
+    std::vector<model::SceneMember> members(const QString& sceneId) const;
+    std::optional<QString> userIdForScene(const model::TKScene& scene) const;
+    QString accountIdForScene(const QString& sceneId) const;
+    std::uint64_t listCacheGeneration() const { return m_state.generation(); }
+
+    const std::vector<model::TKScene>& rootScenes() const { return m_lists.rootScenes(); }
+    const std::vector<model::TKScene>& worlds(bool archived) const { return m_lists.worlds(archived); }
+    const std::vector<model::TKScene>& scenesInWorld(const QString& worldId, bool archived) const {
+        return m_lists.scenesInWorld(worldId, archived);
+    }
+    std::vector<model::TKScene> listedScenes(const QString& worldId) const {
+        return m_lists.listedScenes(worldId);
+    }
+
+    // --- commits --------------------------------------------------------------------------------
+    // A new revision, and a debug log line naming the change once the current turn has ended (it
+    // shows the revision of that moment).
+    void bumpRevision(const QString& label = {});
+
+    // --- writes ---------------------------------------------------------------------------------
+    // The sign-out reset: every map, the pending job marks, the gate's heads, the load flags and
+    // messages, the arrivals and the pending first message of a job. A world-list load still
+    // running will drop its answer. One commit.
+    void clearData();
+    void mergeScenes(std::vector<model::TKScene> scenes, const QString& accountId,
+                     const std::optional<QString>& worldId, bool replace);
+    void addToWorldList(const QString& sceneId, const QString& worldId);
+    // Records a scene the server moved, then reloads its new and its previous world.
+    void applyMovedScene(model::TKScene scene, const QString& targetParentId, const QString& previousWorldId);
+    // Makes the account of a held world the active one (nothing for any other id).
+    void activateAccountForWorld(const QString& worldId);
+    // Makes the account of a held scene's world the active one.
+    void activateAccountForScene(const QString& sceneId);
+    // Stores the state a scene load built; commits "loadScene(<id>)" only when `reason` names a
+    // change, so an unchanged answer redraws nothing.
+    void applySceneState(const QString& sceneId, SceneState state, const std::optional<QString>& reason);
+    // Puts one cell into a held scene state and commits.
+    void insertAsset(const QString& sceneId, const model::Asset& cell);
+    // Rebuilds the share program's lists from the held worlds that are not archived.
+    void refreshShareCache();
+
+    // --- loads (never throw) --------------------------------------------------------------------
+    QCoro::Task<void> loadOrganization(QString worldId);
+    QCoro::Task<void> persistWorld(QString worldId);
+    // Whether a world is due for a reload: never loaded, or more than 300 seconds ago.
+    bool isOrganizationStale(const QString& worldId) const;
+
+    // Bumped by clearData: work begun before it drops its answer.
+    std::uint64_t dataGeneration() const { return m_dataGeneration; }
+    QSet<QString>& pendingJobMutations() { return m_pendingJobMutations; }
+    loomwork::SceneSync& sceneSync() const { return *m_sceneSync; }
+    const DataStoreServices& services() const { return m_services; }
+
+  Q_SIGNALS:
+    void revisionChanged();
+    void currentOrganizationChanged();
+    void currentSceneChanged();
+    void localMacAssetIdChanged();
+    void isLoadingChanged();
+    void loadErrorChanged();
+    void sceneLoadErrorChanged();
+    void lastOrganizationsRefreshChanged();
+    void lastOrganizationRefreshChanged();
+    void pendingNewJobMessageChanged();
+    void unsentJobReturnedChanged();
+
+  private:
+    friend class WorldLoad;
+
+    QString currentOrganizationId() const {
+        return m_currentOrganization ? m_currentOrganization->id : QString();
+    }
+    QString currentSceneId() const { return m_currentScene ? m_currentScene->id : QString(); }
+    QString localMacAssetIdText() const { return m_localMacAssetId.value_or(QString()); }
+    QString loadErrorText() const { return m_loadError.value_or(QString()); }
+    QString sceneLoadErrorText() const { return m_sceneLoadError.value_or(QString()); }
+
+    void activateAccount(const QString& accountId);
+    void loadFromCacheSync();
+
+    DataStoreServices m_services;
+    QString m_revision;
+    StoreState m_state;
+    SceneLists m_lists{m_state};
+    std::optional<model::TKScene> m_currentOrganization;
+    std::optional<model::TKScene> m_currentScene;
+    std::optional<QString> m_localMacAssetId;
+    bool m_isLoading = false;
+    std::optional<QString> m_loadError;
+    std::optional<QString> m_sceneLoadError;
+    std::optional<model::TKDate> m_lastOrganizationsRefresh;
+    QHash<QString, model::TKDate> m_lastOrganizationRefresh;
+    std::unique_ptr<loomwork::SceneSync> m_sceneSync;
+    std::optional<model::WebViewMessage> m_pendingNewJobMessage;
+    std::optional<std::pair<QString, QUuid>> m_unsentJobReturned;
+    QSet<QString> m_pendingJobMutations;
+    std::uint64_t m_dataGeneration = 0;
+    std::unique_ptr<WorldLoad> m_worldLoad;
+};
+
+} // namespace tarvik::store

@@ -1,0 +1,131 @@
+#include "WorldLoad.h"
+
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+
+#include "api/APIError.h"
+#include "api/fetch/OrganizationFetch.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <optional>
+
+namespace tarvik::store {
+
+namespace {
+
+const QString kSource = QStringLiteral("DataStore");
+
+bool isCancel(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const api::TransferError& transfer) {
+        return transfer.kind() == api::TransferError::Kind::cancelled;
+    } catch (...) {
+        return false;
+    }
+}
+
+QHash<QString, model::SceneMember> keyed(const std::vector<model::SceneMember>& members) {
+    QHash<QString, model::SceneMember> map;
+    for (const auto& member : members)
+        map.insert(member.id, member);
+    return map;
+}
+
+} // namespace
+
+QCoro::Task<void> WorldLoad::load(QString worldId) {
+    if (m_loading.contains(worldId))
+        co_return;
+    m_loading.insert(worldId);
+    QPointer<DataStore> store(&m_store);
+    const auto generation = m_store.dataGeneration();
+
+    m_store.activateAccountForWorld(worldId);
+    const QString accountId = m_store.accountIdForScene(worldId);
+
+    std::optional<api::OrganizationFull> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await api::fetchOrganizationFull(m_store.services().api, worldId, true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!store)
+        co_return;
+    if (failure) {
+        if (!isCancel(failure)) {
+            model::logError(QStringLiteral("[DataStore] Failed to load organization ") + worldId +
+                                QStringLiteral(": ") + api::describeError(failure),
+                            api::describeError(failure), kSource);
+            if (generation == m_store.dataGeneration() && !m_store.m_state.worldList(worldId))
+                co_await fallBackToDisk(worldId, accountId);
+        }
+        if (store)
+            m_loading.remove(worldId);
+        co_return;
+    }
+    if (generation != m_store.dataGeneration()) {
+        // Signed out meanwhile: the answer belongs to an account that is gone.
+        m_loading.remove(worldId);
+        co_return;
+    }
+
+    model::TKScene world = answer->world;
+    world.accountId = accountId;
+    StoreState& state = m_store.m_state;
+    SceneState next = state.state(worldId) ? *state.state(worldId) : SceneState::listed(world);
+    next.scene = world;
+    next.members = keyed(answer->members);
+    state.putState(worldId, std::move(next));
+    state.mergeScenes(answer->scenes, accountId, worldId, true);
+    m_store.bumpRevision(QStringLiteral("loadOrganization(") + worldId.left(8) + QLatin1Char(')'));
+
+    co_await m_store.services().cache.saveOrganizationFull(world, answer->scenes, answer->members);
+    if (!store)
+        co_return;
+    m_store.setLastOrganizationRefresh(worldId, m_store.services().clock.now());
+    m_store.refreshShareCache();
+    m_loading.remove(worldId);
+}
+
+QCoro::Task<void> WorldLoad::fallBackToDisk(QString worldId, QString accountId) {
+    QPointer<DataStore> store(&m_store);
+    const auto generation = m_store.dataGeneration();
+    const std::optional<CachedWorld> cached = co_await m_store.services().cache.loadOrganizationFull(worldId);
+    if (!store || !cached || generation != m_store.dataGeneration())
+        co_return;
+    model::TKScene world = cached->organization;
+    world.accountId = accountId;
+    SceneState next = SceneState::listed(std::move(world));
+    next.members = keyed(cached->members);
+    StoreState& state = m_store.m_state;
+    state.putState(worldId, std::move(next));
+    state.mergeScenes(cached->scenes, accountId, worldId, true);
+    m_store.bumpRevision(QStringLiteral("loadOrganization(cache fallback)"));
+}
+
+QCoro::Task<void> WorldLoad::persist(QString worldId) {
+    QPointer<DataStore> store(&m_store);
+    const SceneState* held = m_store.state(worldId);
+    if (!held || !held->scene.isWorld())
+        co_return;
+    const model::TKScene world = held->scene;
+    std::vector<model::SceneMember> members;
+    for (const auto& member : held->members)
+        members.push_back(member);
+    const std::vector<model::TKScene> scenes = m_store.listedScenes(worldId);
+    co_await m_store.services().cache.saveOrganizationFull(world, scenes, std::move(members));
+    if (!store)
+        co_return;
+    co_await m_store.services().cache.saveOrganizations(m_store.rootScenes());
+    if (!store)
+        co_return;
+    m_store.refreshShareCache();
+}
+
+} // namespace tarvik::store

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "SceneState.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarvik::store {
+
+// The maps the data store holds: one state per world and scene, the ordered scene ids of each
+// world, and the pending invitations. Every write of the states or the lists, even one that leaves
+// them as they were or removes an id that is not held, raises `generation` by one (wrapping), which
+// is how the list cache learns that it is stale. Nothing here notifies or commits: the store's
+// operations do that once for all their writes.
+class StoreState {
+  public:
+    using PendingInvites = QHash<QString, QHash<QString, model::SceneMember>>;
+
+    const QHash<QString, SceneState>& sceneStates() const { return m_states; }
+    const QHash<QString, QStringList>& worldLists() const { return m_lists; }
+    const PendingInvites& pendingInvites() const { return m_invites; }
+    PendingInvites& pendingInvites() { return m_invites; }
+
+    const SceneState* state(const QString& id) const;
+    // The held state to change in place (one generation step), or nullptr.
+    SceneState* editState(const QString& id);
+    void putState(const QString& id, SceneState state);
+    void removeState(const QString& id);
+    const QStringList* worldList(const QString& worldId) const;
+    void putWorldList(const QString& worldId, QStringList ids);
+    void removeWorldList(const QString& worldId);
+
+    std::uint64_t generation() const { return m_generation; }
+    // For tests of the wrap-around.
+    void setGeneration(std::uint64_t generation) { m_generation = generation; }
+
+    // The held world record of a scene (the scene's own record when it is a world); nullptr when
+    // that world is not held.
+    const model::TKScene* worldOf(const model::TKScene& scene) const;
+
+    // Writes scene records that came from the server or the disk cache. Every record takes
+    // `accountId`; a held state keeps everything but its record, an unknown scene gets a listed
+    // state. With a world, its list is merged (replaced, or the incoming ids followed by the old
+    // archived ones) and the states of scenes that no list names any more are dropped.
+    void mergeScenes(std::vector<model::TKScene> scenes, const QString& accountId,
+                     const std::optional<QString>& worldId, bool replace);
+    // Moves a scene id out of every other world's list and appends it to the world's list, when
+    // that world has one.
+    void addToWorldList(const QString& sceneId, const QString& worldId);
+    // The account of a scene: its world's account, else its own, else `activeAccountId`, else empty.
+    QString accountIdForScene(const QString& sceneId, const std::optional<QString>& activeAccountId) const;
+
+    // Replaces the held worlds (all of them, or with `onlyAccount` those of that account) by
+    // `worlds`. Each replaced world comes back with a fresh state of its own; a world that is not
+    // listed again leaves with its list and the scenes only it listed. A world listed twice is held
+    // once, with the record listed last.
+    void replaceWorlds(const std::vector<model::TKScene>& worlds, const std::optional<QString>& onlyAccount);
+
+    // Empties the states, the lists and the pending invitations.
+    void clear();
+
+  private:
+    void step() { ++m_generation; }
+
+    QHash<QString, SceneState> m_states;
+    QHash<QString, QStringList> m_lists;
+    PendingInvites m_invites;
+    std::uint64_t m_generation = 0;
+};
+
+} // namespace tarvik::store

@@ -1,0 +1,150 @@
+#pragma once
+
+// A data store over real services: settings files and a cache folder in a temporary home, an
+// in-memory keychain, a manual clock and the fake workspace server as the account's server.
+
+#include "StoreFixture.h"
+
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+
+#include "api/APIService.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthKeys.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/TokenStore.h"
+#include "services/secrets/MemorySecretStore.h"
+#include "support/FakeServer.h"
+#include "support/WaitUntil.h"
+
+#include <QAbstractItemModelTester>
+#include <QEventLoop>
+
+#include <exception>
+#include <type_traits>
+
+namespace tarvik::store::testing {
+
+using tarvik::testing::FakeServer;
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+// Runs a task to its end on a nested event loop, so the main thread keeps serving timers and
+// replies meanwhile.
+template <class T> T runLoop(QCoro::Task<T>&& task) {
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto body = [&]() -> QCoro::Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = body();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+inline boost::json::object worldJSON(const char* id, const char* name) {
+    return {{"id", id},
+            {"name", name},
+            {"slug", id},
+            {"is_archived", false},
+            {"created_at", "2025-03-04T10:20:30.123Z"},
+            {"updated_at", "2025-03-05T11:00:00.000Z"}};
+}
+
+inline boost::json::object sceneJSON(const char* id, const char* name, const char* worldId) {
+    auto s = worldJSON(id, name);
+    s["description"] = "";
+    s["parent_id"] = worldId;
+    s["root_scene_id"] = worldId;
+    return s;
+}
+
+inline boost::json::object memberJSON(const char* id, const char* sceneId) {
+    return {{"id", id},
+            {"scene_id", sceneId},
+            {"user_id", "u-1"},
+            {"role", "admin"},
+            {"name", "Ada"},
+            {"invited_at", "2025-03-04T10:20:30.123Z"},
+            {"joined_at", "2025-03-04T10:20:30.123Z"}};
+}
+
+class DataStoreTest : public ::testing::Test {
+  protected:
+    QTemporaryDir home;
+    model::Settings shared{home.path(), model::Settings::Kind::shared};
+    model::Settings app{home.path(), model::Settings::Kind::app};
+    services::MemorySecretStore secrets;
+    services::TokenStore tokens{secrets, shared, app};
+    model::ManualClock clock;
+    FakeServer server;
+    std::shared_ptr<CapturedLog> log = std::make_shared<CapturedLog>();
+    std::unique_ptr<services::ServerConfig> config;
+    std::unique_ptr<services::AuthService> auth;
+    std::unique_ptr<api::APIService> api;
+    std::unique_ptr<CacheService> cache;
+    std::unique_ptr<DataStore> store;
+    std::vector<std::optional<QString>> themes;
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(server.start());
+        model::setLogSink(log);
+        shared.setText(services::ServerConfig::serverURLKey, serverURL());
+    }
+    void TearDown() override {
+        store.reset();
+        cache.reset();
+        model::setLogSink(nullptr);
+    }
+
+    QString serverURL() const { return server.baseUrl().toString(); }
+    QString accountOf(const char* userId) const { return serverURL() + QLatin1Char('|') + q(userId); }
+    QString cacheFolder() const { return home.path() + QStringLiteral("/cache"); }
+
+    void signIn(const char* userId, const char* token) {
+        const QString id = accountOf(userId);
+        secrets.put(services::authkeys::tokenKey(id), QByteArray(token));
+        secrets.put(services::authkeys::tokenKey(serverURL()), QByteArray(token));
+    }
+
+    // The store over everything that is in place now (its start-up reads the cache folder).
+    DataStore& start() {
+        config = std::make_unique<services::ServerConfig>(shared);
+        auth =
+            std::make_unique<services::AuthService>(*config, tokens, services::AuthHooks{}, nullptr, &clock);
+        api = std::make_unique<api::APIService>(*auth, clock);
+        cache = std::make_unique<CacheService>(std::make_shared<const CacheFolder>(cacheFolder(), clock));
+        store = std::make_unique<DataStore>(DataStoreServices{
+            *api, *cache, *config, *auth, tokens, clock, app,
+            [this](const std::optional<QString>& theme) { themes.push_back(theme); }, q("desk")});
+        return *store;
+    }
+
+    // A folder of its own for writing cache files before the store starts.
+    CacheFolder diskCache() const {
+        CacheFolder folder(cacheFolder(), clock);
+        folder.create();
+        return folder;
+    }
+};
+
+} // namespace tarvik::store::testing

@@ -1,0 +1,272 @@
+#include "DataStoreFixture.h"
+
+#include "store/models/SceneCellsModel.h"
+#include "store/models/SceneListModel.h"
+
+#include "services/auth/ShareCaches.h"
+
+#include <QSignalSpy>
+
+namespace tarvik::store::testing {
+namespace {
+
+using tarvik::testing::waitUntil;
+
+model::TKScene worldRecord(const char* id, const QString& account) {
+    auto w = scene(id, id);
+    w.accountId = account;
+    return w;
+}
+
+model::TKScene sceneIn(const char* id, const char* worldId) {
+    auto s = scene(id, id);
+    s.parentId = q(worldId);
+    s.rootSceneId = q(worldId);
+    return s;
+}
+
+bool logged(const CapturedLog& log, const QString& text) {
+    return !log.matching(text).empty();
+}
+
+TEST_F(DataStoreTest, StartUpHoldsTheCachedWorldsBeforeAnyRequest) {
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", accountOf("u1")), worldRecord("w2", {})});
+    auto member = testing::member("m1");
+    member.sceneId = q("s1");
+    folder.saveOrganizationFull(worldRecord("w1", {}), {sceneIn("s1", "w1"), sceneIn("s2", "w1")}, {member});
+    // A content file of a world that the list lacks: its scenes come, the world does not.
+    folder.saveOrganizationFull(worldRecord("w9", q("other|u")), {sceneIn("s9", "w9")}, {});
+
+    DataStore& s = start();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(s.worlds(false).size(), 2u);
+    ASSERT_EQ(s.scenesInWorld(q("w1"), false).size(), 2u);
+    EXPECT_EQ(s.scene(q("s1"))->accountId, accountOf("u1")); // the held world's account
+    EXPECT_EQ(s.members(q("s1")).size(), 1u);
+    EXPECT_FALSE(s.scene(q("w9")));
+    EXPECT_EQ(s.scene(q("s9"))->accountId, q("other|u"));
+    EXPECT_EQ(services::sharecache::storedWorlds(shared).size(), 2u);
+    EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(loadFromCacheSync: 5 scenes)")); }));
+}
+
+TEST_F(DataStoreTest, WorldLoadReplacesRecordsAndMembersAndKeepsLoadedContent) {
+    signIn("u1", "tok");
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", accountOf("u1"))});
+    folder.saveOrganizationFull(worldRecord("w1", {}), {sceneIn("s1", "w1"), sceneIn("old", "w1")}, {});
+    server.route("GET", q("/api/orgs/:id/full"), [](const Request&) {
+        auto w = worldJSON("w1", "Renamed world");
+        w["scenes"] =
+            boost::json::array{sceneJSON("s1", "Renamed scene", "w1"), sceneJSON("s3", "New", "w1")};
+        w["members"] = boost::json::array{memberJSON("m7", "w1")};
+        return Response::json(w);
+    });
+    DataStore& s = start();
+    s.insertAsset(q("s1"), asset("c1"));
+    QSignalSpy refreshed(&s, &DataStore::lastOrganizationRefreshChanged);
+
+    auto first = s.loadOrganization(q("w1"));
+    runLoop(s.loadOrganization(q("w1"))); // a second load while one runs returns at once
+    runLoop(std::move(first));
+
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/:id/full")).size(), 1);
+    EXPECT_EQ(server.requests().front().queryValue(q("includeArchived")), q("true"));
+    EXPECT_EQ(s.scene(q("w1"))->name, q("Renamed world"));
+    EXPECT_EQ(s.scene(q("s1"))->name, q("Renamed scene"));
+    EXPECT_EQ(s.assets(q("s1")).size(), 1u); // loaded content stays
+    EXPECT_FALSE(s.scene(q("old")));         // left the world
+    EXPECT_EQ(s.scene(q("s3"))->accountId, accountOf("u1"));
+    ASSERT_EQ(s.members(q("w1")).size(), 1u);
+    EXPECT_EQ(s.members(q("w1")).front().id, q("m7"));
+    EXPECT_EQ(refreshed.size(), 1);
+    EXPECT_FALSE(s.isOrganizationStale(q("w1")));
+    clock.advance(std::chrono::seconds(300));
+    EXPECT_FALSE(s.isOrganizationStale(q("w1")));
+    clock.setNow(model::TKDate::fromReference(clock.now().secondsSinceReferenceDate + 300.5));
+    EXPECT_TRUE(s.isOrganizationStale(q("w1")));
+
+    const auto copy = diskCache().loadOrganizationFull(q("w1"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->organization.accountId, accountOf("u1"));
+    ASSERT_EQ(copy->scenes.size(), 2u);
+    EXPECT_TRUE(copy->scenes[0].accountId.isEmpty());
+}
+
+TEST_F(DataStoreTest, FailedWorldLoadFallsBackToTheDiskCopyOnlyWithoutAHeldList) {
+    server.route("GET", q("/api/orgs/:id/full"),
+                 [](const Request&) { return Response::error(500, q("down")); });
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", accountOf("u1")), worldRecord("w2", accountOf("u1"))});
+    DataStore& s = start();
+    // w1's list is held (it has a content file); w2's is not.
+    s.mergeScenes({sceneIn("s1", "w1")}, accountOf("u1"), q("w1"), true);
+    folder.saveOrganizationFull(worldRecord("w2", {}), {sceneIn("s2", "w2")}, {});
+    const QString before = s.revision();
+
+    runLoop(s.loadOrganization(q("w1")));
+    EXPECT_EQ(s.revision(), before);
+    EXPECT_TRUE(logged(*log, q("Failed to load organization w1: ")));
+
+    runLoop(s.loadOrganization(q("w2")));
+    EXPECT_NE(s.revision(), before);
+    ASSERT_TRUE(s.scene(q("s2")));
+    EXPECT_EQ(s.scene(q("s2"))->accountId, accountOf("u1"));
+    EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(loadOrganization(cache fallback))")); }));
+    EXPECT_FALSE(s.lastOrganizationRefresh().contains(q("w2")));
+
+    const QString after = s.revision();
+    runLoop(s.loadOrganization(q("w3"))); // no disk copy: nothing changes
+    EXPECT_EQ(s.revision(), after);
+}
+
+TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
+    auto gate = server.gate();
+    server.route("GET", q("/api/orgs/:id/full"), [gate](const Request&) {
+        gate->wait();
+        auto w = worldJSON("w1", "Back");
+        w["scenes"] = boost::json::array{sceneJSON("s1", "Back", "w1")};
+        w["members"] = boost::json::array{};
+        return Response::json(w);
+    });
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", {})});
+    DataStore& s = start();
+    s.setPendingNewJobMessage(
+        model::WebViewMessage{q("m"), q("Hello"), {}, {}, {}, {}, {}, {}, {}, false, {}});
+    s.setLoadError(q("Earlier failure"));
+    s.pendingJobMutations().insert(q("j1"));
+
+    auto running = s.loadOrganization(q("w1"));
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    s.clearData();
+    EXPECT_TRUE(s.rootScenes().empty());
+    EXPECT_FALSE(s.pendingNewJobMessage());
+    EXPECT_FALSE(s.loadError());
+    EXPECT_TRUE(s.pendingJobMutations().isEmpty());
+
+    gate->open();
+    runLoop(std::move(running));
+    EXPECT_TRUE(s.rootScenes().empty()); // the signed-out account's world does not come back
+    EXPECT_FALSE(s.scene(q("s1")));
+    EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(clearData)")); }));
+}
+
+TEST_F(DataStoreTest, CurrentWorldSwitchesTheAccountAndAppliesItsTheme) {
+    DataStore& s = start();
+    QSignalSpy changed(&s, &DataStore::currentOrganizationChanged);
+    auto world = worldRecord("w1", accountOf("u2"));
+    world.theme = q("ocean");
+    s.setCurrentOrganization(world);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(config->activeAccountId(), accountOf("u2"));
+    EXPECT_EQ(themes.back(), q("ocean"));
+
+    world.name = q("Renamed");
+    world.theme.reset();
+    s.setCurrentOrganization(world); // same identity: no notice, but the theme step runs
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(s.currentOrganization()->name, q("Renamed"));
+    EXPECT_EQ(themes.size(), 2u);
+    EXPECT_EQ(themes.back(), std::nullopt);
+
+    s.setCurrentOrganization(worldRecord("w2", {})); // no account: the active one stays
+    EXPECT_EQ(config->activeAccountId(), accountOf("u2"));
+    s.setCurrentOrganization(std::nullopt);
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(themes.back(), std::nullopt);
+}
+
+TEST_F(DataStoreTest, TwoCommitsInOneTurnLogTheLaterRevision) {
+    DataStore& s = start();
+    s.bumpRevision(q("one"));
+    s.bumpRevision(q("two"));
+    const QString rev = s.revision().left(8);
+    EXPECT_EQ(s.revision().size(), 36);
+    EXPECT_EQ(s.revision(), s.revision().toUpper());
+    EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(two) rev=") + rev); }));
+    EXPECT_TRUE(logged(*log, q("commitUpdate(one) rev=") + rev));
+}
+
+TEST_F(DataStoreTest, WorldListModelFollowsTheStoreRowByRow) {
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", {}), worldRecord("w2", {})});
+    DataStore& s = start();
+    SceneListModel worlds(s);
+    QAbstractItemModelTester tester(&worlds, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(worlds.rowCount(), 2);
+    QSignalSpy reset(&worlds, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&worlds, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&worlds, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&worlds, &QAbstractItemModel::rowsRemoved);
+
+    auto renamed = worldRecord("w1", {});
+    renamed.name = q("Renamed");
+    s.mergeScenes({renamed}, {}, std::nullopt, false);
+    s.bumpRevision();
+    EXPECT_EQ(changed.size(), 1);
+
+    auto first = worldRecord("w0", {});
+    first.sortOrder = -1;
+    s.mergeScenes({first}, {}, std::nullopt, false);
+    s.bumpRevision();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(worlds.data(worlds.index(0), SceneListModel::IdRole), q("w0"));
+
+    s.clearData();
+    EXPECT_EQ(removed.size(), 1); // one run of rows
+    EXPECT_EQ(worlds.rowCount(), 0);
+    EXPECT_EQ(reset.size(), 0);
+}
+
+TEST_F(DataStoreTest, ModelsReorderAndFilterWithMovesNotResets) {
+    DataStore& s = start();
+    s.mergeScenes({worldRecord("w1", {})}, {}, std::nullopt, false);
+    auto a = sceneIn("a", "w1");
+    auto b = sceneIn("b", "w1");
+    b.sortOrder = 1;
+    s.mergeScenes({a, b}, {}, q("w1"), true);
+    s.bumpRevision();
+    SceneListModel scenes(s);
+    QAbstractItemModelTester tester(&scenes, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    scenes.setWorldId(q("w1"));
+    ASSERT_EQ(scenes.rowCount(), 2);
+    QSignalSpy moved(&scenes, &QAbstractItemModel::rowsMoved);
+    QSignalSpy removed(&scenes, &QAbstractItemModel::rowsRemoved);
+
+    b.sortOrder = -1;
+    s.mergeScenes({b}, {}, std::nullopt, false);
+    s.bumpRevision();
+    EXPECT_EQ(moved.size(), 1);
+    EXPECT_EQ(scenes.data(scenes.index(0), SceneListModel::IdRole), q("b"));
+
+    a.isArchived = true;
+    s.mergeScenes({a}, {}, std::nullopt, false);
+    s.bumpRevision();
+    EXPECT_EQ(removed.size(), 1);
+    scenes.setArchived(true);
+    ASSERT_EQ(scenes.rowCount(), 1);
+    EXPECT_EQ(scenes.data(scenes.index(0), SceneListModel::NameRole), q("a"));
+}
+
+TEST_F(DataStoreTest, CellsModelTellsOfEachCell) {
+    DataStore& s = start();
+    s.mergeScenes({sceneIn("s1", "w1")}, {}, std::nullopt, false);
+    SceneCellsModel cells(s);
+    QAbstractItemModelTester tester(&cells, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    cells.setSceneId(q("s1"));
+    ASSERT_TRUE(s.state(q("s1")));
+    QSignalSpy inserted(&cells, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&cells, &QAbstractItemModel::dataChanged);
+    s.insertAsset(q("s1"), asset("c1", "One"));
+    ASSERT_EQ(s.assets(q("s1")).size(), 1u);
+    s.insertAsset(q("s1"), asset("c2", "Two"));
+    EXPECT_EQ(inserted.size(), 2);
+    s.insertAsset(q("s1"), asset("c1", "Renamed"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.front().at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(cells.data(cells.index(0), SceneCellsModel::NameRole), q("Renamed"));
+}
+
+} // namespace
+} // namespace tarvik::store::testing
