@@ -138,6 +138,14 @@ std::vector<model::TKScene> DataStore::loadedWorlds() const {
     return m_lists.rootScenes();
 }
 
+std::vector<model::TKScene> DataStore::allScenes() const {
+    std::vector<model::TKScene> scenes;
+    scenes.reserve(static_cast<std::size_t>(m_state.sceneStates().size()));
+    for (const SceneState& held : m_state.sceneStates())
+        scenes.push_back(held.scene);
+    return scenes;
+}
+
 std::vector<model::SceneLayerInfo> DataStore::layers(const QString& sceneId) const {
     const SceneState* held = m_state.state(sceneId);
     return held ? held->layers : std::vector<model::SceneLayerInfo>{};

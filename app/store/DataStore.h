@@ -115,6 +115,8 @@ class DataStore final : public QObject {
     std::optional<model::TKScene> scene(const QString& sceneId) const;
     std::vector<model::Asset> assets(const QString& sceneId) const;
     std::vector<model::TKScene> loadedWorlds() const;
+    // The record of every held state, worlds included, in the map's order.
+    std::vector<model::TKScene> allScenes() const;
     std::vector<model::SceneLayerInfo> layers(const QString& sceneId) const;
     std::vector<model::SceneLayerDestination> layerDestinations(const QString& sceneId) const;
     std::vector<model::Job> allJobs() const;

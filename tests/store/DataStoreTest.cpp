@@ -1,5 +1,7 @@
 #include "DataStoreFixture.h"
 
+#include "store/hooks/StoreHooks.h"
+#include "store/hooks/StoreReader.h"
 #include "store/models/SceneCellsModel.h"
 #include "store/models/SceneListModel.h"
 
@@ -266,6 +268,62 @@ TEST_F(DataStoreTest, CellsModelTellsOfEachCell) {
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.front().at(0).toModelIndex().row(), 0);
     EXPECT_EQ(cells.data(cells.index(0), SceneCellsModel::NameRole), q("Renamed"));
+}
+
+} // namespace
+} // namespace tarvik::store::testing
+
+namespace tarvik::store::testing {
+namespace {
+
+TEST_F(DataStoreTest, AnUnchangedSceneIsStoredWithoutACommit) {
+    DataStore& s = start();
+    s.mergeScenes({sceneIn("s1", "w1")}, {}, std::nullopt, false);
+    SceneState next = *s.state(q("s1"));
+    next.assets.insert(q("c1"), asset("c1"));
+    const QString before = s.revision();
+    s.applySceneState(q("s1"), next, std::nullopt);
+    EXPECT_EQ(s.revision(), before);
+    EXPECT_EQ(s.assets(q("s1")).size(), 1u);
+    s.applySceneState(q("s1"), next, q("assets"));
+    EXPECT_NE(s.revision(), before);
+}
+
+TEST_F(DataStoreTest, ReaderAndLogFlagsSeeTheHeldWorlds) {
+    DataStore& s = start();
+    auto quiet = worldRecord("w1", {});
+    auto loud = worldRecord("w2", {});
+    loud.featureFlags.flags[q("debugLogging")] = true;
+    s.mergeScenes({quiet, loud}, {}, std::nullopt, false);
+    auto older = job("j1");
+    auto newer = job("j2");
+    newer.updatedAt = model::TKDate::fromReference(older.updatedAt.secondsSinceReferenceDate + 5);
+    SceneState withJobs = *s.state(q("w1"));
+    withJobs.jobs.insert(older.id, older);
+    withJobs.jobs.insert(newer.id, newer);
+    s.applySceneState(q("w1"), withJobs, q("jobs"));
+
+    StoreReader reader(s);
+    EXPECT_EQ(reader.sceneStateScenes().size(), 2u);
+    const auto jobs = reader.jobs(q("w1"));
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs.front().id, q("j2"));
+    EXPECT_TRUE(reader.jobs(q("nope")).empty());
+
+    StoreLogFlags flags(s);
+    EXPECT_TRUE(flags.debugLoggingEnabled()); // no current world: any world's flag
+    s.setCurrentOrganization(quiet);
+    EXPECT_FALSE(flags.debugLoggingEnabled());
+}
+
+TEST_F(DataStoreTest, SignOutHookEmptiesTheStore) {
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", {})});
+    DataStore& s = start();
+    const auto hooks = storeAuthHooks(s);
+    ASSERT_TRUE(hooks.clearStore);
+    hooks.clearStore();
+    EXPECT_TRUE(s.rootScenes().empty());
 }
 
 } // namespace

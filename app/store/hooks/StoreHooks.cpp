@@ -1,0 +1,18 @@
+#include "StoreHooks.h"
+
+#include "store/DataStore.h"
+
+#include <QPointer>
+
+namespace tarvik::store {
+
+services::AuthHooks storeAuthHooks(DataStore& store, services::AuthHooks others) {
+    QPointer<DataStore> target(&store);
+    others.clearStore = [target] {
+        if (target)
+            target->clearData();
+    };
+    return others;
+}
+
+} // namespace tarvik::store

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "services/auth/AuthService.h"
+
+namespace tarvik::store {
+
+class DataStore;
+
+// What sign-out and sign-in reach in the store: emptying it and loading the worlds again.
+services::AuthHooks storeAuthHooks(DataStore& store, services::AuthHooks others = {});
+
+} // namespace tarvik::store
