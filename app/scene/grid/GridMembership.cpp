@@ -1,0 +1,149 @@
+#include "GridMembership.h"
+
+#include "GridGeometry.h"
+#include "services/jobs/JobsService.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace tarvik::scene::grid {
+
+namespace {
+
+bool hasType(const model::Asset& a, const char16_t* type) {
+    return a.type && *a.type == QStringView(type);
+}
+
+std::vector<model::Asset> ofType(const std::vector<model::Asset>& assets, const char16_t* type) {
+    std::vector<model::Asset> out;
+    for (const auto& a : assets)
+        if (hasType(a, type))
+            out.push_back(a);
+    return out;
+}
+
+model::AssetViewConfig baseConfig(const model::Asset& asset) {
+    return asset.viewConfig.value_or(model::AssetViewConfig{});
+}
+
+} // namespace
+
+std::vector<model::Asset> scheduleAssets(const std::vector<model::Asset>& assets) {
+    return ofType(assets, kScheduleType);
+}
+
+std::vector<model::Asset> runnerAssets(const std::vector<model::Asset>& assets) {
+    return ofType(assets, kRunnerType);
+}
+
+namespace {
+
+using Positions = QHash<QString, qsizetype>;
+
+Positions positionsOf(const QStringList& order) {
+    Positions positions;
+    positions.reserve(order.size());
+    for (qsizetype i = order.size() - 1; i >= 0; --i)
+        positions.insert(order.at(i), i); // the first occurrence wins
+    return positions;
+}
+
+bool orderBefore(const model::Asset& a, const model::Asset& b, const Positions* local) {
+    const bool aIcon = tileSize(a) == model::WidgetSize::icon;
+    const bool bIcon = tileSize(b) == model::WidgetSize::icon;
+    if (aIcon != bIcon)
+        return !aIcon;
+    if (local) {
+        constexpr qsizetype unlisted = std::numeric_limits<qsizetype>::max();
+        return local->value(a.id, unlisted) < local->value(b.id, unlisted);
+    }
+    constexpr qint64 unordered = std::numeric_limits<qint64>::max();
+    auto sortOrder = [](const model::Asset& x) {
+        return x.viewConfig && x.viewConfig->sortOrder ? *x.viewConfig->sortOrder : unordered;
+    };
+    const qint64 sa = sortOrder(a);
+    const qint64 sb = sortOrder(b);
+    if (sa != sb)
+        return sa < sb;
+    return a.createdAt < b.createdAt;
+}
+
+} // namespace
+
+bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional<QStringList>& localOrder) {
+    if (!localOrder)
+        return orderBefore(a, b, nullptr);
+    const Positions positions = positionsOf(*localOrder);
+    return orderBefore(a, b, &positions);
+}
+
+std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
+                                     const std::optional<QStringList>& localOrder) {
+    std::vector<model::Asset> out;
+    out.reserve(assets.size());
+    for (const auto& a : assets)
+        if (!hasType(a, kScheduleType) && !hasType(a, kRunnerType))
+            out.push_back(a);
+    const std::optional<Positions> positions =
+        localOrder ? std::optional<Positions>(positionsOf(*localOrder)) : std::nullopt;
+    const Positions* local = positions ? &*positions : nullptr;
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const model::Asset& a, const model::Asset& b) { return orderBefore(a, b, local); });
+    return out;
+}
+
+QStringList assetIds(const std::vector<model::Asset>& assets) {
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(assets.size()));
+    for (const auto& a : assets)
+        ids.append(a.id);
+    return ids;
+}
+
+bool isLastAsset(const QString& id, const std::vector<model::Asset>& assets) {
+    return !assets.empty() && assets.back().id == id;
+}
+
+std::optional<QString> annotationLabel(const model::Asset& asset,
+                                       const std::vector<model::AnchorRef>& anchors) {
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const auto& a = anchors[i];
+        if (a.assetId == asset.id && !a.anchor)
+            return a.name ? *a.name : services::letterLabel(static_cast<qint64>(i));
+    }
+    return std::nullopt;
+}
+
+std::map<QString, QString> badgeLabels(const std::map<QString, QString>& annotatedItemLabels,
+                                       const std::vector<model::AnchorRef>& anchors) {
+    std::map<QString, QString> labels = annotatedItemLabels;
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const auto& a = anchors[i];
+        if (!a.anchor)
+            labels[a.assetId] = a.name ? *a.name : services::letterLabel(static_cast<qint64>(i));
+    }
+    return labels;
+}
+
+model::AssetViewConfig withSize(const model::Asset& asset, qint64 columns, qint64 rows) {
+    auto c = baseConfig(asset);
+    c.widgetSize = columns;
+    c.widgetRows = rows;
+    return c;
+}
+
+model::AssetViewConfig withHideTitle(const model::Asset& asset, bool hideTitle) {
+    auto c = baseConfig(asset);
+    c.hideTitle = hideTitle;
+    return c;
+}
+
+model::AssetViewConfig withInteractive(const model::Asset& asset, bool interactive) {
+    auto c = baseConfig(asset);
+    c.interactive = interactive;
+    return c;
+}
+
+} // namespace tarvik::scene::grid

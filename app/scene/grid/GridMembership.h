@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/assets/Asset.h"
+#include "model/assets/AssetViewConfig.h"
+#include "model/workspace/ScheduleConfig.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarvik::scene::grid {
+
+inline constexpr char16_t kScheduleType[] = u"tarvik/schedule";
+inline constexpr char16_t kRunnerType[] = u"tarvik/runner";
+
+// Which of a group's cells the grid shows and in which order. Schedules and runners are shown
+// elsewhere; every other cell (one without a type too) is a grid item.
+std::vector<model::Asset> scheduleAssets(const std::vector<model::Asset>& assets);
+std::vector<model::Asset> runnerAssets(const std::vector<model::Asset>& assets);
+
+// Icons after every larger tile; then the local order while a drag holds one (ids not in it after
+// the listed ones), else by sort order (cells without one last) and then by creation date. Stable.
+std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
+                                     const std::optional<QStringList>& localOrder);
+bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional<QStringList>& localOrder);
+
+QStringList assetIds(const std::vector<model::Asset>& assets);
+// True when the list is not empty and its last cell has this id.
+bool isLastAsset(const QString& id, const std::vector<model::Asset>& assets);
+
+// A cell's annotation badge: the name of the first whole-cell anchor on it, else the letter of that
+// anchor's position ("A", "B", … "AA"); none without such an anchor.
+std::optional<QString> annotationLabel(const model::Asset& asset,
+                                       const std::vector<model::AnchorRef>& anchors);
+// The labels the annotation overlay draws: the item labels, then one per whole-cell anchor (a
+// later anchor on the same cell replaces an earlier one).
+std::map<QString, QString> badgeLabels(const std::map<QString, QString>& annotatedItemLabels,
+                                       const std::vector<model::AnchorRef>& anchors);
+
+// The view configuration a tile's controls send: the cell's own (1 × 1 and nothing else when it
+// has none) with one change.
+model::AssetViewConfig withSize(const model::Asset& asset, qint64 columns, qint64 rows);
+model::AssetViewConfig withHideTitle(const model::Asset& asset, bool hideTitle);
+model::AssetViewConfig withInteractive(const model::Asset& asset, bool interactive);
+
+} // namespace tarvik::scene::grid
