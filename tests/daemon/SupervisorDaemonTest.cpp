@@ -13,16 +13,13 @@ using namespace std::chrono_literals;
 using tarvikd::test::count_of;
 using tarvikd::test::DaemonProcess;
 
+// PORT and TARVIKD_CHILD_PORT, each held for the test.
 struct Ports {
-    std::uint16_t port, child;
+    tarvikd::test::ReservedPort front, back;
+    const std::uint16_t port = front.port(), child = back.port();
 };
 
-Ports ports() {
-    const auto [a, b] = tarvikd::test::free_ports();
-    return {a, b};
-}
-
-std::map<std::string, std::string> env_for(Ports p, std::map<std::string, std::string> more = {}) {
+std::map<std::string, std::string> env_for(const Ports& p, std::map<std::string, std::string> more = {}) {
     more["PORT"] = std::to_string(p.port);
     more["TARVIKD_CHILD_PORT"] = std::to_string(p.child);
     return more;
@@ -33,7 +30,7 @@ int exit_code(std::optional<int> status) {
 }
 
 TEST(SupervisorDaemon, DrainThenGraceKillsAChildThatIgnoresTerm) {
-    const auto p = ports();
+    const Ports p;
     DaemonProcess daemon({"--", TARVIKD_TEST_CHILD, "echo", "--ignore-term"},
                          env_for(p, {{"TARVIKD_DRAIN_SECS", "1"}, {"TARVIKD_GRACE_SECS", "2"}}));
     ASSERT_TRUE(daemon.wait_for_text("echo: listening"));
@@ -80,7 +77,7 @@ TEST(SupervisorDaemon, DrainThenGraceKillsAChildThatIgnoresTerm) {
 }
 
 TEST(SupervisorDaemon, SigintWithoutConnectionsStopsTheChildAtOnce) {
-    const auto p = ports();
+    const Ports p;
     DaemonProcess daemon({"--", TARVIKD_TEST_CHILD, "echo"}, env_for(p, {{"TARVIKD_GRACE_SECS", "60"}}));
     ASSERT_TRUE(daemon.wait_for_text("echo: listening"));
     const auto t0 = std::chrono::steady_clock::now();
@@ -99,7 +96,7 @@ TEST(SupervisorDaemon, SigintWithoutConnectionsStopsTheChildAtOnce) {
 }
 
 TEST(SupervisorDaemon, ClientIsHeldAcrossAChildRestart) {
-    const auto p = ports();
+    const Ports p;
     DaemonProcess daemon({"--", TARVIKD_TEST_CHILD, "echo"}, env_for(p, {{"TARVIKD_GRACE_SECS", "2"}}));
     ASSERT_TRUE(daemon.wait_for_text("echo: listening"));
     const int before = tarvikd::test::connect_to(p.port);
@@ -162,7 +159,7 @@ TEST(SupervisorDaemon, RuntimeThatCannotBeBuiltIsFatal) {
 #endif
     if (!std::filesystem::exists("/usr/bin/prlimit"))
         GTEST_SKIP() << "prlimit is not installed";
-    const auto p = ports();
+    const Ports p;
     DaemonProcess daemon(
         {"--stack=1073741824", "--as=1073741824", TARVIKD_BINARY, "--", TARVIKD_TEST_CHILD, "echo"},
         env_for(p), "/usr/bin/prlimit");
@@ -214,7 +211,7 @@ TEST(SupervisorDaemon, RealOutOfMemoryKillIsClassifiedAsSuch) {
     MemoryGroup group(64u << 20);
     if (!group.usable())
         GTEST_SKIP() << "no writable memory control group (version 1 or 2) on this machine";
-    const auto p = ports();
+    const Ports p;
     {
         // The daemon joins the group before it starts, so it and its child share the limit.
         const std::string script =

@@ -47,6 +47,7 @@ struct Supervision : ::testing::Test {
     asio::cancellation_signal cancel;
     std::shared_ptr<tarvikd::SupervisorState> state = std::make_shared<tarvikd::SupervisorState>();
     std::atomic<bool> ended{false};
+    tarvikd::test::ReservedPort child_port;
     asio::strand<asio::io_context::executor_type> strand = asio::make_strand(rt.io());
 
     void SetUp() override {
@@ -62,7 +63,7 @@ struct Supervision : ::testing::Test {
     void start(std::vector<std::string> command) {
         tarvikd::DaemonConfig config;
         config.child_command = std::move(command);
-        config.child_port = tarvikd::test::free_port();
+        config.child_port = child_port.port();
         asio::co_spawn(
             strand, tarvikd::supervise_child(rt.context, config, state),
             asio::bind_cancellation_slot(cancel.slot(), [this](std::exception_ptr) { ended = true; }));

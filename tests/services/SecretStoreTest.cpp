@@ -99,7 +99,8 @@ class ScriptedKeychain final : public KeychainJobs {
     int m_started = 0;
 };
 
-// Runs `call` and returns how long it took.
+// Runs `call` and returns how long it took. A call that waits lasts at least kWait, so "did not
+// wait" is checked against kWait itself, the widest margin a busy machine can be given.
 template <class F> std::chrono::milliseconds timed(F&& call) {
     const auto start = std::chrono::steady_clock::now();
     call();
@@ -136,14 +137,14 @@ TEST(KeychainSecretStoreTest, OnlyTheFirstCallWaitsForAStuckJob) {
 
     // While that job has not ended, a read neither waits nor queues a job behind it.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_LT(timed([&] { read = store.read(kKey); }), kWait / 2);
+        EXPECT_LT(timed([&] { read = store.read(kKey); }), kWait);
         EXPECT_EQ(read.status, SecretRead::Status::timedOut);
     }
     EXPECT_EQ(keychain.started(), startedBefore);
 
     // A write or a remove is started, to land later, but not waited for.
     SecretWrite written;
-    EXPECT_LT(timed([&] { written = store.write(kKey, "new"); }), kWait / 2);
+    EXPECT_LT(timed([&] { written = store.write(kKey, "new"); }), kWait);
     EXPECT_EQ(written.status, SecretWrite::Status::timedOut);
     EXPECT_EQ(keychain.started(), startedBefore + 1);
 

@@ -81,17 +81,26 @@ inline bool eventually(const std::function<bool()>& done, std::chrono::milliseco
     return done();
 }
 
-using loopback::free_port;
+// A loopback port held for the whole test: bound with address reuse and never listened on. The
+// program under test binds and listens on it (with address reuse, as tarvikd and the test child do),
+// while no other program can take it in between, as it could a port picked and released.
+class ReservedPort {
+  public:
+    ReservedPort()
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        const int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        port_ = loopback::bind_any_port(fd_);
+    }
+    ~ReservedPort() { ::close(fd_); }
+    ReservedPort(const ReservedPort&) = delete;
+    ReservedPort& operator=(const ReservedPort&) = delete;
+    std::uint16_t port() const { return port_; }
 
-// Two distinct free ports, as PORT and TARVIKD_CHILD_PORT (both bound at once, then released).
-inline std::pair<std::uint16_t, std::uint16_t> free_ports() {
-    const int a = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int b = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const std::pair ports{loopback::bind_any_port(a), loopback::bind_any_port(b)};
-    ::close(a);
-    ::close(b);
-    return ports;
-}
+  private:
+    int fd_;
+    std::uint16_t port_ = 0;
+};
 
 // A blocking loopback client socket with 15 s send and receive time-outs; -1 when the connect fails.
 inline int connect_to(std::uint16_t port) {
