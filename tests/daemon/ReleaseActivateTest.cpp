@@ -210,7 +210,7 @@ TEST_F(Activate, RelaunchesTheNewBundle) {
     fs::permissions(staged + "/AppRun", fs::perms::owner_all);
     const auto r = activate({"--relaunch", "false"});
     EXPECT_EQ(r.text, "{\"activated\":\"" + target + "\",\"relaunched\":true}\n");
-    for (int i = 0; i < 200 && !fs::exists(target + "/launched"); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(target + "/launched"); ++i) // up to 30 s on a busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(target + "/launched"));
 

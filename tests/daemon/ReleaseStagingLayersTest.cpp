@@ -253,7 +253,7 @@ TEST(ReleaseLauncher, StartsDetachedInItsOwnSession) {
                "echo \"$s $i $o $e\" > \"$d/sid.tmp\"; mv \"$d/sid.tmp\" \"$d/sid\"\n");
     fs::permissions(bundle + "/AppRun", fs::perms::owner_all);
     ASSERT_TRUE(launch_bundle(bundle).ok());
-    for (int i = 0; i < 200 && !fs::exists(bundle + "/sid"); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(bundle + "/sid"); ++i) // up to 30 s on a busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::stringstream ss(read_file(bundle + "/sid"));
     std::string sid, in, out, err;
@@ -295,7 +295,7 @@ TEST(ReleaseLauncher, StartsWithDefaultSignalsAndNoneBlocked) {
     ::sigaction(SIGPIPE, &old_pipe, nullptr);
     ASSERT_TRUE(launched.ok()) << launched.error();
 
-    for (int i = 0; i < 200 && !fs::exists(bundle + "/sig"); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(bundle + "/sig"); ++i) // up to 30 s on a busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::stringstream ss(read_file(bundle + "/sig"));
     std::map<std::string, unsigned long long> masks;

@@ -1,52 +1,27 @@
 // The service clients against the seeded development server: what it serves for a person clicking
 // through the application must read as the clients read a real server.
 #include "api/APIService.h"
-#include "api/APITestSupport.h"
 #include "api/AssetTypesEndpoint.h"
+#include "api/DevServerFixture.h"
 #include "services/github/GitHubService.h"
 #include "services/icons/IconService.h"
 #include "services/jobs/JobsService.h"
 #include "services/upload/UploadService.h"
-
-#include "DevServer.h"
 
 #include <gtest/gtest.h>
 
 namespace tarvik::services::test {
 namespace {
 
-using api::test::FakeEnvironment;
 using api::test::finish;
-using api::test::LogCapture;
 
-class DevServerServicesTest : public ::testing::Test {
+class DevServerServicesTest : public api::test::DevServerFixture {
   protected:
-    void SetUp() override {
-        dev = std::make_unique<devserver::DevServer>(
-            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
-        ASSERT_TRUE(dev->start());
-        env.serverURL = dev->server().baseUrl().toString();
-        env.token = QString::fromUtf8(dev->auth().validToken());
-        logs = std::make_shared<LogCapture>();
-        model::setLogSink(logs);
-        api = std::make_unique<api::APIService>(env, clock);
-    }
-    void TearDown() override {
-        clock.advance(std::chrono::hours(1));
-        api.reset();
-        model::setLogSink(nullptr);
-    }
     QString token() const { return *env.token; }
-
-    std::unique_ptr<devserver::DevServer> dev;
-    FakeEnvironment env;
-    model::ManualClock clock;
-    std::shared_ptr<LogCapture> logs;
-    std::unique_ptr<api::APIService> api;
 };
 
 TEST_F(DevServerServicesTest, SeededJobsAndSchedules) {
-    JobsService jobs(*api);
+    JobsService jobs(*service);
     // A seeded job of a scene, messages included; one without a user is the signed-in user's.
     auto job = finish(jobs.fetchJob(QStringLiteral("j-launch-metrics"), token()));
     ASSERT_TRUE(job->value) << api::describeError(job->error).toStdString();
@@ -72,7 +47,7 @@ TEST_F(DevServerServicesTest, SeededJobsAndSchedules) {
 }
 
 TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
-    UploadService uploads(*api);
+    UploadService uploads(*service);
     auto first =
         finish(uploads.uploadData("picture bytes", QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
                                   QStringLiteral("s-launch"), std::nullopt, token()));
@@ -89,7 +64,7 @@ TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
 }
 
 TEST_F(DevServerServicesTest, GitHubIconsAndAssetTypesComeFromTheSeed) {
-    GitHubService github(*api);
+    GitHubService github(*service);
     auto hits = finish(github.searchUsers(QStringLiteral("GRAC"), 10));
     ASSERT_TRUE(hits->value) << api::describeError(hits->error).toStdString();
     ASSERT_EQ(hits->value->size(), 2u);
@@ -99,13 +74,13 @@ TEST_F(DevServerServicesTest, GitHubIconsAndAssetTypesComeFromTheSeed) {
     EXPECT_EQ(grace->value->name, QStringLiteral("Grace Hopper"));
     EXPECT_EQ(grace->value->publicRepos, 12);
 
-    auto icons = finish(fetchIcons(*api));
+    auto icons = finish(fetchIcons(*service));
     ASSERT_TRUE(icons->value) << api::describeError(icons->error).toStdString();
     ASSERT_TRUE(icons->value->sceneIcons);
     EXPECT_EQ(icons->value->sceneIcons->size(), 2u);
     EXPECT_EQ(icons->value->tintColors.size(), 4u);
 
-    auto providers = finish(api::fetchAssetTypes(*api));
+    auto providers = finish(api::fetchAssetTypes(*service));
     ASSERT_TRUE(providers->value) << api::describeError(providers->error).toStdString();
     ASSERT_EQ(providers->value->size(), 2u);
     EXPECT_EQ((*providers->value)[0].assetTypes.size(), 2u);
