@@ -161,21 +161,20 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
         SplicePipe* pipe = lease ? lease->get() : nullptr;
         if (!pipe) {
             lease.reset();
-            // Plain system calls on the non-blocking sockets, waiting only when one would block:
-            // a small request costs one wake-up, one read and one write.
-            const ssize_t n = ::recv(from.native_handle(), buffer.data(), buffer.size(), 0);
-            if (n < 0) {
-                if (errno == EAGAIN)
-                    co_await from.async_wait(tcp::socket::wait_read, asio::use_awaitable);
-                else if (errno != EINTR)
-                    throw_errno(errno);
-                continue;
-            }
-            if (n == 0) {
+            // The read goes through the reactor, which tries it at once and otherwise queues it on
+            // the socket's standing registration; a bare readiness wait would re-arm the socket
+            // with one more system call every time. The write is a plain non-blocking send,
+            // waiting only when the socket's buffer is full.
+            boost::system::error_code ec;
+            const std::size_t n = co_await from.async_read_some(
+                asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+            if (ec == asio::error::eof) {
                 end_of_input(to);
                 co_return;
             }
-            const auto size = static_cast<std::size_t>(n);
+            if (ec)
+                throw boost::system::system_error(ec);
+            const std::size_t size = n;
             for (std::size_t sent = 0; sent < size;) {
                 const ssize_t w = ::send(to.native_handle(), buffer.data() + sent, size - sent, MSG_NOSIGNAL);
                 if (w >= 0)
