@@ -5,15 +5,6 @@
 
 namespace tarvik::api {
 
-const char* DescribedError::what() const noexcept {
-    try {
-        m_what = errorDescription().toUtf8();
-    } catch (...) {
-        return "error";
-    }
-    return m_what.constData();
-}
-
 TransferError::TransferError(Kind kind, QNetworkReply::NetworkError code, QString description)
     : m_kind(kind)
     , m_code(code)

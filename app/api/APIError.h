@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/core/DescribedError.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QString>
@@ -10,15 +12,8 @@
 
 namespace tarvik::api {
 
-// An error that screens can show: its description is the text meant for the user.
-class DescribedError : public std::exception {
-  public:
-    virtual QString errorDescription() const = 0;
-    const char* what() const noexcept override;
-
-  private:
-    mutable QByteArray m_what;
-};
+// The base of errors a screen shows (defined with the records, so every layer shares it).
+using DescribedError = model::DescribedError;
 
 // A transfer that did not give an answer: no connection, a time-out, a TLS failure, or a cancel by
 // the caller. Requests pass it on unchanged; the cancel is kept apart from the time-out because later

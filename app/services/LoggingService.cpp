@@ -22,6 +22,10 @@
 namespace tarvik::services {
 
 namespace {
+LoggingService* g_shared = nullptr;
+} // namespace
+
+namespace {
 
 constexpr int kUploadTimeoutMs = 60'000;
 constexpr int kProbeTimeoutMs = 5'000;
@@ -86,12 +90,9 @@ QString formatLogLine(const QDateTime& time, model::LogLevel level, const QStrin
     return line;
 }
 
-LoggingService::LoggingService(QObject* parent)
-    : LoggingService(Options{}, parent) {}
-
 LoggingService::LoggingService(Options options, QObject* parent)
     : QObject(parent)
-    , m_settings(options.sharedDefaults ? options.sharedDefaults : &model::Settings::shared())
+    , m_settings(options.sharedDefaults)
     , m_clock(options.clock ? options.clock : &model::Clock::system())
     , m_monitor(options.monitor ? std::move(options.monitor) : std::make_unique<SystemNetworkMonitor>())
     , m_lineWriter(options.lineWriter ? std::move(options.lineWriter) : LineWriter(writeSyslog))
@@ -118,13 +119,17 @@ LoggingService::LoggingService(Options options, QObject* parent)
 
 LoggingService::~LoggingService() {
     *m_alive = false;
+    if (g_shared == this)
+        g_shared = nullptr;
     if (model::logSink().get() == static_cast<model::LogSink*>(this))
         model::setLogSink(nullptr);
 }
 
-LoggingService& LoggingService::shared() {
-    static LoggingService* instance = new LoggingService();
-    return *instance;
+LoggingService* LoggingService::shared() {
+    return g_shared;
+}
+void LoggingService::setShared(LoggingService* service) {
+    g_shared = service;
 }
 
 void LoggingService::setAccountProvider(std::shared_ptr<LogAccountProvider> provider) {

@@ -80,7 +80,7 @@ class LoggingService : public QObject, public model::LogSink {
     using LineWriter = std::function<void(const QString& line)>;
 
     struct Options {
-        model::Settings* sharedDefaults = nullptr; // Settings::shared() when null
+        model::Settings* sharedDefaults = nullptr; // required: the shared settings file
         model::Clock* clock = nullptr;             // Clock::system() when null
         std::unique_ptr<NetworkMonitor> monitor;   // SystemNetworkMonitor when null
         LineWriter lineWriter;                     // syslog(3) when empty
@@ -94,12 +94,12 @@ class LoggingService : public QObject, public model::LogSink {
     // more (the oldest entries go first), also while offline.
     static constexpr std::size_t maxPendingLogs = 100;
 
-    explicit LoggingService(QObject* parent = nullptr);
     explicit LoggingService(Options options, QObject* parent = nullptr);
     ~LoggingService() override;
 
-    // The process-wide instance, made on first use on the main thread.
-    static LoggingService& shared();
+    // The instance the application installed (nullptr before).
+    static LoggingService* shared();
+    static void setShared(LoggingService* service);
 
     // The application passes an AuthLogAccountProvider over its authentication service; with no
     // provider there is nobody to upload as, and every flush drops the queue.

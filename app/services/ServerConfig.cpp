@@ -27,10 +27,6 @@ QString ServerConfig::currentServerURL(const Settings& defaults) {
     return *url;
 }
 
-QString ServerConfig::currentServerURL() {
-    return currentServerURL(Settings::shared());
-}
-
 std::vector<ServerAccount> ServerConfig::storedAccounts(const Settings& defaults) {
     const auto bytes = defaults.data(accountsKey);
     if (!bytes)
@@ -40,10 +36,6 @@ std::vector<ServerAccount> ServerConfig::storedAccounts(const Settings& defaults
     } catch (const model::DecodingError&) {
         return {};
     }
-}
-
-std::vector<ServerAccount> ServerConfig::storedAccounts() {
-    return storedAccounts(Settings::shared());
 }
 
 QString ServerConfig::serverKey(const QString& text) {
@@ -84,9 +76,15 @@ ServerConfig::ServerConfig(Settings& sharedDefaults, QObject* parent)
     m_defaults.setText(activeServerKey, m_activeServerURL);
 }
 
-ServerConfig& ServerConfig::shared() {
-    static ServerConfig* instance = new ServerConfig(Settings::shared());
-    return *instance;
+namespace {
+ServerConfig* g_shared = nullptr;
+} // namespace
+
+ServerConfig* ServerConfig::shared() {
+    return g_shared;
+}
+void ServerConfig::setShared(ServerConfig* config) {
+    g_shared = config;
 }
 
 std::optional<ServerAccount> ServerConfig::account(const QString& id) const {

@@ -34,18 +34,17 @@ class ServerConfig : public QObject {
     // Runs the start-up steps against the given shared settings file.
     explicit ServerConfig(model::Settings& sharedDefaults, QObject* parent = nullptr);
 
-    // The process-wide instance over Settings::shared(), made on first use. Main thread only.
-    static ServerConfig& shared();
+    // The instance the application installed (nullptr before). Main thread only.
+    static ServerConfig* shared();
+    static void setShared(ServerConfig* config);
 
     // --- static, any thread ---
     // The compiled-in server address (https, no trailing "/").
     static QString defaultServerURL();
     // The base URL every request uses, read from the file on every call.
     static QString currentServerURL(const model::Settings& sharedDefaults);
-    static QString currentServerURL();
     // The stored account list; empty when missing or unreadable.
     static std::vector<ServerAccount> storedAccounts(const model::Settings& sharedDefaults);
-    static std::vector<ServerAccount> storedAccounts();
     // 12 lower-case hex digits: the first 6 bytes of the SHA-256 of the UTF-8 text, unchanged.
     static QString serverKey(const QString& text);
     // The part of an account id before its first "|" (the whole id without a bar); the default

@@ -190,9 +190,11 @@ TEST(JobsResponsesBody, KeysFollowTheArguments) {
          R"({"scene_id":"s","input":" hi ","stream":false,"files":[{"url":"https://f/u1"},{"url":"https://f/u2"}],"anchors":[{"asset_id":"c1"}]})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(json(JobsService::responsesBody(QStringLiteral(" hi "), QStringLiteral("s"), c.urls, c.refs,
-                                                  c.model, c.effort, c.selected, c.anchors)),
-                  c.body)
+        EXPECT_EQ(
+            json(JobsService::responsesBody(NewJob{QStringLiteral(" hi "), std::nullopt, c.urls, c.refs,
+                                                   c.model, c.effort, c.selected, c.anchors, std::nullopt},
+                                            QStringLiteral("s"))),
+            c.body)
             << c.name;
 }
 

@@ -20,9 +20,12 @@ class JobsServiceTest : public ServiceFixture {
 
     QCoro::Task<QString> startJob(std::optional<QString> sceneId,
                                   std::optional<SchedulePayload> schedule = {}) {
-        return jobs->createJob(QStringLiteral("Summarise the week"), std::move(sceneId), {}, {},
-                               QStringLiteral("agent-1"), std::nullopt, {}, std::nullopt, std::move(schedule),
-                               token());
+        NewJob job;
+        job.input = QStringLiteral("Summarise the week");
+        job.sceneId = std::move(sceneId);
+        job.model = QStringLiteral("agent-1");
+        job.schedule = std::move(schedule);
+        return jobs->createJob(std::move(job), token());
     }
 
     template <class O> static std::optional<JobsServiceError> serviceError(const O& outcome) {
@@ -77,11 +80,17 @@ TEST_F(JobsServiceTest, AScheduledJobBecomesASubscriptionWithoutTheJobOnlyKeys) 
     for (const auto& [schedule, prompt] :
          {std::pair{withoutPrompt, "Summarise the week"}, std::pair{withPrompt, "Check the inbox"}}) {
         server.clearRequests();
-        auto outcome = finish(jobs->createJob(
-            QStringLiteral("Summarise the week"), QStringLiteral("scene-1"), {QStringLiteral("https://f/x")},
-            {}, QStringLiteral("agent-1"), QStringLiteral("high"), {QStringLiteral("c1")},
-            std::vector<model::AnchorRef>{{QStringLiteral("c1"), std::nullopt, std::nullopt, std::nullopt}},
-            schedule, token()));
+        NewJob job;
+        job.input = QStringLiteral("Summarise the week");
+        job.sceneId = QStringLiteral("scene-1");
+        job.fileUrls = {QStringLiteral("https://f/x")};
+        job.model = QStringLiteral("agent-1");
+        job.reasoningEffort = QStringLiteral("high");
+        job.selectedAssetIds = {QStringLiteral("c1")};
+        job.anchors =
+            std::vector<model::AnchorRef>{{QStringLiteral("c1"), std::nullopt, std::nullopt, std::nullopt}};
+        job.schedule = schedule;
+        auto outcome = finish(jobs->createJob(std::move(job), token()));
         ASSERT_TRUE(outcome->value) << api::describeError(outcome->error).toStdString();
         EXPECT_TRUE(outcome->value->startsWith(QStringLiteral("sub_")));
         EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/v1/responses")).isEmpty());

@@ -10,9 +10,15 @@ AssetTypeRegistry::AssetTypeRegistry(std::shared_ptr<AssetTypeSource> source, QO
     : QObject(parent)
     , m_source(std::move(source)) {}
 
-AssetTypeRegistry& AssetTypeRegistry::shared() {
-    static auto* instance = new AssetTypeRegistry();
-    return *instance;
+namespace {
+AssetTypeRegistry* g_shared = nullptr;
+} // namespace
+
+AssetTypeRegistry* AssetTypeRegistry::shared() {
+    return g_shared;
+}
+void AssetTypeRegistry::setShared(AssetTypeRegistry* registry) {
+    g_shared = registry;
 }
 
 void AssetTypeRegistry::setProviders(ProviderDefinitionList providers) {

@@ -31,7 +31,9 @@ class AssetTypeRegistry : public QObject {
     explicit AssetTypeRegistry(std::shared_ptr<AssetTypeSource> source = {}, QObject* parent = nullptr);
 
     // Made on first use and kept for the whole run; the API client installs its source.
-    static AssetTypeRegistry& shared();
+    // The instance the application installed (nullptr before).
+    static AssetTypeRegistry* shared();
+    static void setShared(AssetTypeRegistry* registry);
     void setSource(std::shared_ptr<AssetTypeSource> source) { m_source = std::move(source); }
 
     const ProviderDefinitionList& providers() const { return m_providers; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProviderDefinition.h"
+#include "model/core/DescribedError.h"
 
 #include <QString>
 
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace tarvik::model {
-
-// A failure whose text is fit to show the user ("Invalid response from server").
-class UserFacingError : public std::runtime_error {
-  public:
-    explicit UserFacingError(const QString& description)
-        : std::runtime_error(description.toStdString())
-        , m_description(description) {}
-    const QString& description() const { return m_description; }
-
-  private:
-    QString m_description;
-};
 
 // Where the asset type registry gets the server's provider definitions: the API client's
 // "/api/asset-types" request. Failures are thrown: a UserFacingError (or another exception whose

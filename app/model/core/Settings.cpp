@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -56,14 +57,8 @@ void keepToOwner(const QString& path, mode_t mode) {
         ::chmod(name.constData(), mode);
 }
 
-std::mutex& processMutex() {
-    static std::mutex m;
-    return m;
-}
-QString& processFolderSlot() {
-    static QString folder;
-    return folder;
-}
+std::atomic<Settings*> g_shared{nullptr};
+std::atomic<Settings*> g_app{nullptr};
 
 } // namespace
 
@@ -91,24 +86,17 @@ QString Settings::fileName(Kind kind) {
     return kind == Kind::shared ? QStringLiteral("shared.ini") : QStringLiteral("tarvik.ini");
 }
 
-QString Settings::processFolder() {
-    std::lock_guard lock(processMutex());
-    return processFolderSlot().isEmpty() ? defaultFolder() : processFolderSlot();
+Settings* Settings::shared() {
+    return g_shared.load();
 }
 
-void Settings::setProcessFolder(const QString& folder) {
-    std::lock_guard lock(processMutex());
-    processFolderSlot() = folder;
+Settings* Settings::app() {
+    return g_app.load();
 }
 
-Settings& Settings::shared() {
-    static Settings* instance = new Settings(processFolder(), Kind::shared);
-    return *instance;
-}
-
-Settings& Settings::app() {
-    static Settings* instance = new Settings(processFolder(), Kind::app);
-    return *instance;
+void Settings::install(Settings* shared, Settings* app) {
+    g_shared.store(shared);
+    g_app.store(app);
 }
 
 // QSettings treats "/" and "\" as group separators; both (and the escape character itself) are

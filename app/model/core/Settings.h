@@ -38,12 +38,10 @@ class Settings : public QObject {
     static QString defaultFolder();
     static QString fileName(Kind kind); // "shared.ini" or "tarvik.ini"
 
-    // The process-wide files in processFolder(), made on first use and kept for the whole run.
-    static Settings& shared();
-    static Settings& app();
-    // The folder of the process-wide files: defaultFolder() unless set before their first use.
-    static QString processFolder();
-    static void setProcessFolder(const QString& folder);
+    // The process-wide files the composition root installed (nullptr before).
+    static Settings* shared();
+    static Settings* app();
+    static void install(Settings* shared, Settings* app);
 
     Kind kind() const { return m_kind; }
     QString filePath() const { return m_path; }

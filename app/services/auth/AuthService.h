@@ -81,6 +81,7 @@ class AuthService final : public QObject, public api::APIEnvironment {
     static void setShared(AuthService* service);
 
     void setHooks(AuthHooks hooks) { m_hooks = std::move(hooks); }
+    const AuthHooks& hooks() const { return m_hooks; }
     ServerConfig& config() const { return m_config; }
     TokenStore& tokens() const { return m_tokens; }
 

@@ -77,13 +77,9 @@ QCoro::Task<api::HTTPReply> JobsService::run(Route route, api::APIRequest reques
 
 // --- job creation --------------------------------------------------------------------------------
 
-boost::json::object JobsService::responsesBody(const QString& input, const QString& sceneId,
-                                               const std::vector<QString>& fileUrls,
-                                               const std::vector<model::FileRef>& fileRefs,
-                                               const std::optional<QString>& model,
-                                               const std::optional<QString>& reasoningEffort,
-                                               const std::vector<QString>& selectedAssetIds,
-                                               const std::optional<std::vector<model::AnchorRef>>& anchors) {
+boost::json::object JobsService::responsesBody(const NewJob& job, const QString& sceneId) {
+    const auto& [input, ignoredScene, fileUrls, fileRefs, model, reasoningEffort, selectedAssetIds, anchors,
+                 ignoredSchedule] = job;
     const auto& encoder = model::plainJSONEncoder();
     boost::json::object body;
     body["scene_id"] = encoder.encodeValue(sceneId);
@@ -111,22 +107,18 @@ boost::json::object JobsService::responsesBody(const QString& input, const QStri
     return body;
 }
 
-QCoro::Task<QString>
-JobsService::createJob(QString input, std::optional<QString> sceneId, std::vector<QString> fileUrls,
-                       std::vector<model::FileRef> fileRefs, std::optional<QString> model,
-                       std::optional<QString> reasoningEffort, std::vector<QString> selectedAssetIds,
-                       std::optional<std::vector<model::AnchorRef>> anchors,
-                       std::optional<SchedulePayload> schedule, QString token) {
-    if (!sceneId)
+QCoro::Task<QString> JobsService::createJob(NewJob job, QString token) {
+    if (!job.sceneId)
         throw ServiceError::invalidURL();
-    if (schedule)
-        co_return co_await createSubscription(*sceneId, input, *schedule, token);
+    if (job.schedule) {
+        const QString id = co_await createSubscription(*job.sceneId, job.input, *job.schedule, token);
+        co_return id;
+    }
 
     const Route route{QByteArrayLiteral("POST"), QStringLiteral("/v1/responses"),
                       api::SuccessStatus::anySuccess, Extra::usageLimit};
     api::APIRequest request = makeRequest(route, token);
-    request.setJSONBody(jsonBytes(responsesBody(input, *sceneId, fileUrls, fileRefs, model, reasoningEffort,
-                                                selectedAssetIds, anchors)));
+    request.setJSONBody(jsonBytes(responsesBody(job, *job.sceneId)));
     const api::HTTPReply reply = co_await run(route, std::move(request));
     const auto jobId = reply.header(QByteArrayLiteral("X-Tarvik-Job-Id"));
     if (!jobId || jobId->isEmpty())

@@ -30,6 +30,19 @@ namespace tarvik::services {
 //
 // Every network call fails with JobsServiceError, or passes a transfer failure (api::TransferError)
 // or a decoding failure (model::DecodingError) on unchanged.
+// What a new job is made of.
+struct NewJob {
+    QString input;
+    std::optional<QString> sceneId;
+    std::vector<QString> fileUrls; // used when there are no file references
+    std::vector<model::FileRef> fileRefs;
+    std::optional<QString> model;
+    std::optional<QString> reasoningEffort;
+    std::vector<QString> selectedAssetIds;
+    std::optional<std::vector<model::AnchorRef>> anchors;
+    std::optional<SchedulePayload> schedule; // a subscription instead of a single run
+};
+
 class JobsService {
   public:
     using ServiceError = JobsServiceError;
@@ -44,18 +57,9 @@ class JobsService {
     // --- job creation ----------------------------------------------------------------------------
     // Without a schedule: POST "/v1/responses" and the new job's id from "X-Tarvik-Job-Id". With one:
     // a subscription (createSubscription) with `input` as the prompt, and its id.
-    QCoro::Task<QString> createJob(QString input, std::optional<QString> sceneId,
-                                   std::vector<QString> fileUrls, std::vector<model::FileRef> fileRefs,
-                                   std::optional<QString> model, std::optional<QString> reasoningEffort,
-                                   std::vector<QString> selectedAssetIds,
-                                   std::optional<std::vector<model::AnchorRef>> anchors,
-                                   std::optional<SchedulePayload> schedule, QString token);
-    // The body of POST "/v1/responses".
-    static boost::json::object
-    responsesBody(const QString& input, const QString& sceneId, const std::vector<QString>& fileUrls,
-                  const std::vector<model::FileRef>& fileRefs, const std::optional<QString>& model,
-                  const std::optional<QString>& reasoningEffort, const std::vector<QString>& selectedAssetIds,
-                  const std::optional<std::vector<model::AnchorRef>>& anchors);
+    QCoro::Task<QString> createJob(NewJob job, QString token);
+    // The body of POST "/v1/responses" for the job in `sceneId`.
+    static boost::json::object responsesBody(const NewJob& job, const QString& sceneId);
 
     // --- schedules -------------------------------------------------------------------------------
     QCoro::Task<QString> createSubscription(QString sceneId, QString prompt, SchedulePayload schedule,

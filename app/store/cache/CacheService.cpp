@@ -20,10 +20,15 @@ CacheService::~CacheService() {
     m_worker.waitForDone();
 }
 
-CacheService& CacheService::shared() {
-    static auto* service = new CacheService(
-        std::make_shared<const CacheFolder>(CacheFolder::defaultDirectory(), model::Clock::system()));
-    return *service;
+namespace {
+CacheService* g_shared = nullptr;
+} // namespace
+
+CacheService* CacheService::shared() {
+    return g_shared;
+}
+void CacheService::setShared(CacheService* service) {
+    g_shared = service;
 }
 
 namespace {

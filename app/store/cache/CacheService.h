@@ -38,8 +38,9 @@ class CacheService final : public QObject {
     explicit CacheService(std::shared_ptr<const CacheFolder> folder, QObject* parent = nullptr);
     ~CacheService() override;
 
-    // The process-wide instance over the user's cache folder and the system clock, made on first use.
-    static CacheService& shared();
+    // The instance the application installed (nullptr before).
+    static CacheService* shared();
+    static void setShared(CacheService* service);
 
     // Empty when the system reports no cache location: then nothing is saved and nothing is found.
     QString cacheDirectory() const { return m_folder->directory(); }

@@ -12,9 +12,15 @@ ComposerDraftSaver::~ComposerDraftSaver() {
     cancelTask();
 }
 
-ComposerDraftSaver& ComposerDraftSaver::shared() {
-    static auto* saver = new ComposerDraftSaver(ComposerDraftStore::shared(), model::Clock::system());
-    return *saver;
+namespace {
+ComposerDraftSaver* g_shared = nullptr;
+} // namespace
+
+ComposerDraftSaver* ComposerDraftSaver::shared() {
+    return g_shared;
+}
+void ComposerDraftSaver::setShared(ComposerDraftSaver* saver) {
+    g_shared = saver;
 }
 
 void ComposerDraftSaver::cancelTask() {

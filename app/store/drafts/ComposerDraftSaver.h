@@ -26,8 +26,9 @@ class ComposerDraftSaver final : public QObject {
     ComposerDraftSaver(const ComposerDraftStore& store, model::Clock& clock, QObject* parent = nullptr);
     ~ComposerDraftSaver() override;
 
-    // The instance over the shared draft store and the system clock, made on first use.
-    static ComposerDraftSaver& shared();
+    // The instance the application installed (nullptr before).
+    static ComposerDraftSaver* shared();
+    static void setShared(ComposerDraftSaver* saver);
 
     // Holds the text as the context's pending draft and saves it once no change has followed for a
     // second.

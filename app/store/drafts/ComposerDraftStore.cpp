@@ -2,7 +2,6 @@
 
 #include "model/core/Settings.h"
 #include "services/ServerConfig.h"
-#include "services/auth/AuthService.h"
 
 namespace tarvik::store {
 
@@ -31,32 +30,27 @@ QString ComposerDraftStore::Context::text() const {
 }
 
 namespace {
-
-std::optional<QString> signedInUserId() {
-    const auto* auth = services::AuthService::shared();
-    if (!auth || !auth->currentUser())
-        return std::nullopt;
-    return auth->currentUser()->id;
-}
-
+ComposerDraftStore* g_shared = nullptr;
 } // namespace
 
 ComposerDraftStore::ComposerDraftStore(model::Settings& defaults, const model::Clock& clock,
                                        CurrentUserId currentUserId)
     : m_defaults(&defaults)
     , m_clock(&clock)
-    , m_currentUserId(currentUserId ? std::move(currentUserId) : CurrentUserId(signedInUserId)) {}
+    , m_currentUserId(std::move(currentUserId)) {}
 
-ComposerDraftStore& ComposerDraftStore::shared() {
-    static ComposerDraftStore store(model::Settings::shared());
-    return store;
+ComposerDraftStore* ComposerDraftStore::shared() {
+    return g_shared;
+}
+void ComposerDraftStore::setShared(ComposerDraftStore* store) {
+    g_shared = store;
 }
 
 QString ComposerDraftStore::accountText() const {
     if (const auto stored = m_defaults->text(ServerConfig::activeAccountKey); stored && !stored->isEmpty())
         return *stored;
     const QString server = ServerConfig::currentServerURL(*m_defaults);
-    if (const auto userId = m_currentUserId())
+    if (const auto userId = m_currentUserId ? m_currentUserId() : std::nullopt)
         return server + QLatin1Char('|') + *userId;
     return server + QStringLiteral("|anonymous");
 }

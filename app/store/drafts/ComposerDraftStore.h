@@ -66,12 +66,12 @@ class ComposerDraftStore {
     // The id of the signed-in user, if any.
     using CurrentUserId = std::function<std::optional<QString>()>;
 
-    // `currentUserId` defaults to the user of the installed `AuthService`.
-    explicit ComposerDraftStore(model::Settings& defaults, const model::Clock& clock = model::Clock::system(),
-                                CurrentUserId currentUserId = {});
+    // `currentUserId` names the signed-in user (the application's authentication service).
+    ComposerDraftStore(model::Settings& defaults, const model::Clock& clock, CurrentUserId currentUserId);
 
-    // The instance over the shared settings file, made on first use.
-    static ComposerDraftStore& shared();
+    // The instance the application installed (nullptr before).
+    static ComposerDraftStore* shared();
+    static void setShared(ComposerDraftStore* store);
 
     // Stores the text as typed; a text that is blank once trimmed removes the draft instead.
     void save(const QString& text, const Context& context) const;

@@ -1,0 +1,7 @@
+#include "Logging.h"
+
+namespace tarvik::loomwork {
+
+Q_LOGGING_CATEGORY(lcLoomwork, "tarvik.loomwork")
+
+} // namespace tarvik::loomwork

@@ -1,0 +1,7 @@
+#include "Logging.h"
+
+namespace tarvik::services {
+
+Q_LOGGING_CATEGORY(lcServices, "tarvik.services")
+
+} // namespace tarvik::services

@@ -1,0 +1,47 @@
+#include "StoreServices.h"
+
+#include "model/core/Settings.h"
+#include "services/AppServices.h"
+#include "services/auth/AuthService.h"
+#include "store/cache/CacheService.h"
+#include "store/drafts/ComposerDraftSaver.h"
+#include "store/drafts/ComposerDraftStore.h"
+
+#include <QPointer>
+
+namespace tarvik::store {
+
+StoreServices::StoreServices(services::AppServices& services, QString cacheDirectory)
+    : m_services(services) {
+    model::Clock& clock = services.clock();
+    m_cache = std::make_unique<CacheService>(std::make_shared<const CacheFolder>(
+        cacheDirectory.isEmpty() ? CacheFolder::defaultDirectory() : cacheDirectory, clock));
+    const QPointer<services::AuthService> auth(&services.auth());
+    m_drafts = std::make_unique<ComposerDraftStore>(services.sharedSettings(), clock,
+                                                    [auth]() -> std::optional<QString> {
+                                                        if (!auth || !auth->currentUser())
+                                                            return std::nullopt;
+                                                        return auth->currentUser()->id;
+                                                    });
+    m_draftSaver = std::make_unique<ComposerDraftSaver>(*m_drafts, clock);
+
+    services::AuthHooks hooks = services.auth().hooks();
+    CacheService* cache = m_cache.get();
+    hooks.clearDiskCache = [cache] { return cache->clearAll(); };
+    services.auth().setHooks(std::move(hooks));
+
+    CacheService::setShared(m_cache.get());
+    ComposerDraftStore::setShared(m_drafts.get());
+    ComposerDraftSaver::setShared(m_draftSaver.get());
+}
+
+StoreServices::~StoreServices() {
+    ComposerDraftSaver::setShared(nullptr);
+    ComposerDraftStore::setShared(nullptr);
+    CacheService::setShared(nullptr);
+    services::AuthHooks hooks = m_services.auth().hooks();
+    hooks.clearDiskCache = {};
+    m_services.auth().setHooks(std::move(hooks));
+}
+
+} // namespace tarvik::store
