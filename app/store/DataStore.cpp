@@ -203,7 +203,7 @@ void DataStore::clearData() {
     ++m_dataGeneration;
     m_state.clear();
     m_pendingJobMutations.clear();
-    QTimer::singleShot(0, this, [this] { launchOwned(this, m_sceneSync->reset(), QStringLiteral("reset")); });
+    QTimer::singleShot(0, this, [this] { m_sceneSync->reset(); });
     setIsLoading(false);
     setLoadError(std::nullopt);
     setSceneLoadError(std::nullopt);

@@ -125,14 +125,17 @@ struct Bench {
     services::TokenStore tokens{secrets, shared, app};
     model::ManualClock clock;
     services::ServerConfig config{shared};
-    services::AuthService auth{config, tokens, {}, nullptr, &clock};
-    api::APIService api{auth, clock};
+    api::EnvironmentRelay relay;
+    api::APIService api{relay, clock};
+    services::AuthService auth{config, tokens, api, {}, clock};
     store::CacheService cache{
         std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
     store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}}};
     store::SceneCellsModel cells{store};
 
     Bench() {
+        relay.setTarget(&auth);
+        QCoro::waitFor(auth.start());
         store.applySceneState(QStringLiteral("s1"), heldScene(), QStringLiteral("first-load"));
         cells.setSceneId(QStringLiteral("s1"));
     }

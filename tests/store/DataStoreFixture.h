@@ -98,8 +98,9 @@ class DataStoreTest : public ::testing::Test {
     FakeServer server;
     std::shared_ptr<CapturedLog> log = std::make_shared<CapturedLog>();
     std::unique_ptr<services::ServerConfig> config;
-    std::unique_ptr<services::AuthService> auth;
+    api::EnvironmentRelay relay; // the API client's environment: authentication, once made
     std::unique_ptr<api::APIService> api;
+    std::unique_ptr<services::AuthService> auth;
     std::unique_ptr<CacheService> cache;
     std::unique_ptr<DataStore> store;
     std::vector<std::optional<QString>> themes;
@@ -129,9 +130,11 @@ class DataStoreTest : public ::testing::Test {
     // The store over everything that is in place now (its start-up reads the cache folder).
     DataStore& start() {
         config = std::make_unique<services::ServerConfig>(shared);
-        auth =
-            std::make_unique<services::AuthService>(*config, tokens, services::AuthHooks{}, nullptr, &clock);
-        api = std::make_unique<api::APIService>(*auth, clock);
+        auth.reset();
+        api = std::make_unique<api::APIService>(relay, clock);
+        auth = std::make_unique<services::AuthService>(*config, tokens, *api, services::AuthHooks{}, clock);
+        relay.setTarget(auth.get());
+        QCoro::waitFor(auth->start());
         cache = std::make_unique<CacheService>(std::make_shared<const CacheFolder>(cacheFolder(), clock));
         store = std::make_unique<DataStore>(DataStoreServices{
             *api, *cache, *config, *auth, tokens, clock, app,

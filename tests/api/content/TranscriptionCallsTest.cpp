@@ -81,7 +81,7 @@ TEST_F(TranscriptionCallsTest, MultipartBodyAndHeadersAreExact) {
 
     // Without an organisation: the opening and the closing boundary lines only. An empty one is sent.
     finish(transcribeAudio(*service, recording(audio), std::nullopt));
-    EXPECT_EQ(lastRequest().body.count("--" + lastRequest().header("Content-Type")->mid(30)), 2);
+    EXPECT_EQ(lastRequest().body.count(QByteArray("--" + lastRequest().header("Content-Type")->mid(30))), 2);
     EXPECT_EQ(lastRequest().part("orgId"), nullptr);
     finish(transcribeAudio(*service, recording(audio), QString()));
     ASSERT_NE(lastRequest().part("orgId"), nullptr);
