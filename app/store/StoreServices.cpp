@@ -3,6 +3,8 @@
 #include "model/core/Settings.h"
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
+#include "services/icons/IconService.h"
+#include "store/cache/CacheIconStore.h"
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
@@ -17,6 +19,8 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
     m_cache = std::make_unique<CacheService>(std::make_shared<const CacheFolder>(
         cacheDirectory.isEmpty() ? CacheFolder::defaultDirectory() : cacheDirectory, clock));
     const QPointer<services::AuthService> auth(&services.auth());
+    m_iconStore = std::make_unique<CacheIconStore>(*m_cache);
+    m_icons = std::make_unique<services::IconService>(services.api(), *m_iconStore, clock);
     m_drafts = std::make_unique<ComposerDraftStore>(services.sharedSettings(), clock,
                                                     [auth]() -> std::optional<QString> {
                                                         if (!auth || !auth->currentUser())
@@ -31,6 +35,7 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
     services.auth().setHooks(std::move(hooks));
 
     CacheService::setShared(m_cache.get());
+    services::IconService::setShared(m_icons.get());
     ComposerDraftStore::setShared(m_drafts.get());
     ComposerDraftSaver::setShared(m_draftSaver.get());
 }
@@ -38,6 +43,7 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
 StoreServices::~StoreServices() {
     ComposerDraftSaver::setShared(nullptr);
     ComposerDraftStore::setShared(nullptr);
+    services::IconService::setShared(nullptr);
     CacheService::setShared(nullptr);
     services::AuthHooks hooks = m_services.auth().hooks();
     hooks.clearDiskCache = {};

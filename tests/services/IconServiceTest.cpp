@@ -1,15 +1,14 @@
-// The icon catalogue: the disk copy first, then the server's, kept on disk; loads that end without
-// icon groups try again, and only one load runs at a time.
+// The icon catalogue: the stored copy first, then the server's, kept in the store; loads that end
+// without icon groups try again, and only one load runs at a time. (The store itself is the disk
+// cache's, tested with the cache folder.)
 
 #include "services/icons/IconService.h"
-#include "services/icons/IconCache.h"
+#include "services/icons/IconStore.h"
 #include "support/routes/ServiceTestFixture.h"
 
 #include "api/APIService.h"
 
-#include <QFileInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 namespace tarvik::services::test {
 namespace {
@@ -25,13 +24,22 @@ std::vector<QString> names(const std::vector<IconCategory>& groups) {
     return out;
 }
 
+// The catalogue as a store keeps it, in memory.
+class MemoryIconStore final : public IconStore {
+  public:
+    QCoro::Task<std::optional<CachedIcons>> loadIcons() override { co_return stored; }
+    QCoro::Task<void> saveIcons(CachedIcons icons) override {
+        stored = std::move(icons);
+        co_return;
+    }
+    std::optional<CachedIcons> stored;
+};
+
 class IconServiceTest : public ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        cache = std::make_unique<IconCache>(folder.filePath(QStringLiteral("cache")));
-        icons = std::make_unique<IconService>(*api, *cache, clock);
+        icons = std::make_unique<IconService>(*api, cache, clock);
         routes.setIcons({{"organizationIcons", {{{"name", "Server worlds"}, {"icons", {"globe"}}}}},
                          {"sceneIcons", {{{"name", "Server scenes"}, {"icons", {"cube", "star"}}}}},
                          {"tintColors", {{{"hex", "#112233"}, {"name", "Navy"}}}}});
@@ -43,12 +51,11 @@ class IconServiceTest : public ServiceFixture {
         stored.sceneIcons = std::vector<Group>{{QStringLiteral("Disk scenes"), {QStringLiteral("leaf")}}};
         stored.tintColors = {{QStringLiteral("#ff0000"), QStringLiteral("Red")}};
         stored.cachedAt = model::TKDate::fromReference(5);
-        ASSERT_TRUE(cache->writeNow(stored));
+        cache.stored = stored;
     }
     void load() { ASSERT_TRUE(waitFor(start(icons->loadIcons()))); }
 
-    QTemporaryDir folder;
-    std::unique_ptr<IconCache> cache;
+    MemoryIconStore cache;
     std::unique_ptr<IconService> icons;
 };
 
@@ -63,7 +70,7 @@ TEST_F(IconServiceTest, TheServerCatalogueReplacesTheDiskCopyAndIsKept) {
     EXPECT_EQ(icons->tintColors(),
               (std::vector<TintColor>{{QStringLiteral("#112233"), QStringLiteral("Navy")}}));
 
-    const auto stored = cache->readNow();
+    const auto stored = cache.stored;
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->sceneIcons, (std::vector<Group>{{QStringLiteral("Server scenes"),
                                                        {QStringLiteral("cube"), QStringLiteral("star")}}}));
@@ -107,7 +114,7 @@ TEST_F(IconServiceTest, WithNothingAnywhereTheNextLoadTriesAgain) {
     EXPECT_TRUE(icons->organizationIcons().empty());
     EXPECT_TRUE(icons->sceneIcons().empty());
     EXPECT_EQ(logs->matching(QStringLiteral("Failed to fetch icons: Server error: down")).size(), 1u);
-    EXPECT_FALSE(cache->readNow());
+    EXPECT_FALSE(cache.stored);
 
     // A catalogue without any icon group does not make it final either.
     server.respond("GET", kIcons, Response::json({{"tintColors", boost::json::array()}}));
@@ -125,7 +132,7 @@ TEST_F(IconServiceTest, AnAbsentListKeepsTheDiskCopyOnScreenAndOnDisk) {
     EXPECT_EQ(names(icons->organizationIcons()), std::vector<QString>{QStringLiteral("Disk worlds")});
     EXPECT_EQ(names(icons->sceneIcons()), std::vector<QString>{QStringLiteral("Server scenes")});
     EXPECT_TRUE(icons->tintColors().empty()); // an empty list of tints is a list
-    const auto stored = cache->readNow();
+    const auto stored = cache.stored;
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->organizationIcons,
               (std::vector<Group>{{QStringLiteral("Disk worlds"), {QStringLiteral("house")}}}));
@@ -159,27 +166,6 @@ TEST_F(IconServiceTest, EveryApplyMakesNewGroupIdentities) {
     EXPECT_NE(icons->sceneIcons().front().id, firstId);
     EXPECT_FALSE(firstId.isNull());
     EXPECT_EQ(changed.count(), 2);
-}
-
-TEST_F(IconServiceTest, TheDiskCopyIsPrivateAndAnUnreadableOneCountsAsNone) {
-    seedDisk();
-    const QFileInfo file(cache->filePath());
-    EXPECT_EQ(file.fileName(), QStringLiteral("icons.json"));
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
-    EXPECT_EQ(
-        QFileInfo(file.absolutePath()).permissions() &
-            (QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ReadOther),
-        QFileDevice::Permissions());
-
-    QFile corrupt(cache->filePath());
-    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    corrupt.write("{\"tintColors\": 3}");
-    corrupt.close();
-    auto loaded = finish(cache->loadIcons());
-    ASSERT_TRUE(loaded->value);
-    EXPECT_FALSE(*loaded->value);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "services/AppServices.h"
 #include "services/NetworkMonitor.h"
 #include "services/auth/AuthService.h"
+#include "services/icons/IconService.h"
 #include "services/secrets/MemorySecretStore.h"
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
@@ -48,6 +49,7 @@ TEST_F(StoreServicesTest, InstalledWhileItLives) {
         EXPECT_EQ(CacheService::shared(), &store.cache());
         EXPECT_EQ(ComposerDraftStore::shared(), &store.drafts());
         EXPECT_EQ(ComposerDraftSaver::shared(), &store.draftSaver());
+        EXPECT_EQ(services::IconService::shared(), &store.icons());
         EXPECT_TRUE(root->auth().hooks().clearDiskCache);
     }
     EXPECT_EQ(CacheService::shared(), nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/core/Clock.h"
-#include "services/icons/IconCache.h"
 #include "services/icons/IconRecords.h"
+#include "services/icons/IconStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

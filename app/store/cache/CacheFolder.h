@@ -3,7 +3,7 @@
 #include "CacheRecords.h"
 
 #include "model/core/Clock.h"
-#include "services/icons/IconCache.h"
+#include "services/icons/IconStore.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "CacheService.h"
 
-#include "services/icons/IconCache.h"
+#include "services/icons/IconStore.h"
 
 namespace tarvik::store {
 

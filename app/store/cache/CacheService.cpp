@@ -1,7 +1,6 @@
 #include "CacheService.h"
 
-#include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include "model/async/Worker.h"
 
 #include <type_traits>
 
@@ -33,16 +32,12 @@ void CacheService::setShared(CacheService* service) {
 
 namespace {
 
-// A free coroutine: it holds the folder and the work by value and never touches the service after
-// it has been started, so nothing dangles while it waits.
+// The worker gets the folder and the work by value and never touches the service after it has
+// been started, so nothing dangles while it waits.
 template <class Work, class Result = std::invoke_result_t<Work&, const CacheFolder&>>
 QCoro::Task<Result> runOn(QThreadPool* worker, std::shared_ptr<const CacheFolder> folder, Work work) {
-    auto future = QtConcurrent::run(
+    return model::onWorker(
         worker, [folder = std::move(folder), work = std::move(work)]() mutable { return work(*folder); });
-    if constexpr (std::is_void_v<Result>)
-        co_await future;
-    else
-        co_return co_await future;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "services/icons/IconRecords.h"
 
 #include <QCoro/QCoroTask>
-#include <QString>
 
 #include <optional>
 #include <vector>
@@ -23,7 +22,8 @@ struct CachedIcons {
     void encode(model::KeyedWriter& w) const;
 };
 
-// Where the catalogue is kept between runs.
+// Where the catalogue is kept between runs: the application keeps it in the disk cache
+// (store::CacheIconStore), whose folder sign-out empties.
 class IconStore {
   public:
     virtual ~IconStore() = default;
@@ -31,25 +31,6 @@ class IconStore {
     virtual QCoro::Task<std::optional<CachedIcons>> loadIcons() = 0;
     // Replaces the stored copy; failures stay here.
     virtual QCoro::Task<void> saveIcons(CachedIcons icons) = 0;
-};
-
-// "icons.json" in the user's cache folder (a 0700 folder; the file 0600, replaced whole). The disk
-// work runs on the global thread pool.
-class IconCache final : public IconStore {
-  public:
-    // `folder` empty: the application's cache location.
-    explicit IconCache(QString folder = {});
-
-    QString filePath() const;
-    QCoro::Task<std::optional<CachedIcons>> loadIcons() override;
-    QCoro::Task<void> saveIcons(CachedIcons icons) override;
-
-    // The same work, on the calling thread.
-    std::optional<CachedIcons> readNow() const;
-    bool writeNow(const CachedIcons& icons) const;
-
-  private:
-    QString m_folder;
 };
 
 } // namespace tarvik::services
