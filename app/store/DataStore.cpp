@@ -1,6 +1,7 @@
 #include "DataStore.h"
 
-#include "StoreTasks.h"
+#include "model/async/Launch.h"
+
 #include "loads/WorldLoad.h"
 #include "store/cache/CacheService.h"
 #include "store/derived/DerivedSceneData.h"
@@ -234,7 +235,8 @@ void DataStore::applyMovedScene(model::TKScene scene, const QString& targetParen
         if (store)
             co_await store->loadOrganization(second);
     };
-    launchOwned(this, reload(this, worldId, previousWorldId), QStringLiteral("applyMovedScene"));
+    model::launch(this, reload(this, worldId, previousWorldId),
+                  QStringLiteral("[DataStore] applyMovedScene"));
 }
 
 void DataStore::activateAccount(const QString& accountId) {
