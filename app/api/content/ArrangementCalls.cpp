@@ -19,8 +19,7 @@ QString cellPath(const QString& sceneId, const QString& assetId) {
 // Sends and returns the answer of a 200; any other status is serverError "<failure> (status N)".
 QCoro::Task<HTTPReply> send(APIService& api, QByteArray method, QString path, QByteArray body,
                             QString failure) {
-    const QUrl url = serverURL(api, path);
-    HTTPReply reply = co_await api.perform(jsonRequest(api, method, url, body));
+    HTTPReply reply = co_await api.perform(jsonRequest(api, method, path, body));
     if (reply.status != 200)
         throw APIError::serverError(statusText(failure, reply.status));
     co_return reply;
@@ -46,7 +45,7 @@ struct ViewConfigBody {
 QCoro::Task<void> updateViewConfig(APIService& api, QString sceneId, QString assetId,
                                    model::AssetViewConfig viewConfig) {
     co_await send(api, QByteArrayLiteral("PUT"), cellPath(sceneId, assetId),
-                  recordBytes(ViewConfigBody{std::move(viewConfig)}),
+                  endpoint::body(ViewConfigBody{std::move(viewConfig)}),
                   QStringLiteral("Failed to update view config"));
 }
 
@@ -58,20 +57,17 @@ QCoro::Task<void> reorderAssets(APIService& api, QString sceneId,
         body.updates.push_back({std::move(assetId), std::move(viewConfig)});
     co_await send(api, QByteArrayLiteral("PUT"),
                   QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/assets/reorder"),
-                  recordBytes(body), QStringLiteral("Failed to batch update view configs"));
+                  endpoint::body(body), QStringLiteral("Failed to batch update view configs"));
 }
 
 QCoro::Task<std::optional<model::SceneLayerInfo>> createLayer(APIService& api, QString sceneId,
                                                               QString name) {
-    const QUrl url =
-        serverURL(api, QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/layers"));
+    const QString url = QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/layers");
     const boost::json::object body{{"name", name.toStdString()}};
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
     if (reply.status != 200)
-        throw APIError::serverError(
-            model::serverErrorMessage(reply.body)
-                .value_or(statusText(QStringLiteral("Couldn't create that layer"), reply.status)));
+        failWithServerText(reply, statusText(QStringLiteral("Couldn't create that layer"), reply.status));
     const auto answer = tryDecode<LayersBody>(model::sharedJSONDecoder(), reply.body);
     if (!answer || !answer->layers || answer->layers->empty())
         co_return std::nullopt;
@@ -94,7 +90,7 @@ QCoro::Task<void> setJobLayer(APIService& api, QString jobId, std::optional<QStr
 
 QCoro::Task<std::map<QString, std::vector<model::SelectOption>>>
 fetchFieldOptions(APIService& api, QString sceneId, QString assetId) {
-    const QUrl url = serverURL(api, cellPath(sceneId, assetId) + QStringLiteral("/field-options"));
+    const QString url = cellPath(sceneId, assetId) + QStringLiteral("/field-options");
     const HTTPReply reply = co_await api.perform(jsonRequest(api, QByteArrayLiteral("GET"), url));
     if (reply.status != 200)
         throw APIError::serverError(
@@ -111,9 +107,10 @@ QCoro::Task<void> moveAssetOwner(APIService& api, QString sceneId, QString asset
 QCoro::Task<QString> transferAsset(APIService& api, QString sceneId, QString assetId, QString targetSceneId,
                                    AssetTransferMode mode) {
     const TransferBody body{targetSceneId, mode, true};
-    const HTTPReply reply = co_await send(
-        api, QByteArrayLiteral("POST"), cellPath(sceneId, assetId) + QStringLiteral("/transfer"),
-        recordBytes(body), QStringLiteral("Failed to ") + model::enumQText(mode) + QStringLiteral(" asset"));
+    const HTTPReply reply =
+        co_await send(api, QByteArrayLiteral("POST"),
+                      cellPath(sceneId, assetId) + QStringLiteral("/transfer"), endpoint::body(body),
+                      QStringLiteral("Failed to ") + model::enumQText(mode) + QStringLiteral(" asset"));
     const auto outcome = tryDecode<TransferOutcome>(model::plainJSONDecoder(), reply.body);
     co_return outcome ? outcome->assetId : assetId;
 }
@@ -124,7 +121,7 @@ QCoro::Task<model::TKScene> copyScene(APIService& api, QString sceneId, QString 
     const HTTPReply reply =
         co_await send(api, QByteArrayLiteral("POST"),
                       QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/copy"),
-                      recordBytes(body), QStringLiteral("Failed to copy scene"));
+                      endpoint::body(body), QStringLiteral("Failed to copy scene"));
     co_return sceneFromServer(model::sharedJSONDecoder().decode<ServerScene>(reply.body));
 }
 

@@ -1,46 +1,17 @@
 #include "ContentRequest.h"
 
-#include "api/URLSafety.h"
 #include "model/coding/Coding.h"
-
-#include <QStringList>
 
 #include <map>
 
 namespace tarvik::api::content {
 
-QString segment(const QString& id) {
-    const auto encoded = idPathSegment(id);
-    if (!encoded)
-        throw APIError::invalidURL();
-    return *encoded;
-}
-
-QUrl serverURL(const APIService& api, const QString& path, const QueryItems& query) {
-    QUrl url = api.serverURL(path);
-    // Each name and value percent-encoded whole: QUrlQuery would keep "+" (a space to servers) and
-    // drop the "=" of an empty value.
-    QStringList items;
-    for (const auto& [name, value] : query) {
+QString withQuery(const QString& path, const QueryItems& query) {
+    std::vector<std::pair<const char*, QString>> present;
+    for (const auto& [name, value] : query)
         if (value)
-            items.append(QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'=' +
-                         QString::fromLatin1(QUrl::toPercentEncoding(*value)));
-    }
-    if (!items.isEmpty())
-        url.setQuery(items.join(u'&'), QUrl::StrictMode);
-    if (!isWebURL(url))
-        throw APIError::invalidURL();
-    return url;
-}
-
-APIRequest jsonRequest(const APIService& api, const QByteArray& method, const QUrl& url,
-                       const std::optional<QByteArray>& body) {
-    APIRequest request = api.makeRequest(url);
-    request.method = method;
-    request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
-    if (body)
-        request.body = *body;
-    return request;
+            present.emplace_back(name, *value);
+    return path + endpoint::query(present);
 }
 
 QByteArray jsonBytes(const boost::json::object& object) {

@@ -26,7 +26,7 @@ bool isOneOf(int status, std::initializer_list<int> statuses) {
 } // namespace
 
 QCoro::Task<DeviceAuthStartResponse> startDeviceAuth(APIService& api, QString providerId, QString worldId) {
-    const QUrl url = serverURL(api, deviceAuthPath(providerId, QStringLiteral("start")));
+    const QString url = deviceAuthPath(providerId, QStringLiteral("start"));
     const boost::json::object body{{"orgId", worldId.toStdString()}};
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
@@ -40,9 +40,8 @@ QCoro::Task<DeviceAuthStartResponse> startDeviceAuth(APIService& api, QString pr
 
 QCoro::Task<DeviceAuthPollResponse> pollDeviceAuth(APIService& api, QString providerId, QString deviceAuthId,
                                                    APIService::Cancel cancel) {
-    const QUrl url =
-        serverURL(api, deviceAuthPath(providerId, QStringLiteral("poll/") + segment(deviceAuthId)));
-    const HTTPReply reply = co_await api.perform(api.makeRequest(url), std::move(cancel));
+    const QString url = deviceAuthPath(providerId, QStringLiteral("poll/") + segment(deviceAuthId));
+    const HTTPReply reply = co_await api.perform(api.makeRequest(api.serverURL(url)), std::move(cancel));
     if (!isOneOf(reply.status, {200, 404, 500}))
         throw APIError::invalidResponse();
     co_return model::sharedJSONDecoder().decode<DeviceAuthPollResponse>(reply.body);
@@ -50,7 +49,7 @@ QCoro::Task<DeviceAuthPollResponse> pollDeviceAuth(APIService& api, QString prov
 
 QCoro::Task<DeviceAuthPollResponse> completeDeviceAuth(APIService& api, QString providerId,
                                                        QString deviceAuthId, QString code) {
-    const QUrl url = serverURL(api, deviceAuthPath(providerId, QStringLiteral("complete")));
+    const QString url = deviceAuthPath(providerId, QStringLiteral("complete"));
     const boost::json::object body{{"deviceAuthId", deviceAuthId.toStdString()},
                                    {"code", code.toStdString()}};
     const HTTPReply reply =
@@ -68,13 +67,11 @@ QCoro::Task<model::Asset> claimEinkDevice(APIService& api, QString sceneId, QStr
         body["claimToken"] = claimToken->toStdString();
     if (displayName)
         body["displayName"] = displayName->toStdString();
-    const QUrl url = serverURL(api, QStringLiteral("/api/providers/eink/claim"));
+    const QString url = QStringLiteral("/api/providers/eink/claim");
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
     if (reply.status != 201)
-        throw APIError::serverError(
-            model::serverErrorMessage(reply.body)
-                .value_or(statusText(QStringLiteral("Failed to claim device"), reply.status)));
+        failWithServerText(reply, statusText(QStringLiteral("Failed to claim device"), reply.status));
     co_return assetFromServer(model::sharedJSONDecoder().decode<ServerAsset>(reply.body));
 }
 

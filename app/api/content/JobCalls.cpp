@@ -21,7 +21,7 @@ boost::json::object flag(std::string_view key, boost::json::value value) {
 }
 
 QCoro::Task<void> patchJob(APIService& api, const QString& jobId, boost::json::object body) {
-    const QUrl url = serverURL(api, QStringLiteral("/api/jobs/") + segment(jobId));
+    const QString url = QStringLiteral("/api/jobs/") + segment(jobId);
     co_await performOK(api, jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
 }
 
@@ -33,11 +33,11 @@ QCoro::Task<SceneAssets> fetchSceneAssets(APIService& api, QString sceneId, bool
     std::optional<QString> ids;
     if (assetIds && !assetIds->empty())
         ids = QStringList(assetIds->begin(), assetIds->end()).join(u',');
-    const QUrl url = serverURL(
-        api, QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/assets"),
-        {{QStringLiteral("enrich"), enrich ? std::optional(QStringLiteral("true")) : std::nullopt},
-         {QStringLiteral("refresh"), refresh ? std::optional(QStringLiteral("true")) : std::nullopt},
-         {QStringLiteral("assetIds"), ids}});
+    const QString url =
+        withQuery(QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/assets"),
+                  {{"enrich", enrich ? std::optional(QStringLiteral("true")) : std::nullopt},
+                   {"refresh", refresh ? std::optional(QStringLiteral("true")) : std::nullopt},
+                   {"assetIds", ids}});
     const auto page = co_await getOK<ServerAssetsResponse>(api, url, std::move(cancel));
     SceneAssets out;
     out.assets.reserve(page.assets.size());
@@ -54,7 +54,7 @@ QCoro::Task<void> updateProfile(APIService& api, std::optional<QString> language
         body["language"] = language->toStdString();
     else
         body["language"] = nullptr;
-    const QUrl url = serverURL(api, QStringLiteral("/auth/me"));
+    const QString url = QStringLiteral("/auth/me");
     co_await performOK(api, jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
 }
 
@@ -62,11 +62,10 @@ QCoro::Task<JobPage> fetchJobs(APIService& api, QString sceneId, std::optional<Q
                                qint64 offset, APIService::Cancel cancel) {
     if (sceneId.isEmpty())
         throw APIError::invalidURL();
-    const QUrl url = serverURL(api, QStringLiteral("/api/jobs"),
-                               {{QStringLiteral("scene_id"), sceneId},
-                                {QStringLiteral("limit"), QString::number(limit)},
-                                {QStringLiteral("offset"), QString::number(offset)},
-                                {QStringLiteral("filter"), filter}});
+    const QString url = withQuery(QStringLiteral("/api/jobs"), {{"scene_id", sceneId},
+                                                                {"limit", QString::number(limit)},
+                                                                {"offset", QString::number(offset)},
+                                                                {"filter", filter}});
     const auto page = co_await getOK<FetchJobsResponse>(api, url, std::move(cancel));
     JobPage out;
     out.hasMore = page.hasMore;
@@ -101,7 +100,7 @@ QCoro::Task<void> bulkUpdateJobs(APIService& api, std::vector<QString> jobIds, s
     if (archived)
         updates["is_archived"] = *archived;
     const boost::json::object body{{"job_ids", std::move(ids)}, {"updates", std::move(updates)}};
-    const QUrl url = serverURL(api, QStringLiteral("/api/jobs/bulk"));
+    const QString url = QStringLiteral("/api/jobs/bulk");
     co_await performOK(api, jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
 }
 
@@ -110,7 +109,7 @@ QCoro::Task<void> updateJob(APIService& api, QString jobId, QString targetSceneI
 }
 
 QCoro::Task<void> deleteJob(APIService& api, QString jobId) {
-    const QUrl url = serverURL(api, QStringLiteral("/api/jobs/") + segment(jobId));
+    const QString url = QStringLiteral("/api/jobs/") + segment(jobId);
     co_await performOK(api, jsonRequest(api, QByteArrayLiteral("DELETE"), url));
 }
 

@@ -10,8 +10,10 @@ using namespace content;
 
 namespace {
 
-template <class Answer> QCoro::Task<Answer> lookUp(APIService& api, QUrl url, APIService::Cancel cancel) {
-    const APIRequest request = APIService::makeServiceRequest(url, api.environment().currentToken());
+template <class Answer>
+QCoro::Task<Answer> lookUp(APIService& api, QString pathAndQuery, APIService::Cancel cancel) {
+    const APIRequest request =
+        APIService::makeServiceRequest(api.serverURL(pathAndQuery), api.environment().currentToken());
     const HTTPReply reply = co_await performOK(api, request, std::move(cancel));
     co_return model::sharedJSONDecoder().decode<Answer>(reply.body);
 }
@@ -20,8 +22,7 @@ template <class Answer> QCoro::Task<Answer> lookUp(APIService& api, QUrl url, AP
 
 QCoro::Task<std::vector<model::PlaceSearchResult>> searchPlaces(APIService& api, QString query,
                                                                 APIService::Cancel cancel) {
-    const QUrl url =
-        serverURL(api, QStringLiteral("/api/location/search"), {{QStringLiteral("query"), query}});
+    const QString url = withQuery(QStringLiteral("/api/location/search"), {{"query", query}});
     const auto answer = co_await lookUp<PlaceSearchResponse>(api, url, std::move(cancel));
     std::vector<model::PlaceSearchResult> out;
     out.reserve(answer.results.size());
@@ -32,7 +33,7 @@ QCoro::Task<std::vector<model::PlaceSearchResult>> searchPlaces(APIService& api,
 
 QCoro::Task<model::PlaceDetails> fetchPlaceDetails(APIService& api, QString placeId,
                                                    APIService::Cancel cancel) {
-    const QUrl url = serverURL(api, QStringLiteral("/api/location/place/") + segment(placeId));
+    const QString url = QStringLiteral("/api/location/place/") + segment(placeId);
     const auto answer = co_await lookUp<PlaceDetailsResponse>(api, url, std::move(cancel));
     model::PlaceDetails details;
     details.placeId = answer.placeId;

@@ -10,23 +10,23 @@ QCoro::Task<model::ModelCatalogResponse> fetchModels(APIService& api, std::optio
                                                      APIService::Cancel cancel) {
     if (sceneId && sceneId->isEmpty())
         sceneId.reset();
-    const QUrl url = serverURL(api, QStringLiteral("/api/models"), {{QStringLiteral("scene"), sceneId}});
+    const QString url = withQuery(QStringLiteral("/api/models"), {{"scene", sceneId}});
     auto catalog = co_await getOK<model::ModelCatalogResponse>(api, url, std::move(cancel));
     co_return catalog;
 }
 
 QCoro::Task<std::vector<Provider>> fetchProviders(APIService& api, QString worldId,
                                                   APIService::Cancel cancel) {
-    const QUrl url = serverURL(api, QStringLiteral("/api/providers"), {{QStringLiteral("orgId"), worldId}});
+    const QString url = withQuery(QStringLiteral("/api/providers"), {{"orgId", worldId}});
     auto providers = co_await getOK<std::vector<Provider>>(api, url, std::move(cancel));
     co_return providers;
 }
 
 QCoro::Task<ProviderPermissionsResponse>
 fetchProviderPermissions(APIService& api, QString providerId, QString worldId, APIService::Cancel cancel) {
-    const QUrl url = serverURL(
-        api, QStringLiteral("/api/providers/") + segment(providerId) + QStringLiteral("/permissions"),
-        {{QStringLiteral("orgId"), worldId}});
+    const QString url =
+        withQuery(QStringLiteral("/api/providers/") + segment(providerId) + QStringLiteral("/permissions"),
+                  {{"orgId", worldId}});
     auto permissions = co_await getOK<ProviderPermissionsResponse>(api, url, std::move(cancel));
     co_return permissions;
 }

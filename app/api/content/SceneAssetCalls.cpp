@@ -24,8 +24,7 @@ boost::json::value plainValues(const model::AnyCodableMap& map) {
 // The cell of a success answer, or serverError with the "error" text or "<failure> (status N)".
 model::Asset cellOf(const HTTPReply& reply, int success, const QString& failure) {
     if (reply.status != success)
-        throw APIError::serverError(
-            model::serverErrorMessage(reply.body).value_or(statusText(failure, reply.status)));
+        failWithServerText(reply, statusText(failure, reply.status));
     return assetFromServer(model::sharedJSONDecoder().decode<ServerAsset>(reply.body));
 }
 
@@ -51,7 +50,7 @@ QCoro::Task<model::Asset> createAsset(APIService& api, QString sceneId, QString 
         body["metadata"] = plainValues(*metadata);
     if (viewConfig)
         body["view_config"] = *viewConfig;
-    const QUrl url = serverURL(api, cellsPath(sceneId));
+    const QString url = cellsPath(sceneId);
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
     co_return cellOf(reply, 201, QStringLiteral("Failed to create asset"));
@@ -65,14 +64,14 @@ QCoro::Task<model::Asset> updateAsset(APIService& api, QString sceneId, QString 
         body["name"] = name->toStdString();
     if (commit)
         body["commit"] = *commit;
-    const QUrl url = serverURL(api, cellsPath(sceneId) + u'/' + segment(assetId));
+    const QString url = cellsPath(sceneId) + u'/' + segment(assetId);
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
     co_return cellOf(reply, 200, QStringLiteral("Failed to update asset"));
 }
 
 QCoro::Task<void> deleteAsset(APIService& api, QString sceneId, QString assetId) {
-    const QUrl url = serverURL(api, cellsPath(sceneId) + u'/' + segment(assetId));
+    const QString url = cellsPath(sceneId) + u'/' + segment(assetId);
     co_await performOK(api, jsonRequest(api, QByteArrayLiteral("DELETE"), url));
 }
 
@@ -86,14 +85,12 @@ QCoro::Task<QString> runAssetAction(APIService& api, QString assetId, QString ac
         body["scene_id"] = sceneId->toStdString();
     if (promptValue)
         body["prompt_value"] = promptValue->toStdString();
-    const QUrl url = serverURL(api, QStringLiteral("/api/assets/") + segment(assetId) +
-                                        QStringLiteral("/actions/") + segment(actionId));
+    const QString url =
+        QStringLiteral("/api/assets/") + segment(assetId) + QStringLiteral("/actions/") + segment(actionId);
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
     if (reply.status != 201)
-        throw APIError::serverError(
-            model::serverErrorMessage(reply.body)
-                .value_or(statusText(QStringLiteral("Failed to execute action"), reply.status)));
+        failWithServerText(reply, statusText(QStringLiteral("Failed to execute action"), reply.status));
     const auto answer = tryDecode<ActionAnswer>(model::plainJSONDecoder(), reply.body);
     if (!answer)
         throw APIError::serverError(QStringLiteral("Invalid response from action endpoint"));

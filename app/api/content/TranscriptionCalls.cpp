@@ -36,7 +36,7 @@ QString attemptOf(int n) {
 APIRequest transcriptionRequest(APIService& api, const QString& path, const QByteArray& contentType,
                                 QByteArray body) {
     APIRequest request =
-        APIService::makeServiceRequest(serverURL(api, path), api.environment().currentToken());
+        APIService::makeServiceRequest(api.serverURL(path), api.environment().currentToken());
     request.method = QByteArrayLiteral("POST");
     request.setHeader(QByteArrayLiteral("Content-Type"), contentType);
     request.body = std::move(body);
@@ -127,8 +127,7 @@ QCoro::Task<QString> attemptUpload(APIService& api, APIRequest request, int n, A
 
 QCoro::Task<QString> transcribeAudio(APIService& api, QString filePath, std::optional<QString> orgId,
                                      std::function<void(double)> onProgress, APIService::Cancel cancel) {
-    const QUrl probe =
-        serverURL(api, QStringLiteral("/api/transcribe")); // invalidURL before the file is read
+    const QUrl probe = api.serverURL(QStringLiteral("/api/transcribe")); // invalidURL before the file is read
     Q_UNUSED(probe);
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -142,8 +141,8 @@ QCoro::Task<QString> transcribeAudio(APIService& api, QString filePath, std::opt
                 .arg(QString::number(static_cast<double>(audio.size()) / 1048576.0, 'f', 2)));
 
     const QString boundary = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    std::vector<MultipartPart> parts{MultipartFile{QStringLiteral("audio"), QFileInfo(filePath).fileName(),
-                                                   QStringLiteral("audio/mp4"), audio}};
+    std::vector<MultipartPart> parts{
+        MultipartFile{QStringLiteral("audio"), QFileInfo(filePath).fileName(), QStringLiteral("audio/mp4"), audio}};
     if (orgId)
         parts.emplace_back(MultipartField{QStringLiteral("orgId"), *orgId});
     const QByteArray body = multipartBody(parts, boundary);

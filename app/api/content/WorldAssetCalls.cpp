@@ -26,8 +26,8 @@ QString worldAssetsPath(const QString& worldId) {
 QCoro::Task<std::vector<ServerAsset>> fetchOrgAssets(APIService& api, QString worldId,
                                                      std::optional<QString> assetType,
                                                      APIService::Cancel cancel) {
-    const QUrl url = serverURL(api, worldAssetsPath(worldId), {{QStringLiteral("type"), assetType}});
-    const HTTPReply reply = co_await api.perform(api.makeRequest(url), std::move(cancel));
+    const QString url = withQuery(worldAssetsPath(worldId), {{"type", assetType}});
+    const HTTPReply reply = co_await api.perform(api.makeRequest(api.serverURL(url)), std::move(cancel));
     if (reply.status != 200)
         refuse(reply, statusText(QStringLiteral("Failed to list org assets"), reply.status));
     co_return model::sharedJSONDecoder().decode<std::vector<ServerAsset>>(reply.body);
@@ -54,7 +54,7 @@ QCoro::Task<ServerAsset> createOrgAsset(APIService& api, QString worldId, QStrin
         body["name"] = name->toStdString();
     if (audience)
         body["audience"] = audience->toStdString();
-    const QUrl url = serverURL(api, worldAssetsPath(worldId));
+    const QString url = worldAssetsPath(worldId);
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
     if (reply.status != 201)
@@ -64,7 +64,7 @@ QCoro::Task<ServerAsset> createOrgAsset(APIService& api, QString worldId, QStrin
 
 QCoro::Task<void> updateOrgAsset(APIService& api, QString worldId, QString assetId, QString audience) {
     const boost::json::object body{{"audience", audience.toStdString()}};
-    const QUrl url = serverURL(api, worldAssetsPath(worldId) + u'/' + segment(assetId));
+    const QString url = worldAssetsPath(worldId) + u'/' + segment(assetId);
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
     if (reply.status != 200)
@@ -76,7 +76,7 @@ QCoro::Task<ServerAsset> updateOrgAssetFields(APIService& api, QString worldId, 
     boost::json::object body{{"fields", std::move(fields)}};
     if (name)
         body["name"] = name->toStdString();
-    const QUrl url = serverURL(api, worldAssetsPath(worldId) + u'/' + segment(assetId));
+    const QString url = worldAssetsPath(worldId) + u'/' + segment(assetId);
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("PATCH"), url, jsonBytes(body)));
     if (reply.status != 200)
@@ -85,7 +85,7 @@ QCoro::Task<ServerAsset> updateOrgAssetFields(APIService& api, QString worldId, 
 }
 
 QCoro::Task<void> deleteOrgAsset(APIService& api, QString worldId, QString assetId) {
-    const QUrl url = serverURL(api, worldAssetsPath(worldId) + u'/' + segment(assetId));
+    const QString url = worldAssetsPath(worldId) + u'/' + segment(assetId);
     co_await performOK(api, jsonRequest(api, QByteArrayLiteral("DELETE"), url));
 }
 
