@@ -1,13 +1,14 @@
 #include "DataStore.h"
 
-#include "model/async/Launch.h"
-
+#include "loads/ArrivalsLoad.h"
+#include "loads/WorldListLoad.h"
 #include "loads/WorldLoad.h"
 #include "store/cache/CacheService.h"
 #include "store/derived/DerivedSceneData.h"
 #include "store/derived/ShareTargets.h"
 
 #include "loomwork/SceneSync.h"
+#include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "services/ServerConfig.h"
@@ -37,9 +38,9 @@ DataStore::DataStore(DataStoreServices services, QObject* parent)
     , m_services(std::move(services))
     , m_revision(newRevision())
     , m_sceneSync(std::make_unique<loomwork::SceneSync>())
-    , m_worldLoad(std::make_unique<WorldLoad>(*this)) {
-    loadFromCacheSync();
-}
+    , m_worldLoad(std::make_unique<WorldLoad>(*this))
+    , m_worldListLoad(std::make_unique<WorldListLoad>(*this))
+    , m_arrivalsLoad(std::make_unique<ArrivalsLoad>(*this)) {}
 
 DataStore::~DataStore() = default;
 
@@ -111,6 +112,13 @@ void DataStore::setPendingNewJobMessage(const std::optional<model::WebViewMessag
         return;
     m_pendingNewJobMessage = message;
     Q_EMIT pendingNewJobMessageChanged();
+}
+
+void DataStore::setArrivals(std::vector<api::Arrival> arrivals) {
+    if (m_arrivals == arrivals)
+        return;
+    m_arrivals = std::move(arrivals);
+    Q_EMIT arrivalsChanged();
 }
 
 void DataStore::setUnsentJobReturned(const std::optional<std::pair<QString, QUuid>>& value) {
@@ -209,6 +217,8 @@ void DataStore::clearData() {
     setLoadError(std::nullopt);
     setSceneLoadError(std::nullopt);
     setPendingNewJobMessage(std::nullopt);
+    setArrivals({});
+    m_arrivalsLoad->reset();
     bumpRevision(QStringLiteral("clearData"));
 }
 
@@ -317,6 +327,26 @@ QCoro::Task<void> DataStore::loadOrganization(QString worldId) {
 
 QCoro::Task<void> DataStore::persistWorld(QString worldId) {
     return m_worldLoad->persist(std::move(worldId));
+}
+
+QCoro::Task<void> DataStore::loadOrganizations(bool allowCachedSummary) {
+    return m_worldListLoad->load(allowCachedSummary);
+}
+
+QCoro::Task<void> DataStore::refreshOrganizationsIfStale(bool force) {
+    return m_worldListLoad->refreshIfStale(force);
+}
+
+QCoro::Task<void> DataStore::refreshOnForeground(bool force) {
+    return m_worldListLoad->refreshOnForeground(force);
+}
+
+QCoro::Task<void> DataStore::loadArrivals() {
+    return m_arrivalsLoad->load();
+}
+
+QCoro::Task<void> DataStore::markArrivalSeen(QString worldId) {
+    return m_arrivalsLoad->markSeen(std::move(worldId));
 }
 
 } // namespace tarvik::store

@@ -3,6 +3,7 @@
 #include "store/state/SceneLists.h"
 #include "store/state/StoreState.h"
 
+#include "api/wire/ArrivalRecords.h"
 #include "model/conversation/WebViewMessage.h"
 #include "model/workspace/TKScene.h"
 
@@ -37,6 +38,8 @@ class TokenStore;
 namespace tarvik::store {
 
 class CacheService;
+class ArrivalsLoad;
+class WorldListLoad;
 class WorldLoad;
 
 // What the store is built on. Nothing here is touched by the constructor beyond the start-up read
@@ -75,7 +78,8 @@ class DataStore final : public QObject {
     Q_PROPERTY(QString sceneLoadError READ sceneLoadErrorText NOTIFY sceneLoadErrorChanged)
 
   public:
-    // Reads the cached worlds from disk before it returns, so the first reader finds them.
+    // Reads nothing: loadFromCacheSync() fills the store from the disk cache before the first
+    // window shows, so the first reader finds the cached worlds.
     explicit DataStore(DataStoreServices services, QObject* parent = nullptr);
     ~DataStore() override;
 
@@ -95,6 +99,8 @@ class DataStore final : public QObject {
         return m_pendingNewJobMessage;
     }
     const std::optional<std::pair<QString, QUuid>>& unsentJobReturned() const { return m_unsentJobReturned; }
+    // Notices of having been added to a world or scene, in the server's order.
+    const std::vector<api::Arrival>& arrivals() const { return m_arrivals; }
 
     // Writing the current world also makes its account the active one (when it has one) and
     // applies its theme, whether the value changed or not. Two worlds count as equal by identity.
@@ -107,6 +113,8 @@ class DataStore final : public QObject {
     void setLastOrganizationsRefresh(const std::optional<model::TKDate>& time);
     void setLastOrganizationRefresh(const QString& worldId, model::TKDate time);
     void setPendingNewJobMessage(const std::optional<model::WebViewMessage>& message);
+    // Notifies only when the list differs element by element.
+    void setArrivals(std::vector<api::Arrival> arrivals);
     // Every write notifies: the page that closed unsent writes a fresh token each time.
     void setUnsentJobReturned(const std::optional<std::pair<QString, QUuid>>& value);
 
@@ -161,9 +169,19 @@ class DataStore final : public QObject {
     // Rebuilds the share program's lists from the held worlds that are not archived.
     void refreshShareCache();
 
+    // The start-up read of the cached world list and every cached world's content; no request.
+    void loadFromCacheSync();
+
     // --- loads (never throw) --------------------------------------------------------------------
     QCoro::Task<void> loadOrganization(QString worldId);
     QCoro::Task<void> persistWorld(QString worldId);
+    // The world list of every signed-in account (or of the active server alone); a caller that
+    // comes while one runs waits for it. `allowCachedSummary` false asks the servers to refresh.
+    QCoro::Task<void> loadOrganizations(bool allowCachedSummary);
+    QCoro::Task<void> refreshOrganizationsIfStale(bool force);
+    QCoro::Task<void> refreshOnForeground(bool force);
+    QCoro::Task<void> loadArrivals();
+    QCoro::Task<void> markArrivalSeen(QString worldId);
     // Whether a world is due for a reload: never loaded, or more than 300 seconds ago.
     bool isOrganizationStale(const QString& worldId) const;
 
@@ -185,8 +203,10 @@ class DataStore final : public QObject {
     void lastOrganizationRefreshChanged();
     void pendingNewJobMessageChanged();
     void unsentJobReturnedChanged();
+    void arrivalsChanged();
 
   private:
+    friend class WorldListLoad;
     friend class WorldLoad;
 
     QString currentOrganizationId() const {
@@ -198,7 +218,6 @@ class DataStore final : public QObject {
     QString sceneLoadErrorText() const { return m_sceneLoadError.value_or(QString()); }
 
     void activateAccount(const QString& accountId);
-    void loadFromCacheSync();
 
     DataStoreServices m_services;
     QString m_revision;
@@ -217,7 +236,10 @@ class DataStore final : public QObject {
     std::optional<std::pair<QString, QUuid>> m_unsentJobReturned;
     QSet<QString> m_pendingJobMutations;
     std::uint64_t m_dataGeneration = 0;
+    std::vector<api::Arrival> m_arrivals;
     std::unique_ptr<WorldLoad> m_worldLoad;
+    std::unique_ptr<WorldListLoad> m_worldListLoad;
+    std::unique_ptr<ArrivalsLoad> m_arrivalsLoad;
 };
 
 } // namespace tarvik::store

@@ -1,6 +1,11 @@
 #include "StoreServices.h"
 
 #include "model/core/Settings.h"
+#include "services/LoggingService.h"
+#include "store/DataStore.h"
+#include "store/hooks/StoreHooks.h"
+#include "store/hooks/StoreReader.h"
+
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
 #include "services/icons/IconService.h"
@@ -8,6 +13,7 @@
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
+#include <QHostInfo>
 
 #include <QPointer>
 
@@ -29,7 +35,21 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
                                                     });
     m_draftSaver = std::make_unique<ComposerDraftSaver>(*m_drafts, clock);
 
-    services::AuthHooks hooks = services.auth().hooks();
+    // The theme manager belongs to the screens, which install it when they exist.
+    m_store = std::make_unique<DataStore>(DataStoreServices{services.api(),
+                                                            *m_cache,
+                                                            services.serverConfig(),
+                                                            services.auth(),
+                                                            services.tokens(),
+                                                            clock,
+                                                            services.appSettings(),
+                                                            {},
+                                                            QHostInfo::localHostName()});
+    m_reader = std::make_unique<StoreReader>(*m_store);
+    m_logFlags = std::make_shared<StoreLogFlags>(*m_store);
+    services.logging().setFlagProvider(m_logFlags);
+
+    services::AuthHooks hooks = storeAuthHooks(*m_store, services.auth().hooks());
     CacheService* cache = m_cache.get();
     hooks.clearDiskCache = [cache] { return cache->clearAll(); };
     services.auth().setHooks(std::move(hooks));
@@ -40,6 +60,10 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
     ComposerDraftSaver::setShared(m_draftSaver.get());
 }
 
+void StoreServices::start() {
+    m_store->loadFromCacheSync();
+}
+
 StoreServices::~StoreServices() {
     ComposerDraftSaver::setShared(nullptr);
     ComposerDraftStore::setShared(nullptr);
@@ -47,7 +71,10 @@ StoreServices::~StoreServices() {
     CacheService::setShared(nullptr);
     services::AuthHooks hooks = m_services.auth().hooks();
     hooks.clearDiskCache = {};
+    hooks.clearStore = {};
+    hooks.reloadWorlds = {};
     m_services.auth().setHooks(std::move(hooks));
+    m_services.logging().setFlagProvider(nullptr);
 }
 
 } // namespace tarvik::store

@@ -13,13 +13,19 @@ namespace tarvik::store {
 
 class CacheIconStore;
 class CacheService;
+class DataStore;
+class StoreLogFlags;
+class StoreReader;
 class ComposerDraftSaver;
 class ComposerDraftStore;
 
 // The store's part of the composition root, built on the services' root: the disk cache, the
-// icon catalogue (kept in the disk cache), the composer drafts and their saver, made in dependency order,
-// owned, installed as the process-wide instances and taken out again in reverse order. It also gives
-// authentication what sign-out reaches in the store (the disk cache is emptied). Creation reads no file.
+// icon catalogue (kept in the disk cache), the composer drafts and their saver and the data store,
+// made in dependency order, owned, installed as the process-wide instances and taken out again in
+// reverse order. It also gives authentication what sign-out reaches in the store (the disk cache
+// and the data store are emptied, the worlds loaded again), gives logging the store's debug flag,
+// and keeps the store's reader for the workspace search. Creation reads no file: start() reads the
+// cached worlds.
 class StoreServices {
   public:
     // `cacheDirectory` empty: the user's cache folder.
@@ -32,6 +38,11 @@ class StoreServices {
     ComposerDraftStore& drafts() const { return *m_drafts; }
     ComposerDraftSaver& draftSaver() const { return *m_draftSaver; }
     services::IconService& icons() const { return *m_icons; }
+    DataStore& store() const { return *m_store; }
+    const StoreReader& reader() const { return *m_reader; }
+
+    // Fills the store from the disk cache, before the first window shows.
+    void start();
 
   private:
     services::AppServices& m_services;
@@ -40,6 +51,9 @@ class StoreServices {
     std::unique_ptr<services::IconService> m_icons;
     std::unique_ptr<ComposerDraftStore> m_drafts;
     std::unique_ptr<ComposerDraftSaver> m_draftSaver;
+    std::unique_ptr<DataStore> m_store;
+    std::unique_ptr<StoreReader> m_reader;
+    std::shared_ptr<StoreLogFlags> m_logFlags;
 };
 
 } // namespace tarvik::store

@@ -139,6 +139,7 @@ class DataStoreTest : public ::testing::Test {
         store = std::make_unique<DataStore>(DataStoreServices{
             *api, *cache, *config, *auth, tokens, clock, app,
             [this](const std::optional<QString>& theme) { themes.push_back(theme); }, q("desk")});
+        store->loadFromCacheSync();
         return *store;
     }
 

@@ -12,6 +12,10 @@ services::AuthHooks storeAuthHooks(DataStore& store, services::AuthHooks others)
         if (target)
             target->clearData();
     };
+    others.reloadWorlds = [target]() -> QCoro::Task<void> {
+        if (target)
+            co_await target->loadOrganizations(true);
+    };
     return others;
 }
 

@@ -6,7 +6,8 @@ namespace tarvik::store {
 
 class DataStore;
 
-// What sign-out and sign-in reach in the store: emptying it and loading the worlds again.
+// What sign-out and sign-in reach in the store: emptying it and loading the worlds again. The
+// other hooks are passed through.
 services::AuthHooks storeAuthHooks(DataStore& store, services::AuthHooks others = {});
 
 } // namespace tarvik::store

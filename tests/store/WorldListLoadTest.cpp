@@ -1,0 +1,265 @@
+#include "DataStoreFixture.h"
+
+#include "services/ServerAccount.h"
+#include "services/auth/ShareCaches.h"
+
+#include <QSignalSpy>
+
+namespace tarvik::store::testing {
+namespace {
+
+using tarvik::testing::waitUntil;
+
+boost::json::array rows(std::initializer_list<const char*> ids) {
+    boost::json::array out;
+    for (const char* id : ids) {
+        auto row = worldJSON(id, id);
+        row["userRole"] = "owner";
+        out.push_back(row);
+    }
+    return out;
+}
+
+boost::json::object arrivalJSON(const char* sceneId, const char* worldId) {
+    return {{"sceneId", sceneId}, {"sceneName", "Scene"}, {"worldId", worldId}, {"worldName", "World"}};
+}
+
+// Two accounts, each on a server of its own; `server` is the first.
+class WorldListTest : public DataStoreTest {
+  protected:
+    FakeServer other;
+
+    void SetUp() override {
+        DataStoreTest::SetUp();
+        ASSERT_TRUE(other.start());
+    }
+    QString otherURL() const { return other.baseUrl().toString(); }
+    QString otherAccount() const { return otherURL() + QStringLiteral("|u2"); }
+
+    void twoAccounts(bool secondHasToken = true) {
+        const std::vector<services::ServerAccount> accounts{
+            {serverURL(), q("u1"), q("Ada"), q("ada@mail.example"), std::nullopt},
+            {otherURL(), q("u2"), q("Bo"), q("bo@mail.example"), std::nullopt}};
+        shared.setData(services::ServerConfig::accountsKey, model::plainJSONEncoder().encode(accounts));
+        shared.setText(services::ServerConfig::activeAccountKey, accountOf("u1"));
+        secrets.put(services::authkeys::tokenKey(accountOf("u1")), QByteArray("tok-1"));
+        if (secondHasToken)
+            secrets.put(services::authkeys::tokenKey(otherAccount()), QByteArray("tok-2"));
+    }
+
+    std::vector<QString> heldWorlds() const {
+        std::vector<QString> ids;
+        for (const auto& w : store->worlds(false))
+            ids.push_back(w.id + QLatin1Char('@') + w.accountId.section(QLatin1Char('|'), 1));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    std::vector<QString> diskWorlds() const {
+        std::vector<QString> ids;
+        for (const auto& w : diskCache().loadOrganizations().value_or(std::vector<model::TKScene>{}))
+            ids.push_back(w.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+TEST_F(WorldListTest, EveryAccountAtOnceAFailedServerKeepsItsWorlds) {
+    twoAccounts();
+    auto folder = diskCache();
+    folder.saveOrganizations({[this] {
+        auto w = scene("b-old", "Kept");
+        w.accountId = otherAccount();
+        return w;
+    }()});
+    server.route("GET", q("/api/orgs/summary"), [](const Request&) {
+        return Response::json(rows({"a1", "a2"}));
+    });
+    other.route("GET", q("/api/orgs/summary"),
+                [](const Request&) { return Response::error(503, q("busy")); });
+    server.route("GET", q("/api/me/arrivals"), [](const Request&) {
+        return Response::json({{"arrivals", boost::json::array{}}});
+    });
+    DataStore& s = start();
+
+    runLoop(s.loadOrganizations(true));
+    EXPECT_EQ(heldWorlds(), (std::vector<QString>{q("a1@u1"), q("a2@u1"), q("b-old@u2")}));
+    EXPECT_FALSE(s.loadError());
+    EXPECT_FALSE(s.isLoading());
+    EXPECT_TRUE(s.lastOrganizationsRefresh());
+    EXPECT_EQ(diskWorlds(), (std::vector<QString>{q("a1"), q("a2"), q("b-old")}));
+    const auto request = server.requestsTo("GET", q("/api/orgs/summary"));
+    ASSERT_EQ(request.size(), 1);
+    EXPECT_EQ(request.front().header("Authorization"), "Bearer tok-1");
+    EXPECT_EQ(request.front().queryValue(q("refresh")), std::nullopt);
+    EXPECT_EQ(other.requestsTo("GET", q("/api/orgs/summary")).front().header("Authorization"),
+              "Bearer tok-2");
+    EXPECT_FALSE(log->matching(q("Failed to load orgs from ") + otherURL()).empty());
+    EXPECT_TRUE(
+        waitUntil([&] { return !log->matching(q("commitUpdate(loadOrgsFromAllServers: 3 orgs)")).empty(); }));
+    EXPECT_EQ(server.requestsTo("GET", q("/api/me/arrivals")).size(), 1);
+    EXPECT_EQ(services::sharecache::storedWorlds(shared).size(), 3u);
+}
+
+TEST_F(WorldListTest, AnAccountWithoutATokenLosesItsWorlds) {
+    twoAccounts(false);
+    auto folder = diskCache();
+    auto gone = scene("b1", "Gone");
+    gone.accountId = otherAccount();
+    folder.saveOrganizations({gone});
+    folder.saveOrganizationFull(gone, {[] {
+                                    auto s = scene("b1-s", "Inside");
+                                    s.parentId = q("b1");
+                                    return s;
+                                }()},
+                                {});
+    server.route("GET", q("/api/orgs/summary"), [](const Request&) { return Response::json(rows({"a1"})); });
+    DataStore& s = start();
+    ASSERT_TRUE(s.scene(q("b1-s")));
+
+    runLoop(s.loadOrganizations(false));
+    EXPECT_EQ(heldWorlds(), std::vector<QString>{q("a1@u1")});
+    EXPECT_FALSE(s.scene(q("b1-s")));
+    EXPECT_TRUE(other.requests().isEmpty());
+    EXPECT_TRUE(log->matching(q("Failed to load orgs")).empty());
+    EXPECT_EQ(diskWorlds(), std::vector<QString>{q("a1")});
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/summary")).front().queryValue(q("refresh")), q("1"));
+}
+
+TEST_F(WorldListTest, AWorldBothAccountsListIsHeldOnceWithTheActiveAccount) {
+    twoAccounts();
+    auto slowFirst = server.gate();
+    server.route("GET", q("/api/orgs/summary"), [slowFirst](const Request&) {
+        slowFirst->wait(); // the active account answers last
+        return Response::json(rows({"shared"}));
+    });
+    other.route("GET", q("/api/orgs/summary"), [](const Request&) {
+        return Response::json(rows({"shared", "b1"}));
+    });
+    DataStore& s = start();
+    auto loading = s.loadOrganizations(true);
+    ASSERT_TRUE(other.waitForRequest("GET", q("/api/orgs/summary")));
+    ASSERT_TRUE(slowFirst->waitForWaiters(1));
+    slowFirst->open();
+    runLoop(std::move(loading));
+    EXPECT_EQ(heldWorlds(), (std::vector<QString>{q("b1@u2"), q("shared@u1")}));
+    EXPECT_EQ(diskWorlds(), (std::vector<QString>{q("b1"), q("shared")})); // written once, no twin
+}
+
+TEST_F(WorldListTest, NothingHeldAndNoTokenTriesThreeTimesThenReports) {
+    DataStore& s = start();
+    QSignalSpy loading(&s, &DataStore::isLoadingChanged);
+    auto run = s.loadOrganizations(true);
+    for (int wait : {2, 4}) {
+        ASSERT_TRUE(waitUntil([&] { return clock.sleeperCount() == 1; }));
+        EXPECT_EQ(s.loadError(), q("Session expired. Please sign in again."));
+        EXPECT_TRUE(s.isLoading());
+        clock.advance(std::chrono::seconds(wait) - std::chrono::milliseconds(1));
+        EXPECT_EQ(clock.sleeperCount(), 1u); // not before its time
+        clock.advance(std::chrono::milliseconds(1));
+    }
+    runLoop(std::move(run));
+    EXPECT_EQ(log->matching(q("Failed to load from API: ")).size(), 3u);
+    EXPECT_FALSE(s.isLoading());
+    EXPECT_EQ(s.loadError(), q("Session expired. Please sign in again."));
+    EXPECT_EQ(loading.size(), 2);             // on, then off once
+    EXPECT_TRUE(server.requests().isEmpty()); // no arrivals after a failed run
+}
+
+TEST_F(WorldListTest, AFailedPassWithWorldsHeldIsNotRetried) {
+    auto folder = diskCache();
+    folder.saveOrganizations({scene("w1", "Held")});
+    DataStore& s = start();
+    runLoop(s.loadOrganizations(true));
+    EXPECT_EQ(clock.sleeperCount(), 0u);
+    EXPECT_FALSE(s.loadError());
+    EXPECT_EQ(s.worlds(false).size(), 1u);
+}
+
+TEST_F(WorldListTest, TwoCallersShareOneLoadAndAStaleAnswerAfterSignOutIsDropped) {
+    twoAccounts();
+    auto gate = server.gate();
+    server.route("GET", q("/api/orgs/summary"), [gate](const Request&) {
+        gate->wait();
+        return Response::json(rows({"a1"}));
+    });
+    other.route("GET", q("/api/orgs/summary"), [](const Request&) { return Response::json(rows({"b1"})); });
+    DataStore& s = start();
+    auto first = s.loadOrganizations(true);
+    auto second = s.loadOrganizations(false); // joins: its flag has no say
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    s.clearData();
+    gate->open();
+    runLoop(std::move(first));
+    runLoop(std::move(second));
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/summary")).size(), 1);
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/summary")).front().queryValue(q("refresh")),
+              std::nullopt);
+    EXPECT_TRUE(s.rootScenes().empty()); // the signed-out accounts' worlds do not come back
+    EXPECT_FALSE(s.isLoading());
+    EXPECT_TRUE(server.requestsTo("GET", q("/api/me/arrivals")).isEmpty());
+}
+
+TEST_F(WorldListTest, ArrivalsAreMarkedSeenPerWorldOnTheAccountTheyCameFrom) {
+    twoAccounts();
+    server.route("GET", q("/api/me/arrivals"), [](const Request&) {
+        return Response::json(
+            {{"arrivals", boost::json::array{arrivalJSON("w 1", "w 1"), arrivalJSON("s2", "w 1"),
+                                             arrivalJSON("s3", "w3")}}});
+    });
+    server.route("POST", q("/api/me/arrivals/:id/seen"), [](const Request&) { return Response::json({}); });
+    DataStore& s = start();
+    QSignalSpy changed(&s, &DataStore::arrivalsChanged);
+    runLoop(s.loadArrivals());
+    ASSERT_EQ(s.arrivals().size(), 3u);
+    runLoop(s.loadArrivals()); // the same notices again: nobody is told
+    EXPECT_EQ(changed.size(), 1);
+
+    runLoop(s.markArrivalSeen(q("nothing-held")));
+    EXPECT_TRUE(server.requestsTo("POST", q("/api/me/arrivals/:id/seen")).isEmpty());
+
+    config->setActiveAccount(otherAccount()); // the notices still belong to the first account
+    runLoop(s.markArrivalSeen(q("w 1")));
+    ASSERT_EQ(s.arrivals().size(), 1u);
+    EXPECT_EQ(s.arrivals().front().worldId, q("w3"));
+    const auto posts = server.requestsTo("POST", q("/api/me/arrivals/:id/seen"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.front().target, QByteArray("/api/me/arrivals/w%201/seen"));
+    EXPECT_EQ(posts.front().header("Authorization"), "Bearer tok-1");
+
+    server.route("POST", q("/api/me/arrivals/:id/seen"),
+                 [](const Request&) { return Response::error(500, q("no")); });
+    runLoop(s.markArrivalSeen(q("w3")));
+    EXPECT_TRUE(s.arrivals().empty()); // not restored
+    EXPECT_FALSE(log->matching(q("[Arrivals] mark seen failed for w3: ")).empty());
+
+    s.clearData();
+    EXPECT_TRUE(s.arrivals().empty());
+}
+
+TEST_F(WorldListTest, ForegroundRefreshRunsAtMostOnceInTenSecondsUnlessForced) {
+    shared.setText(services::ServerConfig::activeAccountKey, accountOf("u1"));
+    secrets.put(services::authkeys::tokenKey(accountOf("u1")), QByteArray("tok-1"));
+    server.route("GET", q("/api/orgs/summary"), [](const Request&) { return Response::json(rows({"w1"})); });
+    server.route("GET", q("/api/orgs/:id/full"), [](const Request&) {
+        auto w = worldJSON("w1", "w1");
+        w["scenes"] = boost::json::array{};
+        w["members"] = boost::json::array{};
+        return Response::json(w);
+    });
+    app.setText(q("tarvik_selected_org_id"), q("w1"));
+    DataStore& s = start();
+    runLoop(s.refreshOnForeground(false));
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/summary")).size(), 1);
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/:id/full")).size(), 1);
+
+    clock.advance(std::chrono::seconds(9));
+    runLoop(s.refreshOnForeground(false));
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/summary")).size(), 1);
+    runLoop(s.refreshOnForeground(true));
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/summary")).size(), 2);
+    EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/:id/full")).size(), 2);
+}
+
+} // namespace
+} // namespace tarvik::store::testing
