@@ -40,6 +40,10 @@ void KitServices::install() {
     s_installed = this;
 }
 
+model::Clock& KitServices::installedClock() {
+    return s_installed ? *s_installed->m_clock : model::Clock::system();
+}
+
 bool KitServices::isInstalled() {
     return s_installed != nullptr;
 }

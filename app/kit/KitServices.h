@@ -48,6 +48,8 @@ class KitServices {
     void install();
     static KitServices& installed();
     static bool isInstalled();
+    // The installed kit's clock, the system clock when none is installed.
+    static model::Clock& installedClock();
 
     Theme& theme() { return *m_theme; }
     PaletteColors& palette() { return *m_palette; }

@@ -17,15 +17,13 @@ using api::test::finish;
 using api::test::waitFor;
 using tarvik::testing::Response;
 
-ArrivalNotice scene(const char* sceneId, const char* worldId, std::optional<QString> by = std::nullopt) {
-    return {QString::fromLatin1(sceneId), u"Launch"_s, QString::fromLatin1(worldId), u"Northwind"_s,
-            std::move(by)};
-}
-
-TEST(Arrivals, Messages) {
-    EXPECT_EQ(arrivalMessage(scene("s1", "w1", u"  Maya "_s)), u"Maya added you to Launch in Northwind"_s);
-    EXPECT_EQ(arrivalMessage(scene("s1", "w1", u"   "_s)), u"You were added to Launch in Northwind"_s);
-    EXPECT_EQ(arrivalMessage(scene("w1", "w1")), u"You were added to Northwind"_s);
+api::Arrival scene(const char* sceneId, const char* worldId) {
+    api::Arrival a;
+    a.sceneId = QString::fromLatin1(sceneId);
+    a.sceneName = u"Launch"_s;
+    a.worldId = QString::fromLatin1(worldId);
+    a.worldName = u"Northwind"_s;
+    return a;
 }
 
 TEST(Arrivals, TheBannerShowsTheFirstAndCountsOtherWorlds) {
@@ -39,6 +37,10 @@ TEST(Arrivals, TheBannerShowsTheFirstAndCountsOtherWorlds) {
     banner.setArrivals({scene("s1", "w1"), scene("s2", "w1"), scene("s3", "w1")});
     EXPECT_EQ(banner.otherWorlds(), 0);
     EXPECT_TRUE(banner.moreText().isEmpty());
+    auto named = scene("s1", "w1");
+    named.addedByName = u" Maya "_s;
+    banner.setArrivals({named});
+    EXPECT_EQ(banner.message(), u"Maya added you to Launch in Northwind"_s);
 }
 
 TEST(Arrivals, OpenGoesThereThenAcknowledgesTheWorld) {

@@ -2,10 +2,13 @@
 #include "kit/symbols/SymbolTable.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tarvik::kit {
 namespace {
@@ -52,6 +55,32 @@ TEST(Symbols, EveryNameTheKitDrawsResolves) {
                            "person.2"};
     for (const char* n : names)
         EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(n))) << n;
+}
+
+// Every symbol the seeded development server names (cells, providers, its icon catalogues).
+TEST(Symbols, EveryNameTheSeededServerUsesResolves) {
+    QFile file(QStringLiteral(TARVIK_SEED_JSON));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonDocument seed = QJsonDocument::fromJson(file.readAll());
+    ASSERT_TRUE(seed.isObject());
+    QStringList names;
+    std::function<void(const QJsonValue&, const QString&)> walk = [&](const QJsonValue& v, const QString& key) {
+        if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                walk(it.value(), it.key());
+        } else if (v.isArray()) {
+            for (const QJsonValue& e : v.toArray())
+                walk(e, key);
+        } else if (v.isString() && (key == u"icon"_s || key == u"iconName"_s || key == u"icon_name"_s ||
+                                    key == u"icons"_s)) {
+            names << v.toString();
+        }
+    };
+    walk(seed.object(), QString());
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& n : names)
+        EXPECT_TRUE(Symbols::isKnown(n)) << n.toStdString();
 }
 
 TEST(Symbols, UnknownNamesDrawNothing) {

@@ -6,19 +6,10 @@ namespace tarvik::kit {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString arrivalMessage(const ArrivalNotice& notice) {
-    const QString place =
-        notice.sceneId == notice.worldId ? notice.worldName : notice.sceneName + u" in "_s + notice.worldName;
-    const QString who = notice.addedByName.value_or(QString()).trimmed();
-    if (!who.isEmpty())
-        return who + u" added you to "_s + place;
-    return u"You were added to "_s + place;
-}
-
 ArrivalBannerModel::ArrivalBannerModel(QObject* parent)
     : QObject(parent) {}
 
-void ArrivalBannerModel::setArrivals(std::vector<ArrivalNotice> arrivals) {
+void ArrivalBannerModel::setArrivals(std::vector<api::Arrival> arrivals) {
     if (arrivals == m_arrivals)
         return;
     m_arrivals = std::move(arrivals);
@@ -26,7 +17,7 @@ void ArrivalBannerModel::setArrivals(std::vector<ArrivalNotice> arrivals) {
 }
 
 QString ArrivalBannerModel::message() const {
-    return shown() ? arrivalMessage(m_arrivals.front()) : QString();
+    return shown() ? m_arrivals.front().message() : QString();
 }
 
 int ArrivalBannerModel::otherWorlds() const {
@@ -44,7 +35,7 @@ QString ArrivalBannerModel::moreText() const {
 void ArrivalBannerModel::open() {
     if (!shown())
         return;
-    const ArrivalNotice first = m_arrivals.front();
+    const api::Arrival first = m_arrivals.front();
     if (first.sceneId == first.worldId) {
         if (m_actions.openWorld)
             m_actions.openWorld(first.worldId);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/wire/ArrivalRecords.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -9,21 +11,6 @@
 #include <vector>
 
 namespace tarvik::kit {
-
-// A notice that the user was added to a scene or a world (a notice whose scene is its world is
-// about the world itself).
-struct ArrivalNotice {
-    QString sceneId;
-    QString sceneName;
-    QString worldId;
-    QString worldName;
-    std::optional<QString> addedByName;
-    friend bool operator==(const ArrivalNotice&, const ArrivalNotice&) = default;
-};
-
-// "<who> added you to <place>" or "You were added to <place>"; the place is the world's name for a
-// world, else "<scene> in <world>".
-QString arrivalMessage(const ArrivalNotice& notice);
 
 // The banner over the main window: the first unacknowledged notice, how many other worlds have
 // notices, "Open" (go there, then acknowledge the world) and dismiss (acknowledge only). The host
@@ -47,8 +34,8 @@ class ArrivalBannerModel : public QObject {
     explicit ArrivalBannerModel(QObject* parent = nullptr);
 
     void setActions(Actions actions) { m_actions = std::move(actions); }
-    void setArrivals(std::vector<ArrivalNotice> arrivals);
-    const std::vector<ArrivalNotice>& arrivals() const { return m_arrivals; }
+    void setArrivals(std::vector<api::Arrival> arrivals);
+    const std::vector<api::Arrival>& arrivals() const { return m_arrivals; }
 
     bool shown() const { return !m_arrivals.empty(); }
     QString message() const;
@@ -64,7 +51,7 @@ class ArrivalBannerModel : public QObject {
     void changed();
 
   private:
-    std::vector<ArrivalNotice> m_arrivals;
+    std::vector<api::Arrival> m_arrivals;
     Actions m_actions;
 };
 

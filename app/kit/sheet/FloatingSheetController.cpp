@@ -15,10 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-model::Clock& kitClock() {
-    return KitServices::isInstalled() ? KitServices::installed().clock() : model::Clock::system();
-}
-
 std::optional<QString> textField(const QVariant& item, const char* key) {
     QVariant value;
     if (item.canConvert<QJSValue>() && item.metaType() == QMetaType::fromType<QJSValue>()) {
@@ -64,7 +60,7 @@ QCoro::Task<void> after(model::Clock& clock, int ms, std::function<bool()> still
 
 FloatingSheetController::FloatingSheetController(QObject* parent)
     : QObject(parent)
-    , m_clock(&kitClock()) {}
+    , m_clock(&KitServices::installedClock()) {}
 
 FloatingSheetController::FloatingSheetController(model::Clock& clock, QObject* parent)
     : QObject(parent)

@@ -31,15 +31,11 @@ QCoro::Task<void> clearLater(QPointer<ToastState> state, model::Clock& clock) {
         state->clear();
 }
 
-model::Clock& kitClock() {
-    return KitServices::isInstalled() ? KitServices::installed().clock() : model::Clock::system();
-}
-
 } // namespace
 
 ToastState::ToastState(QObject* parent)
     : QObject(parent)
-    , m_clock(&kitClock()) {}
+    , m_clock(&KitServices::installedClock()) {}
 
 ToastState::ToastState(model::Clock& clock, QObject* parent)
     : QObject(parent)

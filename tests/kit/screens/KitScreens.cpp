@@ -52,11 +52,22 @@ void addBoth(ScreenRegistry& registry, const QString& name, const QString& summa
     }
 }
 
-std::vector<kit::ArrivalNotice> arrivals() {
-    return {{u"s1"_s, u"Launch plan"_s, u"w1"_s, u"Northwind"_s, u"  Maya Lin "_s},
-            {u"s2"_s, u"Hiring"_s, u"w1"_s, u"Northwind"_s, std::nullopt},
-            {u"w2"_s, u"Field Lab"_s, u"w2"_s, u"Field Lab"_s, std::nullopt},
-            {u"s3"_s, u"Budget"_s, u"w3"_s, u"Harbour Works"_s, u"Sam"_s}};
+api::Arrival arrival(const QString& sceneId, const QString& sceneName, const QString& worldId,
+                     const QString& worldName, std::optional<QString> by) {
+    api::Arrival a;
+    a.sceneId = sceneId;
+    a.sceneName = sceneName;
+    a.worldId = worldId;
+    a.worldName = worldName;
+    a.addedByName = std::move(by);
+    return a;
+}
+
+std::vector<api::Arrival> arrivals() {
+    return {arrival(u"s1"_s, u"Launch plan"_s, u"w1"_s, u"Northwind"_s, u"  Maya Lin "_s),
+            arrival(u"s2"_s, u"Hiring"_s, u"w1"_s, u"Northwind"_s, std::nullopt),
+            arrival(u"w2"_s, u"Field Lab"_s, u"w2"_s, u"Field Lab"_s, std::nullopt),
+            arrival(u"s3"_s, u"Budget"_s, u"w3"_s, u"Harbour Works"_s, u"Sam"_s)};
 }
 
 kit::ReportContentModel* reportModel(ScreenStage& stage, const QString& state) {

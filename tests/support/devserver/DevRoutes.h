@@ -17,6 +17,7 @@ void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
 void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
 void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, cells and layers
 void installServiceRoutes(DevServer& dev); // "/api/logs", "/health", and the shared service routes
+void installKitRoutes(DevServer& dev);     // "/api/issues", the font proxy "/_fonts/..."
 void installPeopleRoutes(DevServer& dev);  // arrivals, members, versions, brand, invite links, join requests
 
 // {"token": ..., "user": ...}, the answer of every sign-in.

@@ -16,6 +16,7 @@ DevServer::DevServer(SeedState seed)
     installServiceRoutes(*this);
     installPeopleRoutes(*this);
     installContentRoutes(*this);
+    installKitRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {
