@@ -1,0 +1,219 @@
+#include "WidgetGridModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik::scene::grid {
+
+WidgetGridModel::WidgetGridModel(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_perfBaseline(perfBaselineEnabled()) {}
+
+int WidgetGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_tiles.size());
+}
+
+QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Tile& t = m_tiles[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case AssetIdRole:
+        return t.asset.id;
+    case NameRole:
+    case Qt::DisplayRole:
+        return t.asset.name;
+    case XRole:
+        return t.frame.x;
+    case YRole:
+        return t.frame.y;
+    case WidthRole:
+        return t.frame.width;
+    case HeightRole:
+        return t.frame.height;
+    case DrawnInFullRole:
+        return t.drawnInFull;
+    case IsIconRole:
+        return t.signature.isIcon;
+    case ColsRole:
+        return t.signature.cols;
+    case RowsRole:
+        return t.signature.rows;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> WidgetGridModel::roleNames() const {
+    return {{AssetIdRole, "assetId"},
+            {NameRole, "name"},
+            {XRole, "tileX"},
+            {YRole, "tileY"},
+            {WidthRole, "tileWidth"},
+            {HeightRole, "tileHeight"},
+            {DrawnInFullRole, "drawnInFull"},
+            {IsIconRole, "isIcon"},
+            {ColsRole, "cols"},
+            {RowsRole, "rows"}};
+}
+
+const model::Asset* WidgetGridModel::asset(const QString& id) const {
+    const int row = rowOf(id);
+    return row < 0 ? nullptr : &m_tiles[static_cast<std::size_t>(row)].asset;
+}
+
+int WidgetGridModel::rowOf(const QString& id) const {
+    return m_rowById.value(id, -1);
+}
+
+void WidgetGridModel::reindex() {
+    m_rowById.clear();
+    m_rowById.reserve(static_cast<qsizetype>(m_tiles.size()));
+    for (std::size_t i = 0; i < m_tiles.size(); ++i)
+        m_rowById.insert(m_tiles[i].asset.id, static_cast<int>(i));
+}
+
+void WidgetGridModel::emitRowChanged(int row) {
+    const QModelIndex i = index(row);
+    Q_EMIT dataChanged(i, i);
+}
+
+void WidgetGridModel::setAssets(std::vector<model::Asset> assets) {
+    applyOrder(std::move(assets));
+    relayout();
+}
+
+// Brings the rows to the new list with row-level signals: cells gone are removed, cells that stay
+// are moved into their new places, new cells are inserted, and a cell whose record changed is
+// reported changed.
+void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
+    QHash<QString, int> wanted;
+    wanted.reserve(static_cast<qsizetype>(assets.size()));
+    for (std::size_t i = 0; i < assets.size(); ++i)
+        wanted.insert(assets[i].id, static_cast<int>(i));
+
+    for (int row = static_cast<int>(m_tiles.size()) - 1; row >= 0; --row) {
+        if (wanted.contains(m_tiles[static_cast<std::size_t>(row)].asset.id))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_tiles.erase(m_tiles.begin() + row);
+        endRemoveRows();
+    }
+    reindex();
+
+    for (std::size_t target = 0; target < assets.size(); ++target) {
+        const QString& id = assets[target].id;
+        const int row = static_cast<int>(target);
+        const int current = rowOf(id);
+        if (current == row) {
+            Tile& t = m_tiles[target];
+            if (!(t.asset == assets[target])) {
+                t.asset = std::move(assets[target]);
+                emitRowChanged(row);
+            }
+            continue;
+        }
+        if (current < 0) {
+            beginInsertRows({}, row, row);
+            m_tiles.insert(m_tiles.begin() + row, Tile{std::move(assets[target]), {}, {}, true});
+            endInsertRows();
+        } else {
+            // current > row: every row before `row` is already in place.
+            beginMoveRows({}, current, current, {}, row);
+            Tile moved = std::move(m_tiles[static_cast<std::size_t>(current)]);
+            m_tiles.erase(m_tiles.begin() + current);
+            m_tiles.insert(m_tiles.begin() + row, std::move(moved));
+            endMoveRows();
+            Tile& t = m_tiles[target];
+            if (!(t.asset == assets[target])) {
+                t.asset = std::move(assets[target]);
+                emitRowChanged(row);
+            }
+        }
+        reindex();
+    }
+}
+
+void WidgetGridModel::setGeometry(double width, double minY) {
+    const WidgetGridGeometry g = WidgetGridGeometry::measure(width, minY);
+    if (m_hasGeometry && g == m_geometry)
+        return; // scrolling inside a band changes nothing
+    m_hasGeometry = true;
+    m_geometry = g;
+    if (std::isfinite(width) && width > 0)
+        m_width = width;
+    const int columns = updatedColumns(m_columns, width);
+    if (columns != m_columns) {
+        m_columns = columns;
+        Q_EMIT columnsChanged();
+    }
+    if (const auto band = rowBand(g.bandBucket, m_viewportHeight, m_perfBaseline))
+        m_band = *band;
+    relayout();
+}
+
+void WidgetGridModel::setViewportHeight(double height) {
+    if (height == m_viewportHeight)
+        return;
+    m_viewportHeight = height;
+    rewindow();
+}
+
+void WidgetGridModel::setPerfBaseline(bool on) {
+    if (on == m_perfBaseline)
+        return;
+    m_perfBaseline = on;
+    rewindow();
+}
+
+void WidgetGridModel::relayout() {
+    std::vector<ItemSignature> signatures;
+    signatures.reserve(m_tiles.size());
+    for (Tile& t : m_tiles) {
+        t.signature = itemSignature(t.asset, m_columns);
+        signatures.push_back(t.signature);
+    }
+    m_layout.setColumns(m_columns);
+    const Size size =
+        m_layout.sizeThatFits(signatures, m_width > 0 ? std::optional<double>(m_width) : std::nullopt);
+    if (size.height != m_contentHeight) {
+        m_contentHeight = size.height;
+        Q_EMIT contentHeightChanged();
+    }
+    std::vector<Frame> frames(m_tiles.size());
+    for (const Frame& f : m_layout.place(signatures, 0, 0, m_width))
+        frames[static_cast<std::size_t>(f.index)] = f;
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        Frame f = frames[i];
+        f.index = static_cast<int>(i);
+        if (f != m_tiles[i].frame) {
+            m_tiles[i].frame = f;
+            emitRowChanged(static_cast<int>(i));
+        }
+    }
+    rewindow();
+}
+
+void WidgetGridModel::rewindow() {
+    const bool windowed = windowingEnabled(m_tiles.size(), m_viewportHeight, m_perfBaseline);
+    if (windowed != m_windowed) {
+        m_windowed = windowed;
+        Q_EMIT windowedChanged();
+    }
+    std::vector<ItemSignature> signatures;
+    if (windowed) {
+        signatures.reserve(m_tiles.size());
+        for (const Tile& t : m_tiles)
+            signatures.push_back(t.signature);
+    }
+    const std::vector<int>& rows = windowed ? m_rows.rows(signatures, m_columns) : std::vector<int>{};
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        const bool full = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_band);
+        if (full != m_tiles[i].drawnInFull) {
+            m_tiles[i].drawnInFull = full;
+            emitRowChanged(static_cast<int>(i));
+        }
+    }
+}
+
+} // namespace tarvik::scene::grid

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "GridGeometry.h"
+#include "WidgetGridLayout.h"
+#include "model/assets/Asset.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+namespace tarvik::scene::grid {
+
+// The tiles of one grid section as a list model keyed by cell id: each row is one grid item in grid
+// order, with the frame the layout gives it and whether it is drawn in full or as a placeholder.
+// The view creates delegates only for rows whose frames meet the visible area, so a scroll or a
+// change to one cell touches only the rows it concerns: inputs that do not change a row's values
+// emit nothing, and a new list of cells is applied as removals, moves, inserts and changed rows.
+class WidgetGridModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(bool windowed READ windowed NOTIFY windowedChanged)
+
+  public:
+    enum Roles {
+        AssetIdRole = Qt::UserRole + 1, // the cell's id
+        NameRole,                       // the cell's name, shown by a placeholder
+        XRole,                          // the tile's frame inside the grid, in points
+        YRole,
+        WidthRole,
+        HeightRole,
+        DrawnInFullRole, // false: a placeholder stands in for the tile
+        IsIconRole,
+        ColsRole, // the span the tile asks for
+        RowsRole,
+    };
+    Q_ENUM(Roles)
+
+    explicit WidgetGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The grid items, already in grid order.
+    void setAssets(std::vector<model::Asset> assets);
+    // The grid's measured width and the top of the grid inside the scroll area, and the viewport.
+    void setGeometry(double width, double minY);
+    void setViewportHeight(double height);
+    void setPerfBaseline(bool on);
+
+    int columns() const { return m_columns; }
+    double contentHeight() const { return m_contentHeight; }
+    bool windowed() const { return m_windowed; }
+    WidgetRowBand band() const { return m_band; }
+    const model::Asset* asset(const QString& id) const;
+    int rowOf(const QString& id) const;
+
+  Q_SIGNALS:
+    void columnsChanged();
+    void contentHeightChanged();
+    void windowedChanged();
+
+  private:
+    struct Tile {
+        model::Asset asset;
+        ItemSignature signature;
+        Frame frame;
+        bool drawnInFull = true;
+    };
+
+    void applyOrder(std::vector<model::Asset> assets);
+    void relayout();
+    void rewindow();
+    void reindex();
+    void emitRowChanged(int row);
+
+    std::vector<Tile> m_tiles;
+    QHash<QString, int> m_rowById;
+    int m_columns = kInitialColumns;
+    double m_width = 0;
+    WidgetGridGeometry m_geometry;
+    bool m_hasGeometry = false;
+    double m_viewportHeight = 0;
+    bool m_perfBaseline = false;
+    WidgetRowBand m_band;
+    bool m_windowed = false;
+    double m_contentHeight = 0;
+    WidgetGridLayout m_layout{kInitialColumns, kRowUnitHeight, kGridSpacing};
+    WidgetGridPlacementCache m_rows;
+};
+
+} // namespace tarvik::scene::grid

@@ -1,0 +1,143 @@
+#include "scene/grid/WidgetGridModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tarvik::scene::grid;
+using tarvik::model::Asset;
+using tarvik::model::AssetViewConfig;
+
+namespace {
+
+Asset cell(const QString& id, qint64 size = 2, qint64 rows = 1) {
+    Asset a;
+    a.id = id;
+    a.name = QStringLiteral("Cell ") + id;
+    AssetViewConfig c;
+    c.widgetSize = size;
+    c.widgetRows = rows;
+    a.viewConfig = c;
+    return a;
+}
+
+std::vector<Asset> cells(int count, qint64 size = 2, qint64 rows = 1) {
+    std::vector<Asset> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(cell(QString::number(i), size, rows));
+    return out;
+}
+
+QStringList ids(const WidgetGridModel& m) {
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out.append(m.data(m.index(r), WidgetGridModel::AssetIdRole).toString());
+    return out;
+}
+
+class WidgetGridModelTest : public ::testing::Test {
+  protected:
+    WidgetGridModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(WidgetGridModelTest, GivesEachTileItsFrame) {
+    model.setAssets(
+        {cell(QStringLiteral("a"), 4, 2), cell(QStringLiteral("b"), 2, 1), cell(QStringLiteral("c"), 1)});
+    model.setGeometry(960, 0); // 8 columns of 113 points
+    ASSERT_EQ(model.columns(), 8);
+    const auto frame = [&](int row) {
+        const QModelIndex i = model.index(row);
+        return std::array<double, 4>{model.data(i, WidgetGridModel::XRole).toDouble(),
+                                     model.data(i, WidgetGridModel::YRole).toDouble(),
+                                     model.data(i, WidgetGridModel::WidthRole).toDouble(),
+                                     model.data(i, WidgetGridModel::HeightRole).toDouble()};
+    };
+    EXPECT_EQ(frame(0), (std::array<double, 4>{0, 0, 4 * 113 + 3 * 8, 200}));
+    EXPECT_EQ(frame(1), (std::array<double, 4>{4 * 121, 0, 2 * 113 + 8, 96}));
+    EXPECT_EQ(frame(2), (std::array<double, 4>{0, 208, 113, 96})); // the icon goes below
+    EXPECT_EQ(model.contentHeight(), 304);
+    EXPECT_TRUE(model.data(model.index(2), WidgetGridModel::IsIconRole).toBool());
+}
+
+TEST_F(WidgetGridModelTest, ANarrowGridHasFourColumns) {
+    QSignalSpy columns(&model, &WidgetGridModel::columnsChanged);
+    model.setAssets(cells(4, 8));
+    model.setGeometry(700, 0);
+    EXPECT_EQ(model.columns(), 4);
+    EXPECT_EQ(columns.count(), 1);
+    EXPECT_EQ(model.data(model.index(0), WidgetGridModel::ColsRole).toInt(), 4);
+}
+
+TEST_F(WidgetGridModelTest, ANewListMovesInsertsAndRemovesRows) {
+    model.setAssets({cell(QStringLiteral("a")), cell(QStringLiteral("b")), cell(QStringLiteral("c")),
+                     cell(QStringLiteral("d"))});
+    model.setGeometry(900, 0);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+    model.setAssets({cell(QStringLiteral("d")), cell(QStringLiteral("a")), cell(QStringLiteral("e")),
+                     cell(QStringLiteral("c"))});
+    EXPECT_EQ(ids(model), (QStringList{QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("e"),
+                                       QStringLiteral("c")}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removes.count(), 1);
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_GE(moves.count(), 1);
+    EXPECT_EQ(model.rowOf(QStringLiteral("e")), 2);
+}
+
+TEST_F(WidgetGridModelTest, AChangeToOneCellTouchesOnlyItsRow) {
+    auto list = cells(6);
+    model.setAssets(list);
+    model.setGeometry(900, 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    list[3].name = QStringLiteral("Renamed");
+    model.setAssets(list);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().at(0).toModelIndex().row(), 3);
+    EXPECT_EQ(model.data(model.index(3), WidgetGridModel::NameRole).toString(), QStringLiteral("Renamed"));
+
+    changed.clear();
+    model.setAssets(list);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(WidgetGridModelTest, RowsFarFromTheViewportArePlaceholders) {
+    model.setViewportHeight(800);
+    model.setAssets(cells(200, 8, 1)); // one row each
+    model.setGeometry(900, 0);
+    ASSERT_TRUE(model.windowed());
+    EXPECT_EQ(model.band(), (WidgetRowBand{0, 16}));
+    EXPECT_TRUE(model.data(model.index(16), WidgetGridModel::DrawnInFullRole).toBool());
+    EXPECT_FALSE(model.data(model.index(17), WidgetGridModel::DrawnInFullRole).toBool());
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setGeometry(900, 100); // inside the same band: nothing changes
+    model.setGeometry(900, 311);
+    EXPECT_EQ(changed.count(), 0);
+
+    model.setGeometry(900, -1000); // bucket -4, offset 1248
+    EXPECT_EQ(model.band(), (WidgetRowBand{4, 28}));
+    EXPECT_FALSE(model.data(model.index(3), WidgetGridModel::DrawnInFullRole).toBool());
+    EXPECT_TRUE(model.data(model.index(28), WidgetGridModel::DrawnInFullRole).toBool());
+    // Only rows that crossed the band's edges were told.
+    EXPECT_EQ(changed.count(), 4 + 12);
+}
+
+TEST_F(WidgetGridModelTest, SmallGridsAndTheBaselineModeAreNeverWindowed) {
+    model.setViewportHeight(800);
+    model.setAssets(cells(23, 8));
+    model.setGeometry(900, -5000);
+    EXPECT_FALSE(model.windowed());
+    model.setAssets(cells(24, 8));
+    EXPECT_TRUE(model.windowed());
+    model.setPerfBaseline(true);
+    EXPECT_FALSE(model.windowed());
+    for (int r = 0; r < model.rowCount(); ++r)
+        EXPECT_TRUE(model.data(model.index(r), WidgetGridModel::DrawnInFullRole).toBool());
+}
+
+} // namespace
