@@ -9,6 +9,9 @@
 #include "api/content/SceneAssetCalls.h"
 #include "api/fetch/SceneFetch.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 #include <algorithm>
 #include <set>
 
@@ -111,6 +114,23 @@ TEST_F(DevServerContentTest, CellChangesStickForTheRun) {
     EXPECT_EQ(fetchedCellIds(kLaunch), before);
     auto gone = finish(deleteAsset(*service, kLaunch, created.id));
     EXPECT_EQ(gone->errorAs<APIError>(), APIError::invalidResponse());
+}
+
+TEST_F(DevServerContentTest, ACellChangePulsesTheScenesStream) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(
+        dev->server().url(QStringLiteral("/api/scenes/") + kLaunch + QStringLiteral("/stream")));
+    request.setRawHeader("Authorization", "Bearer " + env.token->toUtf8());
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QByteArray received;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] { received += reply->readAll(); });
+    ASSERT_TRUE(dev->sceneStream(kLaunch)->waitForClient());
+
+    const model::Asset created = value(
+        createAsset(*service, kLaunch, QStringLiteral("Pulse"), QStringLiteral("tarvik/note"), QString()));
+    EXPECT_TRUE(tarvik::testing::waitUntil([&] { return received.contains("\"type\":\"pulse\""); }));
+    finish(deleteAsset(*service, kLaunch, created.id));
+    reply->abort();
 }
 
 TEST_F(DevServerContentTest, LayersStick) {

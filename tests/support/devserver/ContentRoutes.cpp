@@ -128,6 +128,17 @@ void installContentRoutes(DevServer& dev) {
             return Response::json(one ? *one : json::value(json::object{{"accounts", json::array()}}));
         }));
 
+    // A change that the server took is announced on the scene's stream, as the real server does.
+    auto pulsing = [&dev](tarvik::testing::FakeServer::Handler handler) {
+        return [&dev, handler = std::move(handler)](const Request& r) {
+            Response response = handler(r);
+            if (response.status >= 200 && response.status < 300) {
+                dev.pulseScene(r.param(QStringLiteral("id")));
+            }
+            return response;
+        };
+    };
+
     // The cells of a scene as a list, and their changes.
     server.route("GET", QStringLiteral("/api/scenes/:id/assets"), auth.protect([&cells](const Request& r) {
         auto assets = cells.assets(r.param(QStringLiteral("id")));
@@ -136,16 +147,17 @@ void installContentRoutes(DevServer& dev) {
         }
         return Response::json(json::object{{"assets", std::move(*assets)}});
     }));
-    server.route("POST", QStringLiteral("/api/scenes/:id/assets"), auth.protect([&cells](const Request& r) {
-        const auto body = bodyObject(r);
-        if (!body || !body->contains("name") || !body->contains("type")) {
-            return Response::error(400, QStringLiteral("A cell needs a name and a type"));
-        }
-        auto created = cells.create(r.param(QStringLiteral("id")), *body);
-        return created ? Response::json(201, *created) : notFound("Scene");
-    }));
+    server.route("POST", QStringLiteral("/api/scenes/:id/assets"),
+                 pulsing(auth.protect([&cells](const Request& r) {
+                     const auto body = bodyObject(r);
+                     if (!body || !body->contains("name") || !body->contains("type")) {
+                         return Response::error(400, QStringLiteral("A cell needs a name and a type"));
+                     }
+                     auto created = cells.create(r.param(QStringLiteral("id")), *body);
+                     return created ? Response::json(201, *created) : notFound("Scene");
+                 })));
     server.route("PATCH", QStringLiteral("/api/scenes/:id/assets/:asset"),
-                 auth.protect([&cells](const Request& r) {
+                 pulsing(auth.protect([&cells](const Request& r) {
                      const auto body = bodyObject(r);
                      if (!body) {
                          return Response::error(400, QStringLiteral("Expected a JSON object"));
@@ -153,9 +165,9 @@ void installContentRoutes(DevServer& dev) {
                      auto updated =
                          cells.update(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")), *body);
                      return updated ? Response::json(*updated) : notFound("Cell");
-                 }));
+                 })));
     server.route("PUT", QStringLiteral("/api/scenes/:id/assets/:asset"),
-                 auth.protect([&cells](const Request& r) {
+                 pulsing(auth.protect([&cells](const Request& r) {
                      const auto body = bodyObject(r);
                      const json::value* viewConfig = body ? body->if_contains("view_config") : nullptr;
                      if (!viewConfig || !viewConfig->is_object()) {
@@ -165,10 +177,10 @@ void installContentRoutes(DevServer& dev) {
                                                 r.param(QStringLiteral("asset")), *viewConfig)
                                 ? Response::json(json::object{{"ok", true}})
                                 : notFound("Cell");
-                 }));
+                 })));
     // After the route of one cell, so that it wins for "reorder".
     server.route("PUT", QStringLiteral("/api/scenes/:id/assets/reorder"),
-                 auth.protect([&cells](const Request& r) {
+                 pulsing(auth.protect([&cells](const Request& r) {
                      const auto body = bodyObject(r);
                      const json::value* updates = body ? body->if_contains("updates") : nullptr;
                      if (!updates || !updates->is_array()) {
@@ -177,26 +189,27 @@ void installContentRoutes(DevServer& dev) {
                      return cells.reorder(r.param(QStringLiteral("id")), updates->as_array())
                                 ? Response::json(json::object{{"ok", true}})
                                 : Response::error(400, QStringLiteral("Bad reorder"));
-                 }));
+                 })));
     server.route("DELETE", QStringLiteral("/api/scenes/:id/assets/:asset"),
-                 auth.protect([&cells](const Request& r) {
+                 pulsing(auth.protect([&cells](const Request& r) {
                      return cells.remove(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")))
                                 ? Response::json(json::object{{"ok", true}})
                                 : notFound("Cell");
-                 }));
+                 })));
 
     // Layers.
-    server.route("POST", QStringLiteral("/api/scenes/:id/layers"), auth.protect([&cells](const Request& r) {
-        const auto body = bodyObject(r);
-        const QString name = body ? text(*body, "name").trimmed() : QString();
-        if (name.isEmpty()) {
-            return Response::error(400, QStringLiteral("A layer needs a name"));
-        }
-        auto layers = cells.addLayer(r.param(QStringLiteral("id")), name);
-        return layers ? Response::json(json::object{{"layers", std::move(*layers)}}) : notFound("Scene");
-    }));
+    server.route(
+        "POST", QStringLiteral("/api/scenes/:id/layers"), pulsing(auth.protect([&cells](const Request& r) {
+            const auto body = bodyObject(r);
+            const QString name = body ? text(*body, "name").trimmed() : QString();
+            if (name.isEmpty()) {
+                return Response::error(400, QStringLiteral("A layer needs a name"));
+            }
+            auto layers = cells.addLayer(r.param(QStringLiteral("id")), name);
+            return layers ? Response::json(json::object{{"layers", std::move(*layers)}}) : notFound("Scene");
+        })));
     server.route("POST", QStringLiteral("/api/scenes/:id/assets/:asset/layer"),
-                 auth.protect([&cells](const Request& r) {
+                 pulsing(auth.protect([&cells](const Request& r) {
                      const auto body = bodyObject(r);
                      if (!body || !body->contains("layer")) {
                          return Response::error(400, QStringLiteral("Expected {\"layer\": ...}"));
@@ -209,7 +222,7 @@ void installContentRoutes(DevServer& dev) {
                      auto placed = cells.setLayer(r.param(QStringLiteral("id")),
                                                   r.param(QStringLiteral("asset")), slug);
                      return placed ? Response::json(*placed) : notFound("Cell or layer");
-                 }));
+                 })));
 }
 
 } // namespace tarvik::devserver
