@@ -272,11 +272,14 @@ TEST(ReleaseLauncher, StartsWithDefaultSignalsAndNoneBlocked) {
     const std::string bundle = dir / "Tarvik.app";
     fs::create_directories(bundle);
     // The launcher records its ignored and blocked signal sets (hexadecimal masks, bit n-1 for
-    // signal n).
-    write_file(bundle + "/AppRun",
-               "#!/bin/sh\n"
-               "d=$(dirname \"$0\")\n"
-               "grep -E '^Sig(Ign|Blk):' /proc/$$/status > \"$d/sig.tmp\"; mv \"$d/sig.tmp\" \"$d/sig\"\n");
+    // signal n). It reads its own status with the shell's built-in read: while the shell waits for a
+    // command it started, it blocks nearly every signal itself, so a grep could see that mask.
+    write_file(bundle + "/AppRun", "#!/bin/sh\n"
+                                   "d=${0%/*}\n"
+                                   "while read -r key value; do\n"
+                                   "  case \"$key\" in SigIgn:|SigBlk:) echo \"$key $value\";; esac\n"
+                                   "done < /proc/$$/status > \"$d/sig.tmp\"\n"
+                                   "mv \"$d/sig.tmp\" \"$d/sig\"\n");
     fs::permissions(bundle + "/AppRun", fs::perms::owner_all);
 
     // As in the daemon: SIGPIPE and SIGTERM ignored; here also SIGUSR1 blocked.
