@@ -64,7 +64,8 @@ TEST(Symbols, EveryNameTheSeededServerUsesResolves) {
     const QJsonDocument seed = QJsonDocument::fromJson(file.readAll());
     ASSERT_TRUE(seed.isObject());
     QStringList names;
-    std::function<void(const QJsonValue&, const QString&)> walk = [&](const QJsonValue& v, const QString& key) {
+    std::function<void(const QJsonValue&, const QString&)> walk = [&](const QJsonValue& v,
+                                                                      const QString& key) {
         if (v.isObject()) {
             const QJsonObject o = v.toObject();
             for (auto it = o.begin(); it != o.end(); ++it)
@@ -72,8 +73,8 @@ TEST(Symbols, EveryNameTheSeededServerUsesResolves) {
         } else if (v.isArray()) {
             for (const QJsonValue& e : v.toArray())
                 walk(e, key);
-        } else if (v.isString() && (key == u"icon"_s || key == u"iconName"_s || key == u"icon_name"_s ||
-                                    key == u"icons"_s)) {
+        } else if (v.isString() &&
+                   (key == u"icon"_s || key == u"iconName"_s || key == u"icon_name"_s || key == u"icons"_s)) {
             names << v.toString();
         }
     };

@@ -141,8 +141,8 @@ QCoro::Task<QString> transcribeAudio(APIService& api, QString filePath, std::opt
                 .arg(QString::number(static_cast<double>(audio.size()) / 1048576.0, 'f', 2)));
 
     const QString boundary = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    std::vector<MultipartPart> parts{
-        MultipartFile{QStringLiteral("audio"), QFileInfo(filePath).fileName(), QStringLiteral("audio/mp4"), audio}};
+    std::vector<MultipartPart> parts{MultipartFile{QStringLiteral("audio"), QFileInfo(filePath).fileName(),
+                                                   QStringLiteral("audio/mp4"), audio}};
     if (orgId)
         parts.emplace_back(MultipartField{QStringLiteral("orgId"), *orgId});
     const QByteArray body = multipartBody(parts, boundary);
