@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace tarvik::shell {
+
+class NavigationCoordinator;
+
+// Takes the "tarvik" links the system hands to the application: sign-in callbacks (host "auth")
+// go to the sign-in flow, linked provider accounts are announced, everything else goes to the
+// router. Main thread.
+class LinkHandler : public QObject {
+    Q_OBJECT
+  public:
+    // Completes a web sign-in with its callback link; throws on failure. Installed by the sign-in
+    // flow while it has a web sign-in of its own pending; without one, callback links are dropped.
+    using SignInCallback = std::function<QCoro::Task<void>(QUrl)>;
+
+    explicit LinkHandler(NavigationCoordinator& navigation, QObject* parent = nullptr);
+
+    void setSignInCallback(SignInCallback callback) { m_signIn = std::move(callback); }
+
+    void handleIncomingURL(const QUrl& url);
+
+    enum class Kind { ignored, deepLink, signInCallback, providerLinked };
+    // What handleIncomingURL does with the link, and for providerLinked the provider.
+    static Kind classify(const QUrl& url, QString* provider = nullptr);
+
+  Q_SIGNALS:
+    void providerLinked(const QString& provider);
+
+  private:
+    QCoro::Task<void> completeSignIn(QUrl url);
+
+    NavigationCoordinator& m_navigation;
+    SignInCallback m_signIn;
+};
+
+} // namespace tarvik::shell

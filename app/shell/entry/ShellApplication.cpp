@@ -1,0 +1,84 @@
+#include "shell/entry/ShellApplication.h"
+
+#include "kit/KitServices.h"
+#include "shell/entry/LinkHandler.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/entry/SingleInstance.h"
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::shell {
+
+ShellApplication::ShellApplication() = default;
+
+ShellApplication::~ShellApplication() {
+    // The window and its bindings go before the services they read.
+    const auto roots = m_engine.rootObjects();
+    for (QObject* root : roots) {
+        delete root;
+    }
+}
+
+QUrl ShellApplication::linkArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl url(arguments[i], QUrl::StrictMode);
+        if (url.isValid() && url.scheme() == u"tarvik"_s) {
+            return url;
+        }
+    }
+    return {};
+}
+
+ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStringList& arguments) {
+    QGuiApplication::setApplicationName(u"Tarvik"_s);
+    QGuiApplication::setApplicationDisplayName(u"Tarvik"_s);
+    QGuiApplication::setDesktopFileName(u"tarvik"_s);
+
+    const QUrl link = linkArgument(arguments);
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->handOver(link)) {
+        return Start::handedOver;
+    }
+    m_instance->listen();
+
+    QQuickStyle::setStyle(u"Basic"_s);
+    kit::installKitFonts();
+    m_services = std::make_unique<ShellServices>();
+    m_services->setInstance(m_instance.get());
+    m_links = std::make_unique<LinkHandler>(m_services->navigation());
+    QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(), [this](const QUrl& url) {
+        raiseWindow();
+        if (!url.isEmpty()) {
+            m_links->handleIncomingURL(url);
+        }
+    });
+
+    m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
+    m_engine.load(rootQml);
+    if (m_engine.rootObjects().isEmpty()) {
+        return Start::failed;
+    }
+    if (!link.isEmpty()) {
+        // After start-up: the window and its views exist when the link is routed.
+        QTimer::singleShot(0, m_links.get(), [this, link] { m_links->handleIncomingURL(link); });
+    }
+    return Start::running;
+}
+
+void ShellApplication::raiseWindow() {
+    const auto roots = m_engine.rootObjects();
+    for (QObject* root : roots) {
+        if (auto* window = qobject_cast<QQuickWindow*>(root)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
+} // namespace tarvik::shell

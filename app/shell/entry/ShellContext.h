@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shell/commands/ShortcutsOverlayState.h"
+#include "shell/main/MainViewModel.h"
+#include "shell/navigation/NavigationCoordinator.h"
+#include "shell/updater/UpdaterService.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvik::shell {
+
+// What the shell's QML reads of the application: whether someone is signed in, the coordinator,
+// the menus and overlay rows of the shortcut table and the server's documentation links. The
+// start-up object (or a test) builds one and installs it before QML loads. Main thread.
+class ShellContext : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Shell)
+    QML_SINGLETON
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    Q_PROPERTY(tarvik::shell::NavigationCoordinator* navigation READ navigation CONSTANT)
+    Q_PROPERTY(tarvik::shell::MainViewModel* main READ main CONSTANT)
+    // Null where no updater runs (tests of other screens).
+    Q_PROPERTY(tarvik::shell::UpdaterService* updater READ updater NOTIFY updaterChanged)
+    Q_PROPERTY(QString serverURL READ serverURL NOTIFY serverURLChanged)
+
+  public:
+    ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
+    ~ShellContext() override;
+
+    static ShellContext* create(QQmlEngine*, QJSEngine*);
+    void install();
+    static ShellContext* installed();
+
+    bool signedIn() const { return m_signedIn; }
+    void setSignedIn(bool value);
+    NavigationCoordinator* navigation() const { return &m_navigation; }
+    MainViewModel* main() { return &m_main; }
+    UpdaterService* updater() const { return m_updater; }
+    void setUpdater(UpdaterService* updater) {
+        m_updater = updater;
+        Q_EMIT updaterChanged();
+    }
+    // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
+    Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
+    QString serverURL() const { return m_serverURL; }
+    void setServerURL(const QString& url);
+
+    // The rows of one menu ("file", "view", "compose", "go", "help"), in table order: maps with
+    // id, title, sequence (QKeySequence text) and caps.
+    Q_INVOKABLE QVariantList menuRows(const QString& menu) const;
+    // The overlay's groups in their order: maps with title (upper-cased heading) and rows.
+    Q_INVOKABLE QVariantList overlayGroups() const;
+    // The key caps of one row (nothing for an unknown id).
+    Q_INVOKABLE QStringList keyCaps(const QString& shortcutId) const;
+    // The server's documentation pages; an empty URL when the address does not form a valid one.
+    Q_INVOKABLE QUrl documentationURL(const QString& path) const;
+    // Opens an http(s) address with the system.
+    Q_INVOKABLE void openExternal(const QUrl& url) const;
+
+  Q_SIGNALS:
+    void signedInChanged();
+    void serverURLChanged();
+    void updaterChanged();
+
+  private:
+    NavigationCoordinator& m_navigation;
+    model::Clock& m_clock;
+    MainViewModel m_main;
+    UpdaterService* m_updater = nullptr;
+    bool m_signedIn = false;
+    QString m_serverURL;
+};
+
+} // namespace tarvik::shell

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "model/assets/AppRoute.h"
+#include "shell/commands/ShortcutSpec.h"
+#include "shell/navigation/PersistedRouteState.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarvik::model {
+class Clock;
+class Settings;
+} // namespace tarvik::model
+
+namespace tarvik::shell {
+
+// The application's router and message board between screens that do not own each other: the
+// route the main view is to show next, one-shot requests between screens, the job dock's state and
+// the last keyboard shortcut. One instance for the run, built by the start-up object. Main thread.
+//
+// Every setter stores and signals only when the value changes, except where a comment says so.
+class NavigationCoordinator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the application")
+    Q_PROPERTY(bool showingShortcutsOverlay READ showingShortcutsOverlay WRITE setShowingShortcutsOverlay
+                   NOTIFY showingShortcutsOverlayChanged)
+    Q_PROPERTY(QString dockedJobId READ dockedJobIdText NOTIFY dockedJobIdChanged)
+    Q_PROPERTY(bool hasDockedJob READ hasDockedJob NOTIFY dockedJobIdChanged)
+    Q_PROPERTY(int dockGeneration READ dockGeneration NOTIFY dockGenerationChanged)
+    Q_PROPERTY(bool jobDockExpandedByUser READ jobDockExpandedByUser WRITE setJobDockExpandedByUser NOTIFY
+                   jobDockExpandedByUserChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
+    Q_PROPERTY(bool dockShowsRail READ dockShowsRail NOTIFY dockShowsRailChanged)
+    // The last shortcut, as QML reads it: its row id, its intent's name and its scene number. Each
+    // publication changes `shortcutSerial`, so a repeated press is still a change.
+    Q_PROPERTY(int shortcutSerial READ shortcutSerial NOTIFY shortcutEventChanged)
+    Q_PROPERTY(QString shortcutId READ shortcutIdText NOTIFY shortcutEventChanged)
+    Q_PROPERTY(QString shortcutIntent READ shortcutIntentText NOTIFY shortcutEventChanged)
+    Q_PROPERTY(int shortcutScene READ shortcutScene NOTIFY shortcutEventChanged)
+
+  public:
+    static constexpr QLatin1String persistedRouteKey{"tarvik_persisted_navigation_route_v1"};
+    // A docked job shows as a rail in a window at least this wide (or one not yet measured).
+    static constexpr double railMinimumWindowWidth = 1240;
+
+    struct DockedJobRequest {
+        QString sceneId;
+        QString jobId;
+        bool operator==(const DockedJobRequest&) const = default;
+    };
+    // No equality: every assignment announces.
+    struct AssetBrowserRequest {
+        QString sceneId;
+        std::optional<QString> provider;
+        std::optional<QString> assetType;
+        bool connect = false;
+    };
+    struct ShortcutEvent {
+        QUuid id;
+        QString shortcutId;
+        ShortcutIntent intent;
+        bool operator==(const ShortcutEvent&) const = default;
+    };
+
+    // Who is signed in when a route is saved: the current user's id and the active account's id.
+    struct Identity {
+        std::function<std::optional<QString>()> userId;
+        std::function<std::optional<QString>()> accountId;
+    };
+
+    // `appDefaults` holds the persisted route (the application's own settings file).
+    NavigationCoordinator(model::Settings& appDefaults, model::Clock& clock, Identity identity = {},
+                          QObject* parent = nullptr);
+    ~NavigationCoordinator() override;
+
+    model::Settings& appDefaults() const { return m_defaults; }
+
+    // --- routes ---------------------------------------------------------------------------------
+    const std::optional<std::vector<model::AppRoute>>& pendingRoutes() const { return m_pendingRoutes; }
+    void setPendingRoutes(const std::optional<std::vector<model::AppRoute>>& routes);
+    void clearPendingRoutes();
+    const std::optional<QString>& pendingAssetId() const { return m_pendingAssetId; }
+    void setPendingAssetId(const std::optional<QString>& id);
+
+    void navigateToScene(const QString& sceneId, const QString& worldId);
+    void navigateToOrg(const QString& worldId);
+    void navigateToAsset(const QString& assetId, const QString& sceneId, const QString& worldId);
+    void navigateToJob(const QString& jobId, const QString& sceneId, const QString& worldId);
+
+    // Links of the scheme "tarvik" other than sign-in callbacks.
+    Q_INVOKABLE void handleDeepLink(const QUrl& link);
+    // Name → value of the link's query; items without a value are skipped, a later item replaces an
+    // earlier one of the same name.
+    static std::map<QString, QString> queryParameters(const QUrl& link);
+
+    // --- requests -------------------------------------------------------------------------------
+    const std::optional<AssetBrowserRequest>& pendingAssetBrowser() const { return m_pendingAssetBrowser; }
+    void setPendingAssetBrowser(const std::optional<AssetBrowserRequest>& request);
+    const std::optional<DockedJobRequest>& pendingDockedJob() const { return m_pendingDockedJob; }
+    void setPendingDockedJob(const std::optional<DockedJobRequest>& request);
+    const std::optional<QUuid>& newJobRequest() const { return m_newJobRequest; }
+    void setNewJobRequest(const std::optional<QUuid>& token);
+
+    // --- job dock -------------------------------------------------------------------------------
+    const std::optional<QString>& dockedJobId() const { return m_dockedJobId; }
+    // Every assignment, also of the current value, clears dockedJobCreatedId.
+    void setDockedJobId(const std::optional<QString>& id);
+    Q_INVOKABLE void undockJob() { setDockedJobId(std::nullopt); }
+    const std::optional<QString>& dockedJobCreatedId() const { return m_dockedJobCreatedId; }
+    void setDockedJobCreatedId(const std::optional<QString>& id);
+    int dockGeneration() const { return m_dockGeneration; }
+    // Always announces.
+    void raiseDockGeneration();
+    bool jobDockExpandedByUser() const { return m_jobDockExpandedByUser; }
+    void setJobDockExpandedByUser(bool value);
+    double windowWidth() const { return m_windowWidth; }
+    // Logs a "[Dock] " line when the rail's fit flips while a job is docked.
+    void setWindowWidth(double width);
+    bool dockShowsRail() const;
+    static bool railFits(double width) { return width == 0 || width >= railMinimumWindowWidth; }
+    bool hasRestoredLaunchDock() const { return m_hasRestoredLaunchDock; }
+    void setHasRestoredLaunchDock(bool value) { m_hasRestoredLaunchDock = value; }
+
+    // --- shortcuts ------------------------------------------------------------------------------
+    const std::optional<ShortcutEvent>& shortcutEvent() const { return m_shortcutEvent; }
+    // Publishes a new event with a fresh id for the row.
+    void publishShortcut(const ShortcutSpec& spec);
+    Q_INVOKABLE void publishShortcut(const QString& shortcutId);
+    bool showingShortcutsOverlay() const { return m_showingShortcutsOverlay; }
+    void setShowingShortcutsOverlay(bool value);
+
+    // --- persisted route ------------------------------------------------------------------------
+    bool persistedRouteHasJob() const;
+    bool persistedJobMatches(const QString& jobId) const;
+    bool persistedSceneMatches(const QString& sceneId) const;
+    // Saves world, scene and job of the list (first of each kind) as the persisted route.
+    void persistRoute(const std::vector<model::AppRoute>& routes);
+    void saveRouteRecord(const QString& organizationId, const std::optional<QString>& sceneId,
+                         const std::optional<QString>& jobId);
+    // The stored record, or nothing when none is stored or it does not decode.
+    std::optional<PersistedRouteState> persistedRoute() const;
+
+  Q_SIGNALS:
+    void pendingRoutesChanged();
+    void pendingAssetIdChanged();
+    void pendingAssetBrowserChanged();
+    void pendingDockedJobChanged();
+    void newJobRequestChanged();
+    void dockedJobIdChanged();
+    void dockedJobCreatedIdChanged();
+    void dockGenerationChanged();
+    void jobDockExpandedByUserChanged();
+    void windowWidthChanged();
+    void dockShowsRailChanged();
+    void shortcutEventChanged();
+    void showingShortcutsOverlayChanged();
+
+  private:
+    QString dockedJobIdText() const { return m_dockedJobId.value_or(QString()); }
+    bool hasDockedJob() const { return m_dockedJobId.has_value(); }
+    int shortcutSerial() const { return m_shortcutSerial; }
+    QString shortcutIdText() const;
+    QString shortcutIntentText() const;
+    int shortcutScene() const;
+    void navigate(std::vector<model::AppRoute> routes, std::optional<QString> assetId);
+    void updateRail(bool before);
+
+    model::Settings& m_defaults;
+    model::Clock& m_clock;
+    Identity m_identity;
+    std::optional<std::vector<model::AppRoute>> m_pendingRoutes;
+    std::optional<QString> m_pendingAssetId;
+    std::optional<AssetBrowserRequest> m_pendingAssetBrowser;
+    std::optional<DockedJobRequest> m_pendingDockedJob;
+    std::optional<QUuid> m_newJobRequest;
+    std::optional<QString> m_dockedJobId;
+    std::optional<QString> m_dockedJobCreatedId;
+    int m_dockGeneration = 0;
+    bool m_jobDockExpandedByUser = false;
+    double m_windowWidth = 0;
+    bool m_hasRestoredLaunchDock = false;
+    std::optional<ShortcutEvent> m_shortcutEvent;
+    int m_shortcutSerial = 0;
+    bool m_showingShortcutsOverlay = false;
+};
+
+} // namespace tarvik::shell

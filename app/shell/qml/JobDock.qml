@@ -1,0 +1,126 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Shell
+
+// The docked job: a 460-wide rail along the trailing edge in a wide window, else a card near the
+// top over a dimmed backdrop. The job page goes in `page` (it gets `jobId`, `sceneId`, `expanded`
+// and the dock itself); until that page exists, a placeholder stands in.
+Item {
+    id: dock
+    required property var model
+    property Component page: DockedJobPlaceholder {}
+    // The model goes before the window when the application quits: read it through these.
+    readonly property bool live: model !== null && model !== undefined
+    readonly property bool expanded: live && model.expanded
+    readonly property bool exiting: live && model.exiting
+
+    visible: live && model.shown
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: dock.visible && dock.expanded
+        onActivated: dock.model.closeDockedJob()
+    }
+
+    Rectangle {
+        id: backdrop
+        anchors.fill: parent
+        color: "black"
+        opacity: dock.live ? dock.model.backdropOpacity : 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 190
+                easing.type: Easing.InQuad
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: dock.expanded
+            onClicked: dock.model.closeDockedJob()
+        }
+    }
+
+    Rectangle {
+        id: frame
+        readonly property real cardWidth: dock.width * 0.9
+        readonly property real cardHeight: dock.height * 0.94
+        x: dock.expanded ? (dock.width - cardWidth) / 2 : dock.width - width
+        y: dock.expanded ? dock.height * 0.03 : 0
+        width: dock.expanded ? cardWidth : 460
+        height: dock.expanded ? cardHeight : dock.height
+        radius: dock.expanded ? 20 : 0
+        clip: true
+        color: pageColour.color
+        scale: dock.exiting ? 0.94 : 1
+        opacity: dock.exiting ? 0 : 1
+
+        Behavior on x {
+            SpringAnimation {
+                spring: 5
+                damping: 0.84
+            }
+        }
+        Behavior on width {
+            SpringAnimation {
+                spring: 5
+                damping: 0.84
+            }
+        }
+        Behavior on height {
+            SpringAnimation {
+                spring: 5
+                damping: 0.84
+            }
+        }
+        Behavior on scale {
+            NumberAnimation {
+                duration: 190
+                easing.type: Easing.InQuad
+            }
+        }
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 190
+                easing.type: Easing.InQuad
+            }
+        }
+
+        AppearanceColor {
+            id: pageColour
+            kind: AppearanceColor.Pair
+            hex: "EAE5DA"
+            darkHex: "17150F"
+        }
+        AppearanceColor {
+            id: dividerColour
+            kind: AppearanceColor.Pair
+            hex: "DBD5C8"
+            darkHex: "302D27"
+        }
+
+        Loader {
+            id: pageLoader
+            anchors.fill: parent
+            anchors.bottomMargin: dock.expanded ? 0 : 10
+            // A new docking (or another job) builds a new page; a change of form keeps it.
+            property string identity: dock.live ? dock.model.pageIdentity : ""
+            onIdentityChanged: {
+                sourceComponent = null;
+                if (identity !== "")
+                    sourceComponent = dock.page;
+            }
+            Component.onCompleted: if (identity !== "") sourceComponent = dock.page
+            onLoaded: {
+                item.dock = Qt.binding(() => dock.model);
+            }
+        }
+        Rectangle {
+            visible: !dock.expanded
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 1
+            color: dividerColour.color
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Shell
+
+// The sign-in screen until someone is signed in, then the content view; the switch fades.
+Item {
+    id: root
+    property Component signInScreen: SignInPlaceholder {}
+    property Component contentScreen: ContentView {}
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        sourceComponent: Shell.signedIn ? root.contentScreen : root.signInScreen
+        onLoaded: fade.restart()
+    }
+    NumberAnimation {
+        id: fade
+        target: loader.item
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 350
+        easing.type: Easing.InOutQuad
+    }
+}

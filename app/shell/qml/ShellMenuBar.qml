@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Shell
+
+// File, View, Compose, Go and Help. Every item publishes its shortcut row on the coordinator; the
+// keys themselves are bound once by ShortcutBindings, so the items only show them.
+MenuBar {
+    id: bar
+    required property var window
+    background: Rectangle {
+        implicitHeight: 30
+        color: TKPalette.secondaryBackground
+    }
+    delegate: MenuBarItem {
+        id: menuItem
+        contentItem: Text {
+            text: menuItem.text
+            font: menuItem.font
+            color: TKPalette.textPrimary
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 30
+            color: menuItem.highlighted ? Theme.withAlpha(TKPalette.accent, 0.18) : "transparent"
+            radius: 4
+        }
+    }
+
+    ShortcutMenu {
+        title: qsTr("File")
+        menuName: "file"
+        MenuSeparator {}
+        MenuItem {
+            text: qsTr("Quit")
+            onTriggered: Qt.quit()
+        }
+    }
+    ShortcutMenu {
+        title: qsTr("View")
+        menuName: "view"
+    }
+    ShortcutMenu {
+        title: "Compose"
+        menuName: "compose"
+    }
+    ShortcutMenu {
+        title: "Go"
+        menuName: "go"
+    }
+    ShortcutMenu {
+        id: help
+        title: qsTr("Help")
+        menuName: "help"
+        MenuSeparator {}
+        MenuItem {
+            text: Shell.updater ? Shell.updater.checkMenuTitle : qsTr("Check for Updates…")
+            enabled: Shell.updater !== null
+            onTriggered: Shell.updater.checkNow()
+        }
+        Menu {
+            title: qsTr("Update Channel")
+            enabled: Shell.updater !== null
+            Repeater {
+                model: ["stable", "edge"]
+                delegate: MenuItem {
+                    required property string modelData
+                    text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                    checkable: true
+                    checked: Shell.updater !== null && Shell.updater.channel === modelData
+                    onTriggered: Shell.updater.channel = modelData
+                }
+            }
+        }
+        MenuItem {
+            text: qsTr("Restart to Update")
+            visible: Shell.updater !== null && Shell.updater.kind === UpdaterService.Ready
+            height: visible ? implicitHeight : 0
+            onTriggered: Shell.updater.restartNow()
+        }
+        MenuSeparator {}
+        MenuItem {
+            text: qsTr("Tarvik Documentation")
+            enabled: Shell.documentationURL("/docs").toString() !== ""
+            onTriggered: Shell.openExternal(Shell.documentationURL("/docs"))
+        }
+        MenuItem {
+            text: qsTr("Keyboard Shortcuts Reference")
+            enabled: Shell.documentationURL("/docs/keyboard-shortcuts").toString() !== ""
+            onTriggered: Shell.openExternal(Shell.documentationURL("/docs/keyboard-shortcuts"))
+        }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Shell
+
+// One menu of the menu bar: the shortcut rows of `menuName` first, then the items declared inside.
+Menu {
+    id: menu
+    required property string menuName
+    implicitWidth: 300
+
+    Instantiator {
+        model: Shell.menuRows(menu.menuName)
+        delegate: ShortcutMenuItem {
+            required property var modelData
+            text: modelData.title
+            keys: modelData.sequence
+            onTriggered: Shell.navigation.publishShortcut(modelData.id)
+        }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+}

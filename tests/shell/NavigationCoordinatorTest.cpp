@@ -1,0 +1,153 @@
+#include "ShellFixture.h"
+
+#include "support/CapturedLog.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace tarvik::shell {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using model::AppRoute;
+
+struct CapturedLogScope {
+    CapturedLogScope() { model::setLogSink(log); }
+    ~CapturedLogScope() { model::setLogSink(nullptr); }
+    std::shared_ptr<tarvik::testing::CapturedLog> log = std::make_shared<tarvik::testing::CapturedLog>();
+};
+
+TEST(NavigationCoordinatorTest, DockShowsRailByWidth) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    EXPECT_FALSE(nav.dockShowsRail()); // nothing docked
+    nav.setDockedJobId(u"j1"_s);
+    struct Case {
+        double width;
+        bool rail;
+    };
+    for (const Case c :
+         {Case{0, true}, Case{1239, false}, Case{1239.9, false}, Case{1240, true}, Case{2000, true}}) {
+        nav.setWindowWidth(c.width);
+        EXPECT_EQ(nav.dockShowsRail(), c.rail) << c.width;
+    }
+    nav.setJobDockExpandedByUser(true);
+    EXPECT_FALSE(nav.dockShowsRail());
+}
+
+TEST(NavigationCoordinatorTest, RailSignalFollowsEveryInput) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    QSignalSpy rail(&nav, &NavigationCoordinator::dockShowsRailChanged);
+    nav.setDockedJobId(u"j1"_s); // width 0 counts as fitting
+    EXPECT_EQ(rail.count(), 1);
+    nav.setWindowWidth(900);
+    EXPECT_EQ(rail.count(), 2);
+    nav.setWindowWidth(1000); // still a card
+    EXPECT_EQ(rail.count(), 2);
+    nav.undockJob();
+    EXPECT_EQ(rail.count(), 2); // card → nothing is no change of the rail
+}
+
+TEST(NavigationCoordinatorTest, DockingAgainClearsTheCreatedJob) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    nav.setDockedJobId(u"new"_s);
+    nav.setDockedJobCreatedId(u"j9"_s);
+    QSignalSpy docked(&nav, &NavigationCoordinator::dockedJobIdChanged);
+    nav.setDockedJobId(u"new"_s);
+    EXPECT_EQ(docked.count(), 0);
+    EXPECT_EQ(nav.dockedJobCreatedId(), std::nullopt);
+}
+
+TEST(NavigationCoordinatorTest, WidthChangesLogOnlyWhenTheRailFitFlipsWithAJobDocked) {
+    CapturedLogScope scope;
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    nav.setWindowWidth(800);
+    nav.setWindowWidth(0); // a flip without a docked job
+    EXPECT_TRUE(scope.log->matching(u"[Dock]"_s).empty());
+    nav.setDockedJobId(u"j1"_s);
+    struct Case {
+        double width;
+        const char16_t* line; // nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {1500, nullptr},
+        {800, u"[Dock] window 1500\u2192800: rail fits true\u2192false (docked job expands)"},
+        {1100, nullptr},
+        {1300, u"[Dock] window 1100\u21921300: rail fits false\u2192true (docked job collapses to rail)"},
+        {1300, nullptr},
+    };
+    for (const Case& c : cases) {
+        scope.log->clear();
+        nav.setWindowWidth(c.width);
+        const auto lines = scope.log->matching(u"[Dock]"_s);
+        if (!c.line) {
+            EXPECT_TRUE(lines.empty()) << c.width;
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << c.width;
+            EXPECT_EQ(lines[0].message, QString::fromUtf16(c.line));
+            EXPECT_EQ(lines[0].source, u"NavigationCoordinator"_s);
+        }
+    }
+}
+
+TEST(NavigationCoordinatorTest, RepeatedNavigationAnnouncesOnceAndSavesEachTime) {
+    CapturedLogScope scope;
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    QSignalSpy routes(&nav, &NavigationCoordinator::pendingRoutesChanged);
+    QSignalSpy asset(&nav, &NavigationCoordinator::pendingAssetIdChanged);
+    nav.navigateToAsset(u"c1"_s, u"s1"_s, u"w1"_s);
+    f.clock.advance(std::chrono::seconds(5));
+    nav.navigateToAsset(u"c1"_s, u"s1"_s, u"w1"_s);
+    EXPECT_EQ(routes.count(), 1);
+    EXPECT_EQ(asset.count(), 1);
+    const auto saved = nav.persistedRoute();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->timestamp, f.clock.now()); // the second call saved again
+    EXPECT_EQ(scope.log->matching(u"Navigate to asset: c1 in scene: s1, org: w1"_s).size(), 2u);
+
+    nav.navigateToOrg(u"w1"_s);
+    EXPECT_EQ(nav.pendingAssetId(), std::nullopt);
+    EXPECT_EQ(nav.pendingRoutes(), (std::vector<AppRoute>{AppRoute::sceneList(u"w1"_s)}));
+}
+
+TEST(NavigationCoordinatorTest, RequestsAnnounceByTheirOwnEquality) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    QSignalSpy docked(&nav, &NavigationCoordinator::pendingDockedJobChanged);
+    QSignalSpy browser(&nav, &NavigationCoordinator::pendingAssetBrowserChanged);
+    const NavigationCoordinator::DockedJobRequest job{u"s1"_s, u"j1"_s};
+    nav.setPendingDockedJob(job);
+    nav.setPendingDockedJob(job);
+    EXPECT_EQ(docked.count(), 1);
+    const NavigationCoordinator::AssetBrowserRequest add{u"s1"_s, std::nullopt, std::nullopt, false};
+    nav.setPendingAssetBrowser(add);
+    nav.setPendingAssetBrowser(add);
+    EXPECT_EQ(browser.count(), 2);
+    QSignalSpy routes(&nav, &NavigationCoordinator::pendingRoutesChanged);
+    nav.clearPendingRoutes();
+    EXPECT_EQ(routes.count(), 0);
+}
+
+TEST(NavigationCoordinatorTest, EveryShortcutPressIsANewEvent) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    QSignalSpy events(&nav, &NavigationCoordinator::shortcutEventChanged);
+    nav.publishShortcut(u"scene.goto.3"_s);
+    const auto first = nav.shortcutEvent();
+    nav.publishShortcut(u"scene.goto.3"_s);
+    const auto second = nav.shortcutEvent();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(events.count(), 2);
+    EXPECT_NE(first->id, second->id);
+    EXPECT_EQ(second->shortcutId, u"scene.goto.3"_s);
+    EXPECT_EQ(second->intent, ShortcutIntent::goToScene(3));
+    nav.publishShortcut(u"compose.photos"_s); // not a row: nothing
+    EXPECT_EQ(events.count(), 2);
+}
+
+} // namespace
+} // namespace tarvik::shell

@@ -1,0 +1,142 @@
+#include "ShellFixture.h"
+
+#include "kit/theme/Theme.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace tarvik::shell {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Every QML file of the shell loads offscreen, signed out and signed in, light and dark, draws a
+// frame and says nothing. Files are found in the module's resources, so a new one is covered
+// without being listed here.
+QStringList shellTypes() {
+    QStringList out;
+    QDirIterator it(u":/qt/qml/Tarvik/Shell"_s, {u"*.qml"_s}, QDir::Files);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).completeBaseName();
+        if (name != u"Main"_s) { // the window itself is loaded by the test below
+            out << name;
+        }
+    }
+    out.sort();
+    return out;
+}
+
+// Types that need properties set by their parent.
+QString bodyFor(const QString& type) {
+    if (type == u"ShellMenuBar"_s) {
+        return u"ShellMenuBar { window: null }"_s;
+    }
+    if (type == u"JobDock"_s) {
+        return u"JobDock { anchors.fill: parent; model: Shell.main.dock }"_s;
+    }
+    if (type == u"ShortcutMenu"_s) {
+        return u"ShortcutMenu { menuName: 'go' }"_s;
+    }
+    return type + u" { anchors.fill: parent }"_s;
+}
+
+TEST(ShellQmlSmokeTest, EveryFileLoadsWithoutWarnings) {
+    const QStringList types = shellTypes();
+    ASSERT_GE(types.size(), 5) << "the shell's QML files were not found in the resources";
+    testing::ShellFixture shell;
+    for (const QString& type : types) {
+        for (bool signedIn : {false, true}) {
+            for (bool dark : {false, true}) {
+                SCOPED_TRACE(type.toStdString() + (signedIn ? " signed in" : " signed out") +
+                             (dark ? " dark" : ""));
+                shell.context.setSignedIn(signedIn);
+                shell.kit.services.theme().setAppearance(dark ? kit::Theme::Appearance::Dark
+                                                              : kit::Theme::Appearance::Light);
+                tarvik::testing::QmlHarness qml(QSize(1000, 700));
+                const QString source =
+                    u"import QtQuick\nimport QtQuick.Controls\nimport Tarvik.Shell\nItem {\n"_s +
+                    bodyFor(type) + u"\n}"_s;
+                QQuickItem* item = qml.create(source);
+                ASSERT_TRUE(item) << qml.errors().toStdString();
+                qml.settle();
+                EXPECT_FALSE(qml.render().isNull());
+                EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+            }
+        }
+    }
+}
+
+// The dock in both forms, the overlay with a lit row, the dock closing: drawn without a warning.
+TEST(ShellQmlSmokeTest, DockAndOverlayStatesDrawWithoutWarnings) {
+    testing::ShellFixture shell;
+    shell.context.setSignedIn(true);
+    shell.context.main()->setWorld(u"w1"_s, {u"s1"_s, u"s2"_s});
+    shell.context.main()->selectScene(u"s1"_s);
+    for (int width : {1400, 1000}) {
+        SCOPED_TRACE(width);
+        tarvik::testing::QmlHarness qml(QSize(width, 760));
+        QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Shell\nContentView { }"_s);
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        shell.navigation.setDockedJobId(u"j1"_s);
+        shell.navigation.raiseDockGeneration();
+        qml.settle();
+        EXPECT_EQ(shell.navigation.windowWidth(), width);
+        EXPECT_EQ(shell.context.main()->dock()->expanded(), width < 1240);
+        shell.navigation.setShowingShortcutsOverlay(true);
+        qml.settle();
+        shell.navigation.publishShortcut(u"app.refresh"_s);
+        qml.render();
+        shell.navigation.setShowingShortcutsOverlay(false);
+        shell.context.main()->dock()->closeDockedJob();
+        shell.clock.advance(std::chrono::milliseconds(200));
+        qml.settle();
+        EXPECT_FALSE(shell.navigation.dockedJobId());
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
+}
+
+TEST(ShellQmlSmokeTest, RootViewFollowsTheSignedInState) {
+    testing::ShellFixture shell;
+    tarvik::testing::QmlHarness qml(QSize(1000, 700));
+    QQuickItem* root = qml.create(u"import QtQuick\nimport Tarvik.Shell\nRootView { }"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    qml.settle();
+    auto shown = [root] {
+        const auto loaders = root->findChildren<QQuickItem*>();
+        for (QQuickItem* child : loaders) {
+            if (child->property("sourceComponent").isValid()) {
+                if (auto* item = qvariant_cast<QQuickItem*>(child->property("item"))) {
+                    return QString::fromUtf8(item->metaObject()->className());
+                }
+            }
+        }
+        return QString();
+    };
+    EXPECT_TRUE(shown().startsWith(u"SignInPlaceholder"_s)) << shown().toStdString();
+    shell.context.setSignedIn(true);
+    qml.settle();
+    EXPECT_TRUE(shown().startsWith(u"ContentView"_s)) << shown().toStdString();
+    shell.context.setSignedIn(false);
+    qml.settle();
+    EXPECT_TRUE(shown().startsWith(u"SignInPlaceholder"_s)) << shown().toStdString();
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+TEST(ShellQmlSmokeTest, TheWindowLoadsWithItsMenusAndShortcutBindings) {
+    testing::ShellFixture shell;
+    tarvik::testing::QmlHarness qml(QSize(1200, 800));
+    QQmlComponent component(&qml.engine(), QUrl(u"qrc:/qt/qml/Tarvik/Shell/Main.qml"_s));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    QObject* window = object.get();
+    EXPECT_EQ(window->property("width").toInt(), 1200);
+    EXPECT_EQ(window->property("height").toInt(), 800);
+    qml.settle();
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace tarvik::shell
