@@ -191,25 +191,10 @@ QString ShortcutSpec::keyLabel(const ShortcutKey& key) {
     return QString(key.character).toUpper();
 }
 
-QStringList ShortcutSpec::keyCaps() const {
-    if (overlayKeys) {
-        return *overlayKeys;
-    }
-    QStringList caps;
-    if (modifiers & (control | command)) {
-        caps << u"Ctrl"_s;
-    }
-    if (modifiers & option) {
-        caps << u"Alt"_s;
-    }
-    if (modifiers & shift) {
-        caps << u"Shift"_s;
-    }
-    caps << keyLabel(key);
-    return caps;
-}
+namespace {
 
-QString ShortcutSpec::portableSequence() const {
+// The modifiers as this platform writes them, in its order (Ctrl, Alt, Shift), then the key.
+QStringList keyParts(unsigned modifiers, const ShortcutKey& key) {
     QStringList parts;
     if (modifiers & (control | command)) {
         parts << u"Ctrl"_s;
@@ -220,8 +205,18 @@ QString ShortcutSpec::portableSequence() const {
     if (modifiers & shift) {
         parts << u"Shift"_s;
     }
-    parts << keyLabel(key);
-    return parts.join(u'+');
+    parts << ShortcutSpec::keyLabel(key);
+    return parts;
+}
+
+} // namespace
+
+QStringList ShortcutSpec::keyCaps() const {
+    return overlayKeys ? *overlayKeys : keyParts(modifiers, key);
+}
+
+QString ShortcutSpec::portableSequence() const {
+    return keyParts(modifiers, key).join(u'+');
 }
 
 } // namespace tarvik::shell

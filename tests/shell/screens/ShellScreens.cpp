@@ -67,6 +67,20 @@ void addShellScreens(ScreenRegistry& registry) {
                           shell.navigation.publishShortcut(u"app.refresh"_s);
                       }});
     }
+    for (bool dark : {false, true}) {
+        registry.add({u"shell-update-pill-ready"_s + (dark ? u"-dark"_s : u""_s),
+                      u"The update pill while a new build is staged"_s, QSize(720, 320), [dark](ScreenStage& stage) {
+                          stage.setDark(dark);
+                          stage.keep(std::make_unique<ShellStage>());
+                          stage.load(QUrl(u"qrc:/qt/qml/Tarvik/ShellScreens/UpdatePillScreen.qml"_s));
+                      }});
+    }
+    registry.add({u"shell-update-pill-long-version"_s, u"The update pill with a long version text"_s,
+                  QSize(720, 320), [](ScreenStage& stage) {
+                      stage.keep(std::make_unique<ShellStage>());
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/ShellScreens/UpdatePillScreen.qml"_s),
+                                 {{u"version"_s, u"2026.12.19-edge+build.48213"_s}});
+                  }});
     registry.add({u"shell-dock-rail"_s, u"A docked job as the rail of a wide window"_s, QSize(1400, 800),
                   [](ScreenStage& stage) {
                       auto& shell = signedIn(stage);
