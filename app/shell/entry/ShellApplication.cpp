@@ -5,6 +5,7 @@
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
 
+#include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -49,6 +50,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     QQuickStyle::setStyle(u"Basic"_s);
     kit::installKitFonts();
     m_services = std::make_unique<ShellServices>();
+    QCoro::waitFor(m_services->start()); // the sign-in restore, before the window shows
     m_services->setInstance(m_instance.get());
     m_links = std::make_unique<LinkHandler>(m_services->navigation());
     QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(), [this](const QUrl& url) {

@@ -1,21 +1,19 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
 #include <QObject>
 
 #include <memory>
 
-namespace tarvik::model {
-class Clock;
-class Settings;
-} // namespace tarvik::model
-
 namespace tarvik::services {
+class AppServices;
 class AuthService;
-class LoggingService;
-class ServerConfig;
-class TokenStore;
 } // namespace tarvik::services
+
+namespace tarvik::store {
+class StoreServices;
+}
 
 namespace tarvik::kit {
 class KitServices;
@@ -28,9 +26,10 @@ class ShellContext;
 class SingleInstance;
 class UpdaterService;
 
-// The application's start-up object: builds every service the shell uses, in dependency order, and
-// installs them for the QML singletons. Nothing here reads the network; the keychain is read by the
-// sign-in service's own restore. Main thread; lives as long as the application.
+// The shell's part of the composition root, on the services' and the store's: the kit's shared
+// objects, the navigation coordinator, the updater and what the shell's QML reads, installed for
+// the QML singletons. Sign-out also drops the pending routes. Main thread; lives as long as the
+// application.
 class ShellServices {
   public:
     ShellServices();
@@ -38,7 +37,10 @@ class ShellServices {
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
 
-    services::AuthService& auth() { return *m_auth; }
+    // The start-up steps that wait (the sign-in restore), awaited before the window shows.
+    QCoro::Task<void> start();
+
+    services::AuthService& auth();
     NavigationCoordinator& navigation() { return *m_navigation; }
     ShellContext& context() { return *m_context; }
     UpdaterService& updater() { return *m_updater; }
@@ -51,15 +53,10 @@ class ShellServices {
   private:
     void applyAppearance();
 
-    model::Clock& m_clock;
-    model::Settings& m_shared;
-    model::Settings& m_app;
-    services::ServerConfig& m_config;
-    services::TokenStore& m_tokens;
-    services::LoggingService& m_logging;
+    std::unique_ptr<services::AppServices> m_services;
+    std::unique_ptr<store::StoreServices> m_store;
     std::unique_ptr<QObject> m_connections; // owner of this object's connections
     QNetworkAccessManager m_network;
-    std::unique_ptr<services::AuthService> m_auth;
     std::unique_ptr<kit::KitServices> m_kit;
     std::unique_ptr<NavigationCoordinator> m_navigation;
     std::unique_ptr<UpdaterService> m_updater;

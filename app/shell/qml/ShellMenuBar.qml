@@ -74,7 +74,7 @@ MenuBar {
         }
         MenuItem {
             text: qsTr("Restart to Update")
-            visible: Shell.updater !== null && Shell.updater.kind === UpdaterService.Ready
+            visible: Shell.updater !== null && Shell.updater.ready
             height: visible ? implicitHeight : 0
             onTriggered: Shell.updater.restartNow()
         }

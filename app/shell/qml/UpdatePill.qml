@@ -8,7 +8,7 @@ import Tarvik.Shell
 Item {
     id: pill
     property var updater: Shell.updater
-    readonly property bool ready: updater !== null && updater.kind === UpdaterService.Ready
+    readonly property bool ready: updater !== null && updater.ready
     implicitWidth: capsule.implicitWidth + 32
     implicitHeight: capsule.implicitHeight + 32
     visible: opacity > 0

@@ -32,6 +32,8 @@ class UpdaterService : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("built by the application")
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    // A new build is staged (what the update pill and the restart item show for).
+    Q_PROPERTY(bool ready READ isReady NOTIFY stateChanged)
     Q_PROPERTY(QString version READ versionText NOTIFY stateChanged)
     Q_PROPERTY(QString message READ messageText NOTIFY stateChanged)
     Q_PROPERTY(QString channel READ channel WRITE setChannel NOTIFY channelChanged)
@@ -87,6 +89,7 @@ class UpdaterService : public QObject {
 
     const State& state() const { return m_state; }
     Kind kind() const { return m_state.kind; }
+    bool isReady() const { return m_state.kind == Kind::ready; }
     QString channel() const { return m_channel; }
     // Stores the channel (also an unchanged one) and checks again.
     void setChannel(const QString& channel);

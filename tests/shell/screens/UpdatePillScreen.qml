@@ -14,7 +14,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         updater: QtObject {
-            property int kind: UpdaterService.Ready
+            property bool ready: true
             property string version: screen.version
             function restartNow() {}
         }
