@@ -86,6 +86,7 @@ ShellServices::~ShellServices() = default;
 
 QCoro::Task<void> ShellServices::start() {
     co_await m_services->start();
+    m_store->start(); // the cached world list, so the sidebar has content before the network answers
 }
 
 services::AuthService& ShellServices::auth() {
