@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -23,11 +23,10 @@ struct AssetExperienceManifest {
     std::optional<std::vector<QString>> capabilities;
     std::optional<QString> minClientVersion;
 
-    static AssetExperienceManifest decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
-
-    TK_RECORD_FIELDS(AssetExperienceManifest, id, version, entrypoint, bundleUrl, sha256, bytes, contentType,
-                     capabilities, minClientVersion)
+    TK_RECORD(AssetExperienceManifest, TK_FIELD(id, required), TK_FIELD(version, required),
+              TK_FIELD(entrypoint, required), TK_FIELD(bundleUrl, required), TK_FIELD(sha256, required),
+              TK_FIELD(bytes, optional), TK_FIELD(contentType, optional), TK_FIELD(capabilities, optional),
+              TK_FIELD(minClientVersion, optional))
 };
 
 } // namespace tarvik::api

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 #include "model/coding/Coding.h"
 
 #include <QString>
@@ -18,7 +20,9 @@ struct OpenedAddress {
     std::optional<QString> ref;
     std::optional<QString> at;
 
-    static OpenedAddress decode(const model::KeyedReader& r);
+    TK_RECORD(OpenedAddress, TK_FIELD(sceneId, required), TK_FIELD(worldId, optional),
+              TK_FIELD(worldSlug, optional), TK_FIELD(sceneSlug, optional), TK_FIELD(assetId, optional),
+              TK_FIELD(ref, optional), TK_FIELD(at, optional))
 };
 
 } // namespace tarvik::api

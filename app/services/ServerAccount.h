@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -22,10 +22,8 @@ struct ServerAccount {
     // "Tarvik Cloud" for the built-in server, else the host of url (url itself when it has none).
     QString displayHost() const;
 
-    static ServerAccount decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
-
-    TK_RECORD_FIELDS(ServerAccount, url, userId, userName, userEmail, label)
+    TK_RECORD(ServerAccount, TK_FIELD(url, required), TK_FIELD(userId, required),
+              TK_FIELD(userName, required), TK_FIELD(userEmail, required), TK_FIELD(label, optional))
 };
 
 } // namespace tarvik::services

@@ -52,37 +52,4 @@ void ServerMessage::encode(model::KeyedWriter& w) const {
     w.encode("fileUrls", fileUrls);
 }
 
-ServerConversation ServerConversation::decode(const model::KeyedReader& r) {
-    ServerConversation c;
-    c.id = r.decode<QString>("id");
-    c.title = r.optional<QString>("title");
-    c.sceneId = r.optional<QString>("sceneId");
-    c.status = r.optional<QString>("status");
-    c.runStatus = r.optional<QString>("runStatus");
-    c.parentJobId = r.optional<QString>("parentJobId");
-    c.schedule = r.optional<model::ScheduleConfig>("schedule");
-    c.agentId = r.optional<QString>("agentId");
-    c.autoApprove = r.optional<bool>("autoApprove");
-    c.isDone = r.optional<bool>("isDone");
-    c.isArchived = r.optional<bool>("isArchived");
-    c.prompt = r.optional<QString>("prompt");
-    c.assetIds = r.optional<std::vector<QString>>("assetIds");
-    c.affectedAssetIds = r.optional<std::vector<QString>>("affectedAssetIds");
-    c.lastMessage = r.optional<QString>("lastMessage");
-    c.userId = r.optional<QString>("userId");
-    c.userName = r.optional<QString>("userName");
-    c.userUsername = r.optional<QString>("userUsername");
-    c.userAvatarUrl = r.optional<QString>("userAvatarUrl");
-    c.agentIcon = r.optional<QString>("agentIcon");
-    c.agentColor = r.optional<QString>("agentColor");
-    c.agentName = r.optional<QString>("agentName");
-    c.nextRunAt = r.optional<QString>("nextRunAt");
-    c.createdAt = r.decode<QString>("createdAt");
-    c.updatedAt = r.decode<QString>("updatedAt");
-    c.messages = r.optional<std::vector<ServerMessage>>("messages");
-    c.tokenUsage = r.optional<ServerTokenUsage>("tokenUsage");
-    c.messageCount = r.optional<qint64>("messageCount");
-    return c;
-}
-
 } // namespace tarvik::api

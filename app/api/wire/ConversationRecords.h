@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/conversation/Conversation.h"
 #include "model/workspace/ScheduleConfig.h"
 
@@ -66,7 +66,16 @@ struct ServerConversation {
     std::optional<ServerTokenUsage> tokenUsage;
     std::optional<qint64> messageCount;
 
-    static ServerConversation decode(const model::KeyedReader& r);
+    TK_RECORD(ServerConversation, TK_FIELD(id, required), TK_FIELD(title, optional),
+              TK_FIELD(sceneId, optional), TK_FIELD(status, optional), TK_FIELD(runStatus, optional),
+              TK_FIELD(parentJobId, optional), TK_FIELD(schedule, optional), TK_FIELD(agentId, optional),
+              TK_FIELD(autoApprove, optional), TK_FIELD(isDone, optional), TK_FIELD(isArchived, optional),
+              TK_FIELD(prompt, optional), TK_FIELD(assetIds, optional), TK_FIELD(affectedAssetIds, optional),
+              TK_FIELD(lastMessage, optional), TK_FIELD(userId, optional), TK_FIELD(userName, optional),
+              TK_FIELD(userUsername, optional), TK_FIELD(userAvatarUrl, optional),
+              TK_FIELD(agentIcon, optional), TK_FIELD(agentColor, optional), TK_FIELD(agentName, optional),
+              TK_FIELD(nextRunAt, optional), TK_FIELD(createdAt, required), TK_FIELD(updatedAt, required),
+              TK_FIELD(messages, optional), TK_FIELD(tokenUsage, optional), TK_FIELD(messageCount, optional))
 };
 
 } // namespace tarvik::api

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 #include "SceneRecords.h"
 
 #include "model/assets/SceneLayer.h"
@@ -20,7 +22,7 @@ struct ServerFetchPayload {
         std::vector<ServerAsset> changed; // in a snapshot, every cell
         std::vector<QString> removed;
 
-        static AssetsBag decode(const model::KeyedReader& r);
+        TK_RECORD(AssetsBag, TK_FIELD(changed, required), TK_FIELD(removed, required))
     };
 
     qint64 v = 0;
@@ -38,7 +40,11 @@ struct ServerFetchPayload {
     std::optional<std::vector<model::SceneLayerDestination>> layerDestinations;
     std::optional<QString> myRole;
 
-    static ServerFetchPayload decode(const model::KeyedReader& r);
+    TK_RECORD(ServerFetchPayload, TK_FIELD(v, required), TK_FIELD(kind, required), TK_FIELD(head, optional),
+              TK_FIELD(since, optional), TK_FIELD(assets, required), TK_FIELD(scene, optional),
+              TK_FIELD(members, optional), TK_FIELD(jobs, optional), TK_FIELD(children, optional),
+              TK_FIELD(assetGroupOrder, optional), TK_FIELD(jobCounts, optional), TK_FIELD(layers, optional),
+              TK_FIELD(layerDestinations, optional), TK_FIELD(myRole, optional))
 };
 
 } // namespace tarvik::api

@@ -2,27 +2,6 @@
 
 namespace tarvik::api {
 
-ServerSceneSettings ServerSceneSettings::decode(const model::KeyedReader& r) {
-    ServerSceneSettings s;
-    s.requireApproval = r.optional<bool>("requireApproval");
-    s.theme = r.optional<QString>("theme");
-    s.hooks = r.optional<model::SceneHookConfig>("hooks");
-    return s;
-}
-
-ServerJobCounts ServerJobCounts::decode(const model::KeyedReader& r) {
-    ServerJobCounts c;
-    c.open = r.decode<qint64>("open");
-    c.done = r.decode<qint64>("done");
-    c.archived = r.decode<qint64>("archived");
-    c.total = r.decode<qint64>("total");
-    c.blocked = r.optional<qint64>("blocked");
-    c.activity = r.optional<qint64>("activity");
-    c.runs = r.optional<qint64>("runs");
-    c.privateHidden = r.optional<qint64>("privateHidden");
-    return c;
-}
-
 ServerSceneRow ServerSceneRow::decodeRow(const model::KeyedReader& r) {
     ServerSceneRow s;
     s.id = r.decode<QString>("id");

@@ -6,7 +6,7 @@
 
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/workspace/FeatureFlags.h"
 #include "model/workspace/SceneHookConfig.h"
 
@@ -23,9 +23,8 @@ struct ServerSceneSettings {
     std::optional<QString> theme;
     std::optional<model::SceneHookConfig> hooks;
 
-    TK_RECORD_FIELDS(ServerSceneSettings, requireApproval, theme, hooks)
-
-    static ServerSceneSettings decode(const model::KeyedReader& r);
+    TK_RECORD(ServerSceneSettings, TK_FIELD(requireApproval, optional), TK_FIELD(theme, optional),
+              TK_FIELD(hooks, optional))
 };
 
 // The job counters of a scene.
@@ -39,9 +38,9 @@ struct ServerJobCounts {
     std::optional<qint64> runs;
     std::optional<qint64> privateHidden;
 
-    TK_RECORD_FIELDS(ServerJobCounts, open, done, archived, total, blocked, activity, runs, privateHidden)
-
-    static ServerJobCounts decode(const model::KeyedReader& r);
+    TK_RECORD(ServerJobCounts, TK_FIELD(open, required), TK_FIELD(done, required),
+              TK_FIELD(archived, required), TK_FIELD(total, required), TK_FIELD(blocked, optional),
+              TK_FIELD(activity, optional), TK_FIELD(runs, optional), TK_FIELD(privateHidden, optional))
 };
 
 // The fields that every scene record shares; the one scene conversion reads only these. Times stay

@@ -58,16 +58,4 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     return a;
 }
 
-ServerWidgetChromePeek ServerWidgetChromePeek::decode(const model::KeyedReader& r) {
-    return {r.lenient<bool>("selfTitled", false)};
-}
-
-WidgetExpansion WidgetExpansion::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("assetId"), r.optional<model::AnyCodable>("widgetData")};
-}
-
-ChangedAsset ChangedAsset::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("assetId"), r.optional<QString>("name")};
-}
-
 } // namespace tarvik::api

@@ -5,7 +5,7 @@
 #include "model/assets/PreviewData.h"
 #include "model/assets/WidgetData.h"
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/widgets/CellToolbar.h"
 
 #include <QString>
@@ -57,7 +57,7 @@ struct ServerAsset {
 struct ServerWidgetChromePeek {
     bool selfTitled = false;
 
-    static ServerWidgetChromePeek decode(const model::KeyedReader& r);
+    TK_RECORD(ServerWidgetChromePeek, TK_FIELD(selfTitled, lenient))
 };
 
 // One widget expansion of a full scene record: the cell's id and its payload, untouched.
@@ -65,7 +65,7 @@ struct WidgetExpansion {
     QString assetId;
     std::optional<model::AnyCodable> widgetData;
 
-    static WidgetExpansion decode(const model::KeyedReader& r);
+    TK_RECORD(WidgetExpansion, TK_FIELD(assetId, required), TK_FIELD(widgetData, optional))
 };
 
 // One cell named in a version's change list. Equal when both fields are (two absent names are equal).
@@ -73,9 +73,7 @@ struct ChangedAsset {
     QString assetId;
     std::optional<QString> name;
 
-    TK_RECORD_FIELDS(ChangedAsset, assetId, name)
-
-    static ChangedAsset decode(const model::KeyedReader& r);
+    TK_RECORD(ChangedAsset, TK_FIELD(assetId, required), TK_FIELD(name, optional))
 };
 
 } // namespace tarvik::api

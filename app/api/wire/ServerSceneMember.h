@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -24,11 +23,10 @@ struct ServerSceneMember {
     std::optional<QString> email;
     std::optional<QString> avatarUrl;
 
-    TK_RECORD_FIELDS(ServerSceneMember, id, sceneId, userId, role, invitedAt, joinedAt, githubId,
-                     githubUsername, name, email, avatarUrl)
-
-    static ServerSceneMember decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(ServerSceneMember, TK_FIELD(id, required), TK_FIELD(sceneId, required),
+              TK_FIELD(userId, optional), TK_FIELD(role, required), TK_FIELD(invitedAt, required),
+              TK_FIELD(joinedAt, optional), TK_FIELD(githubId, optional), TK_FIELD(githubUsername, optional),
+              TK_FIELD(name, required), TK_FIELD(email, optional), TK_FIELD(avatarUrl, optional))
 };
 
 } // namespace tarvik::api

@@ -61,10 +61,9 @@ struct ModelCatalogEntry {
     std::optional<bool> vision; // absent: the catalogue does not say
     std::optional<bool> tools;
 
-    TK_RECORD_FIELDS(ModelCatalogEntry, id, name, shortName, provider, contextWindow, vision, tools)
-
-    static ModelCatalogEntry decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ModelCatalogEntry, TK_FIELD(id, required), TK_FIELD(name, required),
+              TK_FIELD(shortName, optional), TK_FIELD(provider, required), TK_FIELD(contextWindow, optional),
+              TK_FIELD(vision, optional), TK_FIELD(tools, optional))
 };
 
 struct ModelProviderMeta {
@@ -72,10 +71,8 @@ struct ModelProviderMeta {
     QString color;
     QString icon;
 
-    TK_RECORD_FIELDS(ModelProviderMeta, name, color, icon)
-
-    static ModelProviderMeta decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ModelProviderMeta, TK_FIELD(name, required), TK_FIELD(color, required),
+              TK_FIELD(icon, required))
 };
 
 // A recommendation slot, filled by the first agent whose handle it names.
@@ -85,10 +82,8 @@ struct RecommendedAgent {
     std::optional<QString> description;
     QString agentId;
 
-    TK_RECORD_FIELDS(RecommendedAgent, role, label, description, agentId)
-
-    static RecommendedAgent decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(RecommendedAgent, TK_FIELD(role, required), TK_FIELD(label, required),
+              TK_FIELD(description, optional), TK_FIELD(agentId, required))
 };
 
 // The agent catalogue of a scene.
@@ -97,8 +92,8 @@ struct AgentsResponse {
     std::optional<QString> defaultAgentId;
     std::optional<std::vector<RecommendedAgent>> recommended; // absent differs from empty
 
-    static AgentsResponse decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AgentsResponse, TK_FIELD(agents, required), TK_FIELD(defaultAgentId, optional),
+              TK_FIELD(recommended, optional))
 };
 
 // The catalogue of models a custom agent can run on.
@@ -107,8 +102,8 @@ struct ModelCatalogResponse {
     std::map<QString, ModelProviderMeta> providers; // keyed by provider id, as sent
     QString defaultModel;
 
-    static ModelCatalogResponse decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ModelCatalogResponse, TK_FIELD(models, required), TK_FIELD(providers, required),
+              TK_FIELD(defaultModel, required))
 };
 
 } // namespace tarvik::model

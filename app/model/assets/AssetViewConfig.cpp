@@ -2,26 +2,6 @@
 
 namespace tarvik::model {
 
-Camera3DConfig Camera3DConfig::decode(const KeyedReader& r) {
-    Camera3DConfig c;
-    c.azimuth = r.value<double>("azimuth", 0);
-    c.elevation = r.value<double>("elevation", 0);
-    c.distance = r.value<double>("distance", 0);
-    c.targetX = r.value<double>("target_x", 0);
-    c.targetY = r.value<double>("target_y", 0);
-    c.targetZ = r.value<double>("target_z", 0);
-    return c;
-}
-
-void Camera3DConfig::encode(KeyedWriter& w) const {
-    w.encode("azimuth", azimuth);
-    w.encode("elevation", elevation);
-    w.encode("distance", distance);
-    w.encode("target_x", targetX);
-    w.encode("target_y", targetY);
-    w.encode("target_z", targetZ);
-}
-
 namespace {
 
 // The server's camelCase key, else the snake_case key this record writes: a decoder that converts

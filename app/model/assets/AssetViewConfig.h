@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -19,10 +19,9 @@ struct Camera3DConfig {
     double targetY = 0;
     double targetZ = 0;
 
-    TK_RECORD_FIELDS(Camera3DConfig, azimuth, elevation, distance, targetX, targetY, targetZ)
-
-    static Camera3DConfig decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(Camera3DConfig, TK_FIELD(azimuth, default), TK_FIELD(elevation, default),
+              TK_FIELD(distance, default), TK_FIELD_AS(targetX, "target_x", default),
+              TK_FIELD_AS(targetY, "target_y", default), TK_FIELD_AS(targetZ, "target_z", default))
 };
 
 // How a cell sits in the scene grid. Read under camelCase keys and written under snake_case ones

@@ -2,15 +2,6 @@
 
 namespace tarvik::model {
 
-SelectOption SelectOption::decode(const KeyedReader& r) {
-    return {r.decode<QString>("value"), r.decode<QString>("label")};
-}
-
-void SelectOption::encode(KeyedWriter& w) const {
-    w.encode("value", value);
-    w.encode("label", label);
-}
-
 ConfigFieldType ConfigFieldType::decode(const KeyedReader& r) {
     ConfigFieldType t;
     const QString kindText = r.decode<QString>("kind");
@@ -112,15 +103,6 @@ void ConfigFieldType::encode(KeyedWriter& w) const {
     }
 }
 
-VisibleWhen VisibleWhen::decode(const KeyedReader& r) {
-    return {r.decode<QString>("field"), r.decode<QString>("value")};
-}
-
-void VisibleWhen::encode(KeyedWriter& w) const {
-    w.encode("field", field);
-    w.encode("value", value);
-}
-
 bool VisibleWhen::isSatisfied(const std::optional<QString>& enteredValue,
                               const std::optional<QString>& referencedDefault) const {
     std::optional<QString> current;
@@ -129,28 +111,6 @@ bool VisibleWhen::isSatisfied(const std::optional<QString>& enteredValue,
     else
         current = referencedDefault;
     return current && *current == value;
-}
-
-ConfigFieldDefinition ConfigFieldDefinition::decode(const KeyedReader& r) {
-    ConfigFieldDefinition f;
-    f.id = r.decode<QString>("id");
-    f.label = r.decode<QString>("label");
-    f.type = r.decode<ConfigFieldType>("type");
-    f.required = r.optional<bool>("required");
-    f.description = r.optional<QString>("description");
-    f.defaultValue = r.optional<QString>("defaultValue");
-    f.visibleWhen = r.optional<VisibleWhen>("visibleWhen");
-    return f;
-}
-
-void ConfigFieldDefinition::encode(KeyedWriter& w) const {
-    w.encode("id", id);
-    w.encode("label", label);
-    w.encode("type", type);
-    w.encode("required", required);
-    w.encode("description", description);
-    w.encode("defaultValue", defaultValue);
-    w.encode("visibleWhen", visibleWhen);
 }
 
 bool ConfigFieldDefinition::isVisible(

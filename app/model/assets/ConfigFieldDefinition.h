@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <functional>
 #include <optional>
@@ -14,10 +14,7 @@ struct SelectOption {
     QString value;
     QString label;
 
-    TK_RECORD_FIELDS(SelectOption, value, label)
-
-    static SelectOption decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(SelectOption, TK_FIELD(value, required), TK_FIELD(label, required))
 };
 
 // The kind of a configuration field with its parameters: one JSON object whose "kind" names the
@@ -69,10 +66,7 @@ struct VisibleWhen {
     QString field;
     QString value;
 
-    TK_RECORD_FIELDS(VisibleWhen, field, value)
-
-    static VisibleWhen decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(VisibleWhen, TK_FIELD(field, required), TK_FIELD(value, required))
 
     // The referenced field's current value is what was entered for it when that is non-empty text,
     // else its default; with neither the condition fails. The comparison is exact.
@@ -90,10 +84,9 @@ struct ConfigFieldDefinition {
     std::optional<QString> defaultValue;
     std::optional<VisibleWhen> visibleWhen;
 
-    TK_RECORD_FIELDS(ConfigFieldDefinition, id, label, type, required, description, defaultValue, visibleWhen)
-
-    static ConfigFieldDefinition decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ConfigFieldDefinition, TK_FIELD(id, required), TK_FIELD(label, required),
+              TK_FIELD(type, required), TK_FIELD(required, optional), TK_FIELD(description, optional),
+              TK_FIELD(defaultValue, optional), TK_FIELD(visibleWhen, optional))
 
     // Whether the field shows among `siblings`, given the values entered so far (by field id).
     bool isVisible(const std::vector<ConfigFieldDefinition>& siblings,

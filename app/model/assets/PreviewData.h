@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -33,12 +33,13 @@ struct PreviewData {
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
 
-    TK_RECORD_FIELDS(PreviewData, title, head, base, additions, deletions, changedFiles, state, draft,
-                     mergeable, merged, reviewStatus, checksStatus, bodyPreview, labels, assignee, assignees,
-                     user, comments, htmlUrl, createdAt, updatedAt)
-
-    static PreviewData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(PreviewData, TK_FIELD(title, optional), TK_FIELD(head, optional), TK_FIELD(base, optional),
+              TK_FIELD(additions, optional), TK_FIELD(deletions, optional), TK_FIELD(changedFiles, optional),
+              TK_FIELD(state, optional), TK_FIELD(draft, optional), TK_FIELD(mergeable, optional),
+              TK_FIELD(merged, optional), TK_FIELD(reviewStatus, optional), TK_FIELD(checksStatus, optional),
+              TK_FIELD(bodyPreview, optional), TK_FIELD(labels, optional), TK_FIELD(assignee, optional),
+              TK_FIELD(assignees, optional), TK_FIELD(user, optional), TK_FIELD(comments, optional),
+              TK_FIELD(htmlUrl, optional), TK_FIELD(createdAt, optional), TK_FIELD(updatedAt, optional))
 };
 
 } // namespace tarvik::model

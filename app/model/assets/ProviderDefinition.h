@@ -4,7 +4,7 @@
 #include "ConfigFieldDefinition.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -19,10 +19,7 @@ struct AssetTypeField {
     QString label;
     FieldType type = FieldType::string;
 
-    TK_RECORD_FIELDS(AssetTypeField, key, label, type)
-
-    static AssetTypeField decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AssetTypeField, TK_FIELD(key, required), TK_FIELD(label, required), TK_FIELD(type, required))
 };
 
 struct AssetTypeCreate {
@@ -34,29 +31,21 @@ struct AssetTypeCreate {
     std::optional<QString> buttonSubtitle;
     std::optional<bool> instant;
 
-    TK_RECORD_FIELDS(AssetTypeCreate, method, oauthProvider, service, fields, buttonLabel, buttonSubtitle,
-                     instant)
-
-    static AssetTypeCreate decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AssetTypeCreate, TK_FIELD(method, required), TK_FIELD(oauthProvider, optional),
+              TK_FIELD(service, optional), TK_FIELD(fields, optional), TK_FIELD(buttonLabel, optional),
+              TK_FIELD(buttonSubtitle, optional), TK_FIELD(instant, optional))
 };
 
 struct AssetTypeEdit {
     std::optional<std::vector<ConfigFieldDefinition>> fields;
 
-    TK_RECORD_FIELDS(AssetTypeEdit, fields)
-
-    static AssetTypeEdit decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AssetTypeEdit, TK_FIELD(fields, optional))
 };
 
 struct AssetTypeDelete {
     std::optional<QString> confirm;
 
-    TK_RECORD_FIELDS(AssetTypeDelete, confirm)
-
-    static AssetTypeDelete decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AssetTypeDelete, TK_FIELD(confirm, optional))
 };
 
 // How items of a type are created, edited and deleted; each part absent when not offered.
@@ -65,12 +54,10 @@ struct AssetTypeCRUD {
     std::optional<AssetTypeEdit> edit;
     std::optional<AssetTypeDelete> delete_;
 
-    TK_RECORD_FIELDS(AssetTypeCRUD, create, edit, delete_)
+    TK_RECORD(AssetTypeCRUD, TK_FIELD(create, optional), TK_FIELD(edit, optional),
+              TK_FIELD_AS(delete_, "delete", optional))
 
     bool canCreate() const { return create.has_value(); }
-
-    static AssetTypeCRUD decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
 };
 
 // One asset type of a provider. Identified by `id`.
@@ -89,11 +76,11 @@ struct AssetTypeDefinition {
     std::optional<AssetTypeCRUD> crud;
     std::optional<std::vector<AssetTypeView>> views;
 
-    TK_RECORD_FIELDS(AssetTypeDefinition, id, name, namePlural, description, icon, fields, configFields,
-                     parentType, mcpTools, hasSearch, groupByParent, crud, views)
-
-    static AssetTypeDefinition decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(AssetTypeDefinition, TK_FIELD(id, required), TK_FIELD(name, required),
+              TK_FIELD(namePlural, required), TK_FIELD(description, required), TK_FIELD(icon, required),
+              TK_FIELD(fields, required), TK_FIELD(configFields, optional), TK_FIELD(parentType, optional),
+              TK_FIELD(mcpTools, optional), TK_FIELD(hasSearch, optional), TK_FIELD(groupByParent, optional),
+              TK_FIELD(crud, optional), TK_FIELD(views, optional))
 };
 
 // One provider with the asset types it offers. Identified by `id`.
@@ -111,11 +98,9 @@ struct ProviderDefinition {
     AuthType authType = AuthType::other;
     std::vector<AssetTypeDefinition> assetTypes;
 
-    TK_RECORD_FIELDS(ProviderDefinition, id, name, icon, color, logoUrl, logoBackground, status, authType,
-                     assetTypes)
-
-    static ProviderDefinition decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ProviderDefinition, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(icon, required),
+              TK_FIELD(color, required), TK_FIELD(logoUrl, optional), TK_FIELD(logoBackground, optional),
+              TK_FIELD(status, required), TK_FIELD(authType, required), TK_FIELD(assetTypes, required))
 };
 
 template <> struct EnumTraits<AssetTypeField::FieldType> {

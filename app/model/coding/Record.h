@@ -28,7 +28,8 @@
 // - Equality is field by field with canonical text equality; the hash feeds every field in order.
 //   `sameValue(other)` is that same comparison by name.
 // - A record whose equality is an identity (same id) uses TK_RECORD_CODING instead: it gets decode,
-//   encode and `sameValue` from the list, and writes its own operator== and hash.
+//   encode and `sameValue` from the list, and writes its own operator== and hash. A hand-written record
+//   of that kind lists its members in TK_VALUE_FIELDS for the same `sameValue`.
 // - The record may add decode steps of its own with `static void tkAfterDecode(const KeyedReader&,
 //   Type&)` and write steps with `void tkAfterEncode(KeyedWriter&) const`; both run after the list.
 //
@@ -38,6 +39,7 @@
 #include "Coding.h"
 #include "Hashing.h"
 
+#include <concepts>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -169,16 +171,27 @@ template <class T> void hashRecordValue(Hasher& h, const T& v) {
     template <class Writer = ::tarvik::model::KeyedWriter> void encode(Writer& w) const {                    \
         ::tarvik::model::encodeRecord(w, *this);                                                             \
     }                                                                                                        \
-    bool sameValue(const Type& other) const {                                                                \
+    template <std::same_as<Type> Other> bool sameValue(const Other& other) const {                           \
         return ::tarvik::model::recordValuesEqual(*this, other);                                             \
     }
 
-// Decode, encode, equality, `sameValue` and hash, all from the field list.
+// `sameValue(other)` over the listed members, for a hand-written record whose equality is an identity.
+#define TK_VALUE_FIELDS(Type, ...)                                                                           \
+    auto tkValueFields() const {                                                                             \
+        return std::tie(__VA_ARGS__);                                                                        \
+    }                                                                                                        \
+    bool sameValue(const Type& other) const {                                                                \
+        return ::tarvik::model::fieldsEqual(tkValueFields(), other.tkValueFields());                         \
+    }
+
+// Decode, encode, equality, `sameValue` and hash, all from the field list. Equality and hash are
+// templates, made only where they are used, so a record whose members have none (a wire record that
+// holds cells) still builds.
 #define TK_RECORD(Type, ...)                                                                                 \
     TK_RECORD_CODING(Type, __VA_ARGS__)                                                                      \
-    friend bool operator==(const Type& a, const Type& b) {                                                   \
+    template <std::same_as<Type> Self> friend bool operator==(const Self& a, const Self& b) {                \
         return ::tarvik::model::recordValuesEqual(a, b);                                                     \
     }                                                                                                        \
-    void hash(::tarvik::model::Hasher& h) const {                                                            \
+    template <class H = ::tarvik::model::Hasher> void hash(H& h) const {                                     \
         ::tarvik::model::hashRecordValue(h, *this);                                                          \
     }

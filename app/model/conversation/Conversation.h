@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -30,10 +30,8 @@ struct TokenUsage {
     qint64 totalTokens = 0;
     double estimatedCost = 0;
 
-    TK_RECORD_FIELDS(TokenUsage, inputTokens, outputTokens, totalTokens, estimatedCost)
-
-    static TokenUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(TokenUsage, TK_FIELD(inputTokens, required), TK_FIELD(outputTokens, required),
+              TK_FIELD(totalTokens, required), TK_FIELD(estimatedCost, required))
 };
 
 // One turn of a job's chat. Messages made from the server's job record carry the server's id both in
@@ -46,10 +44,9 @@ struct Message {
     std::vector<QString> fileUrls;
     std::optional<QString> serverMessageId;
 
-    TK_RECORD_FIELDS(Message, id, role, content, timestamp, fileUrls, serverMessageId)
-
-    static Message decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(Message, TK_FIELD(id, required), TK_FIELD(role, required), TK_FIELD(content, required),
+              TK_FIELD(timestamp, required), TK_FIELD(fileUrls, required),
+              TK_FIELD(serverMessageId, optional))
 };
 
 // The compact copy of one job's chat that native code keeps. Deliberately without equality: two
@@ -67,8 +64,9 @@ struct Conversation {
     // A new, empty conversation: a fresh upper-case UUID as id, both times `now`.
     static Conversation empty(TKDate now);
 
-    static Conversation decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(Conversation, TK_FIELD(id, required), TK_FIELD(title, optional), TK_FIELD(sceneId, optional),
+              TK_FIELD(messages, required), TK_FIELD(createdAt, required), TK_FIELD(updatedAt, required),
+              TK_FIELD(runStatus, optional), TK_FIELD(tokenUsage, optional))
 };
 
 } // namespace tarvik::model

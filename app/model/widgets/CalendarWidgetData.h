@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <boost/json.hpp>
 
@@ -17,20 +17,8 @@ struct CalendarWidgetData {
     std::vector<boost::json::value> events;
     std::optional<QString> url;
 
-    TK_RECORD_FIELDS(CalendarWidgetData, title, events, url)
-
-    static CalendarWidgetData decode(const KeyedReader& r) {
-        CalendarWidgetData d;
-        d.title = r.optional<QString>("title");
-        d.events = r.value<std::vector<boost::json::value>>("events", {});
-        d.url = r.optional<QString>("url");
-        return d;
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("title", title);
-        w.encode("events", events);
-        w.encode("url", url);
-    }
+    TK_RECORD(CalendarWidgetData, TK_FIELD(title, optional), TK_FIELD(events, default),
+              TK_FIELD(url, optional))
 };
 
 } // namespace tarvik::model

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -16,10 +16,8 @@ struct CellToolbarAction {
     std::optional<QString> confirm;
     std::optional<bool> destructive;
 
-    TK_RECORD_FIELDS(CellToolbarAction, id, title, icon, confirm, destructive)
-
-    static CellToolbarAction decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(CellToolbarAction, TK_FIELD(id, required), TK_FIELD(title, required), TK_FIELD(icon, optional),
+              TK_FIELD(confirm, optional), TK_FIELD(destructive, optional))
 };
 
 // Reads the "toolbar" list out of a widget payload's object; an absent or unreadable list (one bad
@@ -27,7 +25,7 @@ struct CellToolbarAction {
 struct CellToolbarPeek {
     std::vector<CellToolbarAction> actions;
 
-    static CellToolbarPeek decode(const KeyedReader& r);
+    TK_RECORD(CellToolbarPeek, TK_FIELD_AS(actions, "toolbar", lenient))
 };
 
 } // namespace tarvik::model

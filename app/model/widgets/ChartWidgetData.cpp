@@ -4,20 +4,6 @@
 
 namespace tarvik::model {
 
-ChartDataPoint ChartDataPoint::decode(const KeyedReader& r) {
-    ChartDataPoint p;
-    p.x = r.decode<double>("x");
-    p.y = r.decode<double>("y");
-    p.label = r.optional<QString>("label");
-    return p;
-}
-
-void ChartDataPoint::encode(KeyedWriter& w) const {
-    w.encode("x", x);
-    w.encode("y", y);
-    w.encode("label", label);
-}
-
 ChartSeries ChartSeries::decode(const KeyedReader& r) {
     ChartSeries s;
     s.label = r.decode<QString>("label");
@@ -31,28 +17,6 @@ void ChartSeries::encode(KeyedWriter& w) const {
     w.encode("label", label);
     w.encode("color", color);
     w.encode("dataPoints", dataPoints);
-}
-
-ChartWidgetData ChartWidgetData::decode(const KeyedReader& r) {
-    ChartWidgetData d;
-    d.chartType = r.decode<QString>("chartType");
-    d.series = r.decode<std::vector<ChartSeries>>("series");
-    d.xAxisLabel = r.optional<QString>("xAxisLabel");
-    d.yAxisLabel = r.optional<QString>("yAxisLabel");
-    d.yAxisFormat = r.optional<QString>("yAxisFormat");
-    d.title = r.optional<QString>("title");
-    d.url = r.optional<QString>("url");
-    return d;
-}
-
-void ChartWidgetData::encode(KeyedWriter& w) const {
-    w.encode("chartType", chartType);
-    w.encode("series", series);
-    w.encode("xAxisLabel", xAxisLabel);
-    w.encode("yAxisLabel", yAxisLabel);
-    w.encode("yAxisFormat", yAxisFormat);
-    w.encode("title", title);
-    w.encode("url", url);
 }
 
 ChartYDomain ChartWidgetData::yDomain() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -13,10 +13,7 @@ struct ChartDataPoint {
     double y = 0;
     std::optional<QString> label;
 
-    TK_RECORD_FIELDS(ChartDataPoint, x, y, label)
-
-    static ChartDataPoint decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ChartDataPoint, TK_FIELD(x, required), TK_FIELD(y, required), TK_FIELD(label, optional))
 };
 
 // A series is identified by its label: `id` is set to the label on decoding and never written.
@@ -49,10 +46,9 @@ struct ChartWidgetData {
     std::optional<QString> title;
     std::optional<QString> url;
 
-    TK_RECORD_FIELDS(ChartWidgetData, chartType, series, xAxisLabel, yAxisLabel, yAxisFormat, title, url)
-
-    static ChartWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ChartWidgetData, TK_FIELD(chartType, required), TK_FIELD(series, required),
+              TK_FIELD(xAxisLabel, optional), TK_FIELD(yAxisLabel, optional), TK_FIELD(yAxisFormat, optional),
+              TK_FIELD(title, optional), TK_FIELD(url, optional))
 
     // 0 to 1 for "percent"; otherwise the data's range padded by a tenth of its span, the lower
     // bound held at 0 unless the whole padded range lies below 0, where it follows the data.

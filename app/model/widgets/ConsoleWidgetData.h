@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <boost/json.hpp>
 
@@ -29,12 +29,7 @@ struct ConsoleSession {
 struct ConsoleWidgetData {
     std::vector<ConsoleSession> sessions;
 
-    TK_RECORD_FIELDS(ConsoleWidgetData, sessions)
-
-    static ConsoleWidgetData decode(const KeyedReader& r) {
-        return {r.value<std::vector<ConsoleSession>>("sessions", {})};
-    }
-    void encode(KeyedWriter& w) const { w.encode("sessions", sessions); }
+    TK_RECORD(ConsoleWidgetData, TK_FIELD(sessions, default))
 };
 
 } // namespace tarvik::model

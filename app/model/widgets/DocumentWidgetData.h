@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -20,33 +20,10 @@ struct DocumentWidgetData {
     std::optional<QString> updatedAt; // the server's text as sent
     std::optional<QString> format;
 
-    TK_RECORD_FIELDS(DocumentWidgetData, content, title, subtitle, wordCount, readingTimeMinutes, tags,
-                     sourceUrl, updatedAt, format)
-
-    static DocumentWidgetData decode(const KeyedReader& r) {
-        DocumentWidgetData d;
-        d.content = r.optional<QString>("content");
-        d.title = r.optional<QString>("title");
-        d.subtitle = r.optional<QString>("subtitle");
-        d.wordCount = r.optional<qint64>("wordCount");
-        d.readingTimeMinutes = r.optional<qint64>("readingTimeMinutes");
-        d.tags = r.optional<std::vector<QString>>("tags");
-        d.sourceUrl = r.optional<QString>("sourceUrl");
-        d.updatedAt = r.optional<QString>("updatedAt");
-        d.format = r.optional<QString>("format");
-        return d;
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("content", content);
-        w.encode("title", title);
-        w.encode("subtitle", subtitle);
-        w.encode("wordCount", wordCount);
-        w.encode("readingTimeMinutes", readingTimeMinutes);
-        w.encode("tags", tags);
-        w.encode("sourceUrl", sourceUrl);
-        w.encode("updatedAt", updatedAt);
-        w.encode("format", format);
-    }
+    TK_RECORD(DocumentWidgetData, TK_FIELD(content, optional), TK_FIELD(title, optional),
+              TK_FIELD(subtitle, optional), TK_FIELD(wordCount, optional),
+              TK_FIELD(readingTimeMinutes, optional), TK_FIELD(tags, optional), TK_FIELD(sourceUrl, optional),
+              TK_FIELD(updatedAt, optional), TK_FIELD(format, optional))
 };
 
 } // namespace tarvik::model

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -11,10 +11,7 @@ namespace tarvik::model {
 struct GalleryWidgetData {
     std::optional<QString> title;
 
-    TK_RECORD_FIELDS(GalleryWidgetData, title)
-
-    static GalleryWidgetData decode(const KeyedReader& r) { return {r.optional<QString>("title")}; }
-    void encode(KeyedWriter& w) const { w.encode("title", title); }
+    TK_RECORD(GalleryWidgetData, TK_FIELD(title, optional))
 };
 
 } // namespace tarvik::model

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -12,15 +12,7 @@ struct ImageWidgetData {
     QString url;
     std::optional<QString> title;
 
-    TK_RECORD_FIELDS(ImageWidgetData, url, title)
-
-    static ImageWidgetData decode(const KeyedReader& r) {
-        return {r.decode<QString>("url"), r.optional<QString>("title")};
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("url", url);
-        w.encode("title", title);
-    }
+    TK_RECORD(ImageWidgetData, TK_FIELD(url, required), TK_FIELD(title, optional))
 };
 
 } // namespace tarvik::model

@@ -3,7 +3,7 @@
 #include "ListWidgetBadge.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -19,10 +19,7 @@ struct JobsWidgetIcon {
     std::optional<QString> icon;
     std::optional<QString> color;
 
-    TK_RECORD_FIELDS(JobsWidgetIcon, id, icon, color)
-
-    static JobsWidgetIcon decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(JobsWidgetIcon, TK_FIELD(id, required), TK_FIELD(icon, optional), TK_FIELD(color, optional))
 };
 
 // A participant of a job: an agent when it has an icon, else a person.
@@ -31,10 +28,7 @@ struct JobsWidgetAvatar {
     std::optional<QString> icon;
     std::optional<QString> color;
 
-    TK_RECORD_FIELDS(JobsWidgetAvatar, name, icon, color)
-
-    static JobsWidgetAvatar decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(JobsWidgetAvatar, TK_FIELD(name, optional), TK_FIELD(icon, optional), TK_FIELD(color, optional))
 };
 
 // One job summary of a jobs payload.
@@ -50,11 +44,10 @@ struct JobsWidgetItem {
     std::optional<std::vector<JobsWidgetAvatar>> avatars;
     std::optional<QString> externalId;
 
-    TK_RECORD_FIELDS(JobsWidgetItem, id, title, preview, detail, count, state, badge, icons, avatars,
-                     externalId)
-
-    static JobsWidgetItem decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(JobsWidgetItem, TK_FIELD(id, required), TK_FIELD(title, required), TK_FIELD(preview, optional),
+              TK_FIELD(detail, optional), TK_FIELD(count, optional), TK_FIELD(state, optional),
+              TK_FIELD(badge, optional), TK_FIELD(icons, optional), TK_FIELD(avatars, optional),
+              TK_FIELD(externalId, optional))
 
     // The job that a medium job card draws for this item. `now` stands in for a missing or
     // unreadable detail date.
@@ -76,11 +69,10 @@ struct JobsWidgetData {
     std::optional<qint64> totalRunning;
     std::optional<qint64> totalPrivateHidden;
 
-    TK_RECORD_FIELDS(JobsWidgetData, items, title, totalItems, totalOpen, totalDone, totalBlocked,
-                     totalRunning, totalPrivateHidden)
-
-    static JobsWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(JobsWidgetData, TK_FIELD(items, required), TK_FIELD(title, optional),
+              TK_FIELD(totalItems, optional), TK_FIELD(totalOpen, optional), TK_FIELD(totalDone, optional),
+              TK_FIELD(totalBlocked, optional), TK_FIELD(totalRunning, optional),
+              TK_FIELD(totalPrivateHidden, optional))
 };
 
 } // namespace tarvik::model

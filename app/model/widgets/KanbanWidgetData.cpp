@@ -44,20 +44,4 @@ void KanbanColumn::encode(KeyedWriter& w) const {
     w.encode("items", items);
 }
 
-KanbanWidgetData KanbanWidgetData::decode(const KeyedReader& r) {
-    KanbanWidgetData d;
-    d.title = r.optional<QString>("title");
-    d.url = r.optional<QString>("url");
-    d.columns = r.decode<std::vector<KanbanColumn>>("columns");
-    d.groupBy = r.optional<QString>("group_by");
-    return d;
-}
-
-void KanbanWidgetData::encode(KeyedWriter& w) const {
-    w.encode("title", title);
-    w.encode("url", url);
-    w.encode("columns", columns);
-    w.encode("group_by", groupBy);
-}
-
 } // namespace tarvik::model

@@ -3,7 +3,7 @@
 #include "ListWidgetBadge.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -48,10 +48,8 @@ struct KanbanWidgetData {
     std::optional<QString> groupBy;
     std::vector<KanbanColumn> columns;
 
-    TK_RECORD_FIELDS(KanbanWidgetData, title, url, groupBy, columns)
-
-    static KanbanWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(KanbanWidgetData, TK_FIELD(title, optional), TK_FIELD(url, optional),
+              TK_FIELD(columns, required), TK_FIELD_AS(groupBy, "group_by", optional))
 };
 
 } // namespace tarvik::model

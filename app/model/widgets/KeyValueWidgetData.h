@@ -3,7 +3,7 @@
 #include "KeyValuePair.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -17,10 +17,8 @@ struct KeyValueWidgetData {
     std::optional<QString> title;
     std::optional<QString> url;
 
-    TK_RECORD_FIELDS(KeyValueWidgetData, pairs, title, url)
-
-    static KeyValueWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(KeyValueWidgetData, TK_FIELD(pairs, lenient), TK_FIELD(title, optional),
+              TK_FIELD(url, optional))
 };
 
 } // namespace tarvik::model

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -17,10 +17,8 @@ struct ListWidgetBadge {
     std::optional<QString> icon;
     std::optional<QString> date; // an ISO 8601 timestamp, shown through relativeTimeText
 
-    TK_RECORD_FIELDS(ListWidgetBadge, text, textSmall, color, icon, date)
-
-    static ListWidgetBadge decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ListWidgetBadge, TK_FIELD(text, required), TK_FIELD(textSmall, optional),
+              TK_FIELD(color, optional), TK_FIELD(icon, optional), TK_FIELD(date, optional))
 };
 
 } // namespace tarvik::model

@@ -4,7 +4,7 @@
 #include "ListWidgetItem.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -22,10 +22,9 @@ struct ListWidgetData {
     std::optional<QString> iconColor;
     std::optional<QString> url;
 
-    TK_RECORD_FIELDS(ListWidgetData, items, title, totalItems, badge, badges, icon, iconColor, url)
-
-    static ListWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ListWidgetData, TK_FIELD(items, required), TK_FIELD(title, optional),
+              TK_FIELD(totalItems, optional), TK_FIELD(badge, optional), TK_FIELD(badges, optional),
+              TK_FIELD(icon, optional), TK_FIELD(iconColor, optional), TK_FIELD(url, optional))
 };
 
 } // namespace tarvik::model

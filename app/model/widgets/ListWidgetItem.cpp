@@ -8,24 +8,6 @@
 
 namespace tarvik::model {
 
-ListWidgetItemAction ListWidgetItemAction::decode(const KeyedReader& r) {
-    ListWidgetItemAction a;
-    a.id = r.decode<QString>("id");
-    a.name = r.decode<QString>("name");
-    a.icon = r.decode<QString>("icon");
-    a.confirm = r.optional<QString>("confirm");
-    a.destructive = r.optional<bool>("destructive");
-    return a;
-}
-
-void ListWidgetItemAction::encode(KeyedWriter& w) const {
-    w.encode("id", id);
-    w.encode("name", name);
-    w.encode("icon", icon);
-    w.encode("confirm", confirm);
-    w.encode("destructive", destructive);
-}
-
 ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
     ListWidgetItem item;
     item.title = r.decode<QString>("title");

@@ -4,7 +4,7 @@
 #include "ListWidgetBadge.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QLocale>
 #include <QString>
@@ -23,10 +23,8 @@ struct ListWidgetItemAction {
     std::optional<QString> confirm;
     std::optional<bool> destructive;
 
-    TK_RECORD_FIELDS(ListWidgetItemAction, id, name, icon, confirm, destructive)
-
-    static ListWidgetItemAction decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ListWidgetItemAction, TK_FIELD(id, required), TK_FIELD(name, required),
+              TK_FIELD(icon, required), TK_FIELD(confirm, optional), TK_FIELD(destructive, optional))
 };
 
 // One item of a list payload. `id` is never read from or written to JSON: it is the external id

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <boost/json.hpp>
 
@@ -16,15 +16,7 @@ struct MapWidgetData {
     std::vector<boost::json::value> pins;
     std::optional<QString> url;
 
-    TK_RECORD_FIELDS(MapWidgetData, pins, url)
-
-    static MapWidgetData decode(const KeyedReader& r) {
-        return {r.value<std::vector<boost::json::value>>("pins", {}), r.optional<QString>("url")};
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("pins", pins);
-        w.encode("url", url);
-    }
+    TK_RECORD(MapWidgetData, TK_FIELD(pins, default), TK_FIELD(url, optional))
 };
 
 } // namespace tarvik::model

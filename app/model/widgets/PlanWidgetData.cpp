@@ -18,18 +18,6 @@ void PlanStep::encode(KeyedWriter& w) const {
     w.encode("detail", detail);
 }
 
-PlanWidgetData PlanWidgetData::decode(const KeyedReader& r) {
-    PlanWidgetData d;
-    d.title = r.decode<QString>("title");
-    d.steps = r.decode<std::vector<PlanStep>>("steps");
-    return d;
-}
-
-void PlanWidgetData::encode(KeyedWriter& w) const {
-    w.encode("title", title);
-    w.encode("steps", steps);
-}
-
 qint64 PlanWidgetData::completedCount() const {
     qint64 n = 0;
     for (const auto& s : steps)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -25,10 +25,7 @@ struct PlanWidgetData {
     QString title;
     std::vector<PlanStep> steps;
 
-    TK_RECORD_FIELDS(PlanWidgetData, title, steps)
-
-    static PlanWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(PlanWidgetData, TK_FIELD(title, required), TK_FIELD(steps, required))
 
     // Steps whose status is exactly "completed".
     qint64 completedCount() const;

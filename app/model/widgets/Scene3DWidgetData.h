@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -12,15 +12,7 @@ struct Scene3DWidgetData {
     QString url;
     std::optional<QString> title;
 
-    TK_RECORD_FIELDS(Scene3DWidgetData, url, title)
-
-    static Scene3DWidgetData decode(const KeyedReader& r) {
-        return {r.decode<QString>("url"), r.optional<QString>("title")};
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("url", url);
-        w.encode("title", title);
-    }
+    TK_RECORD(Scene3DWidgetData, TK_FIELD(url, required), TK_FIELD(title, optional))
 };
 
 } // namespace tarvik::model

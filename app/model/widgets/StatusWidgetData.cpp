@@ -26,10 +26,6 @@ bool StatusWidgetData::isBlank(const QString& text) {
     return true;
 }
 
-StatusWidgetData::NestedStatus StatusWidgetData::NestedStatus::decode(const KeyedReader& r) {
-    return {r.optional<QString>("state"), r.optional<QString>("message")};
-}
-
 StatusWidgetData StatusWidgetData::decode(const KeyedReader& r) {
     std::optional<NestedStatus> nested;
     if (auto v = r.find("status"); v && v->isObject())

@@ -3,7 +3,7 @@
 #include "KeyValuePair.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -22,7 +22,7 @@ struct StatusWidgetData {
     struct NestedStatus {
         std::optional<QString> state;
         std::optional<QString> message;
-        static NestedStatus decode(const KeyedReader& r);
+        TK_RECORD(NestedStatus, TK_FIELD(state, optional), TK_FIELD(message, optional))
     };
 
     TK_RECORD_FIELDS(StatusWidgetData, state, message, details, url)

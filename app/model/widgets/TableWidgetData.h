@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -22,11 +22,10 @@ struct TableWidgetData {
     std::optional<std::vector<QString>> rowLabels;
     std::optional<qint64> contentColumn;
 
-    TK_RECORD_FIELDS(TableWidgetData, headers, rows, title, totalRows, sheetNames, url, rowIds,
-                     rowTargetAssetIds, rowLabels, contentColumn)
-
-    static TableWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(TableWidgetData, TK_FIELD(headers, required), TK_FIELD(rows, required),
+              TK_FIELD(title, optional), TK_FIELD(totalRows, optional), TK_FIELD(sheetNames, optional),
+              TK_FIELD(url, optional), TK_FIELD(rowIds, optional), TK_FIELD(rowTargetAssetIds, optional),
+              TK_FIELD(rowLabels, optional), TK_FIELD(contentColumn, optional))
 };
 
 } // namespace tarvik::model

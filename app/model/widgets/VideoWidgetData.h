@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 
@@ -12,15 +12,7 @@ struct VideoWidgetData {
     std::optional<QString> title;
     std::optional<QString> author;
 
-    TK_RECORD_FIELDS(VideoWidgetData, title, author)
-
-    static VideoWidgetData decode(const KeyedReader& r) {
-        return {r.optional<QString>("title"), r.optional<QString>("author")};
-    }
-    void encode(KeyedWriter& w) const {
-        w.encode("title", title);
-        w.encode("author", author);
-    }
+    TK_RECORD(VideoWidgetData, TK_FIELD(title, optional), TK_FIELD(author, optional))
 };
 
 } // namespace tarvik::model

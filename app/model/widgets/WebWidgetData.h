@@ -3,7 +3,7 @@
 #include "ListWidgetItem.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -15,10 +15,7 @@ struct WebWidgetPage {
     QString url;
     std::optional<QString> title;
 
-    TK_RECORD_FIELDS(WebWidgetPage, url, title)
-
-    static WebWidgetPage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(WebWidgetPage, TK_FIELD(url, required), TK_FIELD(title, optional))
 };
 
 // The payload of the "web" kind, also read from the nested "view" object of a projected page.
@@ -34,11 +31,10 @@ struct WebWidgetData {
     std::optional<QString> userAgent;
     std::optional<std::vector<ListWidgetItem>> items;
 
-    TK_RECORD_FIELDS(WebWidgetData, url, shareUrl, title, subtitle, pages, initialPage, showPageIndicator,
-                     browser, userAgent, items)
-
-    static WebWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(WebWidgetData, TK_FIELD(url, required), TK_FIELD(shareUrl, optional), TK_FIELD(title, optional),
+              TK_FIELD(subtitle, optional), TK_FIELD(pages, optional), TK_FIELD(initialPage, optional),
+              TK_FIELD(showPageIndicator, optional), TK_FIELD(browser, optional),
+              TK_FIELD(userAgent, optional), TK_FIELD(items, optional))
 
     // The pages to show: `pages` when it holds any, else the one page of `url` and `title`. Never empty.
     std::vector<WebWidgetPage> pageList() const;

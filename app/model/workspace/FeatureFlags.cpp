@@ -17,14 +17,4 @@ const FeatureFlags& FeatureFlags::empty() {
     return value;
 }
 
-FeatureFlagDefinition FeatureFlagDefinition::decode(const KeyedReader& r) {
-    return {r.decode<QString>("key"), r.decode<QString>("name"), r.decode<QString>("description")};
-}
-
-void FeatureFlagDefinition::encode(KeyedWriter& w) const {
-    w.encode("key", key);
-    w.encode("name", name);
-    w.encode("description", description);
-}
-
 } // namespace tarvik::model

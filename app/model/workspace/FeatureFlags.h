@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -30,10 +30,8 @@ struct FeatureFlagDefinition {
     QString name;
     QString description;
 
-    TK_RECORD_FIELDS(FeatureFlagDefinition, key, name, description)
-
-    static FeatureFlagDefinition decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(FeatureFlagDefinition, TK_FIELD(key, required), TK_FIELD(name, required),
+              TK_FIELD(description, required))
 };
 
 } // namespace tarvik::model

@@ -2,32 +2,6 @@
 
 namespace tarvik::model {
 
-LocationAttachment LocationAttachment::decode(const KeyedReader& r) {
-    LocationAttachment l;
-    l.latitude = r.decode<double>("latitude");
-    l.longitude = r.decode<double>("longitude");
-    l.name = r.optional<QString>("name");
-    l.address = r.optional<QString>("address");
-    l.placeId = r.optional<QString>("placeId");
-    l.accuracy = r.optional<double>("accuracy");
-    l.altitude = r.optional<double>("altitude");
-    l.source = r.decode<LocationSource>("source");
-    l.capturedAt = r.decode<TKDate>("capturedAt");
-    return l;
-}
-
-void LocationAttachment::encode(KeyedWriter& w) const {
-    w.encode("latitude", latitude);
-    w.encode("longitude", longitude);
-    w.encode("name", name);
-    w.encode("address", address);
-    w.encode("placeId", placeId);
-    w.encode("accuracy", accuracy);
-    w.encode("altitude", altitude);
-    w.encode("source", source);
-    w.encode("capturedAt", capturedAt);
-}
-
 QString LocationAttachment::label() const {
     if (name && !name->isEmpty())
         return *name;

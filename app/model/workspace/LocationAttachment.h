@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 #include <QUrl>
@@ -44,11 +44,10 @@ struct LocationAttachment {
     LocationSource source = LocationSource::manual;
     TKDate capturedAt;
 
-    TK_RECORD_FIELDS(LocationAttachment, latitude, longitude, name, address, placeId, accuracy, altitude,
-                     source, capturedAt)
-
-    static LocationAttachment decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(LocationAttachment, TK_FIELD(latitude, required), TK_FIELD(longitude, required),
+              TK_FIELD(name, optional), TK_FIELD(address, optional), TK_FIELD(placeId, optional),
+              TK_FIELD(accuracy, optional), TK_FIELD(altitude, optional), TK_FIELD(source, required),
+              TK_FIELD(capturedAt, required))
 
     // Name, else address, else "51.5074, -0.1278".
     QString label() const;

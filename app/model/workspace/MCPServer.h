@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -28,9 +28,8 @@ struct MCPTool {
     QString description;
     QString providerId;
 
-    TK_RECORD_FIELDS(MCPTool, id, name, description, providerId)
-    static MCPTool decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(MCPTool, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(description, required),
+              TK_FIELD(providerId, required))
 };
 
 // One connected MCP server with its state and tools. Identified by `id`.
@@ -42,9 +41,9 @@ struct MCPServer {
     std::optional<TKDate> lastConnectedAt;
     std::vector<MCPTool> availableTools;
 
-    TK_RECORD_FIELDS(MCPServer, id, providerId, displayName, status, lastConnectedAt, availableTools)
-    static MCPServer decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(MCPServer, TK_FIELD(id, required), TK_FIELD(providerId, required),
+              TK_FIELD(displayName, required), TK_FIELD(status, required),
+              TK_FIELD(lastConnectedAt, optional), TK_FIELD(availableTools, required))
 };
 
 } // namespace tarvik::model

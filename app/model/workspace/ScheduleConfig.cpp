@@ -64,15 +64,6 @@ QString ordinal(const QString& d) {
 
 // --- TriggerStep -------------------------------------------------------------------------------------
 
-TriggerStep TriggerStep::decode(const KeyedReader& r) {
-    return {r.decode<QString>("title"), r.decode<qint64>("depth")};
-}
-
-void TriggerStep::encode(KeyedWriter& w) const {
-    w.encode("title", title);
-    w.encode("depth", depth);
-}
-
 std::optional<TriggerStep> TriggerStep::fromFieldValue(const boost::json::value& value) {
     if (!value.is_object())
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -17,10 +17,7 @@ struct TriggerStep {
     QString title;
     qint64 depth = 0;
 
-    TK_RECORD_FIELDS(TriggerStep, title, depth)
-
-    static TriggerStep decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(TriggerStep, TK_FIELD(title, required), TK_FIELD(depth, required))
 
     // From one loose value of a cell's free-form fields (the JSON an untyped value holds). Values of
     // the wrong kind are skipped; gives nothing without a text "title".

@@ -7,6 +7,7 @@
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -21,7 +22,10 @@ using SceneMetadata = AnyCodableMap;
 
 // One world or scene. A world has no parent; every other scene names its parent and its world.
 // Two records are the same record when their `id` and `accountId` are: no other field takes part in
-// equality or hashing, so code that must notice any other change compares those fields itself.
+// equality or hashing. `sameValue` compares every field: change detection uses it.
+//
+// Decode and encode are written by hand: the parent is read from "parentId" or else "organizationId",
+// and the approval rules live inside a "settings" object.
 struct TKScene {
     QString id;
     std::optional<QString> parentId;
@@ -57,6 +61,10 @@ struct TKScene {
         hashValue(h, id);
         hashValue(h, accountId);
     }
+    TK_VALUE_FIELDS(TKScene, id, parentId, rootSceneId, name, description, iconName, tint, slug, isArchived,
+                    isVisibleToOrg, notifyOnComplete, requireApproval, approvalRules, lastAgentId,
+                    featureFlags, sortOrder, hooks, theme, metadata, createdAt, updatedAt, lastActivityAt,
+                    accountId, guestCount, viewerIsGuest, isMine)
 
     // The id of the scene's world: its root scene id, else its parent id, else its own id.
     QString worldId() const;

@@ -22,65 +22,6 @@ TKDate periodDate(const KeyedReader& r, std::string_view key) {
 
 } // namespace
 
-UsageTotals UsageTotals::decode(const KeyedReader& r) {
-    return {r.decode<qint64>("inputTokens"),  r.decode<qint64>("outputTokens"),
-            r.decode<qint64>("totalTokens"),  r.decode<double>("estimatedCost"),
-            r.decode<qint64>("requestCount"), r.optional<bool>("hasEstimates")};
-}
-void UsageTotals::encode(KeyedWriter& w) const {
-    w.encode("inputTokens", inputTokens);
-    w.encode("outputTokens", outputTokens);
-    w.encode("totalTokens", totalTokens);
-    w.encode("estimatedCost", estimatedCost);
-    w.encode("requestCount", requestCount);
-    w.encode("hasEstimates", hasEstimates);
-}
-
-CostAccountUsage CostAccountUsage::decode(const KeyedReader& r) {
-    return {r.decode<QString>("name"), r.decode<double>("cost"), r.decode<qint64>("requestCount")};
-}
-void CostAccountUsage::encode(KeyedWriter& w) const {
-    w.encode("name", name);
-    w.encode("cost", cost);
-    w.encode("requestCount", requestCount);
-}
-
-ProviderUsage ProviderUsage::decode(const KeyedReader& r) {
-    return {r.decode<QString>("provider"), r.decode<double>("cost"), r.decode<qint64>("requestCount"),
-            r.decode<bool>("hasEstimates"), r.optional<std::vector<CostAccountUsage>>("accounts")};
-}
-void ProviderUsage::encode(KeyedWriter& w) const {
-    w.encode("provider", provider);
-    w.encode("cost", cost);
-    w.encode("requestCount", requestCount);
-    w.encode("hasEstimates", hasEstimates);
-    w.encode("accounts", accounts);
-}
-
-ModelUsage ModelUsage::decode(const KeyedReader& r) {
-    return {r.decode<QString>("model"), r.decode<qint64>("inputTokens"), r.decode<qint64>("outputTokens"),
-            r.decode<double>("cost"), r.decode<qint64>("requestCount")};
-}
-void ModelUsage::encode(KeyedWriter& w) const {
-    w.encode("model", model);
-    w.encode("inputTokens", inputTokens);
-    w.encode("outputTokens", outputTokens);
-    w.encode("cost", cost);
-    w.encode("requestCount", requestCount);
-}
-
-DailyUsage DailyUsage::decode(const KeyedReader& r) {
-    return {r.decode<QString>("date"), r.decode<qint64>("inputTokens"), r.decode<qint64>("outputTokens"),
-            r.decode<double>("cost"), r.decode<qint64>("requestCount")};
-}
-void DailyUsage::encode(KeyedWriter& w) const {
-    w.encode("date", date);
-    w.encode("inputTokens", inputTokens);
-    w.encode("outputTokens", outputTokens);
-    w.encode("cost", cost);
-    w.encode("requestCount", requestCount);
-}
-
 QString DailyUsage::shortDate(const QLocale& locale) const {
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
@@ -88,51 +29,11 @@ QString DailyUsage::shortDate(const QLocale& locale) const {
     return locale.toString(day, QStringLiteral("MMM d"));
 }
 
-JobUsage JobUsage::decode(const KeyedReader& r) {
-    return {r.decode<QString>("jobId"),     r.decode<QString>("title"),      r.decode<QString>("model"),
-            r.decode<QString>("createdAt"), r.decode<qint64>("inputTokens"), r.decode<qint64>("outputTokens"),
-            r.decode<double>("cost"),       r.decode<qint64>("requestCount")};
-}
-void JobUsage::encode(KeyedWriter& w) const {
-    w.encode("jobId", jobId);
-    w.encode("title", title);
-    w.encode("model", model);
-    w.encode("createdAt", createdAt);
-    w.encode("inputTokens", inputTokens);
-    w.encode("outputTokens", outputTokens);
-    w.encode("cost", cost);
-    w.encode("requestCount", requestCount);
-}
-
 QString JobUsage::relativeDate(TKDate now, const QLocale& locale) const {
     const auto created = parseISO8601Flexible(createdAt);
     if (!created)
         return createdAt;
     return fullRelativeFormatter().string(*created, now, locale);
-}
-
-UserUsage UserUsage::decode(const KeyedReader& r) {
-    return {r.optional<QString>("userId"), r.decode<QString>("name"), r.decode<qint64>("jobCount"),
-            r.decode<qint64>("privateJobCount"), r.decode<double>("cost")};
-}
-void UserUsage::encode(KeyedWriter& w) const {
-    w.encode("userId", userId);
-    w.encode("name", name);
-    w.encode("jobCount", jobCount);
-    w.encode("privateJobCount", privateJobCount);
-    w.encode("cost", cost);
-}
-
-SceneSpend SceneSpend::decode(const KeyedReader& r) {
-    return {r.optional<QString>("sceneId"), r.optional<QString>("name"), r.decode<bool>("private"),
-            r.decode<double>("cost"), r.decode<qint64>("requestCount")};
-}
-void SceneSpend::encode(KeyedWriter& w) const {
-    w.encode("sceneId", sceneId);
-    w.encode("name", name);
-    w.encode("private", isPrivate);
-    w.encode("cost", cost);
-    w.encode("requestCount", requestCount);
 }
 
 UsageStats UsageStats::decode(const KeyedReader& r) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QLocale>
 #include <QString>
@@ -45,10 +45,9 @@ struct UsageTotals {
     qint64 requestCount = 0;
     std::optional<bool> hasEstimates;
 
-    TK_RECORD_FIELDS(UsageTotals, inputTokens, outputTokens, totalTokens, estimatedCost, requestCount,
-                     hasEstimates)
-    static UsageTotals decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(UsageTotals, TK_FIELD(inputTokens, required), TK_FIELD(outputTokens, required),
+              TK_FIELD(totalTokens, required), TK_FIELD(estimatedCost, required),
+              TK_FIELD(requestCount, required), TK_FIELD(hasEstimates, optional))
 };
 
 struct CostAccountUsage {
@@ -57,9 +56,8 @@ struct CostAccountUsage {
     qint64 requestCount = 0;
 
     QString id() const { return name; }
-    TK_RECORD_FIELDS(CostAccountUsage, name, cost, requestCount)
-    static CostAccountUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(CostAccountUsage, TK_FIELD(name, required), TK_FIELD(cost, required),
+              TK_FIELD(requestCount, required))
 };
 
 struct ProviderUsage {
@@ -70,9 +68,9 @@ struct ProviderUsage {
     std::optional<std::vector<CostAccountUsage>> accounts;
 
     QString id() const { return provider; }
-    TK_RECORD_FIELDS(ProviderUsage, provider, cost, requestCount, hasEstimates, accounts)
-    static ProviderUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ProviderUsage, TK_FIELD(provider, required), TK_FIELD(cost, required),
+              TK_FIELD(requestCount, required), TK_FIELD(hasEstimates, required),
+              TK_FIELD(accounts, optional))
 };
 
 struct ModelUsage {
@@ -83,9 +81,8 @@ struct ModelUsage {
     qint64 requestCount = 0;
 
     QString id() const { return model; }
-    TK_RECORD_FIELDS(ModelUsage, model, inputTokens, outputTokens, cost, requestCount)
-    static ModelUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ModelUsage, TK_FIELD(model, required), TK_FIELD(inputTokens, required),
+              TK_FIELD(outputTokens, required), TK_FIELD(cost, required), TK_FIELD(requestCount, required))
 };
 
 struct DailyUsage {
@@ -96,9 +93,8 @@ struct DailyUsage {
     qint64 requestCount = 0;
 
     QString id() const { return date; }
-    TK_RECORD_FIELDS(DailyUsage, date, inputTokens, outputTokens, cost, requestCount)
-    static DailyUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(DailyUsage, TK_FIELD(date, required), TK_FIELD(inputTokens, required),
+              TK_FIELD(outputTokens, required), TK_FIELD(cost, required), TK_FIELD(requestCount, required))
 
     // The row label: the day as "MMM d" in the locale; the text unchanged when it is no such day.
     QString shortDate(const QLocale& locale = QLocale()) const;
@@ -115,9 +111,9 @@ struct JobUsage {
     qint64 requestCount = 0;
 
     QString id() const { return jobId; }
-    TK_RECORD_FIELDS(JobUsage, jobId, title, model, createdAt, inputTokens, outputTokens, cost, requestCount)
-    static JobUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(JobUsage, TK_FIELD(jobId, required), TK_FIELD(title, required), TK_FIELD(model, required),
+              TK_FIELD(createdAt, required), TK_FIELD(inputTokens, required),
+              TK_FIELD(outputTokens, required), TK_FIELD(cost, required), TK_FIELD(requestCount, required))
 
     // How long ago the job was created, in full words with digits ("2 hours ago"); the text
     // unchanged when it is no ISO 8601 date-time.
@@ -132,9 +128,8 @@ struct UserUsage {
     double cost = 0;
 
     QString id() const { return userId.value_or(name); }
-    TK_RECORD_FIELDS(UserUsage, userId, name, jobCount, privateJobCount, cost)
-    static UserUsage decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(UserUsage, TK_FIELD(userId, optional), TK_FIELD(name, required), TK_FIELD(jobCount, required),
+              TK_FIELD(privateJobCount, required), TK_FIELD(cost, required))
 };
 
 struct SceneSpend {
@@ -145,9 +140,9 @@ struct SceneSpend {
     qint64 requestCount = 0;
 
     QString id() const { return sceneId.value_or(QStringLiteral("private")); }
-    TK_RECORD_FIELDS(SceneSpend, sceneId, name, isPrivate, cost, requestCount)
-    static SceneSpend decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(SceneSpend, TK_FIELD(sceneId, optional), TK_FIELD(name, optional),
+              TK_FIELD_AS(isPrivate, "private", required), TK_FIELD(cost, required),
+              TK_FIELD(requestCount, required))
 };
 
 // One usage and spend report.

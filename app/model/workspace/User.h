@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -17,10 +17,8 @@ struct LinkedGitHubAccount {
     std::optional<QString> username;
     std::optional<QString> createdAt; // the server's text, not read as a date
 
-    TK_RECORD_FIELDS(LinkedGitHubAccount, id, displayName, username, createdAt)
-
-    static LinkedGitHubAccount decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(LinkedGitHubAccount, TK_FIELD(id, required), TK_FIELD(displayName, optional),
+              TK_FIELD(username, optional), TK_FIELD(createdAt, optional))
 };
 
 // The signed-in person as the workspace server describes them. Identified by `id`.
@@ -39,11 +37,11 @@ struct User {
     std::optional<bool> emailVerified;
     std::optional<std::vector<LinkedGitHubAccount>> linkedGitHubAccounts;
 
-    TK_RECORD_FIELDS(User, id, githubId, username, email, name, avatarUrl, apiKey, defaultModel, language,
-                     rules, authType, emailVerified, linkedGitHubAccounts)
-
-    static User decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(User, TK_FIELD(id, required), TK_FIELD(githubId, optional), TK_FIELD(username, required),
+              TK_FIELD(email, optional), TK_FIELD(name, optional), TK_FIELD(avatarUrl, optional),
+              TK_FIELD(apiKey, optional), TK_FIELD(defaultModel, optional), TK_FIELD(language, optional),
+              TK_FIELD(rules, optional), TK_FIELD(authType, optional), TK_FIELD(emailVerified, optional),
+              TK_FIELD(linkedGitHubAccounts, optional))
 
     // The copy that is kept on disk: everything but the API key.
     User storedCopy() const;

@@ -24,39 +24,6 @@ namespace tarvik::model {
 using Param = WorkspaceSearchResult::Navigate::Param;
 using Navigate = WorkspaceSearchResult::Navigate;
 
-Param Param::decode(const KeyedReader& r) {
-    return {r.decode<QString>("name"), r.decode<QString>("value")};
-}
-
-void Param::encode(KeyedWriter& w) const {
-    w.encode("name", name);
-    w.encode("value", value);
-}
-
-Navigate Navigate::decode(const KeyedReader& r) {
-    return {r.optional<QString>("worldId"), r.optional<QString>("sceneId"), r.optional<Param>("param")};
-}
-
-void Navigate::encode(KeyedWriter& w) const {
-    w.encode("worldId", worldId);
-    w.encode("sceneId", sceneId);
-    w.encode("param", param);
-}
-
-WorkspaceSearchResult WorkspaceSearchResult::decode(const KeyedReader& r) {
-    WorkspaceSearchResult s;
-    s.id = r.decode<QString>("id");
-    s.kind = r.decode<Kind>("kind");
-    s.title = r.decode<QString>("title");
-    s.subtitle = r.optional<QString>("subtitle");
-    s.iconName = r.optional<QString>("iconName");
-    s.tint = r.optional<QString>("tint");
-    s.worldName = r.optional<QString>("worldName");
-    s.createdAt = r.optional<QString>("createdAt");
-    s.navigate = r.optional<Navigate>("navigate");
-    return s;
-}
-
 namespace {
 
 QString fromICU(const icu::UnicodeString& s) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QLocale>
 #include <QString>
@@ -24,18 +24,15 @@ struct WorkspaceSearchResult {
             QString name;
             QString value;
 
-            TK_RECORD_FIELDS(Param, name, value)
-            static Param decode(const KeyedReader& r);
-            void encode(KeyedWriter& w) const;
+            TK_RECORD(Param, TK_FIELD(name, required), TK_FIELD(value, required))
         };
 
         std::optional<QString> worldId;
         std::optional<QString> sceneId; // absent when the hit is a world itself
         std::optional<Param> param;
 
-        TK_RECORD_FIELDS(Navigate, worldId, sceneId, param)
-        static Navigate decode(const KeyedReader& r);
-        void encode(KeyedWriter& w) const;
+        TK_RECORD(Navigate, TK_FIELD(worldId, optional), TK_FIELD(sceneId, optional),
+                  TK_FIELD(param, optional))
     };
 
     QString id;
@@ -48,11 +45,12 @@ struct WorkspaceSearchResult {
     std::optional<QString> createdAt; // ISO 8601 text
     std::optional<Navigate> navigate;
 
-    TK_RECORD_FIELDS(WorkspaceSearchResult, id, kind, title, subtitle, iconName, tint, worldName, createdAt,
-                     navigate)
+    TK_RECORD(WorkspaceSearchResult, TK_FIELD(id, required), TK_FIELD(kind, required),
+              TK_FIELD(title, required), TK_FIELD(subtitle, optional), TK_FIELD(iconName, optional),
+              TK_FIELD(tint, optional), TK_FIELD(worldName, optional), TK_FIELD(createdAt, optional),
+              TK_FIELD(navigate, optional))
 
     // Read only; a kind text the client does not know reads as `unknown`.
-    static WorkspaceSearchResult decode(const KeyedReader& r);
 
     // "Today", "Yesterday", else the day and abbreviated month (with the year outside the current
     // one) in the locale; none without a creation time in ISO 8601 form (fractional seconds or not).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 #include "model/workspace/User.h"
 
 #include <QByteArray>
@@ -16,20 +16,14 @@ struct AuthResponse {
     QString token;
     model::User user;
 
-    static AuthResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
-
-    TK_RECORD_FIELDS(AuthResponse, token, user)
+    TK_RECORD(AuthResponse, TK_FIELD(token, required), TK_FIELD(user, required))
 };
 
 // The body of a refusal of an authentication route.
 struct ErrorResponse {
     QString error;
 
-    static ErrorResponse decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
-
-    TK_RECORD_FIELDS(ErrorResponse, error)
+    TK_RECORD(ErrorResponse, TK_FIELD(error, required))
 };
 
 // The "error" text of a refusal body (model::serverErrorMessage); nothing when the body is empty,

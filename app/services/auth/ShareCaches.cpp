@@ -8,42 +8,6 @@
 
 namespace tarvik::services {
 
-ShareOrgCache ShareOrgCache::decode(const model::KeyedReader& r) {
-    ShareOrgCache o;
-    o.id = r.decode<QString>("id");
-    o.name = r.decode<QString>("name");
-    o.serverURL = r.optional<QString>("serverURL");
-    return o;
-}
-
-void ShareOrgCache::encode(model::KeyedWriter& w) const {
-    w.encode("id", id);
-    w.encode("name", name);
-    w.encode("serverURL", serverURL);
-}
-
-ShareSceneCache ShareSceneCache::decode(const model::KeyedReader& r) {
-    ShareSceneCache s;
-    s.id = r.decode<QString>("id");
-    s.name = r.decode<QString>("name");
-    s.icon = r.decode<QString>("icon");
-    s.tint = r.optional<QString>("tint");
-    s.orgId = r.decode<QString>("orgId");
-    s.orgName = r.decode<QString>("orgName");
-    s.serverURL = r.optional<QString>("serverURL");
-    return s;
-}
-
-void ShareSceneCache::encode(model::KeyedWriter& w) const {
-    w.encode("id", id);
-    w.encode("name", name);
-    w.encode("icon", icon);
-    w.encode("tint", tint);
-    w.encode("orgId", orgId);
-    w.encode("orgName", orgName);
-    w.encode("serverURL", serverURL);
-}
-
 namespace sharecache {
 
 namespace {

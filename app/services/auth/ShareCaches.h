@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -21,10 +21,7 @@ struct ShareOrgCache {
     QString name;
     std::optional<QString> serverURL;
 
-    static ShareOrgCache decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
-
-    TK_RECORD_FIELDS(ShareOrgCache, id, name, serverURL)
+    TK_RECORD(ShareOrgCache, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(serverURL, optional))
 };
 
 // A scene the share program offers as a target, with its world.
@@ -37,10 +34,9 @@ struct ShareSceneCache {
     QString orgName;
     std::optional<QString> serverURL;
 
-    static ShareSceneCache decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
-
-    TK_RECORD_FIELDS(ShareSceneCache, id, name, icon, tint, orgId, orgName, serverURL)
+    TK_RECORD(ShareSceneCache, TK_FIELD(id, required), TK_FIELD(name, required), TK_FIELD(icon, required),
+              TK_FIELD(tint, optional), TK_FIELD(orgId, required), TK_FIELD(orgName, required),
+              TK_FIELD(serverURL, optional))
 };
 
 // The lists of share targets in the shared settings, which the share program reads and, after its

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -16,9 +16,8 @@ struct GitHubSearchUser {
     QString avatarUrl;
     QString type;
 
-    TK_RECORD_FIELDS(GitHubSearchUser, id, login, avatarUrl, type)
-
-    static GitHubSearchUser decode(const model::KeyedReader& r);
+    TK_RECORD(GitHubSearchUser, TK_FIELD(id, required), TK_FIELD(login, required),
+              TK_FIELD(avatarUrl, required), TK_FIELD(type, required))
 };
 
 // A GitHub user's public profile. Identified by `id`.
@@ -32,9 +31,9 @@ struct GitHubUser {
     std::optional<qint64> publicRepos;
     std::optional<qint64> followers;
 
-    TK_RECORD_FIELDS(GitHubUser, id, login, avatarUrl, name, email, bio, publicRepos, followers)
-
-    static GitHubUser decode(const model::KeyedReader& r);
+    TK_RECORD(GitHubUser, TK_FIELD(id, required), TK_FIELD(login, required), TK_FIELD(avatarUrl, required),
+              TK_FIELD(name, optional), TK_FIELD(email, optional), TK_FIELD(bio, optional),
+              TK_FIELD(publicRepos, optional), TK_FIELD(followers, optional))
 };
 
 } // namespace tarvik::services

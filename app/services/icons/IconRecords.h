@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 #include <QUuid>
@@ -18,25 +18,22 @@ struct IconsResponse {
         QString name;
         std::vector<QString> icons;
 
-        TK_RECORD_FIELDS(IconCategory, name, icons)
-        static IconCategory decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(IconCategory, TK_FIELD(name, required), TK_FIELD(icons, required))
     };
     // A named tint colour.
     struct TintColor {
         QString hex;
         QString name;
 
-        TK_RECORD_FIELDS(TintColor, hex, name)
-        static TintColor decode(const model::KeyedReader& r);
-        void encode(model::KeyedWriter& w) const;
+        TK_RECORD(TintColor, TK_FIELD(hex, required), TK_FIELD(name, required))
     };
 
     std::optional<std::vector<IconCategory>> organizationIcons; // for worlds
     std::optional<std::vector<IconCategory>> sceneIcons;
     std::vector<TintColor> tintColors;
 
-    static IconsResponse decode(const model::KeyedReader& r);
+    TK_RECORD(IconsResponse, TK_FIELD(organizationIcons, optional), TK_FIELD(sceneIcons, optional),
+              TK_FIELD(tintColors, required))
 };
 
 // A group of the icon picker; a new id whenever one is built.

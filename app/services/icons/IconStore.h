@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 #include "model/coding/Coding.h"
 #include "model/coding/TKDate.h"
 #include "services/icons/IconRecords.h"
@@ -18,8 +20,8 @@ struct CachedIcons {
     std::vector<IconsResponse::TintColor> tintColors;
     model::TKDate cachedAt; // written, never used to expire the copy
 
-    static CachedIcons decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedIcons, TK_FIELD(organizationIcons, optional), TK_FIELD(sceneIcons, optional),
+              TK_FIELD(tintColors, required), TK_FIELD(cachedAt, required))
 };
 
 // Where the catalogue is kept between runs: the application keeps it in the disk cache

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 #include "model/coding/Coding.h"
 #include "model/workspace/ScheduleConfig.h"
 
@@ -19,7 +21,9 @@ struct UsageLimitResponse {
     std::optional<QString> resetsAt; // passed on as text, never parsed
     std::optional<bool> isByok;
 
-    static UsageLimitResponse decode(const model::KeyedReader& r);
+    TK_RECORD(UsageLimitResponse, TK_FIELD(error, required), TK_FIELD(message, optional),
+              TK_FIELD(plan, optional), TK_FIELD(remainingCents, optional), TK_FIELD(resetsAt, optional),
+              TK_FIELD(isByok, optional))
 };
 
 // One job as GET "/api/jobs/<id>" describes it. Times stay text.
@@ -39,7 +43,12 @@ struct JobData {
     QString createdAt;
     std::optional<QString> completedAt;
 
-    static JobData decode(const model::KeyedReader& r);
+    TK_RECORD(JobData, TK_FIELD(id, required), TK_FIELD(title, optional), TK_FIELD(sceneId, optional),
+              TK_FIELD(userId, required), TK_FIELD(orgId, optional), TK_FIELD(status, required),
+              TK_FIELD(agentId, optional), TK_FIELD(totalCost, optional),
+              TK_FIELD(totalInputTokens, optional), TK_FIELD(totalOutputTokens, optional),
+              TK_FIELD(parentJobId, optional), TK_FIELD(schedule, optional), TK_FIELD(createdAt, required),
+              TK_FIELD(completedAt, optional))
 };
 
 // One message of a job.
@@ -50,21 +59,22 @@ struct MessageData {
     std::optional<std::vector<QString>> fileUrls;
     QString createdAt;
 
-    static MessageData decode(const model::KeyedReader& r);
+    TK_RECORD(MessageData, TK_FIELD(id, required), TK_FIELD(role, required), TK_FIELD(content, optional),
+              TK_FIELD(fileUrls, optional), TK_FIELD(createdAt, required))
 };
 
 struct JobResponse {
     JobData job;
     std::vector<MessageData> messages;
 
-    static JobResponse decode(const model::KeyedReader& r);
+    TK_RECORD(JobResponse, TK_FIELD(job, required), TK_FIELD(messages, required))
 };
 
 // The answer of POST "/api/schedule/preview".
 struct PreviewResponse {
     std::optional<std::vector<QString>> runs;
 
-    static PreviewResponse decode(const model::KeyedReader& r);
+    TK_RECORD(PreviewResponse, TK_FIELD(runs, optional))
 };
 
 // A subscription as the server answers a create or an update: {"subscription": {...}}. The run
@@ -82,7 +92,7 @@ struct SubscriptionRecord {
 struct SubscriptionResponse {
     SubscriptionRecord subscription;
 
-    static SubscriptionResponse decode(const model::KeyedReader& r);
+    TK_RECORD(SubscriptionResponse, TK_FIELD(subscription, required))
 };
 
 } // namespace tarvik::services

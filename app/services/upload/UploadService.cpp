@@ -98,15 +98,6 @@ QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteAr
 
 } // namespace
 
-UploadService::PresignResponse UploadService::PresignResponse::decode(const model::KeyedReader& r) {
-    PresignResponse p;
-    p.uploadUrl = r.optional<QString>("uploadUrl");
-    p.fileUrl = r.decode<QString>("fileUrl");
-    p.key = r.decode<QString>("key");
-    p.exists = r.decode<bool>("exists");
-    return p;
-}
-
 UploadService::UploadService(api::APIService& transport, std::chrono::milliseconds progressTotal)
     : m_transport(transport)
     , m_network(std::make_unique<QNetworkAccessManager>())

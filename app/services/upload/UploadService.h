@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 #include "model/coding/Coding.h"
 #include "services/upload/UploadError.h"
 
@@ -33,7 +35,8 @@ class UploadService {
         QString key;
         bool exists = false; // the server holds the file already: no PUT
 
-        static PresignResponse decode(const model::KeyedReader& r);
+        TK_RECORD(PresignResponse, TK_FIELD(uploadUrl, optional), TK_FIELD(fileUrl, required),
+                  TK_FIELD(key, required), TK_FIELD(exists, required))
     };
     using UploadError = services::UploadError;
     // The fraction of the body sent, 0 to 1, on the main thread.

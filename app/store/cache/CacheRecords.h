@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 // The records of the disk cache files, one per file kind. Each is one JSON object written through the
 // shared encoder (snake_case keys, dates as seconds since 2001) and read through the shared decoder,
 // which accepts both spellings of every key and ISO 8601 dates as well. `cachedAt` is the moment of
@@ -25,8 +27,7 @@ struct CachedOrganizations {
     std::vector<model::TKScene> organizations;
     model::TKDate cachedAt;
 
-    static CachedOrganizations decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedOrganizations, TK_FIELD(organizations, required), TK_FIELD(cachedAt, required))
 };
 
 // "org_<id>/full.json": a world with its scenes and members.
@@ -36,8 +37,8 @@ struct CachedOrganizationFull {
     std::vector<model::SceneMember> members;
     model::TKDate cachedAt;
 
-    static CachedOrganizationFull decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedOrganizationFull, TK_FIELD(organization, required), TK_FIELD(scenes, required),
+              TK_FIELD(members, required), TK_FIELD(cachedAt, required))
 };
 
 // "scene_<id>/full.json": a scene with its members, cells and jobs, and the state head it came with.
@@ -49,8 +50,9 @@ struct CachedSceneFull {
     std::optional<QString> stateHash;
     model::TKDate cachedAt;
 
-    static CachedSceneFull decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedSceneFull, TK_FIELD(scene, required), TK_FIELD(members, required),
+              TK_FIELD(assets, required), TK_FIELD(jobs, required), TK_FIELD(stateHash, optional),
+              TK_FIELD(cachedAt, required))
 };
 
 // "scene_<id>/head.json": the scene's state head alone, cheap to read on the main thread.
@@ -58,8 +60,7 @@ struct CachedStateHead {
     std::optional<QString> stateHash;
     model::TKDate cachedAt;
 
-    static CachedStateHead decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedStateHead, TK_FIELD(stateHash, optional), TK_FIELD(cachedAt, required))
 };
 
 // "scene_<id>/enriched.json": the cells the scene page last showed.
@@ -67,8 +68,7 @@ struct CachedEnrichedAssets {
     std::vector<model::Asset> assets;
     model::TKDate cachedAt;
 
-    static CachedEnrichedAssets decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedEnrichedAssets, TK_FIELD(assets, required), TK_FIELD(cachedAt, required))
 };
 
 // "scene_<id>/agents.json": the agent catalogue of a scene.
@@ -78,8 +78,8 @@ struct CachedAgents {
     std::optional<std::vector<model::RecommendedAgent>> recommended;
     model::TKDate cachedAt;
 
-    static CachedAgents decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedAgents, TK_FIELD(agents, required), TK_FIELD(defaultAgentId, optional),
+              TK_FIELD(recommended, optional), TK_FIELD(cachedAt, required))
 };
 
 // "conversations/<id>.json": a job's conversation.
@@ -87,8 +87,7 @@ struct CachedConversation {
     model::Conversation conversation;
     model::TKDate cachedAt;
 
-    static CachedConversation decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(CachedConversation, TK_FIELD(conversation, required), TK_FIELD(cachedAt, required))
 };
 
 } // namespace tarvik::store

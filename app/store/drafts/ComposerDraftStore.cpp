@@ -7,15 +7,6 @@ namespace tarvik::store {
 
 using services::ServerConfig;
 
-Draft Draft::decode(const model::KeyedReader& r) {
-    return {r.decode<QString>("text"), r.decode<model::TKDate>("updatedAt")};
-}
-
-void Draft::encode(model::KeyedWriter& w) const {
-    w.encode("text", text);
-    w.encode("updatedAt", updatedAt);
-}
-
 QString ComposerDraftStore::Context::text() const {
     const QString prefix = QStringLiteral("scene:") + m_sceneId;
     switch (m_kind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/coding/Record.h"
+
 #include "model/coding/Coding.h"
 #include "model/core/Clock.h"
 
@@ -20,8 +22,7 @@ struct Draft {
     QString text;
     model::TKDate updatedAt;
 
-    static Draft decode(const model::KeyedReader& r);
-    void encode(model::KeyedWriter& w) const;
+    TK_RECORD(Draft, TK_FIELD(text, required), TK_FIELD(updatedAt, required))
 };
 
 // The text a user typed into a composer, kept per account and composer in the shared settings file

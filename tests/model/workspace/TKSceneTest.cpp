@@ -165,6 +165,16 @@ TEST(TKScene, EqualityIsIdAndAccount) {
     TKScene otherAccount = s;
     otherAccount.accountId = QStringLiteral("a2");
     EXPECT_NE(otherAccount, s);
+
+    // The value comparison, which change detection uses, sees every field.
+    EXPECT_TRUE(s.sameValue(TKScene(s)));
+    EXPECT_FALSE(renamed.sameValue(s));
+    TKScene later = s;
+    later.lastActivityAt = TKDate::fromReference(5);
+    EXPECT_FALSE(later.sameValue(s));
+    TKScene unread = s;
+    unread.isMine = !s.isMine;
+    EXPECT_FALSE(unread.sameValue(s));
 }
 
 TEST(SceneHookConfig, ListsAbsentEmptyAndWrongType) {
