@@ -19,9 +19,12 @@ boost::json::value normalised(const boost::json::value& json) {
     }
     case boost::json::kind::double_: {
         const double d = json.get_double();
-        // 2^63 is exactly representable and is the first value past the range.
-        if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 &&
-            d < 9223372036854775808.0)
+        // A number past the double range ("1e400", "0e99999999") has no JSON form: it reads as null.
+        if (!std::isfinite(d))
+            return nullptr;
+        // 2^63 is exactly representable and is the first value past the range; -2^63 as a double is
+        // what integer texts just below the range round to, so it stays a double.
+        if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0)
             return static_cast<std::int64_t>(d);
         return d;
     }
@@ -97,8 +100,14 @@ QString textOf(const boost::json::string& s) {
 AnyCodable::AnyCodable()
     : m_value(nullValue()) {}
 
+namespace {
+bool readsAsNull(const boost::json::value& json) {
+    return json.is_null() || (json.is_double() && !std::isfinite(json.get_double()));
+}
+} // namespace
+
 AnyCodable::AnyCodable(const boost::json::value& json)
-    : m_value(json.is_null() ? nullValue() : std::make_shared<const boost::json::value>(normalised(json)))
+    : m_value(readsAsNull(json) ? nullValue() : std::make_shared<const boost::json::value>(normalised(json)))
     , m_kind(kindOf(*m_value)) {}
 
 AnyCodable::AnyCodable(double d)

@@ -16,7 +16,8 @@
 namespace tarvik::model {
 
 // One JSON value whose shape no record fixes: null, true/false, a 64-bit integer, a double, a text,
-// a list or a map of such values. Whole numbers within the 64-bit range are held as integers, also
+// a list or a map of such values. A number past the double range ("1e400") reads as null. Whole
+// numbers within the 64-bit range are held as integers, also
 // when written as 2.0 or 1e3. The value is immutable and its contents are shared between copies.
 //
 // Equality is structural: booleans, integers, doubles (NaN equals nothing) and texts (canonically

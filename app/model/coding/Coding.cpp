@@ -85,8 +85,10 @@ qint64 ValueReader::int64() const {
     }
     case boost::json::kind::double_: {
         const double d = m_value->get_double();
-        // 2^63 is exactly representable and is the first value past the range.
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 ||
+        // ±2^63 are exactly representable: 2^63 is the first value past the range, and -2^63 as a
+        // double is what every integer text just below the range ("-9223372036854775809") rounds to,
+        // while the smallest int64 written as an integer never arrives as a double.
+        if (!std::isfinite(d) || std::trunc(d) != d || d <= -9223372036854775808.0 ||
             d >= 9223372036854775808.0)
             fail(DecodingError::Kind::dataCorrupted,
                  "Parsed JSON number <" + boost::json::serialize(*m_value) + "> does not fit in Int64.");
@@ -111,8 +113,15 @@ double ValueReader::number() const {
         return static_cast<double>(m_value->get_int64());
     case boost::json::kind::uint64:
         return static_cast<double>(m_value->get_uint64());
-    case boost::json::kind::double_:
-        return m_value->get_double();
+    case boost::json::kind::double_: {
+        // A number past the double range ("1e400") parses as infinity, "0e99999999" as NaN: neither is
+        // a number a record can keep or write back.
+        const double d = m_value->get_double();
+        if (!std::isfinite(d))
+            fail(DecodingError::Kind::dataCorrupted,
+                 "Parsed JSON number <" + boost::json::serialize(*m_value) + "> does not fit in Double.");
+        return d;
+    }
     default:
         typeMismatch("Double");
     }
@@ -302,6 +311,55 @@ void KeyedReader::fail(DecodingError::Kind kind, std::string description) const 
     throw DecodingError(kind, codingPath(), std::move(description));
 }
 
+namespace {
+
+bool holdsNonFinite(const boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::double_:
+        return !std::isfinite(json.get_double());
+    case boost::json::kind::array:
+        for (const auto& e : json.get_array())
+            if (holdsNonFinite(e))
+                return true;
+        return false;
+    case boost::json::kind::object:
+        for (const auto& m : json.get_object())
+            if (holdsNonFinite(m.value()))
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void nullNonFinite(boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::double_:
+        if (!std::isfinite(json.get_double()))
+            json = nullptr;
+        break;
+    case boost::json::kind::array:
+        for (auto& e : json.get_array())
+            nullNonFinite(e);
+        break;
+    case boost::json::kind::object:
+        for (auto& m : json.get_object())
+            nullNonFinite(m.value());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+boost::json::value keptJSON(const boost::json::value& json) {
+    boost::json::value copy(json, {});
+    if (holdsNonFinite(copy))
+        nullNonFinite(copy);
+    return copy;
+}
+
 // --- encoding ----------------------------------------------------------------------------------------
 
 boost::json::value Codec<double>::encode(double d, const EncoderOptions&) {
@@ -329,13 +387,100 @@ boost::json::value Codec<TKDate>::encode(TKDate d, const EncoderOptions& options
     return nullptr;
 }
 
-boost::json::value parseJSON(std::string_view bytes) {
-    boost::system::error_code ec;
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of a "\uXXXX" escape starting at `i`, or -1.
+int escapedUnit(std::string_view s, std::size_t i) {
+    if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u')
+        return -1;
+    int unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const int h = hexDigit(s[k]);
+        if (h < 0)
+            return -1;
+        unit = unit * 16 + h;
+    }
+    return unit;
+}
+
+// The bytes with every unpaired surrogate escape ("\ud800" of a text cut mid-emoji) replaced by the
+// escape of U+FFFD, which has the same length; nullopt when there is none.
+std::optional<std::string> withLoneSurrogatesReplaced(std::string_view bytes) {
+    std::optional<std::string> out;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            continue;
+        }
+        if (c != '\\')
+            continue;
+        const int unit = escapedUnit(bytes, i);
+        if (unit < 0) {
+            ++i; // a one-character escape
+            continue;
+        }
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high) {
+            const int next = escapedUnit(bytes, i + 6);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                i += 11; // a proper pair
+                continue;
+            }
+        }
+        if (high || low) {
+            if (!out)
+                out.emplace(bytes);
+            out->replace(i, 6, "\\ufffd");
+        }
+        i += 5;
+    }
+    return out;
+}
+
+// Deep enough for any real cell's free-form values; the parser keeps its own stack, and the bound
+// keeps the recursive walks over a document (decoding, copying, freeing) bounded too.
+constexpr std::size_t kMaxJSONDepth = 256;
+
+boost::json::value parseDocument(std::string_view bytes, boost::system::error_code& ec) {
     // One arena per document: parsing allocates from it and the whole document is released at once.
     // Values copied out of a document for keeping (raw JSON, untyped values) move to the default
     // storage, so no record keeps a document's arena alive.
-    boost::json::value v =
-        boost::json::parse(bytes, ec, boost::json::make_shared_resource<boost::json::monotonic_resource>());
+    boost::json::parse_options options;
+    options.max_depth = kMaxJSONDepth;
+    return boost::json::parse(bytes, ec, boost::json::make_shared_resource<boost::json::monotonic_resource>(),
+                              options);
+}
+
+} // namespace
+
+boost::json::value parseJSON(std::string_view bytes) {
+    boost::system::error_code ec;
+    boost::json::value v = parseDocument(bytes, ec);
+    if (ec) {
+        // A lone surrogate escape costs only its own character: it reads as U+FFFD. The parser reports
+        // one before a closing quote as a plain syntax error, so any failure looks for them.
+        if (auto mended = withLoneSurrogatesReplaced(bytes)) {
+            ec = {};
+            v = parseDocument(*mended, ec);
+        }
+    }
     if (ec)
         throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
     return v;

@@ -309,10 +309,14 @@ template <> struct Codec<TKDate> {
     static TKDate decode(const ValueReader& v) { return v.date(); }
     static boost::json::value encode(TKDate d, const EncoderOptions& options);
 };
-// Raw JSON passes through untouched: no key is converted at any depth. The copy moves to the default
-// storage, so that keeping it does not keep the parsed document alive.
+// A copy of a parsed value for keeping, in the default storage so that keeping it does not keep the
+// parsed document alive. Numbers past the double range, which have no JSON form, become null.
+boost::json::value keptJSON(const boost::json::value& json);
+
+// Raw JSON passes through untouched, but for numbers that have no JSON form: no key is converted at
+// any depth.
 template <> struct Codec<boost::json::value> {
-    static boost::json::value decode(const ValueReader& v) { return boost::json::value(v.json(), {}); }
+    static boost::json::value decode(const ValueReader& v) { return keptJSON(v.json()); }
     static boost::json::value encode(const boost::json::value& j, const EncoderOptions&) { return j; }
 };
 template <class T> struct Codec<std::optional<T>> {

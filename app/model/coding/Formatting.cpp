@@ -9,6 +9,7 @@
 namespace tarvik::model {
 
 QString relativeTimeAgo(TKDate date, TKDate now, const QLocale& locale, const QTimeZone& zone) {
+    // The branch is chosen on the double itself; only a value known to be small is cast.
     const double s = now.secondsSince(date);
     if (std::isnan(s) || s < 60)
         return QStringLiteral("now");
@@ -16,12 +17,14 @@ QString relativeTimeAgo(TKDate date, TKDate now, const QLocale& locale, const QT
         return QString::number(static_cast<qint64>(s / 60)) + QStringLiteral("m ago");
     if (s < 86400)
         return QString::number(static_cast<qint64>(s / 3600)) + QStringLiteral("h ago");
-    const auto d = static_cast<qint64>(s / 86400);
-    if (d <= 6)
-        return QString::number(d) + QStringLiteral("d ago");
-    if (d <= 29)
-        return QString::number(d / 7) + QStringLiteral("w ago");
-    return locale.toString(date.toDateTime().toTimeZone(zone), QStringLiteral("MMM d"));
+    if (s < 7 * 86400)
+        return QString::number(static_cast<qint64>(s / 86400)) + QStringLiteral("d ago");
+    if (s < 30 * 86400)
+        return QString::number(static_cast<qint64>(s / 86400) / 7) + QStringLiteral("w ago");
+    const QDateTime when = date.toDateTime();
+    if (!when.isValid())
+        return {};
+    return locale.toString(when.toTimeZone(zone), QStringLiteral("MMM d"));
 }
 
 QString relativeTimeAgo(TKDate date) {

@@ -3,15 +3,38 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace tarvik::model {
 
+namespace {
+
+// Milliseconds since 1970 when they fit in 64 bits; a non-finite or far-off date has none.
+std::optional<qint64> unixMillisecondsOf(double unixSeconds) {
+    const double ms = std::round(unixSeconds * 1000.0);
+    // 2^63 is exactly representable and is the first value past the range.
+    if (!std::isfinite(ms) || ms < -9223372036854775808.0 || ms >= 9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(ms);
+}
+
+} // namespace
+
 qint64 TKDate::unixMilliseconds() const {
-    return static_cast<qint64>(std::llround(unixSeconds() * 1000.0));
+    const auto ms = unixMillisecondsOf(unixSeconds());
+    if (ms)
+        return *ms;
+    if (std::isnan(unixSeconds()))
+        return 0;
+    return unixSeconds() < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 QDateTime TKDate::toDateTime() const {
-    return QDateTime::fromMSecsSinceEpoch(unixMilliseconds(), QTimeZone::utc());
+    const auto ms = unixMillisecondsOf(unixSeconds());
+    if (!ms)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(*ms, QTimeZone::utc());
 }
 
 namespace {
@@ -26,13 +49,45 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<qint64>(doe) - 719468;
 }
 
-bool isLeap(int y) {
+struct CivilDate {
+    qint64 year;
+    unsigned month;
+    unsigned day;
+};
+
+// The civil date (proleptic Gregorian, astronomical years: 0 is 1 BC) of a day count from 1970-01-01.
+CivilDate civilFromDays(qint64 z) {
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<qint64>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+qint64 floorDiv(qint64 a, qint64 b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+bool isLeap(qint64 y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-int daysInMonth(int y, int m) {
+int daysInMonth(qint64 y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+// Whether `unixSecond` is 23:59:59 UTC on 30 June or 31 December: the only seconds a leap second is
+// ever inserted after.
+bool isLeapSecondSlot(qint64 unixSecond) {
+    if (unixSecond - floorDiv(unixSecond, 86400) * 86400 != 86399)
+        return false;
+    const CivilDate next = civilFromDays(floorDiv(unixSecond, 86400) + 1);
+    return next.day == 1 && (next.month == 7 || next.month == 1);
 }
 
 class Scanner {
@@ -111,9 +166,12 @@ std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds)
         second > 60)
         return std::nullopt;
     const qint64 days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    const double unix =
-        static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds) + fraction;
-    return TKDate::fromUnix(unix);
+    const qint64 whole = days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+    // A 60th second exists only as a leap second: the last second of 30 June or 31 December in UTC,
+    // whatever the offset it is written in. It reads as the midnight that follows it.
+    if (second == 60 && !isLeapSecondSlot(whole - 1))
+        return std::nullopt;
+    return TKDate::fromUnix(static_cast<double>(whole) + fraction);
 }
 
 std::optional<TKDate> parseISO8601Flexible(QStringView text) {
@@ -123,9 +181,25 @@ std::optional<TKDate> parseISO8601Flexible(QStringView text) {
 }
 
 QString formatISO8601(TKDate date, bool withFractionalSeconds) {
-    const QDateTime dt = date.toDateTime();
-    return dt.toString(withFractionalSeconds ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")
-                                             : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    const auto ms = unixMillisecondsOf(date.unixSeconds());
+    if (!ms)
+        return {};
+    const qint64 days = floorDiv(*ms, 86400000);
+    const qint64 msOfDay = *ms - days * 86400000;
+    const CivilDate c = civilFromDays(days);
+    const qint64 seconds = msOfDay / 1000;
+    // Astronomical years: year 0 is written "0000", the one before it "-0001".
+    char buffer[48];
+    const int n =
+        std::snprintf(buffer, sizeof buffer, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lld", c.year < 0 ? "-" : "",
+                      static_cast<long long>(c.year < 0 ? -c.year : c.year), c.month, c.day,
+                      static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                      static_cast<long long>(seconds % 60));
+    QString out = QString::fromLatin1(buffer, n);
+    if (withFractionalSeconds)
+        out += QStringLiteral(".%1").arg(msOfDay % 1000, 3, 10, QLatin1Char('0'));
+    out += QLatin1Char('Z');
+    return out;
 }
 
 } // namespace tarvik::model

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace tarvik::model;
 
@@ -210,6 +211,11 @@ TEST(Decoder, Integers) {
         {"9223372036854775808", std::nullopt},
         {"9223372036854775808.0", std::nullopt},
         {"-9223372036854775808", INT64_MIN},
+        // Below the range the text parses as a double that rounds onto the smallest int64.
+        {"-9223372036854775809", std::nullopt},
+        {"-9223372036854776000", std::nullopt},
+        {"1e400", std::nullopt},
+        {"0e99999999", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto doc = parseJSON(std::string_view(c.json));
@@ -231,6 +237,51 @@ TEST(Decoder, DoublesAndBooleans) {
     EXPECT_FALSE(a.at(0).tryDecode<bool>());
     // A failed try leaves the reader usable.
     EXPECT_EQ(a.at(3).tryDecode<QString>(), QStringLiteral("x"));
+}
+
+TEST(Decoder, NumbersPastTheDoubleRange) {
+    // A required number refuses them; inside free-form values they read as null, so the record
+    // holding them can still be written back.
+    for (const char* number : {"1e400", "-1e400", "1.79e309", "0e99999999"}) {
+        const std::string json = std::string(R"({"id":"a","score":)") + number + "}";
+        EXPECT_THROW(sharedJSONDecoder().decode<Sample>(std::string_view(json)), DecodingError) << number;
+
+        const std::string freeForm = std::string(R"({"n":)") + number + R"(,"list":[1,)" + number + "]}";
+        const auto raw = sharedJSONDecoder().decode<boost::json::value>(std::string_view(freeForm));
+        EXPECT_EQ(JSONEncoder::serialize(raw), QByteArray(R"({"n":null,"list":[1,null]})")) << number;
+    }
+}
+
+TEST(Parser, NestingUpToAFewHundredLevels) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    EXPECT_NO_THROW(parseJSON(nested(200)));
+    EXPECT_THROW(parseJSON(nested(100000)), DecodingError);
+}
+
+TEST(Parser, LoneSurrogateEscapesReadAsReplacementCharacter) {
+    struct Case {
+        const char* json;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {R"(["a\ud800"])", u"a\ufffd"},           {R"(["\udc00b"])", u"\ufffdb"},
+        {R"(["\ud800\u0041"])", u"\ufffdA"},      {R"(["\ud83d\ude00\ud83d"])", u"\U0001F600\ufffd"},
+        {R"(["\\ud800", "\ud800"])", u"\\ud800"}, // an escaped backslash is no escape
+    };
+    for (const auto& c : cases) {
+        const auto texts = sharedJSONDecoder().decode<std::vector<QString>>(std::string_view(c.json));
+        ASSERT_FALSE(texts.empty()) << c.json;
+        EXPECT_EQ(texts.front(), QString::fromUtf16(c.text)) << c.json;
+    }
+    const auto keys =
+        sharedJSONDecoder().decode<std::map<QString, int>>(std::string_view(R"({"k\udbff": 1})"));
+    EXPECT_EQ(keys.begin()->first, QString::fromUtf16(u"k\ufffd"));
+    // Other faults still fail the document.
+    EXPECT_THROW(parseJSON(std::string_view(R"(["\ud800)")), DecodingError);
+    EXPECT_THROW(parseJSON(std::string_view(R"(["\ud800"] x)")), DecodingError);
 }
 
 TEST(Encoder, NonFiniteDoublesCannotBeWritten) {
@@ -294,6 +345,16 @@ TEST(Dates, FlexibleRule) {
         {R"("2025-03-04 10:20:30Z")", std::nullopt, "Invalid date: 2025-03-04 10:20:30Z"},
         {R"("2025-02-30T10:20:30Z")", std::nullopt, "Invalid date: 2025-02-30T10:20:30Z"},
         {R"("2025-03-04T10:20:30.Z")", std::nullopt, "Invalid date: 2025-03-04T10:20:30.Z"},
+        // A 60th second is only a leap second: the last one of June or December in UTC, read as the
+        // following midnight.
+        {R"("2025-03-04T10:20:60Z")", std::nullopt, "Invalid date: 2025-03-04T10:20:60Z"},
+        {R"("2016-12-31T23:58:60Z")", std::nullopt, "Invalid date: 2016-12-31T23:58:60Z"},
+        {R"("2016-12-30T23:59:60Z")", std::nullopt, "Invalid date: 2016-12-30T23:59:60Z"},
+        {R"("2016-12-31T23:59:60+01:00")", std::nullopt, "Invalid date: 2016-12-31T23:59:60+01:00"},
+        {R"("2016-12-31T23:59:60Z")", 504921600.0, nullptr},
+        {R"("2017-01-01T00:59:60+01:00")", 504921600.0, nullptr},
+        {R"("2015-06-30T23:59:60.500Z")", 457401600.5, nullptr},
+        {"1e400", std::nullopt, "Parsed JSON number <Infinity> does not fit in Double."},
         {"true", std::nullopt, "Expected ISO 8601 string or Double for Date"},
         {"[]", std::nullopt, "Expected ISO 8601 string or Double for Date"},
     };
@@ -310,6 +371,31 @@ TEST(Dates, FlexibleRule) {
             EXPECT_EQ(e.description(), c.error);
         }
     }
+}
+
+TEST(Dates, FormatsEveryYearOfTheParser) {
+    struct Case {
+        const char16_t* text;
+        const char* plain;
+        const char* fractional;
+    };
+    const Case cases[] = {
+        {u"0000-01-01T00:00:00Z", "0000-01-01T00:00:00Z", "0000-01-01T00:00:00.000Z"},
+        {u"0000-02-29T12:34:56.789Z", "0000-02-29T12:34:56Z", "0000-02-29T12:34:56.789Z"},
+        {u"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z", "0001-01-01T00:00:00.000Z"},
+        {u"1969-12-31T23:59:59.999Z", "1969-12-31T23:59:59Z", "1969-12-31T23:59:59.999Z"},
+        {u"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z", "9999-12-31T23:59:59.000Z"},
+    };
+    for (const auto& c : cases) {
+        const auto d = parseISO8601Flexible(QStringView(c.text));
+        ASSERT_TRUE(d) << c.plain;
+        EXPECT_EQ(formatISO8601(*d, false), QLatin1String(c.plain));
+        EXPECT_EQ(formatISO8601(*d, true), QLatin1String(c.fractional));
+        EXPECT_EQ(parseISO8601Flexible(formatISO8601(*d, true)), d) << c.plain;
+    }
+    EXPECT_EQ(formatISO8601(TKDate::fromReference(std::numeric_limits<double>::infinity()), false),
+              QString());
+    EXPECT_FALSE(TKDate::fromReference(std::nan("")).toDateTime().isValid());
 }
 
 TEST(Dates, ReferenceIsTwoThousandOne) {

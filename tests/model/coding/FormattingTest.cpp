@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tarvik::model;
 
 namespace {
@@ -45,6 +47,15 @@ TEST(RelativeTimeAgo, Boundaries) {
     EXPECT_EQ(relativeTimeAgo(march4, march4.addingSeconds(31 * 86400), german, utc),
               QStringLiteral("März 4"));
     EXPECT_EQ(relativeTimeAgo(TKDate::fromReference(std::nan("")), now, locale, utc), QStringLiteral("now"));
+    // Far-off dates pick the date branch before any cast; one without a calendar date shows nothing.
+    EXPECT_EQ(relativeTimeAgo(TKDate::fromReference(-1e300), now, locale, utc), QString());
+    EXPECT_EQ(
+        relativeTimeAgo(TKDate::fromReference(-std::numeric_limits<double>::infinity()), now, locale, utc),
+        QString());
+    EXPECT_EQ(
+        relativeTimeAgo(march4, TKDate::fromReference(std::numeric_limits<double>::infinity()), locale, utc),
+        QStringLiteral("Mar 4"));
+    EXPECT_EQ(relativeTimeAgo(TKDate::fromReference(1e300), now, locale, utc), QStringLiteral("now"));
 }
 
 TEST(PerfBaseline, OnlyTheExactValueOne) {
