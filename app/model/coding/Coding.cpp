@@ -274,7 +274,13 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
     }
     if (!m_options->convertKeys)
         return nullptr;
-    const std::string convertedKey = hasNoUnderscore(key) ? std::string() : convertFromSnakeCase(key);
+    // A key without an underscore is its own converted form; a member can then match it only by
+    // converting, which needs an underscore in the member's name. Most objects have none, and most
+    // absent keys are then known absent without a scan.
+    const bool plainKey = hasNoUnderscore(key);
+    if (plainKey && !hasSnakeCaseMembers())
+        return nullptr;
+    const std::string convertedKey = plainKey ? std::string() : convertFromSnakeCase(key);
     const std::string_view target = convertedKey.empty() ? key : std::string_view(convertedKey);
     for (const auto& member : *m_object) {
         const std::string_view name(member.key().data(), member.key().size());
@@ -287,6 +293,18 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
         }
     }
     return nullptr;
+}
+
+bool KeyedReader::hasSnakeCaseMembers() const {
+    if (m_snakeCaseMembers < 0) {
+        m_snakeCaseMembers = 0;
+        for (const auto& member : *m_object)
+            if (!hasNoUnderscore(std::string_view(member.key().data(), member.key().size()))) {
+                m_snakeCaseMembers = 1;
+                break;
+            }
+    }
+    return m_snakeCaseMembers == 1;
 }
 
 std::optional<ValueReader> KeyedReader::find(std::string_view key) const {

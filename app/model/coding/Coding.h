@@ -186,10 +186,15 @@ class KeyedReader {
         return ValueReader(v, *m_options, PathNode{&m_node, key, 0, PathNode::Type::key});
     }
 
+    // Whether a member name of the object holds an underscore, found on the first key that misses:
+    // only such a member can match a key by its converted spelling.
+    bool hasSnakeCaseMembers() const;
+
     const boost::json::object* m_object;
     const boost::json::value* m_value;
     const DecoderOptions* m_options;
     PathNode m_node;
+    mutable signed char m_snakeCaseMembers = -1; // unknown until asked
     friend class ValueReader;
     KeyedReader(const boost::json::value& value, const DecoderOptions& options, PathNode node);
 };
