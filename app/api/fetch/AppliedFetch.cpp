@@ -18,6 +18,10 @@ template <class In, class Convert> auto convertAll(const std::vector<In>& items,
 
 AppliedFetch AppliedFetch::fromPayload(const ServerFetchPayload& p, const QString& sceneId,
                                        model::TKDate now) {
+    return fromPayload(ServerFetchPayload(p), sceneId, now);
+}
+
+AppliedFetch AppliedFetch::fromPayload(ServerFetchPayload&& p, const QString& sceneId, model::TKDate now) {
     AppliedFetch f;
     f.isSnapshot = p.kind == QLatin1String("snapshot");
     f.head = p.head;
@@ -33,13 +37,15 @@ AppliedFetch AppliedFetch::fromPayload(const ServerFetchPayload& p, const QStrin
     if (p.children)
         f.children = convertAll(
             *p.children, [now](const ServerSceneSummary& s) { return sceneFromServerSummary(s, now); });
-    f.assetsChanged =
-        convertAll(p.assets.changed, [now](const ServerAsset& a) { return assetFromServer(a, now); });
-    f.assetsRemoved = p.assets.removed;
-    f.assetGroupOrder = p.assetGroupOrder.value_or(std::vector<QString>{});
+    f.assetsChanged.reserve(p.assets.changed.size());
+    for (auto& a : p.assets.changed)
+        f.assetsChanged.push_back(assetFromServer(std::move(a), now));
+    f.assetsRemoved = std::move(p.assets.removed);
+    f.assetGroupOrder = std::move(p.assetGroupOrder).value_or(std::vector<QString>{});
     f.jobCounts = p.jobCounts;
-    f.layers = p.layers.value_or(std::vector<model::SceneLayerInfo>{});
-    f.layerDestinations = p.layerDestinations.value_or(std::vector<model::SceneLayerDestination>{});
+    f.layers = std::move(p.layers).value_or(std::vector<model::SceneLayerInfo>{});
+    f.layerDestinations =
+        std::move(p.layerDestinations).value_or(std::vector<model::SceneLayerDestination>{});
     if (p.myRole)
         f.myRole = model::memberRole::fromRawValue(*p.myRole);
     return f;

@@ -37,6 +37,9 @@ struct AppliedFetch {
     // Converts a payload of the scene `sceneId`; the jobs take that scene id. Never fails.
     static AppliedFetch fromPayload(const ServerFetchPayload& payload, const QString& sceneId,
                                     model::TKDate now = model::TKDate::systemNow());
+    // The same, taking the payload's values instead of copying them.
+    static AppliedFetch fromPayload(ServerFetchPayload&& payload, const QString& sceneId,
+                                    model::TKDate now = model::TKDate::systemNow());
 };
 
 } // namespace tarvik::api

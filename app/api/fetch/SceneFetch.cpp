@@ -47,8 +47,8 @@ QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std
     // A large scene takes tens of milliseconds to decode and convert: never on the calling thread.
     // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
     auto decode = [body = reply.body, sceneId] {
-        const auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(body);
-        return AppliedFetch::fromPayload(payload, sceneId);
+        auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(body);
+        return AppliedFetch::fromPayload(std::move(payload), sceneId);
     };
     AppliedFetch applied = co_await model::onWorker(nullptr, std::move(decode));
     co_return SceneFetchResponse::payload(std::move(applied), std::move(replyETag));

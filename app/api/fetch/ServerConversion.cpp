@@ -159,34 +159,38 @@ model::SceneMember memberFromServer(const ServerSceneMember& m, TKDate now) {
 }
 
 model::Asset assetFromServer(const ServerAsset& a, TKDate now) {
+    return assetFromServer(ServerAsset(a), now);
+}
+
+model::Asset assetFromServer(ServerAsset&& a, TKDate now) {
     model::Asset out;
     out.refreshedAt = parseOptionalDate(a.refreshedAt, now);
     out.updatedAt = parseOptionalDate(a.updatedAt, now);
     out.createdAt = a.createdAt ? parseDate(*a.createdAt, now) : now;
-    out.id = a.id;
-    out.name = a.name;
-    out.description = a.description.value_or(QString());
-    out.type = a.type;
-    out.externalId = a.externalId.value_or(QString());
-    out.externalUrl = a.externalUrl;
-    out.fields = a.fields;
-    out.accountId = a.accountId;
-    out.orgId = a.orgId;
-    out.userId = a.userId;
-    out.previewData = a.previewData;
-    out.widgetData = a.widgetData;
+    out.id = std::move(a.id);
+    out.name = std::move(a.name);
+    out.description = std::move(a.description).value_or(QString());
+    out.type = std::move(a.type);
+    out.externalId = std::move(a.externalId).value_or(QString());
+    out.externalUrl = std::move(a.externalUrl);
+    out.fields = std::move(a.fields);
+    out.accountId = std::move(a.accountId);
+    out.orgId = std::move(a.orgId);
+    out.userId = std::move(a.userId);
+    out.previewData = std::move(a.previewData);
+    out.widgetData = std::move(a.widgetData);
     out.availableViews.reset();
-    out.toolbarActions = a.toolbarActions;
+    out.toolbarActions = std::move(a.toolbarActions);
     out.selfTitled = a.selfTitled;
-    out.icon = a.icon;
-    out.color = a.color;
-    out.sceneOwnerId = a.sceneOwnerId;
-    out.group = a.group;
+    out.icon = std::move(a.icon);
+    out.color = std::move(a.color);
+    out.sceneOwnerId = std::move(a.sceneOwnerId);
+    out.group = std::move(a.group);
     out.isInfrastructure.reset();
-    out.viewConfig = a.viewConfig;
-    out.layerId = a.layerId;
-    out.layerSlug = a.layerSlug;
-    out.layerValue = a.layerValue;
+    out.viewConfig = std::move(a.viewConfig);
+    out.layerId = std::move(a.layerId);
+    out.layerSlug = std::move(a.layerSlug);
+    out.layerValue = std::move(a.layerValue);
     out.linkShared = false;
     return out;
 }

@@ -62,5 +62,7 @@ model::SceneMember memberFromServer(const ServerSceneMember& member,
 // A cell. Creation time `now` when absent or unreadable; no available views, no infrastructure
 // flag, not link-shared; "is_managed" is not carried.
 model::Asset assetFromServer(const ServerAsset& asset, model::TKDate now = model::TKDate::systemNow());
+// The same, taking the cell's values instead of copying them.
+model::Asset assetFromServer(ServerAsset&& asset, model::TKDate now = model::TKDate::systemNow());
 
 } // namespace tarvik::api
