@@ -1,15 +1,25 @@
-// A scene fetch answer of 5,000 cells held in memory: the bare Boost.JSON parse of its bytes, the
-// decode into the wire payload (parse included), and decode plus conversion into the records the
-// data store applies — the work a 200 answer costs once its bytes have arrived.
+// A scene fetch answer as the server writes it (see WireScene.h), held in memory: a bare Boost.JSON
+// parse and free of its bytes, a simdjson DOM parse of the same bytes, the decode into the wire
+// payload (parse included), and decode plus conversion into the records the data store applies —
+// the work a 200 answer costs once its bytes have arrived. Each at 5,000 cells and at 50,000 for
+// scaling. After the runs the program prints the ratios and the peak and held memory.
+#include "WireScene.h"
+
 #include "api/fetch/AppliedFetch.h"
 #include "api/wire/FetchPayload.h"
 #include "model/coding/Coding.h"
-#include "model/core/Log.h"
 
 #include <benchmark/benchmark.h>
 
 #include <boost/json.hpp>
+#include <simdjson.h>
 
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 
 using namespace tarvik;
@@ -18,110 +28,184 @@ namespace {
 
 namespace json = boost::json;
 
-json::object widgetPayload(int i) {
-    const std::string n = std::to_string(i);
-    json::object w;
-    switch (i % 3) {
-    case 0:
-        w = {{"type", "metric"}, {"value", n}, {"label", "Runs"}, {"trend", "up"}};
-        break;
-    case 1:
-        w = {{"type", "status"}, {"state", "healthy"}, {"message", "All checks passed"}};
-        break;
-    default:
-        w = {{"type", "metric"}, {"value", n}, {"label", "Open"}, {"self_titled", true}};
-        break;
-    }
-    w["toolbar"] =
-        json::array{{{"id", "refresh"}, {"title", "Refresh"}}, {{"id", "open"}, {"title", "Open"}}};
-    return w;
+const std::string& scene(int cells) {
+    static std::map<int, std::string> scenes;
+    auto it = scenes.find(cells);
+    if (it == scenes.end())
+        it = scenes.emplace(cells, bench::makeWireScene({.cells = cells})).first;
+    return it->second;
 }
 
-std::string makeSnapshot(int cells) {
-    json::array changed;
-    changed.reserve(static_cast<std::size_t>(cells));
-    for (int i = 0; i < cells; ++i) {
-        const std::string n = std::to_string(i);
-        changed.push_back(json::object{
-            {"id", "cell-" + n},
-            {"name", "Cell number " + n},
-            {"type", i % 3 == 1 ? "tarvik/status" : "tarvik/metric"},
-            {"description", "A cell about thing " + n},
-            {"external_id", "ext-" + n},
-            {"account_id", "acc-1"},
-            {"created_at", "2025-03-04T10:20:30.123Z"},
-            {"updated_at", "2025-03-05T11:00:00Z"},
-            {"fields", {{"priority", i % 5}, {"owner_name", "Ada"}, {"done", i % 2 == 0}}},
-            {"group", "Group " + std::to_string(i % 7)},
-            {"view_config", {{"widget_size", 2}, {"widget_rows", 1}}},
-            {"widget_data", widgetPayload(i)},
-        });
-    }
-    json::object scene{{"id", "s1"},
-                       {"parentId", "w1"},
-                       {"rootSceneId", "w1"},
-                       {"name", "Launch"},
-                       {"description", ""},
-                       {"isArchived", false},
-                       {"createdAt", "2025-03-04T10:20:30.123Z"},
-                       {"updatedAt", "2025-03-05T11:00:00Z"}};
-    json::array members;
-    for (int i = 0; i < 20; ++i)
-        members.push_back({{"id", "m" + std::to_string(i)},
-                           {"sceneId", "s1"},
-                           {"userId", "u" + std::to_string(i)},
-                           {"role", "member"},
-                           {"invitedAt", "2025-03-04T10:20:30.123Z"},
-                           {"name", "Member " + std::to_string(i)}});
-    json::object payload{{"v", 1},
-                         {"kind", "snapshot"},
-                         {"head", "h-5000"},
-                         {"assets", {{"changed", std::move(changed)}, {"removed", json::array{}}}},
-                         {"scene", std::move(scene)},
-                         {"members", std::move(members)},
-                         {"assetGroupOrder", json::array{"Group 0", "Group 1", "Group 2"}},
-                         {"jobCounts", {{"open", 3}, {"done", 10}, {"archived", 1}, {"total", 14}}}};
-    return json::serialize(payload);
+const simdjson::padded_string& paddedScene(int cells) {
+    static std::map<int, simdjson::padded_string> scenes;
+    auto it = scenes.find(cells);
+    if (it == scenes.end())
+        it = scenes.emplace(cells, simdjson::padded_string(scene(cells))).first;
+    return it->second;
 }
 
-const std::string& snapshot() {
-    static const std::string bytes = makeSnapshot(5000);
-    return bytes;
+void bytesProcessed(benchmark::State& state, std::size_t size) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
-void BM_BareParse(benchmark::State& state) {
+void BM_BoostParseAndFree(benchmark::State& state) {
+    const std::string& bytes = scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto v = json::parse(snapshot());
+        auto v = json::parse(bytes);
         benchmark::DoNotOptimize(v);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * snapshot().size()));
+    bytesProcessed(state, bytes.size());
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
+void BM_SimdjsonDOM(benchmark::State& state) {
+    const auto& bytes = paddedScene(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        if (parser.parse(bytes).get(doc) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson refused the scene");
+        benchmark::DoNotOptimize(doc);
+    }
+    bytesProcessed(state, bytes.size());
+}
+
+api::ServerFetchPayload decodePayload(const std::string& bytes) {
+    return model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(bytes));
+}
 
 void BM_DecodePayload(benchmark::State& state) {
+    const std::string& bytes = scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto payload =
-            model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(snapshot()));
+        auto payload = decodePayload(bytes);
         benchmark::DoNotOptimize(payload);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * snapshot().size()));
+    bytesProcessed(state, bytes.size());
 }
-BENCHMARK(BM_DecodePayload)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndConvert(benchmark::State& state) {
-    const QString sceneId = QStringLiteral("s1");
+    const auto cells = static_cast<std::size_t>(state.range(0));
+    const std::string& bytes = scene(static_cast<int>(cells));
+    const QString sceneId = QStringLiteral("scn_1");
     for (auto _ : state) {
-        const auto payload =
-            model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(snapshot()));
-        auto applied = api::AppliedFetch::fromPayload(payload, sceneId);
-        if (applied.assetsChanged.size() != 5000 || !applied.assetsChanged.back().widgetData)
-            state.SkipWithError("the snapshot lost cells or their payloads");
+        auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
+        if (applied.assetsChanged.size() != cells)
+            state.SkipWithError("the scene lost cells");
         benchmark::DoNotOptimize(applied);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * snapshot().size()));
+    bytesProcessed(state, bytes.size());
 }
-BENCHMARK(BM_DecodeAndConvert)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BoostParseAndFree)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonDOM)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePayload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndConvert)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// --- memory ----------------------------------------------------------------------------------------
+
+std::size_t heapInUse() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::size_t statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoul(line.substr(prefix.size()));
+    return 0;
+}
+
+// The resident high-water mark above the resident size at the start, while `work` runs.
+std::size_t peakBytes(const std::function<void()>& work) {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5"; // resets the high-water mark to the current size
+    const std::size_t before = statusKiB("VmRSS");
+    work();
+    const std::size_t peak = statusKiB("VmHWM");
+    malloc_trim(0);
+    return peak > before ? (peak - before) * 1024 : 0;
+}
+
+void printMemory(int cells) {
+    const std::string& bytes = scene(cells);
+    const double input = static_cast<double>(bytes.size());
+    const double mib = 1024.0 * 1024.0;
+    const auto boostPeak = peakBytes([&] { benchmark::DoNotOptimize(json::parse(bytes)); });
+    const auto& padded = paddedScene(cells);
+    const auto simdPeak = peakBytes([&] {
+        simdjson::dom::parser parser;
+        simdjson::dom::element doc;
+        benchmark::DoNotOptimize(parser.parse(padded).get(doc));
+    });
+    std::size_t held = 0;
+    const auto typedPeak = peakBytes([&] {
+        const std::size_t start = heapInUse();
+        auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
+        malloc_trim(0);
+        held = heapInUse() - start;
+        benchmark::DoNotOptimize(applied);
+    });
+    std::printf("memory, %d cells, input %.1f MiB:\n", cells, input / mib);
+    std::printf("  boost parse peak     %7.1f MiB  %.2fx input\n", static_cast<double>(boostPeak) / mib,
+                static_cast<double>(boostPeak) / input);
+    std::printf("  simdjson DOM peak    %7.1f MiB  %.2fx input\n", static_cast<double>(simdPeak) / mib,
+                static_cast<double>(simdPeak) / input);
+    std::printf("  typed decode peak    %7.1f MiB  %.2fx input\n", static_cast<double>(typedPeak) / mib,
+                static_cast<double>(typedPeak) / input);
+    std::printf("  held records         %7.1f MiB  %.2fx input\n", static_cast<double>(held) / mib,
+                static_cast<double>(held) / input);
+}
+
+// Keeps each run's processor time beside the console output, for the ratios at the end: on a busy
+// machine it varies far less than the wall-clock time.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatios(const std::map<std::string, double>& times) {
+    auto at = [&](const char* name, int cells) {
+        const auto it = times.find(std::string(name) + "/" + std::to_string(cells));
+        return it == times.end() ? 0.0 : it->second;
+    };
+    std::printf("ratios:\n");
+    for (int cells : {5000, 50000}) {
+        const double boost = at("BM_BoostParseAndFree", cells);
+        const double simd = at("BM_SimdjsonDOM", cells);
+        const double decode = at("BM_DecodePayload", cells);
+        const double full = at("BM_DecodeAndConvert", cells);
+        if (boost <= 0 || simd <= 0)
+            continue;
+        std::printf("  %5d cells: decode %.2fx boost, decode+convert %.2fx boost, %.2fx simdjson DOM\n",
+                    cells, decode / boost, full / boost, full / simd);
+    }
+    const double small = at("BM_DecodeAndConvert", 5000);
+    const double large = at("BM_DecodeAndConvert", 50000);
+    if (small > 0 && large > 0)
+        std::printf("  scaling: 50,000 cells take %.2fx the time of 5,000 per cell\n", large / small / 10.0);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("scene: 5,000 cells %.1f MiB, 50,000 cells %.1f MiB\n",
+                static_cast<double>(scene(5000).size()) / (1024.0 * 1024.0),
+                static_cast<double>(scene(50000).size()) / (1024.0 * 1024.0));
+    printMemory(5000);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter.times);
+    benchmark::Shutdown();
+    return 0;
+}
