@@ -4,21 +4,6 @@
 
 namespace tarvik::model {
 
-ChartSeries ChartSeries::decode(const KeyedReader& r) {
-    ChartSeries s;
-    s.label = r.decode<QString>("label");
-    s.id = s.label;
-    s.color = r.optional<QString>("color");
-    s.dataPoints = r.decode<std::vector<ChartDataPoint>>("dataPoints");
-    return s;
-}
-
-void ChartSeries::encode(KeyedWriter& w) const {
-    w.encode("label", label);
-    w.encode("color", color);
-    w.encode("dataPoints", dataPoints);
-}
-
 ChartYDomain ChartWidgetData::yDomain() const {
     if (yAxisFormat && *yAxisFormat == QLatin1String("percent"))
         return {0, 1};

@@ -23,10 +23,9 @@ struct ChartSeries {
     std::optional<QString> color; // hex; drawn as "007AFF" when absent
     std::vector<ChartDataPoint> dataPoints;
 
-    TK_RECORD_FIELDS(ChartSeries, id, label, color, dataPoints)
-
-    static ChartSeries decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ChartSeries, TK_FIELD(label, required), TK_FIELD(color, optional),
+              TK_FIELD(dataPoints, required))
+    static void tkAfterDecode(const KeyedReader&, ChartSeries& s) { s.id = s.label; }
 };
 
 // The closed range of y values a chart shows.

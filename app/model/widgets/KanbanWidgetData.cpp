@@ -25,23 +25,4 @@ void KanbanItem::encode(KeyedWriter& w) const {
     w.encode("url", url);
 }
 
-KanbanColumn KanbanColumn::decode(const KeyedReader& r) {
-    KanbanColumn c;
-    c.key = r.decode<QString>("key");
-    c.id = c.key;
-    c.label = r.lenient<QString>("label", c.key);
-    c.color = r.optional<QString>("color");
-    c.count = r.lenient<qint64>("count", 0);
-    c.items = r.lenient<std::vector<KanbanItem>>("items", {});
-    return c;
-}
-
-void KanbanColumn::encode(KeyedWriter& w) const {
-    w.encode("key", key);
-    w.encode("label", label);
-    w.encode("color", color);
-    w.encode("count", count);
-    w.encode("items", items);
-}
-
 } // namespace tarvik::model

@@ -35,10 +35,13 @@ struct KanbanColumn {
     qint64 count = 0; // the server's own figure, not derived from the items
     std::vector<KanbanItem> items;
 
-    TK_RECORD_FIELDS(KanbanColumn, id, key, label, color, count, items)
-
-    static KanbanColumn decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    // A missing or unreadable label is the key; `id` is the key.
+    TK_RECORD(KanbanColumn, TK_FIELD(key, required), TK_FIELD_WRITE(label, "label"),
+              TK_FIELD(color, optional), TK_FIELD(count, lenient), TK_FIELD(items, lenient))
+    static void tkAfterDecode(const KeyedReader& r, KanbanColumn& c) {
+        c.id = c.key;
+        c.label = r.lenient<QString>("label", c.key);
+    }
 };
 
 // The payload of the "kanban" kind. The board is strict: without a readable column list it fails.

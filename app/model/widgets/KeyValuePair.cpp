@@ -4,25 +4,6 @@
 
 namespace tarvik::model {
 
-KeyValuePair KeyValuePair::decode(const KeyedReader& r) {
-    KeyValuePair p;
-    p.key = r.decode<QString>("key");
-    p.value = r.decode<QString>("value");
-    p.icon = r.optional<QString>("icon");
-    p.type = r.optional<QString>("type");
-    p.color = r.optional<QString>("color");
-    p.id = p.key;
-    return p;
-}
-
-void KeyValuePair::encode(KeyedWriter& w) const {
-    w.encode("key", key);
-    w.encode("value", value);
-    w.encode("icon", icon);
-    w.encode("type", type);
-    w.encode("color", color);
-}
-
 QString KeyValuePair::displayValue() const {
     return displayValue(TKDate::systemNow());
 }

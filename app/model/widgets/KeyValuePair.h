@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QLocale>
 #include <QString>
@@ -21,10 +21,10 @@ struct KeyValuePair {
     std::optional<QString> type;
     std::optional<QString> color;
 
-    TK_RECORD_FIELDS(KeyValuePair, id, key, value, icon, type, color)
-
-    static KeyValuePair decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    // `id` is the key, never read or written on its own.
+    TK_RECORD(KeyValuePair, TK_FIELD(key, required), TK_FIELD(value, required), TK_FIELD(icon, optional),
+              TK_FIELD(type, optional), TK_FIELD(color, optional))
+    static void tkAfterDecode(const KeyedReader&, KeyValuePair& p) { p.id = p.key; }
 
     // The text drawn for the value: a relative time when the kind allows a date ("timestamp",
     // "text" or no kind) and the value reads as an internet date-time; the value unchanged otherwise.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -19,10 +19,9 @@ struct MetricWidgetData {
     std::optional<QString> color;
     std::optional<QString> url;
 
-    TK_RECORD_FIELDS(MetricWidgetData, value, label, trend, trendValue, sparkline, icon, color, url)
-
-    static MetricWidgetData decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(MetricWidgetData, TK_FIELD(value, required), TK_FIELD(label, required),
+              TK_FIELD(trend, optional), TK_FIELD(trendValue, optional), TK_FIELD(sparkline, optional),
+              TK_FIELD(icon, optional), TK_FIELD(color, optional), TK_FIELD(url, optional))
 };
 
 } // namespace tarvik::model

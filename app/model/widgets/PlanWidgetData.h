@@ -14,10 +14,8 @@ struct PlanStep {
     QString status; // "completed", "in_progress", "failed", "skipped"; anything else is not started
     std::optional<QString> detail;
 
-    TK_RECORD_FIELDS(PlanStep, id, label, status, detail)
-
-    static PlanStep decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(PlanStep, TK_FIELD(id, required), TK_FIELD(label, required), TK_FIELD(status, required),
+              TK_FIELD(detail, optional))
 };
 
 // The payload of the "plan" kind.

@@ -60,21 +60,6 @@ void RecordItem::encode(KeyedWriter& w) const {
     w.encode("avatar_url", avatarUrl);
 }
 
-RecordFooterEntry RecordFooterEntry::decode(const KeyedReader& r) {
-    RecordFooterEntry f;
-    f.label = r.decode<QString>("label");
-    f.value = r.decode<QString>("value");
-    f.emphasized = r.optional<bool>("emphasized");
-    f.id = f.label;
-    return f;
-}
-
-void RecordFooterEntry::encode(KeyedWriter& w) const {
-    w.encode("label", label);
-    w.encode("value", value);
-    w.encode("emphasized", emphasized);
-}
-
 RecordWidgetData RecordWidgetData::decode(const KeyedReader& r) {
     RecordWidgetData d;
     d.title = r.optional<QString>("title");

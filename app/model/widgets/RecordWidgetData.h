@@ -4,7 +4,7 @@
 #include "ListWidgetBadge.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <optional>
 #include <vector>
@@ -51,10 +51,9 @@ struct RecordFooterEntry {
     QString value;
     std::optional<bool> emphasized;
 
-    TK_RECORD_FIELDS(RecordFooterEntry, id, label, value, emphasized)
-
-    static RecordFooterEntry decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(RecordFooterEntry, TK_FIELD(label, required), TK_FIELD(value, required),
+              TK_FIELD(emphasized, optional))
+    static void tkAfterDecode(const KeyedReader&, RecordFooterEntry& f) { f.id = f.label; }
 };
 
 // The payload of the "record" kind. Every field is optional; a present value of the wrong kind,

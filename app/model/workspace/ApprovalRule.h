@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -18,10 +18,8 @@ struct ApprovalRule {
     std::optional<QString> addedAt; // the server's text, not read as a date; key "added_at"
     std::optional<QString> addedBy; // key "added_by"
 
-    TK_RECORD_FIELDS(ApprovalRule, tool, field, prefix, addedAt, addedBy)
-
-    static ApprovalRule decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(ApprovalRule, TK_FIELD(tool, required), TK_FIELD(field, optional), TK_FIELD(prefix, optional),
+              TK_FIELD_AS(addedAt, "added_at", optional), TK_FIELD_AS(addedBy, "added_by", optional))
 };
 
 } // namespace tarvik::model

@@ -3,7 +3,7 @@
 #include "ScheduleConfig.h"
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -53,13 +53,16 @@ struct Job {
     TKDate createdAt;
     TKDate updatedAt;
 
-    TK_RECORD_FIELDS(Job, id, sceneId, title, status, messageCount, runStatus, parentJobId, agentId,
-                     autoApprove, isArchived, schedule, prompt, assetIds, affectedAssetIds, lastMessage,
-                     userId, userName, userAvatarUrl, agentIcon, agentColor, agentName, origin, nextRunAt,
-                     layerId, promotedAt, promotedBy, createdAt, updatedAt)
-
-    static Job decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(Job, TK_FIELD(id, required), TK_FIELD(sceneId, required), TK_FIELD(title, required),
+              TK_FIELD(status, required), TK_FIELD(messageCount, required), TK_FIELD(runStatus, optional),
+              TK_FIELD(parentJobId, optional), TK_FIELD(agentId, optional), TK_FIELD(autoApprove, required),
+              TK_FIELD(isArchived, required), TK_FIELD(schedule, optional), TK_FIELD(prompt, optional),
+              TK_FIELD(assetIds, optional), TK_FIELD(affectedAssetIds, optional),
+              TK_FIELD(lastMessage, optional), TK_FIELD(userId, optional), TK_FIELD(userName, optional),
+              TK_FIELD(userAvatarUrl, optional), TK_FIELD(agentIcon, optional),
+              TK_FIELD(agentColor, optional), TK_FIELD(agentName, optional), TK_FIELD(origin, optional),
+              TK_FIELD(nextRunAt, optional), TK_FIELD(layerId, optional), TK_FIELD(promotedAt, optional),
+              TK_FIELD(promotedBy, optional), TK_FIELD(createdAt, required), TK_FIELD(updatedAt, required))
 
     // Run-state predicates: "waiting" and "completed" count as done, "failed" as finished but never
     // done, "running" and "streaming" as running; other states fall back to `status`.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/coding/Coding.h"
-#include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <QString>
 
@@ -19,11 +19,9 @@ struct SceneHookConfig {
     std::optional<std::vector<QString>> on_call_completed;
     std::optional<std::vector<QString>> on_call_failed;
 
-    TK_RECORD_FIELDS(SceneHookConfig, on_job_completed, on_job_failed, on_job_waiting, on_call_completed,
-                     on_call_failed)
-
-    static SceneHookConfig decode(const KeyedReader& r);
-    void encode(KeyedWriter& w) const;
+    TK_RECORD(SceneHookConfig, TK_FIELD(on_job_completed, optional), TK_FIELD(on_job_failed, optional),
+              TK_FIELD(on_job_waiting, optional), TK_FIELD(on_call_completed, optional),
+              TK_FIELD(on_call_failed, optional))
 };
 
 } // namespace tarvik::model

@@ -67,6 +67,7 @@ const RoleChanges& RoleChanges::none() {
     return value;
 }
 
+// Written by hand: the scene comes from "sceneId" or else "organizationId".
 SceneMember SceneMember::decode(const KeyedReader& r) {
     SceneMember m;
     m.id = r.decode<QString>("id");

@@ -91,6 +91,7 @@ std::optional<TriggerStep> TriggerStep::fromFieldValue(const boost::json::value&
 
 // --- AnchorRef ---------------------------------------------------------------------------------------
 
+// Written by hand: each text has two spellings, the first that holds a value wins.
 AnchorRef AnchorRef::decode(const KeyedReader& r) {
     // The first form whose key holds a value gives the text; a non-text value fails the read.
     auto firstOf = [&](std::string_view first, std::string_view second) -> std::optional<QString> {

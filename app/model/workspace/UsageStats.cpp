@@ -36,6 +36,8 @@ QString JobUsage::relativeDate(TKDate now, const QLocale& locale) const {
     return fullRelativeFormatter().string(*created, now, locale);
 }
 
+// Written by hand: the period bounds take ISO text with or without fractions whatever the decoder's
+// date rule, which no field policy expresses.
 UsageStats UsageStats::decode(const KeyedReader& r) {
     UsageStats s;
     s.scope = r.decode<UsageScope>("scope");
