@@ -69,7 +69,8 @@ void addShellScreens(ScreenRegistry& registry) {
     }
     for (bool dark : {false, true}) {
         registry.add({u"shell-update-pill-ready"_s + (dark ? u"-dark"_s : u""_s),
-                      u"The update pill while a new build is staged"_s, QSize(720, 320), [dark](ScreenStage& stage) {
+                      u"The update pill while a new build is staged"_s, QSize(720, 320),
+                      [dark](ScreenStage& stage) {
                           stage.setDark(dark);
                           stage.keep(std::make_unique<ShellStage>());
                           stage.load(QUrl(u"qrc:/qt/qml/Tarvik/ShellScreens/UpdatePillScreen.qml"_s));
