@@ -10,7 +10,8 @@
 // Every route but the icons wants a valid bearer token (TokenAuth::protect: 401 otherwise). A test
 // overrides a route for odd answers by registering its own after install() (the last one wins).
 //
-//   POST   /v1/responses                  201, header "X-Tarvik-Job-Id: job_<n>", {"id": ...}
+//   POST   /v1/responses                  201, header "X-Tarvik-Job-Id: job_<n>", {"id": ...}; with
+//                                         "job_id" (a follow-up) 200 and that id
 //   POST   /api/subscriptions             201 {"subscription": {"id": "sub_<n>", "stream", "enabled", "run",
 //   "scene_id"}} PATCH  /api/subscriptions/:id         200 {"subscription": ...} with "stream", "run",
 //   "enabled" of the body
@@ -82,7 +83,13 @@ class ServiceRoutes {
         FakeServer* host = &server;
         const auto& auth = m_auth;
 
-        server.route("POST", QStringLiteral("/v1/responses"), auth.protect([state](const Request&) {
+        server.route("POST", QStringLiteral("/v1/responses"), auth.protect([state](const Request& r) {
+            // A follow-up to a job runs in that job: 200 with its id.
+            const boost::json::value body = parse(r.body);
+            const auto* followed = body.is_object() ? body.as_object().if_contains("job_id") : nullptr;
+            if (followed && followed->is_string())
+                return Response::json(boost::json::object{{"id", followed->as_string()}})
+                    .withHeader("X-Tarvik-Job-Id", QByteArray(followed->as_string().c_str()));
             const std::string id = state->newId("job_");
             return Response::json(201, boost::json::object{{"id", id}})
                 .withHeader("X-Tarvik-Job-Id", QByteArray::fromStdString(id));

@@ -1,0 +1,39 @@
+#include "ShareSubmission.h"
+
+#include "ShareUploader.h"
+
+#include <QStringList>
+
+namespace tarvik::share {
+
+QString requestText(const ShareSubmission& share) {
+    QString text = share.message.value_or(QString());
+    for (const ShareAttachment& a : share.attachments) {
+        if (a.type == ShareAttachmentType::url && a.url)
+            foldIntoRequestText(text, a.url->toString(QUrl::FullyEncoded));
+        else if (a.type == ShareAttachmentType::text && a.text)
+            foldIntoRequestText(text, *a.text);
+    }
+    return text;
+}
+
+QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share) {
+    QStringList fileLinks;
+    for (const ShareAttachment& a : share.attachments) {
+        if (a.type == ShareAttachmentType::image && a.image) {
+            const auto jpeg = prepareImageData(*a.image, 1000.0, 0.7);
+            if (!jpeg)
+                continue;
+            fileLinks.append(co_await uploader.uploadImage(*jpeg, share.token));
+        } else if (a.type == ShareAttachmentType::file && a.data && a.filename) {
+            fileLinks.append(co_await uploader.uploadFile(*a.data, *a.filename, share.token));
+        }
+    }
+    const QString text = requestText(share);
+    if (share.jobId)
+        co_await uploader.appendToJob(*share.jobId, text, fileLinks, share.token);
+    else
+        co_await uploader.createJob(share.sceneId, text, fileLinks, share.agentId, share.token);
+}
+
+} // namespace tarvik::share
