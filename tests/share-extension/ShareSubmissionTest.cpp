@@ -1,15 +1,10 @@
 // A whole share against the fake server, and the items of the command line as attachments.
 
-#include "ShareStoreFixture.h"
+#include "ShareServerFixture.h"
 
 #include "share-extension/ShareError.h"
 #include "share-extension/ShareItemReader.h"
 #include "share-extension/ShareSubmission.h"
-#include "share-extension/ShareUploader.h"
-
-#include "services/ServerConfig.h"
-#include "services/upload/UploadService.h"
-#include "support/routes/ServiceTestFixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,8 +12,6 @@
 namespace tarvik::share::test {
 namespace {
 
-using services::test::finish;
-using services::test::ServiceFixture;
 using tarvik::testing::Response;
 
 QString q(const char* text) {
@@ -31,19 +24,8 @@ QImage picture(int width, int height) {
     return image;
 }
 
-class ShareSubmissionTest : public ServiceFixture {
+class ShareSubmissionTest : public ShareServerFixture {
   protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        accounts.shared->setText(services::ServerConfig::activeServerKey, server.baseUrl().toString());
-        uploads = std::make_unique<services::UploadService>(*api);
-        uploader = std::make_unique<ShareUploader>(*api, *uploads, *accounts.store);
-    }
-    void TearDown() override {
-        uploader.reset();
-        uploads.reset();
-        ServiceFixture::TearDown();
-    }
     ShareSubmission share() const {
         ShareSubmission s;
         s.sceneId = q("scene-1");
@@ -51,14 +33,10 @@ class ShareSubmissionTest : public ServiceFixture {
         return s;
     }
     boost::json::object jobBody() const {
-        const auto requests = server.requestsTo("POST", QStringLiteral("/v1/responses"));
+        const auto requests = jobRequests();
         EXPECT_EQ(requests.size(), 1);
         return requests.isEmpty() ? boost::json::object() : bodyOf(requests.front());
     }
-
-    ShareStore accounts;
-    std::unique_ptr<services::UploadService> uploads;
-    std::unique_ptr<ShareUploader> uploader;
 };
 
 TEST_F(ShareSubmissionTest, PicturesAndFilesAreUploadedInOrderThenOneJob) {

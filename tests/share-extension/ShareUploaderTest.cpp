@@ -1,50 +1,25 @@
 // Uploads through presigned slots and the job request, against the fake server and its bucket.
 
-#include "ShareStoreFixture.h"
+#include "ShareServerFixture.h"
 
 #include "share-extension/ShareError.h"
-#include "share-extension/ShareUploader.h"
-
-#include "services/ServerConfig.h"
-#include "services/upload/UploadService.h"
-#include "support/routes/ServiceTestFixture.h"
 
 namespace tarvik::share::test {
 namespace {
 
-using services::test::finish;
-using services::test::ServiceFixture;
 using tarvik::testing::Response;
 
 QString q(const char* text) {
     return QString::fromUtf8(text);
 }
 
-class ShareUploaderTest : public ServiceFixture {
+class ShareUploaderTest : public ShareServerFixture {
   protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        accounts.shared->setText(services::ServerConfig::activeServerKey, server.baseUrl().toString());
-        uploads = std::make_unique<services::UploadService>(*api);
-        uploader = std::make_unique<ShareUploader>(*api, *uploads, *accounts.store);
-    }
-    void TearDown() override {
-        uploader.reset();
-        uploads.reset();
-        ServiceFixture::TearDown();
-    }
     // The error the task ended with, when it is a ShareError.
     template <class T> std::optional<ShareError> shareError(QCoro::Task<T> task) {
         auto outcome = finish(std::move(task));
         return outcome->template errorAs<ShareError>();
     }
-    QList<tarvik::testing::Request> jobRequests() const {
-        return server.requestsTo("POST", QStringLiteral("/v1/responses"));
-    }
-
-    ShareStore accounts;
-    std::unique_ptr<services::UploadService> uploads;
-    std::unique_ptr<ShareUploader> uploader;
 };
 
 TEST(ShareContentHash, LowerCaseHex) {
