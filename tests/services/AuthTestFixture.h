@@ -151,12 +151,14 @@ class AuthTest : public ::testing::Test {
         return h;
     }
 
-    // Makes the configuration over what is stored now, then the service, and starts it.
-    AuthService& start() {
+    // Makes the configuration over what is stored now, then the service, and starts it. The
+    // start-up check of the restored sign-in runs only when asked for: it sends requests of its own.
+    AuthService& start(bool startupCheck = false) {
         auth.reset();
         config = std::make_unique<ServerConfig>(shared);
         transport = std::make_unique<api::APIService>(relay);
         auth = std::make_unique<AuthService>(*config, tokens, *transport, hooks(), clock);
+        auth->setRunsStartupCheck(startupCheck);
         relay.setTarget(auth.get());
         run(auth->start());
         return *auth;

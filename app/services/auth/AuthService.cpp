@@ -44,6 +44,8 @@ QCoro::Task<void> AuthService::start() {
     if (!self)
         co_return;
     restoreSignIn();
+    if (m_runsStartupCheck)
+        model::launch(this, validateStoredSignIn(), QStringLiteral("start-up sign-in check"));
 }
 
 QCoro::Task<void> AuthService::fillTokenMemo() {

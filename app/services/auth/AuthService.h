@@ -8,15 +8,18 @@
 #include "services/auth/AuthError.h"
 #include "services/auth/AuthRecords.h"
 #include "services/auth/ShareCaches.h"
+#include "services/auth/SignInOptions.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
 #include <boost/json/object.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +33,20 @@ namespace tarvik::services {
 
 class ServerConfig;
 class TokenStore;
+
+// The name parts of a provider credential.
+struct AppleNameParts {
+    std::optional<QString> givenName;
+    std::optional<QString> familyName;
+};
+
+// 32 random bytes of the system's secure generator as 64 lower-case hex digits.
+QString randomNonce();
+// SHA-256 of "<host of serverAddress, lower-cased>|<raw nonce>" as 64 lower-case hex digits; the
+// whole address, lower-cased, stands in for a host it does not have.
+QString hashedNonce(const QString& rawNonce, const QString& serverAddress);
+// How long a web sign-in started here waits for its callback link.
+inline constexpr std::chrono::minutes kWebSignInLifetime{15};
 
 // What sign-out and the user fetch reach in parts of the application above this library. Each may
 // be left empty; sign-out then skips that step.
@@ -104,6 +121,47 @@ class AuthService final : public QObject, public api::APIEnvironment {
     // this only marks the move as done.
     void migrateLegacySignIn();
 
+    // --- sign-in --------------------------------------------------------------------------------
+    // The sign-in requests go to `server` (the current server when none). Success stores the token
+    // and the cached user, adds or replaces the account, makes it (and so its server) the active
+    // one and signs in; a failure changes nothing but `isLoading`.
+    //
+    // POST "/auth/register" (success is 201 only). An empty name is not sent.
+    QCoro::Task<void> registerAccount(QString email, QString password,
+                                      std::optional<QString> name = std::nullopt,
+                                      std::optional<QString> server = std::nullopt);
+    // POST "/auth/login" (success is 200 only).
+    QCoro::Task<void> login(QString email, QString password, std::optional<QString> server = std::nullopt);
+    // POST "/auth/apple" with the identity token of the provider's credential (200 or 201).
+    QCoro::Task<void> signInWithApple(QByteArray identityToken, std::optional<AppleNameParts> fullName,
+                                      std::optional<QString> email, std::optional<QString> rawNonce,
+                                      std::optional<QString> server = std::nullopt);
+    // Fetches the active account's user again; true once its e-mail address is verified. Never throws.
+    QCoro::Task<bool> resumeSession();
+
+    // Web sign-in. begin() remembers that this program sent the person to `server`'s sign-in pages
+    // (the current server when none); only then, for 15 minutes and once, does a callback link
+    // count. handleCallback() takes the link of the scheme handler: an error link fails with the
+    // server's message, a token link completes the sign-in on the pending server. A link while no
+    // web sign-in of ours is pending is ignored (logged without the link).
+    void beginWebSignIn(std::optional<QString> server = std::nullopt);
+    bool hasPendingWebSignIn() const;
+    QCoro::Task<void> handleCallback(QUrl url);
+    // Stores the token, fetches the user and adds the account on `server` (the current server when
+    // none), making it the active one.
+    QCoro::Task<void> completeSignIn(QString token, std::optional<QString> server = std::nullopt);
+
+    // The start-up check of the restored sign-in, run once by start(). Signs the active account out
+    // only when its server says the sign-in is no longer valid (and renewal is refused too);
+    // offline, time-outs and other failures keep the account and its token. Never throws.
+    QCoro::Task<void> validateStoredSignIn();
+    // Whether start() launches the check (tests of other behaviour turn it off).
+    void setRunsStartupCheck(bool value) { m_runsStartupCheck = value; }
+
+    // GET "/api/config" of `server`, without a token, read whatever the status: nothing when it
+    // cannot be fetched or does not read as a configuration.
+    QCoro::Task<std::optional<AppConfig>> fetchSignInConfig(QString server);
+
     // --- server calls ---------------------------------------------------------------------------
     // GET "/auth/me" on `serverAddress` (the current server when none) with `token`. 401 and 404 are
     // unauthorized; an undecodable user is serverError "Failed to parse user data".
@@ -152,6 +210,9 @@ class AuthService final : public QObject, public api::APIEnvironment {
   private:
     void watchApplicationState();
     void restoreSignIn();
+    // The shared end of the three sign-in requests.
+    QCoro::Task<void> postSignIn(QString server, QString path, QByteArray body, QList<int> successStatuses);
+    void adoptSignIn(const AuthResponse& answer, const QString& server);
     // Reads the token of every stored account (and of the current server) into the memo, on a worker.
     QCoro::Task<void> fillTokenMemo();
     QCoro::Task<void> refreshAccount(QString accountId);
@@ -185,6 +246,13 @@ class AuthService final : public QObject, public api::APIEnvironment {
     bool m_isLoading = false;
 
     std::map<QString, std::unique_ptr<model::SharedFlight<void>>> m_refreshes; // by account id
+
+    struct PendingWebSignIn {
+        QString server;
+        model::Clock::Duration startedAt;
+    };
+    std::optional<PendingWebSignIn> m_pendingWebSignIn;
+    bool m_runsStartupCheck = true;
 };
 
 } // namespace tarvik::services

@@ -7,6 +7,11 @@
 
 #include <boost/json.hpp>
 
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace tarvik::devserver {
 
 using tarvik::testing::Request;
@@ -48,6 +53,46 @@ const QByteArray kLoginPage = R"(<!doctype html>
 </form></body></html>
 )";
 
+// Accounts made through "/auth/register" during this run, next to the seeded one. Their tokens are
+// the server's own (TokenAuth), mapped here to the account they were issued for.
+struct Registry {
+    struct Account {
+        QString password;
+        json::object user;
+    };
+    std::mutex mutex;
+    std::map<QString, Account> byEmail; // lower-cased e-mail address
+    std::map<QByteArray, QString> emailOfToken;
+    int nextId = 1;
+
+    std::optional<json::object> userOfToken(const QByteArray& token) {
+        const std::lock_guard lock(mutex);
+        const auto it = emailOfToken.find(token);
+        if (it == emailOfToken.end())
+            return std::nullopt;
+        return byEmail.at(it->second).user;
+    }
+};
+
+QByteArray bearerOf(const Request& r) {
+    return r.bearerToken().value_or(QByteArray());
+}
+
+// The callback link of a finished web sign-in.
+QByteArray callbackLink(const QString& base, const QByteArray& token) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("token"), QString::fromLatin1(token));
+    QUrl callback(base);
+    callback.setQuery(query);
+    return callback.toEncoded();
+}
+
+Response redirectTo(const QByteArray& location) {
+    Response redirect = Response::empty(302);
+    redirect.withHeader("Location", location);
+    return redirect;
+}
+
 } // namespace
 
 void installAuthRoutes(DevServer& dev) {
@@ -55,34 +100,91 @@ void installAuthRoutes(DevServer& dev) {
     auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
     auth.install(server);
+    auto registry = std::make_shared<Registry>();
 
     auto credentialsMatch = [&seed](const QString& email, const QString& password) {
         return email.compare(seed.email(), Qt::CaseInsensitive) == 0 && password == seed.password();
     };
 
-    server.route("POST", QStringLiteral("/auth/login"), [&auth, &seed, credentialsMatch](const Request& r) {
+    server.route("POST", QStringLiteral("/auth/register"), [&auth, &seed, registry](const Request& r) {
         json::error_code ec;
         const json::value body = json::parse(r.body.toStdString(), ec);
-        if (ec || !body.is_object()) {
+        if (ec || !body.is_object())
             return Response::error(400, QStringLiteral("Invalid request body"));
-        }
-        const QString email = text(body.as_object(), "email");
+        const QString email = text(body.as_object(), "email").trimmed();
         const QString password = text(body.as_object(), "password");
-        if (!credentialsMatch(email, password)) {
-            return Response::error(401, QStringLiteral("Invalid email or password"));
-        }
-        return authAnswer(200, auth.issue(), seed.user());
+        const QString name = text(body.as_object(), "name");
+        if (email.isEmpty() || !email.contains(QLatin1Char('@')) || password.isEmpty())
+            return Response::error(400, QStringLiteral("Email and password are required"));
+        if (password.size() < 8)
+            return Response::error(400, QStringLiteral("Password must be at least 8 characters"));
+        const QString key = email.toLower();
+        const std::lock_guard lock(registry->mutex);
+        if (key == seed.email().toLower() || registry->byEmail.count(key))
+            return Response::error(409, QStringLiteral("An account with this email already exists"));
+        json::object user;
+        user["id"] = QStringLiteral("user-registered-%1").arg(registry->nextId++).toStdString();
+        user["username"] = email.section(QLatin1Char('@'), 0, 0).toStdString();
+        user["email"] = email.toStdString();
+        if (!name.isEmpty())
+            user["name"] = name.toStdString();
+        user["email_verified"] = false;
+        registry->byEmail[key] = Registry::Account{password, user};
+        const QByteArray token = auth.issue();
+        registry->emailOfToken[token] = key;
+        return authAnswer(201, token, user);
     });
 
-    server.route("GET", QStringLiteral("/auth/me"), [&auth, &seed](const Request& r) {
+    server.route("POST", QStringLiteral("/auth/login"),
+                 [&auth, &seed, credentialsMatch, registry](const Request& r) {
+                     json::error_code ec;
+                     const json::value body = json::parse(r.body.toStdString(), ec);
+                     if (ec || !body.is_object()) {
+                         return Response::error(400, QStringLiteral("Invalid request body"));
+                     }
+                     const QString email = text(body.as_object(), "email");
+                     const QString password = text(body.as_object(), "password");
+                     if (credentialsMatch(email, password))
+                         return authAnswer(200, auth.issue(), seed.user());
+                     const std::lock_guard lock(registry->mutex);
+                     const auto it = registry->byEmail.find(email.trimmed().toLower());
+                     if (it == registry->byEmail.end() || it->second.password != password)
+                         return Response::error(401, QStringLiteral("Invalid email or password"));
+                     const QByteArray token = auth.issue();
+                     registry->emailOfToken[token] = it->first;
+                     return authAnswer(200, token, it->second.user);
+                 });
+
+    server.route("GET", QStringLiteral("/auth/me"), [&auth, &seed, registry](const Request& r) {
         if (!auth.accepts(r)) {
             return Response::error(401, QStringLiteral("Unauthorized"));
         }
+        if (auto user = registry->userOfToken(bearerOf(r)))
+            return Response::json(*user);
         return Response::json(seed.user());
     });
 
-    server.route("POST", QStringLiteral("/auth/resend-verification"),
-                 [](const Request&) { return Response::json(json::object()); });
+    // No mail leaves the development server: the verification link is printed instead.
+    server.route("POST", QStringLiteral("/auth/resend-verification"), [&auth, registry](const Request& r) {
+        if (!auth.accepts(r))
+            return Response::error(401, QStringLiteral("Unauthorized"));
+        if (auto user = registry->userOfToken(bearerOf(r))) {
+            const QString email = QString::fromStdString(std::string(user->at("email").as_string()));
+            std::fprintf(stderr, "tarvik-devserver: verify %s at /auth/verify?email=%s\n", qPrintable(email),
+                         QUrl::toPercentEncoding(email).constData());
+        }
+        return Response::json(json::object{{"message", "Verification email sent"}});
+    });
+
+    server.route("GET", QStringLiteral("/auth/verify"), [registry](const Request& r) {
+        const QString email = r.queryValue(QStringLiteral("email")).value_or(QString());
+        const std::lock_guard lock(registry->mutex);
+        const auto it = registry->byEmail.find(email.toLower());
+        if (it == registry->byEmail.end())
+            return Response::html(404, "<!doctype html><p>No such account.</p>");
+        it->second.user["email_verified"] = true;
+        return Response::html(200, "<!doctype html><p>Your email address is verified.</p>");
+    });
 
     server.respond("GET", QStringLiteral("/api/config"), Response::json(seed.config()));
 
@@ -95,13 +197,23 @@ void installAuthRoutes(DevServer& dev) {
             return Response::html(
                 401, "<!doctype html><p>Wrong email or password. <a href=\"/login\">Try again</a></p>");
         }
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("token"), QString::fromLatin1(auth.issue()));
-        QUrl callback(QStringLiteral("tarvik://auth/callback"));
-        callback.setQuery(query);
-        Response redirect = Response::empty(302);
-        redirect.withHeader("Location", callback.toEncoded());
-        return redirect;
+        return redirectTo(callbackLink(QStringLiteral("tarvik://auth/callback"), auth.issue()));
+    });
+
+    // Provider sign-in: the development server has no providers, so each route ends at once on the
+    // callback link, signed in as the seeded user. The Apple route returns where it is asked to,
+    // as long as that is one of the application's own sign-in links.
+    for (const char* path : {"/auth/tarvik/signin", "/auth/line/signin", "/auth/google/signin",
+                             "/auth/microsoft/signin", "/auth/github"}) {
+        server.route("GET", QString::fromLatin1(path), [&auth](const Request&) {
+            return redirectTo(callbackLink(QStringLiteral("tarvik://auth/callback"), auth.issue()));
+        });
+    }
+    server.route("GET", QStringLiteral("/auth/apple/signin"), [&auth](const Request& r) {
+        QString back = r.queryValue(QStringLiteral("returnTo")).value_or(QString());
+        if (!back.startsWith(QStringLiteral("tarvik://auth/")))
+            back = QStringLiteral("tarvik://auth/callback");
+        return redirectTo(callbackLink(back, auth.issue()));
     });
 }
 
