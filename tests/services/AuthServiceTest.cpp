@@ -15,18 +15,7 @@ using tarvik::testing::TokenAuth;
 
 namespace {
 
-class AuthServiceTest : public AuthTest {
-  protected:
-    // Runs `task` and gives the AuthError it ends with.
-    template <class T> std::optional<AuthError> authErrorOf(QCoro::Task<T>&& task) {
-        try {
-            run(std::move(task));
-        } catch (const AuthError& error) {
-            return error;
-        }
-        return std::nullopt;
-    }
-};
+class AuthServiceTest : public AuthTest {};
 
 } // namespace
 

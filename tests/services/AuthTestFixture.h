@@ -133,6 +133,16 @@ class AuthTest : public ::testing::Test {
         secrets.put(authkeys::tokenKey(accountId), QByteArray(token));
     }
 
+    // Runs `task` and gives the AuthError it ends with.
+    template <class T> std::optional<AuthError> authErrorOf(QCoro::Task<T>&& task) {
+        try {
+            run(std::move(task));
+        } catch (const AuthError& error) {
+            return error;
+        }
+        return std::nullopt;
+    }
+
     AuthHooks hooks() {
         AuthHooks h;
         h.clearStore = [this] { ++storeClears; };

@@ -23,15 +23,6 @@ class SignInTest : public AuthTest {
         shared.setText(ServerConfig::serverURLKey, serverURL()); // requests without a server go here
     }
 
-    template <class T> std::optional<AuthError> authErrorOf(QCoro::Task<T>&& task) {
-        try {
-            run(std::move(task));
-        } catch (const AuthError& error) {
-            return error;
-        }
-        return std::nullopt;
-    }
-
     boost::json::object lastBody(const char* method, const char* path) {
         const auto requests = server.requestsTo(method, q(path));
         if (requests.isEmpty())

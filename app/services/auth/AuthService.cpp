@@ -242,7 +242,10 @@ QCoro::Task<api::HTTPReply> AuthService::send(api::APIRequest request) {
 QCoro::Task<model::User> AuthService::fetchMe(QString token, std::optional<QString> serverAddress) {
     const QString base = serverAddress ? *serverAddress : currentServerURL();
     const QUrl url = requestURL(base, QStringLiteral("/auth/me"));
+    const QPointer<AuthService> self(this);
     const api::HTTPReply reply = co_await send(makeRequest(url, QByteArrayLiteral("GET"), token, false));
+    if (!self) // the start-up check may outlast the service: nothing of it is touched
+        throw AuthError::invalidResponse();
     if (reply.status == 401 || reply.status == 404)
         throw AuthError::unauthorized();
     if (reply.status != 200)
