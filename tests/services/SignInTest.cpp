@@ -511,11 +511,12 @@ TEST_P(StartupCheckFailureTest, OnlyARefusalOfTheServerSignsOut) {
         EXPECT_FALSE(message.contains(QString::fromLatin1(tokenAuth.validToken()))) << message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, StartupCheckFailureTest,
-    ::testing::Values(CheckFailure::refusedTwice, CheckFailure::renewalFault, CheckFailure::serverFault,
-                      CheckFailure::offline),
-    [](const ::testing::TestParamInfo<CheckFailure>& info) {
-        static const char* const names[] = {"refusedTwice", "renewalFault", "serverFault", "offline"};
-        return std::string(names[static_cast<int>(info.param)]);
-    });
+std::string caseName(const ::testing::TestParamInfo<CheckFailure>& info) {
+    static const char* const names[] = {"refusedTwice", "renewalFault", "serverFault", "offline"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, StartupCheckFailureTest,
+                         ::testing::Values(CheckFailure::refusedTwice, CheckFailure::renewalFault,
+                                           CheckFailure::serverFault, CheckFailure::offline),
+                         caseName);
