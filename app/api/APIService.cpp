@@ -42,6 +42,7 @@ QCoro::Task<void> watchdog(model::Clock& clock, std::shared_ptr<CallState> state
     try {
         co_await clock.sleep(APIService::kPendingAfter);
     } catch (...) {
+        co_return; // the clock stopped: the application is ending
     }
     if (!state->finished)
         logLine(model::LogLevel::warn,

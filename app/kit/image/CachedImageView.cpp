@@ -2,8 +2,8 @@
 
 #include "kit/KitServices.h"
 #include "kit/image/ImageCache.h"
+#include "model/core/Clock.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPainter>
 #include <QPointer>
 
@@ -26,7 +26,7 @@ QCoro::Task<void> loadInto(QPointer<CachedImageView> view, ImageCache* cache, QU
     if (!result.ok())
         co_return;
     // One frame at opacity 0 first, so the fade-in starts from a laid-out image.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(16));
+    co_await model::Clock::system().sleep(std::chrono::milliseconds(16));
     if (view && isCurrent(generation))
         reveal();
 }

@@ -1,5 +1,6 @@
 #include "Launch.h"
 
+#include "model/core/Clock.h"
 #include "model/core/Log.h"
 
 #include <QPointer>
@@ -26,6 +27,8 @@ QCoro::Task<void> runLaunched(QPointer<QObject> owner, bool hadOwner, QCoro::Tas
     try {
         co_await task;
         co_return;
+    } catch (const ClockStopped&) {
+        co_return; // the application (or a test's clock) is ending: nothing failed
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {

@@ -1,6 +1,13 @@
 #include "Clock.h"
 
-#include <QCoro/QCoroTimer>
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace tarvik::model {
 
@@ -17,12 +24,100 @@ Clock::Duration SystemClock::monotonicNow() const {
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
+namespace {
+
+// One sleep on the system clock: a timer that resumes the sleeper when it fires, or, when the
+// relay is destroyed first (its host goes with the application or the thread), resumes it with
+// `stopped` set. Either way the sleeper resumes exactly once.
+class SleepRelay final : public QObject {
+  public:
+    SleepRelay(QObject* host, Clock::Duration duration, std::coroutine_handle<> handle, bool* stopped)
+        : QObject(host)
+        , m_handle(handle)
+        , m_stopped(stopped) {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fire(); });
+        m_timer.start(std::max(duration, Clock::Duration::zero()));
+    }
+
+    ~SleepRelay() override {
+        if (auto handle = std::exchange(m_handle, {})) {
+            *m_stopped = true;
+            handle.resume();
+        }
+    }
+
+    SleepRelay(const SleepRelay&) = delete;
+    SleepRelay& operator=(const SleepRelay&) = delete;
+
+  private:
+    void fire() {
+        auto handle = std::exchange(m_handle, {});
+        deleteLater();
+        if (handle)
+            handle.resume();
+    }
+
+    QTimer m_timer;
+    std::coroutine_handle<> m_handle;
+    bool* m_stopped;
+};
+
+// The parent of this thread's sleeps: a child of the application object on its thread (so the
+// sleeps end while the application is destroyed), else an object deleted as the thread finishes.
+QObject* sleepHost() {
+    thread_local QPointer<QObject> host;
+    if (!host) {
+        auto* app = QCoreApplication::instance();
+        QThread* thread = QThread::currentThread();
+        if (app && app->thread() == thread) {
+            host = new QObject(app);
+        } else {
+            auto* own = new QObject;
+            QObject::connect(
+                thread, &QThread::finished, own, [own] { delete own; }, Qt::DirectConnection);
+            host = own;
+        }
+    }
+    return host;
+}
+
+struct SystemSleep {
+    Clock::Duration duration;
+    bool stopped = false;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        new SleepRelay(sleepHost(), duration, handle, &stopped);
+    }
+    void await_resume() const {
+        if (stopped)
+            throw ClockStopped();
+    }
+};
+
+} // namespace
+
 QCoro::Task<void> SystemClock::sleep(Duration duration) {
-    co_await QCoro::sleepFor(duration);
+    SystemSleep sleep{duration};
+    co_await sleep;
+}
+
+ManualClock::~ManualClock() {
+    // Sleepers left now resume with ClockStopped, in deadline order; one that tries to sleep again
+    // on this clock is stopped at once.
+    m_stopped = true;
+    while (!m_sleepers.empty()) {
+        auto it = m_sleepers.begin();
+        auto handle = it->second;
+        m_sleepers.erase(it);
+        handle.resume();
+    }
 }
 
 QCoro::Task<void> ManualClock::sleep(Duration duration) {
-    co_await Awaiter{this, m_monotonic + duration};
+    Awaiter awaiter{this, m_monotonic + duration};
+    co_await awaiter;
 }
 
 void ManualClock::advance(Duration by) {

@@ -6,10 +6,20 @@
 
 #include <chrono>
 #include <coroutine>
+#include <exception>
 #include <map>
 #include <memory>
 
 namespace tarvik::model {
+
+// What a sleep ends with when its clock goes away before the deadline: the application quitting
+// with timers still set, or a test's manual clock destroyed with sleepers left. The sleeping
+// coroutine resumes with this exception instead of waiting forever, so its frame (and every frame
+// awaiting it) unwinds and is freed; `launch` drops it without a log line.
+class ClockStopped final : public std::exception {
+  public:
+    const char* what() const noexcept override { return "the clock stopped"; }
+};
 
 // Time as the code sees it: wall-clock now, a monotonic now and a sleep. Injected everywhere a
 // back-off, a debounce or an age limit is computed, so tests use a ManualClock and never sleep.
@@ -32,11 +42,15 @@ class SystemClock final : public Clock {
     QCoro::Task<void> sleep(Duration duration) override;
 };
 
-// A clock that moves only when told. Sleepers resume, in deadline order, inside advance().
+// A clock that moves only when told. Sleepers resume, in deadline order, inside advance(); those
+// left when the clock is destroyed resume there with ClockStopped.
 class ManualClock final : public Clock {
   public:
     explicit ManualClock(TKDate start = TKDate::fromReference(800000000.0))
         : m_now(start) {}
+    ~ManualClock() override;
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
 
     TKDate now() const override { return m_now; }
     Duration monotonicNow() const override { return m_monotonic; }
@@ -50,13 +64,17 @@ class ManualClock final : public Clock {
     struct Awaiter {
         ManualClock* clock;
         Duration deadline;
-        bool await_ready() const noexcept { return deadline <= clock->m_monotonic; }
+        bool await_ready() const noexcept { return clock->m_stopped || deadline <= clock->m_monotonic; }
         void await_suspend(std::coroutine_handle<> h) { clock->m_sleepers.emplace(deadline, h); }
-        void await_resume() const noexcept {}
+        void await_resume() const {
+            if (clock->m_stopped)
+                throw ClockStopped();
+        }
     };
     TKDate m_now;
     Duration m_monotonic{0};
     std::multimap<Duration, std::coroutine_handle<>> m_sleepers;
+    bool m_stopped = false;
 };
 
 } // namespace tarvik::model

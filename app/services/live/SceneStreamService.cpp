@@ -151,7 +151,11 @@ QCoro::Task<void> SceneStreamService::sleepOrWakeOnNetwork(std::chrono::millisec
     // The timer holds the wait, not the service: it ends the wait even when the service is gone,
     // so the suspended loop always resumes and sees that for itself.
     [](model::Clock& clock, std::chrono::milliseconds d, std::shared_ptr<Wait> w) -> QCoro::Task<void> {
-        co_await clock.sleep(d);
+        try {
+            co_await clock.sleep(d);
+        } catch (...) {
+            // The clock stopped: end the wait all the same, so the loop resumes and unwinds.
+        }
         w->finish();
     }(*m_clock, duration, wait);
     Wait::Awaiter awaiter{wait};

@@ -9,12 +9,15 @@
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -109,6 +112,71 @@ TEST_F(AsyncToolkitTest, ALaunchedTaskLogsItsFailureOnlyWhileItsOwnerLives) {
     clock.advance(1s);
     EXPECT_EQ(runningLaunches(), 0u);
     EXPECT_EQ(log->entries().size(), 2u); // nobody is left to care
+}
+
+// Sleeps whose clock goes away resume with ClockStopped instead of waiting forever: the frames
+// unwind (nothing is left running to leak), code after the sleep does not run, and nothing is
+// logged as a failure. A sleeper that tries to sleep again on the ending clock is stopped at once.
+TEST_F(AsyncToolkitTest, SleepsEndWhenTheirClockGoes) {
+    int after = 0;
+    int stopped = 0;
+    const auto sleeper = [&](Clock& c, std::chrono::milliseconds d) -> QCoro::Task<void> {
+        co_await c.sleep(d);
+        ++after;
+    };
+    const auto stubborn = [&](Clock& c) -> QCoro::Task<void> {
+        for (int i = 0; i < 3; ++i) {
+            try {
+                co_await c.sleep(1h);
+            } catch (const ClockStopped&) {
+                ++stopped;
+            }
+        }
+    };
+    QObject owner;
+    {
+        ManualClock clock;
+        launch(&owner, sleeper(clock, 1s), QStringLiteral("short"));
+        launch(&owner, sleeper(clock, 1h), QStringLiteral("long"));
+        launch(&owner, stubborn(clock), QStringLiteral("stubborn"));
+        clock.advance(1s);
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(runningLaunches(), 2u);
+    }
+    EXPECT_EQ(runningLaunches(), 0u);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(stopped, 3);
+    EXPECT_TRUE(log->entries().empty());
+}
+
+QCoro::Task<void> napOnTheSystemClock(std::chrono::milliseconds d, std::atomic<int>* outcome) {
+    try {
+        co_await Clock::system().sleep(d);
+        *outcome = 1;
+    } catch (const ClockStopped&) {
+        *outcome = 2;
+    }
+}
+
+TEST_F(AsyncToolkitTest, ASystemSleepWakesOrEndsWithItsThread) {
+    std::atomic<int> outcome{0}; // 1: woke, 2: stopped
+    QThread thread;
+    QObject context; // deleted here once its thread has finished
+    context.moveToThread(&thread);
+    thread.start();
+    QMetaObject::invokeMethod(
+        &context, [&] { napOnTheSystemClock(1h, &outcome); }, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(outcome.load(), 0);
+    thread.quit();
+    thread.wait();
+    EXPECT_EQ(outcome.load(), 2);
+
+    std::atomic<int> shortNap{0};
+    napOnTheSystemClock(1ms, &shortNap);
+    const QDeadlineTimer patience(30s);
+    while (shortNap.load() == 0 && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(shortNap.load(), 1);
 }
 
 struct Counter {
