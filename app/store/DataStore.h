@@ -190,6 +190,10 @@ class DataStore final : public QObject {
     QSet<QString>& pendingJobMutations() { return m_pendingJobMutations; }
     loomwork::SceneSync& sceneSync() const { return *m_sceneSync; }
     const DataStoreServices& services() const { return m_services; }
+    // The screens install the theme manager once it exists (see DataStoreServices::applyTheme).
+    void setThemeApplier(std::function<void(const std::optional<QString>&)> applyTheme) {
+        m_services.applyTheme = std::move(applyTheme);
+    }
 
   Q_SIGNALS:
     void revisionChanged();

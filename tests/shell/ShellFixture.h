@@ -3,8 +3,13 @@
 #include "kit/KitFixture.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "services/AppServices.h"
+#include "services/NetworkMonitor.h"
+#include "services/auth/LoginViewModel.h"
+#include "services/secrets/MemorySecretStore.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "store/StoreServices.h"
 
 #include <QTemporaryDir>
 
@@ -28,14 +33,62 @@ struct NavigationFixture {
     NavigationCoordinator navigation;
 };
 
+struct QuietMonitor : services::NetworkMonitor {
+    void start() override {}
+};
+
+// The services' and the store's composition roots over a folder of the test's own, an in-memory
+// keychain and the manual clock; nothing is started.
+struct ServicesFixture {
+    explicit ServicesFixture(model::Clock& clock)
+        : services(parts(clock))
+        , store(services, dir.filePath(QStringLiteral("cache"))) {}
+    services::AppServices::Parts parts(model::Clock& clock) {
+        services::AppServices::Parts p;
+        p.settingsFolder = dir.path();
+        p.secrets = std::make_unique<services::MemorySecretStore>();
+        p.clock = &clock;
+        p.monitor = std::make_unique<QuietMonitor>();
+        p.logLineWriter = [](const QString&) {};
+        return p;
+    }
+    QTemporaryDir dir;
+    services::AppServices services;
+    store::StoreServices store;
+};
+
+// The sign-in screen's view model on the services; the browser opener answers `opens`.
+struct LoginFixture : ServicesFixture {
+    explicit LoginFixture(model::Clock& clock, bool uiTesting = false)
+        : ServicesFixture(clock)
+        , login(services.auth(), services.serverConfig(), environment(uiTesting), std::nullopt, {}, clock) {}
+    services::LoginEnvironment environment(bool uiTesting) {
+        services::LoginEnvironment e;
+        e.openURL = [this](const QUrl& url) {
+            opened.append(url);
+            return opens;
+        };
+        e.region = [] { return QStringLiteral("DE"); };
+        e.preferredLanguages = [] { return QStringList{QStringLiteral("de")}; };
+        e.uiTesting = uiTesting;
+        return e;
+    }
+    bool opens = true;
+    QList<QUrl> opened;
+    services::LoginViewModel login;
+};
+
 // Everything the shell's QML reads, installed while the fixture lives.
 struct ShellFixture : NavigationFixture {
     ShellFixture()
         : context(navigation, clock, nullptr) {
         context.setServerURL(QStringLiteral("http://127.0.0.1:9"));
+        context.setLogin(&signIn.login);
         context.install();
     }
+    ~ShellFixture() { context.setLogin(nullptr); }
     kit::testing::KitFixture kit;
+    LoginFixture signIn{clock};
     ShellContext context;
 };
 

@@ -37,6 +37,12 @@ QString bodyFor(const QString& type) {
     if (type == u"JobDock"_s) {
         return u"JobDock { anchors.fill: parent; model: Shell.main.dock }"_s;
     }
+    if (type == u"LoginProviderButton"_s) {
+        return u"LoginProviderButton { provider: 'line' }"_s;
+    }
+    if (type.startsWith(u"Login"_s) && type != u"LoginLinkButton"_s) {
+        return type + u" { anchors.fill: parent; login: Shell.login }"_s;
+    }
     if (type == u"ShortcutMenu"_s) {
         return u"ShortcutMenu { menuName: 'go' }"_s;
     }
@@ -115,13 +121,13 @@ TEST(ShellQmlSmokeTest, RootViewFollowsTheSignedInState) {
         }
         return QString();
     };
-    EXPECT_TRUE(shown().startsWith(u"SignInPlaceholder"_s)) << shown().toStdString();
+    EXPECT_TRUE(shown().startsWith(u"LoginView"_s)) << shown().toStdString();
     shell.context.setSignedIn(true);
     qml.settle();
     EXPECT_TRUE(shown().startsWith(u"ContentView"_s)) << shown().toStdString();
     shell.context.setSignedIn(false);
     qml.settle();
-    EXPECT_TRUE(shown().startsWith(u"SignInPlaceholder"_s)) << shown().toStdString();
+    EXPECT_TRUE(shown().startsWith(u"LoginView"_s)) << shown().toStdString();
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

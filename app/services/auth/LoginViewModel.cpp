@@ -104,6 +104,20 @@ LoginViewModel::Content LoginViewModel::content() const {
     return Content::options;
 }
 
+QString LoginViewModel::page() const {
+    switch (content()) {
+    case Content::verificationSent:
+        return QStringLiteral("verificationSent");
+    case Content::emailForm:
+        return QStringLiteral("emailForm");
+    case Content::formOnly:
+        return QStringLiteral("formOnly");
+    case Content::options:
+        break;
+    }
+    return QStringLiteral("options");
+}
+
 QStringList LoginViewModel::providers() const {
     QStringList keys;
     for (SignInProvider provider : options().providers)

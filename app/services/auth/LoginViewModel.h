@@ -49,6 +49,8 @@ class LoginViewModel final : public QObject {
     Q_PROPERTY(bool isCustomServer READ isCustomServer NOTIFY serverChanged)
     Q_PROPERTY(bool showServerField READ showServerField NOTIFY showServerFieldChanged)
     Q_PROPERTY(Content content READ content NOTIFY contentChanged)
+    // The content's name for QML: "verificationSent", "emailForm", "formOnly" or "options".
+    Q_PROPERTY(QString page READ page NOTIFY contentChanged)
     Q_PROPERTY(QStringList providers READ providers NOTIFY contentChanged)
     Q_PROPERTY(bool showDivider READ showDivider NOTIFY contentChanged)
     Q_PROPERTY(bool showEmailButton READ showEmailButton NOTIFY contentChanged)
@@ -101,6 +103,7 @@ class LoginViewModel final : public QObject {
     Q_INVOKABLE bool canResetServer() const;
 
     Content content() const;
+    QString page() const;
     SignInOptions options() const;
     QStringList providers() const;
     bool showDivider() const { return options().divider; }

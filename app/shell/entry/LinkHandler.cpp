@@ -1,5 +1,6 @@
 #include "shell/entry/LinkHandler.h"
 
+#include "model/async/Launch.h"
 #include "model/core/Log.h"
 #include "shell/navigation/NavigationCoordinator.h"
 
@@ -80,7 +81,7 @@ void LinkHandler::handleIncomingURL(const QUrl& url) {
         return;
     case Kind::signInCallback:
         if (m_signIn) {
-            completeSignIn(url);
+            model::launch(this, completeSignIn(url), u"sign-in callback"_s);
         } else {
             // Accepted only while a web sign-in of this application is pending.
             model::logWarn(u"Ignoring a sign-in callback with no sign-in pending"_s, logSource);

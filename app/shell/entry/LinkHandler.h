@@ -17,8 +17,8 @@ class NavigationCoordinator;
 class LinkHandler : public QObject {
     Q_OBJECT
   public:
-    // Completes a web sign-in with its callback link; throws on failure. Installed by the sign-in
-    // flow while it has a web sign-in of its own pending; without one, callback links are dropped.
+    // Completes a web sign-in with its callback link; throws on failure. The sign-in flow acts on a
+    // link only while a web sign-in of its own is pending. Without a callback, links are dropped.
     using SignInCallback = std::function<QCoro::Task<void>(QUrl)>;
 
     explicit LinkHandler(NavigationCoordinator& navigation, QObject* parent = nullptr);

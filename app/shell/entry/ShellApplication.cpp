@@ -1,6 +1,7 @@
 #include "shell/entry/ShellApplication.h"
 
 #include "kit/KitServices.h"
+#include "services/auth/AuthService.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
@@ -53,6 +54,9 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     QCoro::waitFor(m_services->start()); // the sign-in restore, before the window shows
     m_services->setInstance(m_instance.get());
     m_links = std::make_unique<LinkHandler>(m_services->navigation());
+    // AuthService acts on a callback only while a web sign-in it started is pending.
+    services::AuthService& auth = m_services->auth();
+    m_links->setSignInCallback([&auth](QUrl url) { return auth.handleCallback(std::move(url)); });
     QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(), [this](const QUrl& url) {
         raiseWindow();
         if (!url.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "shell/entry/ShellContext.h"
 
-#include "shell/commands/ShortcutSpec.h"
+#include "shell/commands/ShortcutRow.h"
 #include "shell/navigation/NavigationCoordinator.h"
 
 #include <QDesktopServices>
@@ -15,7 +15,7 @@ namespace {
 
 ShellContext* g_installed = nullptr;
 
-QVariantMap rowMap(const ShortcutSpec& s) {
+QVariantMap rowMap(const ShortcutRow& s) {
     return {{u"id"_s, s.id},
             {u"title"_s, s.title},
             {u"sequence"_s, s.portableSequence()},
@@ -75,6 +75,14 @@ void ShellContext::setSignedIn(bool value) {
     }
 }
 
+void ShellContext::setLogin(QObject* login) {
+    if (m_login == login) {
+        return;
+    }
+    m_login = login;
+    Q_EMIT loginChanged();
+}
+
 void ShellContext::setServerURL(const QString& url) {
     if (m_serverURL != url) {
         m_serverURL = url;
@@ -85,7 +93,7 @@ void ShellContext::setServerURL(const QString& url) {
 QVariantList ShellContext::menuRows(const QString& menu) const {
     QVariantList out;
     if (const auto m = menuFromName(menu)) {
-        for (const ShortcutSpec* s : ShortcutSpec::forMenu(*m)) {
+        for (const ShortcutRow* s : ShortcutRow::forMenu(*m)) {
             out.append(rowMap(*s));
         }
     }
@@ -96,7 +104,7 @@ QVariantList ShellContext::overlayGroups() const {
     QVariantList out;
     for (ShortcutGroup g : allShortcutGroups) {
         QVariantList rows;
-        for (const ShortcutSpec* s : ShortcutSpec::forOverlayGroup(g)) {
+        for (const ShortcutRow* s : ShortcutRow::forOverlayGroup(g)) {
             rows.append(rowMap(*s));
         }
         out.append(QVariantMap{{u"title"_s, rawValue(g).toUpper()}, {u"rows"_s, rows}});
@@ -105,7 +113,7 @@ QVariantList ShellContext::overlayGroups() const {
 }
 
 QStringList ShellContext::keyCaps(const QString& shortcutId) const {
-    const ShortcutSpec* s = ShortcutSpec::lookup(shortcutId);
+    const ShortcutRow* s = ShortcutRow::lookup(shortcutId);
     return s ? s->keyCaps() : QStringList();
 }
 

@@ -2,10 +2,12 @@
 
 #include "shell/commands/ShortcutsOverlayState.h"
 #include "shell/main/MainViewModel.h"
+#include "shell/main/WorldSceneTexts.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "shell/updater/UpdaterService.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -29,6 +31,9 @@ class ShellContext : public QObject {
     // Null where no updater runs (tests of other screens).
     Q_PROPERTY(tarvik::shell::UpdaterService* updater READ updater NOTIFY updaterChanged)
     Q_PROPERTY(QString serverURL READ serverURL NOTIFY serverURLChanged)
+    Q_PROPERTY(tarvik::shell::WorldSceneTexts texts READ texts CONSTANT)
+    // The sign-in screen's view model (a LoginViewModel), made afresh for every signed-out showing.
+    Q_PROPERTY(QObject* login READ login NOTIFY loginChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -50,6 +55,9 @@ class ShellContext : public QObject {
     // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
     Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
     QString serverURL() const { return m_serverURL; }
+    static WorldSceneTexts texts() { return WorldSceneTexts::shared(); }
+    QObject* login() const { return m_login; }
+    void setLogin(QObject* login);
     void setServerURL(const QString& url);
 
     // The rows of one menu ("file", "view", "compose", "go", "help"), in table order: maps with
@@ -68,6 +76,7 @@ class ShellContext : public QObject {
     void signedInChanged();
     void serverURLChanged();
     void updaterChanged();
+    void loginChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -76,6 +85,7 @@ class ShellContext : public QObject {
     UpdaterService* m_updater = nullptr;
     bool m_signedIn = false;
     QString m_serverURL;
+    QPointer<QObject> m_login;
 };
 
 } // namespace tarvik::shell

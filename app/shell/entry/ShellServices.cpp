@@ -1,5 +1,6 @@
 #include "shell/entry/ShellServices.h"
 
+#include "api/APIService.h"
 #include "kit/KitServices.h"
 #include "kit/report/ContentReport.h"
 #include "kit/theme/Theme.h"
@@ -8,19 +9,29 @@
 #include "services/AppServices.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
+#include "services/auth/LoginViewModel.h"
+#include "services/auth/TokenStore.h"
+#include "services/live/UserStreamService.h"
+#include "shell/entry/AccentPublisher.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/SingleInstance.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "shell/updater/UpdaterService.h"
+#include "store/DataStore.h"
 #include "store/StoreServices.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 
 namespace tarvik::shell {
 
 ShellServices::ShellServices()
-    : m_services(std::make_unique<services::AppServices>())
-    , m_store(std::make_unique<store::StoreServices>(*m_services))
+    : ShellServices(std::make_unique<services::AppServices>(), QString()) {}
+
+ShellServices::ShellServices(std::unique_ptr<services::AppServices> appServices,
+                             const QString& cacheDirectory)
+    : m_services(std::move(appServices))
+    , m_store(std::make_unique<store::StoreServices>(*m_services, cacheDirectory))
     , m_connections(std::make_unique<QObject>()) {
     model::Clock& clock = m_services->clock();
     services::ServerConfig& config = m_services->serverConfig();
@@ -31,6 +42,11 @@ ShellServices::ShellServices()
         &m_network, [&config] { return config.activeServerURL(); }, &clock,
         [&api](kit::ContentReport report) { return kit::reportContent(api, std::move(report)); }});
     m_kit->install();
+    // The current world's theme becomes the active one; its accent is published for the share
+    // program.
+    kit::Theme* theme = &m_kit->theme();
+    m_store->store().setThemeApplier([theme](const std::optional<QString>& id) { theme->applyTheme(id); });
+    publishAccent(*theme, m_services->sharedSettings(), m_connections.get());
     // The window's appearance follows the stored setting, also when another program changes it.
     applyAppearance();
     QObject::connect(&m_services->sharedSettings(), &model::Settings::keyChanged, m_connections.get(),
@@ -71,18 +87,64 @@ ShellServices::ShellServices()
     };
     m_updater = std::make_unique<UpdaterService>(std::move(updater));
 
+    m_navigation->setUITesting(QCoreApplication::arguments().contains(QStringLiteral("-UITESTING")));
+    services::TokenStore& tokens = m_services->tokens();
+    m_navigation->setAccounts(
+        NavigationCoordinator::Accounts{[&config] {
+                                            std::vector<NavigationCoordinator::Account> out;
+                                            for (const services::ServerAccount& account : config.accounts()) {
+                                                out.push_back({account.url, account.userId});
+                                            }
+                                            return out;
+                                        },
+                                        [&config, &auth, &tokens](const QString& accountId) {
+                                            config.setActiveAccount(accountId);
+                                            auth.setCurrentUser(tokens.loadCachedUser(accountId));
+                                        },
+                                        services::ServerConfig::defaultServerURL()});
+
+    store::DataStore& store = m_store->store();
+    m_userStream = std::make_unique<services::live::UserStreamService>(
+        services::live::UserStreamService::Options{&api.environment(),
+                                                   &m_services->sharedSettings(),
+                                                   [&store] { return store.loadOrganizations(false); },
+                                                   &clock,
+                                                   {}});
+
     m_context = std::make_unique<ShellContext>(*m_navigation, clock, nullptr);
+    MainViewModel& main = *m_context->main();
+    main.attachStore(store);
+    services::live::UserStreamService* stream = m_userStream.get();
+    main.setHooks(MainViewModel::Hooks{[stream] { stream->start(); }, [stream] { stream->stop(); }});
+    QObject::connect(&config, &services::ServerConfig::activeAccountIdChanged, &main,
+                     &MainViewModel::activeAccountChanged);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &main,
+                     [&main](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             main.applicationBecameActive();
+                         } else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended) {
+                             main.applicationEnteredBackground();
+                         }
+                     });
     m_context->setUpdater(m_updater.get());
     m_context->setSignedIn(auth.isAuthenticated());
     m_context->setServerURL(config.activeServerURL());
-    QObject::connect(&auth, &services::AuthService::isAuthenticatedChanged, m_context.get(),
-                     [this, &auth] { m_context->setSignedIn(auth.isAuthenticated()); });
+    renewLogin();
+    QObject::connect(&auth, &services::AuthService::isAuthenticatedChanged, m_context.get(), [this, &auth] {
+        if (!auth.isAuthenticated()) {
+            renewLogin(); // before the sign-in screen shows again
+        }
+        m_context->setSignedIn(auth.isAuthenticated());
+    });
     QObject::connect(&config, &services::ServerConfig::activeServerURLChanged, m_context.get(),
                      [this, &config] { m_context->setServerURL(config.activeServerURL()); });
     m_context->install();
 }
 
-ShellServices::~ShellServices() = default;
+ShellServices::~ShellServices() {
+    m_context->setLogin(nullptr);
+    m_store->store().setThemeApplier({}); // the theme goes first
+}
 
 QCoro::Task<void> ShellServices::start() {
     co_await m_services->start();
@@ -91,6 +153,23 @@ QCoro::Task<void> ShellServices::start() {
 
 services::AuthService& ShellServices::auth() {
     return m_services->auth();
+}
+
+store::DataStore& ShellServices::store() {
+    return m_store->store();
+}
+
+void ShellServices::renewLogin() {
+    services::LoginEnvironment environment;
+    environment.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    environment.uiTesting = QCoreApplication::arguments().contains(QStringLiteral("-UITESTING"));
+    auto login = std::make_unique<services::LoginViewModel>(m_services->auth(), m_services->serverConfig(),
+                                                            std::move(environment), std::nullopt,
+                                                            std::function<void()>{}, m_services->clock());
+    m_context->setLogin(login.get());
+    // The one before may still be read by a screen in this turn: it goes with the next renewal.
+    m_previousLogin = std::move(m_login);
+    m_login = std::move(login);
 }
 
 void ShellServices::applyAppearance() {

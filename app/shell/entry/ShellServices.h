@@ -9,11 +9,16 @@
 namespace tarvik::services {
 class AppServices;
 class AuthService;
+class LoginViewModel;
+namespace live {
+class UserStreamService;
+}
 } // namespace tarvik::services
 
 namespace tarvik::store {
+class DataStore;
 class StoreServices;
-}
+} // namespace tarvik::store
 
 namespace tarvik::kit {
 class KitServices;
@@ -32,7 +37,10 @@ class UpdaterService;
 // application.
 class ShellServices {
   public:
+    // Over the user's own settings, keychain, clock, network and cache folder.
     ShellServices();
+    // Over the given parts and cache folder (the start-up benchmark's fixture).
+    ShellServices(std::unique_ptr<services::AppServices> services, const QString& cacheDirectory);
     ~ShellServices();
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
@@ -41,6 +49,7 @@ class ShellServices {
     QCoro::Task<void> start();
 
     services::AuthService& auth();
+    store::DataStore& store();
     NavigationCoordinator& navigation() { return *m_navigation; }
     ShellContext& context() { return *m_context; }
     UpdaterService& updater() { return *m_updater; }
@@ -52,6 +61,8 @@ class ShellServices {
 
   private:
     void applyAppearance();
+    // A fresh sign-in screen state for the next signed-out showing.
+    void renewLogin();
 
     std::unique_ptr<services::AppServices> m_services;
     std::unique_ptr<store::StoreServices> m_store;
@@ -59,8 +70,11 @@ class ShellServices {
     QNetworkAccessManager m_network;
     std::unique_ptr<kit::KitServices> m_kit;
     std::unique_ptr<NavigationCoordinator> m_navigation;
+    std::unique_ptr<services::live::UserStreamService> m_userStream;
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<ShellContext> m_context;
+    std::unique_ptr<services::LoginViewModel> m_previousLogin;
+    std::unique_ptr<services::LoginViewModel> m_login;
     SingleInstance* m_instance = nullptr;
 };
 

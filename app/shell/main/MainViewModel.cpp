@@ -1,18 +1,53 @@
 #include "shell/main/MainViewModel.h"
 
+#include "loomwork/SceneTree.h"
+#include "model/async/Launch.h"
+#include "model/core/Log.h"
+#include "model/core/Settings.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "store/DataStore.h"
 
+#include <QPointer>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::shell {
 
-MainViewModel::MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent)
+namespace {
+
+using Route = model::AppRoute;
+using RouteCase = model::AppRoute::Case;
+
+const QString viewSource = u"AdaptiveSplitView"_s;
+
+std::optional<QString> idOf(const std::optional<model::TKScene>& scene) {
+    return scene ? std::optional<QString>(scene->id) : std::nullopt;
+}
+
+// Runs `body` with the flag raised, lowering it again afterwards.
+template <class F> void whileRaised(bool& flag, F&& body) {
+    const bool before = flag;
+    flag = true;
+    body();
+    flag = before;
+}
+
+} // namespace
+
+MainViewModel::MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent,
+                             bool compact)
     : QObject(parent)
     , m_navigation(navigation)
-    , m_dock(navigation, clock) {
+    , m_dock(navigation, clock)
+    , m_compact(compact) {
     connect(&m_navigation, &NavigationCoordinator::shortcutEventChanged, this, [this] {
+        // Only the split layout handles the main view's shortcuts.
+        if (m_compact) {
+            return;
+        }
         if (const auto& event = m_navigation.shortcutEvent()) {
             handleShortcutIntent(event->intent);
         }
@@ -21,24 +56,517 @@ MainViewModel::MainViewModel(NavigationCoordinator& navigation, model::Clock& cl
 
 MainViewModel::~MainViewModel() = default;
 
-void MainViewModel::setWorld(const QString& worldId, const QStringList& sceneIds) {
-    if (m_worldId == worldId && m_scenes == sceneIds) {
+void MainViewModel::attachStore(store::DataStore& store) {
+    m_store = &store;
+    connect(&store, &store::DataStore::revisionChanged, this, &MainViewModel::onStoreChanged);
+    connect(&store, &store::DataStore::isLoadingChanged, this, &MainViewModel::onStoreChanged);
+    connect(&m_navigation.appDefaults(), &model::Settings::keyChanged, this, [this](const QString& key) {
+        if (key == selectedOrgIdKey) {
+            onSelectedOrgIdChanged();
+        }
+    });
+    connect(&m_navigation, &NavigationCoordinator::pendingRoutesChanged, this,
+            &MainViewModel::onPendingRoutes);
+    m_storedOrgId = m_navigation.appDefaults().text(selectedOrgIdKey);
+    m_lastWorlds = liveWorlds();
+    m_lastNoWorld = accountHasNoWorld();
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------------
+
+void MainViewModel::viewShown() {
+    m_shown = true;
+    if (!m_store) {
+        if (m_hooks.startStream) {
+            m_hooks.startStream();
+        }
         return;
     }
-    m_worldId = worldId;
+    // A new view starts from nothing but what is stored.
+    m_splitDetailPath.clear();
+    m_splitDetailPathSceneId.reset();
+    m_compactPath.clear();
+    m_columns = Columns::all;
+    m_previousNonDetail = Columns::all;
+    m_showingCreateWorld = false;
+    m_storedOrgId = m_navigation.appDefaults().text(selectedOrgIdKey);
+    restoreSelection();
+    m_lastWorlds = liveWorlds();
+    m_lastFirstSceneId = firstSceneIdOfSelectedWorld();
+    m_lastNoWorld = accountHasNoWorld();
+    publishSelection();
+    Q_EMIT pathsChanged();
+    Q_EMIT columnVisibilityChanged();
+    Q_EMIT showingCreateWorldChanged();
+    Q_EMIT worldsChanged();
+    model::launch(this, launchWork(), u"main view launch"_s);
+}
+
+void MainViewModel::viewHidden() {
+    if (!m_shown) {
+        return;
+    }
+    m_shown = false;
+    if (m_hooks.stopStream) {
+        m_hooks.stopStream();
+    }
+}
+
+void MainViewModel::applicationBecameActive() {
+    if (!m_shown) {
+        return;
+    }
+    if (m_store) {
+        model::launch(this, m_store->refreshOnForeground(false), u"foreground refresh"_s);
+    }
+    if (m_hooks.startStream) {
+        m_hooks.startStream();
+    }
+}
+
+void MainViewModel::applicationEnteredBackground() {
+    if (m_shown && m_hooks.stopStream) {
+        m_hooks.stopStream();
+    }
+}
+
+void MainViewModel::activeAccountChanged() {
+    if (m_shown && m_hooks.startStream) {
+        m_hooks.startStream();
+    }
+}
+
+QCoro::Task<void> MainViewModel::launchWork() {
+    if (!m_storedOrgId && m_org) {
+        m_navigation.appDefaults().setText(selectedOrgIdKey, m_org->id);
+    }
+    if (m_hooks.startStream) {
+        m_hooks.startStream();
+    }
+    if (m_store && m_store->rootScenes().empty()) {
+        co_await m_store->loadOrganizations(false);
+    }
+}
+
+void MainViewModel::restoreSelection() {
+    const auto routes = m_navigation.restoredLaunchRoutes();
+    if (!routes) {
+        m_org = initialWorld(m_navigation.appDefaults().text(selectedOrgIdKey));
+        m_scene = firstScene(m_org);
+        m_store->setCurrentOrganization(m_org);
+        return;
+    }
+    const NavigationCoordinator::RouteSummary summary = NavigationCoordinator::routeSummary(*routes);
+    const std::optional<model::TKScene> world = initialWorld(summary.organizationId);
+    std::optional<model::TKScene> restored;
+    std::optional<Route> jobRoute = summary.jobRoute;
+    if (summary.organizationId && (!world || world->id != *summary.organizationId)) {
+        jobRoute.reset(); // the stored world is gone: so are its scene and job
+    } else {
+        restored = NavigationCoordinator::knownChildScene(summary.sceneId, *m_store);
+    }
+    m_org = world;
+    m_scene = restored ? restored : firstScene(world);
+    if (jobRoute && jobRoute->kind == RouteCase::jobDetail) {
+        if (!m_navigation.hasRestoredLaunchDock()) {
+            m_navigation.setHasRestoredLaunchDock(true);
+            model::logInfo(u"[Dock] restore launch route → dock job "_s + jobRoute->jobId, viewSource);
+            m_navigation.setPendingDockedJob(
+                NavigationCoordinator::DockedJobRequest{jobRoute->sceneId, jobRoute->jobId});
+        }
+    } else if (jobRoute) {
+        m_splitDetailPath.push_back(*jobRoute);
+    }
+    m_store->setCurrentOrganization(world);
+    m_store->setCurrentScene(restored);
+}
+
+// --- store reads -------------------------------------------------------------------------------------
+
+std::vector<model::TKScene> MainViewModel::liveWorlds() const {
+    return m_store ? m_store->worlds(false) : std::vector<model::TKScene>{};
+}
+
+std::optional<model::TKScene> MainViewModel::firstScene(const std::optional<model::TKScene>& world) const {
+    if (!world || !m_store) {
+        return std::nullopt;
+    }
+    const auto& scenes = m_store->scenesInWorld(world->id, false);
+    if (scenes.empty()) {
+        return std::nullopt;
+    }
+    return scenes.front();
+}
+
+std::optional<model::TKScene> MainViewModel::initialWorld(const std::optional<QString>& storedId) const {
+    if (storedId) {
+        const std::optional<model::TKScene> stored = m_store->scene(*storedId);
+        if (stored && !stored->parentId && !stored->isArchived) {
+            return stored;
+        }
+    }
+    const auto& worlds = m_store->worlds(false);
+    if (worlds.empty()) {
+        return std::nullopt;
+    }
+    return worlds.front();
+}
+
+std::optional<QString> MainViewModel::firstSceneIdOfSelectedWorld() const {
+    return idOf(firstScene(m_org));
+}
+
+bool MainViewModel::accountHasNoWorld() const {
+    return m_store && m_store->worlds(false).empty() && !m_store->isLoading();
+}
+
+void MainViewModel::refreshShortcutScenes() {
+    if (!m_store) {
+        return; // setWorld() gives them
+    }
+    QStringList ids;
+    if (m_org) {
+        for (const model::TKScene& scene : m_store->scenesInWorld(m_org->id, false)) {
+            ids.append(scene.id);
+        }
+    }
+    m_scenes = ids;
+}
+
+void MainViewModel::publishSelection() {
+    refreshShortcutScenes();
+    m_dock.setSelectedScene(selectedSceneId(), selectedWorldId());
+    Q_EMIT selectionChanged();
+}
+
+void MainViewModel::markArrivalsSeen(const QString& worldId) {
+    if (!m_store) {
+        return;
+    }
+    const auto& arrivals = m_store->arrivals();
+    const bool any = std::any_of(arrivals.begin(), arrivals.end(),
+                                 [&](const api::Arrival& a) { return a.worldId == worldId; });
+    if (any) {
+        model::launch(this, m_store->markArrivalSeen(worldId), u"arrivals seen"_s);
+    }
+}
+
+void MainViewModel::saveRoute(const QString& worldId, const std::optional<QString>& sceneId) {
+    m_navigation.saveRouteRecord(worldId, sceneId, std::nullopt);
+}
+
+// --- selection ---------------------------------------------------------------------------------------
+
+void MainViewModel::setWorld(const QString& worldId, const QStringList& sceneIds) {
+    if (selectedWorldId() == worldId && m_scenes == sceneIds) {
+        return;
+    }
+    model::TKScene world;
+    world.id = worldId;
+    m_org = world;
     m_scenes = sceneIds;
-    m_dock.setSelectedScene(m_sceneId, m_worldId);
+    m_dock.setSelectedScene(selectedSceneId(), selectedWorldId());
     Q_EMIT selectionChanged();
 }
 
 void MainViewModel::setSelectedSceneId(const std::optional<QString>& sceneId) {
-    if (m_sceneId == sceneId) {
+    if (!sceneId) {
+        setSelectedScene(std::nullopt);
         return;
     }
-    m_sceneId = sceneId;
-    m_dock.setSelectedScene(m_sceneId, m_worldId);
-    Q_EMIT selectionChanged();
+    if (m_store) {
+        if (const auto scene = m_store->scene(*sceneId)) {
+            setSelectedScene(scene);
+        }
+        return;
+    }
+    model::TKScene scene;
+    scene.id = *sceneId;
+    if (m_org) {
+        scene.parentId = m_org->id;
+    }
+    setSelectedScene(scene);
 }
+
+void MainViewModel::selectWorld(const QString& worldId) {
+    if (!m_store) {
+        return;
+    }
+    const auto world = m_store->scene(worldId);
+    if (world && !world->parentId) {
+        setSelectedOrg(world);
+    }
+}
+
+void MainViewModel::setSelectedOrg(const std::optional<model::TKScene>& world) {
+    if (m_org == world) {
+        if (world && (world->name != m_org->name || world->iconName != m_org->iconName)) {
+            m_org = world; // a fresh copy of the same world
+            publishSelection();
+        }
+        return;
+    }
+    const std::optional<model::TKScene> old = m_org;
+    m_org = world;
+    onSelectedOrgChanged(old);
+}
+
+void MainViewModel::setSelectedScene(const std::optional<model::TKScene>& scene) {
+    if (m_scene == scene) {
+        return;
+    }
+    m_scene = scene;
+    onSelectedSceneChanged();
+}
+
+void MainViewModel::setShowingCreateWorld(bool value) {
+    if (m_showingCreateWorld != value) {
+        m_showingCreateWorld = value;
+        Q_EMIT showingCreateWorldChanged();
+    }
+}
+
+// --- handlers ------------------------------------------------------------------------------------------
+
+void MainViewModel::onStoreChanged() {
+    if (!m_store || !m_shown) {
+        return;
+    }
+    if (const bool noWorld = accountHasNoWorld(); noWorld != m_lastNoWorld) {
+        m_lastNoWorld = noWorld;
+        Q_EMIT worldsChanged();
+    }
+    std::vector<model::TKScene> worlds = liveWorlds();
+    if (worlds != m_lastWorlds) {
+        m_lastWorlds = worlds;
+        if (!m_org) {
+            if (!worlds.empty()) {
+                setSelectedOrg(worlds.front());
+            }
+        } else {
+            const auto found = std::find_if(worlds.begin(), worlds.end(),
+                                            [this](const model::TKScene& w) { return w.id == m_org->id; });
+            if (found != worlds.end()) {
+                whileRaised(m_handlingDeepLink, [&] { setSelectedOrg(*found); });
+            } else {
+                setSelectedOrg(worlds.empty() ? std::nullopt : std::optional<model::TKScene>(worlds.front()));
+            }
+        }
+    }
+    checkFirstScene(); // the selected world's scene list arrived or changed
+    // Records and the shortcut list follow the store without changing the selection.
+    if (m_scene && m_store) {
+        if (const auto fresh = m_store->scene(m_scene->id); fresh && *fresh == *m_scene) {
+            m_scene = fresh;
+        }
+    }
+    publishSelection();
+}
+
+void MainViewModel::onSelectedOrgChanged(const std::optional<model::TKScene>& old) {
+    const std::optional<model::TKScene> world = m_org;
+    const std::optional<QString> sceneWorld =
+        m_scene ? std::optional<QString>(m_scene->worldId()) : std::nullopt;
+    const bool sceneInWorld = sceneWorld == idOf(world);
+    const bool idChanged = idOf(old) != idOf(world);
+    bool sceneChanged = false;
+    if (idChanged && !m_handlingDeepLink && !sceneInWorld) {
+        const std::optional<model::TKScene> next = m_compact ? std::nullopt : firstScene(world);
+        sceneChanged = !(next == m_scene);
+        m_scene = next;
+        m_compactPath.clear();
+        m_splitDetailPath.clear();
+        Q_EMIT pathsChanged();
+    }
+    if (m_store) {
+        m_store->setCurrentOrganization(world);
+    }
+    if (idChanged && world) {
+        markArrivalsSeen(world->id);
+    }
+    if (world && !m_handlingDeepLink) {
+        saveRoute(world->id, sceneInWorld ? idOf(m_scene) : std::nullopt);
+    }
+    if (m_storedOrgId != idOf(world)) {
+        m_storedOrgId = idOf(world);
+        if (world) {
+            m_navigation.appDefaults().setText(selectedOrgIdKey, world->id);
+        } else {
+            m_navigation.appDefaults().remove(selectedOrgIdKey);
+        }
+    }
+    publishSelection();
+    if (sceneChanged) {
+        onSelectedSceneChanged();
+    }
+    checkFirstScene();
+}
+
+void MainViewModel::checkFirstScene() {
+    const std::optional<QString> first = firstSceneIdOfSelectedWorld();
+    if (first == m_lastFirstSceneId) {
+        return;
+    }
+    m_lastFirstSceneId = first;
+    if (!m_compact && !m_handlingDeepLink && !m_scene) {
+        setSelectedScene(firstScene(m_org));
+    }
+}
+
+void MainViewModel::onSelectedOrgIdChanged() {
+    const std::optional<QString> id = m_navigation.appDefaults().text(selectedOrgIdKey);
+    if (id == m_storedOrgId || !m_shown) {
+        m_storedOrgId = id;
+        return;
+    }
+    m_storedOrgId = id;
+    if (!id || (m_org && m_org->id == *id) || !m_store) {
+        return;
+    }
+    const auto& worlds = m_store->worlds(false);
+    const auto found =
+        std::find_if(worlds.begin(), worlds.end(), [&](const model::TKScene& w) { return w.id == *id; });
+    if (found != worlds.end()) {
+        setSelectedOrg(*found);
+    }
+}
+
+void MainViewModel::onSelectedSceneChanged() {
+    const std::optional<model::TKScene> scene = m_scene;
+    if (!m_handlingDeepLink && !m_compact && m_splitDetailPathSceneId != idOf(scene)) {
+        m_splitDetailPath.clear();
+        m_splitDetailPathSceneId.reset();
+        Q_EMIT pathsChanged();
+    }
+    if (!scene && m_columns == Columns::detailOnly) {
+        setColumnVisibility(m_previousNonDetail == Columns::detailOnly ? Columns::all : m_previousNonDetail);
+    }
+    if (m_store) {
+        m_store->setCurrentScene(scene);
+        if (scene) {
+            const auto& arrivals = m_store->arrivals();
+            const bool announced = std::any_of(arrivals.begin(), arrivals.end(),
+                                               [&](const api::Arrival& a) { return a.sceneId == scene->id; });
+            if (announced) {
+                markArrivalsSeen(scene->worldId());
+            }
+        }
+        if (!m_handlingDeepLink) {
+            if (scene) {
+                saveRoute(scene->worldId(), scene->id);
+            } else if (m_org) {
+                saveRoute(m_org->id, std::nullopt);
+            }
+        }
+    }
+    publishSelection();
+}
+
+void MainViewModel::onPendingRoutes() {
+    const auto& routes = m_navigation.pendingRoutes();
+    if (!routes || !m_store || !m_shown) {
+        return;
+    }
+    model::launch(this, resolveAndApply(*routes), u"route resolution"_s);
+}
+
+QCoro::Task<void> MainViewModel::resolveAndApply(std::vector<model::AppRoute> routes) {
+    const QPointer<MainViewModel> self(this);
+    auto resolving = m_navigation.resolveRoutes(std::move(routes), *m_store);
+    const auto resolved = co_await resolving;
+    if (!self || !resolved) {
+        co_return;
+    }
+    whileRaised(m_handlingDeepLink, [&] {
+        applyResolvedRoute(Resolved{resolved->organization, resolved->scene, resolved->jobRoute});
+    });
+}
+
+void MainViewModel::applyResolvedRoute(const Resolved& route) {
+    setSelectedOrg(route.organization);
+    m_compactPath.clear();
+    m_splitDetailPath.clear();
+    if (m_compact) {
+        setSelectedScene(route.scene);
+        if (route.scene && m_store) {
+            const std::vector<model::TKScene> listed = m_store->listedScenes(route.organization.id);
+            for (const model::TKScene& ancestor : loomwork::SceneTree::ancestors(route.scene->id, listed)) {
+                m_compactPath.push_back(Route::sceneDetail(ancestor.id));
+            }
+            m_compactPath.push_back(Route::sceneDetail(route.scene->id));
+        }
+        if (route.jobRoute) {
+            m_compactPath.push_back(*route.jobRoute);
+        }
+        Q_EMIT pathsChanged();
+        return;
+    }
+    const std::optional<model::TKScene> scene = route.scene ? route.scene : firstScene(route.organization);
+    setSelectedScene(scene);
+    if (!route.jobRoute) {
+        m_navigation.setPendingDockedJob(std::nullopt);
+        m_splitDetailPathSceneId.reset();
+    } else if (route.jobRoute->kind == RouteCase::jobDetail) {
+        model::logInfo(u"[Dock] deep link → dock job "_s + route.jobRoute->jobId, viewSource);
+        m_navigation.setPendingDockedJob(
+            NavigationCoordinator::DockedJobRequest{route.jobRoute->sceneId, route.jobRoute->jobId});
+        m_splitDetailPathSceneId.reset();
+    } else {
+        m_splitDetailPath.push_back(*route.jobRoute);
+        m_splitDetailPathSceneId = idOf(scene);
+    }
+    Q_EMIT pathsChanged();
+}
+
+// --- paths and columns -------------------------------------------------------------------------------
+
+void MainViewModel::setSplitDetailPath(std::vector<model::AppRoute> path) {
+    m_splitDetailPath = std::move(path);
+    Q_EMIT pathsChanged();
+}
+
+void MainViewModel::setCompactPath(std::vector<model::AppRoute> path) {
+    const std::size_t before = m_compactPath.size();
+    m_compactPath = std::move(path);
+    Q_EMIT pathsChanged();
+    if (m_compactPath.size() != before && m_compact && !m_handlingDeepLink && m_compactPath.empty() &&
+        m_scene) {
+        setSelectedScene(std::nullopt); // back at the scene list
+    }
+}
+
+void MainViewModel::adoptPushedScene(const QString& sceneId) {
+    if (!m_store) {
+        return;
+    }
+    const auto scene = m_store->scene(sceneId);
+    if (!scene || (m_scene && m_scene->id == sceneId)) {
+        return;
+    }
+    setSelectedScene(scene);
+}
+
+void MainViewModel::setColumnVisibility(Columns value) {
+    if (m_columns == value) {
+        return;
+    }
+    m_columns = value;
+    if (value != Columns::detailOnly) {
+        m_previousNonDetail = value == Columns::automatic ? Columns::all : value;
+    }
+    Q_EMIT columnVisibilityChanged();
+}
+
+void MainViewModel::toggleFocusMode() {
+    if (m_columns == Columns::detailOnly) {
+        setColumnVisibility(m_previousNonDetail == Columns::detailOnly ? Columns::all : m_previousNonDetail);
+        return;
+    }
+    m_previousNonDetail = m_columns == Columns::automatic ? Columns::all : m_columns;
+    setColumnVisibility(Columns::detailOnly);
+}
+
+// --- keyboard intents ----------------------------------------------------------------------------------
 
 void MainViewModel::handleShortcutIntent(const ShortcutIntent& intent) {
     using K = ShortcutIntent::Kind;
@@ -70,8 +598,9 @@ void MainViewModel::handleShortcutIntent(const ShortcutIntent& intent) {
         }
         return;
     case K::refresh:
-        if (m_refresh) {
-            m_refresh();
+        // A forced reload of the world list and the selected world, not awaited.
+        if (m_store) {
+            model::launch(this, m_store->refreshOnForeground(true), u"refresh"_s);
         }
         return;
     case K::toggleShortcutsOverlay:
@@ -87,7 +616,7 @@ void MainViewModel::cycle(int step) {
         return;
     }
     const qsizetype count = m_scenes.size();
-    const qsizetype p = m_sceneId ? m_scenes.indexOf(*m_sceneId) : -1;
+    const qsizetype p = m_scene ? m_scenes.indexOf(m_scene->id) : -1;
     if (p < 0) {
         // Nothing (or a scene of another list) selected: forward starts at the first scene,
         // backward at the last.
@@ -98,7 +627,7 @@ void MainViewModel::cycle(int step) {
 }
 
 void MainViewModel::newJob() {
-    if (m_sceneId) {
+    if (m_scene) {
         m_navigation.setNewJobRequest(QUuid::createUuid());
         return;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "model/assets/AppRoute.h"
+#include "model/workspace/TKScene.h"
 #include "shell/main/JobDockModel.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,9 +12,13 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tarvik::model {
 class Clock;
+}
+namespace tarvik::store {
+class DataStore;
 }
 
 namespace tarvik::shell {
@@ -19,54 +26,175 @@ namespace tarvik::shell {
 class NavigationCoordinator;
 struct ShortcutIntent;
 
-// The main split view's state and its keyboard intents: the selected world and scene, the scenes
-// the scene shortcuts count, the job dock, and what each shortcut of the main view does. Main
-// thread.
+// The main view's state: the selected world and scene, the navigation paths of its two layouts, the
+// split view's column visibility, the job dock, and what each shortcut of the main view does. With
+// a store attached it keeps the selection, the paths, the persisted route and the store's current
+// world and scene consistent (one handler per watched value, run only when that value changes),
+// restores the launch route when the view is shown and applies the routes the coordinator resolves.
+// Main thread.
 class MainViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the application")
     Q_PROPERTY(QString selectedWorldId READ selectedWorldId NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedWorldName READ selectedWorldName NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasWorld READ hasWorld NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedSceneId READ selectedSceneText NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedSceneName READ selectedSceneName NOTIFY selectionChanged)
+    Q_PROPERTY(bool accountHasNoWorld READ accountHasNoWorld NOTIFY worldsChanged)
+    Q_PROPERTY(bool sidebarHidden READ sidebarHidden NOTIFY columnVisibilityChanged)
+    Q_PROPERTY(bool showingCreateWorld READ showingCreateWorld WRITE setShowingCreateWorld NOTIFY
+                   showingCreateWorldChanged)
+    Q_PROPERTY(bool compact READ compact CONSTANT)
+    Q_PROPERTY(int compactDepth READ compactDepth NOTIFY pathsChanged)
     Q_PROPERTY(tarvik::shell::JobDockModel* dock READ dock CONSTANT)
 
   public:
-    MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent = nullptr);
+    // The split view's column visibility.
+    enum class Columns { automatic, all, doubleColumn, detailOnly };
+
+    // Application settings key of the selected world, shared with the menu-bar panel.
+    static constexpr QLatin1String selectedOrgIdKey{"tarvik_selected_org_id"};
+
+    // What the main view starts and stops outside itself.
+    struct Hooks {
+        std::function<void()> startStream; // the account's event stream (no effect when it runs)
+        std::function<void()> stopStream;
+    };
+
+    // `compact` picks the single-stack layout (the application always uses the split one).
+    MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent = nullptr,
+                  bool compact = false);
     ~MainViewModel() override;
 
     JobDockModel* dock() { return &m_dock; }
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    // The world shown and its scenes in the order the shortcuts count them (archived ones left out).
+    // The store the selection follows. Without one, setWorld() gives the world and its scenes.
+    void attachStore(store::DataStore& store);
+    store::DataStore* store() const { return m_store; }
+
+    // --- lifecycle (the content view calls these) ----------------------------------------------
+    // The view is made: the selection is restored (launch route, else the stored world, else the
+    // first world) and the launch work runs (stored world id, event stream, world list).
+    Q_INVOKABLE void viewShown();
+    Q_INVOKABLE void viewHidden();
+    bool isShown() const { return m_shown; }
+    void applicationBecameActive();
+    void applicationEnteredBackground();
+    void activeAccountChanged();
+
+    // --- selection ------------------------------------------------------------------------------
+    // Without a store: the world shown and its scenes in the order the shortcuts count them.
     void setWorld(const QString& worldId, const QStringList& sceneIds);
-    QString selectedWorldId() const { return m_worldId; }
+    const std::optional<model::TKScene>& selectedOrg() const { return m_org; }
+    const std::optional<model::TKScene>& selectedScene() const { return m_scene; }
+    void setSelectedOrg(const std::optional<model::TKScene>& world);
+    void setSelectedScene(const std::optional<model::TKScene>& scene);
+    QString selectedWorldId() const { return m_org ? m_org->id : QString(); }
+    QString selectedWorldName() const { return m_org ? m_org->name : QString(); }
+    bool hasWorld() const { return m_org.has_value(); }
     const QStringList& shortcutScenes() const { return m_scenes; }
-    const std::optional<QString>& selectedSceneId() const { return m_sceneId; }
+    std::optional<QString> selectedSceneId() const {
+        return m_scene ? std::optional<QString>(m_scene->id) : std::nullopt;
+    }
     void setSelectedSceneId(const std::optional<QString>& sceneId);
     Q_INVOKABLE void selectScene(const QString& sceneId) {
         setSelectedSceneId(sceneId.isEmpty() ? std::nullopt : std::optional<QString>(sceneId));
     }
+    // A world of the store by id (nothing for an unknown id).
+    Q_INVOKABLE void selectWorld(const QString& worldId);
+    // The created-world sheet reports its world.
+    void selectCreatedWorld(const model::TKScene& world) { setSelectedOrg(world); }
 
-    // Forced reload of the world list and the selected world (the store's, when it is there).
-    void setRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+    // The account has no world: none that is not archived, and the store is not loading.
+    bool accountHasNoWorld() const;
+    bool showingCreateWorld() const { return m_showingCreateWorld; }
+    void setShowingCreateWorld(bool value);
+
+    // --- paths and columns ----------------------------------------------------------------------
+    bool compact() const { return m_compact; }
+    const std::vector<model::AppRoute>& splitDetailPath() const { return m_splitDetailPath; }
+    const std::optional<QString>& splitDetailPathSceneId() const { return m_splitDetailPathSceneId; }
+    void setSplitDetailPath(std::vector<model::AppRoute> path);
+    const std::vector<model::AppRoute>& compactPath() const { return m_compactPath; }
+    void setCompactPath(std::vector<model::AppRoute> path);
+    int compactDepth() const { return static_cast<int>(m_compactPath.size()); }
+    // A pushed scene page of the compact stack is shown.
+    Q_INVOKABLE void adoptPushedScene(const QString& sceneId);
+    Columns columnVisibility() const { return m_columns; }
+    Columns previousNonDetailVisibility() const { return m_previousNonDetail; }
+    void setColumnVisibility(Columns value);
+    bool sidebarHidden() const { return m_columns == Columns::detailOnly; }
+    // The scene page's focus mode: hides the sidebar, or brings the columns back as they were.
+    Q_INVOKABLE void toggleFocusMode();
+
+    // Applies a route the coordinator resolved: selection, paths and the dock request.
+    struct Resolved {
+        model::TKScene organization;
+        std::optional<model::TKScene> scene;
+        std::optional<model::AppRoute> jobRoute;
+    };
+    void applyResolvedRoute(const Resolved& route);
 
     void handleShortcutIntent(const ShortcutIntent& intent);
 
   Q_SIGNALS:
     void selectionChanged();
+    void worldsChanged();
+    void pathsChanged();
+    void columnVisibilityChanged();
+    void showingCreateWorldChanged();
     // Close the window (the close shortcut with no job docked).
     void closeWindowRequested();
 
   private:
-    QString selectedSceneText() const { return m_sceneId.value_or(QString()); }
+    QString selectedSceneText() const { return m_scene ? m_scene->id : QString(); }
+    QString selectedSceneName() const { return m_scene ? m_scene->name : QString(); }
     void cycle(int step);
     void newJob();
+    std::optional<model::TKScene> firstScene(const std::optional<model::TKScene>& world) const;
+    std::optional<model::TKScene> initialWorld(const std::optional<QString>& storedId) const;
+    std::vector<model::TKScene> liveWorlds() const;
+    std::optional<QString> firstSceneIdOfSelectedWorld() const;
+    void restoreSelection();
+    void refreshShortcutScenes();
+    void publishSelection();
+    void markArrivalsSeen(const QString& worldId);
+    void saveRoute(const QString& worldId, const std::optional<QString>& sceneId);
+    // The handlers, one per watched value.
+    void onStoreChanged();
+    void onSelectedOrgChanged(const std::optional<model::TKScene>& old);
+    void onSelectedOrgIdChanged();
+    void onSelectedSceneChanged();
+    void checkFirstScene();
+    void onPendingRoutes();
+    QCoro::Task<void> resolveAndApply(std::vector<model::AppRoute> routes);
+    QCoro::Task<void> launchWork();
 
     NavigationCoordinator& m_navigation;
     JobDockModel m_dock;
-    QString m_worldId;
+    store::DataStore* m_store = nullptr;
+    Hooks m_hooks;
+    const bool m_compact;
+    bool m_shown = false;
+    bool m_handlingDeepLink = false;
+    bool m_showingCreateWorld = false;
+
+    std::optional<model::TKScene> m_org;
+    std::optional<model::TKScene> m_scene;
     QStringList m_scenes;
-    std::optional<QString> m_sceneId;
-    std::function<void()> m_refresh;
+    std::vector<model::AppRoute> m_splitDetailPath;
+    std::optional<QString> m_splitDetailPathSceneId;
+    std::vector<model::AppRoute> m_compactPath;
+    Columns m_columns = Columns::all;
+    Columns m_previousNonDetail = Columns::all;
+    std::optional<QString> m_storedOrgId; // last seen value of selectedOrgIdKey
+
+    // Last values of what the handlers watch in the store.
+    std::vector<model::TKScene> m_lastWorlds;
+    std::optional<QString> m_lastFirstSceneId;
+    bool m_lastNoWorld = false;
 };
 
 } // namespace tarvik::shell

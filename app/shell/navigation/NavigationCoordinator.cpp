@@ -258,15 +258,15 @@ bool NavigationCoordinator::dockShowsRail() const {
 
 // --- shortcuts ----------------------------------------------------------------------------------
 
-void NavigationCoordinator::publishShortcut(const ShortcutSpec& spec) {
-    m_shortcutEvent = ShortcutEvent{QUuid::createUuid(), spec.id, spec.intent};
+void NavigationCoordinator::publishShortcut(const ShortcutRow& row) {
+    m_shortcutEvent = ShortcutEvent{QUuid::createUuid(), row.id, row.intent};
     ++m_shortcutSerial;
     Q_EMIT shortcutEventChanged();
 }
 
 void NavigationCoordinator::publishShortcut(const QString& shortcutId) {
-    if (const ShortcutSpec* spec = ShortcutSpec::lookup(shortcutId)) {
-        publishShortcut(*spec);
+    if (const ShortcutRow* row = ShortcutRow::lookup(shortcutId)) {
+        publishShortcut(*row);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/assets/AppRoute.h"
-#include "shell/commands/ShortcutSpec.h"
+#include "model/workspace/TKScene.h"
+#include "shell/commands/ShortcutRow.h"
 #include "shell/navigation/PersistedRouteState.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -19,6 +21,10 @@ namespace tarvik::model {
 class Clock;
 class Settings;
 } // namespace tarvik::model
+
+namespace tarvik::store {
+class DataStore;
+}
 
 namespace tarvik::shell {
 
@@ -75,6 +81,33 @@ class NavigationCoordinator : public QObject {
     struct Identity {
         std::function<std::optional<QString>()> userId;
         std::function<std::optional<QString>()> accountId;
+    };
+    // The signed-in accounts, for restoring a route saved under another one.
+    struct Account {
+        QString url; // empty for the built-in server
+        QString userId;
+        QString id() const { return url + QLatin1Char('|') + userId; }
+    };
+    struct Accounts {
+        std::function<std::vector<Account>()> list;
+        // Makes the account active and its cached user (or none) the current user.
+        std::function<void(const QString& accountId)> switchTo;
+        QString defaultServerURL;
+    };
+
+    // The last world, scene and job route of a route list (each may be absent).
+    struct RouteSummary {
+        std::optional<QString> organizationId;
+        std::optional<QString> sceneId;
+        std::optional<model::AppRoute> jobRoute;
+        bool operator==(const RouteSummary&) const = default;
+    };
+    // A route list matched against the store's records.
+    struct ResolvedRoute {
+        model::TKScene organization;
+        std::optional<model::TKScene> scene;
+        std::optional<model::AppRoute> jobRoute;
+        std::vector<model::AppRoute> allRoutes;
     };
 
     // `appDefaults` holds the persisted route (the application's own settings file).
@@ -133,7 +166,7 @@ class NavigationCoordinator : public QObject {
     // --- shortcuts ------------------------------------------------------------------------------
     const std::optional<ShortcutEvent>& shortcutEvent() const { return m_shortcutEvent; }
     // Publishes a new event with a fresh id for the row.
-    void publishShortcut(const ShortcutSpec& spec);
+    void publishShortcut(const ShortcutRow& row);
     Q_INVOKABLE void publishShortcut(const QString& shortcutId);
     bool showingShortcutsOverlay() const { return m_showingShortcutsOverlay; }
     void setShowingShortcutsOverlay(bool value);
@@ -142,12 +175,28 @@ class NavigationCoordinator : public QObject {
     bool persistedRouteHasJob() const;
     bool persistedJobMatches(const QString& jobId) const;
     bool persistedSceneMatches(const QString& sceneId) const;
-    // Saves world, scene and job of the list (first of each kind) as the persisted route.
+    // Saves world, scene and job of the list (the last of each kind) as the persisted route.
     void persistRoute(const std::vector<model::AppRoute>& routes);
     void saveRouteRecord(const QString& organizationId, const std::optional<QString>& sceneId,
                          const std::optional<QString>& jobId);
     // The stored record, or nothing when none is stored or it does not decode.
     std::optional<PersistedRouteState> persistedRoute() const;
+
+    // --- launch restore and resolution ----------------------------------------------------------
+    void setAccounts(Accounts accounts) { m_accounts = std::move(accounts); }
+    // An interface-test run restores no route.
+    void setUITesting(bool value) { m_uiTesting = value; }
+    // The route list to show at launch, from the stored record; may switch the active account to
+    // the one the record was saved under. Nothing when no record may be restored.
+    std::optional<std::vector<model::AppRoute>> restoredLaunchRoutes();
+    static RouteSummary routeSummary(const std::vector<model::AppRoute>& routes);
+    // The store's scene of that id when it is a scene inside a world (not a world).
+    static std::optional<model::TKScene> knownChildScene(const std::optional<QString>& sceneId,
+                                                         const store::DataStore& store);
+    // Loads what the store lacks for the routes, makes their world and scene the store's current
+    // ones, saves the route and consumes pendingRoutes, whatever the outcome.
+    QCoro::Task<std::optional<ResolvedRoute>> resolveRoutes(std::vector<model::AppRoute> routes,
+                                                            store::DataStore& store);
 
   Q_SIGNALS:
     void pendingRoutesChanged();
@@ -177,6 +226,8 @@ class NavigationCoordinator : public QObject {
     model::Settings& m_defaults;
     model::Clock& m_clock;
     Identity m_identity;
+    Accounts m_accounts;
+    bool m_uiTesting = false;
     std::optional<std::vector<model::AppRoute>> m_pendingRoutes;
     std::optional<QString> m_pendingAssetId;
     std::optional<AssetBrowserRequest> m_pendingAssetBrowser;

@@ -11,14 +11,18 @@ Rectangle {
     property Component sidebar: SidebarPlaceholder {}
     property Component detail: DetailPlaceholder {}
     property Component dockedPage: DockedJobPlaceholder {}
+    // The sheet that creates a world; it sets Shell.main.showingCreateWorld to false when done.
+    property Component createWorldSheet: CreateWorldPlaceholder {}
 
     // The layout reports the window's width: the dock's form follows it.
     onWidthChanged: Shell.navigation.windowWidth = width
     Component.onCompleted: {
         Shell.navigation.windowWidth = width;
+        Shell.main.viewShown();
         if (Shell.updater)
             Shell.updater.start();
     }
+    Component.onDestruction: Shell.main.viewHidden()
 
     SplitView {
         id: split
@@ -29,14 +33,46 @@ Rectangle {
             color: TKPalette.border
         }
         Loader {
-            SplitView.preferredWidth: 280
-            SplitView.minimumWidth: 220
+            visible: !Shell.main.sidebarHidden
+            SplitView.preferredWidth: 320
+            SplitView.minimumWidth: 280
             SplitView.maximumWidth: 420
-            sourceComponent: content.sidebar
+            sourceComponent: Shell.main.hasWorld ? content.sidebar : noWorld
         }
         Loader {
             SplitView.fillWidth: true
-            sourceComponent: content.detail
+            sourceComponent: Shell.main.selectedSceneId.length > 0 ? content.detail
+                           : Shell.main.hasWorld ? noScenes : noWorld
+        }
+    }
+
+    Component {
+        id: noWorld
+        NoWorldPlaceholder {}
+    }
+    Component {
+        id: noScenes
+        NoScenesPlaceholder {}
+    }
+
+    Popup {
+        id: createWorld
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(520, content.width - 40)
+        height: Math.min(560, content.height - 40)
+        modal: true
+        padding: 0
+        visible: Shell.main.showingCreateWorld
+        closePolicy: Popup.NoAutoClose
+        background: Rectangle {
+            radius: 12
+            color: TKPalette.background
+            border.color: TKPalette.border
+        }
+        contentItem: Loader {
+            active: createWorld.visible
+            sourceComponent: content.createWorldSheet
         }
     }
 

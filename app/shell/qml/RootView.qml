@@ -5,13 +5,15 @@ import Tarvik.Shell
 // The sign-in screen until someone is signed in, then the content view; the switch fades.
 Item {
     id: root
-    property Component signInScreen: SignInPlaceholder {}
+    property Component signInScreen: LoginView {
+        login: Shell.login
+    }
     property Component contentScreen: ContentView {}
 
     Loader {
         id: loader
         anchors.fill: parent
-        sourceComponent: Shell.signedIn ? root.contentScreen : root.signInScreen
+        sourceComponent: Shell.signedIn ? root.contentScreen : (Shell.login ? root.signInScreen : null)
         onLoaded: fade.restart()
     }
     NumberAnimation {

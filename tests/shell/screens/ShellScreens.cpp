@@ -2,6 +2,10 @@
 
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "services/AppServices.h"
+#include "services/NetworkMonitor.h"
+#include "services/auth/LoginViewModel.h"
+#include "services/secrets/MemorySecretStore.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/navigation/NavigationCoordinator.h"
 
@@ -14,21 +18,132 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// What the shell's QML reads, over settings of its own and a manual clock.
+struct QuietMonitor : services::NetworkMonitor {
+    void start() override {}
+};
+
+services::AppServices::Parts servicesParts(const QString& folder, model::Clock& clock) {
+    services::AppServices::Parts p;
+    p.settingsFolder = folder;
+    p.secrets = std::make_unique<services::MemorySecretStore>();
+    p.clock = &clock;
+    p.monitor = std::make_unique<QuietMonitor>();
+    p.logLineWriter = [](const QString&) {};
+    return p;
+}
+
+// What the shell's QML reads, over settings of its own, an in-memory keychain and a manual clock;
+// the sign-in screen's view model opens no browser.
 struct ShellStage {
     ShellStage()
         : appDefaults(dir.path(), model::Settings::Kind::app)
+        , services(servicesParts(dir.path(), clock))
+        , login(services.auth(), services.serverConfig(),
+                services::LoginEnvironment{[](const QUrl&) { return true; }, {}, {}, false}, std::nullopt, {},
+                clock)
         , navigation(appDefaults, clock)
         , context(navigation, clock, nullptr) {
         context.setServerURL(u"https://app.tarvik.example"_s);
+        context.setLogin(&login);
         context.install();
     }
+    ~ShellStage() { context.setLogin(nullptr); }
     QTemporaryDir dir;
     model::ManualClock clock;
     model::Settings appDefaults;
+    services::AppServices services;
+    services::LoginViewModel login;
     shell::NavigationCoordinator navigation;
     shell::ShellContext context;
 };
+
+const QUrl loginScreen(u"qrc:/qt/qml/Tarvik/ShellScreens/LoginScreen.qml"_s);
+
+void addLoginScreens(ScreenRegistry& registry) {
+    struct State {
+        const char* name;
+        const char* summary;
+        bool alsoDark;
+        QVariantMap properties;
+    };
+    const QVariantList all{u"apple"_s, u"tarvik"_s, u"google"_s, u"microsoft"_s, u"github"_s, u"line"_s};
+    const State states[] = {
+        {"options", "The sign-in options of the default server", true, {}},
+        {"providers", "Every provider the server switches on, LINE last", false, {{u"providers"_s, all}}},
+        {"password",
+         "A custom server that offers only the e-mail form, filled in",
+         true,
+         {{u"page"_s, u"formOnly"_s},
+          {u"isCustomServer"_s, true},
+          {u"serverURL"_s, u"https://tarvik.internal.example"_s},
+          {u"email"_s, u"ada@mail.example"_s},
+          {u"password"_s, u"correct horse"_s}}},
+        {"create-account",
+         "The e-mail form in its create-account mode, empty",
+         false,
+         {{u"page"_s, u"emailForm"_s}, {u"isRegisterMode"_s, true}}},
+        {"inline-form",
+         "Providers, the divider and the inline password form",
+         false,
+         {{u"providers"_s, QVariantList{u"google"_s}},
+          {u"showEmailButton"_s, false},
+          {u"showInlineForm"_s, true},
+          {u"isCustomServer"_s, true},
+          {u"serverURL"_s, u"https://tarvik.internal.example"_s}}},
+        {"verification",
+         "Check your email, while the address is checked",
+         true,
+         {{u"page"_s, u"verificationSent"_s}, {u"email"_s, u"ada@mail.example"_s}}},
+        {"error",
+         "A failed sign-in above the e-mail form",
+         true,
+         {{u"page"_s, u"formOnly"_s},
+          {u"error"_s, u"Invalid email or password"_s},
+          {u"isCustomServer"_s, true},
+          {u"serverURL"_s, u"https://tarvik.internal.example"_s},
+          {u"email"_s, u"ada@mail.example"_s},
+          {u"password"_s, u"wrong"_s}}},
+        {"server-open",
+         "The server field open on a typed address",
+         false,
+         {{u"showServerField"_s, true},
+          {u"isCustomServer"_s, true},
+          {u"serverURL"_s, u"https://tarvik.internal.example/"_s}}},
+        {"busy", "A web sign-in being opened: options dimmed, with spinners", true, {{u"busy"_s, true}}},
+        {"signing-in",
+         "The e-mail sign-in request running",
+         false,
+         {{u"page"_s, u"formOnly"_s},
+          {u"loading"_s, true},
+          {u"busy"_s, true},
+          {u"email"_s, u"ada@mail.example"_s},
+          {u"password"_s, u"correct horse"_s}}},
+        {"target-server",
+         "Adding an account on a given server",
+         false,
+         {{u"targetServerURL"_s, u"https://other.tarvik.example"_s}}},
+    };
+    for (const State& state : states) {
+        for (bool dark : {false, true}) {
+            if (dark && !state.alsoDark) {
+                continue;
+            }
+            const QVariantMap properties = state.properties;
+            registry.add({u"shell-login-"_s + QString::fromUtf8(state.name) + (dark ? u"-dark"_s : u""_s),
+                          QString::fromUtf8(state.summary), QSize(900, 900),
+                          [dark, properties](ScreenStage& stage) {
+                              stage.setDark(dark);
+                              stage.keep(std::make_unique<ShellStage>());
+                              stage.load(loginScreen, properties);
+                          }});
+        }
+    }
+    registry.add({u"shell-login-short"_s, u"The sign-in options in a short window (scrolls)"_s,
+                  QSize(700, 520), [](ScreenStage& stage) {
+                      stage.keep(std::make_unique<ShellStage>());
+                      stage.load(loginScreen);
+                  }});
+}
 
 const QUrl windowScreen(u"qrc:/qt/qml/Tarvik/ShellScreens/WindowScreen.qml"_s);
 
@@ -44,10 +159,11 @@ ShellStage& signedIn(ScreenStage& stage) {
 } // namespace
 
 void addShellScreens(ScreenRegistry& registry) {
+    addLoginScreens(registry);
     for (bool dark : {false, true}) {
         const QString look = dark ? u"-dark"_s : u""_s;
-        registry.add({u"shell-signin"_s + look, u"The window before sign-in (placeholder sign-in screen)"_s,
-                      QSize(1200, 800), [dark](ScreenStage& stage) {
+        registry.add({u"shell-signin"_s + look, u"The window before sign-in"_s, QSize(1200, 800),
+                      [dark](ScreenStage& stage) {
                           stage.setDark(dark);
                           stage.keep(std::make_unique<ShellStage>());
                           stage.load(windowScreen);

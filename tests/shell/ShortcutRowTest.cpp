@@ -1,4 +1,4 @@
-#include "shell/commands/ShortcutSpec.h"
+#include "shell/commands/ShortcutRow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,56 +9,56 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QStringList ids(const std::vector<const ShortcutSpec*>& rows) {
+QStringList ids(const std::vector<const ShortcutRow*>& rows) {
     QStringList out;
-    for (const ShortcutSpec* s : rows) {
+    for (const ShortcutRow* s : rows) {
         out << s->id;
     }
     return out;
 }
 
-TEST(ShortcutSpecTest, TableHasUniqueIdsAndUniqueBindings) {
-    const auto& all = ShortcutSpec::all();
+TEST(ShortcutRowTest, TableHasUniqueIdsAndUniqueBindings) {
+    const auto& all = ShortcutRow::all();
     ASSERT_EQ(all.size(), 25u);
     std::set<QString> seenIds;
     std::set<QString> seenKeys;
-    for (const ShortcutSpec& s : all) {
+    for (const ShortcutRow& s : all) {
         EXPECT_TRUE(seenIds.insert(s.id).second) << s.id.toStdString();
         // One key can only reach one row: a clash would make Qt's shortcut map ambiguous.
         EXPECT_TRUE(seenKeys.insert(s.portableSequence()).second) << s.portableSequence().toStdString();
     }
 }
 
-TEST(ShortcutSpecTest, LookupFindsRowsNotFamilies) {
-    EXPECT_EQ(ShortcutSpec::lookup(u"scene.goto"_s), nullptr);
-    EXPECT_EQ(ShortcutSpec::lookup(u"compose.photos"_s), nullptr);
-    const ShortcutSpec* seven = ShortcutSpec::lookup(u"scene.goto.7"_s);
+TEST(ShortcutRowTest, LookupFindsRowsNotFamilies) {
+    EXPECT_EQ(ShortcutRow::lookup(u"scene.goto"_s), nullptr);
+    EXPECT_EQ(ShortcutRow::lookup(u"compose.photos"_s), nullptr);
+    const ShortcutRow* seven = ShortcutRow::lookup(u"scene.goto.7"_s);
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(seven->title, u"Go to Scene 7"_s);
-    EXPECT_EQ(seven->specId, u"scene.goto"_s);
+    EXPECT_EQ(seven->familyId, u"scene.goto"_s);
     EXPECT_EQ(seven->intent, ShortcutIntent::goToScene(7));
     EXPECT_NE(seven->intent, ShortcutIntent::goToScene(3));
 }
 
-TEST(ShortcutSpecTest, MenusAndOverlayGroupsKeepTableOrder) {
-    EXPECT_EQ(ids(ShortcutSpec::forMenu(ShortcutMenu::file)),
+TEST(ShortcutRowTest, MenusAndOverlayGroupsKeepTableOrder) {
+    EXPECT_EQ(ids(ShortcutRow::forMenu(ShortcutMenu::file)),
               (QStringList{u"job.new"_s, u"scene.new"_s, u"job.close"_s}));
-    EXPECT_EQ(ids(ShortcutSpec::forMenu(ShortcutMenu::view)),
+    EXPECT_EQ(ids(ShortcutRow::forMenu(ShortcutMenu::view)),
               (QStringList{u"job.expand"_s, u"scene.focus"_s, u"scene.select"_s, u"scene.add"_s,
                            u"app.refresh"_s}));
-    const auto go = ShortcutSpec::forMenu(ShortcutMenu::go);
+    const auto go = ShortcutRow::forMenu(ShortcutMenu::go);
     ASSERT_EQ(go.size(), 12u);
     EXPECT_EQ(go.front()->title, u"Go to Scene 1\u20139"_s);
     EXPECT_EQ(go.front()->portableSequence(), u"Ctrl+1"_s);
     EXPECT_EQ(ids({go.end() - 3, go.end()}),
               (QStringList{u"palette"_s, u"scene.next"_s, u"scene.previous"_s}));
     EXPECT_EQ(
-        ids(ShortcutSpec::forOverlayGroup(ShortcutGroup::navigate)),
+        ids(ShortcutRow::forOverlayGroup(ShortcutGroup::navigate)),
         (QStringList{u"scene.new"_s, u"scene.goto.1"_s, u"palette"_s, u"scene.next"_s, u"scene.previous"_s}));
-    EXPECT_EQ(ids(ShortcutSpec::forMenu(ShortcutMenu::help)), QStringList{u"app.shortcuts"_s});
+    EXPECT_EQ(ids(ShortcutRow::forMenu(ShortcutMenu::help)), QStringList{u"app.shortcuts"_s});
 }
 
-TEST(ShortcutSpecTest, KeyCapsAndBindings) {
+TEST(ShortcutRowTest, KeyCapsAndBindings) {
     struct Case {
         const char* id;
         QStringList caps;
@@ -76,14 +76,14 @@ TEST(ShortcutSpecTest, KeyCapsAndBindings) {
         {"app.refresh", {u"Ctrl"_s, u"R"_s}, "Ctrl+R"},
     };
     for (const Case& c : cases) {
-        const ShortcutSpec* s = ShortcutSpec::lookup(QString::fromUtf8(c.id));
+        const ShortcutRow* s = ShortcutRow::lookup(QString::fromUtf8(c.id));
         ASSERT_NE(s, nullptr) << c.id;
         EXPECT_EQ(s->keyCaps(), c.caps) << c.id;
         EXPECT_EQ(s->portableSequence(), QString::fromUtf8(c.sequence)) << c.id;
     }
 }
 
-TEST(ShortcutSpecTest, GroupRawValuesAreExact) {
+TEST(ShortcutRowTest, GroupRawValuesAreExact) {
     EXPECT_EQ(shortcutGroupFromRaw(u"Jobs"_s), ShortcutGroup::jobs);
     EXPECT_EQ(shortcutGroupFromRaw(u"jobs"_s), std::nullopt);
     EXPECT_EQ(shortcutGroupFromRaw(u""_s), std::nullopt);

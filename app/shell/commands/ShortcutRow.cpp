@@ -1,4 +1,4 @@
-#include "shell/commands/ShortcutSpec.h"
+#include "shell/commands/ShortcutRow.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,24 +72,24 @@ QString intentName(ShortcutIntent::Kind kind) {
 
 namespace {
 
-std::vector<ShortcutSpec> buildTable() {
+std::vector<ShortcutRow> buildTable() {
     using G = ShortcutGroup;
     using M = ShortcutMenu;
     using K = ShortcutIntent::Kind;
     auto row = [](QString id, QString title, G group, M menu, QChar key, unsigned mods, K kind) {
-        ShortcutSpec s{id,
-                       id,
-                       std::move(title),
-                       group,
-                       menu,
-                       ShortcutKey{key},
-                       mods,
-                       ShortcutIntent::plain(kind),
-                       std::nullopt,
-                       false};
+        ShortcutRow s{id,
+                      id,
+                      std::move(title),
+                      group,
+                      menu,
+                      ShortcutKey{key},
+                      mods,
+                      ShortcutIntent::plain(kind),
+                      std::nullopt,
+                      false};
         return s;
     };
-    std::vector<ShortcutSpec> t;
+    std::vector<ShortcutRow> t;
     t.push_back(row(u"job.new"_s, u"New Job"_s, G::jobs, M::file, u'n', command, K::newJob));
     t.push_back(
         row(u"scene.new"_s, u"New Scene"_s, G::navigate, M::file, u'n', shift | command, K::newScene));
@@ -112,26 +112,26 @@ std::vector<ShortcutSpec> buildTable() {
     t.push_back(row(u"compose.record"_s, u"Screen Recording"_s, G::compose, M::compose, u'r', shift | command,
                     K::composeScreenRecording));
     for (int n = 1; n <= 9; ++n) {
-        ShortcutSpec s{u"scene.goto."_s + QString::number(n),
-                       u"scene.goto"_s,
-                       n == 1 ? u"Go to Scene 1\u20139"_s : u"Go to Scene "_s + QString::number(n),
-                       G::navigate,
-                       M::go,
-                       ShortcutKey{QChar(u'0' + n)},
-                       command,
-                       ShortcutIntent::goToScene(n),
-                       n == 1 ? std::optional<QStringList>(QStringList{u"Ctrl"_s, u"1\u20269"_s})
-                              : std::nullopt,
-                       n != 1};
+        ShortcutRow s{u"scene.goto."_s + QString::number(n),
+                      u"scene.goto"_s,
+                      n == 1 ? u"Go to Scene 1\u20139"_s : u"Go to Scene "_s + QString::number(n),
+                      G::navigate,
+                      M::go,
+                      ShortcutKey{QChar(u'0' + n)},
+                      command,
+                      ShortcutIntent::goToScene(n),
+                      n == 1 ? std::optional<QStringList>(QStringList{u"Ctrl"_s, u"1\u20269"_s})
+                             : std::nullopt,
+                      n != 1};
         t.push_back(std::move(s));
     }
     t.push_back(row(u"palette"_s, u"Go to Anything"_s, G::navigate, M::go, u'k', command, K::palette));
-    ShortcutSpec next =
+    ShortcutRow next =
         row(u"scene.next"_s, u"Next Scene"_s, G::navigate, M::go, QChar(), control, K::nextScene);
     next.key = ShortcutKey{QChar(), ShortcutKey::Named::tab};
     t.push_back(next);
-    ShortcutSpec previous = row(u"scene.previous"_s, u"Previous Scene"_s, G::navigate, M::go, QChar(),
-                                control | shift, K::previousScene);
+    ShortcutRow previous = row(u"scene.previous"_s, u"Previous Scene"_s, G::navigate, M::go, QChar(),
+                               control | shift, K::previousScene);
     previous.key = ShortcutKey{QChar(), ShortcutKey::Named::tab};
     t.push_back(previous);
     t.push_back(row(u"app.shortcuts"_s, u"Keyboard Shortcuts"_s, G::app, M::help, u'/', command,
@@ -141,13 +141,13 @@ std::vector<ShortcutSpec> buildTable() {
 
 } // namespace
 
-const std::vector<ShortcutSpec>& ShortcutSpec::all() {
-    static const std::vector<ShortcutSpec> table = buildTable();
+const std::vector<ShortcutRow>& ShortcutRow::all() {
+    static const std::vector<ShortcutRow> table = buildTable();
     return table;
 }
 
-const ShortcutSpec* ShortcutSpec::lookup(const QString& id) {
-    for (const ShortcutSpec& s : all()) {
+const ShortcutRow* ShortcutRow::lookup(const QString& id) {
+    for (const ShortcutRow& s : all()) {
         if (s.id == id) {
             return &s;
         }
@@ -155,9 +155,9 @@ const ShortcutSpec* ShortcutSpec::lookup(const QString& id) {
     return nullptr;
 }
 
-std::vector<const ShortcutSpec*> ShortcutSpec::forMenu(ShortcutMenu menu) {
-    std::vector<const ShortcutSpec*> out;
-    for (const ShortcutSpec& s : all()) {
+std::vector<const ShortcutRow*> ShortcutRow::forMenu(ShortcutMenu menu) {
+    std::vector<const ShortcutRow*> out;
+    for (const ShortcutRow& s : all()) {
         if (s.menu == menu) {
             out.push_back(&s);
         }
@@ -165,9 +165,9 @@ std::vector<const ShortcutSpec*> ShortcutSpec::forMenu(ShortcutMenu menu) {
     return out;
 }
 
-std::vector<const ShortcutSpec*> ShortcutSpec::forOverlayGroup(ShortcutGroup group) {
-    std::vector<const ShortcutSpec*> out;
-    for (const ShortcutSpec& s : all()) {
+std::vector<const ShortcutRow*> ShortcutRow::forOverlayGroup(ShortcutGroup group) {
+    std::vector<const ShortcutRow*> out;
+    for (const ShortcutRow& s : all()) {
         if (s.group == group && !s.hiddenInOverlay) {
             out.push_back(&s);
         }
@@ -175,7 +175,7 @@ std::vector<const ShortcutSpec*> ShortcutSpec::forOverlayGroup(ShortcutGroup gro
     return out;
 }
 
-QString ShortcutSpec::keyLabel(const ShortcutKey& key) {
+QString ShortcutRow::keyLabel(const ShortcutKey& key) {
     switch (key.named) {
     case ShortcutKey::Named::tab:
         return u"Tab"_s;
@@ -205,17 +205,17 @@ QStringList keyParts(unsigned modifiers, const ShortcutKey& key) {
     if (modifiers & shift) {
         parts << u"Shift"_s;
     }
-    parts << ShortcutSpec::keyLabel(key);
+    parts << ShortcutRow::keyLabel(key);
     return parts;
 }
 
 } // namespace
 
-QStringList ShortcutSpec::keyCaps() const {
+QStringList ShortcutRow::keyCaps() const {
     return overlayKeys ? *overlayKeys : keyParts(modifiers, key);
 }
 
-QString ShortcutSpec::portableSequence() const {
+QString ShortcutRow::portableSequence() const {
     return keyParts(modifiers, key).join(u'+');
 }
 

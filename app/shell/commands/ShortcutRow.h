@@ -69,9 +69,9 @@ struct ShortcutKey {
 
 // One row of the application's single table of keyboard shortcuts, which drives the menus, the
 // key bindings and the shortcuts overlay.
-struct ShortcutSpec {
+struct ShortcutRow {
     QString id;
-    QString specId; // the row's family: equal to id, except "scene.goto" for the Go to Scene rows
+    QString familyId; // the row's family: equal to id, except "scene.goto" for the Go to Scene rows
     QString title;
     ShortcutGroup group;
     ShortcutMenu menu;
@@ -82,10 +82,10 @@ struct ShortcutSpec {
     bool hiddenInOverlay = false;
 
     // The whole table, in its order, built once.
-    static const std::vector<ShortcutSpec>& all();
-    static const ShortcutSpec* lookup(const QString& id);
-    static std::vector<const ShortcutSpec*> forMenu(ShortcutMenu menu);
-    static std::vector<const ShortcutSpec*> forOverlayGroup(ShortcutGroup group);
+    static const std::vector<ShortcutRow>& all();
+    static const ShortcutRow* lookup(const QString& id);
+    static std::vector<const ShortcutRow*> forMenu(ShortcutMenu menu);
+    static std::vector<const ShortcutRow*> forOverlayGroup(ShortcutGroup group);
     // "Tab", "Enter", "Esc", "Space"; any other key upper-cased.
     static QString keyLabel(const ShortcutKey& key);
 
