@@ -9,12 +9,11 @@
 #include "kit/KitServices.h"
 #include "model/core/Clock.h"
 #include "services/AppServices.h"
-#include "services/NetworkMonitor.h"
-#include "services/secrets/MemorySecretStore.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheFolder.h"
+#include "support/OfflineServices.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -38,10 +37,6 @@ namespace {
 
 constexpr int worldCount = 50;
 constexpr int scenesPerWorld = 40;
-
-struct QuietMonitor : services::NetworkMonitor {
-    void start() override {}
-};
 
 long residentKiB() {
     QFile status(u"/proc/self/status"_s);
@@ -83,12 +78,8 @@ int runChild(int argc, char** argv, const QString& folder) {
     QQuickStyle::setStyle(u"Basic"_s);
     kit::installKitFonts();
 
-    services::AppServices::Parts parts;
-    parts.settingsFolder = QDir(folder).filePath(u"settings"_s);
-    parts.secrets = std::make_unique<services::MemorySecretStore>();
-    parts.monitor = std::make_unique<QuietMonitor>();
-    parts.logLineWriter = [](const QString&) {};
-    shell::ShellServices shell(std::make_unique<services::AppServices>(std::move(parts)),
+    shell::ShellServices shell(std::make_unique<services::AppServices>(testing::offlineServiceParts(
+                                   QDir(folder).filePath(u"settings"_s), nullptr)),
                                QDir(folder).filePath(u"cache"_s));
     QCoro::waitFor(shell.start());
     shell.context().setSignedIn(true); // the main view, over what the cache holds
@@ -101,11 +92,14 @@ int runChild(int argc, char** argv, const QString& folder) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     if (!window)
         return 2;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        std::printf("frame %ld %zu\n", residentKiB(), shell.store().rootScenes().size());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [&] {
+            std::printf("frame %ld %zu\n", residentKiB(), shell.store().rootScenes().size());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
     const int status = app.exec();
     for (QObject* root : engine.rootObjects())
         delete root;

@@ -203,6 +203,18 @@ TEST_F(LoginViewModelTest, TheServerChooser) {
     EXPECT_EQ(config->activeServerURL(), ServerConfig::defaultServerURL()) << "choosing switches nothing";
 }
 
+TEST_F(LoginViewModelTest, TheScreenStartsOnTheServerTheApplicationIsSetTo) {
+    start();
+    LoginViewModel fresh(*auth, *config, environment(), std::nullopt, {}, clock);
+    EXPECT_EQ(fresh.serverURL(), ServerConfig::defaultServerURL());
+    EXPECT_FALSE(fresh.isCustomServer());
+
+    config->setServerURL(serverURL()); // a server chosen before (or set by the run script)
+    LoginViewModel custom(*auth, *config, environment(), std::nullopt, {}, clock);
+    EXPECT_EQ(custom.serverURL(), config->activeServerURL());
+    EXPECT_TRUE(custom.isCustomServer());
+}
+
 TEST_F(LoginViewModelTest, WebRoutesOpenInTheBrowser) {
     LoginViewModel& m = screen();
     struct Case {

@@ -474,6 +474,22 @@ TEST(MainSelectionTest, CompactLayoutRebuildsTheStackAndPoppingDeselects) {
     EXPECT_FALSE(f.main.selectedSceneId());
 }
 
+TEST(MainSelectionTest, TheArrivalBannerOpensWhatItAnnounces) {
+    MainStoreFixture f;
+    f.main.viewShown();
+    api::Arrival arrival;
+    arrival.sceneId = u"b2"_s;
+    arrival.sceneName = u"Scene b2"_s;
+    arrival.worldId = u"B"_s;
+    arrival.worldName = u"World B"_s;
+    f.store.setArrivals({arrival});
+    ASSERT_TRUE(f.main.arrivals()->shown());
+    f.main.arrivals()->open();
+    EXPECT_TRUE(waitUntil([&] { return f.main.selectedSceneId() == u"b2"_s; }));
+    EXPECT_EQ(f.worldId(), u"B"_s);
+    EXPECT_TRUE(waitUntil([&] { return !f.main.arrivals()->shown(); })); // marked seen
+}
+
 // --- launch restore of the record ------------------------------------------------------------------
 
 TEST(MainSelectionTest, RestoredLaunchRoutesCheckTheUserAndSwitchAccounts) {

@@ -3,13 +3,11 @@
 #include "kit/KitFixture.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
-#include "services/AppServices.h"
-#include "services/NetworkMonitor.h"
 #include "services/auth/LoginViewModel.h"
-#include "services/secrets/MemorySecretStore.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "store/StoreServices.h"
+#include "support/OfflineServices.h"
 
 #include <QTemporaryDir>
 
@@ -33,25 +31,12 @@ struct NavigationFixture {
     NavigationCoordinator navigation;
 };
 
-struct QuietMonitor : services::NetworkMonitor {
-    void start() override {}
-};
-
 // The services' and the store's composition roots over a folder of the test's own, an in-memory
 // keychain and the manual clock; nothing is started.
 struct ServicesFixture {
     explicit ServicesFixture(model::Clock& clock)
-        : services(parts(clock))
+        : services(tarvik::testing::offlineServiceParts(dir.path(), &clock))
         , store(services, dir.filePath(QStringLiteral("cache"))) {}
-    services::AppServices::Parts parts(model::Clock& clock) {
-        services::AppServices::Parts p;
-        p.settingsFolder = dir.path();
-        p.secrets = std::make_unique<services::MemorySecretStore>();
-        p.clock = &clock;
-        p.monitor = std::make_unique<QuietMonitor>();
-        p.logLineWriter = [](const QString&) {};
-        return p;
-    }
     QTemporaryDir dir;
     services::AppServices services;
     store::StoreServices store;

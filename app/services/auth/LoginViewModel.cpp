@@ -25,7 +25,10 @@ LoginViewModel::LoginViewModel(AuthService& auth, ServerConfig& config, LoginEnv
     , m_targetServer(std::move(targetServer))
     , m_onAuthSuccess(std::move(onAuthSuccess))
     , m_clock(clock)
-    , m_serverURL(ServerConfig::defaultServerURL())
+    // The server the application is set to (the built-in one unless the person chose another), so
+    // a configured server is offered again after signing out.
+    , m_serverURL(config.activeServerURL().isEmpty() ? ServerConfig::defaultServerURL()
+                                                     : config.activeServerURL())
     , m_isRegisterMode(!auth.tokens().appDefaults().flag(authkeys::kHasEverLoggedIn).value_or(false))
     , m_accountCount(config.accounts().size()) {
     connect(&m_auth, &AuthService::isLoadingChanged, this, [this] {

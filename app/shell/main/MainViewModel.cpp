@@ -70,6 +70,19 @@ void MainViewModel::attachStore(store::DataStore& store) {
     m_storedOrgId = m_navigation.appDefaults().text(selectedOrgIdKey);
     m_lastWorlds = liveWorlds();
     m_lastNoWorld = accountHasNoWorld();
+
+    // The arrival banner opens what it announces through the router and marks it seen.
+    m_arrivals.setActions(kit::ArrivalBannerModel::Actions{
+        [this](const QString& sceneId, const QString& worldId) {
+            m_navigation.navigateToScene(sceneId, worldId);
+        },
+        [this](const QString& worldId) { m_navigation.navigateToOrg(worldId); },
+        [this](const QString& worldId) {
+            model::launch(this, m_store->markArrivalSeen(worldId), u"arrivals seen"_s);
+        }});
+    m_arrivals.setArrivals(store.arrivals());
+    connect(&store, &store::DataStore::arrivalsChanged, this,
+            [this] { m_arrivals.setArrivals(m_store->arrivals()); });
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------------

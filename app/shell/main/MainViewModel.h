@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/arrival/ArrivalBannerModel.h"
 #include "model/assets/AppRoute.h"
 #include "model/workspace/TKScene.h"
 #include "shell/main/JobDockModel.h"
@@ -48,6 +49,8 @@ class MainViewModel : public QObject {
     Q_PROPERTY(bool compact READ compact CONSTANT)
     Q_PROPERTY(int compactDepth READ compactDepth NOTIFY pathsChanged)
     Q_PROPERTY(tarvik::shell::JobDockModel* dock READ dock CONSTANT)
+    // The store's notices of worlds and scenes the person was added to.
+    Q_PROPERTY(tarvik::kit::ArrivalBannerModel* arrivals READ arrivals CONSTANT)
 
   public:
     // The split view's column visibility.
@@ -68,6 +71,7 @@ class MainViewModel : public QObject {
     ~MainViewModel() override;
 
     JobDockModel* dock() { return &m_dock; }
+    kit::ArrivalBannerModel* arrivals() { return &m_arrivals; }
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The store the selection follows. Without one, setWorld() gives the world and its scenes.
@@ -174,6 +178,7 @@ class MainViewModel : public QObject {
 
     NavigationCoordinator& m_navigation;
     JobDockModel m_dock;
+    kit::ArrivalBannerModel m_arrivals;
     store::DataStore* m_store = nullptr;
     Hooks m_hooks;
     const bool m_compact;

@@ -76,6 +76,13 @@ Rectangle {
         }
     }
 
+    ArrivalBanner {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        banner: Shell.main.arrivals
+    }
+
     JobDock {
         anchors.fill: parent
         model: Shell.main.dock

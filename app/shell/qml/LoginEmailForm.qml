@@ -85,7 +85,8 @@ ColumnLayout {
         id: submit
         objectName: "submit-button"
         Layout.fillWidth: true
-        implicitHeight: 54
+        padding: 16
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         enabled: root.login.canSubmit
         opacity: enabled ? 1.0 : 0.6
         focusPolicy: Qt.StrongFocus
@@ -99,8 +100,6 @@ ColumnLayout {
             border.color: TKPalette.accentBlueAdaptive
         }
         contentItem: RowLayout {
-            anchors.fill: parent
-            anchors.margins: 16
             Text {
                 text: root.title
                 font.pixelSize: 17

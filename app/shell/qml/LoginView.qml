@@ -84,8 +84,11 @@ Rectangle {
             // The sign-in column, at most 440 wide.
             ColumnLayout {
                 id: signIn
+                readonly property real columnWidth: Math.min(440, scroller.width) - 64
                 Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Math.min(440, scroller.width) - 64
+                Layout.fillWidth: false
+                Layout.preferredWidth: columnWidth
+                Layout.maximumWidth: columnWidth
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32
                 spacing: 24

@@ -2,12 +2,10 @@
 
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
-#include "services/AppServices.h"
-#include "services/NetworkMonitor.h"
 #include "services/auth/LoginViewModel.h"
-#include "services/secrets/MemorySecretStore.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "support/OfflineServices.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -18,26 +16,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct QuietMonitor : services::NetworkMonitor {
-    void start() override {}
-};
-
-services::AppServices::Parts servicesParts(const QString& folder, model::Clock& clock) {
-    services::AppServices::Parts p;
-    p.settingsFolder = folder;
-    p.secrets = std::make_unique<services::MemorySecretStore>();
-    p.clock = &clock;
-    p.monitor = std::make_unique<QuietMonitor>();
-    p.logLineWriter = [](const QString&) {};
-    return p;
-}
-
 // What the shell's QML reads, over settings of its own, an in-memory keychain and a manual clock;
 // the sign-in screen's view model opens no browser.
 struct ShellStage {
     ShellStage()
         : appDefaults(dir.path(), model::Settings::Kind::app)
-        , services(servicesParts(dir.path(), clock))
+        , services(offlineServiceParts(dir.path(), &clock))
         , login(services.auth(), services.serverConfig(),
                 services::LoginEnvironment{[](const QUrl&) { return true; }, {}, {}, false}, std::nullopt, {},
                 clock)
