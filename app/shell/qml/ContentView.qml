@@ -22,7 +22,7 @@ Rectangle {
         if (Shell.updater)
             Shell.updater.start();
     }
-    Component.onDestruction: Shell.main.viewHidden()
+    Component.onDestruction: if (Shell.main) Shell.main.viewHidden()
 
     SplitView {
         id: split

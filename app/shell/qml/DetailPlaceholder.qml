@@ -1,12 +1,14 @@
 import QtQuick
 import Tarvik.Kit
+import Tarvik.Shell
 
-// Stands in the detail column until the scene page is built.
+// Stands in the detail column for the selected scene until the scene page is built.
 Rectangle {
     color: TKPalette.background
-    Accessible.name: qsTr("Scene")
+    Accessible.name: Shell.main.selectedSceneName
     Column {
         anchors.centerIn: parent
+        width: parent.width - 48
         spacing: 8
         SymbolIcon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -15,11 +17,20 @@ Rectangle {
             color: TKPalette.textTertiary
         }
         Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Select a scene")
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: Shell.main.selectedSceneName.length > 0 ? Shell.main.selectedSceneName : Shell.main.selectedSceneId
             font.pixelSize: 17
             font.weight: Font.DemiBold
             color: TKPalette.textSecondary
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("The scene page is not part of this build yet.")
+            font.pixelSize: 13
+            color: TKPalette.textTertiary
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "services/auth/LoginViewModel.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "store/DataStore.h"
+#include "store/StoreServices.h"
 #include "support/OfflineServices.h"
 
 #include <QTemporaryDir>
@@ -140,9 +142,56 @@ ShellStage& signedIn(ScreenStage& stage) {
     return shell;
 }
 
+// A signed-in window whose main view follows a store of its own, filled by `fill`.
+struct StoreStage : ShellStage {
+    StoreStage()
+        : store(services, dir.filePath(u"cache"_s)) {
+        context.main()->attachStore(store.store());
+    }
+    store::StoreServices store;
+};
+
+void addMainStoreScreens(ScreenRegistry& registry) {
+    struct State {
+        const char* name;
+        const char* summary;
+        int worlds; // 0: none
+        bool scenes;
+        bool loading;
+    };
+    const State states[] = {
+        {"no-world", "No world at all: the create-world prompt in both columns", 0, false, false},
+        {"loading-worlds", "The first world-list load still running: pick a world", 0, false, true},
+        {"no-scenes", "A world without scenes", 1, false, false},
+    };
+    for (const State& state : states) {
+        for (bool dark : {false, true}) {
+            registry.add({u"shell-main-"_s + QString::fromUtf8(state.name) + (dark ? u"-dark"_s : u""_s),
+                          QString::fromUtf8(state.summary), QSize(1200, 800),
+                          [dark, state](ScreenStage& stage) {
+                              stage.setDark(dark);
+                              auto& shell = *stage.keep(std::make_unique<StoreStage>());
+                              store::DataStore& data = shell.store.store();
+                              if (state.worlds > 0) {
+                                  model::TKScene world;
+                                  world.id = u"w-studio"_s;
+                                  world.name = u"Studio"_s;
+                                  data.mergeScenes({world}, {}, std::nullopt, false);
+                                  data.bumpRevision();
+                              }
+                              shell.context.setSignedIn(true);
+                              stage.load(windowScreen);
+                              // The launch load of an empty store cannot reach a server here.
+                              data.setIsLoading(state.loading);
+                          }});
+        }
+    }
+}
+
 } // namespace
 
 void addShellScreens(ScreenRegistry& registry) {
+    addMainStoreScreens(registry);
     addLoginScreens(registry);
     for (bool dark : {false, true}) {
         const QString look = dark ? u"-dark"_s : u""_s;
