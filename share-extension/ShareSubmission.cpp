@@ -1,5 +1,6 @@
 #include "ShareSubmission.h"
 
+#include "ShareLogger.h"
 #include "ShareUploader.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ QString requestText(const ShareSubmission& share) {
     return text;
 }
 
-QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share) {
+QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share, ShareLogger* logger) {
     QStringList fileLinks;
     for (const ShareAttachment& a : share.attachments) {
         if (a.type == ShareAttachmentType::image && a.image) {
@@ -30,10 +31,19 @@ QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share) {
         }
     }
     const QString text = requestText(share);
-    if (share.jobId)
+    const QString prefix = QStringLiteral("[ShareExtension] ");
+    if (share.jobId) {
+        if (logger)
+            logger->log(services::LogLevel::info, prefix + QStringLiteral("Appending to job ") + *share.jobId,
+                        {}, share.sceneId);
         co_await uploader.appendToJob(*share.jobId, text, fileLinks, share.token);
-    else
+    } else {
+        if (logger)
+            logger->log(services::LogLevel::info,
+                        prefix + QStringLiteral("Creating new job in scene ") + share.sceneId, {},
+                        share.sceneId);
         co_await uploader.createJob(share.sceneId, text, fileLinks, share.agentId, share.token);
+    }
 }
 
 } // namespace tarvik::share

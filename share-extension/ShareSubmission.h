@@ -10,6 +10,7 @@
 
 namespace tarvik::share {
 
+class ShareLogger;
 class ShareUploader;
 
 // Everything one share sends, as values of its own.
@@ -26,8 +27,9 @@ struct ShareSubmission {
 QString requestText(const ShareSubmission& share);
 
 // Uploads the pictures (as JPEG, at most 1000 pixels wide) and files one at a time in list order,
-// then sends the one job request with the request text and the file links. The first failure ends
-// it (thrown); nothing already uploaded is undone.
-QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share);
+// then sends the one job request with the request text and the file links, noting in the log
+// (when given) which request it sends. The first failure ends it (thrown); nothing already
+// uploaded is undone.
+QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share, ShareLogger* logger = nullptr);
 
 } // namespace tarvik::share

@@ -122,6 +122,21 @@ QCoro::Task<void> ShareUploader::createJob(QString sceneId, QString text, QStrin
                      std::move(token));
 }
 
+QCoro::Task<QString> ShareUploader::transcribe(QString fileURL, QString token) {
+    const auto url = api::webURL(m_store.serverURL() + QStringLiteral("/api/transcribe/url"));
+    if (!url)
+        throw ShareError::requestFailed(QStringLiteral("Transcription failed"));
+    boost::json::object body;
+    body["url"] = jsonText(fileURL);
+    api::APIRequest request = api::APIService::makeServiceRequest(*url, token);
+    request.method = QByteArrayLiteral("POST");
+    request.setJSONBody(model::JSONEncoder::serialize(body));
+    const std::optional<api::HTTPReply> reply = co_await m_transport.sendHTTP(std::move(request));
+    if (!reply || reply->status != 200)
+        throw ShareError::requestFailed(QStringLiteral("Transcription failed"));
+    co_return model::plainJSONDecoder().decode<TranscriptResponse>(reply->body).transcript;
+}
+
 QCoro::Task<void> ShareUploader::sendJob(QString prefix, QByteArray body, bool anySuccess, QString token) {
     const auto url = api::webURL(m_store.serverURL() + QStringLiteral("/v1/responses"));
     if (!url)

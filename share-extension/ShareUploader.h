@@ -39,6 +39,10 @@ class ShareUploader {
     QCoro::Task<void> createJob(QString sceneId, QString text, QStringList fileLinks,
                                 std::optional<QString> agentId, QString token);
 
+    // POST "/api/transcribe/url" with the uploaded file's link: the transcript of a 200 answer;
+    // ShareError::requestFailed "Transcription failed" for any other.
+    QCoro::Task<QString> transcribe(QString fileURL, QString token);
+
   private:
     QCoro::Task<void> sendJob(QString prefix, QByteArray body, bool anySuccess, QString token);
 

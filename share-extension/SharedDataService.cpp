@@ -40,6 +40,17 @@ std::optional<QString> SharedDataService::authToken(const std::optional<QString>
     return std::nullopt;
 }
 
+QStringList SharedDataService::tokenItemKeys() const {
+    QStringList keys;
+    if (const auto active = activeAccountId())
+        keys.append(services::authkeys::tokenKey(*active));
+    const QString server = serverURL();
+    keys.append(services::authkeys::tokenKey(server));
+    if (server == ServerConfig::defaultServerURL())
+        keys.append(QString(tokenKey));
+    return keys;
+}
+
 QString SharedDataService::accentHex() const {
     return m_shared.text(accentHexKey).value_or(QString(defaultAccentHex));
 }

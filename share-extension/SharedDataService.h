@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -63,6 +64,9 @@ class SharedDataService {
     // server only, the token of no server.
     std::optional<QString> authToken(const std::optional<QString>& serverURL = std::nullopt) const;
     QString accentHex() const;
+    // The secret-store items authToken() may read, in the order it reads them (to fill the token
+    // store's memo off the GUI thread before the sheet shows).
+    QStringList tokenItemKeys() const;
 
     std::optional<QString> lastOrgId() const;
     std::optional<QString> lastSceneId() const;

@@ -30,13 +30,6 @@ namespace {
 constexpr int kUploadTimeoutMs = 60'000;
 constexpr int kProbeTimeoutMs = 5'000;
 
-void writeSyslog(const QString& line) {
-    static std::once_flag opened;
-    std::call_once(opened, [] { openlog("run.tarvik.client", LOG_PID, LOG_USER); });
-    const QByteArray utf8 = line.toUtf8();
-    syslog(LOG_NOTICE, "%s", utf8.constData());
-}
-
 QString levelText(model::LogLevel level) {
     switch (level) {
     case model::LogLevel::error:
@@ -76,6 +69,13 @@ bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld,
     return std::any_of(worlds.begin(), worlds.end(), flagOf);
 }
 
+void writeSystemLogLine(const QString& line) {
+    static std::once_flag opened;
+    std::call_once(opened, [] { openlog("run.tarvik.client", LOG_PID, LOG_USER); });
+    const QByteArray utf8 = line.toUtf8();
+    syslog(LOG_NOTICE, "%s", utf8.constData());
+}
+
 QString redactSecrets(const QString& text) {
     return model::maskSecrets(text);
 }
@@ -95,7 +95,7 @@ LoggingService::LoggingService(Options options, QObject* parent)
     , m_settings(options.sharedDefaults)
     , m_clock(options.clock ? options.clock : &model::Clock::system())
     , m_monitor(options.monitor ? std::move(options.monitor) : std::make_unique<SystemNetworkMonitor>())
-    , m_lineWriter(options.lineWriter ? std::move(options.lineWriter) : LineWriter(writeSyslog))
+    , m_lineWriter(options.lineWriter ? std::move(options.lineWriter) : LineWriter(writeSystemLogLine))
     , m_appVersion(!options.appVersion.isEmpty() ? options.appVersion
                    : !QCoreApplication::applicationVersion().isEmpty()
                        ? QCoreApplication::applicationVersion()

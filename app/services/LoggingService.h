@@ -65,6 +65,8 @@ using FeatureFlags = std::map<QString, bool>;
 bool debugLoggingEnabled(const std::optional<FeatureFlags>& currentWorld,
                          const std::vector<FeatureFlags>& worlds);
 
+// Writes one line to the system log (syslog(3), which reaches the journal) as it is.
+void writeSystemLogLine(const QString& line);
 // Masks token query parameters and bearer credentials.
 QString redactSecrets(const QString& text);
 // "[HH:mm:ss.SSS] [LEVEL] message[ - error]" with local time; texts already masked.

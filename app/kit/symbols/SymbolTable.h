@@ -14,7 +14,7 @@ struct Entry {
 };
 
 // clang-format off
-inline constexpr std::array<Entry, 365> kTable{{
+inline constexpr std::array<Entry, 366> kTable{{
     {"airplane", "flight", 0xE539},
     {"antenna.radiowaves.left.and.right", "sensors", 0xE51E},
     {"app.badge", "notifications_active", 0xE7F7},
@@ -124,6 +124,7 @@ inline constexpr std::array<Entry, 365> kTable{{
     {"cube", "view_in_ar", 0xE9FE},
     {"cube.box", "inventory_2", 0xE1A1},
     {"cube.transparent", "view_in_ar", 0xE9FE},
+    {"curlybraces", "code", 0xE86F},
     {"desktopcomputer", "desktop_windows", 0xE30C},
     {"dice", "casino", 0xEB40},
     {"display", "monitor", 0xEF5B},

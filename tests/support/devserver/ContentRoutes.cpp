@@ -56,6 +56,17 @@ qint64 number(const Request& r, const QString& name, qint64 fallback) {
     return ok && n >= 0 ? n : fallback;
 }
 
+// Adds the server's snake-case spelling of the named keys next to the seed's camel case, for clients
+// that read the exact keys (the share program); readers that convert keys find either.
+void addSnakeKeys(json::object& record,
+                  std::initializer_list<std::pair<std::string_view, std::string_view>> keys) {
+    for (const auto& [camel, snake] : keys) {
+        if (const json::value* v = record.if_contains(camel); v && !record.contains(snake)) {
+            record[snake] = *v;
+        }
+    }
+}
+
 Response notFound(const char* what) {
     return Response::error(404, QString::fromLatin1(what) + QStringLiteral(" not found"));
 }
@@ -83,7 +94,9 @@ void installContentRoutes(DevServer& dev) {
         if (const json::value* jobs = fetch->payload.if_contains("jobs"); jobs && jobs->is_array()) {
             for (const json::value& job : jobs->as_array()) {
                 if (job.is_object() && passes(job.as_object(), filter)) {
-                    matching.push_back(job);
+                    json::object row = job.as_object();
+                    addSnakeKeys(row, {{"createdAt", "created_at"}});
+                    matching.push_back(std::move(row));
                 }
             }
         }
@@ -103,8 +116,19 @@ void installContentRoutes(DevServer& dev) {
             if (!seed.hasScene(r.param(QStringLiteral("id")))) {
                 return notFound("Scene");
             }
-            const json::value* agents = content.if_contains("agents");
-            return Response::json(agents ? *agents : json::value(json::object{{"agents", json::array()}}));
+            const json::value* seeded = content.if_contains("agents");
+            json::value answer = seeded ? *seeded : json::value(json::object{{"agents", json::array()}});
+            if (json::value* list = answer.is_object() ? answer.as_object().if_contains("agents") : nullptr;
+                list && list->is_array()) {
+                for (json::value& agent : list->as_array()) {
+                    if (agent.is_object()) {
+                        addSnakeKeys(agent.as_object(), {{"agentId", "agent_id"},
+                                                         {"displayName", "display_name"},
+                                                         {"costTier", "cost_tier"}});
+                    }
+                }
+            }
+            return Response::json(answer);
         }));
     server.route("GET", QStringLiteral("/api/models"), auth.protect([&content](const Request&) {
         const json::value* models = content.if_contains("models");

@@ -3,6 +3,8 @@
 
 #include <boost/json.hpp>
 
+#include <QUrl>
+
 #include <cstdio>
 
 namespace tarvik::devserver {
@@ -46,6 +48,20 @@ void installServiceRoutes(DevServer& dev) {
             return Response::error(400, QStringLiteral("Expected {\"logs\": [...]}"));
         }
         return Response::json(201, boost::json::object{{"received", logs->as_array().size()}});
+    }));
+
+    // A transcription of an uploaded file: a canned text naming the file's last path part.
+    server.route("POST", QStringLiteral("/api/transcribe/url"), auth.protect([](const Request& r) {
+        boost::json::error_code ec;
+        const boost::json::value body = boost::json::parse(r.body.toStdString(), ec);
+        const boost::json::value* url =
+            !ec && body.is_object() ? body.as_object().if_contains("url") : nullptr;
+        if (!url || !url->is_string()) {
+            return Response::error(400, QStringLiteral("Expected {\"url\": ...}"));
+        }
+        const QString name = QUrl(QString::fromUtf8(url->as_string().c_str())).fileName();
+        return Response::json(boost::json::object{
+            {"transcript", QStringLiteral("This is the spoken text of %1.").arg(name).toStdString()}});
     }));
 
     server.respond("GET", QStringLiteral("/health"), Response::json({{"status", "ok"}}));
