@@ -80,9 +80,8 @@ Rectangle {
                     anchors.centerIn: parent
                     visible: root.sheet.isTranscribing
                     running: visible
-                    width: 24
-                    height: 24
-                    scale: 0.6
+                    width: 20
+                    height: 20
                 }
             }
             background: Rectangle {

@@ -53,7 +53,7 @@ AbstractButton {
         }
     }
 
-    Menu {
+    ShareMenu {
         id: menu
         objectName: "jobMenu"
         y: -implicitHeight - 4
@@ -63,7 +63,11 @@ AbstractButton {
             checkedMark: !root.followUp
             onTriggered: root.sheet.selectJob("")
         }
-        MenuSeparator { visible: root.sheet.jobs.count > 0; height: visible ? implicitHeight : 0 }
+        MenuSeparator {
+            visible: root.sheet.jobs.count > 0
+            height: visible ? implicitHeight : 0
+            contentItem: Rectangle { implicitHeight: 1; color: TKPalette.border }
+        }
         MenuItem {
             enabled: false
             visible: root.sheet.jobs.count > 0

@@ -51,7 +51,7 @@ Item {
             id: orgRow
             spacing: 4
             Text {
-                Layout.fillWidth: true
+                Layout.maximumWidth: 220
                 Layout.leftMargin: 8
                 text: root.sheet.orgMenuTitle
                 textFormat: Text.PlainText
@@ -68,7 +68,7 @@ Item {
             }
         }
 
-        Menu {
+        ShareMenu {
             id: orgMenu
             objectName: "worldMenu"
             y: orgButton.height + 4

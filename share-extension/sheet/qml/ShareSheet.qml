@@ -50,6 +50,8 @@ Rectangle {
         modal: true
         visible: root.sheet.alertText.length > 0
         closePolicy: Popup.CloseOnEscape
+        leftPadding: 16
+        rightPadding: 16
         title: qsTr("Error")
         onClosed: root.sheet.dismissAlert()
         background: Rectangle {
