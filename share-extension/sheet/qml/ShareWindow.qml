@@ -11,6 +11,7 @@ ApplicationWindow {
     height: 500
     minimumWidth: 400
     minimumHeight: 500
+    visible: true
     title: qsTr("Share to Tarvik")
     color: TKPalette.background
 
