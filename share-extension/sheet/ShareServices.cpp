@@ -16,18 +16,6 @@
 
 namespace tarvik::share {
 
-QString ShareServices::Environment::currentServerURL() const {
-    return m_store->serverURL();
-}
-
-std::optional<QString> ShareServices::Environment::currentToken() const {
-    return m_store->authToken();
-}
-
-QCoro::Task<bool> ShareServices::Environment::renewSignIn() {
-    co_return false;
-}
-
 ShareServices::ShareServices(Parts parts)
     : m_clock(parts.clock ? parts.clock : &model::Clock::system()) {
     const QString folder =
@@ -40,7 +28,7 @@ ShareServices::ShareServices(Parts parts)
             : std::make_unique<services::KeychainSecretStore>(QString(services::authkeys::kAccessGroup));
     m_tokens = std::make_unique<services::TokenStore>(*m_secrets, *m_shared, *m_app);
     m_store = std::make_unique<SharedDataService>(*m_shared, *m_tokens, *m_clock);
-    m_environment = std::make_unique<Environment>(m_store.get());
+    m_environment = std::make_unique<StoreEnvironment>(*m_store);
     m_api = std::make_unique<api::APIService>(*m_environment, *m_clock);
     m_uploads = std::make_unique<services::UploadService>(*m_api);
     m_loader = std::make_unique<ShareSheetLoader>(*m_api, *m_store);
@@ -61,6 +49,9 @@ ShareServices::ShareServices(Parts parts)
 ShareServices::~ShareServices() = default;
 
 QCoro::Task<void> ShareServices::start() {
+    // The sheet looks as the application does ("system", "light" or "dark", set in its settings).
+    m_kit->theme().setAppearance(kit::Theme::appearanceFromText(
+        m_shared->text(QStringLiteral("tarvik_appearance")).value_or(QString())));
     co_await m_tokens->prefetch(m_store->tokenItemKeys());
 }
 

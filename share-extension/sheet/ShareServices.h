@@ -1,8 +1,9 @@
 #pragma once
 
+#include "StoreEnvironment.h"
+
 #include "share-extension/ShareLogger.h"
 
-#include "api/APIEnvironment.h"
 #include "services/secrets/SecretStore.h"
 
 #include <QCoro/QCoroTask>
@@ -68,26 +69,13 @@ class ShareServices {
     kit::KitServices& kit() const { return *m_kit; }
 
   private:
-    // The API client's view of the account: the share program never renews a sign-in.
-    class Environment final : public api::APIEnvironment {
-      public:
-        explicit Environment(const SharedDataService* store)
-            : m_store(store) {}
-        QString currentServerURL() const override;
-        std::optional<QString> currentToken() const override;
-        QCoro::Task<bool> renewSignIn() override;
-
-      private:
-        const SharedDataService* m_store;
-    };
-
     model::Clock* m_clock;
     std::unique_ptr<model::Settings> m_shared;
     std::unique_ptr<model::Settings> m_app;
     std::unique_ptr<services::SecretStore> m_secrets;
     std::unique_ptr<services::TokenStore> m_tokens;
     std::unique_ptr<SharedDataService> m_store;
-    std::unique_ptr<Environment> m_environment;
+    std::unique_ptr<StoreEnvironment> m_environment;
     std::unique_ptr<api::APIService> m_api;
     std::unique_ptr<services::UploadService> m_uploads;
     std::unique_ptr<ShareSheetLoader> m_loader;

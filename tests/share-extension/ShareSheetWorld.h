@@ -4,19 +4,19 @@
 // sending to a fake workspace server that serves the sheet's reads from fixture lists. Used by the
 // sheet's tests and its screen shots.
 
+#include "ShareStoreFixture.h"
+
 #include "share-extension/ShareLogger.h"
 #include "share-extension/ShareSheetLoader.h"
 #include "share-extension/ShareUploader.h"
 #include "share-extension/SharedDataService.h"
+#include "sheet/StoreEnvironment.h"
 
-#include "api/APIEnvironment.h"
 #include "api/APIService.h"
 #include "model/core/Clock.h"
-#include "model/core/Settings.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthKeys.h"
 #include "services/auth/TokenStore.h"
-#include "services/secrets/MemorySecretStore.h"
 #include "services/upload/UploadService.h"
 #include "support/FakeServer.h"
 #include "support/StorageBucket.h"
@@ -24,7 +24,6 @@
 #include "support/routes/ServiceRoutes.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <boost/json.hpp>
 
@@ -34,13 +33,13 @@ namespace tarvik::share::test {
 
 class ShareSheetWorld {
   public:
-    ShareSheetWorld() {
-        shared = std::make_unique<model::Settings>(folder.path(), model::Settings::Kind::shared);
-        app = std::make_unique<model::Settings>(folder.path(), model::Settings::Kind::app);
-        tokens = std::make_unique<services::TokenStore>(secrets, *shared, *app);
-        store = std::make_unique<SharedDataService>(*shared, *tokens, clock);
-        environment = std::make_unique<Environment>(store.get());
-        api = std::make_unique<api::APIService>(*environment, clock);
+    ShareSheetWorld()
+        : shared(accounts.shared)
+        , tokens(accounts.tokens)
+        , clock(accounts.clock)
+        , store(accounts.store)
+        , environment(*store) {
+        api = std::make_unique<api::APIService>(environment, clock);
         uploads = std::make_unique<services::UploadService>(*api);
         loader = std::make_unique<ShareSheetLoader>(*api, *store);
         uploader = std::make_unique<ShareUploader>(*api, *uploads, *store);
@@ -125,13 +124,12 @@ class ShareSheetWorld {
         return j;
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<model::Settings> shared;
-    std::unique_ptr<model::Settings> app;
-    services::MemorySecretStore secrets;
-    std::unique_ptr<services::TokenStore> tokens;
-    model::ManualClock clock;
-    std::unique_ptr<SharedDataService> store;
+    ShareStore accounts;
+    std::unique_ptr<model::Settings>& shared;
+    std::unique_ptr<services::TokenStore>& tokens;
+    model::ManualClock& clock;
+    std::unique_ptr<SharedDataService>& store;
+    StoreEnvironment environment;
 
     tarvik::testing::TokenAuth auth;
     tarvik::testing::StorageBucket bucket;
@@ -144,20 +142,6 @@ class ShareSheetWorld {
     std::unique_ptr<ShareSheetLoader> loader;
     std::unique_ptr<ShareUploader> uploader;
     std::unique_ptr<ShareLogger> logger;
-
-  private:
-    class Environment final : public api::APIEnvironment {
-      public:
-        explicit Environment(const SharedDataService* store)
-            : m_store(store) {}
-        QString currentServerURL() const override { return m_store->serverURL(); }
-        std::optional<QString> currentToken() const override { return m_store->authToken(); }
-        QCoro::Task<bool> renewSignIn() override { co_return false; }
-
-      private:
-        const SharedDataService* m_store;
-    };
-    std::unique_ptr<Environment> environment;
 };
 
 } // namespace tarvik::share::test

@@ -12,8 +12,6 @@
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 namespace tarvik::share::test {
