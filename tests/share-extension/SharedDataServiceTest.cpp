@@ -2,6 +2,8 @@
 
 #include "ShareStoreFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "services/ServerConfig.h"
 #include "services/auth/AuthKeys.h"
 
