@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tarvik::share;
@@ -73,15 +74,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    QQmlApplicationEngine engine;
+    // Made before the controller and gone before it (see the end), so no binding sees the sheet go.
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine* qml = engine.get();
     ShareController::Hooks hooks;
-    hooks.closeSheet = [&engine] {
-        if (QQuickWindow* window = rootWindow(engine)) {
+    hooks.closeSheet = [qml] {
+        if (QQuickWindow* window = rootWindow(*qml)) {
             window->hide();
         }
     };
-    hooks.reopenSheet = [&engine] {
-        if (QQuickWindow* window = rootWindow(engine)) {
+    hooks.reopenSheet = [qml] {
+        if (QQuickWindow* window = rootWindow(*qml)) {
             window->show();
             window->raise();
             window->requestActivate();
@@ -96,10 +99,10 @@ int main(int argc, char** argv) {
         std::move(attachments), std::move(hooks));
 
     QCoro::waitFor(services.start()); // the token items, before the sheet reads them
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    engine.setInitialProperties({{u"sheet"_s, QVariant::fromValue(controller.sheet())}});
-    engine.load(QUrl(u"qrc:/qt/qml/Tarvik/Share/ShareWindow.qml"_s));
-    QQuickWindow* window = rootWindow(engine);
+    qml->addImportPath(u"qrc:/qt/qml"_s);
+    qml->setInitialProperties({{u"sheet"_s, QVariant::fromValue(controller.sheet())}});
+    qml->load(QUrl(u"qrc:/qt/qml/Tarvik/Share/ShareWindow.qml"_s));
+    QQuickWindow* window = rootWindow(*qml);
     if (!window) {
         return 1;
     }
@@ -109,5 +112,7 @@ int main(int argc, char** argv) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     });
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    engine.reset(); // the window and its bindings before the sheet they read
+    return status;
 }

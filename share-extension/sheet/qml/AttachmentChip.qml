@@ -76,12 +76,20 @@ Rectangle {
                     size: 16
                     color: TKPalette.blue
                 }
-                BusyIndicator {
+                // A turning arrow while any recording of the sheet is being transcribed.
+                SymbolIcon {
                     anchors.centerIn: parent
                     visible: root.sheet.isTranscribing
-                    running: visible
-                    width: 20
-                    height: 20
+                    name: "arrow.clockwise"
+                    size: 14
+                    color: TKPalette.blue
+                    RotationAnimator on rotation {
+                        running: root.sheet.isTranscribing
+                        from: 0
+                        to: 360
+                        duration: 900
+                        loops: Animation.Infinite
+                    }
                 }
             }
             background: Rectangle {

@@ -71,6 +71,7 @@ Item {
         ShareMenu {
             id: orgMenu
             objectName: "worldMenu"
+            x: (orgButton.width - width) / 2
             y: orgButton.height + 4
             Instantiator {
                 model: root.sheet.orgs

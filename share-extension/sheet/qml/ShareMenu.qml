@@ -6,8 +6,8 @@ import Tarvik.Kit
 Menu {
     id: root
     padding: 4
+    width: 280
     background: Rectangle {
-        implicitWidth: 200
         radius: 8
         color: TKPalette.surface
         border.width: 1

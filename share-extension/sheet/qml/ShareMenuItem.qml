@@ -8,7 +8,6 @@ MenuItem {
     id: root
     property string symbol
     property bool checkedMark: false
-    implicitWidth: Math.max(200, row.implicitWidth + 24)
     implicitHeight: 30
     Accessible.name: root.text
 

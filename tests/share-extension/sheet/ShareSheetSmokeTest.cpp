@@ -116,7 +116,7 @@ TEST(ShareSheetSymbols, EverySymbolTheSheetNamesHasAGlyph) {
                       u"plus.circle"_s,  u"chevron.up.chevron.down"_s, u"checkmark"_s,
                       u"chevron.down"_s, u"checkmark.circle.fill"_s,   u"exclamationmark.triangle"_s,
                       u"folder"_s,       u"waveform.circle"_s,         u"photo"_s,
-                      u"link"_s,         u"text.alignleft"_s};
+                      u"link"_s,         u"text.alignleft"_s,          u"arrow.clockwise"_s};
     for (const char* status : {"running", "completed", "failed", "other"})
         names.append(jobStatusSymbol(QString::fromLatin1(status)));
     for (const char* file : {"a.pdf", "a.mp3", "a.json", "a.md", "a.bin"})
