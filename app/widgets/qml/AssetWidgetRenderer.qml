@@ -1,0 +1,149 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// The content of one cell: the view of its widget payload, else its change preview, else its
+// description. Keeps no state: everything below is computed from the inputs. Callbacks are
+// functions set by the host, or null; a null callback removes the control that needs it.
+//
+// Adding a kind's view: one line in `routes` (the kind as the payload names it) and one Component
+// below that builds the view from the renderer's inputs (`renderer.payload`, `renderer.size`, ...).
+Item {
+    id: renderer
+
+    property widgetAsset asset
+    property var reconnect: null              // function(asset)
+    property var annotateItem: null           // function(assetId, item)
+    property var annotatedItemLabels: ({})    // "<asset id>:<item id>" → label
+    property var sceneStream: null
+    property int size: WidgetSize.Medium
+    property int maxVisibleListItems: 5
+    property int maxVisibleTableRows: 5
+    property var maxVisiblePlanSteps: null    // a number, or null for every step
+    property var maxVisibleDocumentBlocks: null
+    property var selectItem: null             // function(item)
+    property var itemAction: null             // function(item, action)
+    property var quickAddTodo: null           // function(asset, text)
+    property var updateViewConfig: null       // function(asset, viewConfig)
+    property bool fullContent: false
+    property bool webviewInteractive: false
+    property var expandWebview: null          // function()
+    property bool webSelectionEnabled: false
+    property var webSelectedAnchors: []       // [{anchor, label}]
+    property var webAnchorTap: null           // function(anchor, label, extra)
+    property string webRefreshToken: ""
+    // The open world's feature flags, or null when no world is open.
+    property var worldFlags: null
+
+    readonly property widgetPayload payload: asset.payload
+    readonly property int body: AssetRendering.body(asset)
+    readonly property var itemLabels: AssetRendering.itemLabels(asset.id, annotatedItemLabels || {})
+
+    // Adapters handed to the kind views; null where the host gave nothing.
+    readonly property var annotateAdapter: annotateItem
+        ? function (item) { renderer.annotateItem(renderer.asset.id, item) } : null
+    readonly property var selectAdapter: AssetRendering.offersItemSelection(size, selectItem !== null)
+        ? selectItem : null
+    readonly property var quickAddAdapter: AssetRendering.offersQuickAdd(asset)
+        ? function (text) { if (renderer.quickAddTodo) renderer.quickAddTodo(renderer.asset, text) } : null
+    readonly property var cameraChange: updateViewConfig
+        ? function (camera) {
+            renderer.updateViewConfig(renderer.asset, AssetRendering.cameraConfig(renderer.asset, camera))
+        } : null
+    readonly property bool usesModuleList: AssetRendering.usesModuleList(worldFlags, annotateItem !== null)
+
+    // Payload kind → view. A kind without a line draws the simplified view.
+    readonly property var routes: ({
+        "status": statusRoute,
+        "jobs": emptyRoute,
+        "fallback": fallbackRoute,
+        "unknown": emptyRoute,
+    })
+
+    function routeFor(kind) {
+        return routes[kind] ?? simplifiedRoute
+    }
+
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+
+    Loader {
+        id: content
+        width: renderer.width
+        sourceComponent: renderer.body === AssetRendering.Widget ? renderer.routeFor(renderer.payload.kind)
+                       : renderer.body === AssetRendering.Preview ? previewRoute
+                       : placeholderRoute
+    }
+
+    Component {
+        id: emptyRoute
+        Item { objectName: "rendererEmpty" }
+    }
+
+    Component {
+        id: placeholderRoute
+        RendererPlaceholder {
+            objectName: "rendererPlaceholder"
+            asset: renderer.asset
+        }
+    }
+
+    Component {
+        id: previewRoute
+        ChangePreviewCard {
+            objectName: "rendererPreview"
+            asset: renderer.asset
+        }
+    }
+
+    Component {
+        id: statusRoute
+        StatusCard {
+            objectName: "rendererStatus"
+            asset: renderer.asset
+            payload: renderer.payload
+            reconnect: renderer.reconnect
+        }
+    }
+
+    // An unknown kind rescued as a list or key-value payload: the update banner, then that payload.
+    Component {
+        id: fallbackRoute
+        Column {
+            objectName: "rendererFallback"
+            width: renderer.width
+            FallbackBanner {
+                id: banner
+                width: parent.width
+                typeText: AssetRendering.fallbackType(renderer.payload)
+            }
+            Loader {
+                id: inner
+                width: parent.width
+                sourceComponent: {
+                    const kind = AssetRendering.drawnKind(renderer.payload)
+                    return renderer.routes[kind] ?? placeholderRoute
+                }
+            }
+        }
+    }
+
+    // A kind this build cannot draw yet: the banner with the kind, then the cell's description.
+    Component {
+        id: simplifiedRoute
+        Column {
+            objectName: "rendererSimplified"
+            width: renderer.width
+            FallbackBanner {
+                id: pendingBanner
+                width: parent.width
+                typeText: renderer.payload.kind
+            }
+            RendererPlaceholder {
+                id: pendingText
+                width: parent.width
+                asset: renderer.asset
+            }
+        }
+    }
+}

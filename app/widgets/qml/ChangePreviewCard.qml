@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A mirrored change between two branches: the branch line, the line counts, an excerpt of its
+// description and its labels, each part only when its data is there.
+Item {
+    id: root
+    property widgetAsset asset
+    readonly property var look: AssetRendering.previewCard(asset)
+
+    implicitHeight: column.implicitHeight + 24
+
+    ColumnLayout {
+        id: column
+        x: 12
+        y: 12
+        width: root.width - 24
+        spacing: 8
+
+        RowLayout {
+            visible: root.look.branchLine != null
+            Layout.fillWidth: true
+            spacing: 4
+            SymbolIcon {
+                name: "arrow.triangle.branch"
+                size: 11
+                color: TKPalette.textTertiary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: root.look.branchLine ?? ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.monospaceFamily
+                font.pixelSize: 13
+                color: TKPalette.textTertiary
+            }
+        }
+
+        RowLayout {
+            visible: root.look.additions != null
+            spacing: 12
+            Text {
+                text: root.look.additions ?? ""
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: TKPalette.success
+            }
+            Text {
+                text: root.look.deletions ?? ""
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: TKPalette.error
+            }
+            Text {
+                visible: root.look.changedFiles != null
+                text: root.look.changedFiles ?? ""
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: TKPalette.textTertiary
+            }
+        }
+
+        Text {
+            visible: root.look.bodyPreview != null
+            Layout.fillWidth: true
+            text: root.look.bodyPreview ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            color: TKPalette.textSecondary
+        }
+
+        // Lines break like words in a paragraph; a chip wider than the card keeps its own line.
+        Flow {
+            visible: chips.count > 0
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                id: chips
+                model: root.look.labels ?? []
+                delegate: Rectangle {
+                    required property string modelData
+                    width: chipText.implicitWidth + 12
+                    height: chipText.implicitHeight + 4
+                    radius: height / 2
+                    color: TKPalette.surface
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        text: parent.modelData
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: TKPalette.textPrimary
+                    }
+                }
+            }
+        }
+    }
+}

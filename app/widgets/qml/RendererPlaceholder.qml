@@ -1,0 +1,29 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A cell with nothing to draw: its description (at most four lines), else a quiet note.
+Item {
+    id: root
+    property widgetAsset asset
+    readonly property var placeholder: AssetRendering.placeholder(asset)
+
+    implicitHeight: line.implicitHeight + 24
+    implicitWidth: line.implicitWidth + 24
+
+    Text {
+        id: line
+        x: 12
+        y: 12
+        width: root.width - 24
+        text: root.placeholder.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 4
+        elide: Text.ElideRight
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.italic: !root.placeholder.isDescription
+        color: root.placeholder.isDescription ? TKPalette.textSecondary : TKPalette.textTertiary
+    }
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// The health of what a cell watches: a coloured dot, the message and (unless healthy) the state,
+// then the details, then Reconnect for an expired connection when the host can reconnect it.
+Item {
+    id: root
+    property widgetAsset asset
+    property widgetPayload payload
+    property var reconnect: null // function(asset)
+
+    readonly property var look: AssetRendering.statusCard(payload)
+    readonly property color statusColor: Theme.hexColor(look.colorHex ?? "8B949E")
+    readonly property bool showsReconnect: (look.expired ?? false) && root.reconnect !== null
+
+    implicitHeight: column.implicitHeight + 24
+
+    ColumnLayout {
+        id: column
+        x: 12
+        y: 12
+        width: root.width - 24
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Rectangle {
+                Layout.preferredWidth: 8
+                Layout.preferredHeight: 8
+                radius: 4
+                color: root.statusColor
+            }
+            Text {
+                Layout.fillWidth: true
+                text: root.look.message ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                color: TKPalette.textPrimary
+            }
+            Rectangle {
+                visible: !(root.look.healthy ?? true)
+                Layout.preferredWidth: badgeText.implicitWidth + 16
+                Layout.preferredHeight: badgeText.implicitHeight + 4
+                radius: height / 2
+                color: Theme.withAlpha(root.statusColor, 0.12)
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: root.look.badge ?? ""
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: root.statusColor
+                }
+            }
+        }
+
+        Rectangle {
+            visible: details.count > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: TKPalette.border
+        }
+        ColumnLayout {
+            visible: details.count > 0
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                id: details
+                model: root.look.details ?? []
+                delegate: RowLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Text {
+                        Layout.preferredWidth: Math.min(implicitWidth, 140)
+                        Layout.alignment: Qt.AlignTop
+                        text: parent.modelData.key
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: TKPalette.textSecondary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: parent.modelData.value
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: TKPalette.textPrimary
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            visible: root.showsReconnect
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: TKPalette.border
+        }
+        AbstractButton {
+            id: reconnectButton
+            objectName: "reconnectButton"
+            visible: root.showsReconnect
+            Layout.fillWidth: true
+            implicitHeight: label.implicitHeight + 8
+            Accessible.name: qsTr("Reconnect")
+            onClicked: if (root.reconnect) root.reconnect(root.asset)
+            contentItem: Item {
+                RowLayout {
+                    id: label
+                    anchors.centerIn: parent
+                    spacing: 4
+                    SymbolIcon {
+                        name: "arrow.triangle.2.circlepath"
+                        size: 12
+                        color: TKPalette.accent
+                    }
+                    Text {
+                        text: qsTr("Reconnect")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                        color: TKPalette.accent
+                    }
+                }
+            }
+            background: Rectangle {
+                color: reconnectButton.visualFocus ? Theme.withAlpha(TKPalette.accent, 0.12) : "transparent"
+                radius: 6
+            }
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#include "widgets/renderer/WidgetAsset.h"
+
+#include "model/coding/Coding.h"
+
+namespace tarvik::widgets {
+
+namespace {
+QVariant optionalText(const std::optional<QString>& text) {
+    return text ? QVariant(*text) : QVariant();
+}
+} // namespace
+
+WidgetAsset::WidgetAsset(model::Asset asset)
+    : WidgetAsset(std::make_shared<const model::Asset>(std::move(asset))) {}
+
+WidgetAsset::WidgetAsset(std::shared_ptr<const model::Asset> asset)
+    : m_asset(std::move(asset)) {
+    if (m_asset && m_asset->widgetData)
+        m_payload = WidgetPayload(*m_asset->widgetData);
+}
+
+WidgetAsset WidgetAsset::fromJson(QByteArrayView json) {
+    try {
+        return WidgetAsset(model::sharedJSONDecoder().decode<model::Asset>(
+            std::string_view(json.data(), static_cast<size_t>(json.size()))));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QVariant WidgetAsset::type() const {
+    return m_asset ? optionalText(m_asset->type) : QVariant();
+}
+
+QVariant WidgetAsset::icon() const {
+    return m_asset ? optionalText(m_asset->icon) : QVariant();
+}
+
+QVariantMap WidgetAsset::fields() const {
+    QVariantMap out;
+    if (!m_asset || !m_asset->fields)
+        return out;
+    for (const auto& [key, value] : *m_asset->fields) {
+        if (const auto b = value.boolValue())
+            out.insert(key, *b);
+        else if (const auto i = value.intValue())
+            out.insert(key, *i);
+        else if (const auto d = value.doubleValue())
+            out.insert(key, *d);
+        else if (const auto t = value.textValue())
+            out.insert(key, *t);
+    }
+    return out;
+}
+
+QVariant WidgetAsset::statusState() const {
+    if (const auto* status = m_payload.as<model::StatusWidgetData>())
+        return status->state;
+    return {};
+}
+
+QVariant WidgetAsset::color() const {
+    return m_asset ? optionalText(m_asset->color) : QVariant();
+}
+
+} // namespace tarvik::widgets

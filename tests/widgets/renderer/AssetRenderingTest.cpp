@@ -1,0 +1,205 @@
+#include "widgets/renderer/AssetRendering.h"
+#include "widgets/renderer/RendererCards.h"
+#include "widgets/renderer/WidgetAsset.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik::widgets {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+model::Asset assetFrom(const char* json) {
+    const WidgetAsset asset = WidgetAsset::fromJson(QByteArrayView(json));
+    EXPECT_TRUE(asset.valid()) << json;
+    return asset.valid() ? *asset.asset() : model::Asset{};
+}
+
+constexpr const char* kBase = R"("id": "a1", "name": "Cell", "createdAt": "2026-01-01T00:00:00.000Z")";
+
+std::string cell(const std::string& rest) {
+    return "{" + std::string(kBase) + (rest.empty() ? "" : ", " + rest) + "}";
+}
+
+TEST(AssetRendering, BodyPrefersPayloadThenPreviewThenPlaceholder) {
+    const auto both = assetFrom(cell(R"("widgetData": {"type": "status", "state": "live", "message": "ok"},
+                                        "previewData": {"head": "a", "base": "b"})")
+                                    .c_str());
+    EXPECT_EQ(rendererBody(both), RendererBody::widget);
+    const auto preview = assetFrom(cell(R"("previewData": {"title": "Fix"})").c_str());
+    EXPECT_EQ(rendererBody(preview), RendererBody::preview);
+    const auto neither = assetFrom(cell("").c_str());
+    EXPECT_EQ(rendererBody(neither), RendererBody::placeholder);
+}
+
+TEST(AssetRendering, PlaceholderShowsDescriptionElseFixedNote) {
+    const auto described = assetFrom(cell(R"("description": "Nightly build")").c_str());
+    EXPECT_EQ(placeholderText(described).text, u"Nightly build"_s);
+    EXPECT_TRUE(placeholderText(described).isDescription);
+    const auto bare = assetFrom(cell(R"("description": "")").c_str());
+    EXPECT_EQ(placeholderText(bare).text, u"No preview available"_s);
+    EXPECT_FALSE(placeholderText(bare).isDescription);
+}
+
+TEST(AssetRendering, DrawnKindOfFallbackIsTheWrappedKind) {
+    struct Case {
+        const char* payload;
+        const char* kind;
+        const char* drawn;
+        const char* fallbackType;
+    };
+    const Case cases[] = {
+        {R"({"type": "key_value", "pairs": [{"key": "k", "value": "v"}]})", "key_value", "key_value", ""},
+        {R"({"type": "gauge", "items": [{"title": "A"}]})", "fallback", "list", "gauge"},
+        {R"({"type": "gauge", "pairs": [{"key": "k", "value": "v"}]})", "fallback", "key_value", "gauge"},
+        {R"({"type": "gauge"})", "unknown", "unknown", ""},
+    };
+    for (const Case& c : cases) {
+        const WidgetPayload payload = WidgetPayload::fromJson(QByteArrayView(c.payload));
+        ASSERT_TRUE(payload.valid()) << c.payload;
+        EXPECT_EQ(payload.kind(), QString::fromUtf8(c.kind)) << c.payload;
+        EXPECT_EQ(drawnKind(payload), QString::fromUtf8(c.drawn)) << c.payload;
+        EXPECT_EQ(fallbackType(payload), QString::fromUtf8(c.fallbackType)) << c.payload;
+    }
+    EXPECT_EQ(drawnKind(WidgetPayload()), QString());
+}
+
+TEST(AssetRendering, ItemLabelsKeepOnlyThisCellsItems) {
+    const QHash<QString, QString> labels{{u"a1:row-3"_s, u"Done"_s},  {u"a2:row-3"_s, u"Skip"_s},
+                                         {u"a1"_s, u"x"_s},           {u":a1"_s, u"y"_s},
+                                         {u"a1:b:c"_s, u"Deep"_s},    {u"a1:"_s, u"z"_s},
+                                         {u"a10:row-1"_s, u"Other"_s}};
+    const QHash<QString, QString> expected{{u"row-3"_s, u"Done"_s}, {u"b:c"_s, u"Deep"_s}};
+    EXPECT_EQ(itemLabels(u"a1"_s, labels), expected);
+}
+
+TEST(AssetRendering, KeyValueWindow) {
+    struct Case {
+        qsizetype pairs;
+        int maxItems;
+        bool full;
+        qsizetype shown;
+        qsizetype hidden;
+    };
+    const Case cases[] = {
+        {5, 0, false, 1, 4},  {10, 3, false, 6, 4}, {4, 3, false, 4, 0},
+        {10, 3, true, 10, 0}, {0, 3, false, 0, 0},  {3, -2, false, 1, 2},
+    };
+    for (const Case& c : cases) {
+        const PairWindow w = keyValueWindow(c.pairs, c.maxItems, c.full);
+        EXPECT_EQ(w.shown, c.shown) << c.pairs << " pairs, " << c.maxItems;
+        EXPECT_EQ(w.hidden, c.hidden) << c.pairs << " pairs, " << c.maxItems;
+    }
+}
+
+TEST(AssetRendering, LimitsAndAffordances) {
+    EXPECT_EQ(planStepLimit(true, 3), std::nullopt);
+    EXPECT_EQ(planStepLimit(false, 3), 3);
+    EXPECT_EQ(planStepLimit(false, std::nullopt), std::nullopt);
+
+    EXPECT_FALSE(offersItemSelection(model::WidgetSize::row, true));
+    EXPECT_TRUE(offersItemSelection(model::WidgetSize::small, true));
+    EXPECT_FALSE(offersItemSelection(model::WidgetSize::large, false));
+
+    EXPECT_TRUE(offersQuickAdd(assetFrom(cell(R"("type": "tarvik/todolist")").c_str())));
+    EXPECT_FALSE(offersQuickAdd(assetFrom(cell(R"("type": "tarvik/TodoList")").c_str())));
+    EXPECT_FALSE(offersQuickAdd(assetFrom(cell("").c_str())));
+}
+
+TEST(AssetRendering, ModuleListOnlyForAnOpenWorldThatAsksAndNoAnnotation) {
+    const QVariantMap on{{u"panewrightListRenderer"_s, true}};
+    const QVariantMap off{{u"panewrightListRenderer"_s, false}};
+    const QVariantMap text{{u"panewrightListRenderer"_s, u"true"_s}};
+    EXPECT_TRUE(usesModuleList(on, false));
+    EXPECT_FALSE(usesModuleList(on, true));
+    EXPECT_FALSE(usesModuleList(off, false));
+    EXPECT_FALSE(usesModuleList(text, false));
+    EXPECT_FALSE(usesModuleList(QVariantMap{}, false));
+    EXPECT_FALSE(usesModuleList(std::nullopt, false));
+}
+
+TEST(AssetRendering, CameraChangeKeepsTheCellsConfigOrStartsAtOneByOne) {
+    const model::Camera3DConfig camera{30, 15, 8, 1, 2, 3};
+    const model::AssetViewConfig fresh = cameraConfig(assetFrom(cell("").c_str()), camera);
+    EXPECT_EQ(fresh.widgetSize, 1);
+    EXPECT_EQ(fresh.widgetRows, 1);
+    EXPECT_FALSE(fresh.sortOrder);
+    EXPECT_FALSE(fresh.hideTitle);
+    EXPECT_EQ(fresh.camera3D, camera);
+
+    const auto configured = assetFrom(
+        cell(R"("viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 7, "hideTitle": true})")
+            .c_str());
+    const model::AssetViewConfig kept = cameraConfig(configured, camera);
+    EXPECT_EQ(kept.widgetSize, 4);
+    EXPECT_EQ(kept.widgetRows, 2);
+    EXPECT_EQ(kept.sortOrder, 7);
+    EXPECT_EQ(kept.hideTitle, true);
+    EXPECT_EQ(kept.camera3D, camera);
+
+    // The QML form reads back to the same configuration.
+    EXPECT_EQ(viewConfigFromMap(viewConfigMap(kept)), kept);
+}
+
+TEST(StatusCard, HeaderBadgeAndReconnectPerState) {
+    struct Case {
+        const char* state;
+        const char* colour;
+        bool healthy;
+        const char* badge;
+        bool expired;
+    };
+    const Case cases[] = {
+        {"RUNNING", "3FB950", true, "", false},           {"failed", "F85149", false, "Failed", false},
+        {"EXPIRED", "FF9500", false, "Expired", true},    {"pending", "FF9500", false, "Pending", false},
+        {"sleeping", "8B949E", false, "Sleeping", false}, {"not found", "8B949E", false, "Not Found", false},
+    };
+    for (const Case& c : cases) {
+        model::StatusWidgetData status{QString::fromUtf8(c.state), u"Message"_s, std::nullopt, std::nullopt};
+        const StatusCardLook look = statusCardLook(status);
+        EXPECT_EQ(look.colorHex, QString::fromUtf8(c.colour)) << c.state;
+        EXPECT_EQ(look.healthy, c.healthy) << c.state;
+        EXPECT_EQ(look.badge, QString::fromUtf8(c.badge)) << c.state;
+        EXPECT_EQ(look.expired, c.expired) << c.state;
+    }
+}
+
+TEST(PreviewCard, PartsNeedAllTheirData) {
+    model::PreviewData none;
+    const PreviewCardLook empty = previewCardLook(none);
+    EXPECT_FALSE(empty.branchLine);
+    EXPECT_FALSE(empty.additions);
+    EXPECT_FALSE(empty.bodyPreview);
+    EXPECT_TRUE(empty.labels.isEmpty());
+
+    model::PreviewData halves;
+    halves.head = u"feature"_s;
+    halves.additions = 12;
+    halves.changedFiles = 4;
+    const PreviewCardLook half = previewCardLook(halves);
+    EXPECT_FALSE(half.branchLine);
+    EXPECT_FALSE(half.additions);
+    EXPECT_FALSE(half.changedFiles);
+
+    model::PreviewData full;
+    full.head = u"feature"_s;
+    full.base = u"main"_s;
+    full.additions = 12345;
+    full.deletions = 3;
+    full.changedFiles = 1;
+    full.bodyPreview = QString(); // present but empty still shows
+    full.labels = std::vector<QString>{u"bug"_s, u"bug"_s, u"ui"_s};
+    const PreviewCardLook look = previewCardLook(full);
+    EXPECT_EQ(look.branchLine, u"feature -> main"_s);
+    EXPECT_EQ(look.additions, u"+12345"_s);
+    EXPECT_EQ(look.deletions, u"-3"_s);
+    EXPECT_EQ(look.changedFiles, u"1 files"_s);
+    EXPECT_EQ(look.bodyPreview, QString());
+    EXPECT_EQ(look.labels, (QStringList{u"bug"_s, u"bug"_s, u"ui"_s}));
+
+    full.changedFiles.reset();
+    EXPECT_FALSE(previewCardLook(full).changedFiles);
+}
+
+} // namespace
+} // namespace tarvik::widgets
