@@ -1,7 +1,12 @@
 #include "WidgetGridModel.h"
 
+#include "TileFacts.h"
+#include "TileLookMap.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace tarvik::scene::grid {
 
@@ -39,6 +44,18 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
         return t.signature.cols;
     case RowsRole:
         return t.signature.rows;
+    case AssetRole:
+        if (!t.handle)
+            t.handle = widgets::WidgetAsset(t.asset);
+        return QVariant::fromValue(*t.handle);
+    case SizeRole:
+        return int(tileSize(t.asset));
+    case KindRole:
+        return int(tileKind(t.asset, tileSize(t.asset)));
+    case LookRole:
+        return tileLookMap(t.asset, tileSize(t.asset));
+    case AnnotationLabelRole:
+        return m_annotationLabels.value(t.asset.id);
     default:
         return {};
     }
@@ -54,12 +71,46 @@ QHash<int, QByteArray> WidgetGridModel::roleNames() const {
             {DrawnInFullRole, "drawnInFull"},
             {IsIconRole, "isIcon"},
             {ColsRole, "cols"},
-            {RowsRole, "rows"}};
+            {RowsRole, "rows"},
+            {AssetRole, "asset"},
+            {SizeRole, "tileSize"},
+            {KindRole, "tileKind"},
+            {LookRole, "look"},
+            {AnnotationLabelRole, "annotationLabel"}};
 }
 
 const model::Asset* WidgetGridModel::asset(const QString& id) const {
     const int row = rowOf(id);
     return row < 0 ? nullptr : &m_tiles[static_cast<std::size_t>(row)].asset;
+}
+
+std::vector<model::Asset> WidgetGridModel::assets() const {
+    std::vector<model::Asset> out;
+    out.reserve(m_tiles.size());
+    for (const Tile& t : m_tiles)
+        out.push_back(t.asset);
+    return out;
+}
+
+QStringList WidgetGridModel::ids() const {
+    QStringList out;
+    out.reserve(qsizetype(m_tiles.size()));
+    for (const Tile& t : m_tiles)
+        out.append(t.asset.id);
+    return out;
+}
+
+void WidgetGridModel::setAnnotationLabels(const QHash<QString, QString>& labels) {
+    if (labels == m_annotationLabels)
+        return;
+    const QHash<QString, QString> old = std::exchange(m_annotationLabels, labels);
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        const QString& id = m_tiles[i].asset.id;
+        if (old.value(id) != labels.value(id)) {
+            const QModelIndex at = index(int(i));
+            Q_EMIT dataChanged(at, at, {AnnotationLabelRole});
+        }
+    }
 }
 
 int WidgetGridModel::rowOf(const QString& id) const {
@@ -92,12 +143,19 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
     for (std::size_t i = 0; i < assets.size(); ++i)
         wanted.insert(assets[i].id, static_cast<int>(i));
 
-    for (int row = static_cast<int>(m_tiles.size()) - 1; row >= 0; --row) {
-        if (wanted.contains(m_tiles[static_cast<std::size_t>(row)].asset.id))
+    // Removals from the end, in runs.
+    for (int row = static_cast<int>(m_tiles.size()) - 1; row >= 0;) {
+        if (wanted.contains(m_tiles[static_cast<std::size_t>(row)].asset.id)) {
+            --row;
             continue;
-        beginRemoveRows({}, row, row);
-        m_tiles.erase(m_tiles.begin() + row);
+        }
+        int first = row;
+        while (first > 0 && !wanted.contains(m_tiles[static_cast<std::size_t>(first - 1)].asset.id))
+            --first;
+        beginRemoveRows({}, first, row);
+        m_tiles.erase(m_tiles.begin() + first, m_tiles.begin() + row + 1);
         endRemoveRows();
+        row = first - 1;
     }
     reindex();
 
@@ -109,14 +167,26 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
             Tile& t = m_tiles[target];
             if (!(t.asset == assets[target])) {
                 t.asset = std::move(assets[target]);
+                t.handle.reset();
                 emitRowChanged(row);
             }
             continue;
         }
         if (current < 0) {
-            beginInsertRows({}, row, row);
-            m_tiles.insert(m_tiles.begin() + row, Tile{std::move(assets[target]), {}, {}, true});
+            // New cells in a run go in together (a whole scene arriving is one insert).
+            std::size_t end = target + 1;
+            while (end < assets.size() && rowOf(assets[end].id) < 0)
+                ++end;
+            beginInsertRows({}, row, row + static_cast<int>(end - target) - 1);
+            std::vector<Tile> fresh;
+            fresh.reserve(end - target);
+            for (std::size_t i = target; i < end; ++i)
+                fresh.push_back(Tile{std::move(assets[i]), {}, {}, true, std::nullopt});
+            m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(fresh.begin()),
+                           std::make_move_iterator(fresh.end()));
             endInsertRows();
+            reindex();
+            target = end - 1;
         } else {
             // current > row: every row before `row` is already in place.
             beginMoveRows({}, current, current, {}, row);
@@ -124,13 +194,14 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
             m_tiles.erase(m_tiles.begin() + current);
             m_tiles.insert(m_tiles.begin() + row, std::move(moved));
             endMoveRows();
+            reindex(); // before anyone reads the changed row by id
             Tile& t = m_tiles[target];
             if (!(t.asset == assets[target])) {
                 t.asset = std::move(assets[target]);
+                t.handle.reset();
                 emitRowChanged(row);
             }
         }
-        reindex();
     }
 }
 
@@ -214,6 +285,7 @@ void WidgetGridModel::rewindow() {
             emitRowChanged(static_cast<int>(i));
         }
     }
+    Q_EMIT tilesSettled();
 }
 
 } // namespace tarvik::scene::grid

@@ -3,11 +3,13 @@
 #include "GridGeometry.h"
 #include "WidgetGridLayout.h"
 #include "model/assets/Asset.h"
+#include "widgets/renderer/WidgetAsset.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tarvik::scene::grid {
@@ -35,6 +37,11 @@ class WidgetGridModel : public QAbstractListModel {
         IsIconRole,
         ColsRole, // the span the tile asks for
         RowsRole,
+        AssetRole,           // the cell, as a widgetAsset
+        SizeRole,            // its size class (WidgetSize)
+        KindRole,            // which tile draws it (TileKind)
+        LookRole,            // what its content tile shows (see tileLookMap)
+        AnnotationLabelRole, // its select-mode label, or empty
     };
     Q_ENUM(Roles)
 
@@ -50,6 +57,8 @@ class WidgetGridModel : public QAbstractListModel {
     void setGeometry(double width, double minY);
     void setViewportHeight(double height);
     void setPerfBaseline(bool on);
+    // Select-mode labels by cell id; only rows whose label changes are told.
+    void setAnnotationLabels(const QHash<QString, QString>& labels);
 
     int columns() const { return m_columns; }
     double contentHeight() const { return m_contentHeight; }
@@ -57,11 +66,18 @@ class WidgetGridModel : public QAbstractListModel {
     WidgetRowBand band() const { return m_band; }
     const model::Asset* asset(const QString& id) const;
     int rowOf(const QString& id) const;
+    // The cells in grid order.
+    std::vector<model::Asset> assets() const;
+    QStringList ids() const;
+    double width() const { return m_width; }
 
   Q_SIGNALS:
     void columnsChanged();
     void contentHeightChanged();
     void windowedChanged();
+    // After a change of cells, geometry or band has been applied in full: frames and placeholder
+    // states are final (views that follow many rows refresh once here, not per row).
+    void tilesSettled();
 
   private:
     struct Tile {
@@ -69,6 +85,8 @@ class WidgetGridModel : public QAbstractListModel {
         ItemSignature signature;
         Frame frame;
         bool drawnInFull = true;
+        // Made on first read and dropped when the cell changes.
+        mutable std::optional<widgets::WidgetAsset> handle;
     };
 
     void applyOrder(std::vector<model::Asset> assets);
@@ -90,6 +108,7 @@ class WidgetGridModel : public QAbstractListModel {
     double m_contentHeight = 0;
     WidgetGridLayout m_layout{kInitialColumns, kRowUnitHeight, kGridSpacing};
     WidgetGridPlacementCache m_rows;
+    QHash<QString, QString> m_annotationLabels;
 };
 
 } // namespace tarvik::scene::grid

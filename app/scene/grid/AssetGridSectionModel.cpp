@@ -1,0 +1,768 @@
+#include "AssetGridSectionModel.h"
+
+#include "GridGeometry.h"
+#include "GridMembership.h"
+#include "LoadingSkeleton.h"
+#include "ScheduleTileLook.h"
+#include "TileFacts.h"
+#include "WidgetDropDelegate.h"
+#include "widgets/renderer/AssetRendering.h"
+#include "widgets/renderer/WidgetAsset.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+namespace tarvik::scene::grid {
+
+using model::Asset;
+
+namespace {
+
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+template <class T> bool assign(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// A schedule's id is its cell's external id.
+std::optional<QString> scheduleId(const Asset& asset) {
+    return asset.externalId;
+}
+
+// Paused exactly when the cell's fields hold "enabled" as the Boolean false.
+bool schedulePaused(const Asset& asset) {
+    if (!asset.fields)
+        return false;
+    const model::AnyCodable* value = asset.fields->find(QStringLiteral("enabled"));
+    if (!value)
+        return false;
+    const std::optional<bool> enabled = value->boolValue();
+    return enabled && !*enabled;
+}
+
+const model::ListWidgetItem* listItem(const Asset& asset, const QString& itemId) {
+    if (!asset.widgetData)
+        return nullptr;
+    const model::ListWidgetData* list = asset.widgetData->as<model::ListWidgetData>();
+    if (!list)
+        if (const auto* fallback = asset.widgetData->as<model::WidgetDataFallback>())
+            list = fallback->wrapped->as<model::ListWidgetData>();
+    if (!list)
+        return nullptr;
+    for (const model::ListWidgetItem& item : list->items)
+        if (item.id == itemId)
+            return &item;
+    return nullptr;
+}
+
+} // namespace
+
+AssetGridSectionModel::AssetGridSectionModel(QObject* parent)
+    : QObject(parent) {}
+
+const Asset* AssetGridSectionModel::assetById(const QString& id) const {
+    for (const Asset& a : m_assets)
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+void AssetGridSectionModel::setAssets(std::vector<Asset> assets) {
+    const bool oldShows = showsSkeleton();
+    const int oldColumns = skeletonColumns();
+    m_assets = std::move(assets);
+    const QStringList ids = assetIds(m_assets);
+    regroup();
+    updateSkeletonState(oldShows, oldColumns);
+    if (ids != m_assetIds) {
+        m_assetIds = ids;
+        Q_EMIT assetIdsChanged();
+    }
+}
+
+void AssetGridSectionModel::setAssetList(const QVariantList& assets) {
+    std::vector<Asset> list;
+    list.reserve(std::size_t(assets.size()));
+    for (const QVariant& v : assets) {
+        const auto handle = v.value<widgets::WidgetAsset>();
+        if (handle.valid())
+            list.push_back(*handle.asset());
+    }
+    setAssets(std::move(list));
+}
+
+void AssetGridSectionModel::regroup() {
+    std::vector<Asset> schedules = scheduleAssets(m_assets);
+    if (!(schedules == m_schedules)) {
+        m_schedules = std::move(schedules);
+        Q_EMIT schedulesChanged();
+    }
+    std::vector<Asset> runners = runnerAssets(m_assets);
+    if (!(runners == m_runners)) {
+        m_runners = std::move(runners);
+        Q_EMIT runnersChanged();
+    }
+    applyGridOrder();
+}
+
+void AssetGridSectionModel::applyGridOrder() {
+    const int before = m_grid.rowCount();
+    m_grid.setAssets(gridAssets(m_assets, m_localOrder));
+    refreshAnnotationLabels();
+    if (m_grid.rowCount() != before)
+        Q_EMIT gridCountChanged();
+}
+
+void AssetGridSectionModel::setAnchors(std::vector<model::AnchorRef> anchors) {
+    m_anchors = std::move(anchors);
+    refreshAnnotationLabels();
+}
+
+QHash<QString, QString> AssetGridSectionModel::annotationLabels() const {
+    QHash<QString, QString> labels;
+    if (!m_isSelectMode)
+        return labels;
+    for (const Asset& a : m_assets)
+        if (const auto label = annotationLabel(a, m_anchors))
+            labels.insert(a.id, *label);
+    return labels;
+}
+
+void AssetGridSectionModel::refreshAnnotationLabels() {
+    m_grid.setAnnotationLabels(annotationLabels());
+}
+
+void AssetGridSectionModel::setActions(WidgetActions actions) {
+    m_actions = std::move(actions);
+    Q_EMIT actionsChanged();
+}
+
+void AssetGridSectionModel::setLayerMover(LayerMover mover) {
+    m_layerMover = std::move(mover);
+    Q_EMIT actionsChanged();
+}
+
+void AssetGridSectionModel::setWorldResolver(WorldResolver resolver) {
+    m_worldResolver = std::move(resolver);
+}
+
+void AssetGridSectionModel::setLayerChoices(QVariantList choices) {
+    m_layerChoices = std::move(choices);
+}
+
+void AssetGridSectionModel::setSceneId(const QString& id) {
+    if (assign(m_sceneId, id))
+        Q_EMIT sceneIdChanged();
+}
+
+void AssetGridSectionModel::setSectionTitle(const QString& title) {
+    if (assign(m_sectionTitle, title))
+        Q_EMIT sectionTitleChanged();
+}
+
+void AssetGridSectionModel::setIsLoading(bool loading) {
+    const bool oldShows = showsSkeleton();
+    const int oldColumns = skeletonColumns();
+    if (assign(m_isLoading, loading))
+        Q_EMIT isLoadingChanged();
+    updateSkeletonState(oldShows, oldColumns);
+}
+
+void AssetGridSectionModel::setLoadingStyle(LoadingStyle style) {
+    if (assign(m_loadingStyle, style))
+        Q_EMIT loadingStyleChanged();
+}
+
+void AssetGridSectionModel::setIsSelectMode(bool on) {
+    if (!assign(m_isSelectMode, on))
+        return;
+    refreshAnnotationLabels();
+    Q_EMIT isSelectModeChanged();
+}
+
+void AssetGridSectionModel::setCompactWidth(bool compact) {
+    const int oldColumns = skeletonColumns();
+    if (assign(m_compactWidth, compact))
+        Q_EMIT compactWidthChanged();
+    updateSkeletonState(showsSkeleton(), oldColumns);
+}
+
+void AssetGridSectionModel::setAnnotatedItemLabels(const QVariantMap& labels) {
+    if (assign(m_annotatedItemLabels, labels))
+        Q_EMIT annotatedItemLabelsChanged();
+}
+
+void AssetGridSectionModel::setPulsingScheduleAssetIds(const QStringList& ids) {
+    if (!assign(m_pulsing, ids))
+        return;
+    Q_EMIT pulsingScheduleAssetIdsChanged();
+    if (!m_schedules.empty())
+        Q_EMIT schedulesChanged();
+}
+
+void AssetGridSectionModel::setTransferTargetScenes(const QVariantList& scenes) {
+    if (assign(m_transferTargets, scenes))
+        Q_EMIT transferTargetScenesChanged();
+}
+
+void AssetGridSectionModel::setWebRefreshToken(const QString& token) {
+    if (assign(m_webRefreshToken, token))
+        Q_EMIT webRefreshTokenChanged();
+}
+
+void AssetGridSectionModel::setSceneStream(QObject* stream) {
+    if (m_sceneStream == stream)
+        return;
+    m_sceneStream = stream;
+    Q_EMIT sceneStreamChanged();
+}
+
+void AssetGridSectionModel::setWorldFlags(const QVariant& flags) {
+    if (assign(m_worldFlags, flags))
+        Q_EMIT worldFlagsChanged();
+}
+
+QVariantList AssetGridSectionModel::schedules() const {
+    QVariantList out;
+    for (const Asset& a : m_schedules) {
+        const auto id = scheduleId(a);
+        out.append(QVariantMap{{QStringLiteral("asset"), QVariant::fromValue(widgets::WidgetAsset(a))},
+                               {QStringLiteral("scheduleId"), id ? QVariant(*id) : QVariant()},
+                               {QStringLiteral("paused"), schedulePaused(a)},
+                               {QStringLiteral("pulsing"), m_pulsing.contains(a.id)},
+                               {QStringLiteral("look"), scheduleTileMap(scheduleTileLook(a))}});
+    }
+    return out;
+}
+
+QVariantList AssetGridSectionModel::runners() const {
+    QVariantList out;
+    for (const Asset& a : m_runners)
+        out.append(QVariant::fromValue(widgets::WidgetAsset(a)));
+    return out;
+}
+
+bool AssetGridSectionModel::showsSkeleton() const {
+    return m_isLoading && m_assets.empty();
+}
+
+int AssetGridSectionModel::skeletonColumns() const {
+    if (m_grid.width() == 0 && m_skeletonWidth == 0 && m_compactWidth)
+        return 4;
+    return m_grid.columns();
+}
+
+void AssetGridSectionModel::updateSkeletonState(bool oldShows, int oldColumns) {
+    if (showsSkeleton() != oldShows)
+        Q_EMIT showsSkeletonChanged();
+    if (skeletonColumns() != oldColumns)
+        Q_EMIT skeletonColumnsChanged();
+}
+
+QVariantMap AssetGridSectionModel::availableActions() const {
+    const WidgetActions& a = m_actions;
+    return {
+        {QStringLiteral("onAddAsset"), bool(a.onAddAsset)},
+        {QStringLiteral("onRemoveAsset"), bool(a.onRemoveAsset)},
+        {QStringLiteral("onDeleteAsset"), bool(a.onDeleteAsset)},
+        {QStringLiteral("onReconnect"), bool(a.onReconnect)},
+        {QStringLiteral("onAnnotate"), bool(a.onAnnotate)},
+        {QStringLiteral("onAnnotateItem"), bool(a.onAnnotateItem)},
+        {QStringLiteral("onAnnotateAnchor"), bool(a.onAnnotateAnchor)},
+        {QStringLiteral("onUpdateViewConfig"), bool(a.onUpdateViewConfig)},
+        {QStringLiteral("onBatchReorder"), bool(a.onBatchReorder)},
+        {QStringLiteral("onEditAsset"), bool(a.onEditAsset)},
+        {QStringLiteral("onItemAction"), bool(a.onItemAction)},
+        {QStringLiteral("onQuickAddTodo"), bool(a.onQuickAddTodo)},
+        {QStringLiteral("onTransferAsset"), bool(a.onTransferAsset)},
+        {QStringLiteral("onTransferAssetElsewhere"), bool(a.onTransferAssetElsewhere)},
+        {QStringLiteral("onSelectJobId"), bool(a.onSelectJobId)},
+        {QStringLiteral("onViewAllJobs"), bool(a.onViewAllJobs)},
+        {QStringLiteral("onScheduleJobId"), bool(a.onScheduleJobId)},
+        {QStringLiteral("layerMove"), bool(m_layerMover)},
+    };
+}
+
+void AssetGridSectionModel::setViewport(double gridWidth, double gridMinY, double viewportHeight) {
+    const int oldColumns = skeletonColumns();
+    m_viewportHeight = std::isfinite(viewportHeight) && viewportHeight > 0 ? viewportHeight : 0;
+    // The window first, so the layout that a new width brings fills the right one.
+    if (m_viewportHeight > 0 && std::isfinite(gridMinY)) {
+        // One screen above and below the visible part, in whole bands so small scrolls change
+        // nothing.
+        const double top = std::floor((-gridMinY - m_viewportHeight) / kBandHeight) * kBandHeight;
+        const double bottom = std::ceil((-gridMinY + 2 * m_viewportHeight) / kBandHeight) * kBandHeight;
+        m_window.setWindow(top, bottom);
+    } else {
+        m_window.clearWindow();
+    }
+    m_grid.setViewportHeight(m_viewportHeight);
+    m_grid.setGeometry(gridWidth, gridMinY);
+    updateSkeletonState(showsSkeleton(), oldColumns);
+}
+
+QVariantList AssetGridSectionModel::skeletonTiles(double width) const {
+    return skeletonFrames(skeletonColumns(), width);
+}
+
+double AssetGridSectionModel::skeletonHeight() const {
+    return grid::skeletonHeight(skeletonColumns());
+}
+
+void AssetGridSectionModel::setSkeletonWidth(double width) {
+    const int oldColumns = skeletonColumns();
+    if (std::isfinite(width) && width > 0)
+        m_skeletonWidth = width;
+    // The skeleton moves the column count like the grid would; the row band stays.
+    m_grid.setGeometry(width, 0);
+    updateSkeletonState(showsSkeleton(), oldColumns);
+}
+
+// Taps -----------------------------------------------------------------------------------------
+
+void AssetGridSectionModel::tapTile(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (!asset)
+        return;
+    if (m_isSelectMode) {
+        if (m_actions.onAnnotate)
+            m_actions.onAnnotate(*asset);
+        return;
+    }
+    openWidgetDetail(id);
+}
+
+void AssetGridSectionModel::handleTileTap(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (!asset)
+        return;
+    const bool webKind = asset->widgetData && asset->widgetData->is<model::WebWidgetData>();
+    const bool webType = asset->type && (*asset->type == u"tarvik/webview" || *asset->type == u"webview");
+    if (m_isSelectMode) {
+        if (webKind || webType)
+            return; // anchors report their own taps
+        if (m_actions.onAnnotate)
+            m_actions.onAnnotate(*asset);
+        return;
+    }
+    if (asset->type && *asset->type == u"tarvik/todolist")
+        return;
+    if (contentTileLook(*asset, tileSize(*asset), kRowUnitHeight, kGridSpacing).tapPassThrough)
+        return;
+    openWidgetDetail(id);
+}
+
+void AssetGridSectionModel::openWidgetDetail(const QString& id) {
+    if (!assetById(id))
+        return;
+    m_detail = DetailContext{newId(), id, {}, false};
+    Q_EMIT widgetDetailContextChanged();
+}
+
+void AssetGridSectionModel::openWidgetDetailItem(const QString& id, const QString& itemId) {
+    if (!assetById(id))
+        return;
+    m_detail = DetailContext{newId(), id, itemId, false};
+    Q_EMIT widgetDetailContextChanged();
+}
+
+void AssetGridSectionModel::closeWidgetDetail() {
+    if (!m_detail)
+        return;
+    m_detail.reset();
+    Q_EMIT widgetDetailContextChanged();
+}
+
+bool AssetGridSectionModel::handleOpenCellRequest(const QString& assetId, bool autoFocus) {
+    if (!assetById(assetId))
+        return false;
+    m_detail = DetailContext{newId(), assetId, {}, autoFocus};
+    Q_EMIT widgetDetailContextChanged();
+    return true;
+}
+
+QVariantMap AssetGridSectionModel::contextFor(const Asset& asset) const {
+    return {{QStringLiteral("assetId"), asset.id},
+            {QStringLiteral("asset"), QVariant::fromValue(widgets::WidgetAsset(asset))},
+            {QStringLiteral("sceneId"), m_sceneId}};
+}
+
+QVariant AssetGridSectionModel::widgetDetailContext() const {
+    if (!m_detail)
+        return {};
+    const Asset* asset = assetById(m_detail->assetId);
+    if (!asset)
+        return {};
+    QVariantMap context = contextFor(*asset);
+    context.insert(QStringLiteral("id"), m_detail->id);
+    context.insert(QStringLiteral("itemId"),
+                   m_detail->itemId.isEmpty() ? QVariant() : QVariant(m_detail->itemId));
+    context.insert(QStringLiteral("autoFocus"), m_detail->autoFocus);
+    return context;
+}
+
+void AssetGridSectionModel::openSheet(int sheet, const QString& id) {
+    if (sheet < CodeViewer || sheet > CellShare || !assetById(id))
+        return;
+    m_sheetAssets[sheet] = id;
+    m_sheetIds[sheet] = newId();
+    Q_EMIT sheetContextsChanged();
+}
+
+void AssetGridSectionModel::closeSheet(int sheet) {
+    if (sheet < CodeViewer || sheet > CellShare || !m_sheetAssets[sheet])
+        return;
+    m_sheetAssets[sheet].reset();
+    Q_EMIT sheetContextsChanged();
+}
+
+QVariant AssetGridSectionModel::sheetContext(Sheet sheet) const {
+    if (!m_sheetAssets[sheet])
+        return {};
+    const Asset* asset = assetById(*m_sheetAssets[sheet]);
+    if (!asset)
+        return {};
+    QVariantMap context = contextFor(*asset);
+    context.insert(QStringLiteral("id"), m_sheetIds[sheet]);
+    return context;
+}
+
+// Drag and drop -------------------------------------------------------------------------------
+
+void AssetGridSectionModel::setDragged(std::optional<QString> id) {
+    if (m_draggedAssetId == id)
+        return;
+    m_draggedAssetId = std::move(id);
+    Q_EMIT dragChanged();
+}
+
+bool AssetGridSectionModel::startDrag(const QString& id) {
+    const Asset* asset = m_grid.asset(id);
+    if (!asset || (asset->type && (*asset->type == u"tarvik/scene" || *asset->type == u"tarvik/schedule")))
+        return false;
+    if (!m_localOrder) {
+        m_localOrder = m_grid.ids();
+        m_baselineOrder = m_localOrder;
+    }
+    setDragged(id);
+    Q_EMIT dragChanged(); // the local order may be new even when the id is not
+    return true;
+}
+
+void AssetGridSectionModel::dragOver(const QString& targetId, double x) {
+    if (!m_draggedAssetId)
+        return;
+    const int row = m_grid.rowOf(targetId);
+    if (row < 0)
+        return;
+    const int cols = m_grid.data(m_grid.index(row), WidgetGridModel::ColsRole).toInt();
+    const DropSide side = dropSide(m_grid.width(), m_grid.columns(), kGridSpacing, cols, x);
+    if (auto order = movedOrder(m_draggedAssetId, targetId, m_localOrder, side)) {
+        m_localOrder = std::move(order);
+        applyGridOrder();
+        Q_EMIT dragChanged();
+    }
+}
+
+void AssetGridSectionModel::drop() {
+    if (!m_draggedAssetId)
+        return; // refused: no tile drag runs
+    setDragged(std::nullopt);
+    if (!m_localOrder || (m_baselineOrder && *m_baselineOrder == *m_localOrder))
+        return;
+    m_baselineOrder = m_localOrder;
+    if (m_actions.onBatchReorder)
+        m_actions.onBatchReorder(reorderEntries(*m_localOrder, m_assets));
+}
+
+void AssetGridSectionModel::cancelDrag() {
+    setDragged(std::nullopt);
+}
+
+// Menu entries ---------------------------------------------------------------------------------
+
+void AssetGridSectionModel::applyLocalOrder(const QStringList& order) {
+    m_localOrder = order;
+    applyGridOrder();
+    Q_EMIT dragChanged();
+    if (m_actions.onBatchReorder)
+        m_actions.onBatchReorder(reorderEntries(order, m_assets));
+}
+
+bool AssetGridSectionModel::canMoveToEdge() const {
+    return bool(m_actions.onBatchReorder) && m_grid.rowCount() >= 2;
+}
+
+bool AssetGridSectionModel::canMoveToTop(const QString& id) const {
+    const QStringList ids = m_grid.ids();
+    return ids.isEmpty() || ids.first() != id;
+}
+
+bool AssetGridSectionModel::canMoveToBottom(const QString& id) const {
+    const QStringList ids = m_grid.ids();
+    return ids.isEmpty() || ids.last() != id;
+}
+
+void AssetGridSectionModel::moveToEdge(const QString& id, bool toTop) {
+    if (auto order = movedToEdge(m_grid.ids(), id, toTop))
+        applyLocalOrder(*order);
+}
+
+void AssetGridSectionModel::releaseLocalOrder() {
+    if (!m_localOrder)
+        return;
+    m_localOrder.reset();
+    applyGridOrder();
+    Q_EMIT dragChanged();
+}
+
+void AssetGridSectionModel::sendViewConfig(const QString& id, const model::AssetViewConfig& config) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onUpdateViewConfig)
+        m_actions.onUpdateViewConfig(*asset, config);
+}
+
+void AssetGridSectionModel::setSize(const QString& id, int cols, int rows) {
+    const Asset* asset = assetById(id);
+    if (!asset)
+        return;
+    setDragged(std::nullopt);
+    sendViewConfig(id, withSize(*asset, cols, rows));
+}
+
+void AssetGridSectionModel::setHideTitle(const QString& id, bool hidden) {
+    if (const Asset* asset = assetById(id))
+        sendViewConfig(id, withHideTitle(*asset, hidden));
+}
+
+void AssetGridSectionModel::setInteractive(const QString& id, bool on) {
+    if (const Asset* asset = assetById(id))
+        sendViewConfig(id, withInteractive(*asset, on));
+}
+
+void AssetGridSectionModel::updateViewConfig(const QString& id, const QVariantMap& viewConfig) {
+    sendViewConfig(id, widgets::viewConfigFromMap(viewConfig));
+}
+
+QVariantMap AssetGridSectionModel::currentSize(const QString& id) const {
+    const Asset* asset = assetById(id);
+    qint64 cols = 1;
+    qint64 rows = 1;
+    if (asset && asset->viewConfig) {
+        cols = std::max<qint64>(asset->viewConfig->widgetSize, 1);
+        rows = std::max<qint64>(asset->viewConfig->widgetRows, 1);
+    }
+    return {{QStringLiteral("cols"), cols}, {QStringLiteral("rows"), rows}};
+}
+
+void AssetGridSectionModel::openLinkedScene(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (!asset || !asset->externalId)
+        return;
+    // The linked scene opens in the section's own world: the section's scene id as the world id.
+    Q_EMIT openSceneRequested(*asset->externalId, m_sceneId);
+}
+
+void AssetGridSectionModel::openLinkedSceneTile(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (!asset || !asset->externalId)
+        return;
+    std::optional<QString> world = m_worldResolver ? m_worldResolver(m_sceneId) : std::nullopt;
+    Q_EMIT openSceneRequested(*asset->externalId, world.value_or(m_sceneId));
+}
+
+bool AssetGridSectionModel::canTransfer() const {
+    return m_actions.onTransferAsset && (!m_transferTargets.isEmpty() || m_actions.onTransferAssetElsewhere);
+}
+
+void AssetGridSectionModel::transfer(const QString& id, const QString& targetSceneId, bool copy) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onTransferAsset)
+        m_actions.onTransferAsset(*asset, targetSceneId,
+                                  copy ? api::AssetTransferMode::copy : api::AssetTransferMode::move);
+}
+
+void AssetGridSectionModel::transferElsewhere(const QString& id, bool copy) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onTransferAssetElsewhere)
+        m_actions.onTransferAssetElsewhere(*asset, copy ? api::AssetTransferMode::copy
+                                                        : api::AssetTransferMode::move);
+}
+
+void AssetGridSectionModel::remove(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onRemoveAsset)
+        m_actions.onRemoveAsset(*asset);
+}
+
+void AssetGridSectionModel::deleteAsset(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onDeleteAsset)
+        m_actions.onDeleteAsset(*asset);
+}
+
+void AssetGridSectionModel::editAsset(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onEditAsset)
+        m_actions.onEditAsset(*asset);
+}
+
+void AssetGridSectionModel::reconnect(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onReconnect)
+        m_actions.onReconnect(*asset);
+}
+
+void AssetGridSectionModel::annotate(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onAnnotate)
+        m_actions.onAnnotate(*asset);
+}
+
+void AssetGridSectionModel::annotateItem(const QString& id, const QString& itemId) {
+    const Asset* asset = assetById(id);
+    if (!asset || !m_isSelectMode || !m_actions.onAnnotateItem)
+        return;
+    if (const model::ListWidgetItem* item = listItem(*asset, itemId))
+        m_actions.onAnnotateItem(asset->id, *item);
+}
+
+void AssetGridSectionModel::annotateAnchor(const QString& id, const QString& anchor, const QString& label) {
+    const Asset* asset = assetById(id);
+    if (!asset || !m_isSelectMode)
+        return;
+    if (anchor.isEmpty()) {
+        if (m_actions.onAnnotate)
+            m_actions.onAnnotate(*asset);
+    } else if (m_actions.onAnnotateAnchor) {
+        m_actions.onAnnotateAnchor(asset->id, anchor, label.isNull() ? std::nullopt : std::optional(label));
+    }
+}
+
+void AssetGridSectionModel::itemAction(const QString& id, const QString& itemId, const QString& actionId) {
+    const Asset* asset = assetById(id);
+    if (!asset || !m_actions.onItemAction)
+        return;
+    const model::ListWidgetItem* item = listItem(*asset, itemId);
+    if (!item || !item->actions)
+        return;
+    for (const model::ListWidgetItemAction& action : *item->actions)
+        if (action.id == actionId) {
+            m_actions.onItemAction(*asset, *item, action);
+            return;
+        }
+}
+
+void AssetGridSectionModel::quickAddTodo(const QString& id, const QString& text) {
+    const Asset* asset = assetById(id);
+    if (asset && m_actions.onQuickAddTodo)
+        m_actions.onQuickAddTodo(*asset, text);
+}
+
+void AssetGridSectionModel::addAsset() {
+    if (m_actions.onAddAsset)
+        m_actions.onAddAsset();
+}
+
+void AssetGridSectionModel::requestNewLayer(const QString& id) {
+    if (!assetById(id) || m_pendingNewLayerAssetId == id)
+        return;
+    m_pendingNewLayerAssetId = id;
+    Q_EMIT pendingNewLayerAssetChanged();
+}
+
+void AssetGridSectionModel::clearPendingNewLayer() {
+    if (!m_pendingNewLayerAssetId)
+        return;
+    m_pendingNewLayerAssetId.reset();
+    Q_EMIT pendingNewLayerAssetChanged();
+}
+
+void AssetGridSectionModel::moveToLayer(const QString& id, const QVariant& layer) {
+    const Asset* asset = assetById(id);
+    if (!asset || !m_layerMover)
+        return;
+    const std::optional<QString> value =
+        layer.isValid() && !layer.isNull() ? std::optional(layer.toString()) : std::nullopt;
+    m_layerMover(*asset, m_sceneId, value);
+}
+
+QVariantList AssetGridSectionModel::webSelectedAnchors(const QString& id) const {
+    QVariantList out;
+    if (!m_isSelectMode)
+        return out;
+    for (const model::AnchorRef& a : m_anchors)
+        if (a.assetId == id && a.anchor)
+            out.append(QVariantMap{{QStringLiteral("anchor"), *a.anchor},
+                                   {QStringLiteral("label"), a.name.value_or(QString())}});
+    return out;
+}
+
+// Schedules and jobs ---------------------------------------------------------------------------
+
+void AssetGridSectionModel::tapSchedule(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && scheduleId(*asset) && m_actions.onTapSchedule)
+        m_actions.onTapSchedule(m_sceneId, *scheduleId(*asset));
+}
+
+QString AssetGridSectionModel::nextRunText(double nextRunAt, double now) const {
+    return grid::nextRunText(model::TKDate::fromUnix(nextRunAt), model::TKDate::fromUnix(now));
+}
+
+void AssetGridSectionModel::viewScheduleRuns(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && scheduleId(*asset) && m_actions.onViewScheduleRuns)
+        m_actions.onViewScheduleRuns(m_sceneId, *scheduleId(*asset));
+}
+
+void AssetGridSectionModel::toggleSchedulePause(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && scheduleId(*asset) && m_actions.onToggleSchedulePause)
+        m_actions.onToggleSchedulePause(*scheduleId(*asset), schedulePaused(*asset));
+}
+
+void AssetGridSectionModel::deleteSchedule(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (asset && scheduleId(*asset) && m_actions.onDeleteSchedule)
+        m_actions.onDeleteSchedule(*scheduleId(*asset));
+}
+
+void AssetGridSectionModel::selectJob(const QString& jobId) {
+    if (m_actions.onSelectJobId)
+        m_actions.onSelectJobId(jobId);
+}
+
+void AssetGridSectionModel::viewAllJobs() {
+    if (m_actions.onViewAllJobs)
+        m_actions.onViewAllJobs();
+}
+
+void AssetGridSectionModel::scheduleJob(const QString& jobId) {
+    if (m_actions.onScheduleJobId)
+        m_actions.onScheduleJobId(jobId);
+}
+
+// Frames ---------------------------------------------------------------------------------------
+
+void AssetGridSectionModel::recordFrame(const QString& id, double x, double y, double width, double height) {
+    m_frames.insert(id, QRectF(x, y, width, height));
+}
+
+std::optional<QRectF> AssetGridSectionModel::frameOf(const QString& id) const {
+    const auto it = m_frames.constFind(id);
+    return it == m_frames.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+QVariant AssetGridSectionModel::frame(const QString& id) const {
+    const auto f = frameOf(id);
+    return f ? QVariant(*f) : QVariant();
+}
+
+} // namespace tarvik::scene::grid

@@ -1,0 +1,322 @@
+#pragma once
+
+#include "WidgetActions.h"
+#include "WidgetGridModel.h"
+#include "WidgetGridWindow.h"
+#include "model/assets/Asset.h"
+#include "model/workspace/ScheduleConfig.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvik::scene::grid {
+
+// One block of a scene page: a group's schedules, its jobs strips, its title and the grid of its
+// other cells, with the state the grid's pieces share (columns and row band through the grid
+// model, the drag orders, the frames of hovered tiles, the contexts of the sheets it presents).
+// Every change to a cell goes back to the page through `actions`.
+//
+// The page sets the inputs; the QML section (AssetGridSection) draws it and calls the invokables
+// below, each addressed by cell id. Nothing here observes the store: a new list of cells is applied
+// to the grid model row by row.
+class AssetGridSectionModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY sceneIdChanged)
+    Q_PROPERTY(QString sectionTitle READ sectionTitle WRITE setSectionTitle NOTIFY sectionTitleChanged)
+    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(LoadingStyle loadingStyle READ loadingStyle WRITE setLoadingStyle NOTIFY loadingStyleChanged)
+    Q_PROPERTY(bool isSelectMode READ isSelectMode WRITE setIsSelectMode NOTIFY isSelectModeChanged)
+    Q_PROPERTY(bool compactWidth READ compactWidth WRITE setCompactWidth NOTIFY compactWidthChanged)
+    // "<cell id>:<item id>" → label; reaches the renderers only in select mode.
+    Q_PROPERTY(QVariantMap annotatedItemLabels READ annotatedItemLabels WRITE setAnnotatedItemLabels NOTIFY
+                   annotatedItemLabelsChanged)
+    Q_PROPERTY(QStringList pulsingScheduleAssetIds READ pulsingScheduleAssetIds WRITE
+                   setPulsingScheduleAssetIds NOTIFY pulsingScheduleAssetIdsChanged)
+    // [{id, name}]: the scenes a cell may be copied or moved to.
+    Q_PROPERTY(QVariantList transferTargetScenes READ transferTargetScenes WRITE setTransferTargetScenes
+                   NOTIFY transferTargetScenesChanged)
+    Q_PROPERTY(
+        QString webRefreshToken READ webRefreshToken WRITE setWebRefreshToken NOTIFY webRefreshTokenChanged)
+    Q_PROPERTY(QObject* sceneStream READ sceneStream WRITE setSceneStream NOTIFY sceneStreamChanged)
+    // The open world's feature flags for the renderers, or null.
+    Q_PROPERTY(QVariant worldFlags READ worldFlags WRITE setWorldFlags NOTIFY worldFlagsChanged)
+
+    Q_PROPERTY(tarvik::scene::grid::WidgetGridModel* grid READ grid CONSTANT)
+    Q_PROPERTY(tarvik::scene::grid::WidgetGridWindowModel* window READ window CONSTANT)
+    // [{asset, scheduleId, paused, pulsing, look}] in the order of the cells (look: scheduleTileMap).
+    Q_PROPERTY(QVariantList schedules READ schedules NOTIFY schedulesChanged)
+    // [widgetAsset]: runner cells, drawn as jobs strips above the title.
+    Q_PROPERTY(QVariantList runners READ runners NOTIFY runnersChanged)
+    Q_PROPERTY(int gridCount READ gridCount NOTIFY gridCountChanged)
+    Q_PROPERTY(bool showsSkeleton READ showsSkeleton NOTIFY showsSkeletonChanged)
+    Q_PROPERTY(int skeletonColumns READ skeletonColumns NOTIFY skeletonColumnsChanged)
+    // {onAddAsset: true, ...}: the callbacks the page set.
+    Q_PROPERTY(QVariantMap availableActions READ availableActions NOTIFY actionsChanged)
+
+    Q_PROPERTY(QString draggedAssetId READ draggedAssetIdText NOTIFY dragChanged)
+    Q_PROPERTY(bool hasLocalOrder READ hasLocalOrder NOTIFY dragChanged)
+    // {id, assetId, asset, itemId, autoFocus} while the detail sheet is open, else null.
+    Q_PROPERTY(QVariant widgetDetailContext READ widgetDetailContext NOTIFY widgetDetailContextChanged)
+    // {id, assetId, asset, sceneId} while the sheet is open, else null.
+    Q_PROPERTY(QVariant codeViewerContext READ codeViewerContext NOTIFY sheetContextsChanged)
+    Q_PROPERTY(QVariant versionTimelineContext READ versionTimelineContext NOTIFY sheetContextsChanged)
+    Q_PROPERTY(QVariant cellFactsContext READ cellFactsContext NOTIFY sheetContextsChanged)
+    Q_PROPERTY(QVariant cellShareContext READ cellShareContext NOTIFY sheetContextsChanged)
+    Q_PROPERTY(QString pendingNewLayerAssetId READ pendingNewLayerAssetId NOTIFY pendingNewLayerAssetChanged)
+
+  public:
+    enum LoadingStyle { Widgets, Jobs };
+    Q_ENUM(LoadingStyle)
+    enum Sheet { CodeViewer, VersionTimeline, CellFacts, CellShare };
+    Q_ENUM(Sheet)
+
+    explicit AssetGridSectionModel(QObject* parent = nullptr);
+
+    // Inputs.
+    void setAssets(std::vector<model::Asset> assets);
+    const std::vector<model::Asset>& assets() const { return m_assets; }
+    // For fixtures written in QML: a list of widgetAsset values.
+    Q_INVOKABLE void setAssetList(const QVariantList& assets);
+    void setAnchors(std::vector<model::AnchorRef> anchors);
+    void setActions(WidgetActions actions);
+    // Moves a cell to a layer (absent: out of any layer); set by the page. Without one the
+    // layer entries are not offered.
+    using LayerMover =
+        std::function<void(const model::Asset&, const QString& sceneId, const std::optional<QString>& layer)>;
+    void setLayerMover(LayerMover mover);
+    // The world a scene belongs to, when the store holds that scene; set by the page.
+    using WorldResolver = std::function<std::optional<QString>(const QString& sceneId)>;
+    void setWorldResolver(WorldResolver resolver);
+
+    QString sceneId() const { return m_sceneId; }
+    void setSceneId(const QString& id);
+    QString sectionTitle() const { return m_sectionTitle; }
+    void setSectionTitle(const QString& title);
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool loading);
+    LoadingStyle loadingStyle() const { return m_loadingStyle; }
+    void setLoadingStyle(LoadingStyle style);
+    bool isSelectMode() const { return m_isSelectMode; }
+    void setIsSelectMode(bool on);
+    bool compactWidth() const { return m_compactWidth; }
+    void setCompactWidth(bool compact);
+    QVariantMap annotatedItemLabels() const { return m_annotatedItemLabels; }
+    void setAnnotatedItemLabels(const QVariantMap& labels);
+    QStringList pulsingScheduleAssetIds() const { return m_pulsing; }
+    void setPulsingScheduleAssetIds(const QStringList& ids);
+    QVariantList transferTargetScenes() const { return m_transferTargets; }
+    void setTransferTargetScenes(const QVariantList& scenes);
+    QString webRefreshToken() const { return m_webRefreshToken; }
+    void setWebRefreshToken(const QString& token);
+    QObject* sceneStream() const { return m_sceneStream; }
+    void setSceneStream(QObject* stream);
+    QVariant worldFlags() const { return m_worldFlags; }
+    void setWorldFlags(const QVariant& flags);
+
+    // Derived and state.
+    WidgetGridModel* grid() { return &m_grid; }
+    WidgetGridWindowModel* window() { return &m_window; }
+    QVariantList schedules() const;
+    QVariantList runners() const;
+    int gridCount() const { return m_grid.rowCount(); }
+    bool showsSkeleton() const;
+    int skeletonColumns() const;
+    QVariantMap availableActions() const;
+    const std::optional<QString>& draggedAssetId() const { return m_draggedAssetId; }
+    QString draggedAssetIdText() const { return m_draggedAssetId.value_or(QString()); }
+    bool hasLocalOrder() const { return m_localOrder.has_value(); }
+    const std::optional<QStringList>& localAssetOrder() const { return m_localOrder; }
+    const std::optional<QStringList>& dragBaselineOrder() const { return m_baselineOrder; }
+    QVariant widgetDetailContext() const;
+    QVariant codeViewerContext() const { return sheetContext(CodeViewer); }
+    QVariant versionTimelineContext() const { return sheetContext(VersionTimeline); }
+    QVariant cellFactsContext() const { return sheetContext(CellFacts); }
+    QVariant cellShareContext() const { return sheetContext(CellShare); }
+    QString pendingNewLayerAssetId() const { return m_pendingNewLayerAssetId.value_or(QString()); }
+
+    // The visible area: the grid's width, its top measured from the top of the visible scroll area
+    // (negative once scrolled past), and the viewport's height (0: unknown, nothing windowed).
+    Q_INVOKABLE void setViewport(double gridWidth, double gridMinY, double viewportHeight);
+    // The loading skeleton laid out in `width` ([{variant, x, y, width, height}]) and its height.
+    Q_INVOKABLE QVariantList skeletonTiles(double width) const;
+    Q_INVOKABLE double skeletonHeight() const;
+    // The skeleton's width, which sets the column count like the grid's own.
+    Q_INVOKABLE void setSkeletonWidth(double width);
+
+    // Taps.
+    Q_INVOKABLE void tapTile(const QString& id);
+    Q_INVOKABLE void handleTileTap(const QString& id);
+    Q_INVOKABLE void openWidgetDetail(const QString& id);
+    Q_INVOKABLE void openWidgetDetailItem(const QString& id, const QString& itemId);
+    Q_INVOKABLE void closeWidgetDetail();
+    // An open-cell request of the navigation: true when this section holds the cell and opened it
+    // (the caller then clears the request).
+    Q_INVOKABLE bool handleOpenCellRequest(const QString& assetId, bool autoFocus);
+    Q_INVOKABLE void openSheet(int sheet, const QString& id);
+    Q_INVOKABLE void closeSheet(int sheet);
+
+    // Drag and drop.
+    Q_INVOKABLE bool startDrag(const QString& id);
+    // The pointer is over `targetId` at `x` in the target's own coordinates.
+    Q_INVOKABLE void dragOver(const QString& targetId, double x);
+    // A drop on a tile: ends the drag and commits the order when it moved.
+    Q_INVOKABLE void drop();
+    // A drag that ended anywhere but on a tile.
+    Q_INVOKABLE void cancelDrag();
+
+    // Menu entries.
+    Q_INVOKABLE void moveToEdge(const QString& id, bool toTop);
+    Q_INVOKABLE bool canMoveToEdge() const;
+    Q_INVOKABLE bool canMoveToTop(const QString& id) const;
+    Q_INVOKABLE bool canMoveToBottom(const QString& id) const;
+    // Runs the release of a local order now (the menu schedules it 0.1 s after a move to an edge).
+    Q_INVOKABLE void releaseLocalOrder();
+    Q_INVOKABLE void setSize(const QString& id, int cols, int rows);
+    Q_INVOKABLE void setHideTitle(const QString& id, bool hidden);
+    Q_INVOKABLE void setInteractive(const QString& id, bool on);
+    // "Open Scene" of the menu: in the section's own world.
+    Q_INVOKABLE void openLinkedScene(const QString& id);
+    // A click on a linked scene's tile: in the world of the section's scene when the store holds it.
+    Q_INVOKABLE void openLinkedSceneTile(const QString& id);
+    Q_INVOKABLE void transfer(const QString& id, const QString& targetSceneId, bool copy);
+    Q_INVOKABLE void transferElsewhere(const QString& id, bool copy);
+    Q_INVOKABLE bool canTransfer() const;
+    Q_INVOKABLE void remove(const QString& id);
+    Q_INVOKABLE void deleteAsset(const QString& id);
+    Q_INVOKABLE void editAsset(const QString& id);
+    Q_INVOKABLE void reconnect(const QString& id);
+    Q_INVOKABLE void annotate(const QString& id);
+    Q_INVOKABLE void annotateItem(const QString& id, const QString& itemId);
+    Q_INVOKABLE void annotateAnchor(const QString& id, const QString& anchor, const QString& label);
+    Q_INVOKABLE void itemAction(const QString& id, const QString& itemId, const QString& actionId);
+    Q_INVOKABLE void quickAddTodo(const QString& id, const QString& text);
+    Q_INVOKABLE void updateViewConfig(const QString& id, const QVariantMap& viewConfig);
+    Q_INVOKABLE void addAsset();
+    Q_INVOKABLE void requestNewLayer(const QString& id);
+    Q_INVOKABLE void clearPendingNewLayer();
+    Q_INVOKABLE void moveToLayer(const QString& id, const QVariant& layer);
+    // [{value, label}] of the scene's layers for a cell's layer entries, from the page.
+    void setLayerChoices(QVariantList choices);
+    Q_INVOKABLE QVariantList layerChoices() const { return m_layerChoices; }
+    // The current size preset of a cell's menu: {cols, rows}.
+    Q_INVOKABLE QVariantMap currentSize(const QString& id) const;
+    // Select mode: anchors on a web cell shown as selected ([{anchor, label}]).
+    Q_INVOKABLE QVariantList webSelectedAnchors(const QString& id) const;
+
+    // Schedules (by the schedule cell's id).
+    Q_INVOKABLE void tapSchedule(const QString& id);
+    // A schedule tile's time text for a next run and a reference time, both Unix seconds.
+    Q_INVOKABLE QString nextRunText(double nextRunAt, double now) const;
+    Q_INVOKABLE void viewScheduleRuns(const QString& id);
+    Q_INVOKABLE void toggleSchedulePause(const QString& id);
+    Q_INVOKABLE void deleteSchedule(const QString& id);
+
+    // Jobs strips.
+    Q_INVOKABLE void selectJob(const QString& jobId);
+    Q_INVOKABLE void viewAllJobs();
+    Q_INVOKABLE void scheduleJob(const QString& jobId);
+
+    // Tile frames in window coordinates, recorded while hovered (always for interactive pages).
+    Q_INVOKABLE void recordFrame(const QString& id, double x, double y, double width, double height);
+    std::optional<QRectF> frameOf(const QString& id) const;
+    Q_INVOKABLE QVariant frame(const QString& id) const;
+
+    // Select-mode labels of whole-cell anchors, by cell id.
+    QHash<QString, QString> annotationLabels() const;
+
+  Q_SIGNALS:
+    void sceneIdChanged();
+    void sectionTitleChanged();
+    void isLoadingChanged();
+    void loadingStyleChanged();
+    void isSelectModeChanged();
+    void compactWidthChanged();
+    void annotatedItemLabelsChanged();
+    void pulsingScheduleAssetIdsChanged();
+    void transferTargetScenesChanged();
+    void webRefreshTokenChanged();
+    void sceneStreamChanged();
+    void worldFlagsChanged();
+    void schedulesChanged();
+    void runnersChanged();
+    void gridCountChanged();
+    void showsSkeletonChanged();
+    void skeletonColumnsChanged();
+    void actionsChanged();
+    void dragChanged();
+    void widgetDetailContextChanged();
+    void sheetContextsChanged();
+    void pendingNewLayerAssetChanged();
+    // "Open Scene": the page navigates to the linked scene, in the section's own world.
+    void openSceneRequested(const QString& sceneId, const QString& worldId);
+    // The asset ids changed (order included): the page offers its pending open-cell request again.
+    void assetIdsChanged();
+
+  private:
+    const model::Asset* assetById(const QString& id) const;
+    void regroup();
+    void applyGridOrder();
+    void applyLocalOrder(const QStringList& order);
+    void setDragged(std::optional<QString> id);
+    void sendViewConfig(const QString& id, const model::AssetViewConfig& config);
+    void refreshAnnotationLabels();
+    void updateSkeletonState(bool oldShows, int oldColumns);
+    QVariant sheetContext(Sheet sheet) const;
+    QVariantMap contextFor(const model::Asset& asset) const;
+
+    std::vector<model::Asset> m_assets;
+    std::vector<model::Asset> m_schedules;
+    std::vector<model::Asset> m_runners;
+    QStringList m_assetIds;
+    std::vector<model::AnchorRef> m_anchors;
+    WidgetActions m_actions;
+    LayerMover m_layerMover;
+    WorldResolver m_worldResolver;
+    QVariantList m_layerChoices;
+
+    QString m_sceneId;
+    QString m_sectionTitle;
+    bool m_isLoading = false;
+    LoadingStyle m_loadingStyle = Widgets;
+    bool m_isSelectMode = false;
+    bool m_compactWidth = false;
+    QVariantMap m_annotatedItemLabels;
+    QStringList m_pulsing;
+    QVariantList m_transferTargets;
+    QString m_webRefreshToken;
+    QPointer<QObject> m_sceneStream;
+    QVariant m_worldFlags;
+
+    WidgetGridModel m_grid;
+    WidgetGridWindowModel m_window{&m_grid};
+    double m_viewportHeight = 0;
+    double m_skeletonWidth = 0;
+
+    std::optional<QString> m_draggedAssetId;
+    std::optional<QStringList> m_localOrder;
+    std::optional<QStringList> m_baselineOrder;
+
+    struct DetailContext {
+        QString id;
+        QString assetId;
+        QString itemId;
+        bool autoFocus = false;
+    };
+    std::optional<DetailContext> m_detail;
+    std::optional<QString> m_sheetAssets[4];
+    QString m_sheetIds[4];
+    std::optional<QString> m_pendingNewLayerAssetId;
+    QHash<QString, QRectF> m_frames;
+};
+
+} // namespace tarvik::scene::grid

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace tarvik::scene::grid {
+
+class WidgetGridModel;
+
+// The tiles of a grid whose frames meet a window of it (the visible area and a margin around it),
+// for a view that creates delegates only for those. Rows are keyed by cell id and kept in the order
+// they entered the window: the view places each delegate from its frame, so the grid's order does
+// not matter here, and a reorder or a scroll never recreates a delegate that stays in the window.
+// Every role of the grid model reads through.
+class WidgetGridWindowModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    explicit WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The window in the grid's own coordinates; an empty window (bottom < top) holds nothing.
+    // Without a window set, every tile is in it.
+    void setWindow(double top, double bottom);
+    void clearWindow();
+    const QStringList& ids() const { return m_ids; }
+
+  private:
+    bool inWindow(int gridRow) const;
+    void refresh();
+    void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
+
+    QPointer<WidgetGridModel> m_grid;
+    bool m_hasWindow = false;
+    double m_top = 0;
+    double m_bottom = 0;
+    QStringList m_ids;
+    QHash<QString, int> m_rowById;
+};
+
+} // namespace tarvik::scene::grid

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Widgets
+import Tarvik.Scene
+
+// One group of a scene's cells on the scene page: its schedules, its jobs strips, its title and
+// the grid of its other cells (or the loading skeleton). Delegates exist only for tiles near the
+// visible part of `scrollArea`; tiles further off are created as the page scrolls to them.
+//
+//   AssetGridSection {
+//       width: parent.width
+//       section: pageModel.cellsSection     // an AssetGridSectionModel the page fills
+//       scrollArea: pageFlickable           // the page's scroll view, or null
+//   }
+Column {
+    id: root
+    required property AssetGridSectionModel section
+    // The scroll view that holds the section; without one nothing is windowed.
+    property Flickable scrollArea: null
+    readonly property real viewportHeight: scrollArea ? scrollArea.height : 0
+
+    spacing: 12
+
+    function updateViewport() {
+        const minY = root.scrollArea ? gridBody.mapToItem(root.scrollArea, 0, 0).y : 0
+        root.section.setViewport(gridBody.width, minY, root.viewportHeight)
+        gridBody.viewportTick++
+    }
+
+    onWidthChanged: updateViewport()
+    onViewportHeightChanged: updateViewport()
+    onYChanged: updateViewport()
+    Component.onCompleted: updateViewport()
+    Connections {
+        target: root.scrollArea
+        function onContentYChanged() { root.updateViewport() }
+        function onContentHeightChanged() { root.updateViewport() }
+    }
+
+    GridScheduleSection {
+        visible: root.section.schedules.length > 0
+        width: root.width
+        section: root.section
+    }
+
+    Repeater {
+        model: root.section.runners
+        delegate: GridJobsStrip {
+            required property var modelData
+            width: root.width
+            asset: modelData
+            section: root.section
+        }
+    }
+
+    GridSectionHeader {
+        visible: root.section.sectionTitle !== ""
+        width: root.width
+        title: root.section.sectionTitle
+        canAdd: root.section.availableActions.onAddAsset ?? false
+        onAddRequested: root.section.addAsset()
+    }
+
+    Loader {
+        active: root.section.showsSkeleton
+        visible: active
+        x: 16
+        width: root.width - 32
+        sourceComponent: root.section.loadingStyle === AssetGridSectionModel.Jobs ? jobsSkeleton : widgetSkeleton
+    }
+    Component {
+        id: widgetSkeleton
+        GridLoadingSkeleton {
+            section: root.section
+            onWidthChanged: root.section.setSkeletonWidth(width)
+            Component.onCompleted: root.section.setSkeletonWidth(width)
+        }
+    }
+    Component {
+        id: jobsSkeleton
+        GridJobsLoadingRow { }
+    }
+
+    // The grid: tiles placed at the frames the layout gives them.
+    Item {
+        id: gridBody
+        visible: root.section.gridCount > 0
+        x: 16
+        width: root.width - 32
+        height: visible ? root.section.grid.contentHeight : 0
+        onWidthChanged: root.updateViewport()
+
+        property int viewportTick: 0
+        property Item draggingCell: null
+        property point grabOffset
+
+        function beginDrag(cell, scenePress) {
+            draggingCell = cell
+            const local = cell.mapFromItem(null, scenePress.x, scenePress.y)
+            grabOffset = Qt.point(local.x, local.y)
+            ghost.width = cell.width
+            ghost.height = cell.height
+            moveDrag(scenePress)
+            ghost.Drag.active = true
+        }
+        function moveDrag(scenePoint) {
+            const p = gridBody.mapFromItem(null, scenePoint.x, scenePoint.y)
+            ghost.x = p.x - grabOffset.x
+            ghost.y = p.y - grabOffset.y
+        }
+        function endDrag() {
+            const action = ghost.Drag.drop()
+            ghost.Drag.active = false
+            draggingCell = null
+            // A drag that ends anywhere but on a tile ends without a new order.
+            if (action !== Qt.MoveAction)
+                root.section.cancelDrag()
+        }
+        function showMenu(assetId, look, linkedScene) {
+            tileMenu.openFor(assetId, look, linkedScene)
+        }
+
+        Repeater {
+            model: root.section.window
+            delegate: GridCell {
+                section: root.section
+                body: gridBody
+            }
+        }
+
+        // What follows the pointer during a drag; the drop areas of the tiles see its hot spot.
+        Rectangle {
+            id: ghost
+            visible: Drag.active
+            z: 10
+            radius: 12
+            color: Theme.withAlpha(TKPalette.accent, 0.10)
+            border.color: TKPalette.accent
+            border.width: 1.5
+            Drag.keys: ["text/plain"]
+            Drag.supportedActions: Qt.MoveAction
+            Drag.proposedAction: Qt.MoveAction
+            Drag.hotSpot: gridBody.grabOffset
+            Drag.mimeData: { "text/plain": root.section.draggedAssetId }
+        }
+
+        GridTileMenu {
+            id: tileMenu
+            section: root.section
+            regularWidth: root.width >= 700
+        }
+    }
+
+    // The detail sheet of the cell last tapped, over the whole window.
+    Popup {
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        background: null
+        closePolicy: Popup.NoAutoClose
+        visible: root.section.widgetDetailContext !== undefined || detail.presented
+        contentItem: GridDetailSheet {
+            id: detail
+            section: root.section
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// An icon-sized cell, like an application icon: the cell's chip with its name under it. An
+// annotated cell (select mode) is tinted and outlined in the accent colour; the label itself is
+// not drawn here.
+AbstractButton {
+    id: tile
+    property widgetAsset asset
+    property bool annotated: false
+    property real nameSize: 13
+
+    implicitHeight: 96
+    Accessible.name: tile.asset.name
+
+    contentItem: Item {
+        Column {
+            anchors.centerIn: parent
+            width: parent.width - 4
+            spacing: 6
+            AppIconChip {
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: 66
+                assetType: tile.asset.type
+                icon: tile.asset.icon
+                assetColor: tile.asset.color
+                fields: tile.asset.fields
+                statusState: tile.asset.statusState
+            }
+            Text {
+                width: parent.width
+                text: tile.asset.name
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.floor(tile.nameSize * 0.85)
+                font.family: Theme.fontFamily
+                font.pixelSize: tile.nameSize
+                color: TKPalette.textPrimary
+            }
+        }
+    }
+    background: Rectangle {
+        radius: 12
+        color: tile.annotated ? Theme.withAlpha(TKPalette.accent, 0.06) : "transparent"
+        border.width: tile.annotated ? 1.5 : (tile.visualFocus ? 1 : 0)
+        border.color: TKPalette.accent
+    }
+}

@@ -1,0 +1,160 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+import Tarvik.Scene
+
+// One tile of the grid, placed at the frame the layout gave it: the content tile, the icon tile or
+// a linked scene's tile, or a light placeholder while its rows are far from the viewport. It is a
+// drag source (all but linked scenes) and a drop target for the tile being dragged, and it records
+// its frame while hovered so the detail sheet can open from it.
+Item {
+    id: cell
+    required property AssetGridSectionModel section
+    required property Item body         // the grid body: the drag ghost and the menu live there
+    required property string assetId
+    required property string name
+    required property real tileX
+    required property real tileY
+    required property real tileWidth
+    required property real tileHeight
+    required property bool drawnInFull
+    required property widgetAsset asset
+    required property int tileSize
+    required property int tileKind
+    required property var look
+    required property string annotationLabel
+    required property int cols
+
+    readonly property bool dragged: section.draggedAssetId === assetId
+    readonly property bool linkedScene: tileKind === 2 || tileKind === 3
+
+    x: tileX
+    y: tileY
+    width: tileWidth
+    height: tileHeight
+    opacity: dragged ? 0.35 : 1
+
+    // Moves while a drag rearranges the grid, and when a local order is released.
+    Behavior on x { enabled: cell.section.hasLocalOrder; NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+    Behavior on y { enabled: cell.section.hasLocalOrder; NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+    function showMenu() {
+        cell.body.showMenu(cell.assetId, cell.look, cell.linkedScene)
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: !cell.drawnInFull ? placeholder
+                       : cell.tileKind === 0 ? contentTile
+                       : cell.tileKind === 1 ? iconTile
+                       : cell.tileKind === 2 ? sceneTile
+                       : cell.tileKind === 3 ? sceneTileExpanded
+                       : null
+    }
+
+    Component {
+        id: placeholder
+        GridTilePlaceholder { name: cell.name }
+    }
+    Component {
+        id: contentTile
+        GridContentTile {
+            section: cell.section
+            asset: cell.asset
+            look: cell.look
+            size: cell.tileSize
+            annotationLabel: cell.annotationLabel
+            onMenuRequested: cell.showMenu()
+        }
+    }
+    Component {
+        id: iconTile
+        AssetTile {
+            asset: cell.asset
+            annotated: cell.section.isSelectMode && cell.annotationLabel !== ""
+            onClicked: cell.section.tapTile(cell.assetId)
+        }
+    }
+    Component {
+        id: sceneTile
+        AssetTile {
+            asset: cell.asset
+            onClicked: cell.section.openLinkedSceneTile(cell.assetId)
+        }
+    }
+    Component {
+        id: sceneTileExpanded
+        SceneWidgetTileExpanded {
+            asset: cell.asset
+            look: cell.look
+            onClicked: cell.section.openLinkedSceneTile(cell.assetId)
+        }
+    }
+
+    // Select mode: the cell's label at its top-leading corner.
+    Loader {
+        active: cell.section.isSelectMode && cell.annotationLabel !== ""
+        x: 4 - 9
+        y: 4 - 9
+        z: 5
+        sourceComponent: PopBadge { label: cell.annotationLabel }
+    }
+
+    // The context menu of icon and linked-scene tiles (content tiles ask for it themselves).
+    TapHandler {
+        enabled: cell.tileKind !== 0
+        acceptedButtons: Qt.RightButton
+        onTapped: cell.showMenu()
+    }
+
+    HoverHandler {
+        id: hover
+    }
+    // While hovered (always for an interactive page), the tile's place in the window.
+    Item {
+        anchors.fill: parent
+        visible: false
+        readonly property bool measuring: hover.hovered || cell.look.alwaysCapturesFrame
+        readonly property point origin: measuring
+            ? (cell.x, cell.y, cell.body.viewportTick, cell.mapToItem(null, 0, 0)) : Qt.point(0, 0)
+        onOriginChanged: if (measuring)
+            cell.section.recordFrame(cell.assetId, origin.x, origin.y, cell.width, cell.height)
+    }
+
+    DragHandler {
+        id: drag
+        enabled: cell.look.draggable && cell.drawnInFull
+        target: null
+        dragThreshold: 8
+        onActiveChanged: {
+            if (active) {
+                if (cell.section.startDrag(cell.assetId))
+                    cell.body.beginDrag(cell, centroid.scenePressPosition)
+            } else if (cell.body.draggingCell === cell) {
+                cell.body.endDrag()
+            }
+        }
+        onCentroidChanged: if (active && cell.body.draggingCell === cell)
+            cell.body.moveDrag(centroid.scenePosition)
+    }
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/plain"]
+        onEntered: (drag) => {
+            // Only a tile of this grid being dragged may be dropped; text from elsewhere is refused.
+            if (cell.section.draggedAssetId === "") {
+                drag.accepted = false
+                return
+            }
+            cell.section.dragOver(cell.assetId, drag.x)
+        }
+        onPositionChanged: (drag) => cell.section.dragOver(cell.assetId, drag.x)
+        onDropped: (drop) => {
+            cell.section.drop()
+            drop.accept(Qt.MoveAction)
+        }
+    }
+
+    Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()
+}

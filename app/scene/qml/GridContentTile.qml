@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Widgets
+import Tarvik.Scene
+
+// A cell larger than an icon: a rounded card with an optional header (title, subtitle, badges,
+// count summary, menu button) over the cell's content, drawn by the widget renderer with limits
+// taken from the tile's own height.
+Rectangle {
+    id: tile
+    required property AssetGridSectionModel section
+    required property widgetAsset asset
+    required property var look
+    required property int size
+    property string annotationLabel
+    signal menuRequested()
+
+    readonly property bool selectMode: section.isSelectMode
+    readonly property bool annotated: selectMode && annotationLabel !== ""
+    readonly property var actions: section.availableActions
+
+    radius: 12
+    clip: true
+    color: annotated ? Theme.withAlpha(TKPalette.accent, 0.02) : TKPalette.secondaryBackground
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            id: header
+            visible: !tile.look.headerHidden
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12 + (tile.look.floatingMenu ? 30 : 0)
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            spacing: 8
+
+            AbstractButton {
+                id: titleButton
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                implicitHeight: titleBlock.implicitHeight
+                Accessible.name: tile.look.title
+                onClicked: tile.section.tapTile(tile.asset.id)
+                contentItem: TileTitleBlock {
+                    id: titleBlock
+                    look: tile.look
+                    linkShared: tile.asset.linkShared
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    radius: 6
+                    border.color: titleButton.visualFocus ? TKPalette.accent : "transparent"
+                }
+            }
+            Text {
+                visible: tile.look.countSummary !== null && tile.look.countSummary !== undefined
+                text: tile.look.countSummary ?? ""
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: TKPalette.textTertiary
+            }
+            GridMenuButton {
+                visible: tile.look.showsHeaderMenu
+                side: 36
+                onClicked: tile.menuRequested()
+            }
+        }
+        Rectangle {
+            visible: header.visible && tile.look.headerDivider
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: TKPalette.border
+        }
+
+        Item {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            AssetWidgetRenderer {
+                x: tile.look.rendererInset
+                y: tile.look.rendererInset
+                width: body.width - 2 * tile.look.rendererInset - tile.look.rendererTrailing
+                height: body.height - 2 * tile.look.rendererInset
+                asset: tile.asset
+                size: tile.size
+                maxVisibleListItems: tile.look.maxVisibleListItems
+                maxVisibleTableRows: tile.look.maxVisibleTableRows
+                maxVisiblePlanSteps: tile.look.maxVisiblePlanSteps
+                maxVisibleDocumentBlocks: tile.look.maxVisibleDocumentBlocks
+                sceneStream: tile.section.sceneStream
+                worldFlags: tile.section.worldFlags
+                webRefreshToken: tile.section.webRefreshToken
+                webviewInteractive: tile.look.webviewInteractive
+                webSelectionEnabled: tile.selectMode
+                webSelectedAnchors: tile.selectMode ? tile.section.webSelectedAnchors(tile.asset.id) : []
+                annotatedItemLabels: tile.selectMode ? tile.section.annotatedItemLabels : ({})
+                reconnect: (tile.actions.onReconnect ?? false)
+                    ? function (a) { tile.section.reconnect(a.id) } : null
+                annotateItem: tile.selectMode && (tile.actions.onAnnotateItem ?? false)
+                    ? function (assetId, item) { tile.section.annotateItem(assetId, item.id) } : null
+                selectItem: function (item) { tile.section.openWidgetDetailItem(tile.asset.id, item.id) }
+                itemAction: (tile.actions.onItemAction ?? false)
+                    ? function (item, action) { tile.section.itemAction(tile.asset.id, item.id, action.id) } : null
+                quickAddTodo: (tile.actions.onQuickAddTodo ?? false)
+                    ? function (a, text) { tile.section.quickAddTodo(a.id, text) } : null
+                updateViewConfig: (tile.actions.onUpdateViewConfig ?? false)
+                    ? function (a, config) { tile.section.updateViewConfig(a.id, config) } : null
+                expandWebview: function () { tile.section.openWidgetDetail(tile.asset.id) }
+                webAnchorTap: tile.selectMode
+                    ? function (anchor, unused, label) { tile.section.annotateAnchor(tile.asset.id, anchor ?? "", label ?? "") }
+                    : null
+            }
+        }
+    }
+
+    // Select mode: an annotated cell is outlined in the accent colour.
+    Rectangle {
+        anchors.fill: parent
+        visible: tile.annotated
+        radius: 12
+        color: "transparent"
+        border.color: TKPalette.accent
+        border.width: 1.5
+    }
+
+    GridMenuButton {
+        visible: tile.look.floatingMenu
+        anchors.top: parent.top
+        anchors.right: parent.right
+        side: 44
+        floating: true
+        onClicked: tile.menuRequested()
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: tile.section.handleTileTap(tile.asset.id)
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: tile.menuRequested()
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Tarvik.Kit
+
+// A tile far from the viewport: a light card with the cell's name, cheap to draw.
+Rectangle {
+    id: root
+    property string name
+
+    radius: 12
+    color: Theme.withAlpha(TKPalette.secondaryBackground, 0.6)
+    border.color: Theme.withAlpha(TKPalette.border, 0.55)
+    border.width: 1
+
+    Text {
+        x: 12
+        y: 10
+        width: root.width - 24
+        text: root.name
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: TKPalette.textTertiary
+    }
+}

@@ -1,0 +1,250 @@
+#include "scene/grid/AssetGridSectionModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tarvik::scene::grid;
+using tarvik::model::Asset;
+using tarvik::model::AssetViewConfig;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Asset cell(const QString& id, qint64 size = 2, qint64 rows = 1, std::optional<QString> type = std::nullopt) {
+    Asset a;
+    a.id = id;
+    a.name = u"Cell "_s + id;
+    a.type = std::move(type);
+    AssetViewConfig c;
+    c.widgetSize = size;
+    c.widgetRows = rows;
+    a.viewConfig = c;
+    return a;
+}
+
+QStringList gridIds(AssetGridSectionModel& s) {
+    return s.grid()->ids();
+}
+
+// A section of three tiles in a 800-point grid (4 columns of 194), whose page records what it is
+// told.
+class SectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        section.setSceneId(u"s1"_s);
+        WidgetActions actions;
+        actions.onBatchReorder = [this](const std::vector<ReorderEntry>& entries) {
+            reorders.push_back(entries);
+        };
+        actions.onAnnotate = [this](const Asset& a) { annotated.append(a.id); };
+        actions.onToggleSchedulePause = [this](const QString& id, bool paused) {
+            toggles.push_back({id, paused});
+        };
+        actions.onUpdateViewConfig = [this](const Asset& a, const AssetViewConfig& c) {
+            configs.push_back({a.id, c});
+        };
+        section.setActions(std::move(actions));
+        section.setAssets({cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)});
+        section.setViewport(800, 0, 0);
+    }
+
+    static QStringList idsOf(const std::vector<ReorderEntry>& entries) {
+        QStringList out;
+        for (const auto& e : entries)
+            out.append(e.assetId);
+        return out;
+    }
+
+    AssetGridSectionModel section;
+    QAbstractItemModelTester tester{section.grid(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+    std::vector<std::vector<ReorderEntry>> reorders;
+    QStringList annotated;
+    std::vector<std::pair<QString, bool>> toggles;
+    std::vector<std::pair<QString, AssetViewConfig>> configs;
+};
+
+TEST_F(SectionTest, DragAcrossTilesThenDropSendsTheNewOrderOnce) {
+    ASSERT_EQ(gridIds(section), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    ASSERT_TRUE(section.startDrag(u"a"_s));
+    EXPECT_EQ(section.dragBaselineOrder(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    section.dragOver(u"b"_s, 300); // right half of a 2-column tile (396 wide)
+    EXPECT_EQ(gridIds(section), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
+    section.dragOver(u"c"_s, 10); // left half of c: already just before it
+    EXPECT_EQ(gridIds(section), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
+    section.dragOver(u"c"_s, 390);
+    EXPECT_EQ(gridIds(section), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    section.drop();
+    EXPECT_FALSE(section.draggedAssetId());
+    ASSERT_EQ(reorders.size(), 1u);
+    EXPECT_EQ(idsOf(reorders[0]), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    EXPECT_EQ(reorders[0][2].viewConfig.sortOrder, 2);
+    // The local order stays in effect after the drop, and is now the baseline.
+    EXPECT_EQ(section.localAssetOrder(), section.dragBaselineOrder());
+}
+
+TEST_F(SectionTest, DropThatMovedNothingSendsNothing) {
+    ASSERT_TRUE(section.startDrag(u"a"_s));
+    section.dragOver(u"b"_s, 300);
+    section.dragOver(u"b"_s, 10); // back where it was
+    section.drop();
+    EXPECT_TRUE(reorders.empty());
+}
+
+TEST_F(SectionTest, DragEndingOffTheTilesClearsTheDraggedCell) {
+    ASSERT_TRUE(section.startDrag(u"b"_s));
+    section.cancelDrag();
+    EXPECT_FALSE(section.draggedAssetId());
+    // With no drag running, a drop (text from elsewhere) is refused.
+    section.drop();
+    EXPECT_TRUE(reorders.empty());
+}
+
+TEST_F(SectionTest, ASecondDragKeepsTheLocalOrderAndItsBaseline) {
+    ASSERT_TRUE(section.startDrag(u"a"_s));
+    section.dragOver(u"b"_s, 300);
+    section.drop();
+    section.setAssets({cell(u"a"_s), cell(u"b"_s), cell(u"c"_s), cell(u"d"_s)}); // d arrives
+    ASSERT_TRUE(section.startDrag(u"c"_s));
+    EXPECT_EQ(section.dragBaselineOrder(), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
+    EXPECT_EQ(gridIds(section), (QStringList{u"b"_s, u"a"_s, u"c"_s, u"d"_s})); // unlisted ids after
+}
+
+TEST_F(SectionTest, LinkedScenesAndSchedulesAreNotDragged) {
+    section.setAssets({cell(u"a"_s), cell(u"s"_s, 1, 1, u"tarvik/scene"_s)});
+    EXPECT_FALSE(section.startDrag(u"s"_s));
+    EXPECT_FALSE(section.draggedAssetId());
+    EXPECT_FALSE(section.hasLocalOrder());
+}
+
+TEST_F(SectionTest, MoveToAnEdgeSendsTheOrderThenReleasesIt) {
+    ASSERT_TRUE(section.canMoveToEdge());
+    EXPECT_FALSE(section.canMoveToTop(u"a"_s));
+    EXPECT_FALSE(section.canMoveToBottom(u"c"_s));
+    section.moveToEdge(u"c"_s, true);
+    EXPECT_EQ(gridIds(section), (QStringList{u"c"_s, u"a"_s, u"b"_s}));
+    ASSERT_EQ(reorders.size(), 1u);
+    EXPECT_EQ(idsOf(reorders[0]), (QStringList{u"c"_s, u"a"_s, u"b"_s}));
+    section.releaseLocalOrder();
+    EXPECT_FALSE(section.hasLocalOrder());
+    EXPECT_EQ(gridIds(section), (QStringList{u"a"_s, u"b"_s, u"c"_s})); // the stored order again
+
+    section.moveToEdge(u"x"_s, true); // not in the grid
+    EXPECT_EQ(reorders.size(), 1u);
+}
+
+TEST_F(SectionTest, ResizeEndsADragAndSendsTheConfiguration) {
+    ASSERT_TRUE(section.startDrag(u"a"_s));
+    section.setSize(u"a"_s, 4, 2);
+    EXPECT_FALSE(section.draggedAssetId());
+    ASSERT_EQ(configs.size(), 1u);
+    EXPECT_EQ(configs[0].second.widgetSize, 4);
+    EXPECT_EQ(configs[0].second.widgetRows, 2);
+}
+
+TEST_F(SectionTest, TapsOpenTheDetailOrAnnotateInSelectMode) {
+    QSignalSpy opened(&section, &AssetGridSectionModel::widgetDetailContextChanged);
+    section.handleTileTap(u"a"_s);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(section.widgetDetailContext().toMap().value(u"assetId"_s), u"a"_s);
+    section.closeWidgetDetail();
+    EXPECT_FALSE(section.widgetDetailContext().isValid());
+
+    section.setIsSelectMode(true);
+    section.handleTileTap(u"b"_s);
+    section.tapTile(u"c"_s);
+    EXPECT_EQ(annotated, (QStringList{u"b"_s, u"c"_s}));
+    EXPECT_FALSE(section.widgetDetailContext().isValid());
+}
+
+TEST_F(SectionTest, TapsThatBelongToTheTilesContent) {
+    Asset todo = cell(u"t"_s, 2, 2, u"tarvik/todolist"_s);
+    Asset page = cell(u"w"_s, 4, 2, u"tarvik/webview"_s);
+    page.viewConfig->interactive = true;
+    section.setAssets({todo, page});
+    section.handleTileTap(u"t"_s);
+    section.handleTileTap(u"w"_s);
+    EXPECT_FALSE(section.widgetDetailContext().isValid());
+    section.setIsSelectMode(true);
+    section.handleTileTap(u"w"_s); // a web view reports anchor taps itself
+    EXPECT_TRUE(annotated.isEmpty());
+}
+
+TEST_F(SectionTest, OpenCellRequestOnlyForItsOwnCells) {
+    EXPECT_FALSE(section.handleOpenCellRequest(u"elsewhere"_s, true));
+    EXPECT_FALSE(section.widgetDetailContext().isValid());
+    EXPECT_TRUE(section.handleOpenCellRequest(u"b"_s, true));
+    const QVariantMap context = section.widgetDetailContext().toMap();
+    EXPECT_EQ(context.value(u"assetId"_s), u"b"_s);
+    EXPECT_EQ(context.value(u"autoFocus"_s), true);
+    // Two requests in a row are two openings.
+    const QString first = context.value(u"id"_s).toString();
+    EXPECT_TRUE(section.handleOpenCellRequest(u"b"_s, true));
+    EXPECT_NE(section.widgetDetailContext().toMap().value(u"id"_s).toString(), first);
+}
+
+TEST_F(SectionTest, SchedulesAndRunnersStayOutOfTheGrid) {
+    Asset paused = cell(u"ast_schedule_j1"_s, 1, 1, u"tarvik/schedule"_s);
+    paused.externalId = u"j1"_s;
+    paused.fields = tarvik::model::AnyCodableMap{{u"enabled"_s, tarvik::model::AnyCodable(false)}};
+    Asset noId = cell(u"ast_schedule_x"_s, 1, 1, u"tarvik/schedule"_s);
+    Asset runner = cell(u"r"_s, 8, 2, u"tarvik/runner"_s);
+    section.setAssets({cell(u"a"_s), paused, runner, noId});
+    EXPECT_EQ(gridIds(section), QStringList{u"a"_s});
+    ASSERT_EQ(section.schedules().size(), 2);
+    EXPECT_EQ(section.runners().size(), 1);
+
+    section.toggleSchedulePause(u"ast_schedule_j1"_s); // paused now: asks to resume
+    section.toggleSchedulePause(u"ast_schedule_x"_s);  // no schedule id: nothing
+    ASSERT_EQ(toggles.size(), 1u);
+    EXPECT_EQ(toggles[0], (std::pair<QString, bool>{u"j1"_s, true}));
+}
+
+TEST_F(SectionTest, OpenSceneUsesTheSectionsOwnWorld) {
+    Asset link = cell(u"l"_s, 1, 1, u"tarvik/scene"_s);
+    link.externalId = u"s9"_s;
+    section.setAssets({link, cell(u"n"_s, 1, 1, u"tarvik/scene"_s)});
+    section.setWorldResolver([](const QString&) { return std::optional(u"w1"_s); });
+    QSignalSpy open(&section, &AssetGridSectionModel::openSceneRequested);
+    section.openLinkedScene(u"l"_s);
+    section.openLinkedSceneTile(u"l"_s);
+    section.openLinkedScene(u"n"_s); // no linked scene id: nothing
+    ASSERT_EQ(open.count(), 2);
+    EXPECT_EQ(open[0], (QVariantList{u"s9"_s, u"s1"_s}));
+    EXPECT_EQ(open[1], (QVariantList{u"s9"_s, u"w1"_s}));
+}
+
+TEST_F(SectionTest, SkeletonOnlyWhileLoadingWithNoCells) {
+    section.setAssets({});
+    section.setIsLoading(true);
+    EXPECT_TRUE(section.showsSkeleton());
+    section.setAssets({cell(u"a"_s)});
+    EXPECT_FALSE(section.showsSkeleton());
+
+    AssetGridSectionModel fresh;
+    fresh.setIsLoading(true);
+    fresh.setCompactWidth(true);
+    EXPECT_EQ(fresh.skeletonColumns(), 4); // nothing measured yet in a compact window
+    fresh.setCompactWidth(false);
+    EXPECT_EQ(fresh.skeletonColumns(), 8);
+    EXPECT_EQ(fresh.skeletonTiles(800).size(), 4);
+    EXPECT_EQ(fresh.skeletonHeight(), 2 * 96 + 8);
+}
+
+TEST_F(SectionTest, AnnotationLabelsOnlyInSelectMode) {
+    tarvik::model::AnchorRef whole;
+    whole.assetId = u"b"_s;
+    section.setAnchors({whole});
+    const auto label = [&](int row) {
+        return section.grid()
+            ->data(section.grid()->index(row), WidgetGridModel::AnnotationLabelRole)
+            .toString();
+    };
+    EXPECT_EQ(label(1), QString());
+    section.setIsSelectMode(true);
+    EXPECT_EQ(label(1), u"A"_s);
+    EXPECT_EQ(label(0), QString());
+}
+
+} // namespace

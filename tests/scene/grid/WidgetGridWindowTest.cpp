@@ -1,0 +1,97 @@
+#include "scene/grid/WidgetGridWindow.h"
+#include "scene/grid/WidgetGridModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tarvik::scene::grid;
+using tarvik::model::Asset;
+using tarvik::model::AssetViewConfig;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Full-width one-row tiles: tile i sits at y = 104 i.
+std::vector<Asset> rowsOfTiles(int count) {
+    std::vector<Asset> out;
+    for (int i = 0; i < count; ++i) {
+        Asset a;
+        a.id = QString::number(i);
+        AssetViewConfig c;
+        c.widgetSize = 8;
+        c.widgetRows = 1;
+        a.viewConfig = c;
+        out.push_back(a);
+    }
+    return out;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        grid.setAssets(rowsOfTiles(100));
+        grid.setGeometry(960, 0);
+    }
+    WidgetGridModel grid;
+    WidgetGridWindowModel window{&grid};
+    QAbstractItemModelTester tester{&window, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(WindowTest, WithoutAWindowEveryTileIsIn) {
+    EXPECT_EQ(window.rowCount(), 100);
+}
+
+TEST(Window, NothingBeforeTheGridIsMeasured) {
+    WidgetGridModel grid;
+    grid.setAssets(rowsOfTiles(50));
+    WidgetGridWindowModel window(&grid);
+    EXPECT_EQ(window.rowCount(), 0);
+    grid.setGeometry(960, 0);
+    EXPECT_EQ(window.rowCount(), 50);
+}
+
+TEST_F(WindowTest, HoldsOnlyTilesMeetingTheWindow) {
+    window.setWindow(0, 300); // tiles 0, 1, 2 (2 starts at 208)
+    EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(window.data(window.index(2), WidgetGridModel::YRole).toDouble(), 208);
+}
+
+TEST_F(WindowTest, ScrollingKeepsTheTilesThatStay) {
+    window.setWindow(0, 300);
+    QSignalSpy removed(&window, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+    window.setWindow(104, 404); // tile 0 leaves, tile 3 enters
+    EXPECT_EQ(window.ids(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(WindowTest, AChangedCellTouchesOnlyItsRow) {
+    window.setWindow(0, 300);
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+    std::vector<Asset> next = rowsOfTiles(100);
+    next[1].name = u"Renamed"_s;
+    grid.setAssets(next);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(window.data(window.index(1), WidgetGridModel::NameRole).toString(), u"Renamed"_s);
+}
+
+TEST_F(WindowTest, AReorderMovesTilesInAndOutByTheirFrames) {
+    window.setWindow(0, 300);
+    std::vector<Asset> next = rowsOfTiles(100);
+    std::swap(next[0], next[50]); // tile 50 comes to the top, tile 0 goes far down
+    grid.setAssets(next);
+    EXPECT_EQ(window.ids(), (QStringList{u"1"_s, u"2"_s, u"50"_s}));
+    // Removed cells leave the window with their row.
+    next.erase(next.begin() + 1);
+    grid.setAssets(next);
+    EXPECT_FALSE(window.ids().contains(u"1"_s));
+    EXPECT_TRUE(window.ids().contains(u"3"_s));
+}
+
+} // namespace

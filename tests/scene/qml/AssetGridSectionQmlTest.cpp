@@ -1,0 +1,108 @@
+#include "kit/KitFixture.h"
+#include "kit/theme/Theme.h"
+#include "scene/grid/AssetGridSectionModel.h"
+#include "scene/screens/GridFixture.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace tarvik::scene::grid {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kPage = uR"(import QtQuick
+import Tarvik.Scene
+Flickable {
+    id: scroll
+    required property AssetGridSectionModel section
+    contentWidth: width
+    contentHeight: content.height
+    AssetGridSection { id: content; width: scroll.width; section: scroll.section; scrollArea: scroll }
+})"_s;
+
+struct SmokeCase {
+    const char* name;
+    int width;
+    bool dark;
+    bool selectMode;
+    bool loading;
+};
+
+void PrintTo(const SmokeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GridSmoke : public ::testing::TestWithParam<SmokeCase> {};
+
+// Every tile kind draws in both appearances, at 8 and 4 columns, in select mode and while loading,
+// without a QML warning.
+TEST_P(GridSmoke, DrawsWithoutWarnings) {
+    const SmokeCase& c = GetParam();
+    kit::testing::KitFixture kit;
+    kit.services.theme().setAppearance(c.dark ? kit::Theme::Appearance::Dark : kit::Theme::Appearance::Light);
+    AssetGridSectionModel section;
+    section.setSectionTitle(u"Cells"_s);
+    WidgetActions actions;
+    actions.onAddAsset = [] {};
+    actions.onRemoveAsset = [](const model::Asset&) {};
+    actions.onReconnect = [](const model::Asset&) {};
+    section.setActions(actions);
+    section.setIsLoading(c.loading);
+    if (!c.loading)
+        section.setAssets(testing::gridFixtureCells());
+    if (c.selectMode) {
+        model::AnchorRef anchor;
+        anchor.assetId = u"status"_s;
+        section.setAnchors({anchor});
+        section.setIsSelectMode(true);
+    }
+
+    tarvik::testing::QmlHarness qml(QSize(c.width, 900));
+    QQuickItem* item = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    EXPECT_FALSE(qml.render().isNull());
+    if (!c.loading) {
+        EXPECT_EQ(section.grid()->columns(), c.width >= 900 ? 8 : 4);
+        EXPECT_EQ(section.schedules().size(), 3);
+        EXPECT_GT(section.window()->rowCount(), 0);
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, GridSmoke,
+                         ::testing::Values(SmokeCase{"WideLight", 1100, false, false, false},
+                                           SmokeCase{"WideDark", 1100, true, false, false},
+                                           SmokeCase{"Narrow", 760, false, false, false},
+                                           SmokeCase{"SelectMode", 1100, false, true, false},
+                                           SmokeCase{"Loading", 1100, false, false, true},
+                                           SmokeCase{"LoadingNarrowDark", 700, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A scene of thousands of cells makes delegates only near the viewport, and scrolling trades the
+// ones that leave for the ones that come.
+TEST(GridWindowing, DelegatesOnlyNearTheViewport) {
+    kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    section.setAssets(testing::manyGridCells(5000));
+    tarvik::testing::QmlHarness qml(QSize(1100, 800));
+    QQuickItem* item = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    EXPECT_TRUE(section.grid()->windowed());
+    const int atTop = section.window()->rowCount();
+    EXPECT_GT(atTop, 0);
+    EXPECT_LT(atTop, 200);
+    const QString first = section.window()->ids().first();
+
+    item->setProperty("contentY", 40000);
+    qml.settle();
+    EXPECT_LT(section.window()->rowCount(), 200);
+    EXPECT_FALSE(section.window()->ids().contains(first));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace tarvik::scene::grid

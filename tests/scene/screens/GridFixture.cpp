@@ -1,0 +1,104 @@
+#include "GridFixture.h"
+
+#include "model/coding/Coding.h"
+
+#include <QString>
+
+#include <string>
+
+namespace tarvik::testing {
+
+namespace {
+
+model::Asset decoded(const std::string& json) {
+    return model::sharedJSONDecoder().decode<model::Asset>(json);
+}
+
+std::string cell(const char* id, const char* name, const char* members) {
+    return std::string(R"({"id": ")") + id + R"(", "name": ")" + name +
+           R"(", "createdAt": "2026-01-01T00:00:00.000Z", )" + members + "}";
+}
+
+} // namespace
+
+std::vector<model::Asset> gridFixtureCells() {
+    const std::string cells[] = {
+        cell("status", "Build", R"("type": "ci/status", "icon": "hammer", "color": "30A46C",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 0},
+            "widgetData": {"type": "status", "state": "healthy", "message": "All checks pass",
+                           "details": [{"key": "Branch", "value": "main"}, {"key": "Duration", "value": "4m 12s"}]})"),
+        cell("token", "Calendar sync", R"("type": "google/account", "icon": "calendar", "color": "4285F4",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 1},
+            "widgetData": {"type": "status", "state": "expired", "message": "The sign-in expired",
+                           "details": [{"key": "Account", "value": "ops@example.org"}]})"),
+        cell("pr", "Grid windowing", R"("type": "github/pull", "icon": "arrow.triangle.branch",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 2},
+            "previewData": {"head": "grid-window", "base": "main", "additions": 412, "deletions": 37,
+                            "changedFiles": 9, "bodyPreview": "Creates delegates only for the tiles near the viewport.",
+                            "labels": ["performance", "grid", "needs review"]})"),
+        cell("facts", "Release facts", R"("type": "tarvik/key-value", "icon": "list.bullet",
+            "viewConfig": {"widgetSize": 2, "widgetRows": 2, "sortOrder": 3},
+            "widgetData": {"type": "key_value", "title": "Winter release", "pairs": [{"key": "Version", "value": "2.4"}]})"),
+        cell("gauge", "Queue depth", R"("type": "ops/gauge", "icon": "gauge",
+            "viewConfig": {"widgetSize": 2, "widgetRows": 2, "sortOrder": 4},
+            "widgetData": {"type": "gauge", "pairs": [{"key": "Depth", "value": "17"}]})"),
+        cell("plan", "Launch plan", R"("type": "tarvik/plan", "icon": "checklist",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 1, "sortOrder": 5},
+            "widgetData": {"type": "plan", "title": "Launch", "steps": [{"id": "1", "label": "Draft", "status": "completed"},
+                                                                        {"id": "2", "label": "Ship", "status": "pending"}]})"),
+        cell("map", "Offices", R"("type": "tarvik/map", "icon": "map",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 6},
+            "widgetData": {"type": "map", "pins": [{"lat": 52.5, "lng": 13.4}, {"lat": 48.1, "lng": 11.6}]})"),
+        cell("note", "Launch notes", R"("type": "tarvik/note", "description": "Draft announcement",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 7},
+            "widgetData": {"type": "document", "title": "Launch notes", "content": "The winter release is here."})"),
+        cell("empty", "Quiet cell", R"("type": "tarvik/widget", "description": "",
+            "viewConfig": {"widgetSize": 2, "widgetRows": 1, "sortOrder": 8})"),
+        cell("linked", "Research",
+             R"("type": "tarvik/scene", "externalId": "s-research", "icon": "flask", "color": "8B5CF6",
+            "description": "Experiments and reading notes",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 9},
+            "widgetData": {"type": "key_value", "pairs": [{"key": "Cells", "value": "14"}, {"key": "Jobs", "value": "3"}]})"),
+        cell("ada", "Ada Lovelace", R"("type": "hr/member", "icon": "person.fill", "color": "E5484D",
+            "viewConfig": {"widgetSize": 1, "widgetRows": 1, "sortOrder": 10})"),
+        cell("docs", "Handbook", R"("type": "drive/folder", "icon": "folder", "color": "F5A524",
+            "viewConfig": {"widgetSize": 1, "widgetRows": 1, "sortOrder": 11})"),
+        cell("sub", "Archive", R"("type": "tarvik/scene", "externalId": "s-archive", "icon": "archivebox",
+            "viewConfig": {"widgetSize": 1, "widgetRows": 1, "sortOrder": 12})"),
+        cell("ast_schedule_j1", "Nightly digest",
+             R"("type": "tarvik/schedule", "externalId": "j1", "icon": "moon.stars",
+            "fields": {"enabled": true, "current_status": "healthy", "schedule_summary": "Every day at 06:00",
+                       "next_run_at": "2099-01-01T06:00:00.000Z", "stats": {"total_runs": 41, "fail_count": 2}})"),
+        cell("ast_schedule_j2", "Weekly report", R"("type": "tarvik/schedule", "externalId": "j2",
+            "fields": {"enabled": false, "current_status": "paused", "schedule_summary": "Mondays at 09:00",
+                       "stats": {"total_runs": 12, "fail_count": 0}})"),
+        cell("ast_schedule_j3", "Price check",
+             R"("type": "tarvik/schedule", "externalId": "j3", "color": "E5484D",
+            "fields": {"enabled": true, "current_status": "failing", "schedule_summary": "Every hour",
+                       "last_run_status": "failed", "last_error": "The shop answered 503\ntrace"})"),
+    };
+    std::vector<model::Asset> out;
+    for (const std::string& json : cells)
+        out.push_back(decoded(json));
+    return out;
+}
+
+std::vector<model::Asset> manyGridCells(int count) {
+    // Sizes in a fixed mix: icons, rows, small, medium and large tiles.
+    const std::pair<int, int> sizes[] = {{1, 1}, {4, 1}, {2, 2}, {4, 2}, {4, 4}, {2, 1}, {1, 1}, {4, 2}};
+    std::vector<model::Asset> out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const auto [cols, rows] = sizes[i % 8];
+        const std::string id = "cell-" + std::to_string(i);
+        const std::string members =
+            R"("type": "bench/cell", "viewConfig": {"widgetSize": )" + std::to_string(cols) +
+            R"(, "widgetRows": )" + std::to_string(rows) + R"(, "sortOrder": )" + std::to_string(i) +
+            R"(}, "widgetData": {"type": "status", "state": ")" + (i % 3 ? "healthy" : "failed") +
+            R"(", "message": "Cell )" + std::to_string(i) + R"( reports"})";
+        out.push_back(decoded(cell(id.c_str(), ("Cell " + std::to_string(i)).c_str(), members.c_str())));
+    }
+    return out;
+}
+
+} // namespace tarvik::testing

@@ -1,0 +1,113 @@
+#include "GridFixture.h"
+#include "support/screens/ScreenRegistry.h"
+
+#include "scene/grid/AssetGridSectionModel.h"
+#include "widgets/renderer/WidgetAsset.h"
+
+#include <QUrl>
+
+namespace tarvik::testing {
+
+using namespace Qt::Literals::StringLiterals;
+using scene::grid::AssetGridSectionModel;
+
+namespace {
+
+QUrl screen(const QString& file) {
+    return QUrl(u"qrc:/qt/qml/Tarvik/SceneScreens/"_s + file);
+}
+
+// A section over the fixture cells with every callback set, so every control shows.
+AssetGridSectionModel* fixtureSection(ScreenStage& stage, std::vector<model::Asset> cells) {
+    auto* section = stage.keep(std::make_unique<AssetGridSectionModel>());
+    section->setSceneId(u"s-launch"_s);
+    section->setSectionTitle(u"Cells"_s);
+    section->setTransferTargetScenes({QVariantMap{{u"id"_s, u"s-research"_s}, {u"name"_s, u"Research"_s}}});
+    scene::grid::WidgetActions actions;
+    actions.onAddAsset = [] {};
+    actions.onRemoveAsset = [](const model::Asset&) {};
+    actions.onReconnect = [](const model::Asset&) {};
+    actions.onAnnotate = [](const model::Asset&) {};
+    actions.onUpdateViewConfig = [](const model::Asset&, const model::AssetViewConfig&) {};
+    actions.onBatchReorder = [](const std::vector<scene::grid::ReorderEntry>&) {};
+    actions.onTransferAsset = [](const model::Asset&, const QString&, api::AssetTransferMode) {};
+    section->setActions(std::move(actions));
+    section->setAssets(std::move(cells));
+    return section;
+}
+
+void addGrid(ScreenRegistry& registry, const QString& name, const QString& summary, QSize size, bool dark,
+             std::function<void(AssetGridSectionModel&)> prepare = {}) {
+    registry.add({name, summary, size, [=](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      AssetGridSectionModel* section = fixtureSection(stage, gridFixtureCells());
+                      if (prepare)
+                          prepare(*section);
+                      stage.load(screen(u"GridScreen.qml"_s), {{u"section"_s, QVariant::fromValue(section)}});
+                  }});
+}
+
+} // namespace
+
+void addSceneScreens(ScreenRegistry& registry) {
+    addGrid(registry, u"scene-grid-wide-light"_s, u"A section with every tile kind at 8 columns"_s,
+            QSize(1100, 1500), false);
+    addGrid(registry, u"scene-grid-wide-dark"_s, u"The same, dark"_s, QSize(1100, 1500), true);
+    addGrid(registry, u"scene-grid-narrow-light"_s, u"Every tile kind at 4 columns"_s, QSize(760, 2200),
+            false);
+    addGrid(registry, u"scene-grid-narrow-dark"_s, u"Every tile kind at 4 columns, dark"_s, QSize(760, 2200),
+            true);
+    addGrid(registry, u"scene-grid-drag-light"_s, u"A tile being dragged over another"_s, QSize(1100, 900),
+            false, [](AssetGridSectionModel& s) {
+                s.setViewport(1068, 0, 900);
+                s.startDrag(u"status"_s);
+                s.dragOver(u"token"_s, 400);
+            });
+    addGrid(registry, u"scene-grid-select-light"_s, u"Select mode with an annotated tile"_s, QSize(1100, 900),
+            false, [](AssetGridSectionModel& s) {
+                model::AnchorRef anchor;
+                anchor.assetId = u"status"_s;
+                model::AnchorRef icon;
+                icon.assetId = u"ada"_s;
+                s.setAnchors({anchor, icon});
+                s.setIsSelectMode(true);
+            });
+
+    registry.add({u"scene-grid-loading-light"_s, u"The loading skeleton at 8 columns"_s, QSize(1100, 360),
+                  [](ScreenStage& stage) {
+                      AssetGridSectionModel* section = fixtureSection(stage, {});
+                      section->setIsLoading(true);
+                      stage.setSettle(std::chrono::milliseconds(400));
+                      stage.load(screen(u"GridScreen.qml"_s), {{u"section"_s, QVariant::fromValue(section)}});
+                  }});
+    registry.add({u"scene-grid-loading-narrow-dark"_s, u"The loading skeleton at 4 columns, dark"_s,
+                  QSize(700, 360), [](ScreenStage& stage) {
+                      stage.setDark(true);
+                      AssetGridSectionModel* section = fixtureSection(stage, {});
+                      section->setIsLoading(true);
+                      stage.load(screen(u"GridScreen.qml"_s), {{u"section"_s, QVariant::fromValue(section)}});
+                  }});
+    registry.add({u"scene-grid-many-light"_s, u"A 5,000-cell section scrolled into its middle"_s,
+                  QSize(1100, 900), [](ScreenStage& stage) {
+                      AssetGridSectionModel* section = fixtureSection(stage, manyGridCells(5000));
+                      stage.load(screen(u"GridScreen.qml"_s),
+                                 {{u"section"_s, QVariant::fromValue(section)}, {u"scrollTo"_s, 60000.0}});
+                  }});
+
+    for (bool dark : {false, true}) {
+        registry.add({dark ? u"widgets-renderer-cards-dark"_s : u"widgets-renderer-cards-light"_s,
+                      u"Status cards (healthy, expired with Reconnect, failed), a change preview, a "
+                      u"simplified view and an empty cell"_s,
+                      QSize(1100, 520), [dark](ScreenStage& stage) {
+                          stage.setDark(dark);
+                          QVariantList cells;
+                          for (const model::Asset& a : gridFixtureCells())
+                              if (a.id == u"status" || a.id == u"token" || a.id == u"pr" ||
+                                  a.id == u"gauge" || a.id == u"empty" || a.id == u"map")
+                                  cells.append(QVariant::fromValue(widgets::WidgetAsset(a)));
+                          stage.load(screen(u"RendererScreen.qml"_s), {{u"cells"_s, cells}});
+                      }});
+    }
+}
+
+} // namespace tarvik::testing
