@@ -4,6 +4,7 @@
 #include "scene/grid/AssetGridSectionModel.h"
 #include "widgets/renderer/WidgetAsset.h"
 
+#include <QQuickItem>
 #include <QUrl>
 
 namespace tarvik::testing {
@@ -18,8 +19,8 @@ QUrl screen(const QString& file) {
 }
 
 // A section over the fixture cells with every callback set, so every control shows.
-AssetGridSectionModel* fixtureSection(ScreenStage& stage, std::vector<model::Asset> cells) {
-    auto* section = stage.keep(std::make_unique<AssetGridSectionModel>());
+std::unique_ptr<AssetGridSectionModel> fixtureSection(std::vector<model::Asset> cells) {
+    auto section = std::make_unique<AssetGridSectionModel>();
     section->setSceneId(u"s-launch"_s);
     section->setSectionTitle(u"Cells"_s);
     section->setTransferTargetScenes({QVariantMap{{u"id"_s, u"s-research"_s}, {u"name"_s, u"Research"_s}}});
@@ -36,14 +37,25 @@ AssetGridSectionModel* fixtureSection(ScreenStage& stage, std::vector<model::Ass
     return section;
 }
 
+// Loads the grid screen over the section, which then lives as long as the screen's items (kept
+// apart, it would go first and leave the items reading a section that is gone).
+void loadGrid(ScreenStage& stage, std::unique_ptr<AssetGridSectionModel> section,
+              QVariantMap properties = {}) {
+    properties.insert(u"section"_s, QVariant::fromValue(section.get()));
+    if (QQuickItem* root = stage.load(screen(u"GridScreen.qml"_s), properties))
+        section.release()->setParent(root);
+    else
+        stage.keep(std::move(section));
+}
+
 void addGrid(ScreenRegistry& registry, const QString& name, const QString& summary, QSize size, bool dark,
              std::function<void(AssetGridSectionModel&)> prepare = {}) {
     registry.add({name, summary, size, [=](ScreenStage& stage) {
                       stage.setDark(dark);
-                      AssetGridSectionModel* section = fixtureSection(stage, gridFixtureCells());
+                      auto section = fixtureSection(gridFixtureCells());
                       if (prepare)
                           prepare(*section);
-                      stage.load(screen(u"GridScreen.qml"_s), {{u"section"_s, QVariant::fromValue(section)}});
+                      loadGrid(stage, std::move(section));
                   }});
 }
 
@@ -75,23 +87,21 @@ void addSceneScreens(ScreenRegistry& registry) {
 
     registry.add({u"scene-grid-loading-light"_s, u"The loading skeleton at 8 columns"_s, QSize(1100, 360),
                   [](ScreenStage& stage) {
-                      AssetGridSectionModel* section = fixtureSection(stage, {});
+                      auto section = fixtureSection({});
                       section->setIsLoading(true);
                       stage.setSettle(std::chrono::milliseconds(400));
-                      stage.load(screen(u"GridScreen.qml"_s), {{u"section"_s, QVariant::fromValue(section)}});
+                      loadGrid(stage, std::move(section));
                   }});
     registry.add({u"scene-grid-loading-narrow-dark"_s, u"The loading skeleton at 4 columns, dark"_s,
                   QSize(700, 360), [](ScreenStage& stage) {
                       stage.setDark(true);
-                      AssetGridSectionModel* section = fixtureSection(stage, {});
+                      auto section = fixtureSection({});
                       section->setIsLoading(true);
-                      stage.load(screen(u"GridScreen.qml"_s), {{u"section"_s, QVariant::fromValue(section)}});
+                      loadGrid(stage, std::move(section));
                   }});
     registry.add({u"scene-grid-many-light"_s, u"A 5,000-cell section scrolled into its middle"_s,
                   QSize(1100, 900), [](ScreenStage& stage) {
-                      AssetGridSectionModel* section = fixtureSection(stage, manyGridCells(5000));
-                      stage.load(screen(u"GridScreen.qml"_s),
-                                 {{u"section"_s, QVariant::fromValue(section)}, {u"scrollTo"_s, 60000.0}});
+                      loadGrid(stage, fixtureSection(manyGridCells(5000)), {{u"scrollTo"_s, 60000.0}});
                   }});
 
     for (bool dark : {false, true}) {
