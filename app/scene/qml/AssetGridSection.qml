@@ -23,6 +23,10 @@ Column {
     spacing: 12
 
     function updateViewport() {
+        // Inside a scroll view that is not laid out yet, wait for its height: placing tiles
+        // without it would make a delegate for every cell.
+        if (root.scrollArea && root.viewportHeight <= 0)
+            return
         const minY = root.scrollArea ? gridBody.mapToItem(root.scrollArea, 0, 0).y : 0
         root.section.setViewport(gridBody.width, minY, root.viewportHeight)
         gridBody.viewportTick++
