@@ -15,15 +15,7 @@ using tarvik::scene::grid::AssetGridSectionModel;
 
 namespace {
 
-const QString kPage = uR"(import QtQuick
-import Tarvik.Scene
-Flickable {
-    id: scroll
-    required property AssetGridSectionModel section
-    contentWidth: width
-    contentHeight: content.height
-    AssetGridSection { id: content; width: scroll.width; section: scroll.section; scrollArea: scroll }
-})"_s;
+const QString kPage = tarvik::testing::gridPageQml();
 
 constexpr QSize kWindow(1200, 900);
 

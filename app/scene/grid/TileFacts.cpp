@@ -2,6 +2,7 @@
 
 #include "GridGeometry.h"
 #include "GridMembership.h"
+#include "widgets/renderer/RendererCards.h"
 
 #include <cmath>
 
@@ -123,19 +124,6 @@ std::optional<QString> tileCountSummary(const Asset& asset) {
     return std::nullopt;
 }
 
-namespace {
-QString statusHex(const QString& state) {
-    const QString w = state.toLower();
-    if (w == u"healthy" || w == u"live" || w == u"running" || w == u"active")
-        return QStringLiteral("3FB950");
-    if (w == u"expired" || w == u"deploying" || w == u"building" || w == u"pending")
-        return QStringLiteral("FF9500");
-    if (w == u"unhealthy" || w == u"failed" || w == u"error" || w == u"down")
-        return QStringLiteral("F85149");
-    return QStringLiteral("8B949E");
-}
-} // namespace
-
 std::vector<model::ListWidgetBadge> tileBadges(const Asset& asset) {
     if (!asset.widgetData)
         return {};
@@ -150,7 +138,7 @@ std::vector<model::ListWidgetBadge> tileBadges(const Asset& asset) {
     if (const auto* status = d.as<model::StatusWidgetData>()) {
         model::ListWidgetBadge b;
         b.text = status->state.toLower();
-        b.color = statusHex(status->state);
+        b.color = widgets::statusWordColorHex(status->state);
         return {b};
     }
     if (const auto* metric = d.as<model::MetricWidgetData>()) {

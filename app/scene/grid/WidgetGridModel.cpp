@@ -209,18 +209,24 @@ void WidgetGridModel::setGeometry(double width, double minY) {
     const WidgetGridGeometry g = WidgetGridGeometry::measure(width, minY);
     if (m_hasGeometry && g == m_geometry)
         return; // scrolling inside a band changes nothing
+    const bool first = !m_hasGeometry;
+    const double oldWidth = m_width;
     m_hasGeometry = true;
     m_geometry = g;
     if (std::isfinite(width) && width > 0)
         m_width = width;
     const int columns = updatedColumns(m_columns, width);
-    if (columns != m_columns) {
+    const bool columnsMoved = columns != m_columns;
+    if (columnsMoved) {
         m_columns = columns;
         Q_EMIT columnsChanged();
     }
     if (const auto band = rowBand(g.bandBucket, m_viewportHeight, m_perfBaseline))
         m_band = *band;
-    relayout();
+    if (first || columnsMoved || m_width != oldWidth)
+        relayout();
+    else
+        rewindow(); // a scroll into another band: the frames stay, only the band moved
 }
 
 void WidgetGridModel::setViewportHeight(double height) {

@@ -42,8 +42,17 @@ Item {
         cell.body.showMenu(cell.assetId, cell.look, cell.linkedScene)
     }
 
-    Loader {
+    // Tiles are made off the frame: the placeholder shows until the tile is ready, so a scroll
+    // that brings a screen of new tiles never waits for them.
+    GridTilePlaceholder {
         anchors.fill: parent
+        visible: tileLoader.status !== Loader.Ready
+        name: cell.name
+    }
+    Loader {
+        id: tileLoader
+        anchors.fill: parent
+        asynchronous: true
         sourceComponent: !cell.drawnInFull ? placeholder
                        : cell.tileKind === 0 ? contentTile
                        : cell.tileKind === 1 ? iconTile

@@ -12,15 +12,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kPage = uR"(import QtQuick
-import Tarvik.Scene
-Flickable {
-    id: scroll
-    required property AssetGridSectionModel section
-    contentWidth: width
-    contentHeight: content.height
-    AssetGridSection { id: content; width: scroll.width; section: scroll.section; scrollArea: scroll }
-})"_s;
+const QString kPage = testing::gridPageQml();
 
 struct SmokeCase {
     const char* name;

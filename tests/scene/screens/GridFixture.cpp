@@ -84,6 +84,18 @@ std::vector<model::Asset> gridFixtureCells() {
     return out;
 }
 
+QString gridPageQml() {
+    return QStringLiteral(R"(import QtQuick
+import Tarvik.Scene
+Flickable {
+    id: scroll
+    required property AssetGridSectionModel section
+    contentWidth: width
+    contentHeight: content.height
+    AssetGridSection { id: content; width: scroll.width; section: scroll.section; scrollArea: scroll }
+})");
+}
+
 std::vector<model::Asset> manyGridCells(int count) {
     // Sizes in a fixed mix: icons, rows, small, medium and large tiles.
     const std::pair<int, int> sizes[] = {{1, 1}, {4, 1}, {2, 2}, {4, 2}, {4, 4}, {2, 1}, {1, 1}, {4, 2}};

@@ -2,6 +2,8 @@
 
 #include "model/assets/Asset.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace tarvik::testing {
@@ -9,6 +11,8 @@ namespace tarvik::testing {
 // A scene's cells for the grid's screens and smoke tests: every tile kind and size, schedules and
 // a jobs strip.
 std::vector<model::Asset> gridFixtureCells();
+// A scroll view holding one AssetGridSection over the required property `section`.
+QString gridPageQml();
 // `count` cells of mixed kinds and sizes, for speed figures.
 std::vector<model::Asset> manyGridCells(int count);
 
