@@ -58,4 +58,16 @@ QString describeError(const std::exception_ptr& error) {
     }
 }
 
+bool isCancellation(const std::exception_ptr& error) {
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransferError& transfer) {
+        return transfer.kind() == TransferError::Kind::cancelled;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace tarvik::api

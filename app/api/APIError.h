@@ -101,5 +101,7 @@ class SettingsCallError final : public DescribedError {
 // own errors, the description of a decoding error, what() of anything else.
 QString describeError(const std::exception& error);
 QString describeError(const std::exception_ptr& error);
+// Whether a failure is the caller's own cancel of a transfer (dropped silently, unlike a time-out).
+bool isCancellation(const std::exception_ptr& error);
 
 } // namespace tarvik::api

@@ -1,6 +1,11 @@
 #include "DataStore.h"
 
+#include "edits/CellEdits.h"
+#include "edits/JobEdits.h"
+#include "edits/MemberEdits.h"
+#include "edits/WorldEdits.h"
 #include "loads/ArrivalsLoad.h"
+#include "loads/SceneLoad.h"
 #include "loads/WorldListLoad.h"
 #include "loads/WorldLoad.h"
 #include "store/cache/CacheService.h"
@@ -38,6 +43,11 @@ DataStore::DataStore(DataStoreServices services, QObject* parent)
     , m_services(std::move(services))
     , m_revision(newRevision())
     , m_sceneSync(std::make_unique<loomwork::SceneSync>())
+    , m_sceneLoad(std::make_unique<SceneLoad>(*this))
+    , m_worldEdits(std::make_unique<WorldEdits>(*this))
+    , m_cellEdits(std::make_unique<CellEdits>(*this))
+    , m_jobEdits(std::make_unique<JobEdits>(*this))
+    , m_memberEdits(std::make_unique<MemberEdits>(*this))
     , m_worldLoad(std::make_unique<WorldLoad>(*this))
     , m_worldListLoad(std::make_unique<WorldListLoad>(*this))
     , m_arrivalsLoad(std::make_unique<ArrivalsLoad>(*this)) {}
@@ -210,6 +220,7 @@ void DataStore::bumpRevision(const QString& label) {
 
 void DataStore::clearData() {
     ++m_dataGeneration;
+    m_sceneLoad->cancelAll();
     m_state.clear();
     m_pendingJobMutations.clear();
     QTimer::singleShot(0, this, [this] { m_sceneSync->reset(); });
@@ -281,10 +292,12 @@ void DataStore::applySceneState(const QString& sceneId, SceneState state,
 }
 
 void DataStore::insertAsset(const QString& sceneId, const model::Asset& cell) {
-    SceneState* held = m_state.editState(sceneId);
-    if (!held)
-        return;
-    held->assets.insert(cell.id, cell);
+    // A scene that is not held takes nothing, but the change is still announced: the caller's
+    // screen redraws whatever it shows for that scene.
+    if (SceneState* held = m_state.editState(sceneId))
+        held->assets.insert(cell.id, cell);
+    else
+        m_state.setGeneration(m_state.generation() + 1);
     bumpRevision();
 }
 
@@ -320,6 +333,205 @@ void DataStore::loadFromCacheSync() {
 }
 
 // --- loads -------------------------------------------------------------------------------------------
+
+QCoro::Task<void> DataStore::loadScene(QString sceneId) {
+    return m_sceneLoad->load(std::move(sceneId));
+}
+
+QCoro::Task<model::TKScene> DataStore::createOrganization(QString name, std::optional<QString> iconName,
+                                                          std::optional<QString> tint) {
+    return m_worldEdits->createOrganization(std::move(name), std::move(iconName), std::move(tint));
+}
+
+QCoro::Task<void> DataStore::updateOrganization(model::TKScene world, std::optional<QString> name,
+                                                std::optional<QString> iconName, ClearableText tint,
+                                                std::optional<model::FeatureFlags> featureFlags,
+                                                ClearableText theme) {
+    return m_worldEdits->updateOrganization(std::move(world), std::move(name), std::move(iconName),
+                                            std::move(tint), std::move(featureFlags), std::move(theme));
+}
+
+QCoro::Task<void> DataStore::deleteOrganization(model::TKScene world) {
+    return m_worldEdits->deleteOrganization(std::move(world));
+}
+
+QCoro::Task<void> DataStore::unarchiveWorld(model::TKScene world) {
+    return m_worldEdits->unarchiveWorld(std::move(world));
+}
+
+QCoro::Task<model::TKScene> DataStore::createScene(QString name, QString description,
+                                                   std::optional<QString> iconName,
+                                                   std::optional<QString> tint, QString parentId) {
+    return m_worldEdits->createScene(std::move(name), std::move(description), std::move(iconName),
+                                     std::move(tint), std::move(parentId));
+}
+
+QCoro::Task<model::TKScene> DataStore::copyScene(model::TKScene scene, QString targetWorldId) {
+    return m_worldEdits->copyScene(std::move(scene), std::move(targetWorldId));
+}
+
+QCoro::Task<void> DataStore::updateScene(model::TKScene scene, std::optional<QString> name,
+                                         std::optional<QString> description, std::optional<QString> iconName,
+                                         ClearableText tint) {
+    return m_worldEdits->updateScene(std::move(scene), std::move(name), std::move(description),
+                                     std::move(iconName), std::move(tint));
+}
+
+QCoro::Task<void> DataStore::deleteScene(model::TKScene scene) {
+    return m_worldEdits->deleteScene(std::move(scene));
+}
+
+QCoro::Task<void> DataStore::unarchiveScene(model::TKScene scene) {
+    return m_worldEdits->unarchiveScene(std::move(scene));
+}
+
+QCoro::Task<void> DataStore::setNotifyOnComplete(model::TKScene scene, bool value) {
+    return m_worldEdits->setNotifyOnComplete(std::move(scene), value);
+}
+
+QCoro::Task<void> DataStore::setRequireApproval(model::TKScene scene, bool value) {
+    return m_worldEdits->setRequireApproval(std::move(scene), value);
+}
+
+QCoro::Task<void> DataStore::setApprovalRules(model::TKScene scene, std::vector<model::ApprovalRule> rules) {
+    return m_worldEdits->setApprovalRules(std::move(scene), std::move(rules));
+}
+
+QCoro::Task<void> DataStore::setLastAgent(model::TKScene scene, QString agentId) {
+    return m_worldEdits->setLastAgent(std::move(scene), std::move(agentId));
+}
+
+QCoro::Task<void> DataStore::setVisibleToOrg(model::TKScene scene, bool value) {
+    return m_worldEdits->setVisibleToOrg(std::move(scene), value);
+}
+
+std::optional<model::MemberRole> DataStore::myRole(const QString& sceneId) const {
+    return m_worldEdits->myRole(sceneId);
+}
+
+std::vector<model::SceneMember> DataStore::inheritedMembers(const QString& sceneId) const {
+    return m_worldEdits->inheritedMembers(sceneId);
+}
+
+// --- cell, job and member edits ---------------------------------------------------------------------
+
+QCoro::Task<void> DataStore::setAssetLayer(model::Asset cell, QString sceneId, std::optional<QString> layer) {
+    return m_cellEdits->setAssetLayer(std::move(cell), std::move(sceneId), std::move(layer));
+}
+
+QCoro::Task<void> DataStore::transferAsset(model::Asset cell, QString sourceSceneId, QString targetSceneId,
+                                           api::AssetTransferMode mode) {
+    return m_cellEdits->transferAsset(std::move(cell), std::move(sourceSceneId), std::move(targetSceneId),
+                                      mode);
+}
+
+void DataStore::removeAsset(const QString& assetId, const QString& sceneId) {
+    m_cellEdits->removeAsset(assetId, sceneId);
+}
+
+QCoro::Task<QString> DataStore::setCellShared(QString assetId, bool shared, bool reset) {
+    return m_cellEdits->setCellShared(std::move(assetId), shared, reset);
+}
+
+void DataStore::markCellLinkShared(const QString& assetId) {
+    m_cellEdits->markCellLinkShared(assetId);
+}
+
+std::vector<model::Job> DataStore::jobs(const QString& sceneId) const {
+    return m_jobEdits->jobs(sceneId);
+}
+
+std::optional<JobCounts> DataStore::jobCounts(const QString& sceneId) const {
+    return m_jobEdits->jobCounts(sceneId);
+}
+
+std::optional<model::Job> DataStore::job(const QString& jobId, const QString& sceneId) const {
+    return m_jobEdits->job(jobId, sceneId);
+}
+
+QCoro::Task<void> DataStore::loadMoreJobs(QString sceneId, QString filter, qint64 offset) {
+    return m_jobEdits->loadMoreJobs(std::move(sceneId), std::move(filter), offset);
+}
+
+void DataStore::upsertJob(const model::Job& job) {
+    m_jobEdits->upsertJob(job);
+}
+
+void DataStore::renameJob(const model::Job& job, const QString& title) {
+    m_jobEdits->renameJob(job, title);
+}
+
+void DataStore::setAutoApprove(const model::Job& job) {
+    m_jobEdits->setAutoApprove(job);
+}
+
+QCoro::Task<void> DataStore::updateJob(model::Job job, QString targetSceneId) {
+    return m_jobEdits->updateJob(std::move(job), std::move(targetSceneId));
+}
+
+QCoro::Task<void> DataStore::deleteJob(model::Job job) {
+    return m_jobEdits->deleteJob(std::move(job));
+}
+
+QCoro::Task<void> DataStore::removeJob(QSet<QString> jobIds) {
+    return m_jobEdits->removeJob(std::move(jobIds));
+}
+
+void DataStore::toggleJobDone(const model::Job& job) {
+    m_jobEdits->toggleJobDone(job);
+}
+
+void DataStore::archiveJob(const model::Job& job) {
+    m_jobEdits->archiveJob(job);
+}
+
+void DataStore::unarchiveJob(const model::Job& job) {
+    m_jobEdits->unarchiveJob(job);
+}
+
+QCoro::Task<void> DataStore::markJobsDone(QSet<QString> jobIds) {
+    return m_jobEdits->markJobsDone(std::move(jobIds));
+}
+
+QCoro::Task<void> DataStore::markJobsActive(QSet<QString> jobIds) {
+    return m_jobEdits->markJobsActive(std::move(jobIds));
+}
+
+QCoro::Task<void> DataStore::archiveJobs(QSet<QString> jobIds) {
+    return m_jobEdits->archiveJobs(std::move(jobIds));
+}
+
+QCoro::Task<void> DataStore::unarchiveJobs(QSet<QString> jobIds) {
+    return m_jobEdits->unarchiveJobs(std::move(jobIds));
+}
+
+QCoro::Task<void> DataStore::loadMembers(QString sceneId) {
+    return m_memberEdits->loadMembers(std::move(sceneId));
+}
+
+std::vector<model::SceneMember> DataStore::pendingMembers(const QString& sceneId) const {
+    return m_memberEdits->pendingMembers(sceneId);
+}
+
+QCoro::Task<model::SceneMember> DataStore::addMember(model::SceneMember member) {
+    return m_memberEdits->addMember(std::move(member));
+}
+
+QCoro::Task<void> DataStore::changeMemberRole(model::SceneMember member, model::MemberRole role) {
+    return m_memberEdits->changeMemberRole(std::move(member), role);
+}
+
+QCoro::Task<void> DataStore::removeMember(model::SceneMember member) {
+    return m_memberEdits->removeMember(std::move(member));
+}
+
+QCoro::Task<void> DataStore::blockMember(model::SceneMember member) {
+    return m_memberEdits->blockMember(std::move(member));
+}
+
+void DataStore::upsertMember(const model::SceneMember& member) {
+    m_memberEdits->upsertMember(member);
+}
 
 QCoro::Task<void> DataStore::loadOrganization(QString worldId) {
     return m_worldLoad->load(std::move(worldId));

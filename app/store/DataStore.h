@@ -1,5 +1,8 @@
 #pragma once
 
+#include "api/wire/ArrangementRecords.h"
+#include "store/edits/JobEdits.h"
+#include "store/edits/WorldEdits.h"
 #include "store/state/SceneLists.h"
 #include "store/state/StoreState.h"
 
@@ -31,6 +34,7 @@ class Settings;
 } // namespace tarvik::model
 namespace tarvik::services {
 class AuthService;
+class DeviceHeartbeatService;
 class ServerConfig;
 class TokenStore;
 } // namespace tarvik::services
@@ -39,6 +43,10 @@ namespace tarvik::store {
 
 class CacheService;
 class ArrivalsLoad;
+class CellEdits;
+class MemberEdits;
+class SceneLoad;
+class WorldEdits;
 class WorldListLoad;
 class WorldLoad;
 
@@ -57,6 +65,8 @@ struct DataStoreServices {
     std::function<void(const std::optional<QString>&)> applyTheme;
     // This computer's host name, which picks its workstation cell.
     QString hostName;
+    // Started for this computer's cell once a scene load finds it (none: no heartbeat).
+    services::DeviceHeartbeatService* heartbeat;
 };
 
 // The one observable store of everything the signed-in accounts can see, on the GUI thread: a
@@ -164,7 +174,8 @@ class DataStore final : public QObject {
     // Stores the state a scene load built; commits "loadScene(<id>)" only when `reason` names a
     // change, so an unchanged answer redraws nothing.
     void applySceneState(const QString& sceneId, SceneState state, const std::optional<QString>& reason);
-    // Puts one cell into a held scene state and commits.
+    // Puts one cell into a held scene state (replacing a cell with its id; nothing for a scene that
+    // is not held) and commits either way. Nothing goes to the server or the disk cache.
     void insertAsset(const QString& sceneId, const model::Asset& cell);
     // Rebuilds the share program's lists from the held worlds that are not archived.
     void refreshShareCache();
@@ -173,6 +184,10 @@ class DataStore final : public QObject {
     void loadFromCacheSync();
 
     // --- loads (never throw) --------------------------------------------------------------------
+    // Brings one scene up to date from its server (one load per scene at a time; a call while one
+    // runs makes one more load after it). The outcome shows in the state, `revision` and
+    // `sceneLoadError`.
+    QCoro::Task<void> loadScene(QString sceneId);
     QCoro::Task<void> loadOrganization(QString worldId);
     QCoro::Task<void> persistWorld(QString worldId);
     // The world list of every signed-in account (or of the active server alone); a caller that
@@ -182,6 +197,74 @@ class DataStore final : public QObject {
     QCoro::Task<void> refreshOnForeground(bool force);
     QCoro::Task<void> loadArrivals();
     QCoro::Task<void> markArrivalSeen(QString worldId);
+    // --- world and scene edits (a refusal is thrown to the caller; see WorldEdits) ---------------
+    // A new world on the active account's server, held with the signed-in user as its owner.
+    QCoro::Task<model::TKScene> createOrganization(QString name, std::optional<QString> iconName,
+                                                   std::optional<QString> tint);
+    QCoro::Task<void> updateOrganization(model::TKScene world, std::optional<QString> name,
+                                         std::optional<QString> iconName, ClearableText tint,
+                                         std::optional<model::FeatureFlags> featureFlags,
+                                         ClearableText theme);
+    QCoro::Task<void> deleteOrganization(model::TKScene world);
+    QCoro::Task<void> unarchiveWorld(model::TKScene world);
+    QCoro::Task<model::TKScene> createScene(QString name, QString description,
+                                            std::optional<QString> iconName, std::optional<QString> tint,
+                                            QString parentId);
+    QCoro::Task<model::TKScene> copyScene(model::TKScene scene, QString targetWorldId);
+    // Shows at once; a refusal rolls back the fields it set and is thrown.
+    QCoro::Task<void> updateScene(model::TKScene scene, std::optional<QString> name,
+                                  std::optional<QString> description, std::optional<QString> iconName,
+                                  ClearableText tint);
+    QCoro::Task<void> deleteScene(model::TKScene scene);
+    QCoro::Task<void> unarchiveScene(model::TKScene scene);
+    QCoro::Task<void> setNotifyOnComplete(model::TKScene scene, bool value);
+    QCoro::Task<void> setRequireApproval(model::TKScene scene, bool value);
+    QCoro::Task<void> setApprovalRules(model::TKScene scene, std::vector<model::ApprovalRule> rules);
+    QCoro::Task<void> setLastAgent(model::TKScene scene, QString agentId);
+    QCoro::Task<void> setVisibleToOrg(model::TKScene scene, bool value);
+    // The signed-in user's effective role in a held scene; none when it cannot be told.
+    std::optional<model::MemberRole> myRole(const QString& sceneId) const;
+    // The world's members who are not members of the scene themselves.
+    std::vector<model::SceneMember> inheritedMembers(const QString& sceneId) const;
+
+    // --- cell edits (see CellEdits) --------------------------------------------------------------
+    QCoro::Task<void> setAssetLayer(model::Asset cell, QString sceneId, std::optional<QString> layer);
+    QCoro::Task<void> transferAsset(model::Asset cell, QString sourceSceneId, QString targetSceneId,
+                                    api::AssetTransferMode mode);
+    // Drops a cell from a held scene (no server call) and commits.
+    void removeAsset(const QString& assetId, const QString& sceneId);
+    // Shares, resets or withdraws a cell's public link; gives the link (empty after a withdrawal).
+    QCoro::Task<QString> setCellShared(QString assetId, bool shared, bool reset);
+    void markCellLinkShared(const QString& assetId);
+
+    // --- jobs (see JobEdits) --------------------------------------------------------------------
+    std::vector<model::Job> jobs(const QString& sceneId) const;
+    std::optional<JobCounts> jobCounts(const QString& sceneId) const;
+    std::optional<model::Job> job(const QString& jobId, const QString& sceneId) const;
+    QCoro::Task<void> loadMoreJobs(QString sceneId, QString filter, qint64 offset);
+    void upsertJob(const model::Job& job);
+    void renameJob(const model::Job& job, const QString& title);
+    void setAutoApprove(const model::Job& job);
+    QCoro::Task<void> updateJob(model::Job job, QString targetSceneId);
+    QCoro::Task<void> deleteJob(model::Job job);
+    QCoro::Task<void> removeJob(QSet<QString> jobIds);
+    void toggleJobDone(const model::Job& job);
+    void archiveJob(const model::Job& job);
+    void unarchiveJob(const model::Job& job);
+    QCoro::Task<void> markJobsDone(QSet<QString> jobIds);
+    QCoro::Task<void> markJobsActive(QSet<QString> jobIds);
+    QCoro::Task<void> archiveJobs(QSet<QString> jobIds);
+    QCoro::Task<void> unarchiveJobs(QSet<QString> jobIds);
+
+    // --- members (see MemberEdits) --------------------------------------------------------------
+    QCoro::Task<void> loadMembers(QString sceneId);
+    std::vector<model::SceneMember> pendingMembers(const QString& sceneId) const;
+    QCoro::Task<model::SceneMember> addMember(model::SceneMember member);
+    QCoro::Task<void> changeMemberRole(model::SceneMember member, model::MemberRole role);
+    QCoro::Task<void> removeMember(model::SceneMember member);
+    QCoro::Task<void> blockMember(model::SceneMember member);
+    void upsertMember(const model::SceneMember& member);
+
     // Whether a world is due for a reload: never loaded, or more than 300 seconds ago.
     bool isOrganizationStale(const QString& worldId) const;
 
@@ -210,6 +293,11 @@ class DataStore final : public QObject {
     void arrivalsChanged();
 
   private:
+    friend class CellEdits;
+    friend class JobEdits;
+    friend class MemberEdits;
+    friend class SceneLoad;
+    friend class WorldEdits;
     friend class WorldListLoad;
     friend class WorldLoad;
 
@@ -241,6 +329,11 @@ class DataStore final : public QObject {
     QSet<QString> m_pendingJobMutations;
     std::uint64_t m_dataGeneration = 0;
     std::vector<api::Arrival> m_arrivals;
+    std::unique_ptr<SceneLoad> m_sceneLoad;
+    std::unique_ptr<WorldEdits> m_worldEdits;
+    std::unique_ptr<CellEdits> m_cellEdits;
+    std::unique_ptr<JobEdits> m_jobEdits;
+    std::unique_ptr<MemberEdits> m_memberEdits;
     std::unique_ptr<WorldLoad> m_worldLoad;
     std::unique_ptr<WorldListLoad> m_worldListLoad;
     std::unique_ptr<ArrivalsLoad> m_arrivalsLoad;

@@ -8,6 +8,7 @@
 
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
+#include "services/device/DeviceHeartbeatService.h"
 #include "services/icons/IconService.h"
 #include "store/cache/CacheIconStore.h"
 #include "store/cache/CacheService.h"
@@ -44,7 +45,8 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
                                                             clock,
                                                             services.appSettings(),
                                                             {},
-                                                            QHostInfo::localHostName()});
+                                                            QHostInfo::localHostName(),
+                                                            &services.heartbeat()});
     m_reader = std::make_unique<StoreReader>(*m_store);
     m_logFlags = std::make_shared<StoreLogFlags>(*m_store);
     services.logging().setFlagProvider(m_logFlags);

@@ -14,6 +14,7 @@
 #include "services/auth/AuthKeys.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/TokenStore.h"
+#include "services/device/DeviceHeartbeatService.h"
 #include "services/secrets/MemorySecretStore.h"
 #include "support/FakeServer.h"
 #include "support/WaitUntil.h"
@@ -87,6 +88,23 @@ inline boost::json::object memberJSON(const char* id, const char* sceneId) {
             {"joined_at", "2025-03-04T10:20:30.123Z"}};
 }
 
+inline model::TKScene worldRecord(const char* id, const QString& account) {
+    auto w = scene(id, id);
+    w.accountId = account;
+    return w;
+}
+
+inline model::TKScene sceneIn(const char* id, const char* worldId) {
+    auto s = scene(id, id);
+    s.parentId = q(worldId);
+    s.rootSceneId = q(worldId);
+    return s;
+}
+
+inline bool logged(const CapturedLog& log, const QString& text) {
+    return !log.matching(text).empty();
+}
+
 class DataStoreTest : public ::testing::Test {
   protected:
     QTemporaryDir home;
@@ -102,6 +120,7 @@ class DataStoreTest : public ::testing::Test {
     std::unique_ptr<api::APIService> api;
     std::unique_ptr<services::AuthService> auth;
     std::unique_ptr<CacheService> cache;
+    std::unique_ptr<services::DeviceHeartbeatService> heartbeat;
     std::unique_ptr<DataStore> store;
     std::vector<std::optional<QString>> themes;
 
@@ -113,6 +132,7 @@ class DataStoreTest : public ::testing::Test {
     }
     void TearDown() override {
         store.reset();
+        heartbeat.reset();
         cache.reset();
         model::setLogSink(nullptr);
     }
@@ -136,9 +156,11 @@ class DataStoreTest : public ::testing::Test {
         relay.setTarget(auth.get());
         QCoro::waitFor(auth->start());
         cache = std::make_unique<CacheService>(std::make_shared<const CacheFolder>(cacheFolder(), clock));
-        store = std::make_unique<DataStore>(DataStoreServices{
-            *api, *cache, *config, *auth, tokens, clock, app,
-            [this](const std::optional<QString>& theme) { themes.push_back(theme); }, q("desk")});
+        heartbeat = std::make_unique<services::DeviceHeartbeatService>(*api, clock);
+        store = std::make_unique<DataStore>(
+            DataStoreServices{*api, *cache, *config, *auth, tokens, clock, app,
+                              [this](const std::optional<QString>& theme) { themes.push_back(theme); },
+                              q("desk"), heartbeat.get()});
         store->loadFromCacheSync();
         return *store;
     }

@@ -14,23 +14,6 @@ namespace {
 
 using tarvik::testing::waitUntil;
 
-model::TKScene worldRecord(const char* id, const QString& account) {
-    auto w = scene(id, id);
-    w.accountId = account;
-    return w;
-}
-
-model::TKScene sceneIn(const char* id, const char* worldId) {
-    auto s = scene(id, id);
-    s.parentId = q(worldId);
-    s.rootSceneId = q(worldId);
-    return s;
-}
-
-bool logged(const CapturedLog& log, const QString& text) {
-    return !log.matching(text).empty();
-}
-
 TEST_F(DataStoreTest, StartUpHoldsTheCachedWorldsBeforeAnyRequest) {
     auto folder = diskCache();
     folder.saveOrganizations({worldRecord("w1", accountOf("u1")), worldRecord("w2", {})});

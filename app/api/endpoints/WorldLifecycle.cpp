@@ -44,6 +44,32 @@ QCoro::Task<model::TKScene> createOrganization(APIService& api, QString name, QS
     co_return sceneFromOrganization(decodeShared<ServerOrganization>(reply.body));
 }
 
+QCoro::Task<model::TKScene> updateOrganization(APIService& api, QString worldId, UpdateOrgRequest request) {
+    const QString path = QStringLiteral("/api/orgs/") + segment(worldId);
+    const HTTPReply reply =
+        co_await api.perform(jsonRequest(api, QByteArrayLiteral("PUT"), path, body(request)));
+    if (reply.status != 200)
+        throw APIError::invalidResponse();
+    co_return sceneFromOrganization(decodeShared<ServerOrganization>(reply.body));
+}
+
+QCoro::Task<model::TKScene> updateScene(APIService& api, QString sceneId, UpdateSceneRequest request) {
+    const QString path = QStringLiteral("/api/scenes/") + segment(sceneId);
+    const HTTPReply reply =
+        co_await api.perform(jsonRequest(api, QByteArrayLiteral("PUT"), path, body(request)));
+    if (reply.status != 200)
+        throw APIError::invalidResponse();
+    co_return sceneFromServer(decodeShared<ServerScene>(reply.body));
+}
+
+QCoro::Task<model::TKScene> createScene(APIService& api, CreateSceneRequest request) {
+    const HTTPReply reply = co_await api.perform(
+        jsonRequest(api, QByteArrayLiteral("POST"), QStringLiteral("/api/scenes"), body(request)));
+    if (reply.status != 201)
+        throw APIError::invalidResponse();
+    co_return sceneFromServer(decodeShared<ServerScene>(reply.body));
+}
+
 QCoro::Task<std::optional<model::TKScene>> deleteOrganization(APIService& api, QString worldId) {
     const QString path = QStringLiteral("/api/orgs/") + segment(worldId);
     const HTTPReply reply = co_await api.perform(jsonRequest(api, QByteArrayLiteral("DELETE"), path));

@@ -4,6 +4,7 @@
 #include "api/wire/MemberRecords.h"
 #include "api/wire/WelcomeRecords.h"
 #include "api/wire/WorldRecords.h"
+#include "api/wire/WorldRequests.h"
 #include "model/workspace/TKScene.h"
 
 #include <QCoro/QCoroTask>
@@ -35,6 +36,17 @@ class SceneMoveWouldStrandError final : public DescribedError {
 // POST "/api/orgs": 201 with the new world; any other status invalidResponse.
 QCoro::Task<model::TKScene> createOrganization(APIService& api, QString name, QString slug,
                                                std::optional<QString> iconName, std::optional<QString> tint);
+
+// PUT "/api/orgs/<id>" with the fields the request sets: 200 with the world as the server now has it;
+// any other status invalidResponse, an answer that is no world record the DecodingError.
+QCoro::Task<model::TKScene> updateOrganization(APIService& api, QString worldId, UpdateOrgRequest request);
+
+// PUT "/api/scenes/<id>" with the fields the request sets: 200 with the scene as the server now has
+// it; any other status invalidResponse, an answer that is no scene record the DecodingError.
+QCoro::Task<model::TKScene> updateScene(APIService& api, QString sceneId, UpdateSceneRequest request);
+
+// POST "/api/scenes": 201 with the new scene; any other status invalidResponse.
+QCoro::Task<model::TKScene> createScene(APIService& api, CreateSceneRequest request);
 
 // DELETE "/api/orgs/<id>": 200 is success, with the world as the server returns it when the body
 // carries it; any other status is a Refusal.

@@ -19,16 +19,6 @@ namespace {
 
 const QString kSource = QStringLiteral("DataStore");
 
-bool isCancel(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const api::TransferError& transfer) {
-        return transfer.kind() == api::TransferError::Kind::cancelled;
-    } catch (...) {
-        return false;
-    }
-}
-
 QHash<QString, model::SceneMember> keyed(const std::vector<model::SceneMember>& members) {
     QHash<QString, model::SceneMember> map;
     for (const auto& member : members)
@@ -58,7 +48,7 @@ QCoro::Task<void> WorldLoad::load(QString worldId) {
     if (!store)
         co_return;
     if (failure) {
-        if (!isCancel(failure)) {
+        if (!api::isCancellation(failure)) {
             model::logError(QStringLiteral("[DataStore] Failed to load organization ") + worldId +
                                 QStringLiteral(": ") + api::describeError(failure),
                             api::describeError(failure), kSource);

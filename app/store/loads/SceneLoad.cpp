@@ -1,0 +1,197 @@
+#include "SceneLoad.h"
+
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+#include "store/derived/DerivedSceneData.h"
+#include "store/state/SceneMerge.h"
+
+#include "api/APIError.h"
+#include "api/fetch/SceneFetch.h"
+#include "loomwork/SceneSync.h"
+#include "model/async/Launch.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+#include "services/device/DeviceHeartbeatService.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace tarvik::store {
+
+namespace {
+
+const QString kSource = QStringLiteral("DataStore");
+
+template <class T> std::vector<T> valuesOf(const QHash<QString, T>& map) {
+    std::vector<T> values;
+    values.reserve(static_cast<std::size_t>(map.size()));
+    for (const T& value : map)
+        values.push_back(value);
+    return values;
+}
+
+template <class T> QHash<QString, T> keyedById(const std::vector<T>& records) {
+    QHash<QString, T> map;
+    for (const T& record : records)
+        map.insert(record.id, record);
+    return map;
+}
+
+QString countsText(const api::AppliedFetch& fetched) {
+    return QStringLiteral(" +") + QString::number(fetched.assetsChanged.size()) + QStringLiteral(" -") +
+           QString::number(fetched.assetsRemoved.size()) + QLatin1Char(')');
+}
+
+} // namespace
+
+void SceneLoad::cancelAll() {
+    m_cancel.cancel();
+    m_cancel = model::CancellationToken();
+}
+
+void SceneLoad::reload(const QString& sceneId) {
+    model::launch(&m_store, m_store.loadScene(sceneId), QStringLiteral("[DataStore] loadScene"));
+}
+
+QCoro::Task<void> SceneLoad::load(QString sceneId) {
+    loomwork::SceneSync& gate = m_store.sceneSync();
+    const auto decision = gate.begin(sceneId);
+    if (!decision.isProceed())
+        co_return;
+    loomwork::SceneSync::LoadGuard guard(gate, sceneId, decision);
+    QPointer<DataStore> store(&m_store);
+    const auto generation = m_store.dataGeneration();
+    const model::CancellationToken cancel = m_cancel;
+
+    m_store.activateAccountForScene(sceneId);
+    const QString accountId = m_store.accountIdForScene(sceneId);
+    m_store.setSceneLoadError(std::nullopt);
+
+    std::optional<api::SceneFetchResponse> answer;
+    std::exception_ptr failure;
+    try {
+        answer =
+            co_await api::fetchScene(m_store.services().api, sceneId, decision.since, decision.etag, cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!store)
+        co_return;
+    if (cancel.isCancelled() || generation != m_store.dataGeneration() || api::isCancellation(failure)) {
+        // Signed out meanwhile, or called off: the answer belongs to nobody, and no head is kept.
+        guard.cancel();
+        co_return;
+    }
+    if (!failure && !answer->isNotModified() && !answer->applied->scene)
+        failure = std::make_exception_ptr(api::APIError::invalidResponse());
+
+    if (failure) {
+        if (guard.finish(std::nullopt, std::nullopt))
+            reload(sceneId);
+        const QString description = api::describeError(failure);
+        const QString message = QStringLiteral("Failed to load scene: ") + description;
+        model::logError(message + QStringLiteral(" - Full error: ") + description, description, kSource);
+        co_await fallBackToDisk(sceneId, accountId, message);
+        co_return;
+    }
+
+    if (answer->isNotModified()) {
+        const bool again = guard.finish(std::nullopt, std::nullopt);
+        model::logDebug(QStringLiteral("Scene ") + sceneId.left(8) + QStringLiteral(" not modified (304)"),
+                        kSource);
+        if (again)
+            reload(sceneId);
+        co_return;
+    }
+
+    const api::AppliedFetch& fetched = *answer->applied;
+    model::TKScene scene = *fetched.scene;
+    scene.accountId = accountId;
+    StoreState& state = m_store.m_state;
+    const SceneState* heldState = state.state(sceneId);
+    const std::optional<SceneState> held = heldState ? std::optional<SceneState>(*heldState) : std::nullopt;
+    MergedScene merged = mergeFetchedScene(held, scene, fetched, m_store.pendingJobMutations(),
+                                           m_store.services().hostName, m_store.services().clock.now());
+    const bool unchanged = !merged.reason;
+
+    // What the disk copy keeps: the lists as the server sent them; a list a delta left out is the
+    // held one, so the disk copy does not lose what the store still shows.
+    std::vector<model::Asset> cells;
+    cells.reserve(static_cast<std::size_t>(merged.state.assets.size()));
+    for (const Cell& cell : std::as_const(merged.state.assets))
+        cells.push_back(*cell);
+    std::vector<model::SceneMember> members =
+        fetched.members ? *fetched.members : valuesOf(merged.state.members);
+    std::vector<model::Job> jobs = fetched.jobs ? *fetched.jobs : valuesOf(merged.state.jobs);
+
+    state.putState(sceneId, std::move(merged.state));
+    if (scene.isWorld() && fetched.children)
+        state.mergeScenes(*fetched.children, accountId, sceneId, false);
+    const bool again = guard.finish(fetched.head, answer->etag);
+
+    QString suffix;
+    if (unchanged)
+        suffix = QStringLiteral(" — unchanged, no re-render");
+    else if (fetched.assetsChanged.empty() && fetched.assetsRemoved.empty())
+        suffix = QStringLiteral(" — commit: ") + merged.reason.value_or(QStringLiteral("?"));
+    model::logInfo(QStringLiteral("Loaded scene ") + scene.name + QStringLiteral(" (") +
+                       (fetched.isSnapshot ? QStringLiteral("snapshot") : QStringLiteral("delta")) +
+                       countsText(fetched) + suffix,
+                   kSource);
+    // A renamed scene renames the cell that shows it in its parent, in the same commit.
+    const bool renamed =
+        !scene.isWorld() && merged.reason && merged.reason->startsWith(QStringLiteral("scene."));
+    if (renamed)
+        derived::syncParentCell(state, sceneId);
+    if (!unchanged)
+        m_store.bumpRevision(QStringLiteral("loadScene(") + sceneId.left(8) + QLatin1Char(')'));
+
+    if (merged.localWorkstationCellId) {
+        m_store.setLocalMacAssetId(merged.localWorkstationCellId);
+        if (services::DeviceHeartbeatService* heartbeat = m_store.services().heartbeat;
+            heartbeat && (!heartbeat->hasTimer() || !heartbeat->assetId()))
+            heartbeat->start(*merged.localWorkstationCellId);
+    }
+
+    co_await m_store.services().cache.saveSceneFull(scene, std::move(members), std::move(cells),
+                                                    std::move(jobs), fetched.head);
+    if (!store || generation != m_store.dataGeneration())
+        co_return;
+    if (renamed) {
+        co_await m_store.persistWorld(scene.worldId());
+        if (!store || generation != m_store.dataGeneration())
+            co_return;
+    }
+    if (again)
+        reload(sceneId);
+}
+
+QCoro::Task<void> SceneLoad::fallBackToDisk(QString sceneId, QString accountId, QString message) {
+    QPointer<DataStore> store(&m_store);
+    const auto generation = m_store.dataGeneration();
+    const std::optional<CachedScene> cached = co_await m_store.services().cache.loadSceneFull(sceneId);
+    if (!store || generation != m_store.dataGeneration())
+        co_return;
+    StoreState& state = m_store.m_state;
+    const SceneState* held = state.state(sceneId);
+    if (!cached) {
+        if (!held || held->jobs.isEmpty())
+            m_store.setSceneLoadError(message);
+        co_return;
+    }
+    SceneState next = held ? *held : SceneState{};
+    next.scene = cached->scene;
+    next.scene.accountId = accountId;
+    next.assets.clear();
+    for (const model::Asset& cell : cached->assets)
+        next.assets.insert(cell.id, cell);
+    next.members = keyedById(cached->members);
+    next.jobs = keyedById(cached->jobs);
+    state.putState(sceneId, std::move(next));
+    m_store.bumpRevision(QStringLiteral("loadScene(cache fallback)"));
+}
+
+} // namespace tarvik::store
