@@ -50,7 +50,12 @@ DataStore::DataStore(DataStoreServices services, QObject* parent)
     , m_memberEdits(std::make_unique<MemberEdits>(*this))
     , m_worldLoad(std::make_unique<WorldLoad>(*this))
     , m_worldListLoad(std::make_unique<WorldListLoad>(*this))
-    , m_arrivalsLoad(std::make_unique<ArrivalsLoad>(*this)) {}
+    , m_arrivalsLoad(std::make_unique<ArrivalsLoad>(*this)) {
+    // A load that ended without an answer while another was asked for hands the reload over here.
+    connect(m_sceneSync.get(), &loomwork::SceneSync::reloadDue, this, [this](const QString& sceneId) {
+        model::launch(this, loadScene(sceneId), QStringLiteral("[DataStore] loadScene"));
+    });
+}
 
 DataStore::~DataStore() = default;
 

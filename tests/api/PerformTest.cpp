@@ -431,6 +431,10 @@ TEST_F(PerformTest, TimeOutAndCancelAreToldApart) {
     const auto cancelError = cancelled->errorAs<TransferError>();
     ASSERT_TRUE(cancelError);
     EXPECT_EQ(cancelError->kind(), TransferError::Kind::cancelled);
+    // Callers drop the cancel silently and report the time-out.
+    EXPECT_TRUE(isCancellation(cancelled->error));
+    EXPECT_FALSE(isCancellation(timedOut->error));
+    EXPECT_FALSE(isCancellation(std::make_exception_ptr(APIError::invalidResponse())));
     gate->open();
 
     const auto lines = logs->matching(QStringLiteral("/api/held"));

@@ -14,6 +14,7 @@
 #include "services/auth/AuthService.h"
 #include "services/auth/TokenStore.h"
 #include "services/secrets/MemorySecretStore.h"
+#include "support/AccountHome.h"
 #include "support/CapturedLog.h"
 #include "support/FakeServer.h"
 #include "support/TokenAuth.h"
@@ -45,31 +46,7 @@ using tarvik::testing::CapturedLog;
 
 // Runs a task to its end on a nested event loop; its exception comes out of the call.
 template <class T> T run(QCoro::Task<T>&& task) {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr error;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto body = [&]() -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result = true;
-            } else {
-                result = co_await std::move(task);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = body();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return tarvik::testing::runTask(std::move(task));
 }
 
 inline boost::json::value userJSON(const char* id, const char* username = "ada") {
@@ -86,17 +63,8 @@ inline model::User user(const char* id, const char* username = "ada") {
     return u;
 }
 
-class AuthTest : public ::testing::Test {
+class AuthTest : public ::testing::Test, protected tarvik::testing::AccountHome {
   protected:
-    QTemporaryDir dir;
-    model::Settings shared{dir.path(), model::Settings::Kind::shared};
-    model::Settings app{dir.path(), model::Settings::Kind::app};
-    MemorySecretStore secrets;
-    TokenStore tokens{secrets, shared, app};
-    model::ManualClock clock;
-    FakeServer server;
-    std::shared_ptr<CapturedLog> log = std::make_shared<CapturedLog>();
-
     api::EnvironmentRelay relay; // the API client's environment: the service once made
     std::unique_ptr<api::APIService> transport;
     std::unique_ptr<ServerConfig> config;

@@ -16,6 +16,7 @@
 #include "services/auth/TokenStore.h"
 #include "services/device/DeviceHeartbeatService.h"
 #include "services/secrets/MemorySecretStore.h"
+#include "support/AccountHome.h"
 #include "support/FakeServer.h"
 #include "support/WaitUntil.h"
 
@@ -34,31 +35,7 @@ using tarvik::testing::Response;
 // Runs a task to its end on a nested event loop, so the main thread keeps serving timers and
 // replies meanwhile.
 template <class T> T runLoop(QCoro::Task<T>&& task) {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr error;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto body = [&]() -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result = true;
-            } else {
-                result = co_await std::move(task);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = body();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return tarvik::testing::runTask(std::move(task));
 }
 
 inline boost::json::object worldJSON(const char* id, const char* name) {
@@ -105,16 +82,23 @@ inline bool logged(const CapturedLog& log, const QString& text) {
     return !log.matching(text).empty();
 }
 
-class DataStoreTest : public ::testing::Test {
+// The JSON body of a captured request.
+inline boost::json::value bodyOf(const Request& r) {
+    return boost::json::parse(std::string_view(r.body.constData(), static_cast<std::size_t>(r.body.size())));
+}
+
+// Runs a task to its end and gives the error it ended with (none when it succeeded).
+template <class T> std::exception_ptr failureOf(QCoro::Task<T>&& task) {
+    try {
+        runLoop(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+class DataStoreTest : public ::testing::Test, protected tarvik::testing::AccountHome {
   protected:
-    QTemporaryDir home;
-    model::Settings shared{home.path(), model::Settings::Kind::shared};
-    model::Settings app{home.path(), model::Settings::Kind::app};
-    services::MemorySecretStore secrets;
-    services::TokenStore tokens{secrets, shared, app};
-    model::ManualClock clock;
-    FakeServer server;
-    std::shared_ptr<CapturedLog> log = std::make_shared<CapturedLog>();
     std::unique_ptr<services::ServerConfig> config;
     api::EnvironmentRelay relay; // the API client's environment: authentication, once made
     std::unique_ptr<api::APIService> api;
@@ -163,6 +147,17 @@ class DataStoreTest : public ::testing::Test {
                               q("desk"), heartbeat.get()});
         store->loadFromCacheSync();
         return *store;
+    }
+
+    // Signed in as u1 (the active account) with world w1 cached and `scenes` listed in it.
+    DataStore& startInWorld(std::vector<model::TKScene> scenes) {
+        signIn("u1", "tok");
+        shared.setText(services::ServerConfig::activeAccountKey, accountOf("u1"));
+        auto folder = diskCache();
+        folder.saveOrganizations({worldRecord("w1", accountOf("u1"))});
+        DataStore& s = start();
+        s.mergeScenes(std::move(scenes), accountOf("u1"), q("w1"), true);
+        return s;
     }
 
     // A folder of its own for writing cache files before the store starts.

@@ -69,14 +69,7 @@ class SceneLoadTest : public DataStoreTest {
     static Response withETag(json::object body, const char* etag) {
         return Response::json(body).withHeader(QByteArrayLiteral("ETag"), QByteArray(etag));
     }
-    DataStore& startWithWorld() {
-        signIn("u1", "tok");
-        auto folder = diskCache();
-        folder.saveOrganizations({worldRecord("w1", accountOf("u1"))});
-        DataStore& s = start();
-        s.mergeScenes({sceneIn("s1", "w1")}, accountOf("u1"), q("w1"), true);
-        return s;
-    }
+    DataStore& startWithWorld() { return startInWorld({sceneIn("s1", "w1")}); }
 };
 
 TEST_F(SceneLoadTest, SnapshotThenNotModifiedSendsTheStoredHeadAndTag) {

@@ -12,31 +12,9 @@ namespace {
 namespace json = boost::json;
 using tarvik::testing::waitUntil;
 
-json::value bodyOf(const Request& r) {
-    return json::parse(std::string_view(r.body.constData(), static_cast<std::size_t>(r.body.size())));
-}
-
 class WorldEditsTest : public DataStoreTest {
   protected:
-    DataStore& startWithWorld() {
-        signIn("u1", "tok");
-        shared.setText(services::ServerConfig::activeAccountKey, accountOf("u1"));
-        auto folder = diskCache();
-        folder.saveOrganizations({worldRecord("w1", accountOf("u1"))});
-        DataStore& s = start();
-        s.mergeScenes({sceneIn("s1", "w1")}, accountOf("u1"), q("w1"), true);
-        return s;
-    }
-    // Runs a task that must throw; gives its error.
-    template <class T> std::exception_ptr failureOf(QCoro::Task<T>&& task) {
-        try {
-            runLoop(std::move(task));
-        } catch (...) {
-            return std::current_exception();
-        }
-        ADD_FAILURE() << "no error";
-        return nullptr;
-    }
+    DataStore& startWithWorld() { return startInWorld({sceneIn("s1", "w1")}); }
 };
 
 TEST_F(WorldEditsTest, CreatedWorldIsHeldWithTheUserAsItsOwner) {

@@ -46,7 +46,7 @@ QString WorldEdits::slugOf(const QString& name) {
     return slug;
 }
 
-template <class Change> void WorldEdits::changeHeld(const QString& id, Change change) {
+void WorldEdits::changeHeld(const QString& id, const std::function<void(model::TKScene&)>& change) {
     if (SceneState* held = m_store.m_state.editState(id)) {
         change(held->scene);
         held->scene.updatedAt = m_store.services().clock.now();
@@ -265,66 +265,57 @@ QCoro::Task<void> WorldEdits::deleteScene(model::TKScene scene) {
         changeHeld(scene.id, [](model::TKScene& held) { held.isArchived = true; });
 }
 
-QCoro::Task<void> WorldEdits::unarchiveScene(model::TKScene scene) {
+QCoro::Task<void> WorldEdits::changeScene(model::TKScene scene, api::UpdateSceneRequest request,
+                                          std::function<void(model::TKScene&)> change) {
     QPointer<DataStore> store(&m_store);
     m_store.activateAccountForScene(scene.id);
-    api::UpdateSceneRequest request;
-    request.isArchived = false;
     co_await api::updateScene(m_store.services().api, scene.id, std::move(request));
     if (store)
-        changeHeld(scene.id, [](model::TKScene& held) { held.isArchived = false; });
+        changeHeld(scene.id, change);
+}
+
+QCoro::Task<void> WorldEdits::unarchiveScene(model::TKScene scene) {
+    api::UpdateSceneRequest request;
+    request.isArchived = false;
+    return changeScene(std::move(scene), std::move(request),
+                       [](model::TKScene& held) { held.isArchived = false; });
 }
 
 QCoro::Task<void> WorldEdits::setNotifyOnComplete(model::TKScene scene, bool value) {
-    QPointer<DataStore> store(&m_store);
-    m_store.activateAccountForScene(scene.id);
     api::UpdateSceneRequest request;
     request.notifyOnComplete = value;
-    co_await api::updateScene(m_store.services().api, scene.id, std::move(request));
-    if (store)
-        changeHeld(scene.id, [value](model::TKScene& held) { held.notifyOnComplete = value; });
+    return changeScene(std::move(scene), std::move(request),
+                       [value](model::TKScene& held) { held.notifyOnComplete = value; });
 }
 
 QCoro::Task<void> WorldEdits::setRequireApproval(model::TKScene scene, bool value) {
-    QPointer<DataStore> store(&m_store);
-    m_store.activateAccountForScene(scene.id);
     api::UpdateSceneRequest request;
     request.settings = api::SceneSettingsPayload{};
     request.settings->requireApproval = value;
-    co_await api::updateScene(m_store.services().api, scene.id, std::move(request));
-    if (store)
-        changeHeld(scene.id, [value](model::TKScene& held) { held.requireApproval = value; });
+    return changeScene(std::move(scene), std::move(request),
+                       [value](model::TKScene& held) { held.requireApproval = value; });
 }
 
 QCoro::Task<void> WorldEdits::setApprovalRules(model::TKScene scene, std::vector<model::ApprovalRule> rules) {
-    QPointer<DataStore> store(&m_store);
-    m_store.activateAccountForScene(scene.id);
     api::UpdateSceneRequest request;
     request.settings = api::SceneSettingsPayload{};
     request.settings->approvalRules = rules;
-    co_await api::updateScene(m_store.services().api, scene.id, std::move(request));
-    if (store)
-        changeHeld(scene.id, [&rules](model::TKScene& held) { held.approvalRules = rules; });
+    return changeScene(std::move(scene), std::move(request),
+                       [rules = std::move(rules)](model::TKScene& held) { held.approvalRules = rules; });
 }
 
 QCoro::Task<void> WorldEdits::setLastAgent(model::TKScene scene, QString agentId) {
-    QPointer<DataStore> store(&m_store);
-    m_store.activateAccountForScene(scene.id);
     api::UpdateSceneRequest request;
     request.lastAgentId = agentId;
-    co_await api::updateScene(m_store.services().api, scene.id, std::move(request));
-    if (store)
-        changeHeld(scene.id, [&agentId](model::TKScene& held) { held.lastAgentId = agentId; });
+    return changeScene(std::move(scene), std::move(request),
+                       [agentId = std::move(agentId)](model::TKScene& held) { held.lastAgentId = agentId; });
 }
 
 QCoro::Task<void> WorldEdits::setVisibleToOrg(model::TKScene scene, bool value) {
-    QPointer<DataStore> store(&m_store);
-    m_store.activateAccountForScene(scene.id);
     api::UpdateSceneRequest request;
     request.isVisibleToOrg = value;
-    co_await api::updateScene(m_store.services().api, scene.id, std::move(request));
-    if (store)
-        changeHeld(scene.id, [value](model::TKScene& held) { held.isVisibleToOrg = value; });
+    return changeScene(std::move(scene), std::move(request),
+                       [value](model::TKScene& held) { held.isVisibleToOrg = value; });
 }
 
 // --- roles -----------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/wire/WorldRequests.h"
 #include "model/workspace/ApprovalRule.h"
 #include "model/workspace/FeatureFlags.h"
 #include "model/workspace/SceneMember.h"
@@ -8,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,7 +73,10 @@ class WorldEdits {
 
   private:
     // Sets fields of a held record (nothing when it is not held), stamps it and commits.
-    template <class Change> void changeHeld(const QString& id, Change change);
+    void changeHeld(const QString& id, const std::function<void(model::TKScene&)>& change);
+    // Sends a scene change and, once accepted, makes it on the held record.
+    QCoro::Task<void> changeScene(model::TKScene scene, api::UpdateSceneRequest request,
+                                  std::function<void(model::TKScene&)> change);
 
     DataStore& m_store;
 };

@@ -35,7 +35,7 @@ void SceneListModel::refresh() {
         m_worldId.isEmpty() ? m_store->worlds(m_archived) : m_store->scenesInWorld(m_worldId, m_archived);
     applyRows(
         m_rows, std::move(next), [](const model::TKScene& s) { return s.id; },
-        [](const model::TKScene& a, const model::TKScene& b) { return !sceneDifference(a, b); });
+        [](const model::TKScene& a, const model::TKScene& b) { return a.sameValue(b); });
     if (count() != before)
         Q_EMIT countChanged();
 }

@@ -55,6 +55,10 @@ SceneState SceneState::listed(model::TKScene scene) {
 
 std::optional<QString> sceneDifference(const model::TKScene& r, const model::TKScene& n) {
     using model::valueEquals;
+    // The record's own value comparison answers the common case (nothing changed) at once; the walk
+    // below only names the first field that differs.
+    if (r.sameValue(n))
+        return std::nullopt;
     const auto named = [](const char* name) { return std::optional<QString>(QString::fromLatin1(name)); };
     if (!valueEquals(r.id, n.id) || !valueEquals(r.accountId, n.accountId))
         return named("scene.identity");

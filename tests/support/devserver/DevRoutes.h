@@ -19,6 +19,7 @@ void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, c
 void installServiceRoutes(DevServer& dev); // "/api/logs", "/health", and the shared service routes
 void installKitRoutes(DevServer& dev);     // "/api/issues", the font proxy "/_fonts/..."
 void installPeopleRoutes(DevServer& dev);  // arrivals, members, versions, brand, invite links, join requests
+void installEditRoutes(DevServer& dev);    // world, scene, job and member edits, cell moves, share links
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

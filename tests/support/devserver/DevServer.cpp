@@ -17,6 +17,7 @@ DevServer::DevServer(SeedState seed)
     installPeopleRoutes(*this);
     installContentRoutes(*this);
     installKitRoutes(*this);
+    installEditRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

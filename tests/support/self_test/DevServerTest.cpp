@@ -250,3 +250,39 @@ TEST(DevServerProgram, PrintsItsAddressAndServes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DevServerTest, EditsAreAcceptedWithTheChangedRecord) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const TestReply renamed = send("PUT", u"/api/scenes/s-launch"_s, R"({"name":"Renamed"})");
+    ASSERT_EQ(renamed.status, 200);
+    EXPECT_EQ(parse(renamed.body).at("name"), "Renamed");
+    EXPECT_EQ(parse(renamed.body).at("id"), "s-launch");
+    EXPECT_EQ(send("PUT", u"/api/scenes/s-none"_s, "{}").status, 404);
+
+    const TestReply created =
+        send("POST", u"/api/scenes"_s, R"({"parentId":"w-studio","name":"N","description":""})");
+    ASSERT_EQ(created.status, 201);
+    EXPECT_EQ(parse(created.body).at("parentId"), "w-studio");
+
+    EXPECT_EQ(send("POST", u"/api/jobs/bulk"_s, R"({"job_ids":[],"updates":{}})").status, 200);
+    EXPECT_EQ(send("PATCH", u"/api/jobs/j-1"_s, R"({"is_done":true})").status, 200);
+    const TestReply moved = send("POST", u"/api/scenes/s-launch/assets/c-7/transfer"_s,
+                                 R"({"target_scene_id":"s-x","mode":"move"})");
+    EXPECT_EQ(parse(moved.body).at("asset_id"), "c-7");
+    const TestReply link = send("GET", u"/api/views/c-7/share"_s, {});
+    EXPECT_FALSE(parse(link.body).at("url").as_string().empty());
+    EXPECT_EQ(send("PATCH", u"/api/jobs/j-1"_s, "{}").status, 200);
+    EXPECT_EQ(
+        finishReply(nam.sendCustomRequest(makeRequest(dev->server().url(u"/api/jobs/bulk"_s)), "POST", "{}"))
+            .status,
+        401);
+}
+
+} // namespace
