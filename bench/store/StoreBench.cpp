@@ -130,7 +130,8 @@ struct Bench {
     services::AuthService auth{config, tokens, api, {}, clock};
     store::CacheService cache{
         std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
-    store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
+    store::DataStore store{
+        store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
     store::SceneCellsModel cells{store};
 
     Bench() {
