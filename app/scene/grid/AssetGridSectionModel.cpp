@@ -562,11 +562,9 @@ QVariantMap AssetGridSectionModel::currentSize(const QString& id) const {
 }
 
 void AssetGridSectionModel::openLinkedScene(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (!asset || !asset->externalId)
-        return;
-    // The linked scene opens in the section's own world: the section's scene id as the world id.
-    Q_EMIT openSceneRequested(*asset->externalId, m_sceneId);
+    // The menu's "Open Scene" and the tile's own tap open the linked scene alike: in the world that
+    // holds the section's scene (a sub-scene's id is not a world id), else under the section's id.
+    openLinkedSceneTile(id);
 }
 
 void AssetGridSectionModel::openLinkedSceneTile(const QString& id) {

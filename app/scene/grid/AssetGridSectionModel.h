@@ -184,7 +184,7 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void setSize(const QString& id, int cols, int rows);
     Q_INVOKABLE void setHideTitle(const QString& id, bool hidden);
     Q_INVOKABLE void setInteractive(const QString& id, bool on);
-    // "Open Scene" of the menu: in the section's own world.
+    // "Open Scene" of the menu: like the tile's tap, in the world that holds the section's scene.
     Q_INVOKABLE void openLinkedScene(const QString& id);
     // A click on a linked scene's tile: in the world of the section's scene when the store holds it.
     Q_INVOKABLE void openLinkedSceneTile(const QString& id);

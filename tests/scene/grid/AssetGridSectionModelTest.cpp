@@ -201,18 +201,29 @@ TEST_F(SectionTest, SchedulesAndRunnersStayOutOfTheGrid) {
     EXPECT_EQ(toggles[0], (std::pair<QString, bool>{u"j1"_s, true}));
 }
 
-TEST_F(SectionTest, OpenSceneUsesTheSectionsOwnWorld) {
+// The menu entry and the tile's tap both open the linked scene in the world that holds the section's
+// scene; a section scene the store does not hold stands for its own world.
+TEST_F(SectionTest, OpenSceneUsesTheWorldOfTheSectionsScene) {
     Asset link = cell(u"l"_s, 1, 1, u"tarvik/scene"_s);
     link.externalId = u"s9"_s;
     section.setAssets({link, cell(u"n"_s, 1, 1, u"tarvik/scene"_s)});
-    section.setWorldResolver([](const QString&) { return std::optional(u"w1"_s); });
+    std::optional<QString> held = u"w1"_s;
+    QStringList asked;
+    section.setWorldResolver([&](const QString& sceneId) {
+        asked << sceneId;
+        return held;
+    });
     QSignalSpy open(&section, &AssetGridSectionModel::openSceneRequested);
     section.openLinkedScene(u"l"_s);
     section.openLinkedSceneTile(u"l"_s);
     section.openLinkedScene(u"n"_s); // no linked scene id: nothing
-    ASSERT_EQ(open.count(), 2);
-    EXPECT_EQ(open[0], (QVariantList{u"s9"_s, u"s1"_s}));
+    held.reset();
+    section.openLinkedScene(u"l"_s);
+    ASSERT_EQ(open.count(), 3);
+    EXPECT_EQ(open[0], (QVariantList{u"s9"_s, u"w1"_s}));
     EXPECT_EQ(open[1], (QVariantList{u"s9"_s, u"w1"_s}));
+    EXPECT_EQ(open[2], (QVariantList{u"s9"_s, u"s1"_s}));
+    EXPECT_EQ(asked, (QStringList{u"s1"_s, u"s1"_s, u"s1"_s}));
 }
 
 TEST_F(SectionTest, SkeletonOnlyWhileLoadingWithNoCells) {
