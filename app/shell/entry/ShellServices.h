@@ -50,6 +50,8 @@ class ShellServices {
 
     services::AuthService& auth();
     store::DataStore& store();
+    services::AppServices& appServices() { return *m_services; }
+    store::StoreServices& storeServices() { return *m_store; }
     NavigationCoordinator& navigation() { return *m_navigation; }
     ShellContext& context() { return *m_context; }
     UpdaterService& updater() { return *m_updater; }

@@ -334,6 +334,34 @@ void NavigationCoordinator::persistRoute(const std::vector<model::AppRoute>& rou
     saveRouteRecord(routes.front().organizationId, sceneId, jobId);
 }
 
+void NavigationCoordinator::setFocusedAssetId(const std::optional<QString>& id) {
+    if (m_focusedAssetId == id)
+        return;
+    m_focusedAssetId = id;
+    Q_EMIT focusedAssetIdChanged();
+}
+
+void NavigationCoordinator::setPendingAnchors(const std::optional<std::vector<model::AnchorRef>>& anchors) {
+    if (m_pendingAnchors == anchors)
+        return;
+    m_pendingAnchors = anchors;
+    Q_EMIT pendingAnchorsChanged();
+}
+
+void NavigationCoordinator::setOpenCellRequest(const std::optional<OpenCellRequest>& request) {
+    if (m_openCellRequest == request)
+        return;
+    m_openCellRequest = request;
+    Q_EMIT openCellRequestChanged();
+}
+
+void NavigationCoordinator::setPendingSummaryText(const std::optional<QString>& text) {
+    if (m_pendingSummaryText == text)
+        return;
+    m_pendingSummaryText = text;
+    Q_EMIT pendingSummaryTextChanged();
+}
+
 void NavigationCoordinator::saveRouteRecord(const QString& organizationId,
                                             const std::optional<QString>& sceneId,
                                             const std::optional<QString>& jobId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/assets/AppRoute.h"
+#include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "shell/commands/ShortcutRow.h"
 #include "shell/navigation/PersistedRouteState.h"
@@ -69,6 +70,13 @@ class NavigationCoordinator : public QObject {
         std::optional<QString> provider;
         std::optional<QString> assetType;
         bool connect = false;
+    };
+    // Asks the grid section that shows the cell to open its detail; every request has a fresh id.
+    struct OpenCellRequest {
+        QUuid id;
+        QString assetId;
+        bool autoFocus = false;
+        bool operator==(const OpenCellRequest&) const = default;
     };
     struct ShortcutEvent {
         QUuid id;
@@ -143,6 +151,19 @@ class NavigationCoordinator : public QObject {
     const std::optional<QUuid>& newJobRequest() const { return m_newJobRequest; }
     void setNewJobRequest(const std::optional<QUuid>& token);
 
+    // --- between the scene page, its grid and the job page -----------------------------------------
+    // The cell that has the focus, if any.
+    const std::optional<QString>& focusedAssetId() const { return m_focusedAssetId; }
+    void setFocusedAssetId(const std::optional<QString>& id);
+    // The anchors the next new job starts with, until its page takes them.
+    const std::optional<std::vector<model::AnchorRef>>& pendingAnchors() const { return m_pendingAnchors; }
+    void setPendingAnchors(const std::optional<std::vector<model::AnchorRef>>& anchors);
+    const std::optional<OpenCellRequest>& openCellRequest() const { return m_openCellRequest; }
+    void setOpenCellRequest(const std::optional<OpenCellRequest>& request);
+    // A summary the job page leaves for the composer, until the composer takes it.
+    const std::optional<QString>& pendingSummaryText() const { return m_pendingSummaryText; }
+    void setPendingSummaryText(const std::optional<QString>& text);
+
     // --- job dock -------------------------------------------------------------------------------
     const std::optional<QString>& dockedJobId() const { return m_dockedJobId; }
     // Every assignment, also of the current value, clears dockedJobCreatedId.
@@ -204,6 +225,10 @@ class NavigationCoordinator : public QObject {
     void pendingAssetBrowserChanged();
     void pendingDockedJobChanged();
     void newJobRequestChanged();
+    void focusedAssetIdChanged();
+    void pendingAnchorsChanged();
+    void openCellRequestChanged();
+    void pendingSummaryTextChanged();
     void dockedJobIdChanged();
     void dockedJobCreatedIdChanged();
     void dockGenerationChanged();
@@ -233,6 +258,10 @@ class NavigationCoordinator : public QObject {
     std::optional<AssetBrowserRequest> m_pendingAssetBrowser;
     std::optional<DockedJobRequest> m_pendingDockedJob;
     std::optional<QUuid> m_newJobRequest;
+    std::optional<QString> m_focusedAssetId;
+    std::optional<std::vector<model::AnchorRef>> m_pendingAnchors;
+    std::optional<OpenCellRequest> m_openCellRequest;
+    std::optional<QString> m_pendingSummaryText;
     std::optional<QString> m_dockedJobId;
     std::optional<QString> m_dockedJobCreatedId;
     int m_dockGeneration = 0;

@@ -1,5 +1,9 @@
 // The tarvik program: the shell's application object and the root QML, by its qrc path.
+#include "scene/page/ScenePages.h"
+#include "scene/page/SceneServices.h"
 #include "shell/entry/ShellApplication.h"
+#include "shell/entry/ShellServices.h"
+#include "store/notes/NoteSaveNotices.h"
 
 #include <QApplication>
 
@@ -16,5 +20,13 @@ int main(int argc, char** argv) {
     case tarvik::shell::ShellApplication::Start::running:
         break;
     }
-    return QApplication::exec();
+    // Scene pages are made from the services once they exist; a page already on screen takes its
+    // model then.
+    auto& services = shell.services();
+    tarvik::store::NoteSaveNotices notes;
+    tarvik::scene::ScenePages::instance().install(tarvik::scene::scenePageServices(
+        services.appServices(), services.storeServices(), services.navigation(), &notes));
+    const int code = QApplication::exec();
+    tarvik::scene::ScenePages::instance().install(std::nullopt);
+    return code;
 }

@@ -7,6 +7,10 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <set>
 
 namespace tarvik::devserver {
 
@@ -137,6 +141,48 @@ void installContentRoutes(DevServer& dev) {
                                                                 {"providers", json::object()},
                                                                 {"defaultModel", ""}}));
     }));
+    // The welcome of a scene: a few suggested prompts, without those the user asked the server to
+    // stop suggesting (kept per scene for the run).
+    struct Blacklist {
+        std::mutex lock;
+        std::set<std::pair<QString, QString>> prompts; // (scene, prompt)
+    };
+    auto blacklist = std::make_shared<Blacklist>();
+    server.route("GET", QStringLiteral("/api/scenes/:id/welcome"),
+                 auth.protect([&seed, blacklist](const Request& r) {
+                     const QString sceneId = r.param(QStringLiteral("id"));
+                     if (!seed.hasScene(sceneId)) {
+                         return notFound("Scene");
+                     }
+                     static const std::array<std::pair<const char*, const char*>, 3> offered{{
+                         {"Summarise this scene", "Summarise what changed in this scene this week"},
+                         {"Plan next steps", "Plan the next steps for this scene"},
+                         {"Find loose ends", "List the open questions and loose ends in this scene"},
+                     }};
+                     json::array suggestions;
+                     const std::lock_guard hold(blacklist->lock);
+                     for (const auto& [label, prompt] : offered) {
+                         if (!blacklist->prompts.contains({sceneId, QString::fromUtf8(prompt)})) {
+                             suggestions.push_back(json::object{{"label", label}, {"prompt", prompt}});
+                         }
+                     }
+                     return Response::json(
+                         json::object{{"welcome", json::object{{"greeting", "Welcome back"},
+                                                               {"suggestions", std::move(suggestions)},
+                                                               {"insights", json::array()}}}});
+                 }));
+    server.route("POST", QStringLiteral("/api/scenes/:id/welcome/blacklist"),
+                 auth.protect([&seed, blacklist](const Request& r) {
+                     const QString sceneId = r.param(QStringLiteral("id"));
+                     const auto body = bodyObject(r);
+                     const QString prompt = body ? text(*body, "prompt") : QString();
+                     if (!seed.hasScene(sceneId) || prompt.isEmpty()) {
+                         return Response::error(400, QStringLiteral("Expected {\"prompt\"}"));
+                     }
+                     const std::lock_guard hold(blacklist->lock);
+                     blacklist->prompts.insert({sceneId, prompt});
+                     return Response::json(json::object{{"ok", true}});
+                 }));
     server.route("GET", QStringLiteral("/api/providers"), auth.protect([&seed, &content](const Request& r) {
         if (!seed.hasScene(r.queryValue(QStringLiteral("orgId")).value_or(QString()))) {
             return notFound("World");

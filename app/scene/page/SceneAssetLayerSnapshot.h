@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/assets/Asset.h"
+#include "model/assets/SceneLayer.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tarvik::scene {
+
+// The cells of a scene page sorted into the groups the page shows: child scenes, job cards, plain
+// cells, provider accounts and one section per layer of the scene that holds a cell. A plain value;
+// every list keeps the order of the page's cells.
+struct SceneAssetLayerSnapshot {
+    struct LayerSection {
+        model::SceneLayerInfo layer;
+        std::vector<model::Asset> assets;
+    };
+
+    std::vector<model::Asset> scenes;
+    std::vector<model::Asset> jobs;
+    std::vector<model::Asset> assets;
+    std::vector<model::Asset> accounts;
+    std::vector<LayerSection> layerSections; // by sortOrder, then slug
+    // The scene holds at least one cell of its own content (not only job cards or set-up cells).
+    bool hasRealSceneAssets = false;
+
+    static SceneAssetLayerSnapshot make(const std::vector<model::Asset>& cells,
+                                        const std::vector<model::SceneLayerInfo>& layers);
+    // Only the cells whose name, description or type contains the trimmed query, ignoring case;
+    // layer sections left empty are dropped. An empty query gives the snapshot as it is.
+    SceneAssetLayerSnapshot filtered(const QString& query) const;
+
+    bool isEmpty() const {
+        return scenes.empty() && jobs.empty() && assets.empty() && accounts.empty() && layerSections.empty();
+    }
+};
+
+} // namespace tarvik::scene

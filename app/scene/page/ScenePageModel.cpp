@@ -1,0 +1,921 @@
+#include "scene/page/ScenePageModel.h"
+
+#include "scene/page/ScenePageRules.h"
+
+#include "api/APIError.h"
+#include "loomwork/SceneSync.h"
+#include "model/assets/AssetTypeRegistry.h"
+#include "model/async/Launch.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+#include "model/core/Settings.h"
+#include "services/live/SceneStreamService.h"
+#include "shell/commands/ShortcutRow.h"
+#include "shell/navigation/NavigationCoordinator.h"
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+#include "store/drafts/ComposerDraftSaver.h"
+#include "store/drafts/ComposerDraftStore.h"
+#include "store/notes/NoteSaveNotices.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tarvik::scene {
+
+namespace {
+
+const QString kSource = u"SceneDetailView"_s;
+constexpr double kDockRailWidth = 460;
+
+} // namespace
+
+ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_host(std::move(host))
+    , m_sections(std::make_unique<SceneSectionsModel>())
+    , m_toast(std::make_unique<kit::ToastState>(m_services.clock)) {
+    if (m_services.makeStream)
+        m_stream = m_services.makeStream();
+    m_lastRevision = m_services.store.revision();
+
+    auto& store = m_services.store;
+    auto& navigation = m_services.navigation;
+    connect(&store, &store::DataStore::revisionChanged, this, &ScenePageModel::onRevisionChange);
+    connect(&store, &store::DataStore::unsentJobReturnedChanged, this, &ScenePageModel::onUnsentJobReturned);
+    connect(&navigation, &shell::NavigationCoordinator::pendingAssetBrowserChanged, this,
+            &ScenePageModel::consumePendingAssetBrowser);
+    connect(&navigation, &shell::NavigationCoordinator::pendingDockedJobChanged, this,
+            &ScenePageModel::consumePendingDockRequest);
+    connect(&navigation, &shell::NavigationCoordinator::newJobRequestChanged, this,
+            &ScenePageModel::onNewJobRequest);
+    connect(&navigation, &shell::NavigationCoordinator::shortcutEventChanged, this,
+            &ScenePageModel::onShortcutEvent);
+    if (m_services.notes)
+        connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
+                &ScenePageModel::applySavedNoteContent);
+    for (auto signal : {&shell::NavigationCoordinator::dockedJobIdChanged,
+                        &shell::NavigationCoordinator::jobDockExpandedByUserChanged,
+                        &shell::NavigationCoordinator::dockShowsRailChanged})
+        connect(&navigation, signal, this, &ScenePageModel::dockChanged);
+    rebuildContent();
+}
+
+ScenePageModel::~ScenePageModel() {
+    if (m_stream)
+        m_stream->stop();
+}
+
+void ScenePageModel::setHost(ScenePageHost host) {
+    const bool docked = m_host.docksJobs;
+    m_host = std::move(host);
+    if (docked != m_host.docksJobs)
+        Q_EMIT dockChanged();
+}
+
+void ScenePageModel::setDocksJobs(bool docks) {
+    if (m_host.docksJobs == docks)
+        return;
+    m_host.docksJobs = docks;
+    Q_EMIT dockChanged();
+}
+
+// --- derived ------------------------------------------------------------------------------------
+
+model::TKScene ScenePageModel::scene() const {
+    if (auto held = m_services.store.scene(m_sceneId))
+        return *held;
+    return rules::placeholderScene(m_sceneId, m_services.store.currentOrganization(), m_services.clock.now());
+}
+
+std::optional<model::TKScene> ScenePageModel::world() const {
+    auto held = m_services.store.scene(scene().worldId());
+    if (held && !held->parentId)
+        return held;
+    return std::nullopt;
+}
+
+std::vector<model::TKScene> ScenePageModel::transferTargetScenes() const {
+    const auto shown = scene();
+    auto scenes = m_services.store.scenesInWorld(shown.worldId(), false);
+    std::erase_if(scenes, [&](const model::TKScene& s) { return s.id == shown.id; });
+    return scenes;
+}
+
+std::vector<model::Job> ScenePageModel::unscheduledJobs() const {
+    auto jobs = sceneJobs(scene().id);
+    std::erase_if(jobs, [](const model::Job& job) { return job.schedule.has_value(); });
+    return jobs;
+}
+
+SceneAssetLayerSnapshot ScenePageModel::snapshot() const {
+    return SceneAssetLayerSnapshot::make(m_enrichedAssets, m_services.store.layers(scene().id));
+}
+
+bool ScenePageModel::customBottomSheetEnabled() const {
+    const auto held = world();
+    if (!held)
+        return false;
+    const auto found = held->featureFlags.flags.find(u"customBottomSheet"_s);
+    return found != held->featureFlags.flags.end() && found->second;
+}
+
+double ScenePageModel::trailingInset() const {
+    return m_host.docksJobs && m_services.navigation.dockShowsRail() ? kDockRailWidth : 0;
+}
+
+bool ScenePageModel::showsComposer() const {
+    return !(m_host.docksJobs && m_services.navigation.dockedJobId().has_value());
+}
+
+QHash<QString, QString> ScenePageModel::annotatedItemLabels() const {
+    return rules::annotatedItemLabels(m_anchors);
+}
+
+std::vector<model::Job> ScenePageModel::sceneJobs(const QString& sceneId) const {
+    std::vector<model::Job> jobs;
+    if (const auto* state = m_services.store.state(sceneId)) {
+        for (const auto& job : state->jobs)
+            jobs.push_back(job);
+    }
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const auto& a, const auto& b) { return a.updatedAt > b.updatedAt; });
+    return jobs;
+}
+
+std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
+    auto cells = m_services.store.assets(sceneId);
+    if (m_deletedAssetIds.isEmpty())
+        return cells;
+    QSet<QString> stillListed;
+    std::erase_if(cells, [&](const model::Asset& cell) {
+        if (!m_deletedAssetIds.contains(cell.id))
+            return false;
+        stillListed.insert(cell.id);
+        return true;
+    });
+    m_deletedAssetIds = std::move(stillListed); // once the store drops a cell, it is free to come back
+    return cells;
+}
+
+std::optional<model::Asset> ScenePageModel::cellById(const QString& id) const {
+    auto found = std::find_if(m_enrichedAssets.begin(), m_enrichedAssets.end(),
+                              [&](const model::Asset& a) { return a.id == id; });
+    if (found == m_enrichedAssets.end())
+        return std::nullopt;
+    return *found;
+}
+
+// --- state writes -------------------------------------------------------------------------------
+
+void ScenePageModel::setEnrichedAssets(std::vector<model::Asset> cells) {
+    m_enrichedAssets = std::move(cells);
+    rebuildContent();
+    Q_EMIT enrichedAssetsChanged();
+}
+
+void ScenePageModel::rebuildContent() {
+    const auto shot = snapshot();
+    m_sections->setSections(SceneSectionsModel::sectionsFor(shot, m_isLoadingEnrichedAssets));
+    const bool real = shot.hasRealSceneAssets;
+    const bool none = !real && unscheduledJobs().empty();
+    if (real != m_hasRealSceneAssets || none != m_hasNoSceneContent) {
+        m_hasRealSceneAssets = real;
+        m_hasNoSceneContent = none;
+    }
+    Q_EMIT contentChanged();
+}
+
+void ScenePageModel::setLoadingEnrichedAssets(bool loading) {
+    if (m_isLoadingEnrichedAssets == loading)
+        return;
+    m_isLoadingEnrichedAssets = loading;
+    rebuildContent();
+}
+
+void ScenePageModel::setSelectMode(bool on) {
+    if (m_isSelectMode == on)
+        return;
+    m_isSelectMode = on;
+    Q_EMIT selectionChanged();
+}
+
+void ScenePageModel::setSelectedAssetIds(QSet<QString> ids) {
+    if (m_selectedAssetIds == ids)
+        return;
+    m_selectedAssetIds = std::move(ids);
+    Q_EMIT selectionChanged();
+}
+
+void ScenePageModel::setAnchors(std::vector<model::AnchorRef> anchors) {
+    m_anchors = std::move(anchors);
+    Q_EMIT anchorsChanged();
+}
+
+void ScenePageModel::showToast(const QString& message, kit::ToastState::Style style) {
+    m_toast->show(message, style);
+}
+
+void ScenePageModel::setShowingSettings(bool on) {
+    if (m_showingSettings == on)
+        return;
+    m_showingSettings = on;
+    Q_EMIT sheetsChanged();
+}
+
+// --- lifecycle ----------------------------------------------------------------------------------
+
+void ScenePageModel::setSceneId(const QString& sceneId) {
+    if (m_sceneId == sceneId)
+        return;
+    m_sceneId = sceneId;
+    Q_EMIT sceneIdChanged();
+    Q_EMIT sceneChanged();
+    if (!m_shown) {
+        ++m_generation; // a task of the previous scene stays out of this one
+        return;
+    }
+    onSceneIdChange();
+    startSceneTask();
+}
+
+void ScenePageModel::appear() {
+    const bool wasShown = m_shown;
+    m_shown = true;
+    consumePendingAssetBrowser();
+    if (m_phase == ScenePhase::active)
+        m_widgetWebHasActivated = true;
+    if (m_didFirstAppear) {
+        const quint64 appearance = ++m_appearance;
+        model::launch(this, refreshAfterReappear(appearance, m_sceneId), u"scene page reappearance"_s);
+    } else {
+        m_didFirstAppear = true;
+    }
+    if (!wasShown)
+        startSceneTask();
+}
+
+void ScenePageModel::disappear() {
+    if (!m_shown)
+        return;
+    m_shown = false;
+    ++m_appearance; // a reappearance refresh still waiting loads nothing
+    ++m_generation; // the page task's remaining steps are dropped
+    m_services.draftSaver.flush();
+}
+
+QCoro::Task<void> ScenePageModel::refreshAfterReappear(quint64 appearance, QString sceneId) {
+    QPointer<ScenePageModel> self(this);
+    co_await m_services.clock.sleep(500ms);
+    if (!self || appearance != m_appearance || sceneId != m_sceneId)
+        co_return;
+    co_await reloadScene(sceneId);
+}
+
+void ScenePageModel::setScenePhase(ScenePhase phase) {
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    if (phase != ScenePhase::active) {
+        if (m_widgetWebHasActivated)
+            m_widgetWebNeedsForegroundRefresh = true;
+        return;
+    }
+    if (!m_widgetWebHasActivated) {
+        m_widgetWebHasActivated = true;
+        m_widgetWebNeedsForegroundRefresh = false;
+        return;
+    }
+    if (m_widgetWebNeedsForegroundRefresh) {
+        m_widgetWebNeedsForegroundRefresh = false;
+        m_widgetWebRefreshToken = QUuid::createUuid();
+        Q_EMIT contentChanged();
+        startReload(u"return to the foreground"_s);
+    }
+}
+
+void ScenePageModel::startSceneTask() {
+    const quint64 generation = ++m_generation;
+    model::launch(this, runSceneTask(generation, m_sceneId), u"scene page task"_s);
+}
+
+void ScenePageModel::resetSceneScopedState(const QString& sceneId) {
+    if (m_scopedSceneId == sceneId)
+        return;
+    // View configurations waiting for their save belong to the scene they were made in: they are
+    // saved there now rather than dropped.
+    if (!m_pendingViewConfigUpdates.empty()) {
+        ++m_viewConfigDebounce;
+        model::launch(this, sendViewConfigs(m_scopedSceneId, std::exchange(m_pendingViewConfigUpdates, {})),
+                      u"view configuration save"_s);
+    }
+    m_deletedAssetIds.clear();
+    m_scopedSceneId = sceneId;
+    loadIconTileStyle();
+    setAnchors({});
+    m_knownJobIds.clear();
+    m_featuredProviders.clear();
+    m_welcomeSuggestions.clear();
+    m_removingSuggestionPrompts.clear();
+    m_pulsingScheduleAssetIds.clear();
+    Q_EMIT sideListsChanged();
+}
+
+QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString sceneId) {
+    QPointer<ScenePageModel> self(this);
+    m_taskRunning = true;
+    resetSceneScopedState(sceneId);
+    setSelectMode(false);
+    consumePendingDockRequest();
+    if (!m_services.navigation.pendingSummaryText())
+        restoreComposerDraft();
+    if (m_stream)
+        m_stream->stop();
+
+    // Paint at once: the store's cells, else the disk copy.
+    auto cells = storeCells(sceneId);
+    bool painted = !cells.empty();
+    if (!painted) {
+        auto cached = m_services.cache.loadEnrichedAssets(sceneId);
+        painted = cached.has_value();
+        cells = cached.value_or(std::vector<model::Asset>{});
+    }
+    setEnrichedAssets(std::move(cells));
+    setSelectedAssetIds({});
+    wireStreamCallbacks();
+    setLoadingEnrichedAssets(true);
+    const auto head = painted ? m_services.cache.cachedHead(sceneId) : std::nullopt;
+    if (m_stream)
+        m_stream->connect(sceneId, head);
+
+    // A scene with nothing on screen is always loaded whole.
+    if (!painted)
+        m_services.store.sceneSync().forget(sceneId);
+    co_await reloadScene(sceneId);
+    if (!self || !isCurrent(generation, sceneId)) {
+        if (self && generation == m_generation)
+            m_taskRunning = false;
+        co_return;
+    }
+
+    persistRoute();
+    if (m_enrichedAssets.empty())
+        setEnrichedAssets(storeCells(sceneId));
+    setLoadingEnrichedAssets(false);
+    m_taskRunning = false;
+
+    model::launch(this, loadWelcomeSuggestions(generation, sceneId), u"welcome suggestions"_s);
+    model::launch(this, loadFeaturedProviders(generation, sceneId), u"featured providers"_s);
+    if (m_services.assetTypes)
+        model::launch(this, m_services.assetTypes->load(), u"asset types"_s);
+}
+
+QCoro::Task<void> ScenePageModel::reloadScene(QString sceneId) {
+    if (m_services.loadScene) {
+        auto load = m_services.loadScene(sceneId);
+        co_await std::move(load);
+    }
+}
+
+void ScenePageModel::startReload(const QString& reason) {
+    model::launch(this, reloadScene(m_sceneId), u"scene reload ("_s + reason + u')');
+}
+
+QCoro::Task<void> ScenePageModel::refreshScene() {
+    const QString sceneId = m_sceneId;
+    m_services.store.sceneSync().forget(sceneId);
+    co_await reloadScene(sceneId);
+}
+
+void ScenePageModel::refresh() {
+    model::launch(this, refreshScene(), u"scene refresh"_s);
+}
+
+void ScenePageModel::wireStreamCallbacks() {
+    if (!m_stream)
+        return;
+    QPointer<ScenePageModel> self(this);
+    m_stream->setOnPulse([self] {
+        if (self)
+            self->startReload(u"pulse"_s);
+    });
+    m_stream->setOnReconnect([self] {
+        if (self)
+            self->startReload(u"reconnect"_s);
+    });
+}
+
+void ScenePageModel::onRevisionChange() {
+    const QString revision = m_services.store.revision();
+    if (revision == m_lastRevision)
+        return;
+    m_lastRevision = revision;
+    auto incoming = storeCells(m_sceneId);
+    if (incoming.empty()) {
+        rebuildContent(); // layers and jobs may have changed
+        Q_EMIT sceneChanged();
+        return;
+    }
+    setEnrichedAssets(rules::mergeEnrichedAssets(m_enrichedAssets, incoming));
+    QSet<QString> kept;
+    for (const auto& cell : m_enrichedAssets) {
+        if (m_selectedAssetIds.contains(cell.id))
+            kept.insert(cell.id);
+    }
+    setSelectedAssetIds(std::move(kept));
+    model::launch(this, m_services.cache.saveEnrichedAssets(m_enrichedAssets, m_sceneId),
+                  u"enriched cache"_s);
+    noteNewJobs();
+    Q_EMIT sceneChanged();
+}
+
+void ScenePageModel::noteNewJobs() {
+    const auto jobs = sceneJobs(scene().id);
+    QSet<QString> ids;
+    for (const auto& job : jobs)
+        ids.insert(job.id);
+    if (m_knownJobIds.isEmpty()) {
+        m_knownJobIds = std::move(ids);
+        return;
+    }
+    std::vector<QString> pulsing;
+    for (const auto& job : jobs) {
+        if (!m_knownJobIds.contains(job.id) && job.parentJobId)
+            pulsing.push_back(rules::scheduleTileId(*job.parentJobId));
+    }
+    m_knownJobIds = std::move(ids);
+    for (const auto& tile : pulsing) {
+        m_pulsingScheduleAssetIds.insert(tile);
+        model::launch(this, endSchedulePulse(tile), u"schedule pulse"_s);
+    }
+    if (!pulsing.empty())
+        Q_EMIT contentChanged();
+}
+
+QCoro::Task<void> ScenePageModel::endSchedulePulse(QString tileId) {
+    QPointer<ScenePageModel> self(this);
+    co_await m_services.clock.sleep(2500ms);
+    if (!self)
+        co_return;
+    if (m_pulsingScheduleAssetIds.remove(tileId))
+        Q_EMIT contentChanged();
+}
+
+void ScenePageModel::persistRoute() {
+    auto& store = m_services.store;
+    const auto held = store.scene(m_sceneId);
+    if (!held)
+        return;
+    store.setCurrentScene(held);
+    const QString worldId = held->worldId();
+    if (const auto world = store.scene(worldId); world && !world->parentId)
+        store.setCurrentOrganization(world);
+    m_services.navigation.saveRouteRecord(worldId, held->id, dockedJobIdForRoute());
+}
+
+void ScenePageModel::onSceneIdChange() {
+    auto& navigation = m_services.navigation;
+    if (navigation.dockedJobId())
+        navigation.setDockedJobId(std::nullopt);
+    else
+        navigation.setDockedJobCreatedId(std::nullopt);
+    navigation.setJobDockExpandedByUser(false);
+    consumePendingDockRequest();
+}
+
+void ScenePageModel::consumePendingAssetBrowser() {
+    auto& navigation = m_services.navigation;
+    const auto request = navigation.pendingAssetBrowser();
+    if (!request || request->sceneId != m_sceneId || m_sceneId.isEmpty())
+        return;
+    if (navigation.persistedRouteHasJob())
+        return; // the request waits until the job's route is gone
+    const auto provider = request->provider;
+    navigation.setPendingAssetBrowser(std::nullopt);
+    m_assetBrowserSheet = AssetBrowserSheet{QUuid::createUuid(), provider};
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::onUnsentJobReturned() {
+    const auto returned = m_services.store.unsentJobReturned();
+    if (returned && returned->first == m_sceneId)
+        restoreComposerDraft();
+}
+
+void ScenePageModel::onNewJobRequest() {
+    auto& navigation = m_services.navigation;
+    if (!navigation.newJobRequest())
+        return;
+    if (const auto focused = navigation.focusedAssetId())
+        navigation.setPendingAnchors(
+            std::vector<model::AnchorRef>{{*focused, std::nullopt, std::nullopt, std::nullopt}});
+    openJob(u"new"_s, u"new job request (\u2318N / rail \u270E / card \u270E)"_s);
+}
+
+void ScenePageModel::onShortcutEvent() {
+    const auto& event = m_services.navigation.shortcutEvent();
+    if (!event)
+        return;
+    using Kind = shell::ShortcutIntent::Kind;
+    switch (event->intent.kind) {
+    case Kind::toggleFocus:
+        if (m_host.onToggleFullscreen)
+            m_host.onToggleFullscreen();
+        break;
+    case Kind::toggleSelect:
+        toggleSelectMode();
+        break;
+    case Kind::addToScene:
+        presentAssetBrowser();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- jobs and the dock --------------------------------------------------------------------------
+
+void ScenePageModel::openJob(const QString& jobId, const QString& reason) {
+    QPointer<ScenePageModel> self(this);
+    // Written once the current turn has ended, with the window width of that moment.
+    QTimer::singleShot(0, this, [self, jobId, reason] {
+        if (!self)
+            return;
+        const double width = self->m_services.navigation.windowWidth();
+        const bool fits = shell::NavigationCoordinator::railFits(width);
+        model::logInfo(u"[Dock] open job "_s + jobId + u" \u2014 "_s + reason + u" (canDock "_s +
+                           (self->m_host.docksJobs ? u"true"_s : u"false"_s) + u", rail fits "_s +
+                           (fits ? u"true"_s : u"false"_s) + u", width "_s + QString::number(qint64(width)) +
+                           u')',
+                       kSource);
+    });
+    persistJobRoute(jobId);
+    if (m_host.docksJobs) {
+        const auto& navigation = m_services.navigation;
+        const auto current =
+            navigation.dockedJobCreatedId() ? navigation.dockedJobCreatedId() : navigation.dockedJobId();
+        if (current && *current == jobId)
+            return;
+        dockJob(jobId);
+        return;
+    }
+    pushRoute(model::AppRoute::jobDetail(m_sceneId, jobId));
+}
+
+void ScenePageModel::pushRoute(const model::AppRoute& route) {
+    if (m_host.onPushRoute) {
+        m_host.onPushRoute(route);
+        return;
+    }
+    if (m_host.pathLength && m_host.appendToPath && m_host.pathLength() == 0)
+        m_host.appendToPath(route);
+}
+
+void ScenePageModel::dockJob(const QString& jobId) {
+    auto& navigation = m_services.navigation;
+    navigation.setDockedJobId(jobId);
+    navigation.raiseDockGeneration();
+    navigation.setJobDockExpandedByUser(false);
+}
+
+void ScenePageModel::consumePendingDockRequest() {
+    if (!m_host.docksJobs)
+        return;
+    auto& navigation = m_services.navigation;
+    const auto request = navigation.pendingDockedJob();
+    if (!request || request->sceneId != m_sceneId)
+        return;
+    const QString jobId = request->jobId;
+    navigation.setPendingDockedJob(std::nullopt);
+    openJob(jobId, u"pending dock request (restore / deep link / \u2318N from list)"_s);
+}
+
+std::optional<QString> ScenePageModel::dockedJobIdForRoute() const {
+    const auto& docked = m_services.navigation.dockedJobId();
+    if (!docked || *docked == u"new"_s)
+        return std::nullopt;
+    return docked;
+}
+
+void ScenePageModel::persistJobRoute(const QString& jobId) {
+    if (jobId == u"new"_s)
+        return;
+    const auto held = m_services.store.scene(m_sceneId);
+    if (!held)
+        return;
+    m_services.navigation.saveRouteRecord(held->worldId(), m_sceneId, jobId);
+}
+
+// --- composer -----------------------------------------------------------------------------------
+
+void ScenePageModel::setComposerText(const QString& text) {
+    if (m_composerText != text) {
+        m_composerText = text;
+        Q_EMIT composerTextChanged();
+    }
+    m_services.draftSaver.schedule(text, store::ComposerDraftStore::Context::scene(m_sceneId));
+}
+
+void ScenePageModel::restoreComposerDraft() {
+    m_services.draftSaver.flush();
+    auto text = m_services.drafts.restoreUnsentJobDraft(m_sceneId);
+    if (!text)
+        text = m_services.drafts.load(store::ComposerDraftStore::Context::scene(m_sceneId));
+    const QString restored = text.value_or(QString());
+    if (m_composerText != restored) {
+        m_composerText = restored;
+        Q_EMIT composerTextChanged();
+    }
+}
+
+void ScenePageModel::fillComposer(const api::SceneWelcomeSuggestion& suggestion) {
+    setComposerText(suggestion.prompt);
+}
+
+void ScenePageModel::selectSuggestion(int index) {
+    if (index >= 0 && std::size_t(index) < m_welcomeSuggestions.size())
+        fillComposer(m_welcomeSuggestions[std::size_t(index)]);
+}
+
+void ScenePageModel::removeSuggestion(int index) {
+    if (index >= 0 && std::size_t(index) < m_welcomeSuggestions.size())
+        removeWelcomeSuggestion(m_welcomeSuggestions[std::size_t(index)]);
+}
+
+// --- toolbar ------------------------------------------------------------------------------------
+
+void ScenePageModel::requestNewJob() {
+    m_services.navigation.setNewJobRequest(QUuid::createUuid());
+}
+
+void ScenePageModel::openSceneTimeline() {
+    m_sceneTimeline = TimelineContext{std::nullopt, m_sceneId};
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::presentAssetBrowser(const QString& provider) {
+    m_assetBrowserSheet = AssetBrowserSheet{
+        QUuid::createUuid(), provider.isEmpty() ? std::nullopt : std::optional<QString>(provider)};
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::toggleSelectMode() {
+    setSelectMode(!m_isSelectMode);
+}
+
+QString ScenePageModel::newJobTooltip() const {
+    const auto* spec = shell::ShortcutRow::lookup(u"job.new"_s);
+    if (!spec)
+        return {};
+    return spec->title + u"  "_s + spec->keyCaps().join(QString());
+}
+
+// --- sheets -------------------------------------------------------------------------------------
+
+QString ScenePageModel::presentedSheet() const {
+    if (m_assetBrowserSheet)
+        return u"assetBrowser"_s;
+    if (m_showingAllJobs)
+        return u"allJobs"_s;
+    if (m_showingSettings)
+        return u"settings"_s;
+    if (m_editingWidgetAsset)
+        return u"widgetEdit"_s;
+    if (m_transferElsewhere)
+        return u"transfer"_s;
+    if (m_sceneTimeline)
+        return u"timeline"_s;
+    return {};
+}
+
+QString ScenePageModel::presentedSheetTitle() const {
+    const QString sheet = presentedSheet();
+    if (sheet == u"assetBrowser"_s)
+        return m_assetBrowserSheet->provider ? u"Add from "_s + *m_assetBrowserSheet->provider
+                                             : u"Add to scene"_s;
+    if (sheet == u"allJobs"_s)
+        return u"All jobs"_s;
+    if (sheet == u"settings"_s)
+        return scene().name;
+    if (sheet == u"widgetEdit"_s)
+        return m_editingWidgetAsset->name;
+    if (sheet == u"transfer"_s)
+        return (m_transferElsewhere->mode == api::AssetTransferMode::copy ? u"Copy "_s : u"Move "_s) +
+               m_transferElsewhere->asset.name + u" to"_s;
+    if (sheet == u"timeline"_s)
+        return u"History"_s;
+    return {};
+}
+
+void ScenePageModel::dismissSheet() {
+    if (m_assetBrowserSheet) {
+        m_assetBrowserSheet.reset();
+        Q_EMIT sheetsChanged();
+        // The browser's follow-up runs once it has closed.
+        if (!m_browserFollowUp)
+            return;
+        const FollowUp followUp = *m_browserFollowUp;
+        const auto cell = std::move(m_followUpCell);
+        m_browserFollowUp.reset();
+        m_followUpCell.reset();
+        if (followUp == FollowUp::openCell && cell) {
+            m_services.navigation.setOpenCellRequest(
+                shell::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), cell->id, true});
+        } else if (followUp == FollowUp::buildView && cell) {
+            m_services.navigation.setPendingAnchors(
+                std::vector<model::AnchorRef>{{cell->id, std::nullopt, std::nullopt, std::nullopt}});
+            openJob(u"new"_s, u"build the new view cell"_s);
+        }
+        return;
+    }
+    if (m_showingAllJobs)
+        m_showingAllJobs = false;
+    else if (m_showingSettings)
+        m_showingSettings = false;
+    else if (m_editingWidgetAsset)
+        setEditingWidgetAsset(std::nullopt);
+    else if (m_transferElsewhere)
+        m_transferElsewhere.reset();
+    else if (m_sceneTimeline)
+        m_sceneTimeline.reset();
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell) {
+    m_browserFollowUp = followUp;
+    m_followUpCell = cell;
+}
+
+void ScenePageModel::assetBrowserAdded(const model::Asset& cell) {
+    m_services.store.insertAsset(scene().id, cell);
+}
+
+void ScenePageModel::allJobsSelected(const QString& jobId) {
+    m_showingAllJobs = false;
+    Q_EMIT sheetsChanged();
+    openJob(jobId, u"all-jobs sheet"_s);
+}
+
+void ScenePageModel::allJobsScheduled(const QString& jobId) {
+    m_showingAllJobs = false;
+    m_scheduleSourceJobId = jobId;
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::settingsArchived() {
+    if (m_host.pathLength && m_host.removeLastFromPath && m_host.pathLength() > 0)
+        m_host.removeLastFromPath();
+}
+
+void ScenePageModel::viewAllJobs() {
+    m_showingAllJobs = true;
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::setScheduleSourceJob(const QString& jobId) {
+    m_scheduleSourceJobId = jobId;
+}
+
+void ScenePageModel::setEditingWidgetAsset(std::optional<model::Asset> cell) {
+    const auto oldId = m_editingWidgetAsset ? std::optional<QString>(m_editingWidgetAsset->id) : std::nullopt;
+    m_editingWidgetAsset = std::move(cell);
+    const auto newId = m_editingWidgetAsset ? std::optional<QString>(m_editingWidgetAsset->id) : std::nullopt;
+    if (oldId != newId && !(newId && newId == m_autoFocusEditingAssetId))
+        m_autoFocusEditingAssetId.reset(); // a focus request lasts while its cell's sheet shows
+    Q_EMIT sheetsChanged();
+}
+
+namespace {
+
+const std::array<std::pair<kit::IconTileStyle, QLatin1String>, 3> kTileStyles{{
+    {kit::IconTileStyle::MonoDark, QLatin1String("monoDark")},
+    {kit::IconTileStyle::Paper, QLatin1String("paper")},
+    {kit::IconTileStyle::Hairline, QLatin1String("hairline")},
+}};
+
+QString tileStyleKey(const QString& sceneId) {
+    return u"iconTileStyle:"_s + sceneId;
+}
+
+} // namespace
+
+void ScenePageModel::loadIconTileStyle() {
+    const auto stored = m_services.store.services().appDefaults.text(tileStyleKey(m_sceneId));
+    auto style = kit::IconTileStyle::MonoDark; // also for a value that names no style
+    for (const auto& [value, text] : kTileStyles) {
+        if (stored && *stored == text)
+            style = value;
+    }
+    if (style != m_iconTileStyle) {
+        m_iconTileStyle = style;
+        Q_EMIT iconTileStyleChanged();
+    }
+}
+
+void ScenePageModel::setIconTileStyle(kit::IconTileStyle style) {
+    for (const auto& [value, text] : kTileStyles) {
+        if (value == style)
+            m_services.store.services().appDefaults.setText(tileStyleKey(m_sceneId), text);
+    }
+    if (style != m_iconTileStyle) {
+        m_iconTileStyle = style;
+        Q_EMIT iconTileStyleChanged();
+    }
+}
+
+// --- confirmations ------------------------------------------------------------------------------
+
+QString ScenePageModel::pendingActionTitle() const {
+    return m_pendingAction ? m_pendingAction->action.name : u"Confirm"_s;
+}
+
+QString ScenePageModel::pendingActionMessage() const {
+    if (!m_pendingAction || !m_pendingAction->action.confirm)
+        return u"Are you sure?"_s;
+    return *m_pendingAction->action.confirm;
+}
+
+bool ScenePageModel::pendingActionDestructive() const {
+    return m_pendingAction && m_pendingAction->action.destructive.value_or(false);
+}
+
+QString ScenePageModel::deleteAlertTitle() const {
+    return u"Delete "_s + (m_pendingDeleteAsset ? m_pendingDeleteAsset->name : QString()) + u'?';
+}
+
+QString ScenePageModel::deleteAlertMessage() const {
+    return u"This will permanently delete the "_s + u"Cell"_s.toLower() + u". This can't be undone."_s;
+}
+
+void ScenePageModel::cancelPendingAction() {
+    m_pendingAction.reset();
+    Q_EMIT alertsChanged();
+}
+
+void ScenePageModel::confirmPendingAction() {
+    if (!m_pendingAction)
+        return;
+    const PendingAction pending = std::move(*m_pendingAction);
+    m_pendingAction.reset();
+    Q_EMIT alertsChanged();
+    model::launch(this, performWidgetItemAction(m_sceneId, pending.asset, pending.action, pending.item),
+                  u"widget item action"_s);
+}
+
+void ScenePageModel::cancelDeleteAsset() {
+    m_pendingDeleteAsset.reset();
+    Q_EMIT alertsChanged();
+}
+
+void ScenePageModel::confirmDeleteAsset() {
+    if (!m_pendingDeleteAsset)
+        return;
+    const model::Asset cell = std::move(*m_pendingDeleteAsset);
+    m_pendingDeleteAsset.reset();
+    Q_EMIT alertsChanged();
+    rules::removeCells(m_enrichedAssets, cell.id);
+    setEnrichedAssets(std::move(m_enrichedAssets));
+    m_deletedAssetIds.insert(cell.id);
+    model::launch(this, hardDeleteAsset(m_sceneId, scene().worldId(), cell), u"cell delete"_s);
+}
+
+void ScenePageModel::alertDismissed() {
+    m_showingPendingActionAlert = false;
+    m_showingDeleteAlert = false;
+    Q_EMIT alertsChanged();
+}
+
+// --- side-list rows for QML -------------------------------------------------------------------------
+
+QVariantList ScenePageModel::featuredProviderRows() const {
+    QVariantList rows;
+    for (const auto& p : m_featuredProviders) {
+        rows.append(QVariantMap{{u"id"_s, p.id},
+                                {u"name"_s, p.name},
+                                {u"icon"_s, p.icon},
+                                {u"color"_s, p.color},
+                                {u"logoUrl"_s, p.logoUrl.value_or(QString())},
+                                {u"logoBackground"_s, p.logoBackground.value_or(QString())}});
+    }
+    return rows;
+}
+
+QVariantList ScenePageModel::welcomeSuggestionRows() const {
+    QVariantList rows;
+    for (const auto& s : m_welcomeSuggestions) {
+        const QString shown = s.label.trimmed().isEmpty() ? s.prompt : s.label;
+        rows.append(QVariantMap{{u"label"_s, s.label},
+                                {u"prompt"_s, s.prompt},
+                                {u"text"_s, shown},
+                                {u"removing"_s, m_removingSuggestionPrompts.contains(s.prompt)}});
+    }
+    return rows;
+}
+
+} // namespace tarvik::scene

@@ -1,0 +1,424 @@
+#pragma once
+
+#include "scene/page/SceneAssetLayerSnapshot.h"
+#include "scene/page/ScenePageServices.h"
+#include "scene/page/SceneSectionsModel.h"
+
+#include "api/wire/ArrangementRecords.h"
+#include "api/wire/ProviderRecords.h"
+#include "api/wire/WelcomeRecords.h"
+#include "kit/icons/IconTileStyle.h"
+#include "kit/toast/ToastState.h"
+#include "model/assets/AssetTypeView.h"
+#include "model/assets/AssetViewConfig.h"
+#include "model/widgets/ListWidgetItem.h"
+#include "model/workspace/ScheduleConfig.h"
+#include "model/workspace/TKScene.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarvik::services::live {
+class SceneStreamService;
+}
+
+namespace tarvik::scene {
+
+// The view model of one scene page: what the page shows (its cells by group and layer, the empty
+// state, the toolbar's select mode, the alerts, sheets and toast), how it stays current (the page
+// task, the store's revisions, the stream's pulses, reappearance and return to the foreground), and
+// every action of its grid. The page keeps one model for every scene it shows: state carries over
+// from scene to scene, and what belongs to one scene (anchors, known jobs, featured providers,
+// pending view configurations) is dropped when another scene opens. A task started for one scene
+// never applies its result to another. Main thread.
+class ScenePageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by SceneServices.makePage")
+    Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY sceneIdChanged)
+    Q_PROPERTY(QString title READ title NOTIFY sceneChanged)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY sceneChanged)
+    Q_PROPERTY(bool docksJobs READ docksJobs WRITE setDocksJobs NOTIFY dockChanged)
+    Q_PROPERTY(double trailingInset READ trailingInset NOTIFY dockChanged)
+    Q_PROPERTY(bool showsComposer READ showsComposer NOTIFY dockChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY contentChanged)
+    Q_PROPERTY(tarvik::scene::SceneSectionsModel* sections READ sections CONSTANT)
+    Q_PROPERTY(bool hasRealSceneAssets READ hasRealSceneAssets NOTIFY contentChanged)
+    Q_PROPERTY(bool hasNoSceneContent READ hasNoSceneContent NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList featuredProviders READ featuredProviderRows NOTIFY sideListsChanged)
+    Q_PROPERTY(QVariantList welcomeSuggestions READ welcomeSuggestionRows NOTIFY sideListsChanged)
+    Q_PROPERTY(bool isLoadingWelcomeSuggestions READ isLoadingWelcomeSuggestions NOTIFY sideListsChanged)
+    Q_PROPERTY(bool isSelectMode READ isSelectMode NOTIFY selectionChanged)
+    Q_PROPERTY(int anchorCount READ anchorCount NOTIFY anchorsChanged)
+    Q_PROPERTY(QString newJobTooltip READ newJobTooltip CONSTANT)
+    Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
+    Q_PROPERTY(tarvik::kit::ToastState* toast READ toast CONSTANT)
+    // The style of the scene's icon tiles, kept per scene.
+    Q_PROPERTY(tarvik::kit::IconTileStyle iconTileStyle READ iconTileStyle WRITE setIconTileStyle NOTIFY
+                   iconTileStyleChanged)
+    // The two confirmations.
+    Q_PROPERTY(bool showingPendingActionAlert READ showingPendingActionAlert NOTIFY alertsChanged)
+    Q_PROPERTY(QString pendingActionTitle READ pendingActionTitle NOTIFY alertsChanged)
+    Q_PROPERTY(QString pendingActionMessage READ pendingActionMessage NOTIFY alertsChanged)
+    Q_PROPERTY(bool pendingActionDestructive READ pendingActionDestructive NOTIFY alertsChanged)
+    Q_PROPERTY(bool showingDeleteAlert READ showingDeleteAlert NOTIFY alertsChanged)
+    Q_PROPERTY(QString deleteAlertTitle READ deleteAlertTitle NOTIFY alertsChanged)
+    Q_PROPERTY(QString deleteAlertMessage READ deleteAlertMessage CONSTANT)
+    // The sheet the page presents, by name ("" for none): "assetBrowser", "allJobs", "settings",
+    // "timeline", "widgetEdit", "transfer", "itemForm"; and its heading.
+    Q_PROPERTY(QString presentedSheet READ presentedSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QString presentedSheetTitle READ presentedSheetTitle NOTIFY sheetsChanged)
+
+  public:
+    // A widget item action waiting for its confirmation.
+    struct PendingAction {
+        model::Asset asset;
+        model::ListWidgetItem item;
+        model::ListWidgetItemAction action;
+    };
+    struct AssetBrowserSheet {
+        QUuid id;
+        std::optional<QString> provider;
+    };
+    struct TransferElsewhereRequest {
+        QUuid id;
+        model::Asset asset;
+        api::AssetTransferMode mode;
+    };
+    struct TimelineContext {
+        std::optional<model::Asset> asset;
+        QString sceneId;
+    };
+    enum class FollowUp { openCell, buildView, record };
+    enum class ScenePhase { active, inactive, background };
+
+    ScenePageModel(ScenePageServices services, ScenePageHost host, QObject* parent = nullptr);
+    ~ScenePageModel() override;
+
+    // --- inputs ---------------------------------------------------------------------------------
+    const QString& sceneId() const { return m_sceneId; }
+    // A new id empties the dock and runs the page task for the new scene while the page is shown.
+    void setSceneId(const QString& sceneId);
+    bool docksJobs() const { return m_host.docksJobs; }
+    void setDocksJobs(bool docks);
+    void setHost(ScenePageHost host);
+
+    // --- derived --------------------------------------------------------------------------------
+    // The held scene, else the "Loading…" placeholder.
+    model::TKScene scene() const;
+    // The scene's world as the store holds it (a scene without parent); none otherwise.
+    std::optional<model::TKScene> world() const;
+    std::vector<model::TKScene> transferTargetScenes() const;
+    std::vector<model::Job> unscheduledJobs() const;
+    SceneAssetLayerSnapshot snapshot() const;
+    QString title() const { return scene().name; }
+    QString iconName() const { return scene().iconName; }
+    bool customBottomSheetEnabled() const;
+    double trailingInset() const;
+    bool showsComposer() const;
+
+    // --- state ----------------------------------------------------------------------------------
+    const std::vector<model::Asset>& enrichedAssets() const { return m_enrichedAssets; }
+    bool isLoading() const { return m_isLoadingEnrichedAssets; }
+    SceneSectionsModel* sections() const { return m_sections.get(); }
+    bool hasRealSceneAssets() const { return m_hasRealSceneAssets; }
+    bool hasNoSceneContent() const { return m_hasNoSceneContent; }
+    const std::vector<model::AnchorRef>& anchors() const { return m_anchors; }
+    int anchorCount() const { return int(m_anchors.size()); }
+    QHash<QString, QString> annotatedItemLabels() const;
+    const QSet<QString>& selectedAssetIds() const { return m_selectedAssetIds; }
+    void setSelectedAssetIds(QSet<QString> ids);
+    const QSet<QString>& pulsingScheduleAssetIds() const { return m_pulsingScheduleAssetIds; }
+    bool isSelectMode() const { return m_isSelectMode; }
+    const std::optional<QString>& editScheduleJobId() const { return m_editScheduleJobId; }
+    const std::optional<QString>& scheduleSourceJobId() const { return m_scheduleSourceJobId; }
+    const QUuid& widgetWebRefreshToken() const { return m_widgetWebRefreshToken; }
+    const std::vector<api::SceneWelcomeSuggestion>& welcomeSuggestions() const {
+        return m_welcomeSuggestions;
+    }
+    bool isLoadingWelcomeSuggestions() const { return m_isLoadingWelcomeSuggestions; }
+    const QSet<QString>& removingSuggestionPrompts() const { return m_removingSuggestionPrompts; }
+    const std::vector<api::Provider>& featuredProviders() const { return m_featuredProviders; }
+    kit::ToastState* toast() const { return m_toast.get(); }
+    kit::IconTileStyle iconTileStyle() const { return m_iconTileStyle; }
+    // Stores the style under "iconTileStyle:<scene id>" in the application's settings.
+    void setIconTileStyle(kit::IconTileStyle style);
+    const std::optional<AssetBrowserSheet>& assetBrowserSheet() const { return m_assetBrowserSheet; }
+    const std::optional<FollowUp>& browserFollowUp() const { return m_browserFollowUp; }
+    bool showingAllJobs() const { return m_showingAllJobs; }
+    bool showingSettings() const { return m_showingSettings; }
+    const std::optional<TimelineContext>& sceneTimeline() const { return m_sceneTimeline; }
+    const std::optional<model::Asset>& editingWidgetAsset() const { return m_editingWidgetAsset; }
+    const std::optional<QString>& autoFocusEditingAssetId() const { return m_autoFocusEditingAssetId; }
+    const std::optional<TransferElsewhereRequest>& transferElsewhere() const { return m_transferElsewhere; }
+    const std::optional<PendingAction>& pendingAction() const { return m_pendingAction; }
+    const std::optional<model::Asset>& pendingDeleteAsset() const { return m_pendingDeleteAsset; }
+    services::live::SceneStreamService* sceneStream() const { return m_stream.get(); }
+    // Loads and stream connections the page has started, for its caller's bookkeeping.
+    bool isTaskRunning() const { return m_taskRunning; }
+
+    // --- lifecycle ------------------------------------------------------------------------------
+    // The page came on screen / left it; the application's scene phase changed.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    void setScenePhase(ScenePhase phase);
+    Q_INVOKABLE void setApplicationActive(bool active) {
+        setScenePhase(active ? ScenePhase::active : ScenePhase::background);
+    }
+    // Pull-to-refresh: forgets the scene's head and loads it whole.
+    QCoro::Task<void> refreshScene();
+    Q_INVOKABLE void refresh();
+    // The note editor saved a note's text.
+    void applySavedNoteContent(const QString& assetId, const QString& content);
+
+    // --- toolbar --------------------------------------------------------------------------------
+    Q_INVOKABLE void requestNewJob();
+    Q_INVOKABLE void openSceneTimeline();
+    Q_INVOKABLE void presentAssetBrowser(const QString& provider = {});
+    Q_INVOKABLE void toggleSelectMode();
+    Q_INVOKABLE void showSceneSettings() { setShowingSettings(true); }
+    QString newJobTooltip() const;
+
+    // --- sheets ---------------------------------------------------------------------------------
+    QString presentedSheet() const;
+    QString presentedSheetTitle() const;
+    // The presented sheet closed (by the user or by itself).
+    Q_INVOKABLE void dismissSheet();
+    // What the asset browser asks for before it closes.
+    void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt);
+    void assetBrowserAdded(const model::Asset& cell);
+    void assetBrowserRemoved(const model::Asset& cell);
+    void allJobsSelected(const QString& jobId);
+    void allJobsScheduled(const QString& jobId);
+    // The settings sheet archived the scene.
+    void settingsArchived();
+    void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer);
+
+    // --- composer -------------------------------------------------------------------------------
+    QString composerText() const { return m_composerText; }
+    void setComposerText(const QString& text);
+    Q_INVOKABLE void selectSuggestion(int index);
+    Q_INVOKABLE void removeSuggestion(int index);
+    void fillComposer(const api::SceneWelcomeSuggestion& suggestion);
+    void removeWelcomeSuggestion(const api::SceneWelcomeSuggestion& suggestion);
+
+    // --- jobs and the dock ----------------------------------------------------------------------
+    void openJob(const QString& jobId, const QString& reason);
+    void pushRoute(const model::AppRoute& route);
+
+    // --- widget actions (the grid's callbacks) ----------------------------------------------------
+    Q_INVOKABLE void addAsset() { presentAssetBrowser(); }
+    void removeAssetFromScene(const model::Asset& cell);
+    void requestDeleteAsset(const model::Asset& cell);
+    void reconnect(const model::Asset&) { presentAssetBrowser(); }
+    void annotateAsset(const model::Asset& cell);
+    void annotateItem(const QString& assetId, const model::ListWidgetItem& item);
+    void annotateAnchor(const QString& assetId, const QString& anchor, const std::optional<QString>& target);
+    void updateViewConfig(const model::Asset& cell, const model::AssetViewConfig& config);
+    void applyViewConfigUpdates(const std::vector<std::pair<QString, model::AssetViewConfig>>& updates);
+    void addItemAsAsset(const model::Asset& parent, const QString& title,
+                        const std::optional<QString>& externalId, const std::optional<QString>& url);
+    void editWidgetAsset(const model::Asset& cell);
+    void runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
+                             const model::ListWidgetItemAction& action);
+    void createWidget(const model::Asset& cell, const model::AssetTypeView& view);
+    void quickAddTodo(const model::Asset& cell, const QString& text);
+    void openScheduleTile(const QString& sceneId, const QString& jobId);
+    void enterSelectModeForAsset(const model::Asset& cell);
+    void viewScheduleRuns(const QString& sceneId, const QString& jobId);
+    // `enabled` is the state asked for: true resumes the schedule, false pauses it.
+    void toggleSchedulePause(const QString& jobId, bool enabled);
+    void deleteSchedule(const QString& jobId);
+    void transferAsset(const model::Asset& cell, const QString& targetSceneId, api::AssetTransferMode mode);
+    void requestTransfer(const model::Asset& cell, api::AssetTransferMode mode);
+    Q_INVOKABLE void selectJob(const QString& jobId) { openJob(jobId, QStringLiteral("job row tap")); }
+    Q_INVOKABLE void viewAllJobs();
+    Q_INVOKABLE void setScheduleSourceJob(const QString& jobId);
+
+    // The same actions by cell id, for the QML grid.
+    Q_INVOKABLE void annotate(const QString& assetId);
+    Q_INVOKABLE void enterSelectMode(const QString& assetId);
+    Q_INVOKABLE void deleteAsset(const QString& assetId);
+    Q_INVOKABLE void removeAsset(const QString& assetId);
+    Q_INVOKABLE void editAsset(const QString& assetId);
+    Q_INVOKABLE bool isAnchored(const QString& assetId) const;
+    // A cell dropped on a section: `layer` is the section's layer ("mine", a slug, or empty for the
+    // plain cells).
+    Q_INVOKABLE void dropCell(const QString& assetId, const QString& layer);
+
+    // --- confirmations --------------------------------------------------------------------------
+    Q_INVOKABLE void confirmPendingAction();
+    Q_INVOKABLE void cancelPendingAction();
+    Q_INVOKABLE void confirmDeleteAsset();
+    Q_INVOKABLE void cancelDeleteAsset();
+    // The alert went away (after a button or by itself).
+    Q_INVOKABLE void alertDismissed();
+
+    bool showingPendingActionAlert() const { return m_showingPendingActionAlert && m_pendingAction; }
+    QString pendingActionTitle() const;
+    QString pendingActionMessage() const;
+    bool pendingActionDestructive() const;
+    bool showingDeleteAlert() const { return m_showingDeleteAlert && m_pendingDeleteAsset; }
+    QString deleteAlertTitle() const;
+    QString deleteAlertMessage() const;
+
+    QVariantList featuredProviderRows() const;
+    QVariantList welcomeSuggestionRows() const;
+    Q_INVOKABLE void selectProvider(const QString& providerId) { presentAssetBrowser(providerId); }
+
+  Q_SIGNALS:
+    void sceneIdChanged();
+    void sceneChanged();
+    void dockChanged();
+    void contentChanged();
+    void sideListsChanged();
+    void selectionChanged();
+    void anchorsChanged();
+    void composerTextChanged();
+    void alertsChanged();
+    void sheetsChanged();
+    void enrichedAssetsChanged();
+    void iconTileStyleChanged();
+
+  private:
+    // --- lifecycle (ScenePageModel.cpp) -----------------------------------------------------------
+    QCoro::Task<void> runSceneTask(quint64 generation, QString sceneId);
+    bool isCurrent(quint64 generation, const QString& sceneId) const {
+        return generation == m_generation && sceneId == m_sceneId;
+    }
+    void startSceneTask();
+    void resetSceneScopedState(const QString& sceneId);
+    void onRevisionChange();
+    void onSceneIdChange();
+    void onNewJobRequest();
+    void onShortcutEvent();
+    void consumePendingAssetBrowser();
+    void consumePendingDockRequest();
+    void onUnsentJobReturned();
+    void wireStreamCallbacks();
+    void startReload(const QString& reason);
+    QCoro::Task<void> reloadScene(QString sceneId);
+    QCoro::Task<void> refreshAfterReappear(quint64 appearance, QString sceneId);
+    void persistRoute();
+    void persistJobRoute(const QString& jobId);
+    std::optional<QString> dockedJobIdForRoute() const;
+    void dockJob(const QString& jobId);
+    void restoreComposerDraft();
+    void setEnrichedAssets(std::vector<model::Asset> cells);
+    void rebuildContent();
+    void setLoadingEnrichedAssets(bool loading);
+    void setSelectMode(bool on);
+    void setShowingSettings(bool on);
+    void setAnchors(std::vector<model::AnchorRef> anchors);
+    void showToast(const QString& message, kit::ToastState::Style style);
+    void noteNewJobs();
+    QCoro::Task<void> endSchedulePulse(QString tileId);
+    void setEditingWidgetAsset(std::optional<model::Asset> cell);
+    void loadIconTileStyle();
+    std::optional<model::Asset> cellById(const QString& id) const;
+    // The scene's jobs as the store holds them, most recently updated first.
+    std::vector<model::Job> sceneJobs(const QString& sceneId) const;
+    // The store's cells of the scene, without those the page deleted for good meanwhile.
+    std::vector<model::Asset> storeCells(const QString& sceneId);
+
+    // --- side lists (ScenePageSideLists.cpp) ----------------------------------------------------
+    QCoro::Task<void> loadWelcomeSuggestions(quint64 generation, QString sceneId);
+    QCoro::Task<void> loadFeaturedProviders(quint64 generation, QString sceneId);
+    QCoro::Task<void> blacklistWelcomeSuggestion(QString sceneId, QString prompt,
+                                                 std::vector<api::SceneWelcomeSuggestion> previous);
+
+    // --- actions (ScenePageActions.cpp) -----------------------------------------------------------
+    QCoro::Task<void> flushViewConfigUpdates(quint64 debounce, QString sceneId);
+    QCoro::Task<void>
+    sendViewConfigs(QString sceneId,
+                    std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> updates);
+    QCoro::Task<void>
+    performBatchReorder(QString sceneId, std::vector<std::pair<QString, model::AssetViewConfig>> pairs,
+                        std::map<QString, std::optional<model::AssetViewConfig>> remembered);
+    QCoro::Task<void> performAddItemAsAsset(QString sceneId, model::Asset parent, QString title, QString type,
+                                            QString externalId, std::optional<QString> url);
+    QCoro::Task<void> performCreateWidget(QString sceneId, model::Asset cell, model::AssetTypeView view);
+    QCoro::Task<void> performQuickAddTodo(QString sceneId, model::Asset cell, QString text);
+    QCoro::Task<void> performWidgetItemAction(QString sceneId, model::Asset cell,
+                                              model::ListWidgetItemAction action, model::ListWidgetItem item);
+    QCoro::Task<void> performScheduleToggle(QString sceneId, QString jobId, bool enabled);
+    void revertSchedulePause(const QString& jobId, bool enabled);
+    QCoro::Task<void> performScheduleDelete(QString sceneId, QString jobId);
+    QCoro::Task<void> performRemoveAsset(QString sceneId, model::Asset cell);
+    QCoro::Task<void> performTransfer(QString sceneId, model::Asset cell, QString targetSceneId,
+                                      api::AssetTransferMode mode);
+    QCoro::Task<void> hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell);
+    QCoro::Task<void> performLayerMove(QString sceneId, model::Asset cell, std::optional<QString> layer);
+
+    ScenePageServices m_services;
+    ScenePageHost m_host;
+    QString m_sceneId;
+    std::unique_ptr<services::live::SceneStreamService> m_stream;
+    std::unique_ptr<SceneSectionsModel> m_sections;
+    std::unique_ptr<kit::ToastState> m_toast;
+
+    // Every run of the page task (and every scene change) takes a new number; work started for an
+    // older number drops its result.
+    quint64 m_generation = 0;
+    bool m_shown = false;
+    bool m_taskRunning = false;
+    bool m_didFirstAppear = false;
+    quint64 m_appearance = 0; // the reappearance refresh that may still load
+    ScenePhase m_phase = ScenePhase::active;
+    bool m_widgetWebHasActivated = false;
+    bool m_widgetWebNeedsForegroundRefresh = false;
+    QUuid m_widgetWebRefreshToken = QUuid::createUuid();
+    QString m_lastRevision;
+
+    std::vector<model::Asset> m_enrichedAssets;
+    bool m_isLoadingEnrichedAssets = false;
+    bool m_hasRealSceneAssets = false;
+    bool m_hasNoSceneContent = true;
+    QSet<QString> m_selectedAssetIds;
+    bool m_isSelectMode = false;
+    QString m_composerText;
+    kit::IconTileStyle m_iconTileStyle = kit::IconTileStyle::MonoDark;
+
+    // Kept for the scene named by m_scopedSceneId only.
+    QString m_scopedSceneId;
+    std::vector<model::AnchorRef> m_anchors;
+    QSet<QString> m_knownJobIds;
+    std::vector<api::Provider> m_featuredProviders;
+    std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> m_pendingViewConfigUpdates;
+    quint64 m_viewConfigDebounce = 0;
+    // Cells deleted or removed by this page: kept off the page while the store still lists them.
+    QSet<QString> m_deletedAssetIds;
+
+    QSet<QString> m_pulsingScheduleAssetIds;
+    std::optional<QString> m_editScheduleJobId;
+    std::optional<QString> m_scheduleSourceJobId;
+    std::vector<api::SceneWelcomeSuggestion> m_welcomeSuggestions;
+    bool m_isLoadingWelcomeSuggestions = false;
+    QSet<QString> m_removingSuggestionPrompts;
+
+    std::optional<AssetBrowserSheet> m_assetBrowserSheet;
+    std::optional<FollowUp> m_browserFollowUp;
+    std::optional<model::Asset> m_followUpCell;
+    bool m_showingAllJobs = false;
+    bool m_showingSettings = false;
+    std::optional<TimelineContext> m_sceneTimeline;
+    std::optional<model::Asset> m_editingWidgetAsset;
+    std::optional<QString> m_autoFocusEditingAssetId;
+    std::optional<TransferElsewhereRequest> m_transferElsewhere;
+    std::optional<PendingAction> m_pendingAction;
+    bool m_showingPendingActionAlert = false;
+    std::optional<model::Asset> m_pendingDeleteAsset;
+    bool m_showingDeleteAlert = false;
+};
+
+} // namespace tarvik::scene

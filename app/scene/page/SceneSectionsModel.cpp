@@ -1,0 +1,199 @@
+#include "scene/page/SceneSectionsModel.h"
+
+#include "scene/grid/GridMembership.h"
+#include "scene/grid/WidgetGridModel.h"
+
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::scene {
+
+namespace {
+
+QString layerKindText(model::SceneLayerInfo::Kind kind) {
+    switch (kind) {
+    case model::SceneLayerInfo::Kind::personal:
+        return u"personal"_s;
+    case model::SceneLayerInfo::Kind::public_:
+        return u"public"_s;
+    case model::SceneLayerInfo::Kind::custom:
+        break;
+    }
+    return u"custom"_s;
+}
+
+SceneSectionsModel::Section layerSection(const SceneAssetLayerSnapshot::LayerSection& layer) {
+    SceneSectionsModel::Section s;
+    s.key = u"layer:"_s + layer.layer.id;
+    s.title = layer.layer.name + u" \u00B7 "_s + layer.layer.detail;
+    s.kind = u"layer"_s;
+    s.layerKind = layerKindText(layer.layer.kind);
+    s.loadingStyle = u"widgets"_s;
+    s.cells = layer.assets;
+    s.acceptsDrop = true;
+    s.dropLayer = layer.layer.kind == model::SceneLayerInfo::Kind::personal ? u"mine"_s : layer.layer.slug;
+    s.showsAnchors = true;
+    return s;
+}
+
+bool sameSection(const SceneSectionsModel::Section& a, const SceneSectionsModel::Section& b) {
+    if (a.title != b.title || a.kind != b.kind || a.layerKind != b.layerKind || a.isLoading != b.isLoading ||
+        a.loadingStyle != b.loadingStyle || a.acceptsDrop != b.acceptsDrop || a.dropLayer != b.dropLayer ||
+        a.showsAnchors != b.showsAnchors || a.pulses != b.pulses)
+        return false;
+    return a.cells == b.cells;
+}
+
+} // namespace
+
+SceneSectionsModel::SceneSectionsModel(QObject* parent)
+    : store::KeyedListModel(parent) {}
+
+SceneSectionsModel::~SceneSectionsModel() = default;
+
+std::vector<SceneSectionsModel::Section>
+SceneSectionsModel::sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool loading) {
+    std::vector<Section> out;
+    if (!snapshot.scenes.empty()) {
+        Section s;
+        s.key = s.kind = u"scenes"_s;
+        s.title = u"Scenes"_s;
+        s.loadingStyle = u"widgets"_s;
+        s.cells = snapshot.scenes;
+        out.push_back(std::move(s));
+    }
+    if (!snapshot.jobs.empty() || loading) {
+        Section s;
+        s.key = s.kind = u"jobs"_s;
+        s.isLoading = loading;
+        s.loadingStyle = u"jobs"_s;
+        s.cells = snapshot.jobs;
+        s.pulses = true;
+        out.push_back(std::move(s));
+    }
+    for (const auto& layer : snapshot.layerSections) {
+        if (layer.layer.kind == model::SceneLayerInfo::Kind::public_)
+            out.push_back(layerSection(layer));
+    }
+    if (!snapshot.assets.empty() || loading) {
+        Section s;
+        s.key = s.kind = u"cells"_s;
+        s.title = u"Cells"_s;
+        s.isLoading = loading;
+        s.loadingStyle = u"widgets"_s;
+        s.cells = snapshot.assets;
+        s.acceptsDrop = true;
+        s.showsAnchors = true;
+        out.push_back(std::move(s));
+    }
+    for (const auto& layer : snapshot.layerSections) {
+        if (layer.layer.kind != model::SceneLayerInfo::Kind::public_)
+            out.push_back(layerSection(layer));
+    }
+    if (!snapshot.accounts.empty()) {
+        Section s;
+        s.key = s.kind = u"accounts"_s;
+        s.title = u"Accounts"_s;
+        s.isLoading = loading;
+        s.loadingStyle = u"widgets"_s;
+        s.cells = snapshot.accounts;
+        s.showsAnchors = true;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void SceneSectionsModel::setSections(std::vector<Section> sections) {
+    QSet<QString> keys;
+    for (const auto& s : sections) {
+        keys.insert(s.key);
+        auto*& model = m_grids[s.key];
+        if (!model)
+            model = new grid::WidgetGridModel(this);
+        model->setAssets(grid::gridAssets(s.cells, std::nullopt));
+    }
+    applyRows(
+        m_rows, std::move(sections), [](const Section& s) { return s.key; }, sameSection);
+    for (auto it = m_grids.begin(); it != m_grids.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater(); // a delegate may still be tearing down
+        it = m_grids.erase(it);
+    }
+}
+
+const SceneSectionsModel::Section* SceneSectionsModel::section(const QString& key) const {
+    for (const auto& s : m_rows) {
+        if (s.key == key)
+            return &s;
+    }
+    return nullptr;
+}
+
+int SceneSectionsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SceneSectionsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Section& s = m_rows[std::size_t(index.row())];
+    switch (role) {
+    case KeyRole:
+        return s.key;
+    case TitleRole:
+        return s.title;
+    case KindRole:
+        return s.kind;
+    case LayerKindRole:
+        return s.layerKind;
+    case IsLoadingRole:
+        return s.isLoading;
+    case LoadingStyleRole:
+        return s.loadingStyle;
+    case CellCountRole:
+        return int(s.cells.size());
+    case CellNamesRole: {
+        QStringList names;
+        for (const auto& c : s.cells)
+            names << c.name;
+        return names;
+    }
+    case CellIdsRole:
+        return grid::assetIds(s.cells);
+    case AcceptsDropRole:
+        return s.acceptsDrop;
+    case DropLayerRole:
+        return s.dropLayer.value_or(QString());
+    case ShowsAnchorsRole:
+        return s.showsAnchors;
+    case PulsesRole:
+        return s.pulses;
+    case GridRole:
+        return QVariant::fromValue(static_cast<QObject*>(m_grids.value(s.key)));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SceneSectionsModel::roleNames() const {
+    return {{KeyRole, "key"},
+            {TitleRole, "title"},
+            {KindRole, "kind"},
+            {LayerKindRole, "layerKind"},
+            {IsLoadingRole, "isLoading"},
+            {LoadingStyleRole, "loadingStyle"},
+            {CellCountRole, "cellCount"},
+            {CellNamesRole, "cellNames"},
+            {CellIdsRole, "cellIds"},
+            {AcceptsDropRole, "acceptsDrop"},
+            {DropLayerRole, "dropLayer"},
+            {ShowsAnchorsRole, "showsAnchors"},
+            {PulsesRole, "pulses"},
+            {GridRole, "grid"}};
+}
+
+} // namespace tarvik::scene

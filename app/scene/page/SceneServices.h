@@ -1,0 +1,21 @@
+#pragma once
+
+#include "scene/page/ScenePageServices.h"
+
+namespace tarvik::services {
+class AppServices;
+}
+namespace tarvik::store {
+class NoteSaveNotices;
+class StoreServices;
+} // namespace tarvik::store
+
+namespace tarvik::scene {
+
+// The scene page's part of the composition root: what every page is made from, out of the
+// application's services, the store's and the navigation coordinator. Each page gets a scene
+// stream of its own on the active server, probed through the logging service's health check.
+ScenePageServices scenePageServices(services::AppServices& app, store::StoreServices& store,
+                                    shell::NavigationCoordinator& navigation, store::NoteSaveNotices* notes);
+
+} // namespace tarvik::scene

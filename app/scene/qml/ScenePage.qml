@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Scene
+
+// The page of one scene: its toolbar, its cells by group and layer above the getting-started
+// section, the composer under them, and its sheets, confirmations and toast. Give it the scene's
+// id (and its world's); the page makes its view model from the application's services, or takes
+// the one it is given.
+Rectangle {
+    id: root
+    property string sceneId
+    property string worldId
+    property ScenePageModel page: null
+    // The split view's detail column docks the jobs the page opens beside it.
+    property bool docksJobs: true
+
+    color: TKPalette.background
+
+    property bool attached: false
+    function attach() {
+        if (root.attached)
+            return;
+        if (!root.page && ScenePages.available)
+            root.page = ScenePages.makePage(root);
+        if (!root.page)
+            return;
+        root.attached = true;
+        if (root.sceneId.length > 0)
+            root.page.sceneId = root.sceneId;
+        root.page.docksJobs = root.docksJobs;
+        root.page.appear();
+    }
+    Component.onCompleted: root.attach()
+    // Services installed after the page was made: the page takes its model then.
+    Connections {
+        target: ScenePages
+        function onAvailableChanged() { root.attach() }
+    }
+    Component.onDestruction: if (root.page) root.page.disappear()
+    onSceneIdChanged: if (root.page && root.sceneId.length > 0) root.page.sceneId = root.sceneId
+    onDocksJobsChanged: if (root.page) root.page.docksJobs = root.docksJobs
+    onVisibleChanged: {
+        if (!root.page)
+            return;
+        if (root.visible)
+            root.page.appear();
+        else
+            root.page.disappear();
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (root.page)
+                root.page.setApplicationActive(Qt.application.state === Qt.ApplicationActive);
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.page !== null
+        sourceComponent: Item {
+            id: body
+            readonly property ScenePageModel page: root.page
+
+            SceneToolbar {
+                id: toolbar
+                page: body.page
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: body.page.trailingInset
+            }
+
+            SceneContentList {
+                id: content
+                page: body.page
+                anchors.top: toolbar.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: body.page.trailingInset
+                anchors.bottom: composer.visible ? composer.top : parent.bottom
+            }
+
+            ComposerPlaceholder {
+                id: composer
+                page: body.page
+                visible: body.page.showsComposer
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: body.page.trailingInset
+                anchors.bottom: parent.bottom
+            }
+
+            SceneSheetPlaceholder {
+                page: body.page
+            }
+            SceneAlerts {
+                anchors.fill: parent
+                page: body.page
+            }
+            ToastHost {
+                anchors.fill: parent
+                toastState: body.page.toast
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Scene
+
+// Stands in for the sheets whose screens come later (asset browser, all jobs, settings, history,
+// widget editor, move or copy): a titled card that says so, with a close button.
+Popup {
+    id: root
+    required property ScenePageModel page
+    readonly property string sheet: root.page.presentedSheet
+    onSheetChanged: {
+        if (root.sheet.length > 0)
+            root.open();
+        else
+            root.close();
+    }
+    Component.onCompleted: if (root.sheet.length > 0) root.open()
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(520, parent.width - 48)
+    height: Math.min(560, parent.height - 48)
+    padding: 24
+    onClosed: if (root.page.presentedSheet.length > 0) root.page.dismissSheet()
+    background: Rectangle {
+        radius: 16
+        color: TKPalette.surface
+        border.color: TKPalette.border
+    }
+    contentItem: Column {
+        spacing: 12
+        Row {
+            width: parent.width
+            Label {
+                width: parent.width - close.width
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.page.presentedSheetTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: TKPalette.textPrimary
+            }
+            ChromeCircle {
+                id: close
+                ChromeButton {
+                    symbol: "xmark"
+                    Accessible.name: qsTr("Close")
+                    onClicked: root.close()
+                }
+            }
+        }
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: qsTr("This part of Tarvik isn't available on this computer yet.")
+            font.pixelSize: 14
+            color: TKPalette.textSecondary
+        }
+    }
+}

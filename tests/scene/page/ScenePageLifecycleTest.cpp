@@ -1,0 +1,380 @@
+#include "ScenePageFixture.h"
+
+#include "services/live/LiveTestSupport.h"
+#include "services/live/SceneStreamService.h"
+
+#include <QAbstractItemModelTester>
+
+namespace tarvik::scene::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(ScenePageTest, OpeningPaintsHeldCellsBeforeTheLoadAndKeepsTheSyncHead) {
+    hold("s1", {cell(u"a"_s), cell(u"b"_s)});
+    store->sceneSync().seedHeads({{u"s1"_s, u"h1"_s}});
+    held.insert(u"s1"_s);
+    auto& p = makePage(u"s1"_s);
+    QAbstractItemModelTester tester(p.sections());
+    p.appear();
+
+    EXPECT_EQ(sortedIds(p.enrichedAssets()), (QStringList{u"a"_s, u"b"_s})); // before any answer
+    EXPECT_TRUE(p.isLoading());
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].headAtStart, u"h1"_s); // painted: loaded against its known head
+
+    serverStates[u"s1"_s] = stateOf("s1", {cell(u"b"_s, u"B2"_s), cell(u"c"_s)});
+    release(u"s1"_s);
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    ASSERT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"b"_s, u"c"_s})); // b kept its place, c new
+    EXPECT_EQ(p.enrichedAssets()[0].name, u"B2"_s);
+    EXPECT_EQ(store->currentScene()->id, u"s1"_s);
+    ASSERT_TRUE(navigation->persistedRoute());
+    EXPECT_EQ(navigation->persistedRoute()->sceneId, u"s1"_s);
+    EXPECT_EQ(navigation->persistedRoute()->organizationId, u"w1"_s);
+    EXPECT_FALSE(navigation->persistedRoute()->jobId);
+}
+
+TEST_F(ScenePageTest, ANothingToPaintSceneIsLoadedWholeAndCachedCellsPaintFirst) {
+    store->sceneSync().seedHeads({{u"s1"_s, u"h1"_s}, {u"s2"_s, u"h2"_s}});
+    // s2 has a disk copy of its cells; s1 has nothing anywhere.
+    auto disk = diskCache();
+    disk.saveEnrichedAssets({cell(u"cached"_s)}, u"s2"_s);
+
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_FALSE(loads[0].headAtStart); // forgotten before the load
+    EXPECT_TRUE(p.enrichedAssets().empty());
+    EXPECT_FALSE(navigation->persistedRoute()); // the store never held the scene
+
+    p.setSceneId(u"s2"_s);
+    EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"cached"_s}));
+    ASSERT_TRUE(settle([&] { return loads.size() == 2 && !p.isLoading(); }));
+    EXPECT_EQ(loads[1].headAtStart, u"h2"_s); // painted from the disk: the head is kept
+}
+
+TEST_F(ScenePageTest, SwitchingScenesMidLoadCarriesNothingAcross) {
+    hold("s1", {cell(u"a1"_s)});
+    hold("s2", {cell(u"b1"_s)});
+    held.insert(u"s1"_s);
+    serverStates[u"s1"_s] = stateOf("s1", {cell(u"a1"_s), cell(u"a2"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    p.annotate(u"a1"_s);
+    ASSERT_EQ(p.anchorCount(), 1);
+    navigation->setDockedJobId(u"j1"_s);
+    navigation->setPendingDockedJob(shell::NavigationCoordinator::DockedJobRequest{u"s2"_s, u"j9"_s});
+
+    p.setSceneId(u"s2"_s);
+    EXPECT_EQ(navigation->dockedJobId(), u"j9"_s); // emptied, then the new scene's request docked
+    EXPECT_FALSE(navigation->pendingDockedJob());
+    EXPECT_EQ(p.anchorCount(), 0); // anchors belong to the scene they were made in
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+
+    release(u"s1"_s); // the old load answers late
+    ASSERT_TRUE(settle([&] { return gates.empty() || loads.size() >= 2; }));
+    settle();
+    EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"b1"_s}));
+    EXPECT_EQ(store->currentScene()->id, u"s2"_s);
+    EXPECT_EQ(navigation->persistedRoute()->sceneId, u"s2"_s);
+    EXPECT_FALSE(p.isLoading());
+}
+
+TEST_F(ScenePageTest, RevisionsMergeIntoThePageOrderAndNarrowTheSelection) {
+    hold("s1", {cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    p.setSelectedAssetIds({u"a"_s, u"c"_s});
+
+    QStringList kept = idsOf(p.enrichedAssets());
+    kept.removeAll(u"b"_s);
+    hold("s1", {cell(u"c"_s), cell(u"d"_s), cell(u"a"_s, u"A2"_s)});
+    EXPECT_EQ(idsOf(p.enrichedAssets()), kept + QStringList{u"d"_s}); // page order kept, the new cell last
+    EXPECT_EQ(p.enrichedAssets()[std::size_t(kept.indexOf(u"a"_s))].name, u"A2"_s);
+    EXPECT_EQ(p.selectedAssetIds(), (QSet<QString>{u"a"_s, u"c"_s}));
+
+    hold("s1", {cell(u"d"_s)});
+    EXPECT_EQ(p.selectedAssetIds(), QSet<QString>{});
+    // The page's cells reach the disk cache in a task of their own.
+    ASSERT_TRUE(settle([&] { return cache->loadEnrichedAssets(u"s1"_s).has_value(); }));
+}
+
+TEST_F(ScenePageTest, ReappearanceRefreshLoadsOnceUnlessThePageLeavesWithinHalfASecond) {
+    hold("s1", {cell(u"a"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    const auto before = loads.size();
+
+    p.disappear();
+    p.appear(); // the page task runs again and a refresh waits half a second
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    const auto afterTask = loads.size();
+    EXPECT_EQ(afterTask, before + 1);
+    p.disappear(); // gone again within the half second
+    clock.advance(600ms);
+    settle();
+    EXPECT_EQ(loads.size(), afterTask);
+
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    const auto shown = loads.size();
+    clock.advance(499ms);
+    settle();
+    EXPECT_EQ(loads.size(), shown);
+    clock.advance(1ms);
+    ASSERT_TRUE(settle([&] { return loads.size() == shown + 1; }));
+}
+
+TEST_F(ScenePageTest, ReturnToTheForegroundReloadsOnceAfterActivation) {
+    hold("s1", {cell(u"a"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.setScenePhase(ScenePageModel::ScenePhase::background); // before the page was ever active
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    const auto token = p.widgetWebRefreshToken();
+    const auto base = loads.size();
+
+    p.setScenePhase(ScenePageModel::ScenePhase::active); // activation only
+    settle();
+    EXPECT_EQ(loads.size(), base);
+    EXPECT_EQ(p.widgetWebRefreshToken(), token);
+
+    p.setScenePhase(ScenePageModel::ScenePhase::background);
+    p.setScenePhase(ScenePageModel::ScenePhase::active);
+    ASSERT_TRUE(settle([&] { return loads.size() == base + 1; }));
+    EXPECT_NE(p.widgetWebRefreshToken(), token);
+}
+
+TEST_F(ScenePageTest, SchedulePulsesFollowNewRunsForTwoAndAHalfSeconds) {
+    auto state = stateOf("s1", {cell(u"a"_s)});
+    auto run = store::testing::job("j1");
+    run.sceneId = u"s1"_s;
+    state.jobs.insert(run.id, run);
+    store->applySceneState(u"s1"_s, state, u"test"_s);
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    state.assets.insert(u"b"_s, store::Cell(cell(u"b"_s)));
+    store->applySceneState(u"s1"_s, state, u"first look"_s); // the first look never pulses
+    EXPECT_TRUE(p.pulsingScheduleAssetIds().isEmpty());
+
+    auto scheduled = store::testing::job("j2");
+    scheduled.sceneId = u"s1"_s;
+    scheduled.parentJobId = u"sub_7"_s;
+    auto plain = store::testing::job("j3");
+    plain.sceneId = u"s1"_s;
+    state.jobs.insert(scheduled.id, scheduled);
+    state.jobs.insert(plain.id, plain);
+    store->applySceneState(u"s1"_s, state, u"new runs"_s);
+    EXPECT_EQ(p.pulsingScheduleAssetIds(), QSet<QString>{u"ast_schedule_sub_7"_s});
+    clock.advance(2499ms);
+    EXPECT_FALSE(p.pulsingScheduleAssetIds().isEmpty());
+    clock.advance(1ms);
+    EXPECT_TRUE(p.pulsingScheduleAssetIds().isEmpty());
+}
+
+TEST_F(ScenePageTest, RequestsOnTheCoordinator) {
+    hold("s1", {cell(u"a"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+
+    // A new job with a focused cell starts with that cell as its anchor.
+    navigation->setFocusedAssetId(u"a"_s);
+    p.requestNewJob();
+    ASSERT_TRUE(navigation->pendingAnchors());
+    EXPECT_EQ(navigation->pendingAnchors()->front().assetId, u"a"_s);
+    EXPECT_EQ(navigation->dockedJobId(), u"new"_s);
+    EXPECT_FALSE(navigation->persistedRoute()->jobId); // "new" is never a persisted route
+    EXPECT_FALSE(p.showsComposer());
+
+    // An asset-browser request waits while the persisted route holds a job.
+    navigation->saveRouteRecord(u"w1"_s, u"s1"_s, u"j1"_s);
+    navigation->setPendingAssetBrowser(
+        shell::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
+    EXPECT_FALSE(p.assetBrowserSheet());
+    navigation->saveRouteRecord(u"w1"_s, u"s1"_s, std::nullopt);
+    navigation->setPendingAssetBrowser(
+        shell::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
+    ASSERT_TRUE(p.assetBrowserSheet());
+    EXPECT_EQ(p.assetBrowserSheet()->provider, u"github"_s);
+    EXPECT_FALSE(navigation->pendingAssetBrowser());
+    // One for another scene stays for that scene's page.
+    navigation->setPendingAssetBrowser(
+        shell::NavigationCoordinator::AssetBrowserRequest{u"s9"_s, std::nullopt, std::nullopt, false});
+    EXPECT_TRUE(navigation->pendingAssetBrowser());
+}
+
+struct DockCase {
+    const char* name;
+    bool docks;
+    bool handler;
+    int pathBefore;
+    const char* docked;  // before
+    const char* created; // before
+    const char* open;
+    const char* dockedAfter; // "" for none
+    int generationStep;
+    int pushedAfter;
+    int pathAfter;
+};
+
+class ScenePageDock : public ScenePageTest, public ::testing::WithParamInterface<DockCase> {};
+
+TEST_P(ScenePageDock, OpenJobDocksHandsOverOrPushes) {
+    const auto& c = GetParam();
+    hold("s1", {});
+    auto& p = makePage(u"s1"_s, c.docks);
+    if (c.handler) {
+        auto h = host(c.docks);
+        h.onPushRoute = [this](const model::AppRoute& r) { pushed.emplace_back(r, 1); };
+        p.setHost(h);
+    }
+    for (int i = 0; i < c.pathBefore; ++i)
+        path.push_back(model::AppRoute::sceneDetail(u"s1"_s));
+    if (*c.docked)
+        navigation->setDockedJobId(q(c.docked));
+    if (*c.created)
+        navigation->setDockedJobCreatedId(q(c.created));
+    navigation->setJobDockExpandedByUser(true);
+    const int generation = navigation->dockGeneration();
+
+    p.openJob(q(c.open), u"test"_s);
+    EXPECT_EQ(navigation->dockedJobId().value_or(QString()), q(c.dockedAfter));
+    EXPECT_EQ(navigation->dockGeneration(), generation + c.generationStep);
+    EXPECT_EQ(int(pushed.size()), c.pushedAfter);
+    EXPECT_EQ(int(path.size()), c.pathAfter);
+    if (c.generationStep) {
+        EXPECT_FALSE(navigation->jobDockExpandedByUser());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenePageDock,
+    ::testing::Values(DockCase{"docksIntoAnEmptyDock", true, false, 0, "", "", "J", "J", 1, 0, 0},
+                      DockCase{"sameJobChangesNothing", true, false, 0, "J", "", "J", "J", 0, 0, 0},
+                      DockCase{"anotherJobReplaces", true, false, 0, "J", "", "K", "K", 1, 0, 0},
+                      DockCase{"createdJobCountsAsDocked", true, false, 0, "new", "C", "C", "new", 0, 0, 0},
+                      DockCase{"newAfterCreatedDocksAfresh", true, false, 0, "new", "C", "new", "new", 1, 0,
+                               0},
+                      DockCase{"menuBarHandlerTakesTheRoute", false, true, 0, "", "", "J", "", 0, 1, 0},
+                      DockCase{"emptyPathGetsTheRoute", false, false, 0, "", "", "J", "", 0, 0, 1},
+                      DockCase{"busyPathIsLeftAlone", false, false, 2, "", "", "J", "", 0, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScenePageTest, ComposerDraftsFollowTheScene) {
+    drafts->save(u"unsent words"_s, store::ComposerDraftStore::Context::unsentJob(u"s1"_s));
+    drafts->save(u"typed before"_s, store::ComposerDraftStore::Context::scene(u"s1"_s));
+    hold("s1", {});
+    hold("s2", {});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    EXPECT_EQ(p.composerText(), u"unsent words\n\ntyped before"_s);
+
+    p.setComposerText(u"half a thought"_s);
+    p.setSceneId(u"s2"_s); // the pending draft is saved before the next scene's is read
+    EXPECT_EQ(p.composerText(), QString());
+    EXPECT_EQ(drafts->load(store::ComposerDraftStore::Context::scene(u"s1"_s)), u"half a thought"_s);
+
+    store->setUnsentJobReturned(std::pair{u"s9"_s, QUuid::createUuid()}); // another scene's: nothing
+    EXPECT_EQ(p.composerText(), QString());
+    drafts->save(u"back again"_s, store::ComposerDraftStore::Context::unsentJob(u"s2"_s));
+    store->setUnsentJobReturned(std::pair{u"s2"_s, QUuid::createUuid()});
+    EXPECT_EQ(p.composerText(), u"back again"_s);
+}
+
+TEST_F(ScenePageTest, SavedNotesUpdateThePageCopyOnly) {
+    hold("s1", {cell(u"n1"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    notes.post(u"n1"_s, u"# Weekly plan\nitems"_s);
+    EXPECT_EQ(p.enrichedAssets()[0].name, u"Weekly plan"_s);
+    EXPECT_EQ(store->assets(u"s1"_s)[0].name, u"n1"_s);
+    notes.post(u"elsewhere"_s, u"# Other"_s); // a cell this page does not hold
+    EXPECT_EQ(p.enrichedAssets().size(), 1u);
+}
+
+} // namespace
+} // namespace tarvik::scene::testing
+
+namespace tarvik::scene::testing {
+namespace {
+
+TEST_F(ScenePageTest, EachSceneKeepsItsTileStyle) {
+    hold("s1", {});
+    hold("s2", {});
+    app.setText(u"iconTileStyle:s2"_s, u"no such style"_s);
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    EXPECT_EQ(p.iconTileStyle(), kit::IconTileStyle::MonoDark);
+    p.setIconTileStyle(kit::IconTileStyle::Paper);
+    p.setSceneId(u"s2"_s);
+    EXPECT_EQ(p.iconTileStyle(), kit::IconTileStyle::MonoDark);
+    p.setSceneId(u"s1"_s);
+    EXPECT_EQ(p.iconTileStyle(), kit::IconTileStyle::Paper);
+    EXPECT_EQ(app.text(u"iconTileStyle:s1"_s), u"paper"_s);
+}
+
+} // namespace
+} // namespace tarvik::scene::testing
+
+namespace tarvik::scene::testing {
+namespace {
+
+// The page's own stream: connected with the cached head when something was painted, and each
+// debounced pulse reloads the scene once.
+class ScenePageStream : public ScenePageTest {
+  protected:
+    tarvik::testing::FakeStreamEnvironment environment;
+    std::shared_ptr<tarvik::testing::EventStream> events;
+
+    void SetUp() override {
+        ScenePageTest::SetUp();
+        environment.serverURL = serverURL();
+        events = server.eventStream(u"/api/scenes/:id/stream"_s);
+    }
+
+    ScenePageServices streamingServices() {
+        auto s = services();
+        s.makeStream = [this] {
+            services::live::SceneStreamService::Options options;
+            options.environment = &environment;
+            options.clock = &clock;
+            options.probe = []() -> QCoro::Task<bool> { co_return true; };
+            options.makeMonitor = [] { return std::make_unique<tarvik::testing::ReportedNetworkMonitor>(); };
+            return std::make_unique<services::live::SceneStreamService>(std::move(options));
+        };
+        return s;
+    }
+};
+
+TEST_F(ScenePageStream, ConnectsWithTheCachedHeadAndReloadsOnPulses) {
+    hold("s1", {cell(u"a"_s)});
+    auto disk = diskCache();
+    disk.saveSceneFull(store::testing::scene("s1"), std::nullopt, {cell(u"a"_s)}, std::nullopt, u"h-7"_s);
+    page = std::make_unique<ScenePageModel>(streamingServices(), host());
+    page->setSceneId(u"s1"_s);
+    page->appear();
+    const auto request = server.waitForRequest("GET", u"/api/scenes/:id/stream"_s);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->queryValue(u"head"_s), u"h-7"_s);
+    ASSERT_TRUE(settle([&] { return !page->isLoading(); }));
+    ASSERT_TRUE(events->waitForClient());
+
+    const auto base = loads.size();
+    events->sendEvent({"", "", R"({"type":"pulse"})", std::nullopt});
+    events->sendEvent({"", "", R"({"type":"delta"})", std::nullopt});
+    ASSERT_TRUE(settle([&] { return page->sceneStream()->isPulsePending(); }));
+    clock.advance(std::chrono::milliseconds(300));
+    ASSERT_TRUE(settle([&] { return loads.size() == base + 1; }));
+    settle();
+    EXPECT_EQ(loads.size(), base + 1); // two notices, one reload
+}
+
+} // namespace
+} // namespace tarvik::scene::testing
