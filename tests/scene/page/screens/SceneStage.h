@@ -50,7 +50,7 @@ struct SceneStage {
         std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
     store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app,
                                                     [](const std::optional<QString>&) {},
-                                                    QStringLiteral("desk")}};
+                                                    QStringLiteral("desk"), nullptr}};
     services::JobsService jobs{api};
     store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
     store::ComposerDraftSaver saver{drafts, clock};
