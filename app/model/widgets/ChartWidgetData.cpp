@@ -4,22 +4,16 @@
 
 namespace tarvik::model {
 
-ChartYDomain ChartWidgetData::yDomain() const {
-    if (yAxisFormat && *yAxisFormat == QLatin1String("percent"))
+ChartYDomain ChartYDomain::of(const std::vector<double>& values, bool percent) {
+    if (percent)
         return {0, 1};
-    bool any = false;
     double low = 0;
     double high = 1;
-    for (const auto& s : series)
-        for (const auto& p : s.dataPoints) {
-            if (!any) {
-                low = high = p.y;
-                any = true;
-            } else {
-                low = std::min(low, p.y);
-                high = std::max(high, p.y);
-            }
-        }
+    if (!values.empty()) {
+        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+        low = *lo;
+        high = *hi;
+    }
     const double pad = (high - low) * 0.1;
     const double upper = high + pad;
     double lower = low - pad >= 0 ? low - pad : 0;
@@ -27,6 +21,14 @@ ChartYDomain ChartWidgetData::yDomain() const {
     if (upper < lower)
         lower = low - pad;
     return {lower, upper};
+}
+
+ChartYDomain ChartWidgetData::yDomain() const {
+    std::vector<double> values;
+    for (const auto& s : series)
+        for (const auto& p : s.dataPoints)
+            values.push_back(p.y);
+    return ChartYDomain::of(values, yAxisFormat && *yAxisFormat == QLatin1String("percent"));
 }
 
 } // namespace tarvik::model

@@ -32,6 +32,9 @@ struct ChartSeries {
 struct ChartYDomain {
     double lower = 0;
     double upper = 1;
+    // The range of these values padded by a tenth of their span, held at 0 below unless the whole
+    // padded range lies below 0; 0 to 1 for no values or a percent axis.
+    static ChartYDomain of(const std::vector<double>& values, bool percent);
     friend bool operator==(const ChartYDomain&, const ChartYDomain&) = default;
 };
 

@@ -1,0 +1,252 @@
+#include "widgets/chart/ChartPlot.h"
+
+#include "widgets/chart/ChartViewModel.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tarvik::widgets {
+
+std::vector<double> axisTicks(double lower, double upper, int count) {
+    std::vector<double> ticks;
+    if (!(upper > lower) || count < 1 || !std::isfinite(lower) || !std::isfinite(upper))
+        return ticks;
+    const double raw = (upper - lower) / count;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude;
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * magnitude >= raw) {
+            step = m * magnitude;
+            break;
+        }
+    for (double v = std::ceil(lower / step) * step; v <= upper + step * 1e-9; v += step)
+        ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+    return ticks;
+}
+
+ChartPlot::ChartPlot(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void ChartPlot::setModel(ChartViewModel* model) {
+    if (model == m_model)
+        return;
+    disconnect(m_connection);
+    m_model = model;
+    if (model)
+        m_connection = connect(model, &ChartViewModel::changed, this, [this] { update(); });
+    update();
+    Q_EMIT modelChanged();
+}
+
+void ChartPlot::setLabelColor(const QColor& c) {
+    if (c == m_labelColor)
+        return;
+    m_labelColor = c;
+    update();
+    Q_EMIT labelColorChanged();
+}
+
+void ChartPlot::setGridColor(const QColor& c) {
+    if (c == m_gridColor)
+        return;
+    m_gridColor = c;
+    update();
+    Q_EMIT gridColorChanged();
+}
+
+void ChartPlot::setFontFamily(const QString& family) {
+    if (family == m_fontFamily)
+        return;
+    m_fontFamily = family;
+    update();
+    Q_EMIT fontFamilyChanged();
+}
+
+namespace {
+
+QString valueLabel(double v) {
+    const double a = std::abs(v);
+    if (a >= 1e6)
+        return QLocale().toString(v / 1e6, 'g', 3) + QLatin1Char('M');
+    if (a >= 1e4)
+        return QLocale().toString(v / 1e3, 'g', 3) + QLatin1Char('k');
+    return QLocale().toString(v, 'g', 4);
+}
+
+QString dateLabel(double unixSeconds, double span) {
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(unixSeconds * 1000.0));
+    if (span < 2 * 86400)
+        return QLocale().toString(t.toLocalTime(), QStringLiteral("HH:mm"));
+    return QLocale().toString(t.toLocalTime(), QStringLiteral("MMM d"));
+}
+
+} // namespace
+
+void ChartPlot::paint(QPainter* p) {
+    if (!m_model || m_model->empty())
+        return;
+    const auto& series = m_model->series();
+    const bool axes = m_model->axesVisible();
+    const auto domain = m_model->yDomain();
+    const auto marks = m_model->marks();
+
+    double xMin = 0, xMax = 0;
+    bool anyPoint = false;
+    std::vector<double> xs;
+    for (const auto& s : series)
+        for (const auto& pt : s.points) {
+            xMin = anyPoint ? std::min(xMin, pt.x) : pt.x;
+            xMax = anyPoint ? std::max(xMax, pt.x) : pt.x;
+            anyPoint = true;
+            xs.push_back(pt.x);
+        }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    QFont font;
+    if (!m_fontFamily.isEmpty())
+        font.setFamily(m_fontFamily);
+    font.setPixelSize(9);
+    p->setFont(font);
+    const QFontMetricsF fm(font);
+
+    const std::vector<double> ticks = axes ? axisTicks(domain.lower, domain.upper) : std::vector<double>{};
+    double labelWidth = 0;
+    for (double t : ticks)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(valueLabel(t)));
+    QRectF plot = boundingRect();
+    if (axes) {
+        plot.setRight(plot.right() - (labelWidth > 0 ? labelWidth + 6 : 0));
+        plot.setBottom(plot.bottom() - fm.height() - 2);
+    }
+    if (plot.width() <= 1 || plot.height() <= 1)
+        return;
+
+    const double span = domain.upper - domain.lower;
+    auto yPos = [&](double y) {
+        if (!(span > 0))
+            return plot.center().y();
+        return plot.bottom() - (y - domain.lower) / span * plot.height();
+    };
+    // Bars sit in slots; lines and areas run edge to edge.
+    const bool bars = marks == ChartViewModel::Marks::Bar;
+    const double slots = double(std::max<size_t>(xs.size(), 1));
+    const double slot = plot.width() / slots;
+    auto xPos = [&](double x) {
+        if (bars) {
+            const auto it = std::lower_bound(xs.begin(), xs.end(), x);
+            return plot.left() + (double(it - xs.begin()) + 0.5) * slot;
+        }
+        if (!(xMax > xMin))
+            return plot.center().x();
+        return plot.left() + (x - xMin) / (xMax - xMin) * plot.width();
+    };
+
+    // Grid and labels.
+    if (axes) {
+        p->setPen(QPen(m_gridColor, 0.5));
+        for (double t : ticks) {
+            const double y = yPos(t);
+            p->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
+        p->setPen(m_labelColor);
+        for (double t : ticks) {
+            const double y = yPos(t);
+            p->drawText(QRectF(plot.right() + 4, y - fm.height() / 2, labelWidth + 2, fm.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, valueLabel(t));
+        }
+        if (anyPoint) {
+            const double xSpan = xMax - xMin;
+            std::vector<double> at;
+            if (xs.size() <= 3)
+                at = xs;
+            else
+                at = {xs.front(), xs[xs.size() / 2], xs.back()};
+            const double baseline = plot.bottom() + 2;
+            for (size_t i = 0; i < at.size(); ++i) {
+                const QString text = dateLabel(at[i], xSpan);
+                const double w = fm.horizontalAdvance(text);
+                double left = xPos(at[i]) - w / 2;
+                left = std::clamp(left, plot.left(), std::max(plot.left(), plot.right() - w));
+                p->drawText(QRectF(left, baseline, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
+            }
+        }
+    }
+
+    p->save();
+    p->setClipRect(plot);
+    p->setRenderHint(QPainter::Antialiasing, true);
+    if (bars) {
+        // Standard stacking: bars of several series at one x stack, positives up, negatives down.
+        std::map<double, double> up, down;
+        const double width = std::max(1.0, slot * 0.6);
+        for (const auto& s : series)
+            for (const auto& pt : s.points) {
+                double& base = pt.y >= 0 ? up[pt.x] : down[pt.x];
+                const double y0 = yPos(base);
+                const double y1 = yPos(base + pt.y);
+                base += pt.y;
+                const double cx = xPos(pt.x);
+                p->fillRect(QRectF(QPointF(cx - width / 2, std::min(y0, y1)),
+                                   QPointF(cx + width / 2, std::max(y0, y1))),
+                            s.color);
+            }
+    } else if (marks == ChartViewModel::Marks::Area) {
+        std::map<double, double> stacked;
+        for (const auto& s : series) {
+            if (s.points.empty())
+                continue;
+            QPainterPath fill;
+            QPainterPath line;
+            std::vector<QPointF> bottom;
+            for (size_t i = 0; i < s.points.size(); ++i) {
+                const auto& pt = s.points[i];
+                const double base = stacked[pt.x];
+                const QPointF top(xPos(pt.x), yPos(base + pt.y));
+                bottom.emplace_back(xPos(pt.x), yPos(base));
+                if (i == 0) {
+                    fill.moveTo(top);
+                    line.moveTo(top);
+                } else {
+                    fill.lineTo(top);
+                    line.lineTo(top);
+                }
+            }
+            for (auto it = bottom.rbegin(); it != bottom.rend(); ++it)
+                fill.lineTo(*it);
+            fill.closeSubpath();
+            for (const auto& pt : s.points)
+                stacked[pt.x] += pt.y;
+            QColor under = s.color;
+            under.setAlphaF(float(s.color.alphaF() * 0.3));
+            p->fillPath(fill, under);
+            p->strokePath(line, QPen(s.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    } else {
+        for (const auto& s : series) {
+            if (s.points.empty())
+                continue;
+            QPainterPath line;
+            for (size_t i = 0; i < s.points.size(); ++i) {
+                const QPointF at(xPos(s.points[i].x), yPos(s.points[i].y));
+                if (i == 0)
+                    line.moveTo(at);
+                else
+                    line.lineTo(at);
+            }
+            p->strokePath(line, QPen(s.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
+    p->restore();
+}
+
+} // namespace tarvik::widgets

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "widgets/common/WidgetPayload.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvik::widgets {
+
+// What every widget view model takes: the payload and the cell's size. A subclass reads its record
+// from the payload in readPayload(); every input change emits changed(), which all of a view
+// model's derived properties notify with.
+class WidgetViewModel : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(tarvik::widgets::WidgetPayload payload READ payload WRITE setPayload NOTIFY changed)
+    Q_PROPERTY(int size READ size WRITE setSize NOTIFY changed)
+    Q_PROPERTY(bool small READ small NOTIFY changed)
+
+  public:
+    WidgetPayload payload() const { return m_payload; }
+    void setPayload(const WidgetPayload& payload);
+    int size() const { return m_size; }
+    void setSize(int size);
+    bool small() const { return widgetSize(m_size) == model::WidgetSize::small; }
+    model::WidgetSize widgetSizeClass() const { return widgetSize(m_size); }
+
+  Q_SIGNALS:
+    void changed();
+
+  protected:
+    explicit WidgetViewModel(QObject* parent)
+        : QObject(parent) {}
+    // Reads the subclass's record from the payload; an empty record when it holds another kind.
+    virtual void readPayload(const WidgetPayload& payload) = 0;
+    // For setData(): the record came without a payload handle.
+    void recordSet();
+    template <class T> void assign(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT changed();
+    }
+    template <class T> static T recordOf(const WidgetPayload& payload) {
+        const T* record = payload.as<T>();
+        return record ? *record : T{};
+    }
+
+  private:
+    WidgetPayload m_payload;
+    int m_size = int(model::WidgetSize::medium);
+};
+
+} // namespace tarvik::widgets

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// Labelled values in two columns: labels (at most 140 wide) on the left, values on the right; a
+// coloured value sits in a tinted capsule. Optional separator lines, a "+ N more" line for pairs the
+// caller left out, and a per-row menu that copies the raw value.
+Column {
+    id: root
+    // Rows as pairRows() gives them: { id, key, value, display, icon, colored, color }.
+    property var pairs: []
+    property int hidden: 0
+    property bool dividers: false
+    property bool showCopyMenu: false
+    property real labelMaxWidth: 140
+
+    spacing: 0
+
+    readonly property real labelWidth: {
+        let w = 0
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAt(i)
+            if (row)
+                w = Math.max(w, row.labelImplicitWidth)
+        }
+        return Math.min(w, root.labelMaxWidth)
+    }
+
+    Repeater {
+        id: rows
+        model: root.pairs
+
+        Column {
+            id: row
+            required property var modelData
+            required property int index
+            readonly property real labelImplicitWidth: (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0) + keyText.implicitWidth
+            width: root.width
+            topPadding: index > 0 ? (root.dividers ? 0 : 10) : 0
+
+            Item {
+                width: parent.width
+                height: Math.max(label.height, value.height) + (root.dividers ? 12 : 0)
+
+                Row {
+                    id: label
+                    y: root.dividers ? 6 : 0
+                    spacing: 4
+                    width: root.labelWidth
+                    clip: true
+                    SymbolIcon {
+                        id: labelIcon
+                        visible: row.modelData.icon.length > 0 && Symbols.known(row.modelData.icon)
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: row.modelData.icon
+                        size: WidgetStyle.footnote
+                        color: TKPalette.textSecondary
+                    }
+                    WText {
+                        id: keyText
+                        width: Math.min(implicitWidth, root.labelWidth - (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0))
+                        text: row.modelData.key
+                        font.weight: Font.Medium
+                        color: TKPalette.textSecondary
+                    }
+                }
+
+                Item {
+                    id: value
+                    x: root.labelWidth + 12
+                    y: root.dividers ? 6 : 0
+                    width: parent.width - x
+                    height: row.modelData.colored ? capsule.height : plain.height
+
+                    Rectangle {
+                        id: capsule
+                        visible: row.modelData.colored
+                        width: Math.min(capsuleText.implicitWidth + 16, parent.width)
+                        height: capsuleText.implicitHeight + 4
+                        radius: height / 2
+                        color: Theme.withAlpha(row.modelData.color, 0.22 * row.modelData.color.a)
+                        WText {
+                            id: capsuleText
+                            x: 8
+                            y: 2
+                            width: parent.width - 16
+                            text: row.modelData.display
+                            font.weight: Font.DemiBold
+                            color: row.modelData.color
+                        }
+                    }
+                    WText {
+                        id: plain
+                        visible: !row.modelData.colored
+                        width: parent.width
+                        text: row.modelData.display
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: root.showCopyMenu
+                    acceptedButtons: Qt.RightButton
+                    onClicked: menu.popup()
+                }
+                Menu {
+                    id: menu
+                    MenuItem {
+                        text: qsTr("Copy %1").arg(row.modelData.key)
+                        onTriggered: Pasteboard.copy(row.modelData.value)
+                    }
+                }
+            }
+
+            Rectangle {
+                visible: root.dividers && row.index < rows.count - 1
+                width: parent.width
+                height: 1
+                color: Theme.withAlpha(TKPalette.border, 0.5)
+            }
+        }
+    }
+
+    WText {
+        visible: root.hidden > 0
+        topPadding: 4
+        text: qsTr("+ %1 more").arg(root.hidden)
+        font.pixelSize: WidgetStyle.caption2
+        font.weight: Font.Medium
+        color: TKPalette.textSecondary
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// The list body from the medium size up: 48-point rows that annotate or open their item on a tap,
+// each with its menu, separators, "No items" for an empty list and the quick-add row.
+Column {
+    id: root
+    required property ListViewModel model
+    property var selectCallback: null
+    property var actionCallback: null
+    property var annotateCallback: null
+    property var quickAddCallback: null
+
+    WText {
+        visible: root.model.showsEmpty
+        width: root.width
+        topPadding: 16
+        bottomPadding: 16
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTr("No items")
+        font.pixelSize: WidgetStyle.caption
+        color: TKPalette.textTertiary
+    }
+
+    Repeater {
+        model: root.model.rows
+        Column {
+            id: unit
+            required property var modelData
+            width: root.width
+
+            ListItemRow {
+                width: parent.width
+                height: unit.modelData.height
+                look: unit.modelData
+                actionCallback: root.actionCallback
+                selectCallback: root.selectCallback
+
+                MouseArea {
+                    anchors.fill: parent
+                    z: -1
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    cursorShape: unit.modelData.tap !== ListRow.NoTap ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onClicked: mouse => {
+                        if (mouse.button === Qt.RightButton) {
+                            if (menu.hasEntries)
+                                menu.popup()
+                            return
+                        }
+                        const item = unit.modelData.item
+                        if (unit.modelData.tap === ListRow.AnnotateTap)
+                            root.annotateCallback(item)
+                        else if (unit.modelData.tap === ListRow.SelectTap && typeof root.selectCallback === "function")
+                            root.selectCallback(item)
+                    }
+                }
+                ListRowMenu {
+                    id: menu
+                    look: unit.modelData
+                    selectCallback: root.selectCallback
+                    actionCallback: root.actionCallback
+                }
+            }
+            Rectangle {
+                visible: unit.modelData.separator
+                x: unit.modelData.separatorInset
+                width: parent.width - x
+                height: 1
+                color: Theme.withAlpha(TKPalette.border, 0.5)
+            }
+        }
+    }
+
+    Rectangle {
+        visible: root.model.quickAddSeparator
+        x: 12
+        width: root.width - 12
+        height: 1
+        color: Theme.withAlpha(TKPalette.border, 0.5)
+    }
+    Loader {
+        active: root.model.showsQuickAdd
+        visible: active
+        width: root.width
+        height: active ? 48 : 0
+        sourceComponent: ListQuickAddRow { submit: root.quickAddCallback }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Widgets
+
+// A list row's menu: the item's link, "View Detail", then the item's actions.
+Menu {
+    id: menu
+    required property var look
+    property var selectCallback: null
+    property var actionCallback: null
+
+    readonly property bool hasEntries: look.url.length > 0 || look.viewDetail || look.actions.length > 0
+
+    MenuItem {
+        text: qsTr("Open in Browser")
+        visible: menu.look.url.length > 0
+        height: visible ? implicitHeight : 0
+        onTriggered: Pasteboard.open(menu.look.url)
+    }
+    MenuItem {
+        text: qsTr("Copy Link")
+        visible: menu.look.url.length > 0
+        height: visible ? implicitHeight : 0
+        onTriggered: Pasteboard.copy(menu.look.url)
+    }
+    MenuItem {
+        text: qsTr("View Detail")
+        visible: menu.look.viewDetail
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.selectCallback(menu.look.item)
+    }
+    MenuSeparator {
+        visible: menu.look.actions.length > 0
+        height: visible ? implicitHeight : 0
+    }
+    Instantiator {
+        model: menu.look.actions
+        delegate: MenuItem {
+            required property var modelData
+            text: modelData.name
+            onTriggered: menu.actionCallback(menu.look.item, modelData)
+        }
+        onObjectAdded: (index, object) => menu.insertItem(menu.count, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+}

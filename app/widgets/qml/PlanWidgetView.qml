@@ -1,0 +1,138 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A plan cell: the running step (or "All steps completed") in the small size, the steps up to the
+// limit with a "+N more" row otherwise. Steps that do not fit are cut off at the bottom.
+Item {
+    id: root
+    property var payload
+    property int size: WidgetSize.Medium
+    // The most step rows; negative for all of them.
+    property int maxVisibleSteps: -1
+
+    clip: true
+    implicitWidth: 240
+    implicitHeight: vm.small ? summary.implicitHeight : list.implicitHeight
+
+    PlanViewModel {
+        id: vm
+        payload: root.payload
+        size: root.size
+        maxVisibleSteps: root.maxVisibleSteps
+    }
+
+    Row {
+        id: summary
+        visible: vm.small && vm.summary !== PlanViewModel.None
+        x: 12
+        y: 8
+        width: root.width - 24
+        spacing: 8
+        bottomPadding: 8
+
+        Item {
+            width: 14
+            height: 14
+            anchors.verticalCenter: parent.verticalCenter
+            PlanStepIcon {
+                anchors.fill: parent
+                visible: vm.summary === PlanViewModel.Running
+                stepState: PlanViewModel.InProgress
+                symbol: ""
+            }
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: vm.summary === PlanViewModel.AllDone
+                name: "checkmark.circle.fill"
+                size: WidgetStyle.caption + 2
+                color: TKPalette.success
+            }
+        }
+        WText {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 22
+            text: vm.summary === PlanViewModel.AllDone ? qsTr("All steps completed") : vm.currentLabel
+            font.pixelSize: WidgetStyle.caption2
+            font.weight: Font.Medium
+            color: vm.summary === PlanViewModel.AllDone ? TKPalette.success : TKPalette.textPrimary
+        }
+    }
+
+    Column {
+        id: list
+        visible: !vm.small
+        width: root.width
+        topPadding: 4
+        bottomPadding: 4
+
+        Repeater {
+            model: vm.steps
+            Column {
+                id: step
+                required property var modelData
+                width: list.width
+
+                Row {
+                    x: 12
+                    width: parent.width - 24
+                    height: Math.max(26, texts.implicitHeight + 10)
+                    spacing: 8
+
+                    PlanStepIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        stepState: step.modelData.state
+                        symbol: step.modelData.symbol
+                    }
+                    Column {
+                        id: texts
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 24
+                        spacing: 1
+                        WText {
+                            width: parent.width
+                            text: step.modelData.label
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            font.pixelSize: WidgetStyle.caption
+                            font.weight: step.modelData.semibold ? Font.DemiBold : Font.Normal
+                            font.strikeout: step.modelData.struck
+                            color: WidgetStyle.tone(step.modelData.labelTone)
+                        }
+                        WText {
+                            visible: step.modelData.detail.length > 0
+                            width: parent.width
+                            text: step.modelData.detail
+                            font.pixelSize: WidgetStyle.caption2
+                            font.weight: Font.Medium
+                            color: TKPalette.textTertiary
+                        }
+                    }
+                }
+                Rectangle {
+                    visible: step.modelData.divider
+                    x: 36
+                    width: parent.width - 36
+                    height: 1
+                    color: Theme.withAlpha(TKPalette.border, 0.6)
+                }
+            }
+        }
+
+        Item {
+            visible: vm.hiddenCount > 0
+            width: parent.width
+            height: 24
+            WText {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: vm.moreText
+                font.pixelSize: WidgetStyle.caption2
+                font.weight: Font.Medium
+                color: TKPalette.textTertiary
+            }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A record's badge: symbol and text in the badge colour on a capsule of it at 22 %.
+Rectangle {
+    id: root
+    // { icon, text, color }
+    required property var badge
+    implicitWidth: content.implicitWidth + 16
+    implicitHeight: content.implicitHeight + 6
+    radius: height / 2
+    color: Theme.withAlpha(root.badge.color, 0.22 * root.badge.color.a)
+
+    Row {
+        id: content
+        x: 8
+        y: 3
+        spacing: 3
+        SymbolIcon {
+            visible: root.badge.icon.length > 0 && Symbols.known(root.badge.icon)
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.badge.icon
+            size: WidgetStyle.caption2
+            font.weight: Font.DemiBold
+            color: root.badge.color
+        }
+        WText {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, 160)
+            text: root.badge.text
+            font.pixelSize: WidgetStyle.caption2
+            font.weight: Font.DemiBold
+            color: root.badge.color
+        }
+    }
+}

@@ -1,0 +1,285 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A record cell: badge, highlight cards, pairs, the titled item list and the footer, fitted into
+// the cell's row budget (everything in full content, with the hero picture).
+Item {
+    id: root
+    property var payload
+    property int size: WidgetSize.Medium
+    property int maxVisibleItems: 5
+    property bool fullContent: false
+
+    implicitWidth: 300
+    implicitHeight: content.implicitHeight + footerColumn.implicitHeight + 32
+    clip: true
+
+    RecordViewModel {
+        id: vm
+        payload: root.payload
+        size: root.size
+        maxVisibleItems: root.maxVisibleItems
+        fullContent: root.fullContent
+    }
+
+    Column {
+        id: content
+        x: 16
+        y: 16
+        width: root.width - 32
+        height: Math.max(0, root.height - 32 - (footerColumn.visible ? footerColumn.height : 0))
+        spacing: vm.small ? 8 : 12
+        clip: true
+
+        Item {
+            visible: vm.heroUrl.length > 0
+            width: parent.width
+            height: visible ? 88 : 0
+            AvatarCircle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 80
+                height: 80
+                url: vm.heroUrl
+            }
+        }
+
+        Loader {
+            active: vm.badge !== undefined && vm.badge !== null
+            visible: active
+            sourceComponent: RecordBadgePill { badge: vm.badge }
+        }
+
+        Flickable {
+            visible: vm.highlights.length > 0
+            width: parent.width
+            height: highlightRow.implicitHeight
+            contentWidth: highlightRow.implicitWidth
+            interactive: vm.fullContent
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: highlightRow
+                spacing: 8
+                Repeater {
+                    model: vm.highlights
+                    Rectangle {
+                        id: card
+                        required property var modelData
+                        width: Math.max(110, cardColumn.implicitWidth + 16)
+                        height: cardColumn.implicitHeight + 16
+                        radius: 8
+                        color: TKPalette.surface
+                        Column {
+                            id: cardColumn
+                            x: 8
+                            y: 8
+                            spacing: 2
+                            Row {
+                                spacing: 4
+                                SymbolIcon {
+                                    visible: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: card.modelData.icon
+                                    size: WidgetStyle.caption2
+                                    color: card.modelData.iconColor
+                                }
+                                WText {
+                                    text: card.modelData.label
+                                    width: Math.min(implicitWidth, 180)
+                                    font.pixelSize: WidgetStyle.caption2
+                                    font.weight: Font.Medium
+                                    color: TKPalette.textSecondary
+                                }
+                            }
+                            WText {
+                                width: Math.min(implicitWidth, 200)
+                                text: card.modelData.value
+                                font.pixelSize: vm.small ? WidgetStyle.headline : WidgetStyle.title3
+                                font.bold: true
+                                color: card.modelData.hasColor ? card.modelData.valueColor
+                                                               : (Theme.dark ? "#FFFFFF" : TKPalette.textPrimary)
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: Math.round(font.pixelSize * 0.6)
+                            }
+                            Row {
+                                visible: card.modelData.showsTrend
+                                spacing: 2
+                                SymbolIcon {
+                                    visible: card.modelData.trendIcon.length > 0
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: card.modelData.trendIcon
+                                    size: WidgetStyle.caption2
+                                    font.weight: Font.DemiBold
+                                    color: card.modelData.trendColor
+                                }
+                                WText {
+                                    text: card.modelData.trendValue
+                                    font.pixelSize: WidgetStyle.caption2
+                                    font.weight: Font.Medium
+                                    color: card.modelData.trendColor
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        KeyValueGrid {
+            visible: vm.pairs.length > 0
+            width: parent.width
+            pairs: vm.pairs
+            hidden: vm.pairsHidden
+        }
+
+        Column {
+            visible: vm.items.length > 0
+            width: parent.width
+            spacing: 4
+
+            Item {
+                visible: vm.itemsTitle.length > 0 || vm.showingText.length > 0
+                width: parent.width
+                height: visible ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.itemsTitle.length > 0 ? 4 : 0) : 0
+                WText {
+                    id: titleText
+                    y: vm.itemsTitle.length > 0 ? 4 : 0
+                    width: parent.width - showing.implicitWidth - 8
+                    text: vm.itemsTitle
+                    font.pixelSize: WidgetStyle.caption
+                    font.weight: Font.DemiBold
+                    color: TKPalette.textSecondary
+                }
+                WText {
+                    id: showing
+                    anchors.right: vm.itemsTitle.length > 0 ? parent.right : undefined
+                    anchors.verticalCenter: titleText.verticalCenter
+                    text: vm.showingText
+                    font.pixelSize: WidgetStyle.caption2
+                    font.weight: Font.Medium
+                    color: TKPalette.textSecondary
+                }
+            }
+
+            Repeater {
+                model: vm.items
+                Column {
+                    id: entry
+                    required property var modelData
+                    width: parent.width
+                    Row {
+                        width: parent.width
+                        topPadding: 6
+                        bottomPadding: 6
+                        spacing: 8
+                        Item {
+                            id: lead
+                            readonly property bool picture: entry.modelData.avatarUrl.length > 0
+                            readonly property bool symbol: !picture && entry.modelData.icon.length > 0
+                            visible: picture || symbol
+                            width: picture ? 28 : (symbol ? 16 : 0)
+                            height: picture ? 28 : 16
+                            AvatarCircle {
+                                visible: lead.picture
+                                anchors.fill: parent
+                                url: lead.picture ? entry.modelData.avatarUrl : ""
+                            }
+                            SymbolIcon {
+                                visible: lead.symbol
+                                y: 2
+                                name: entry.modelData.icon
+                                size: WidgetStyle.footnote
+                                color: TKPalette.textSecondary
+                            }
+                        }
+                        Column {
+                            width: parent.width - (lead.visible ? lead.width + 8 : 0) - trail.width - 8
+                            spacing: 1
+                            WText {
+                                width: parent.width
+                                text: entry.modelData.title
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                font.pixelSize: WidgetStyle.subheadline
+                                font.weight: Font.Medium
+                            }
+                            WText {
+                                visible: entry.modelData.hasSubtitle
+                                width: parent.width
+                                text: entry.modelData.subtitle
+                                color: TKPalette.textSecondary
+                            }
+                        }
+                        Item {
+                            id: trail
+                            width: pillLoader.active ? pillLoader.width : (detail.visible ? Math.min(detail.implicitWidth, 100) : 0)
+                            height: Math.max(pillLoader.height, detail.height)
+                            Loader {
+                                id: pillLoader
+                                active: entry.modelData.badge !== undefined && entry.modelData.badge !== null
+                                sourceComponent: RecordBadgePill { badge: entry.modelData.badge }
+                            }
+                            WText {
+                                id: detail
+                                visible: !pillLoader.active && entry.modelData.detail.length > 0
+                                width: parent.width
+                                text: entry.modelData.detail
+                                font.pixelSize: WidgetStyle.caption
+                                color: TKPalette.textSecondary
+                            }
+                        }
+                    }
+                    Rectangle {
+                        visible: entry.modelData.divider
+                        width: parent.width
+                        height: 1
+                        color: Theme.withAlpha(TKPalette.border, 0.3)
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: footerColumn
+        visible: vm.footer.length > 0
+        x: 16
+        y: root.height - 16 - height
+        width: root.width - 32
+        topPadding: 4
+        spacing: 4
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: TKPalette.border
+        }
+        Repeater {
+            model: vm.footer
+            Item {
+                required property var modelData
+                width: footerColumn.width
+                height: Math.max(footLabel.implicitHeight, footValue.implicitHeight) + 4
+                WText {
+                    id: footLabel
+                    y: 2
+                    width: parent.width - footValue.width - 8
+                    text: modelData.label
+                    font.pixelSize: WidgetStyle.subheadline
+                    font.weight: modelData.emphasized ? Font.DemiBold : Font.Normal
+                    color: TKPalette.textSecondary
+                }
+                WText {
+                    id: footValue
+                    y: 2
+                    anchors.right: parent.right
+                    width: Math.min(implicitWidth, parent.width * 0.6)
+                    text: modelData.value
+                    font.pixelSize: modelData.emphasized ? WidgetStyle.body : WidgetStyle.subheadline
+                    font.weight: modelData.emphasized ? Font.Bold : Font.Medium
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A status cell: a dot in the state's colour with the state and message, the detail pairs under a
+// divider, and "Reconnect" for an expired state when the owner can reconnect (reconnect is set).
+Item {
+    id: root
+    property var payload
+    property int size: WidgetSize.Medium
+    // Called with no arguments; null removes the button.
+    property var reconnect: null
+
+    implicitWidth: 260
+    implicitHeight: column.implicitHeight + 24
+    clip: true
+
+    StatusViewModel {
+        id: vm
+        payload: root.payload
+        canReconnect: typeof root.reconnect === "function"
+    }
+
+    Column {
+        id: column
+        x: 12
+        y: 12
+        width: root.width - 24
+        spacing: 8
+
+        Row {
+            width: parent.width
+            spacing: 8
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 8
+                height: 8
+                radius: 4
+                color: vm.dotColor
+            }
+            Column {
+                width: parent.width - 16
+                spacing: 2
+                WText {
+                    width: parent.width
+                    text: vm.stateText
+                    font.pixelSize: WidgetStyle.subheadline
+                    font.weight: Font.DemiBold
+                }
+                WText {
+                    width: parent.width
+                    text: vm.message
+                    color: TKPalette.textSecondary
+                }
+            }
+        }
+
+        Rectangle {
+            visible: vm.details.length > 0
+            width: parent.width
+            height: 1
+            color: TKPalette.border
+        }
+        KeyValueGrid {
+            visible: vm.details.length > 0
+            width: parent.width
+            pairs: vm.details
+        }
+
+        Button {
+            visible: vm.showsReconnect
+            text: qsTr("Reconnect")
+            font.family: WidgetStyle.family
+            font.pixelSize: WidgetStyle.footnote
+            onClicked: root.reconnect()
+        }
+    }
+}

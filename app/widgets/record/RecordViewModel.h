@@ -1,0 +1,78 @@
+#pragma once
+
+#include "widgets/common/WidgetViewModel.h"
+
+#include "model/widgets/RecordWidgetData.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvik::widgets {
+
+// A record cell fitted into a row budget: the badge, highlights and footer are always drawn and
+// reserve rows; items come next and the pairs take what the items leave. Full content draws all.
+class RecordViewModel : public WidgetViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int maxVisibleItems READ maxVisibleItems WRITE setMaxVisibleItems NOTIFY changed)
+    Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
+
+    // An http(s) picture address in full content, else "".
+    Q_PROPERTY(QString heroUrl READ heroUrl NOTIFY changed)
+    // null or { icon, text, color }.
+    Q_PROPERTY(QVariant badge READ badge NOTIFY changed)
+    // [{ id, label, value, icon, iconColor, hasColor, valueColor, trendIcon, trendColor, trendValue,
+    //    showsTrend }]
+    Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
+    Q_PROPERTY(QVariantList pairs READ pairs NOTIFY changed)
+    Q_PROPERTY(int pairsHidden READ pairsHidden NOTIFY changed)
+    // The items' title in upper case, or "".
+    Q_PROPERTY(QString itemsTitle READ itemsTitle NOTIFY changed)
+    // "showing 1 of 10", or "" when nothing is left out.
+    Q_PROPERTY(QString showingText READ showingText NOTIFY changed)
+    // [{ id, title, subtitle, detail, icon, avatarUrl, badge }]
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // [{ id, label, value, emphasized }]
+    Q_PROPERTY(QVariantList footer READ footer NOTIFY changed)
+
+  public:
+    explicit RecordViewModel(QObject* parent = nullptr);
+
+    void setData(model::RecordWidgetData data);
+    int maxVisibleItems() const { return m_maxVisible; }
+    void setMaxVisibleItems(int n);
+    bool fullContent() const { return m_fullContent; }
+    void setFullContent(bool v);
+
+    int reservedRows() const;
+    int visibleItemCount() const;
+    int visiblePairCount() const;
+
+    QString heroUrl() const;
+    QVariant badge() const;
+    QVariantList highlights() const;
+    QVariantList pairs() const;
+    int pairsHidden() const;
+    QString itemsTitle() const;
+    QString showingText() const;
+    QVariantList items() const;
+    QVariantList footer() const;
+
+    // A picture address worth loading: a parsed http or https URL.
+    static bool pictureUrl(const std::optional<QString>& text);
+
+  protected:
+    void readPayload(const WidgetPayload& payload) override;
+
+  private:
+    int itemTotal() const { return m_data.items ? int(m_data.items->size()) : 0; }
+    int pairTotal() const { return m_data.pairs ? int(m_data.pairs->size()) : 0; }
+
+    model::RecordWidgetData m_data;
+    int m_maxVisible = 5;
+    bool m_fullContent = false;
+};
+
+} // namespace tarvik::widgets

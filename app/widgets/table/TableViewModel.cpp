@@ -1,0 +1,195 @@
+#include "widgets/table/TableViewModel.h"
+
+#include "widgets/list/ListRowLook.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace tarvik::widgets {
+
+TableViewModel::TableViewModel(QObject* parent)
+    : WidgetViewModel(parent) {}
+
+void TableViewModel::readPayload(const WidgetPayload& payload) {
+    const auto* data = payload.as<model::TableWidgetData>();
+    m_data = data ? *data : model::TableWidgetData{};
+}
+
+void TableViewModel::setData(model::TableWidgetData data) {
+    m_data = std::move(data);
+    recordSet();
+}
+
+void TableViewModel::setMaxVisibleRows(int n) {
+    assign(m_maxVisible, n);
+}
+void TableViewModel::setAssetId(const QString& id) {
+    assign(m_assetId, id);
+}
+void TableViewModel::setAnnotatedItemLabels(const QVariantMap& labels) {
+    assign(m_labels, labels);
+}
+void TableViewModel::setHasAnnotate(bool v) {
+    assign(m_hasAnnotate, v);
+}
+void TableViewModel::setHasSelect(bool v) {
+    assign(m_hasSelect, v);
+}
+void TableViewModel::setFullContent(bool v) {
+    assign(m_fullContent, v);
+}
+
+int TableViewModel::characterCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    while (finder.toNextBoundary() != -1)
+        ++n;
+    return n;
+}
+
+int TableViewModel::visibleRowCount() const {
+    return std::min(std::max(m_maxVisible, 0), int(m_data.rows.size()));
+}
+
+std::vector<double> TableViewModel::columnWidths() const {
+    const bool isSmall = small();
+    const double charWidth = isSmall ? 7.15 : 7.8;
+    const double least = isSmall ? 60 : kMinColumnWidth;
+    const size_t first = pinned() ? 1 : 0;
+    const int visible = visibleRowCount();
+    std::vector<double> widths;
+    for (size_t c = first; c < m_data.headers.size(); ++c) {
+        int n = characterCount(m_data.headers[c]);
+        for (int r = 0; r < visible; ++r) {
+            const auto& row = m_data.rows[size_t(r)];
+            if (c < row.size())
+                n = std::max(n, characterCount(row[c]));
+        }
+        double w = n * charWidth + kCellPadding;
+        if (!(w > least))
+            w = least;
+        if (kMaxColumnWidth < w)
+            w = kMaxColumnWidth;
+        widths.push_back(w);
+    }
+    return widths;
+}
+
+QVariantList TableViewModel::columns() const {
+    const auto widths = columnWidths();
+    const size_t first = pinned() ? 1 : 0;
+    QVariantList cols;
+    for (size_t k = 0; k < widths.size(); ++k) {
+        QVariantMap m;
+        m.insert(QStringLiteral("header"), m_data.headers[k + first]);
+        m.insert(QStringLiteral("width"), widths[k]);
+        cols.push_back(m);
+    }
+    return cols;
+}
+
+std::optional<QString> TableViewModel::rowId(int row) const {
+    if (row < 0 || !m_data.rowIds || size_t(row) >= m_data.rowIds->size())
+        return std::nullopt;
+    return (*m_data.rowIds)[size_t(row)];
+}
+
+bool TableViewModel::annotated(int row) const {
+    const auto id = rowId(row);
+    return id && m_labels.contains(*id);
+}
+
+int TableViewModel::tapAction(int row) const {
+    if (rowId(row) && m_hasAnnotate)
+        return ListRow::AnnotateTap;
+    if (!small() && m_hasSelect)
+        return ListRow::SelectTap;
+    return ListRow::NoTap;
+}
+
+QVariantList TableViewModel::rows() const {
+    const auto widths = columnWidths();
+    const bool hasPin = pinned();
+    const int visible = visibleRowCount();
+    QVariantList rows;
+    rows.reserve(visible);
+    for (int r = 0; r < visible; ++r) {
+        const auto& cells = m_data.rows[size_t(r)];
+        QVariantMap m;
+        m.insert(QStringLiteral("index"), r);
+        m.insert(QStringLiteral("pinnedText"), cells.empty() ? QString() : cells.front());
+        QVariantList shown;
+        const size_t from = hasPin && !cells.empty() ? 1 : 0;
+        for (size_t j = from; j < cells.size(); ++j) {
+            const size_t k = j - from;
+            QVariantMap cell;
+            cell.insert(QStringLiteral("text"), cells[j]);
+            cell.insert(QStringLiteral("width"), k < widths.size() ? widths[k] : kMinColumnWidth);
+            shown.push_back(cell);
+        }
+        m.insert(QStringLiteral("cells"), shown);
+        const bool isAnnotated = annotated(r);
+        const int tap = tapAction(r);
+        m.insert(QStringLiteral("annotated"), isAnnotated);
+        m.insert(QStringLiteral("tap"), tap);
+        m.insert(QStringLiteral("pinnedSemibold"), isAnnotated && tap == ListRow::AnnotateTap);
+        // Anchors sit on pinned cells only, so a table without a pinned column reports none.
+        const auto id = rowId(r);
+        m.insert(QStringLiteral("anchorId"), isAnnotated && hasPin && !m_assetId.isEmpty()
+                                                 ? m_assetId + QLatin1Char(':') + *id
+                                                 : QString());
+        rows.push_back(m);
+    }
+    return rows;
+}
+
+bool TableViewModel::scrolls() const {
+    const auto s = widgetSizeClass();
+    return m_fullContent || s == model::WidgetSize::large || s == model::WidgetSize::xlarge;
+}
+
+QString TableViewModel::footerText() const {
+    const int visible = visibleRowCount();
+    if (!m_data.totalRows || visible >= *m_data.totalRows)
+        return {};
+    return tr("Showing %1 of %2 rows").arg(visible).arg(*m_data.totalRows);
+}
+
+model::ListWidgetItem TableViewModel::listItem(int row) const {
+    model::ListWidgetItem item;
+    if (row < 0 || size_t(row) >= m_data.rows.size())
+        return item;
+    const auto& cells = m_data.rows[size_t(row)];
+    item.title = cells.empty() ? tr("Row %1").arg(row + 1) : cells.front();
+    const auto id = rowId(row);
+    item.externalId = id;
+    item.id = id ? *id : model::ListWidgetItem::fallbackId(item.title, std::nullopt);
+    const auto contentColumn = m_data.contentColumn;
+    const bool contentInHeaders =
+        contentColumn && *contentColumn >= 0 && size_t(*contentColumn) < m_data.headers.size();
+    if (contentInHeaders && size_t(*contentColumn) < cells.size() && !cells[size_t(*contentColumn)].isEmpty())
+        item.content = cells[size_t(*contentColumn)];
+    std::vector<model::KeyValuePair> details;
+    for (size_t j = 0; j < m_data.headers.size() && j < cells.size(); ++j) {
+        if (contentColumn && qint64(j) == *contentColumn)
+            continue;
+        if (cells[j].isEmpty())
+            continue;
+        model::KeyValuePair p;
+        p.id = m_data.headers[j];
+        p.key = m_data.headers[j];
+        p.value = cells[j];
+        details.push_back(std::move(p));
+    }
+    item.details = std::move(details);
+    if (m_data.rowTargetAssetIds && size_t(row) < m_data.rowTargetAssetIds->size())
+        item.targetAssetId = (*m_data.rowTargetAssetIds)[size_t(row)];
+    return item;
+}
+
+WidgetItem TableViewModel::rowItem(int row) const {
+    return WidgetItem(listItem(row));
+}
+
+} // namespace tarvik::widgets

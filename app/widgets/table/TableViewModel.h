@@ -1,0 +1,107 @@
+#pragma once
+
+#include "widgets/common/WidgetItem.h"
+#include "widgets/common/WidgetViewModel.h"
+
+#include "model/widgets/TableWidgetData.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace tarvik::widgets {
+
+// A table cell: a pinned first column from three columns up, the other columns measured from their
+// texts, the first rows up to the limit, a footer when the table has more, and rows made into list
+// items when tapped.
+class TableViewModel : public WidgetViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int maxVisibleRows READ maxVisibleRows WRITE setMaxVisibleRows NOTIFY changed)
+    Q_PROPERTY(QString assetId READ assetId WRITE setAssetId NOTIFY changed)
+    // Labels of annotated rows, keyed by row id.
+    Q_PROPERTY(
+        QVariantMap annotatedItemLabels READ annotatedItemLabels WRITE setAnnotatedItemLabels NOTIFY changed)
+    Q_PROPERTY(bool hasAnnotate READ hasAnnotate WRITE setHasAnnotate NOTIFY changed)
+    Q_PROPERTY(bool hasSelect READ hasSelect WRITE setHasSelect NOTIFY changed)
+    Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
+
+    Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
+    Q_PROPERTY(QString pinnedHeader READ pinnedHeader NOTIFY changed)
+    // [{ header, width }] for the main columns.
+    Q_PROPERTY(QVariantList columns READ columns NOTIFY changed)
+    // [{ index, pinnedText, cells: [{ text, width }], annotated, tap, pinnedSemibold, anchorId }]
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(double headerHeight READ headerHeight NOTIFY changed)
+    Q_PROPERTY(double rowHeight READ rowHeight NOTIFY changed)
+    Q_PROPERTY(double pinnedColumnMaxWidth READ pinnedColumnMaxWidth CONSTANT)
+    Q_PROPERTY(bool scrolls READ scrolls NOTIFY changed)
+    Q_PROPERTY(QString footerText READ footerText NOTIFY changed)
+
+  public:
+    // The renderer's column settings.
+    static constexpr double kMinColumnWidth = 72;
+    static constexpr double kMaxColumnWidth = 200;
+    static constexpr double kPinnedColumnMaxWidth = 120;
+    static constexpr double kCellPadding = 20;
+
+    explicit TableViewModel(QObject* parent = nullptr);
+
+    void setData(model::TableWidgetData data);
+    int maxVisibleRows() const { return m_maxVisible; }
+    void setMaxVisibleRows(int n);
+    QString assetId() const { return m_assetId; }
+    void setAssetId(const QString& id);
+    QVariantMap annotatedItemLabels() const { return m_labels; }
+    void setAnnotatedItemLabels(const QVariantMap& labels);
+    bool hasAnnotate() const { return m_hasAnnotate; }
+    void setHasAnnotate(bool v);
+    bool hasSelect() const { return m_hasSelect; }
+    void setHasSelect(bool v);
+    bool fullContent() const { return m_fullContent; }
+    void setFullContent(bool v);
+
+    bool pinned() const { return m_data.headers.size() >= 3; }
+    QString pinnedHeader() const { return pinned() ? m_data.headers.front() : QString(); }
+    int visibleRowCount() const;
+    // Measured text widths of the main columns.
+    std::vector<double> columnWidths() const;
+    QVariantList columns() const;
+    QVariantList rows() const;
+    double headerHeight() const { return small() ? 22 : 26; }
+    double rowHeight() const { return small() ? 20 : 24; }
+    double pinnedColumnMaxWidth() const { return kPinnedColumnMaxWidth; }
+    bool scrolls() const;
+    // "Showing 5 of 12 rows", or empty when no footer shows.
+    QString footerText() const;
+
+    // The row's id, or none.
+    std::optional<QString> rowId(int row) const;
+    // What a tap on the row does (ListRow::Tap).
+    int tapAction(int row) const;
+    // Row i of the visible rows as the list item its tap hands over.
+    Q_INVOKABLE tarvik::widgets::WidgetItem rowItem(int row) const;
+    model::ListWidgetItem listItem(int row) const;
+
+    // The number of user-perceived characters.
+    static int characterCount(const QString& text);
+
+  protected:
+    void readPayload(const WidgetPayload& payload) override;
+
+  private:
+    bool annotated(int row) const;
+
+    model::TableWidgetData m_data;
+    int m_maxVisible = 5;
+    QString m_assetId;
+    QVariantMap m_labels;
+    bool m_hasAnnotate = false;
+    bool m_hasSelect = false;
+    bool m_fullContent = false;
+};
+
+} // namespace tarvik::widgets

@@ -1,0 +1,95 @@
+#include "widgets/metric/MetricViewModel.h"
+#include "widgets/metric/Sparkline.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik::widgets {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+WidgetPayload metric(const char* extra) {
+    return WidgetPayload::fromJson(QByteArray(R"({"type":"metric","label":"Users","value":"12")") + extra +
+                                   "}");
+}
+
+TEST(MetricViewModel, TrendRowAndItsColour) {
+    struct Case {
+        const char* extra;
+        bool row;
+        const char* icon;
+        const char* color;
+    };
+    const Case cases[] = {
+        {R"(,"trend":"up","trendValue":"+5%")", true, "arrow.up.right", "#3fb950"},
+        {R"(,"trend":"down","trendValue":"-5%")", true, "arrow.down.right", "#f85149"},
+        {R"(,"trend":"flat","trendValue":"0%")", true, "arrow.right", "#8b949e"},
+        {R"(,"trend":"Up","trendValue":"+5%")", true, "", "#8b949e"},
+        {R"(,"trendValue":"+5%")", true, "", "#8b949e"},
+        {R"(,"trend":"up")", false, "arrow.up.right", "#3fb950"},
+    };
+    for (const auto& c : cases) {
+        MetricViewModel vm;
+        vm.setPayload(metric(c.extra));
+        EXPECT_EQ(vm.showsTrend(), c.row) << c.extra;
+        EXPECT_EQ(vm.trendIcon(), QString::fromUtf8(c.icon)) << c.extra;
+        EXPECT_EQ(vm.trendColor().name(), QString::fromUtf8(c.color)) << c.extra;
+    }
+}
+
+TEST(MetricViewModel, ColoursWithoutAndWithThePayloadsColour) {
+    MetricViewModel vm;
+    vm.setPayload(metric(""));
+    EXPECT_EQ(vm.iconColor().name(), u"#8b949e"_s);
+    EXPECT_FALSE(vm.hasColor());
+    vm.setPayload(metric(R"(,"color":"4285F4")"));
+    EXPECT_EQ(vm.iconColor().name(), u"#4285f4"_s);
+    EXPECT_EQ(vm.valueColor().name(), u"#4285f4"_s);
+    EXPECT_TRUE(vm.hasColor());
+}
+
+TEST(MetricViewModel, SparklineNeedsTwoValuesAndALargerSize) {
+    struct Case {
+        const char* extra;
+        model::WidgetSize size;
+        bool shown;
+    };
+    const Case cases[] = {
+        {R"(,"sparkline":[1,2])", model::WidgetSize::medium, true},
+        {R"(,"sparkline":[1,2])", model::WidgetSize::small, false},
+        {R"(,"sparkline":[1])", model::WidgetSize::large, false},
+        {R"(,"sparkline":[])", model::WidgetSize::large, false},
+        {"", model::WidgetSize::large, false},
+        {R"(,"sparkline":[1,2,3])", model::WidgetSize::icon, true},
+    };
+    for (const auto& c : cases) {
+        MetricViewModel vm;
+        vm.setPayload(metric(c.extra));
+        vm.setSize(int(c.size));
+        EXPECT_EQ(vm.showsSparkline(), c.shown) << c.extra << " " << int(c.size);
+    }
+}
+
+TEST(MetricViewModel, SmallSizeTightensTheSpacing) {
+    MetricViewModel vm;
+    vm.setSize(int(model::WidgetSize::small));
+    EXPECT_EQ(vm.spacing(), 4);
+    for (auto s : {model::WidgetSize::icon, model::WidgetSize::row, model::WidgetSize::medium,
+                   model::WidgetSize::xlarge}) {
+        vm.setSize(int(s));
+        EXPECT_EQ(vm.spacing(), 8);
+    }
+}
+
+TEST(Sparkline, SmoothPathPassesThroughEveryPoint) {
+    const QList<QPointF> points{{0, 10}, {10, 0}, {20, 5}, {30, 5}};
+    const QPainterPath path = smoothPath(points);
+    ASSERT_EQ(path.elementCount(), 1 + 3 * 3);
+    EXPECT_EQ(QPointF(path.elementAt(0)), points[0]);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(QPointF(path.elementAt(3 * i)), points[i]);
+    EXPECT_TRUE(smoothPath({}).isEmpty());
+}
+
+} // namespace
+} // namespace tarvik::widgets
