@@ -66,7 +66,7 @@ Column {
                 visible: unit.modelData.separator
                 x: unit.modelData.separatorInset
                 width: parent.width - x
-                height: 1
+                height: 0.5
                 color: Theme.withAlpha(TKPalette.border, 0.5)
             }
         }
@@ -76,7 +76,7 @@ Column {
         visible: root.model.quickAddSeparator
         x: 12
         width: root.width - 12
-        height: 1
+        height: 0.5
         color: Theme.withAlpha(TKPalette.border, 0.5)
     }
     Loader {

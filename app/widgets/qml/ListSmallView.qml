@@ -46,7 +46,7 @@ Column {
                 visible: unit.modelData.separator
                 x: 12
                 width: parent.width - 12
-                height: 1
+                height: 0.5
                 color: Theme.withAlpha(TKPalette.border, 0.5)
             }
         }
@@ -56,7 +56,7 @@ Column {
         visible: root.model.quickAddSeparator
         x: 12
         width: root.width - 12
-        height: 1
+        height: 0.5
         color: Theme.withAlpha(TKPalette.border, 0.5)
     }
     Loader {

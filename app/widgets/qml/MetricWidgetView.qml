@@ -58,7 +58,9 @@ Item {
         }
 
         Row {
+            id: trendRow
             visible: vm.showsTrend
+            width: parent.width
             spacing: 2
             SymbolIcon {
                 visible: vm.trendIcon.length > 0
@@ -70,6 +72,7 @@ Item {
             }
             WText {
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, trendRow.width - x)
                 text: vm.trendValue
                 font.pixelSize: WidgetStyle.caption2
                 font.weight: Font.Medium

@@ -68,11 +68,11 @@ Item {
             pairs: vm.details
         }
 
-        Button {
+        KitButton {
             visible: vm.showsReconnect
+            prominent: true
+            small: true
             text: qsTr("Reconnect")
-            font.family: WidgetStyle.family
-            font.pixelSize: WidgetStyle.footnote
             onClicked: root.reconnect()
         }
     }
