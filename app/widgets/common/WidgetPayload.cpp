@@ -9,7 +9,7 @@ namespace tarvik::widgets {
 WidgetPayload::WidgetPayload(model::WidgetData data)
     : m_data(std::make_shared<const model::WidgetData>(std::move(data))) {}
 
-WidgetPayload WidgetPayload::fromJson(const QByteArray& json) {
+WidgetPayload WidgetPayload::fromJson(QByteArrayView json) {
     try {
         return WidgetPayload(model::sharedJSONDecoder().decode<model::WidgetData>(
             std::string_view(json.data(), static_cast<size_t>(json.size()))));

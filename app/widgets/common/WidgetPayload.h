@@ -32,7 +32,7 @@ class WidgetPayload {
 
     // A payload object as JSON text, read the way a cell's payload is read; an empty handle when it
     // does not read (fixtures and tests).
-    static WidgetPayload fromJson(const QByteArray& json);
+    static WidgetPayload fromJson(QByteArrayView json);
 
     bool valid() const { return m_data != nullptr; }
     QString kind() const;

@@ -10,8 +10,8 @@ using namespace Qt::Literals::StringLiterals;
 using Marks = ChartViewModel::Marks;
 
 WidgetPayload chart(const char* type, const char* series, const char* extra = "") {
-    return WidgetPayload::fromJson(QByteArray("{\"type\":\"chart\",\"chartType\":\"") + type +
-                                   "\",\"series\":[" + series + "]" + extra + "}");
+    return WidgetPayload::fromJson(QByteArray(QByteArray("{\"type\":\"chart\",\"chartType\":\"") + type +
+                                              "\",\"series\":[" + series + "]" + extra + "}"));
 }
 
 const char* kOne = R"({"label":"A","dataPoints":[{"x":0,"y":10},{"x":1,"y":20}]})";

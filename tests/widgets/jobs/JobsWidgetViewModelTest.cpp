@@ -12,7 +12,7 @@ WidgetPayload jobs(int items, const char* totals = "") {
     QByteArray json = R"({"type":"jobs","items":[)";
     for (int i = 0; i < items; ++i)
         json += QByteArray(i ? "," : "") + R"({"id":"job-)" + QByteArray::number(i) + R"(","title":"T"})";
-    return WidgetPayload::fromJson(json + "]" + totals + "}");
+    return WidgetPayload::fromJson(QByteArray(json + "]" + totals + "}"));
 }
 
 TEST(JobsWidgetViewModel, SummaryPartsFromTheCounters) {

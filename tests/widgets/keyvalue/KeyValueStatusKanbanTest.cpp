@@ -13,7 +13,7 @@ WidgetPayload tenPairs() {
     QByteArray json = R"({"type":"key_value","pairs":[)";
     for (int i = 0; i < 10; ++i)
         json += (i ? "," : "") + QByteArray(R"({"key":"k)") + QByteArray::number(i) + R"(","value":"v"})";
-    return WidgetPayload::fromJson(json + "]}");
+    return WidgetPayload::fromJson(QByteArray(json + "]}"));
 }
 
 TEST(KeyValueViewModel, ShowsTwiceTheListLimitAtLeastOneOrAllInFullContent) {
@@ -69,7 +69,8 @@ TEST(StatusViewModel, ReconnectOnlyForAnExpiredStateWhenTheOwnerCan) {
     };
     for (const auto& c : cases) {
         StatusViewModel vm;
-        vm.setPayload(WidgetPayload::fromJson(QByteArray(R"({"type":"status","state":")") + c.state + "\"}"));
+        vm.setPayload(WidgetPayload::fromJson(
+            QByteArray(QByteArray(R"({"type":"status","state":")") + c.state + "\"}")));
         vm.setCanReconnect(c.canReconnect);
         EXPECT_EQ(vm.showsReconnect(), c.shown) << c.state << c.canReconnect;
     }

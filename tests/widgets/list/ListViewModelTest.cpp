@@ -18,11 +18,12 @@ WidgetPayload items(int n, const char* extra = "") {
     for (int i = 0; i < n; ++i)
         json +=
             (i ? "," : "") + QByteArray(R"({"title":"Item )") + QByteArray::number(i) + "\"" + extra + "}";
-    return WidgetPayload::fromJson(json + "]}");
+    return WidgetPayload::fromJson(QByteArray(json + "]}"));
 }
 
 model::ListWidgetItem item(const char* json) {
-    const auto payload = WidgetPayload::fromJson(QByteArray(R"({"type":"list","items":[)") + json + "]}");
+    const auto payload =
+        WidgetPayload::fromJson(QByteArray(QByteArray(R"({"type":"list","items":[)") + json + "]}"));
     return payload.as<model::ListWidgetData>()->items.front();
 }
 
@@ -105,7 +106,8 @@ TEST(ListViewModel, TapsAnnotateItemsWithAnExternalIdElseOpenDetails) {
     };
     for (const auto& c : cases) {
         ListViewModel vm;
-        vm.setPayload(WidgetPayload::fromJson(QByteArray(R"({"type":"list","items":[)") + c.json + "]}"));
+        vm.setPayload(
+            WidgetPayload::fromJson(QByteArray(QByteArray(R"({"type":"list","items":[)") + c.json + "]}")));
         vm.setSize(int(c.size));
         vm.setHasAnnotate(c.annotate);
         vm.setHasSelect(true);
@@ -134,7 +136,8 @@ TEST(ListViewModel, MenuHoldsOpenableLinksDetailAndActions) {
     };
     for (const auto& c : cases) {
         ListViewModel vm;
-        vm.setPayload(WidgetPayload::fromJson(QByteArray(R"({"type":"list","items":[)") + c.json + "]}"));
+        vm.setPayload(
+            WidgetPayload::fromJson(QByteArray(QByteArray(R"({"type":"list","items":[)") + c.json + "]}")));
         vm.setHasSelect(c.select);
         vm.setHasAction(c.action);
         const auto row = vm.rows().front().toMap();
@@ -179,8 +182,8 @@ TEST(ListViewModel, RowSizeSummarisesTheFirstItem) {
     };
     for (const auto& c : cases) {
         ListViewModel vm;
-        vm.setPayload(
-            WidgetPayload::fromJson(QByteArray(R"({"type":"list","totalItems":99,"items":)") + c.json + "}"));
+        vm.setPayload(WidgetPayload::fromJson(
+            QByteArray(QByteArray(R"({"type":"list","totalItems":99,"items":)") + c.json + "}")));
         vm.setSize(int(model::WidgetSize::row));
         EXPECT_EQ(vm.firstTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(vm.firstSubtitle(), QString::fromUtf8(c.subtitle));

@@ -9,8 +9,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 WidgetPayload metric(const char* extra) {
-    return WidgetPayload::fromJson(QByteArray(R"({"type":"metric","label":"Users","value":"12")") + extra +
-                                   "}");
+    return WidgetPayload::fromJson(
+        QByteArray(QByteArray(R"({"type":"metric","label":"Users","value":"12")") + extra + "}"));
 }
 
 TEST(MetricViewModel, TrendRowAndItsColour) {

@@ -20,7 +20,7 @@ WidgetPayload plan(std::initializer_list<const char*> statuses) {
         json += "{\"id\":\"s" + QByteArray::number(i) + "\",\"label\":\"Step " + QByteArray::number(i) +
                 "\",\"status\":\"" + s + "\"}";
     }
-    return WidgetPayload::fromJson(json + "]}");
+    return WidgetPayload::fromJson(QByteArray(json + "]}"));
 }
 
 TEST(PlanViewModel, LimitCutsTheStepsAndCountsTheRest) {

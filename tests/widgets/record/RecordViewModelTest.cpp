@@ -16,7 +16,7 @@ QByteArray entries(const char* key, int n, const char* fields) {
 }
 
 WidgetPayload record(const QByteArray& body) {
-    return WidgetPayload::fromJson(QByteArray(R"({"type":"record")") + body + "}");
+    return WidgetPayload::fromJson(QByteArray(QByteArray(R"({"type":"record")") + body + "}"));
 }
 
 QByteArray items(int n) {

@@ -9,7 +9,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 WidgetPayload table(const char* body) {
-    return WidgetPayload::fromJson(QByteArray(R"({"type":"table",)") + body + "}");
+    return WidgetPayload::fromJson(QByteArray(QByteArray(R"({"type":"table",)") + body + "}"));
 }
 
 std::vector<double> widths(const char* body, model::WidgetSize size = model::WidgetSize::medium,
