@@ -13,6 +13,21 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// The sidebar's and the tray panel's screens, and the popups they open: they read a store and
+// are loaded with one (SidebarQmlTest).
+bool needsStore(const QString& type) {
+    static const QStringList types{u"Sidebar"_s,
+                                   u"SceneListView"_s,
+                                   u"WorldSwitcher"_s,
+                                   u"WorldSwitcherButton"_s,
+                                   u"SearchResultsView"_s,
+                                   u"MenuBarView"_s,
+                                   u"MenuBarPanel"_s,
+                                   u"SceneRowMenu"_s,
+                                   u"SidebarSheetPlaceholder"_s};
+    return types.contains(type);
+}
+
 // Every QML file of the shell loads offscreen, signed out and signed in, light and dark, draws a
 // frame and says nothing. Files are found in the module's resources, so a new one is covered
 // without being listed here.
@@ -21,7 +36,8 @@ QStringList shellTypes() {
     QDirIterator it(u":/qt/qml/Tarvik/Shell"_s, {u"*.qml"_s}, QDir::Files);
     while (it.hasNext()) {
         const QString name = QFileInfo(it.next()).completeBaseName();
-        if (name != u"Main"_s) { // the window itself is loaded by the test below
+        // The window itself is loaded by the test below.
+        if (name != u"Main"_s && !needsStore(name)) {
             out << name;
         }
     }

@@ -5,6 +5,8 @@
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
+#include "shell/tray/TrayInstall.h"
+#include "shell/tray/TrayPanel.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@ namespace tarvik::shell {
 ShellApplication::ShellApplication() = default;
 
 ShellApplication::~ShellApplication() {
+    m_tray.reset();
     // The window and its bindings go before the services they read.
     const auto roots = m_engine.rootObjects();
     for (QObject* root : roots) {
@@ -69,6 +72,8 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     if (m_engine.rootObjects().isEmpty()) {
         return Start::failed;
     }
+    m_tray = makeTrayPanel(m_engine, *m_services, [this] { raiseWindow(); });
+    QTimer::singleShot(0, m_tray.get(), [this] { m_tray->install(); });
     if (!link.isEmpty()) {
         // After start-up: the window and its views exist when the link is routed.
         QTimer::singleShot(0, m_links.get(), [this, link] { m_links->handleIncomingURL(link); });

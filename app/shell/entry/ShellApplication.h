@@ -11,6 +11,7 @@ namespace tarvik::shell {
 class LinkHandler;
 class ShellServices;
 class SingleInstance;
+class TrayPanel;
 
 // The running application: the start-up object, the one QML engine and the window it loads.
 // Create after the QApplication.
@@ -37,6 +38,7 @@ class ShellApplication {
     std::unique_ptr<ShellServices> m_services;
     std::unique_ptr<LinkHandler> m_links;
     QQmlApplicationEngine m_engine;
+    std::unique_ptr<TrayPanel> m_tray; // after the engine: its window goes first
 };
 
 } // namespace tarvik::shell

@@ -4,6 +4,7 @@
 #include "shell/main/MainViewModel.h"
 #include "shell/main/WorldSceneTexts.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "shell/sidebar/SidebarModel.h"
 #include "shell/updater/UpdaterService.h"
 
 #include <QObject>
@@ -34,6 +35,8 @@ class ShellContext : public QObject {
     Q_PROPERTY(tarvik::shell::WorldSceneTexts texts READ texts CONSTANT)
     // The sign-in screen's view model (a LoginViewModel), made afresh for every signed-out showing.
     Q_PROPERTY(QObject* login READ login NOTIFY loginChanged)
+    // The main window's sidebar; null where no store runs (tests of other screens).
+    Q_PROPERTY(tarvik::shell::SidebarModel* sidebar READ sidebar NOTIFY sidebarChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -58,6 +61,11 @@ class ShellContext : public QObject {
     static WorldSceneTexts texts() { return WorldSceneTexts::shared(); }
     QObject* login() const { return m_login; }
     void setLogin(QObject* login);
+    SidebarModel* sidebar() const { return m_sidebar; }
+    void setSidebar(SidebarModel* sidebar) {
+        m_sidebar = sidebar;
+        Q_EMIT sidebarChanged();
+    }
     void setServerURL(const QString& url);
 
     // The rows of one menu ("file", "view", "compose", "go", "help"), in table order: maps with
@@ -77,12 +85,14 @@ class ShellContext : public QObject {
     void serverURLChanged();
     void updaterChanged();
     void loginChanged();
+    void sidebarChanged();
 
   private:
     NavigationCoordinator& m_navigation;
     model::Clock& m_clock;
     MainViewModel m_main;
     UpdaterService* m_updater = nullptr;
+    SidebarModel* m_sidebar = nullptr;
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;

@@ -1,6 +1,7 @@
 #include "shell/entry/ShellServices.h"
 
 #include "api/APIService.h"
+#include "api/endpoints/Sharing.h"
 #include "kit/KitServices.h"
 #include "kit/report/ContentReport.h"
 #include "kit/theme/Theme.h"
@@ -16,9 +17,14 @@
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/SingleInstance.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "shell/sidebar/MainSidebarHost.h"
+#include "shell/sidebar/SidebarModel.h"
+#include "shell/sidebar/SidebarWiring.h"
+#include "shell/tray/MenuBarPanelState.h"
 #include "shell/updater/UpdaterService.h"
 #include "store/DataStore.h"
 #include "store/StoreServices.h"
+#include "store/hooks/StoreReader.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -139,11 +145,25 @@ ShellServices::ShellServices(std::unique_ptr<services::AppServices> appServices,
     QObject::connect(&config, &services::ServerConfig::activeServerURLChanged, m_context.get(),
                      [this, &config] { m_context->setServerURL(config.activeServerURL()); });
     m_context->install();
+
+    m_sidebarNotices = std::make_unique<SidebarNotices>();
+    m_sidebarServices = std::make_unique<SidebarServices>(SidebarServices{
+        m_store->store(), m_store->reader(), *m_navigation, clock,
+        [&api](QString query) { return api::searchWorkspace(api, std::move(query), std::nullopt); },
+        storeSidebarActions(api, m_store->store()), *m_sidebarNotices, &auth});
+    m_mainSidebar = std::make_unique<MainSidebarHost>(*m_sidebarServices, *m_context->main());
+    m_context->setSidebar(&m_mainSidebar->sidebar());
+    m_trayPanelState = std::make_unique<MenuBarPanelState>(m_services->appSettings());
 }
 
 ShellServices::~ShellServices() {
     m_context->setLogin(nullptr);
     m_store->store().setThemeApplier({}); // the theme goes first
+    // The sidebars go before the coordinator and the store they follow.
+    if (m_context) {
+        m_context->setSidebar(nullptr);
+    }
+    m_mainSidebar.reset();
 }
 
 QCoro::Task<void> ShellServices::start() {

@@ -26,8 +26,12 @@ class KitServices;
 
 namespace tarvik::shell {
 
+class MainSidebarHost;
+class MenuBarPanelState;
 class NavigationCoordinator;
 class ShellContext;
+class SidebarNotices;
+struct SidebarServices;
 class SingleInstance;
 class UpdaterService;
 
@@ -55,6 +59,10 @@ class ShellServices {
     NavigationCoordinator& navigation() { return *m_navigation; }
     ShellContext& context() { return *m_context; }
     UpdaterService& updater() { return *m_updater; }
+    // What every sidebar is built on (the main window's and the tray panel's).
+    SidebarServices& sidebarServices() { return *m_sidebarServices; }
+    MenuBarPanelState& trayPanelState() { return *m_trayPanelState; }
+    services::AppServices& app() { return *m_services; }
     // Hands the listening socket to the updater's relaunch.
     void setInstance(SingleInstance* instance) { m_instance = instance; }
 
@@ -77,6 +85,10 @@ class ShellServices {
     std::unique_ptr<ShellContext> m_context;
     std::unique_ptr<services::LoginViewModel> m_previousLogin;
     std::unique_ptr<services::LoginViewModel> m_login;
+    std::unique_ptr<SidebarNotices> m_sidebarNotices;
+    std::unique_ptr<SidebarServices> m_sidebarServices;
+    std::unique_ptr<MainSidebarHost> m_mainSidebar;
+    std::unique_ptr<MenuBarPanelState> m_trayPanelState;
     SingleInstance* m_instance = nullptr;
 };
 

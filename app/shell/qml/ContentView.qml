@@ -8,7 +8,16 @@ import Tarvik.Shell
 Rectangle {
     id: content
     color: TKPalette.background
-    property Component sidebar: SidebarPlaceholder {}
+    // The sidebar over the store; the placeholder where no store runs.
+    property Component sidebar: Shell.sidebar ? storeSidebar : placeholderSidebar
+    Component {
+        id: storeSidebar
+        Sidebar { sidebar: Shell.sidebar }
+    }
+    Component {
+        id: placeholderSidebar
+        SidebarPlaceholder {}
+    }
     property Component detail: DetailPlaceholder {}
     property Component dockedPage: DockedJobPlaceholder {}
     // The sheet that creates a world; it sets Shell.main.showingCreateWorld to false when done.

@@ -1,0 +1,394 @@
+#include "shell/sidebar/SidebarModel.h"
+
+#include "model/async/Launch.h"
+#include "services/auth/AuthService.h"
+#include "shell/commands/ShortcutSpec.h"
+#include "shell/navigation/NavigationCoordinator.h"
+#include "store/DataStore.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::shell {
+
+namespace {
+
+// Runs a server call whose failure the sidebar does not report: the store changes nothing it
+// holds until the server has agreed.
+QCoro::Task<void> quietly(QCoro::Task<void> call) {
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
+}
+
+QVariantMap menuEntry(const QString& id, const QString& title, const QString& symbol,
+                      bool destructive = false) {
+    return {{u"id"_s, id}, {u"title"_s, title}, {u"symbol"_s, symbol}, {u"destructive"_s, destructive}};
+}
+
+} // namespace
+
+SidebarModel::SidebarModel(SidebarServices& services, SidebarHost& host, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_host(host)
+    , m_scenes(services.store, false)
+    , m_archivedScenes(services.store, true)
+    , m_worlds(services.store, false)
+    , m_archivedWorlds(services.store, true)
+    , m_search(services.reader, services.clock, services.serverSearch)
+    , m_results(m_search, services.store, services.navigation, services.clock) {
+    connect(&services.store, &store::DataStore::revisionChanged, this, &SidebarModel::organizationChanged);
+    connect(&services.navigation, &NavigationCoordinator::shortcutEventChanged, this,
+            &SidebarModel::onShortcut);
+    connect(&services.notices, &SidebarNotices::openSettings, this, [this] {
+        if (!isGuest()) {
+            setShowingOrgSettings(true);
+        }
+    });
+    if (services.auth) {
+        connect(services.auth, &services::AuthService::currentUserChanged, this,
+                &SidebarModel::avatarUrlChanged);
+    }
+}
+
+SidebarModel::~SidebarModel() {
+    m_search.cancel();
+}
+
+void SidebarModel::setSelection(const std::optional<QString>& worldId,
+                                const std::optional<QString>& sceneId) {
+    m_selectedSceneId = sceneId;
+    m_scenes.setSelectedSceneId(sceneId);
+    m_worlds.setSelectedWorldId(worldId);
+    const QString world = worldId.value_or(QString());
+    if (world == m_organizationId) {
+        return;
+    }
+    m_organizationId = world;
+    m_scenes.setWorldId(world);
+    m_archivedScenes.setWorldId(world);
+    Q_EMIT organizationChanged();
+    if (world.isEmpty()) {
+        return;
+    }
+    if (m_refreshing.contains(world)) {
+        setLoading(true); // the new world is loading already
+        return;
+    }
+    model::launch(this, refreshOrganization(false, true), u"sidebar world refresh"_s);
+}
+
+std::optional<model::TKScene> SidebarModel::organization() const {
+    if (m_organizationId.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const auto& world : m_services.store.rootScenes()) {
+        if (world.id == m_organizationId) {
+            return world;
+        }
+    }
+    return std::nullopt;
+}
+
+QString SidebarModel::worldName() const {
+    const auto world = organization();
+    return world ? SidebarTexts::sceneName(*world) : tr("World");
+}
+
+QString SidebarModel::worldSymbol() const {
+    const auto world = organization();
+    return world ? SidebarTexts::sceneSymbol(*world) : u"building.2"_s;
+}
+
+QString SidebarModel::worldTint() const {
+    const auto world = organization();
+    return world ? world->tint.value_or(QString()) : QString();
+}
+
+bool SidebarModel::isGuest() const {
+    const auto world = organization();
+    return world && world->viewerIsGuest;
+}
+
+QUrl SidebarModel::avatarUrl() const {
+    if (!m_services.auth || !m_services.auth->currentUser() || !m_services.auth->currentUser()->avatarUrl) {
+        return {};
+    }
+    const QUrl url(*m_services.auth->currentUser()->avatarUrl);
+    const bool web = url.scheme() == u"https"_s || url.scheme() == u"http"_s;
+    return url.isValid() && web && !url.host().isEmpty() ? url : QUrl();
+}
+
+void SidebarModel::setSearchQuery(const QString& query) {
+    if (m_searchQuery == query) {
+        return;
+    }
+    m_searchQuery = query;
+    Q_EMIT searchQueryChanged();
+    // The sidebar searches from its world, never from a scene.
+    m_search.setQuery(query,
+                      m_organizationId.isEmpty() ? std::nullopt : std::optional<QString>(m_organizationId),
+                      std::nullopt);
+}
+
+void SidebarModel::setShowingOrgSwitcher(bool value) {
+    if (value && !m_showingOrgSwitcher) {
+        loadWorlds(); // every opening loads the list
+    }
+    setFlag(m_showingOrgSwitcher, value);
+}
+
+QString SidebarModel::copyTitle() const {
+    return m_copyingScene ? u"Copy "_s + m_copyingScene->name + u" to"_s : QString();
+}
+
+qreal SidebarModel::switcherHeightFor(qreal header, qreal scroll, qreal footer) {
+    const qreal sum = header + scroll + footer;
+    if (sum <= 0) {
+        return 420;
+    }
+    return std::min<qreal>(std::max<qreal>(240, sum), 760);
+}
+
+void SidebarModel::setFlag(bool& flag, bool value) {
+    if (flag == value) {
+        return;
+    }
+    flag = value;
+    Q_EMIT flagsChanged();
+}
+
+void SidebarModel::setLoading(bool value) {
+    if (m_isLoading == value) {
+        return;
+    }
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void SidebarModel::showToast(const QString& message, bool error) {
+    m_toastMessage = message;
+    m_toastIsError = error;
+    ++m_toastSerial;
+    Q_EMIT toastChanged();
+}
+
+std::optional<model::TKScene> SidebarModel::heldScene(const QString& id) const {
+    return m_services.store.scene(id);
+}
+
+void SidebarModel::selectScene(const QString& sceneId) {
+    if (auto scene = heldScene(sceneId)) {
+        m_host.selectScene(scene);
+    }
+}
+
+void SidebarModel::chooseWorld(const QString& worldId) {
+    for (const auto& world : m_services.store.worlds(false)) {
+        if (world.id == worldId) {
+            m_host.selectWorld(world);
+            break;
+        }
+    }
+    setShowingOrgSwitcher(false);
+}
+
+void SidebarModel::newWorld() {
+    setShowingCreateOrgSheet(true);
+    setShowingOrgSwitcher(false);
+}
+
+void SidebarModel::openWorldSettings() {
+    if (!hasWorld() || isGuest()) {
+        return;
+    }
+    setShowingOrgSettings(true);
+    setShowingOrgSwitcher(false);
+}
+
+void SidebarModel::createScene() {
+    if (!isGuest()) {
+        setShowingCreateSheet(true);
+    }
+}
+
+void SidebarModel::loadWorlds() {
+    model::launch(this, m_services.store.loadOrganizations(true), u"world list"_s);
+}
+
+void SidebarModel::refresh() {
+    model::launch(this, refreshOrganization(true, false), u"sidebar world refresh"_s);
+}
+
+void SidebarModel::closeSceneSheets() {
+    const bool any = m_settingsScene || m_movingScene || m_copyingScene;
+    m_settingsScene.reset();
+    m_movingScene.reset();
+    m_copyingScene.reset();
+    if (any) {
+        Q_EMIT flagsChanged();
+    }
+}
+
+QCoro::Task<void> SidebarModel::refreshOrganization(bool force, bool showLoading) {
+    const QString world = m_organizationId;
+    if (world.isEmpty() || m_refreshing.contains(world)) {
+        co_return; // dropped, not queued: this world's run is still going
+    }
+    if (!force && !m_services.store.isOrganizationStale(world)) {
+        setLoading(false);
+        co_return;
+    }
+    m_refreshing.insert(world);
+    if (showLoading) {
+        setLoading(true);
+    }
+    QPointer<SidebarModel> self(this);
+    auto load = m_services.store.loadOrganization(world);
+    co_await std::move(load);
+    if (!self) {
+        co_return;
+    }
+    m_refreshing.remove(world);
+    if (m_organizationId == world) {
+        setLoading(false);
+    }
+}
+
+QVariantList SidebarModel::sceneMenu(bool archived) const {
+    if (archived) {
+        return {menuEntry(u"unarchive"_s, tr("Unarchive"), u"arrow.uturn.backward"_s)};
+    }
+    return {menuEntry(u"settings"_s, tr("Settings"), u"gearshape"_s),
+            menuEntry(u"share"_s, tr("Share link"), u"link"_s),
+            menuEntry(u"move"_s, tr("Move to World"), u"arrowshape.turn.up.right"_s),
+            menuEntry(u"copy"_s, tr("Copy to World"), u"doc.on.doc"_s),
+            menuEntry(u"archive"_s, tr("Archive"), u"archivebox"_s, true)};
+}
+
+void SidebarModel::runMenuAction(const QString& action, const QString& id) {
+    const std::optional<model::TKScene> scene = heldScene(id);
+    if (!scene) {
+        return;
+    }
+    const SidebarActions& actions = m_services.actions;
+    if (action == u"settings"_s) {
+        m_settingsScene = scene;
+        Q_EMIT flagsChanged();
+    } else if (action == u"share"_s) {
+        model::launch(this, copyLink(*scene), u"share link"_s);
+    } else if (action == u"move"_s) {
+        m_movingScene = scene;
+        Q_EMIT flagsChanged();
+    } else if (action == u"copy"_s) {
+        m_copyingScene = scene;
+        Q_EMIT flagsChanged();
+    } else if (action == u"archive"_s && actions.archiveScene) {
+        model::launch(this, quietly(actions.archiveScene(*scene)), u"archive scene"_s);
+    } else if (action == u"unarchive"_s && actions.unarchiveScene) {
+        model::launch(this, quietly(actions.unarchiveScene(*scene)), u"unarchive scene"_s);
+    } else if (action == u"unarchiveWorld"_s && actions.unarchiveWorld) {
+        model::launch(this, quietly(actions.unarchiveWorld(*scene)), u"unarchive world"_s);
+    }
+}
+
+QCoro::Task<void> SidebarModel::copyLink(model::TKScene scene) {
+    QPointer<SidebarModel> self(this);
+    std::optional<QString> url;
+    try {
+        if (m_services.actions.shareLink) {
+            auto fetch = m_services.actions.shareLink(scene);
+            url = co_await std::move(fetch);
+        }
+    } catch (...) {
+        url.reset();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!url) {
+        showToast(tr("Couldn't create share link"), true);
+        co_return;
+    }
+    if (m_services.actions.copyText) {
+        m_services.actions.copyText(*url);
+    }
+    showToast(tr("Share link copied"), false);
+}
+
+void SidebarModel::sceneCreated(const model::TKScene& scene) {
+    m_host.selectScene(scene);
+    if (m_host.usesNavigationLinks()) {
+        m_host.showOnlySceneDetail(scene.id);
+    }
+    setShowingCreateSheet(false);
+}
+
+void SidebarModel::worldCreated(const model::TKScene& world) {
+    m_host.selectWorld(world);
+    setShowingCreateOrgSheet(false);
+}
+
+void SidebarModel::sceneMoved(const model::TKScene& moved) {
+    const std::optional<model::TKScene> before = m_movingScene;
+    if (m_selectedSceneId == moved.id) {
+        m_host.selectScene(moved);
+    }
+    // The sidebar follows the scene into its new world when it showed the old one.
+    if (before && m_organizationId == before->worldId()) {
+        if (const auto world = heldScene(moved.worldId())) {
+            m_host.selectWorld(*world);
+        }
+    }
+    model::launch(this, refreshOrganization(true, false), u"sidebar world refresh"_s);
+}
+
+void SidebarModel::copyPicked(const QString& worldId) {
+    if (m_copyingScene) {
+        model::launch(this, copyTo(*m_copyingScene, worldId), u"copy scene"_s);
+    }
+}
+
+QCoro::Task<void> SidebarModel::copyTo(model::TKScene scene, QString worldId) {
+    if (!m_services.actions.copyScene) {
+        co_return;
+    }
+    QPointer<SidebarModel> self(this);
+    std::optional<model::TKScene> copy;
+    try {
+        auto call = m_services.actions.copyScene(std::move(scene), worldId);
+        copy = co_await std::move(call);
+    } catch (...) {
+        co_return; // nothing changes and nothing is shown
+    }
+    if (!self) {
+        co_return;
+    }
+    m_host.selectScene(copy);
+    if (const auto world = heldScene(worldId)) {
+        m_host.selectWorld(*world);
+    }
+}
+
+void SidebarModel::onShortcut() {
+    const auto& event = m_services.navigation.shortcutEvent();
+    if (!event) {
+        return;
+    }
+    switch (event->intent.kind) {
+    case ShortcutIntent::Kind::newScene:
+        createScene();
+        return;
+    case ShortcutIntent::Kind::palette:
+        Q_EMIT focusSearchRequested();
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace tarvik::shell

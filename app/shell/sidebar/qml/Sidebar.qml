@@ -1,0 +1,235 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Shell
+
+// The sidebar of one world: a header (profile, world switcher, new scene), the search field, and
+// either the search results or the world's top-level scenes with the archived ones below them.
+// Placeholder rows show while a world with no held scenes loads; a world without scenes invites
+// the user to create one.
+Rectangle {
+    id: root
+    required property SidebarModel sidebar
+    color: TKPalette.secondaryBackground
+
+    ToastState { id: toasts }
+    Connections {
+        target: root.sidebar
+        function onToastChanged() {
+            toasts.show(root.sidebar.toastMessage, root.sidebar.toastIsError ? ToastState.Error : ToastState.Success)
+        }
+        function onFocusSearchRequested() { searchField.forceActiveFocus() }
+        function onFlagsChanged() {
+            if (root.sidebar.showingOrgSwitcher && !switcher.opened)
+                switcher.open()
+            else if (!root.sidebar.showingOrgSwitcher && switcher.opened)
+                switcher.close()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header: profile, world button, new scene.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            Layout.bottomMargin: 8
+            spacing: 12
+            Item {
+                id: profile
+                implicitWidth: 28
+                implicitHeight: 28
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Profile")
+                Keys.onSpacePressed: root.sidebar.openProfile()
+                Keys.onReturnPressed: root.sidebar.openProfile()
+                Rectangle {
+                    id: avatarFrame
+                    anchors.fill: parent
+                    radius: 14
+                    clip: true
+                    color: "transparent"
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        visible: avatar.phase !== CachedImageView.Success
+                        name: "person.circle.fill"
+                        size: 28
+                        color: TKPalette.textSecondary
+                    }
+                    CachedAsyncImage {
+                        id: avatar
+                        anchors.fill: parent
+                        url: root.sidebar.avatarUrl
+                        fillMode: Image.PreserveAspectCrop
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    radius: 17
+                    color: "transparent"
+                    border.width: profile.activeFocus ? 2 : 0
+                    border.color: TKPalette.accent
+                }
+                TapHandler { onTapped: root.sidebar.openProfile() }
+                HoverHandler { id: profileHover }
+                ToolTipArea { shown: profileHover.hovered; text: qsTr("Profile") }
+            }
+            WorldSwitcherButton {
+                id: worldButton
+                sidebar: root.sidebar
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                WorldSwitcher {
+                    id: switcher
+                    sidebar: root.sidebar
+                    y: worldButton.height + 6
+                }
+            }
+            Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
+            Item {
+                id: plus
+                visible: !root.sidebar.isGuest
+                implicitWidth: 24
+                implicitHeight: 24
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("New Scene")
+                Keys.onSpacePressed: root.sidebar.createScene()
+                Keys.onReturnPressed: root.sidebar.createScene()
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "plus"
+                    size: 13
+                    font.weight: Font.DemiBold
+                    color: TKPalette.textSecondary
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: "transparent"
+                    border.width: plus.activeFocus ? 2 : 0
+                    border.color: TKPalette.accent
+                }
+                TapHandler { onTapped: root.sidebar.createScene() }
+                HoverHandler { id: plusHover }
+                ToolTipArea { shown: plusHover.hovered; text: qsTr("New Scene") }
+            }
+        }
+
+        // Search field.
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 8
+            implicitHeight: searchRow.implicitHeight + 12
+            radius: 8
+            color: TKPalette.surface
+            border.width: searchField.activeFocus ? 1 : 0
+            border.color: TKPalette.accent
+            RowLayout {
+                id: searchRow
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                spacing: 8
+                SymbolIcon {
+                    name: "magnifyingglass"
+                    size: 12
+                    font.weight: Font.Medium
+                    color: TKPalette.textTertiary
+                }
+                TextField {
+                    id: searchField
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Search")
+                    placeholderTextColor: TKPalette.textTertiary
+                    text: root.sidebar.searchQuery
+                    onTextEdited: root.sidebar.searchQuery = text
+                    font.pixelSize: 16
+                    color: TKPalette.textPrimary
+                    background: null
+                    padding: 0
+                    Accessible.name: qsTr("Search")
+                    Keys.onDownPressed: root.sidebar.results.moveCurrent(1)
+                    Keys.onUpPressed: root.sidebar.results.moveCurrent(-1)
+                    Keys.onReturnPressed: root.sidebar.results.activateCurrent()
+                    Keys.onEnterPressed: root.sidebar.results.activateCurrent()
+                    Keys.onEscapePressed: root.sidebar.clearSearch()
+                }
+                Item {
+                    id: clear
+                    visible: root.sidebar.isSearching
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Clear search")
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "xmark.circle.fill"
+                        size: 12
+                        color: TKPalette.textTertiary
+                    }
+                    TapHandler { onTapped: root.sidebar.clearSearch() }
+                    HoverHandler { id: clearHover }
+                    ToolTipArea { shown: clearHover.hovered; text: qsTr("Clear search") }
+                }
+            }
+        }
+
+        // The list: search results, or the world's scenes.
+        SearchResultsView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.sidebar.isSearching
+            results: root.sidebar.results
+        }
+        SceneListView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.sidebar.isSearching
+            sidebar: root.sidebar
+        }
+    }
+
+    ToastHost {
+        anchors.fill: parent
+        toastState: toasts
+    }
+
+    // The sheets whose screens are not built yet.
+    SidebarSheetPlaceholder {
+        title: qsTr("New Scene")
+        shown: root.sidebar.showingCreateSheet
+        onDismissed: root.sidebar.showingCreateSheet = false
+    }
+    SidebarSheetPlaceholder {
+        title: qsTr("New World")
+        shown: root.sidebar.showingCreateOrgSheet
+        onDismissed: root.sidebar.showingCreateOrgSheet = false
+    }
+    SidebarSheetPlaceholder {
+        title: qsTr("Settings")
+        shown: root.sidebar.showingOrgSettings
+        onDismissed: root.sidebar.showingOrgSettings = false
+    }
+    SidebarSheetPlaceholder {
+        title: qsTr("Profile")
+        shown: root.sidebar.showingProfile
+        onDismissed: root.sidebar.showingProfile = false
+    }
+    SidebarSheetPlaceholder {
+        title: root.sidebar.copyingSceneId.length > 0 ? root.sidebar.copyTitle
+             : root.sidebar.movingSceneId.length > 0 ? qsTr("Move to World") : qsTr("Scene Settings")
+        shown: root.sidebar.copyingSceneId.length > 0 || root.sidebar.movingSceneId.length > 0
+                 || root.sidebar.settingsSceneId.length > 0
+        onDismissed: root.sidebar.closeSceneSheets()
+    }
+}

@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Shell
+
+// The world switcher: the active worlds (the shown one highlighted, arrivals marked), a
+// collapsible section of archived worlds, and a footer that creates a world or opens the current
+// world's settings. It measures its three bands and takes their sum as its height, within limits.
+Popup {
+    id: switcher
+    required property SidebarModel sidebar
+    width: Math.max(320, Math.min(380, 340))
+    height: switcher.sidebar.switcherHeight
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    onClosed: switcher.sidebar.showingOrgSwitcher = false
+
+    background: Rectangle {
+        radius: 12
+        color: TKPalette.background
+        border.width: 1
+        border.color: TKPalette.border
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+        Text {
+            id: header
+            Layout.fillWidth: true
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            text: qsTr("Worlds")
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            color: TKPalette.textPrimary
+            onHeightChanged: switcher.sidebar.switcherHeaderHeight = height
+            Component.onCompleted: switcher.sidebar.switcherHeaderHeight = height
+        }
+        Flickable {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: list.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: list
+                width: scroller.width
+                spacing: 8
+                onImplicitHeightChanged: switcher.sidebar.switcherScrollHeight = implicitHeight
+                Component.onCompleted: switcher.sidebar.switcherScrollHeight = implicitHeight
+                Item { implicitHeight: 0 }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    spacing: 4
+                    Repeater {
+                        model: switcher.sidebar.worlds
+                        delegate: WorldPickerRow {
+                            id: worldRow
+                            required property string worldId
+                            required property string name
+                            required property string iconName
+                            required property string tint
+                            required property bool viewerIsGuest
+                            required property bool hasArrival
+                            required property bool isSelected
+                            Layout.fillWidth: true
+                            activeFocusOnTab: true
+                            Keys.onReturnPressed: switcher.sidebar.chooseWorld(worldRow.worldId)
+                            Keys.onSpacePressed: switcher.sidebar.chooseWorld(worldRow.worldId)
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 12
+                                color: "transparent"
+                                border.width: worldRow.activeFocus ? 2 : 0
+                                border.color: TKPalette.accent
+                            }
+                            TapHandler { onTapped: switcher.sidebar.chooseWorld(worldRow.worldId) }
+                        }
+                    }
+                }
+                ColumnLayout {
+                    visible: switcher.sidebar.archivedWorlds.count > 0
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    spacing: 4
+                    Item {
+                        id: archivedHeader
+                        Layout.fillWidth: true
+                        implicitHeight: archivedLabel.implicitHeight + 8
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Archived")
+                        Keys.onSpacePressed: switcher.sidebar.showingArchivedOrgs = !switcher.sidebar.showingArchivedOrgs
+                        Keys.onReturnPressed: switcher.sidebar.showingArchivedOrgs = !switcher.sidebar.showingArchivedOrgs
+                        RowLayout {
+                            id: archivedLabel
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            spacing: 8
+                            SymbolIcon {
+                                name: switcher.sidebar.showingArchivedOrgs ? "chevron.down" : "chevron.right"
+                                size: 10
+                                font.weight: Font.DemiBold
+                                color: TKPalette.textTertiary
+                            }
+                            Text {
+                                text: qsTr("Archived")
+                                font.pixelSize: 13
+                                color: TKPalette.textTertiary
+                            }
+                            Rectangle {
+                                implicitWidth: count.implicitWidth + 16
+                                implicitHeight: count.implicitHeight + 4
+                                radius: height / 2
+                                color: TKPalette.surface
+                                Text {
+                                    id: count
+                                    anchors.centerIn: parent
+                                    text: switcher.sidebar.archivedWorlds.count
+                                    font.pixelSize: 13
+                                    color: TKPalette.textTertiary
+                                }
+                            }
+                            Item { Layout.fillWidth: true }
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 6
+                            color: "transparent"
+                            border.width: archivedHeader.activeFocus ? 2 : 0
+                            border.color: TKPalette.accent
+                        }
+                        TapHandler {
+                            onTapped: switcher.sidebar.showingArchivedOrgs = !switcher.sidebar.showingArchivedOrgs
+                        }
+                    }
+                    ColumnLayout {
+                        visible: switcher.sidebar.showingArchivedOrgs
+                        Layout.fillWidth: true
+                        Layout.topMargin: 4
+                        spacing: 4
+                        Repeater {
+                            model: switcher.sidebar.archivedWorlds
+                            delegate: WorldPickerRow {
+                                id: archivedRow
+                                required property string worldId
+                                required property string name
+                                required property string iconName
+                                required property string tint
+                                required property bool viewerIsGuest
+                                Layout.fillWidth: true
+                                archived: true
+                                activeFocusOnTab: true
+                                Keys.onMenuPressed: worldMenu.popup(archivedRow, 12, archivedRow.height)
+                                TapHandler {
+                                    acceptedButtons: Qt.RightButton
+                                    onTapped: (point) => worldMenu.popup(archivedRow, point.position.x, point.position.y)
+                                }
+                                SceneRowMenu {
+                                    id: worldMenu
+                                    sidebar: switcher.sidebar
+                                    targetId: archivedRow.worldId
+                                    entries: [{ id: "unarchiveWorld", title: qsTr("Unarchive"), symbol: "arrow.uturn.backward" }]
+                                }
+                            }
+                        }
+                    }
+                }
+                Item { implicitHeight: 4 }
+            }
+        }
+        ColumnLayout {
+            id: footer
+            Layout.fillWidth: true
+            spacing: 0
+            onHeightChanged: switcher.sidebar.switcherFooterHeight = height
+            Component.onCompleted: switcher.sidebar.switcherFooterHeight = height
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: TKPalette.border }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 12
+                Layout.bottomMargin: 12
+                spacing: 12
+                FooterButton {
+                    symbol: "plus"
+                    text: qsTr("New World")
+                    onActivated: switcher.sidebar.newWorld()
+                }
+                Item { Layout.fillWidth: true }
+                FooterButton {
+                    visible: switcher.sidebar.hasWorld && !switcher.sidebar.isGuest
+                    symbol: "gearshape"
+                    text: qsTr("Settings")
+                    help: qsTr("World Settings")
+                    onActivated: switcher.sidebar.openWorldSettings()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Shell
+
+// The tray panel's navigator: signed out, no world yet, or the selected world's sidebar with a
+// scene opened over it, a schedule over that and a job as a card over everything.
+Item {
+    id: root
+    required property MenuBarViewModel view
+    implicitWidth: 380
+    implicitHeight: 680
+    clip: true
+
+    // Signed out.
+    ColumnLayout {
+        visible: !root.view.signedIn
+        anchors.centerIn: parent
+        width: parent.width - 16
+        spacing: 12
+        SymbolIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "brain"
+            size: 32
+            color: TKPalette.textSecondary
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Not signed in")
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: TKPalette.textPrimary
+        }
+        KitButton {
+            Layout.alignment: Qt.AlignHCenter
+            prominent: true
+            text: qsTr("Open Tarvik")
+            onClicked: root.view.openMainWindow()
+        }
+    }
+
+    // Signed in, no world.
+    ColumnLayout {
+        visible: root.view.signedIn && !root.view.hasWorld
+        anchors.centerIn: parent
+        spacing: 8
+        SymbolIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "building.2"
+            size: 24
+            color: TKPalette.textTertiary
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("No workspace")
+            font.pixelSize: 12
+            color: TKPalette.textSecondary
+        }
+    }
+
+    // The world stack.
+    Item {
+        anchors.fill: parent
+        visible: root.view.signedIn && root.view.hasWorld
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: header.implicitHeight + 12
+                color: TKPalette.secondaryBackground
+                RowLayout {
+                    id: header
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    spacing: 12
+                    PanelButton {
+                        symbol: "macwindow"
+                        text: qsTr("Open Tarvik")
+                        onActivated: root.view.openMainWindow()
+                    }
+                    Item { Layout.fillWidth: true }
+                    PanelButton {
+                        symbol: root.view.pinSymbol
+                        help: root.view.pinHelp
+                        tint: root.view.pinAccented ? Theme.dynamicColor(Theme.activeTheme.accent, Theme.dark)
+                                                    : TKPalette.textSecondary
+                        onActivated: root.view.pressPin()
+                    }
+                    PanelButton {
+                        id: more
+                        symbol: "ellipsis"
+                        help: qsTr("More")
+                        symbolSize: 14
+                        onActivated: moreMenu.popup(more, 0, more.height)
+                        Menu {
+                            id: moreMenu
+                            MenuItem { text: qsTr("Open Tarvik"); onTriggered: root.view.openMainWindow() }
+                            MenuItem { text: qsTr("Settings…"); onTriggered: root.view.openSettings() }
+                            MenuSeparator {}
+                            MenuItem { text: qsTr("Sign Out"); onTriggered: root.view.signOut() }
+                            MenuItem { text: qsTr("Quit Tarvik"); onTriggered: root.view.quit() }
+                        }
+                    }
+                }
+            }
+            Sidebar {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sidebar: root.view.sidebar
+                color: TKPalette.background
+            }
+        }
+
+        // The open scene.
+        PanelPage {
+            anchors.fill: parent
+            shown: root.view.selectedSceneId.length > 0
+            z: 1
+            title: root.view.sceneTitle
+            onBack: root.view.back()
+            body: qsTr("The scene opens here.")
+        }
+        // A schedule over it.
+        PanelPage {
+            anchors.fill: parent
+            shown: root.view.showsSchedule
+            z: 2
+            title: qsTr("Schedule")
+            onBack: root.view.closeSchedule()
+            body: qsTr("The schedule opens here.")
+        }
+        // A job as a card.
+        Item {
+            anchors.fill: parent
+            z: 3
+            visible: root.view.openJobId.length > 0
+            Rectangle {
+                anchors.fill: parent
+                color: Qt.rgba(0, 0, 0, 0.4)
+                TapHandler { onTapped: root.view.closeJob() }
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 342
+                height: 646
+                radius: 20
+                color: TKPalette.background
+                Text {
+                    anchors.centerIn: parent
+                    text: qsTr("The job opens here.")
+                    font.pixelSize: 13
+                    color: TKPalette.textTertiary
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,153 @@
+// One key press in the search field: the search's immediate phase over everything the store holds
+// (here 50,000 items: 20 worlds, 980 scenes, 40,000 cells and 9,000 jobs), ranked, the results
+// list following row by row. The server phase waits 180 ms and is not measured (the run is
+// superseded before it asks). Typing walks through "r", "ro", "roa", "road", "roadm" and back.
+#include "shell/navigation/NavigationCoordinator.h"
+#include "shell/search/SearchResultsModel.h"
+#include "shell/search/WorkspaceSearch.h"
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+#include "store/hooks/StoreReader.h"
+
+#include "api/APIService.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/TokenStore.h"
+#include "services/secrets/MemorySecretStore.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+using namespace tarvik;
+
+namespace {
+
+constexpr int kWorlds = 20;
+constexpr int kScenesPerWorld = 49;
+constexpr int kCellsPerScene = 40; // plus 1 in every 49th scene: 40,000 in all
+constexpr int kJobs = 9000;
+
+const std::array<const char*, 8> kWords{"Roadmap",   "Budget", "Launch", "Notes",
+                                        "Road trip", "Design", "Hiring", "Research"};
+
+QString numbered(const char* word, int n) {
+    return QString::fromUtf8(word) + QStringLiteral(" ") + QString::number(n);
+}
+
+struct Bench {
+    QTemporaryDir home;
+    model::Settings shared{home.path(), model::Settings::Kind::shared};
+    model::Settings app{home.path(), model::Settings::Kind::app};
+    services::MemorySecretStore secrets;
+    services::TokenStore tokens{secrets, shared, app};
+    model::ManualClock clock;
+    services::ServerConfig config{shared};
+    api::EnvironmentRelay relay;
+    api::APIService api{relay, clock};
+    services::AuthService auth{config, tokens, api, {}, clock};
+    store::CacheService cache{
+        std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
+    store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}}};
+    store::StoreReader reader{store};
+    shell::NavigationCoordinator navigation{app, clock};
+    // The server is never reached: every run is superseded during its pause.
+    shell::WorkspaceSearch search{reader, clock,
+                                  [](QString) -> QCoro::Task<std::vector<model::WorkspaceSearchResult>> {
+                                      co_return std::vector<model::WorkspaceSearchResult>{};
+                                  }};
+    shell::SearchResultsModel results{search, store, navigation, clock};
+    int items = 0;
+
+    Bench() {
+        relay.setTarget(&auth);
+        QCoro::waitFor(auth.start());
+        int cellCount = 0;
+        int jobCount = 0;
+        for (int w = 0; w < kWorlds; ++w) {
+            model::TKScene world;
+            world.id = QStringLiteral("w") + QString::number(w);
+            world.name = numbered(kWords[static_cast<std::size_t>(w) % kWords.size()], w);
+            store.mergeScenes({world}, {}, std::nullopt, false);
+            ++items;
+            std::vector<model::TKScene> scenes;
+            for (int s = 0; s < kScenesPerWorld; ++s) {
+                model::TKScene scene;
+                scene.id = world.id + QStringLiteral("-s") + QString::number(s);
+                scene.parentId = world.id;
+                scene.rootSceneId = world.id;
+                scene.name = numbered(kWords[static_cast<std::size_t>(s + w) % kWords.size()], s);
+                scenes.push_back(scene);
+            }
+            store.mergeScenes(scenes, {}, world.id, true);
+            items += static_cast<int>(scenes.size());
+            for (std::size_t s = 0; s < scenes.size(); ++s) {
+                store::SceneState state;
+                state.scene = scenes[s];
+                const int cells = kCellsPerScene + (s == 0 ? 1 : 0);
+                for (int c = 0; c < cells; ++c) {
+                    model::Asset cell;
+                    cell.id = scenes[s].id + QStringLiteral("-c") + QString::number(c);
+                    cell.name = numbered(kWords[static_cast<std::size_t>(c) % kWords.size()], cellCount++);
+                    cell.type = QStringLiteral("tarvik/note");
+                    state.assets.insert(cell.id, cell);
+                }
+                for (int j = 0; j < kJobs / (kWorlds * kScenesPerWorld) + 1 && jobCount < kJobs; ++j) {
+                    model::Job job;
+                    job.id = scenes[s].id + QStringLiteral("-j") + QString::number(j);
+                    job.sceneId = scenes[s].id;
+                    job.title = numbered(kWords[static_cast<std::size_t>(j + 3) % kWords.size()], jobCount++);
+                    state.jobs.insert(job.id, job);
+                }
+                store.applySceneState(scenes[s].id, std::move(state), QStringLiteral("bench"));
+            }
+        }
+        items += cellCount + jobCount;
+    }
+};
+
+void BM_KeyPress(benchmark::State& state) {
+    Bench bench;
+    const std::array<QString, 8> typed{
+        QStringLiteral("r"),     QStringLiteral("ro"),   QStringLiteral("roa"), QStringLiteral("road"),
+        QStringLiteral("roadm"), QStringLiteral("road"), QStringLiteral("roa"), QStringLiteral("ro")};
+    std::size_t press = 0;
+    for (auto _ : state) {
+        bench.search.setQuery(typed[press % typed.size()], QStringLiteral("w3"), std::nullopt);
+        benchmark::DoNotOptimize(bench.results.count());
+        ++press;
+        state.PauseTiming();
+        bench.search.cancel(); // the next key press comes within the pause
+        bench.clock.advance(std::chrono::milliseconds(200));
+        state.ResumeTiming();
+    }
+    state.counters["items"] = bench.items;
+    state.counters["hits"] = bench.results.count();
+}
+BENCHMARK(BM_KeyPress)
+    ->Name("WorkspaceSearch/KeyPress50000")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+struct QuietLog final : model::LogSink {
+    void write(const model::LogEntry&) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    model::setLogSink(std::make_shared<QuietLog>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

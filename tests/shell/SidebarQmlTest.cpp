@@ -1,0 +1,147 @@
+// The sidebar's and the tray panel's QML over a fixture store: each state loads, draws and says
+// nothing, light and dark, wide and narrow.
+
+#include "SidebarFixture.h"
+
+#include "kit/KitFixture.h"
+#include "kit/theme/Theme.h"
+#include "shell/tray/MenuBarPanelState.h"
+#include "shell/tray/MenuBarViewModel.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QQuickItem>
+
+namespace tarvik::shell::testing {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class SidebarQmlTest : public SidebarTest {
+  protected:
+    void SetUp() override {
+        SidebarTest::SetUp();
+        start();
+        auto guestWorld = worldNamed("w2", "Shared with me", 1);
+        guestWorld.viewerIsGuest = true;
+        auto archivedWorld = worldNamed("w3", "Last year", 2);
+        archivedWorld.isArchived = true;
+        auto tinted = sceneUnder("a", "Launch plan with a name long enough to be cut", "w1", "w1", 0);
+        tinted.tint = u"e11d48"_s;
+        tinted.guestCount = 2;
+        auto old = sceneUnder("old", "Old notes", "w1", "w1", 5);
+        old.isArchived = true;
+        hold({worldNamed("w1", "Studio", 0), guestWorld, archivedWorld},
+             {tinted, sceneUnder("a1", "Copy", "a", "w1"), sceneUnder("b", "Site", "w1", "w1", 1), old});
+        server.route("GET", q("/api/search"),
+                     [](const Request&) { return Response::json(boost::json::array{}); });
+        server.route("GET", q("/api/orgs"), [](const Request&) { return Response::error(500, q("down")); });
+        build();
+    }
+    void TearDown() override {
+        clock.advance(std::chrono::seconds(1)); // nothing stays paused
+        EXPECT_TRUE(waitUntil(
+            [&] { return static_cast<int>(server.requestsTo("GET", q("/api/search")).size()) == answered; }));
+        settleWorldList();
+        SidebarTest::TearDown();
+    }
+
+    // Loads the sidebar, lets `act` change its state, draws, and expects silence.
+    void drawSidebar(const std::function<void()>& act) {
+        for (bool dark : {false, true}) {
+            for (int width : {300, 220}) {
+                SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(width));
+                kit.services.theme().setAppearance(dark ? kit::Theme::Appearance::Dark
+                                                        : kit::Theme::Appearance::Light);
+                tarvik::testing::QmlHarness qml(QSize(width, 700));
+                QQuickItem* item =
+                    qml.create(u"import QtQuick\nimport Tarvik.Shell\nSidebar { anchors.fill: parent }"_s,
+                               {{u"sidebar"_s, QVariant::fromValue(sidebar.get())}});
+                ASSERT_TRUE(item) << qml.errors().toStdString();
+                act();
+                qml.settle();
+                EXPECT_FALSE(qml.render().isNull());
+                EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+                sidebar->setShowingOrgSwitcher(false);
+                sidebar->clearSearch();
+                sidebar->setShowingArchived(false);
+                qml.settle();
+            }
+        }
+    }
+};
+
+TEST_F(SidebarQmlTest, TheScenesDrawCollapsedAndExpanded) {
+    show("w1", u"a1"_s);
+    drawSidebar([] {});
+    drawSidebar([this] { sidebar->setShowingArchived(true); });
+}
+
+TEST_F(SidebarQmlTest, PlaceholdersTheEmptyStateAndAGuestWorldDraw) {
+    auto gate = server.gate();
+    server.route("GET", q("/api/orgs/:id/full"), [gate](const Request&) {
+        gate->wait();
+        return Response::error(500, q("down"));
+    });
+    hold({worldNamed("w4", "Empty", 3)}, {}, false);
+    show("w4"); // loading, nothing held: placeholders
+    drawSidebar([] {});
+    gate->open();
+    EXPECT_TRUE(waitUntil([&] { return !sidebar->isLoading(); }));
+    drawSidebar([] {}); // the empty state
+    show("w2");
+    drawSidebar([] {});
+}
+
+TEST_F(SidebarQmlTest, TheSwitcherAndTheSearchDraw) {
+    show("w1");
+    api::Arrival arrival;
+    arrival.worldId = u"w2"_s;
+    store->setArrivals({arrival});
+    drawSidebar([this] { sidebar->setShowingOrgSwitcher(true); });
+    drawSidebar([this] {
+        sidebar->setShowingArchivedOrgs(true);
+        sidebar->setShowingOrgSwitcher(true);
+    });
+    drawSidebar([this] { sidebar->setSearchQuery(u"s"_s); });
+    drawSidebar([this] { sidebar->setSearchQuery(u"nothing like it"_s); });
+    drawSidebar([this] { sidebar->setShowingCreateSheet(true); });
+    drawSidebar([this] { sidebar->runMenuAction(u"copy"_s, u"b"_s); });
+}
+
+TEST_F(SidebarQmlTest, TheTrayPanelsPagesDraw) {
+    MenuBarPanelState panel(app);
+    bool signedIn = false;
+    MenuBarViewModel view(*services, app, panel,
+                          MenuBarViewModel::Outside{[&signedIn] { return signedIn; }, {}, {}, {}, {}});
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"signed out", [] {}},
+        {"world",
+         [&] {
+             signedIn = true;
+             view.updateSignedIn();
+         }},
+        {"pinned", [&] { panel.setPinned(true); }},
+        {"scene", [&] { view.sidebar()->selectScene(u"b"_s); }},
+        {"schedule", [&] { view.pushRoute(model::AppRoute::scheduledJobDetail(u"b"_s, u"j1"_s)); }},
+        {"job", [&] { view.pushRoute(model::AppRoute::jobDetail(u"b"_s, u"j2"_s)); }},
+    };
+    tarvik::testing::QmlHarness qml(QSize(380, 680));
+    QQuickItem* item =
+        qml.create(u"import QtQuick\nimport Tarvik.Shell\nMenuBarView { anchors.fill: parent }"_s,
+                   {{u"view"_s, QVariant::fromValue(&view)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        qml.settle();
+        EXPECT_FALSE(qml.render().isNull());
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace tarvik::shell::testing
