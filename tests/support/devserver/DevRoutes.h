@@ -12,7 +12,7 @@ class DevServer;
 
 // Each area of the development server adds its routes here.
 void installAuthRoutes(DevServer& dev);    // "/auth/...", "/login", "/api/config"
-void installWorldRoutes(DevServer& dev);   // "/api/orgs/..."
+void installWorldRoutes(DevServer& dev);   // "/api/orgs/...", "/api/search", "/api/scenes/<id>/share"
 void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
 void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
 void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, cells and layers

@@ -12,9 +12,46 @@ namespace {
 bool includeArchived(const Request& r) {
     return r.queryValue(QStringLiteral("includeArchived")) == QStringLiteral("true");
 }
+
+QString text(const boost::json::object& record, const char* key) {
+    const auto* value = record.if_contains(key);
+    return value && value->is_string() ? QString::fromUtf8(value->as_string().c_str()) : QString();
+}
+
+// The workspace search: every unarchived world and scene whose name holds the query.
+boost::json::array searchHits(const SeedState& seed, const QString& query) {
+    boost::json::array hits;
+    for (const auto& row : seed.worldSummaries(false)) {
+        const auto& world = row.as_object();
+        const QString worldId = text(world, "id");
+        const QString worldName = text(world, "name");
+        const auto full = seed.worldFull(worldId, false);
+        boost::json::array scenes = full ? full->at("scenes").as_array() : boost::json::array{};
+        scenes.insert(scenes.begin(), world);
+        for (const auto& entry : scenes) {
+            const auto& scene = entry.as_object();
+            const QString name = text(scene, "name");
+            if (!name.contains(query, Qt::CaseInsensitive)) {
+                continue;
+            }
+            const QString id = text(scene, "id");
+            boost::json::object navigate{{"world_id", worldId.toStdString()}};
+            if (id != worldId) {
+                navigate["scene_id"] = id.toStdString();
+            }
+            hits.push_back(boost::json::object{{"id", id.toStdString()},
+                                               {"kind", "scene"},
+                                               {"title", name.toStdString()},
+                                               {"world_name", worldName.toStdString()},
+                                               {"navigate", std::move(navigate)}});
+        }
+    }
+    return hits;
+}
 } // namespace
 
 void installWorldRoutes(DevServer& dev) {
+    // The world list, a world with its scenes, the workspace search and scene share links.
     auto& server = dev.server();
     const auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
@@ -56,6 +93,23 @@ void installWorldRoutes(DevServer& dev) {
             }
         }
         return Response::json(boost::json::value(std::move(children)));
+    }));
+
+    server.route("GET", QStringLiteral("/api/search"), auth.protect([&seed](const Request& r) {
+        return Response::json(
+            searchHits(seed, r.queryValue(QStringLiteral("q")).value_or(QString()).trimmed()));
+    }));
+
+    server.route("GET", QStringLiteral("/api/scenes/:id/share"), auth.protect([&seed](const Request& r) {
+        const QString id = r.param(QStringLiteral("id"));
+        if (!seed.hasScene(id)) {
+            return Response::error(404, QStringLiteral("Scene not found"));
+        }
+        const std::string link = "https://share.tarvik.example/s/" + id.toStdString();
+        return Response::json({{"token", "dev-share-" + id.toStdString()},
+                               {"nonce", 1},
+                               {"url", link},
+                               {"render_url", link + "/render"}});
     }));
 }
 

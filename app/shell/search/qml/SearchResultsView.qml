@@ -35,7 +35,7 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: section
         }
-        delegate: SearchResultRow {
+        delegate: Item {
             id: hit
             required property int index
             required property string title
@@ -43,7 +43,16 @@ Item {
             required property string symbol
             required property string tileHex
             width: ListView.view.width
-            current: hit.index === view.results.currentRow
+            implicitHeight: hitRow.implicitHeight
+            SearchResultRow {
+                id: hitRow
+                anchors.fill: parent
+                title: hit.title
+                detail: hit.detail
+                symbol: hit.symbol
+                tileHex: hit.tileHex
+                current: hit.index === view.results.currentRow
+            }
             TapHandler { onTapped: view.results.activate(hit.index) }
         }
     }

@@ -62,7 +62,7 @@ Popup {
                     spacing: 4
                     Repeater {
                         model: switcher.sidebar.worlds
-                        delegate: WorldPickerRow {
+                        delegate: Item {
                             id: worldRow
                             required property string worldId
                             required property string name
@@ -72,9 +72,22 @@ Popup {
                             required property bool hasArrival
                             required property bool isSelected
                             Layout.fillWidth: true
+                            implicitHeight: pick.implicitHeight
                             activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: worldRow.name
                             Keys.onReturnPressed: switcher.sidebar.chooseWorld(worldRow.worldId)
                             Keys.onSpacePressed: switcher.sidebar.chooseWorld(worldRow.worldId)
+                            WorldPickerRow {
+                                id: pick
+                                anchors.fill: parent
+                                name: worldRow.name
+                                iconName: worldRow.iconName
+                                tint: worldRow.tint
+                                viewerIsGuest: worldRow.viewerIsGuest
+                                hasArrival: worldRow.hasArrival
+                                isSelected: worldRow.isSelected
+                            }
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 12
@@ -153,7 +166,7 @@ Popup {
                         spacing: 4
                         Repeater {
                             model: switcher.sidebar.archivedWorlds
-                            delegate: WorldPickerRow {
+                            delegate: Item {
                                 id: archivedRow
                                 required property string worldId
                                 required property string name
@@ -161,9 +174,27 @@ Popup {
                                 required property string tint
                                 required property bool viewerIsGuest
                                 Layout.fillWidth: true
-                                archived: true
+                                implicitHeight: archivedPick.implicitHeight
                                 activeFocusOnTab: true
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: archivedRow.name
                                 Keys.onMenuPressed: worldMenu.popup(archivedRow, 12, archivedRow.height)
+                                WorldPickerRow {
+                                    id: archivedPick
+                                    anchors.fill: parent
+                                    archived: true
+                                    name: archivedRow.name
+                                    iconName: archivedRow.iconName
+                                    tint: archivedRow.tint
+                                    viewerIsGuest: archivedRow.viewerIsGuest
+                                }
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 12
+                                    color: "transparent"
+                                    border.width: archivedRow.activeFocus ? 2 : 0
+                                    border.color: TKPalette.accent
+                                }
                                 TapHandler {
                                     acceptedButtons: Qt.RightButton
                                     onTapped: (point) => worldMenu.popup(archivedRow, point.position.x, point.position.y)

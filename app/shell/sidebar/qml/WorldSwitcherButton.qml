@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Shell
 
@@ -8,7 +7,7 @@ import Tarvik.Shell
 Item {
     id: button
     required property SidebarModel sidebar
-    implicitWidth: row.implicitWidth
+    implicitWidth: row.naturalWidth
     implicitHeight: Math.max(28, row.implicitHeight)
     Accessible.role: Accessible.Button
     Accessible.name: qsTr("Switch World") + ": " + button.sidebar.worldName
@@ -16,13 +15,17 @@ Item {
     Keys.onSpacePressed: button.sidebar.toggleOrgSwitcher()
     Keys.onReturnPressed: button.sidebar.toggleOrgSwitcher()
 
-    RowLayout {
+    // Laid out by hand: the name takes what the symbol, tag and chevron leave, and is cut last.
+    readonly property real fixedWidth: symbol.implicitWidth + chevron.implicitWidth + 16
+                                       + (guest.visible ? guest.implicitWidth + 8 : 0)
+    Row {
         id: row
-        anchors.left: parent.left
-        anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
+        readonly property real naturalWidth: button.fixedWidth + name.implicitWidth
         SymbolIcon {
+            id: symbol
+            anchors.verticalCenter: parent.verticalCenter
             name: button.sidebar.worldSymbol
             size: 14
             font.weight: Font.Medium
@@ -30,8 +33,9 @@ Item {
                                          Theme.dynamicColor(Theme.activeTheme.accent, Theme.dark), Theme.dark)
         }
         Text {
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            id: name
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, button.width - button.fixedWidth))
             text: button.sidebar.worldName
             textFormat: Text.PlainText
             font.pixelSize: 17
@@ -40,8 +44,14 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        GuestTag { visible: button.sidebar.isGuest }
+        GuestTag {
+            id: guest
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.sidebar.isGuest
+        }
         SymbolIcon {
+            id: chevron
+            anchors.verticalCenter: parent.verticalCenter
             name: "chevron.down"
             size: 10
             font.weight: Font.DemiBold
