@@ -84,8 +84,9 @@ Rectangle {
             WorldSwitcherButton {
                 id: worldButton
                 sidebar: root.sidebar
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // What the margins, the profile button, the spacer and the plus button leave.
+                Layout.preferredWidth: Math.max(0, Math.min(implicitWidth,
+                    root.width - 32 - 28 - 12 - 24 - (plus.visible ? 36 : 0)))
                 WorldSwitcher {
                     id: switcher
                     sidebar: root.sidebar
