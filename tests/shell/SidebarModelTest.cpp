@@ -4,7 +4,7 @@
 
 #include "SidebarFixture.h"
 
-#include "shell/commands/ShortcutSpec.h"
+#include "shell/commands/ShortcutRow.h"
 
 #include <QSignalSpy>
 

@@ -2,7 +2,7 @@
 
 #include "model/async/Launch.h"
 #include "services/auth/AuthService.h"
-#include "shell/commands/ShortcutSpec.h"
+#include "shell/commands/ShortcutRow.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 
