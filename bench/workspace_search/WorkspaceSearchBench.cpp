@@ -55,7 +55,8 @@ struct Bench {
     services::AuthService auth{config, tokens, api, {}, clock};
     store::CacheService cache{
         std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
-    store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}}};
+    store::DataStore store{
+        store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
     store::StoreReader reader{store};
     shell::NavigationCoordinator navigation{app, clock};
     // The server is never reached: every run is superseded during its pause.

@@ -55,7 +55,8 @@ struct SidebarStage final : shell::SidebarHost {
     api::APIService api{relay, clock};
     services::AuthService auth{config, tokens, api, {}, clock};
     store::CacheService cache{std::make_shared<const store::CacheFolder>(home.path() + u"/cache"_s, clock)};
-    store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}}};
+    store::DataStore store{
+        store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
     store::StoreReader reader{store};
     shell::NavigationCoordinator navigation{app, clock};
     shell::SidebarNotices notices;
