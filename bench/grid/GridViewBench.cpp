@@ -1,13 +1,18 @@
 // The grid section drawn offscreen over a scene of thousands of cells: the first frame (model,
 // layout, delegates for the window, one render) and one scroll step of a screen's height (the
-// window moves, delegates are traded, one render).
+// window moves, delegates are handed to the tiles that entered, one render), with every tile made
+// inside the step, and as the application's window makes them (between frames).
 #include "kit/KitFixture.h"
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,32 +45,82 @@ void BM_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_ScrollStep(benchmark::State& state) {
+// Scrolls the page one screen at a time, back and forth. With `asApplication` the engine makes
+// asynchronous tiles the way the application's window does (in slices between frames), so a step
+// is one frame and the tiles it brought may arrive in the frames after it; without it every tile is
+// made inside the step (the harness's engine has no incubation controller).
+void scrollSteps(benchmark::State& state, bool asApplication) {
     tarvik::kit::testing::KitFixture kit;
     AssetGridSectionModel section;
     section.setAssets(tarvik::testing::manyGridCells(int(state.range(0))));
     tarvik::testing::QmlHarness qml(kWindow);
+    if (asApplication)
+        qml.engine().setIncubationController(qml.window().incubationController());
     QQuickItem* page = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
     if (!page) {
         state.SkipWithError(qml.errors().toStdString().c_str());
         return;
     }
+    const auto pending = [&qml] {
+        const QQmlIncubationController* c = qml.engine().incubationController();
+        return c ? c->incubatingObjectCount() : 0;
+    };
+    const auto settle = [&] {
+        int frames = 0;
+        while (pending() > 0 && frames < 1000) {
+            qml.render();
+            ++frames;
+        }
+        return frames;
+    };
     qml.render();
+    settle();
     const double step = kWindow.height();
     const double bottom = page->property("contentHeight").toDouble() - step;
     double y = 0;
     double direction = 1;
+    // Where a step's time goes: the scroll itself (window, band, delegates handed over or made),
+    // the events it leaves (the window's own frame, tiles made between frames), and the frame.
+    double scrollMs = 0, eventsMs = 0, frameMs = 0;
+    double lateFrames = 0;
+    QElapsedTimer phase;
     for (auto _ : state) {
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
+        phase.start();
         page->setProperty("contentY", y);
+        scrollMs += double(phase.nsecsElapsed()) / 1e6;
+        phase.start();
+        QCoreApplication::processEvents();
+        eventsMs += double(phase.nsecsElapsed()) / 1e6;
+        phase.start();
         benchmark::DoNotOptimize(qml.render());
+        frameMs += double(phase.nsecsElapsed()) / 1e6;
+        // The frames until every tile the step brought is drawn; not part of the step's time.
+        state.PauseTiming();
+        lateFrames += settle();
+        state.ResumeTiming();
     }
+    const double steps = double(state.iterations());
     state.counters["cells"] = double(state.range(0));
     state.counters["delegates"] = section.window()->rowCount();
+    state.counters["scroll_ms"] = scrollMs / steps;
+    state.counters["events_ms"] = eventsMs / steps;
+    state.counters["frame_ms"] = frameMs / steps;
+    if (asApplication)
+        state.counters["late_frames"] = lateFrames / steps;
+}
+
+void BM_ScrollStep(benchmark::State& state) {
+    scrollSteps(state, false);
 }
 BENCHMARK(BM_ScrollStep)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_ScrollFrame(benchmark::State& state) {
+    scrollSteps(state, true);
+}
+BENCHMARK(BM_ScrollFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

@@ -53,7 +53,9 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
     case KindRole:
         return int(tileKind(t.asset, tileSize(t.asset)));
     case LookRole:
-        return tileLookMap(t.asset, tileSize(t.asset));
+        if (!t.look)
+            t.look = tileLookMap(t.asset, tileSize(t.asset));
+        return *t.look;
     case AnnotationLabelRole:
         return m_annotationLabels.value(t.asset.id);
     default:
@@ -113,6 +115,12 @@ void WidgetGridModel::setAnnotationLabels(const QHash<QString, QString>& labels)
     }
 }
 
+int WidgetGridModel::reuseKeyAt(int row) const {
+    const model::Asset& a = m_tiles[static_cast<std::size_t>(row)].asset;
+    const int payload = a.widgetData ? int(a.widgetData->kind()) + 1 : 0;
+    return int(tileKind(a, tileSize(a))) * 256 + payload;
+}
+
 int WidgetGridModel::rowOf(const QString& id) const {
     return m_rowById.value(id, -1);
 }
@@ -124,9 +132,18 @@ void WidgetGridModel::reindex() {
         m_rowById.insert(m_tiles[i].asset.id, static_cast<int>(i));
 }
 
-void WidgetGridModel::emitRowChanged(int row) {
+void WidgetGridModel::emitRowChanged(int row, const QList<int>& roles) {
     const QModelIndex i = index(row);
-    Q_EMIT dataChanged(i, i);
+    Q_EMIT dataChanged(i, i, roles);
+}
+
+void WidgetGridModel::replaceAsset(Tile& tile, model::Asset asset, int row) {
+    if (tile.asset == asset)
+        return;
+    tile.asset = std::move(asset);
+    tile.handle.reset();
+    tile.look.reset();
+    emitRowChanged(row);
 }
 
 void WidgetGridModel::setAssets(std::vector<model::Asset> assets) {
@@ -164,12 +181,7 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
         const int row = static_cast<int>(target);
         const int current = rowOf(id);
         if (current == row) {
-            Tile& t = m_tiles[target];
-            if (!(t.asset == assets[target])) {
-                t.asset = std::move(assets[target]);
-                t.handle.reset();
-                emitRowChanged(row);
-            }
+            replaceAsset(m_tiles[target], std::move(assets[target]), row);
             continue;
         }
         if (current < 0) {
@@ -181,7 +193,7 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
             std::vector<Tile> fresh;
             fresh.reserve(end - target);
             for (std::size_t i = target; i < end; ++i)
-                fresh.push_back(Tile{std::move(assets[i]), {}, {}, true, std::nullopt});
+                fresh.push_back(Tile{std::move(assets[i]), {}, {}, true, std::nullopt, std::nullopt});
             m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(fresh.begin()),
                            std::make_move_iterator(fresh.end()));
             endInsertRows();
@@ -195,12 +207,7 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
             m_tiles.insert(m_tiles.begin() + row, std::move(moved));
             endMoveRows();
             reindex(); // before anyone reads the changed row by id
-            Tile& t = m_tiles[target];
-            if (!(t.asset == assets[target])) {
-                t.asset = std::move(assets[target]);
-                t.handle.reset();
-                emitRowChanged(row);
-            }
+            replaceAsset(m_tiles[target], std::move(assets[target]), row);
         }
     }
 }
@@ -246,9 +253,13 @@ void WidgetGridModel::setPerfBaseline(bool on) {
 void WidgetGridModel::relayout() {
     std::vector<ItemSignature> signatures;
     signatures.reserve(m_tiles.size());
-    for (Tile& t : m_tiles) {
-        t.signature = itemSignature(t.asset, m_columns);
-        signatures.push_back(t.signature);
+    std::vector<bool> spanMoved(m_tiles.size(), false);
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        Tile& t = m_tiles[i];
+        const ItemSignature s = itemSignature(t.asset, m_columns);
+        spanMoved[i] = !(s == t.signature);
+        t.signature = s;
+        signatures.push_back(s);
     }
     m_layout.setColumns(m_columns);
     const Size size =
@@ -263,10 +274,15 @@ void WidgetGridModel::relayout() {
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         Frame f = frames[i];
         f.index = static_cast<int>(i);
-        if (f != m_tiles[i].frame) {
+        const bool moved = f != m_tiles[i].frame;
+        if (moved)
             m_tiles[i].frame = f;
-            emitRowChanged(static_cast<int>(i));
-        }
+        // Only the roles that changed, so a tile that merely moved re-reads its frame alone.
+        if (spanMoved[i])
+            emitRowChanged(static_cast<int>(i),
+                           {XRole, YRole, WidthRole, HeightRole, IsIconRole, ColsRole, RowsRole});
+        else if (moved)
+            emitRowChanged(static_cast<int>(i), {XRole, YRole, WidthRole, HeightRole});
     }
     rewindow();
 }
@@ -288,7 +304,7 @@ void WidgetGridModel::rewindow() {
         const bool full = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_band);
         if (full != m_tiles[i].drawnInFull) {
             m_tiles[i].drawnInFull = full;
-            emitRowChanged(static_cast<int>(i));
+            emitRowChanged(static_cast<int>(i), {DrawnInFullRole});
         }
     }
     Q_EMIT tilesSettled();

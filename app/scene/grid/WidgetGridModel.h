@@ -70,6 +70,12 @@ class WidgetGridModel : public QAbstractListModel {
     std::vector<model::Asset> assets() const;
     QStringList ids() const;
     double width() const { return m_width; }
+    // Row-level reads without a QVariant, for views that follow many rows (row in range).
+    const QString& idAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset.id; }
+    const Frame& frameAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].frame; }
+    // Rows with the same key draw with the same components (tile kind and payload kind): a delegate
+    // handed from one to the other keeps what it made.
+    int reuseKeyAt(int row) const;
 
   Q_SIGNALS:
     void columnsChanged();
@@ -87,13 +93,16 @@ class WidgetGridModel : public QAbstractListModel {
         bool drawnInFull = true;
         // Made on first read and dropped when the cell changes.
         mutable std::optional<widgets::WidgetAsset> handle;
+        mutable std::optional<QVariantMap> look;
     };
 
     void applyOrder(std::vector<model::Asset> assets);
     void relayout();
     void rewindow();
     void reindex();
-    void emitRowChanged(int row);
+    // A row's values changed: every role, or only `roles`.
+    void emitRowChanged(int row, const QList<int>& roles = {});
+    void replaceAsset(Tile& tile, model::Asset asset, int row);
 
     std::vector<Tile> m_tiles;
     QHash<QString, int> m_rowById;

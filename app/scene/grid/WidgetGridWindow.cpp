@@ -2,6 +2,10 @@
 
 #include "WidgetGridModel.h"
 
+#include <QMultiHash>
+
+#include <algorithm>
+
 namespace tarvik::scene::grid {
 
 WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent)
@@ -51,14 +55,13 @@ bool WidgetGridWindowModel::inWindow(int gridRow) const {
         return false; // nothing is placed before the grid is measured
     if (!m_hasWindow)
         return true;
-    const QModelIndex i = m_grid->index(gridRow);
-    const double y = m_grid->data(i, WidgetGridModel::YRole).toDouble();
-    const double h = m_grid->data(i, WidgetGridModel::HeightRole).toDouble();
-    return y <= m_bottom && y + h >= m_top;
+    const Frame& f = m_grid->frameAt(gridRow);
+    return f.y <= m_bottom && f.y + f.height >= m_top;
 }
 
-// Tiles that left the window go first (from the end, in runs), then tiles that entered are
-// appended: delegates that stay are never touched.
+// A row whose tile left the window is handed to a tile that entered it (one dataChanged, so its
+// delegate is reused rather than dropped and made again); rows left over go (from the end, in
+// runs), tiles left over are appended. Rows of tiles that stay are never touched.
 void WidgetGridWindowModel::refresh() {
     if (!m_grid)
         return;
@@ -68,10 +71,44 @@ void WidgetGridWindowModel::refresh() {
     for (int row = 0; row < count; ++row) {
         if (!inWindow(row))
             continue;
-        const QString id = m_grid->data(m_grid->index(row), WidgetGridModel::AssetIdRole).toString();
+        const QString& id = m_grid->idAt(row);
         wanted.insert(id);
         if (!m_rowById.contains(id))
             entering.append(id);
+    }
+    // Hand rows over, a tile of the same key first (its delegate keeps its tile), then any.
+    QStringList handedOver;
+    QList<qsizetype> freed;
+    for (qsizetype i = 0; i < m_ids.size(); ++i)
+        if (!wanted.contains(m_ids[i]))
+            freed.append(i);
+    QStringList rest;
+    if (!freed.isEmpty() && !entering.isEmpty()) {
+        QMultiHash<int, qsizetype> freedByKey;
+        for (const qsizetype slot : std::as_const(freed)) {
+            const int row = m_grid->rowOf(m_ids[slot]);
+            freedByKey.insert(row < 0 ? -1 : m_grid->reuseKeyAt(row), slot);
+        }
+        for (const QString& id : std::as_const(entering)) {
+            const auto it = freedByKey.find(m_grid->reuseKeyAt(m_grid->rowOf(id)));
+            if (it == freedByKey.end()) {
+                rest.append(id);
+                continue;
+            }
+            m_ids[it.value()] = id;
+            handedOver.append(id);
+            freedByKey.erase(it);
+        }
+        QList<qsizetype> left = freedByKey.values();
+        std::sort(left.begin(), left.end());
+        qsizetype n = 0;
+        for (; n < rest.size() && n < left.size(); ++n) {
+            m_ids[left[n]] = rest[n];
+            handedOver.append(rest[n]);
+        }
+        rest = rest.mid(n);
+    } else {
+        rest = entering;
     }
     for (int i = int(m_ids.size()) - 1; i >= 0;) {
         if (wanted.contains(m_ids[i])) {
@@ -86,15 +123,19 @@ void WidgetGridWindowModel::refresh() {
         endRemoveRows();
         i = first - 1;
     }
-    if (!entering.isEmpty()) {
-        beginInsertRows({}, int(m_ids.size()), int(m_ids.size() + entering.size()) - 1);
-        m_ids.append(entering);
+    if (!rest.isEmpty()) {
+        beginInsertRows({}, int(m_ids.size()), int(m_ids.size() + rest.size()) - 1);
+        m_ids.append(rest);
         endInsertRows();
     }
     m_rowById.clear();
     m_rowById.reserve(m_ids.size());
     for (int i = 0; i < int(m_ids.size()); ++i)
         m_rowById.insert(m_ids[i], i);
+    for (const QString& id : std::as_const(handedOver)) {
+        const QModelIndex i = index(m_rowById.value(id));
+        Q_EMIT dataChanged(i, i);
+    }
 }
 
 void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModelIndex& last,
@@ -102,8 +143,7 @@ void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModel
     if (!m_grid || m_ids.isEmpty())
         return;
     for (int row = first.row(); row <= last.row(); ++row) {
-        const QString id = m_grid->data(m_grid->index(row), WidgetGridModel::AssetIdRole).toString();
-        const int mine = m_rowById.value(id, -1);
+        const int mine = m_rowById.value(m_grid->idAt(row), -1);
         if (mine >= 0) {
             const QModelIndex i = index(mine);
             Q_EMIT dataChanged(i, i, roles);

@@ -11,10 +11,11 @@ namespace tarvik::scene::grid {
 class WidgetGridModel;
 
 // The tiles of a grid whose frames meet a window of it (the visible area and a margin around it),
-// for a view that creates delegates only for those. Rows are keyed by cell id and kept in the order
-// they entered the window: the view places each delegate from its frame, so the grid's order does
-// not matter here, and a reorder or a scroll never recreates a delegate that stays in the window.
-// Every role of the grid model reads through.
+// for a view that creates delegates only for those. Rows are keyed by cell id: the view places each
+// delegate from its frame, so the grid's order does not matter here, and a reorder or a scroll never
+// touches the row of a tile that stays in the window. A scroll hands the rows of tiles that left to
+// tiles that entered, so their delegates are reused instead of dropped and made again. Every role of
+// the grid model reads through.
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
   public:

@@ -43,27 +43,29 @@ Item {
     }
 
     // Tiles are made off the frame: the placeholder shows until the tile is ready, so a scroll
-    // that brings a screen of new tiles never waits for them.
+    // that brings a screen of new tiles never waits for them. Once made, a tile stays (hidden
+    // behind the placeholder while its rows are outside the band), and a delegate handed to another
+    // cell of the same kind keeps it: the tile only reads its new cell.
+    property bool tileWanted: false
+    onDrawnInFullChanged: if (drawnInFull) tileWanted = true
+    Component.onCompleted: if (drawnInFull) tileWanted = true
     GridTilePlaceholder {
         anchors.fill: parent
-        visible: tileLoader.status !== Loader.Ready
+        visible: !cell.drawnInFull || tileLoader.status !== Loader.Ready
         name: cell.name
     }
     Loader {
         id: tileLoader
+        objectName: "gridTile"
         anchors.fill: parent
         asynchronous: true
-        sourceComponent: !cell.drawnInFull ? placeholder
-                       : cell.tileKind === 0 ? contentTile
+        active: cell.tileWanted
+        visible: cell.drawnInFull
+        sourceComponent: cell.tileKind === 0 ? contentTile
                        : cell.tileKind === 1 ? iconTile
                        : cell.tileKind === 2 ? sceneTile
                        : cell.tileKind === 3 ? sceneTileExpanded
                        : null
-    }
-
-    Component {
-        id: placeholder
-        GridTilePlaceholder { name: cell.name }
     }
     Component {
         id: contentTile
@@ -165,5 +167,8 @@ Item {
         }
     }
 
+    // A delegate is reused for another tile when its own leaves the window: a drag of the tile it
+    // drew ends as if the delegate had gone.
+    onAssetIdChanged: if (cell.body.draggingCell === cell) cell.body.endDrag()
     Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()
 }

@@ -66,10 +66,12 @@ RowLayout {
         }
     }
 
+    // By count, so a tile handed a cell with as many badges (most often none) keeps its delegates.
     Repeater {
-        model: root.look.badges
+        model: root.look.badges.length
         delegate: Rectangle {
-            required property var modelData
+            required property int index
+            readonly property var modelData: root.look.badges[index]
             readonly property color badgeColor: Theme.hexColor(modelData.color)
             Layout.preferredHeight: badgeRow.implicitHeight + 4
             Layout.preferredWidth: badgeRow.implicitWidth + 12

@@ -58,16 +58,42 @@ TEST_F(WindowTest, HoldsOnlyTilesMeetingTheWindow) {
     EXPECT_EQ(window.data(window.index(2), WidgetGridModel::YRole).toDouble(), 208);
 }
 
-TEST_F(WindowTest, ScrollingKeepsTheTilesThatStay) {
+TEST_F(WindowTest, ScrollingHandsTheRowsOfTilesThatLeftToTilesThatEntered) {
     window.setWindow(0, 300);
     QSignalSpy removed(&window, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
-    window.setWindow(104, 404); // tile 0 leaves, tile 3 enters
-    EXPECT_EQ(window.ids(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-    EXPECT_EQ(removed.count(), 1);
-    EXPECT_EQ(inserted.count(), 1);
-    EXPECT_EQ(changed.count(), 0);
+    window.setWindow(104, 404); // tile 0 leaves, tile 3 enters in its row; 1 and 2 stay untouched
+    EXPECT_EQ(window.ids(), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(window.data(window.index(0), WidgetGridModel::YRole).toDouble(), 312);
+
+    // More leave than enter: the rows left over go; more enter than leave: the rest are appended.
+    window.setWindow(312, 500); // 3 and 4
+    EXPECT_EQ(window.ids(), (QStringList{u"3"_s, u"4"_s}));
+    window.setWindow(0, 500); // 0 to 4
+    EXPECT_EQ(window.rowCount(), 5);
+    EXPECT_EQ(window.ids().mid(0, 2), (QStringList{u"3"_s, u"4"_s}));
+}
+
+// A row goes to a tile drawn with the same components first: a linked scene's row to a linked
+// scene, a content tile's row to a content tile, whatever their order in the grid.
+TEST(Window, HandsRowsToTilesOfTheSameKindFirst) {
+    std::vector<Asset> cells = rowsOfTiles(4);
+    cells[1].type = u"tarvik/scene"_s;
+    cells[2].type = u"tarvik/scene"_s;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.setWindow(0, 150); // 0 (content) and 1 (scene)
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s}));
+    window.setWindow(208, 350); // 2 (scene) and 3 (content)
+    EXPECT_EQ(window.ids(), (QStringList{u"3"_s, u"2"_s}));
 }
 
 TEST_F(WindowTest, AChangedCellTouchesOnlyItsRow) {
@@ -86,7 +112,8 @@ TEST_F(WindowTest, AReorderMovesTilesInAndOutByTheirFrames) {
     std::vector<Asset> next = rowsOfTiles(100);
     std::swap(next[0], next[50]); // tile 50 comes to the top, tile 0 goes far down
     grid.setAssets(next);
-    EXPECT_EQ(window.ids(), (QStringList{u"1"_s, u"2"_s, u"50"_s}));
+    // Tile 0's row went to tile 50; 1 and 2 kept theirs.
+    EXPECT_EQ(window.ids(), (QStringList{u"50"_s, u"1"_s, u"2"_s}));
     // Removed cells leave the window with their row.
     next.erase(next.begin() + 1);
     grid.setAssets(next);

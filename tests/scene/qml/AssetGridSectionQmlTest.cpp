@@ -4,6 +4,7 @@
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
 
+#include "widgets/renderer/WidgetAsset.h"
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,64 @@ TEST(GridWindowing, DelegatesOnlyNearTheViewport) {
     qml.settle();
     EXPECT_LT(section.window()->rowCount(), 200);
     EXPECT_FALSE(section.window()->ids().contains(first));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// The grid's delegates: every item that carries a cell id and a tile kind.
+QList<QQuickItem*> gridCells(QQuickItem* root) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->property("tileKind").isValid() && child->property("assetId").isValid())
+            out.append(child);
+        else
+            out.append(gridCells(child));
+    }
+    return out;
+}
+
+// Scrolling hands the delegates of tiles that left to tiles that came, and each then draws the cell
+// it stands for: its tile reads that cell, whatever the delegate drew before.
+TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
+    kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    section.setAssets(testing::manyGridCells(2000));
+    tarvik::testing::QmlHarness qml(QSize(1100, 800));
+    QQuickItem* item = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    const QList<QQuickItem*> before = gridCells(item);
+    ASSERT_FALSE(before.isEmpty());
+    QHash<QQuickItem*, QString> drew;
+    for (QQuickItem* cell : before)
+        drew.insert(cell, cell->property("assetId").toString());
+
+    int handedOver = 0;
+    for (double y : {800.0, 1600.0, 2400.0, 1600.0, 9000.0}) {
+        item->setProperty("contentY", y);
+        qml.settle();
+        const QList<QQuickItem*> cells = gridCells(item);
+        QStringList shown;
+        for (QQuickItem* cell : cells)
+            shown.append(cell->property("assetId").toString());
+        QStringList inWindow = section.window()->ids();
+        shown.sort();
+        inWindow.sort();
+        EXPECT_EQ(shown, inWindow) << "at " << y;
+        for (QQuickItem* cell : cells) {
+            const QString id = cell->property("assetId").toString();
+            if (drew.contains(cell) && drew.value(cell) != id)
+                ++handedOver;
+            drew.insert(cell, id);
+            auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
+            ASSERT_TRUE(tile);
+            QObject* drawn = tile->property("item").value<QObject*>();
+            if (!cell->property("drawnInFull").toBool() || !drawn)
+                continue;
+            EXPECT_TRUE(tile->isVisible()) << id.toStdString();
+            EXPECT_EQ(drawn->property("asset").value<widgets::WidgetAsset>().id(), id) << "at " << y;
+        }
+    }
+    EXPECT_GT(handedOver, 0);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

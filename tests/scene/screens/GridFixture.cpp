@@ -4,9 +4,13 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <string>
 
 namespace tarvik::testing {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -66,6 +70,24 @@ std::vector<model::Asset> gridFixtureCells() {
             "viewConfig": {"widgetSize": 1, "widgetRows": 1, "sortOrder": 11})"),
         cell("sub", "Archive", R"("type": "tarvik/scene", "externalId": "s-archive", "icon": "archivebox",
             "viewConfig": {"widgetSize": 1, "widgetRows": 1, "sortOrder": 12})"),
+        cell("runner", "Jobs", R"("type": "tarvik/runner", "icon": "bolt",
+            "widgetData": {"type": "jobs", "totalOpen": 4, "totalRunning": 1, "totalDone": 9, "totalItems": 14,
+                           "totalPrivateHidden": 2, "items": [
+              {"id": "job-run", "title": "Refresh the launch checklist", "state": "running", "count": 12,
+               "preview": "Reading the open pull requests and the release notes",
+               "icons": [{"id": "c1", "icon": "checklist", "color": "30A46C"}, {"id": "c2", "icon": "doc.text"},
+                         {"id": "c3", "icon": "map", "color": "4285F4"}, {"id": "c4", "icon": "chart.bar", "color": "F5A524"},
+                         {"id": "c5", "icon": "calendar", "color": "E5484D"}],
+               "avatars": [{"name": "Ada"}, {"name": "Planner", "icon": "sparkles", "color": "8B5CF6"}]},
+              {"id": "job-failed", "title": "Import the supplier price list", "state": "failed", "count": 3,
+               "preview": "The file could not be read: the sheet is protected",
+               "icons": [{"id": "c1", "icon": "tablecells", "color": "30A46C"}],
+               "avatars": [{"name": "Grace"}, {"name": "Importer", "icon": "arrow.down.doc.fill", "color": "E5484D"}]},
+              {"id": "job-done", "title": "Summarise this week's support tickets for the team meeting", "state": "completed",
+               "count": 1, "avatars": [{"name": "Linus"}]},
+              {"id": "job-wait", "title": "Draft the newsletter", "state": "waiting", "count": 0,
+               "preview": "Which products should lead the issue?",
+               "avatars": [{"name": "Writer", "icon": "pencil", "color": "4285F4"}]}]})"),
         cell("ast_schedule_j1", "Nightly digest",
              R"("type": "tarvik/schedule", "externalId": "j1", "icon": "moon.stars",
             "fields": {"enabled": true, "current_status": "healthy", "schedule_summary": "Every day at 06:00",
@@ -82,6 +104,72 @@ std::vector<model::Asset> gridFixtureCells() {
     for (const std::string& json : cells)
         out.push_back(decoded(json));
     return out;
+}
+
+std::vector<model::Job> jobCardFixtureJobs() {
+    const double now = model::TKDate::systemNow().unixSeconds();
+    auto job = [now](const char* id, const char* title, std::optional<const char*> runStatus,
+                     double minutesAgo) {
+        model::Job j;
+        j.id = QString::fromUtf8(id);
+        j.sceneId = QStringLiteral("s-launch");
+        j.title = QString::fromUtf8(title);
+        if (runStatus)
+            j.runStatus = QString::fromUtf8(*runStatus);
+        j.createdAt = model::TKDate::fromUnix(now - minutesAgo * 60);
+        j.updatedAt = j.createdAt;
+        return j;
+    };
+    auto touching = [](model::Job j, std::vector<QString> ids) {
+        j.affectedAssetIds = std::move(ids);
+        return j;
+    };
+    std::vector<model::Job> jobs;
+    model::Job running = touching(job("j-run", "Refresh the launch checklist", "running", 3),
+                                  {u"status"_s, u"plan"_s, u"map"_s, u"note"_s, u"facts"_s});
+    running.messageCount = 12;
+    running.userName = u"Ada"_s;
+    running.agentIcon = u"sparkles"_s;
+    running.agentColor = u"8B5CF6"_s;
+    running.lastMessage = u"Reading the open pull requests and the release notes"_s;
+    jobs.push_back(running);
+
+    model::Job streaming =
+        touching(job("j-stream", "Answer the question about the office move", "streaming", 1), {u"map"_s});
+    streaming.agentIcon = u"cpu"_s;
+    jobs.push_back(streaming);
+
+    model::Job failed =
+        touching(job("j-failed", "Import the supplier price list", "failed", 95), {u"facts"_s});
+    failed.messageCount = 3;
+    failed.userName = u"Grace"_s;
+    failed.agentIcon = u"arrow.down.doc.fill"_s;
+    failed.agentColor = u"E5484D"_s;
+    failed.lastMessage = u"The file could not be read: the sheet is protected"_s;
+    jobs.push_back(failed);
+
+    model::Job done = job("j-done", "Summarise this week's support tickets for the team meeting on Monday",
+                          "completed", 60 * 26);
+    done.messageCount = 1;
+    done.userName = u"Linus"_s;
+    done.prompt = u"Group the tickets by product and list the three most common problems"_s;
+    jobs.push_back(done);
+
+    model::Job privateJob = touching(job("j-private", "Plan the surprise party", "waiting", 40), {u"note"_s});
+    privateJob.layerId = u"layer-me"_s;
+    privateJob.userName = u"Ada"_s;
+    privateJob.messageCount = 4;
+    jobs.push_back(privateJob);
+
+    model::Job shared = job("j-shared", "Compare the two quotes", std::nullopt, 60 * 24 * 3);
+    shared.status = model::JobStatus::done;
+    shared.promotedAt = shared.createdAt;
+    shared.agentIcon = u"sparkles"_s;
+    shared.messageCount = 7;
+    jobs.push_back(shared);
+
+    jobs.push_back(job("j-bare", "A job with no cells and no people", std::nullopt, 8));
+    return jobs;
 }
 
 QString gridPageQml() {
