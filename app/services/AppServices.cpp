@@ -73,6 +73,7 @@ AppServices* AppServices::current() {
 }
 
 QCoro::Task<void> AppServices::start() {
+    m_logging->startNetworkMonitor();
     co_await m_auth->start();
 }
 

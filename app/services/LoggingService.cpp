@@ -114,7 +114,6 @@ LoggingService::LoggingService(Options options, QObject* parent)
     // Installed without ownership: the destructor takes it out again.
     model::setLogSink(
         std::shared_ptr<model::LogSink>(std::shared_ptr<void>(), static_cast<model::LogSink*>(this)));
-    startNetworkMonitor();
 }
 
 LoggingService::~LoggingService() {

@@ -119,6 +119,8 @@ class LoggingService : public QObject, public model::LogSink {
     void write(const model::LogEntry& entry) override;
 
     // The rest runs on the service's (main) thread.
+    // Starts watching the network path (the composition root's start, not the constructor): a
+    // path that comes back flushes what waits.
     void startNetworkMonitor();
     // Records the path state; a usable path after an unusable one flushes a non-empty queue.
     void handleNetworkRestored(bool usable);

@@ -111,6 +111,7 @@ class Logging : public ::testing::Test {
         };
         options.appVersion = q("1.2.3");
         service = std::make_unique<LoggingService>(std::move(options));
+        service->startNetworkMonitor();
         service->setAccountProvider(accounts);
         service->setFlagProvider(flags);
     }

@@ -18,11 +18,13 @@ class CacheServiceTest : public CacheTest {
     }
 };
 
-TEST_F(CacheServiceTest, CreatingItMakesTheFolder) {
+TEST_F(CacheServiceTest, TheWorkerMakesTheFolderAheadOfEveryOperation) {
     ASSERT_FALSE(QFileInfo::exists(directory));
     const auto cache = service();
-    EXPECT_TRUE(QFileInfo(directory).isDir());
     EXPECT_EQ(cache->cacheDirectory(), directory);
+    run(cache->saveOrganizations({scene("w1")})); // a top-level file needs the folder in place
+    EXPECT_TRUE(QFileInfo(directory).isDir());
+    EXPECT_EQ(cache->loadOrganizationsSync()->size(), 1u);
 }
 
 TEST_F(CacheServiceTest, OperationsRoundTripThroughTheWorker) {

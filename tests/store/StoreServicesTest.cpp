@@ -60,6 +60,7 @@ TEST_F(StoreServicesTest, InstalledWhileItLives) {
 TEST_F(StoreServicesTest, SignOutEmptiesTheDiskCache) {
     StoreServices store(*root, dir.filePath(QStringLiteral("cache")));
     const QString stray = QDir(store.cache().cacheDirectory()).filePath(QStringLiteral("left-over.json"));
+    QCoro::waitFor(store.cache().loadIcons()); // the worker has made the folder
     {
         QFile file(stray);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

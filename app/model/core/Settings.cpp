@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
 #include <QSettings>
 #include <QStandardPaths>
@@ -67,9 +68,8 @@ Settings::Settings(const QString& folder, Kind kind, QObject* parent)
     , m_path(QDir(folder).filePath(fileName(kind)))
     , m_kind(kind) {
     // The files hold the push token and the accounts: the folder and the files are the user's alone,
-    // also when an earlier run or another program made them readable to others.
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    // also when an earlier run or another program made them readable to others. A missing folder is
+    // made by the first write.
     keepToOwner(folder, 0700);
     keepToOwner(m_path, 0600);
     m_seen = snapshot();
@@ -148,6 +148,9 @@ void Settings::write(const QString& key, const std::optional<QVariant>& value) {
         return;
     {
         std::lock_guard lock(m_mutex);
+        const QString folder = QFileInfo(m_path).path();
+        if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+            keepToOwner(folder, 0700);
         QSettings s(m_path, QSettings::IniFormat);
         if (value)
             s.setValue(storedKey(key), *value);

@@ -11,7 +11,9 @@ CacheService::CacheService(std::shared_ptr<const CacheFolder> folder, QObject* p
     , m_folder(std::move(folder)) {
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
-    m_folder->create();
+    // The folder is made on the worker, ahead of every operation queued after it: the caller (the
+    // composition root, on the GUI thread) touches no file.
+    m_worker.start([folder = m_folder] { folder->create(); });
 }
 
 // The worker finishes every queued operation before the folder goes away.

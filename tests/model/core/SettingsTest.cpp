@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -86,13 +87,17 @@ TEST(Settings, TheFolderAndFilesAreTheUsersAlone) {
         }
         Settings shared(folder, Settings::Kind::shared);
         Settings app(folder, Settings::Kind::app);
-        EXPECT_EQ(modeOf(folder), 0700u);
+        if (c.folder)
+            EXPECT_EQ(modeOf(folder), 0700u) << "tightened before any write";
+        else
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "made by the first write, not by the constructor";
         if (c.files) {
             EXPECT_EQ(modeOf(shared.filePath()), 0600u) << "tightened before any write";
             EXPECT_EQ(modeOf(app.filePath()), 0600u);
         }
         shared.setText(QStringLiteral("k"), QStringLiteral("s"));
         app.setText(QStringLiteral("push"), QStringLiteral("token"));
+        EXPECT_EQ(modeOf(folder), 0700u);
         EXPECT_EQ(modeOf(shared.filePath()), 0600u);
         EXPECT_EQ(modeOf(app.filePath()), 0600u);
     }
