@@ -66,7 +66,9 @@ void addSnakeKeys(json::object& record,
                   std::initializer_list<std::pair<std::string_view, std::string_view>> keys) {
     for (const auto& [camel, snake] : keys) {
         if (const json::value* v = record.if_contains(camel); v && !record.contains(snake)) {
-            record[snake] = *v;
+            // A copy first: adding the key may grow the object and move the value `v` points at.
+            json::value copy = *v;
+            record[snake] = std::move(copy);
         }
     }
 }
