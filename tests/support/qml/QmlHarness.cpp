@@ -75,6 +75,13 @@ QmlHarness::QmlHarness(QSize windowSize)
 QmlHarness::~QmlHarness() {
     delete m_root;
     m_root = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt 6.4's software scene graph (what the offscreen platform draws with) frees the texture of a
+    // decoded picture only in a frame after the picture itself went, never when the window goes:
+    // drop the pictures the items left in Qt's image cache, then draw once more so that their
+    // textures go with them.
+    m_window->releaseResources();
+    m_window->grabWindow();
     m_window.reset();
     m_engine.reset();
 }
