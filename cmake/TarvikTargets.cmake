@@ -46,12 +46,13 @@ function(tarvik_library name)
   tarvik_qt_defines(${name})
 endfunction()
 
-# tarvik_test(<name> [PLAIN|GUI] SOURCES ... DEPS ... [QML_MODULES ...]) — one GoogleTest program,
-# registered with CTest. Tests get a main() that runs a QCoreApplication; GUI tests (QML, images,
-# fonts) get one that runs a QGuiApplication on the offscreen platform; PLAIN tests (the daemon's)
-# get GoogleTest's own. QML_MODULES are QML libraries the test loads (see tarvik_link_qml_modules).
+# tarvik_test(<name> [PLAIN|GUI|WIDGETS] SOURCES ... DEPS ... [QML_MODULES ...]) — one GoogleTest
+# program, registered with CTest. Tests get a main() that runs a QCoreApplication; GUI tests (QML,
+# images, fonts) get one that runs a QGuiApplication on the offscreen platform; WIDGETS tests (of code
+# that links Qt Widgets) the same with a QApplication; PLAIN tests (the daemon's) get GoogleTest's
+# own. QML_MODULES are QML libraries the test loads (see tarvik_link_qml_modules).
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "PLAIN;GUI" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN;GUI;WIDGETS" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest)
   if(ARG_QML_MODULES)
@@ -59,6 +60,8 @@ function(tarvik_test name)
   endif()
   if(ARG_PLAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  elseif(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE tarvik_widgets_test_main)
   elseif(ARG_GUI)
     target_link_libraries(${name} PRIVATE tarvik_gui_test_main)
   else()

@@ -1,11 +1,20 @@
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
-// Tests that draw (QML, images, fonts) run a QGuiApplication; CTest sets the offscreen platform.
+#ifdef TARVIK_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+// Tests that draw (QML, images, fonts) run a QGuiApplication, or a QApplication where the code under
+// test is built with Qt Widgets (Qt's test helpers then read the application object as one); CTest
+// sets the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
