@@ -474,6 +474,92 @@ TEST(MainSelectionTest, CompactLayoutRebuildsTheStackAndPoppingDeselects) {
     EXPECT_FALSE(f.main.selectedSceneId());
 }
 
+// A scene picked in the list is the compact stack's only page; back pops one page at a time.
+TEST(MainSelectionTest, CompactStackPushesPickedScenesAndGoesBack) {
+    MainStoreFixture f(true);
+    f.main.viewShown();
+    EXPECT_EQ(f.main.compactDepth(), 0); // the stack starts at the world's list
+    f.main.selectScene(u"a2"_s);
+    EXPECT_EQ(f.sceneId(), u"a2"_s);
+    EXPECT_EQ(f.storeScene(), u"a2"_s);
+    f.main.selectScene(u"a1"_s);
+    EXPECT_EQ(f.main.compactPath(), std::vector<Route>{Route::sceneDetail(u"a1"_s)});
+    EXPECT_EQ(f.sceneId(), u"a1"_s);
+
+    f.main.setCompactPath({Route::sceneDetail(u"a1"_s), Route::jobDetail(u"a1"_s, u"J"_s),
+                           Route::scheduledJobDetail(u"a1"_s, u"S"_s), Route::sceneList(u"A"_s)});
+    EXPECT_EQ(f.main.compactPageKeys(),
+              (QStringList{u"scene:a1"_s, u"job:a1/J"_s, u"scheduled:a1/S"_s, u"list:A"_s}));
+    const QVariantMap scene = f.main.compactPage(0);
+    EXPECT_EQ(scene.value(u"kind"_s).toString(), u"scene"_s);
+    EXPECT_EQ(scene.value(u"sceneName"_s).toString(), u"Scene a1"_s);
+    EXPECT_EQ(f.main.compactPage(2).value(u"kind"_s).toString(), u"scheduled"_s);
+    EXPECT_EQ(f.main.compactPage(2).value(u"jobId"_s).toString(), u"S"_s);
+    EXPECT_TRUE(f.main.compactPage(4).isEmpty());
+    EXPECT_TRUE(f.main.compactPage(-1).isEmpty());
+
+    for (int depth = 3; depth >= 1; --depth) {
+        f.main.popCompact();
+        EXPECT_EQ(f.main.compactDepth(), depth);
+        EXPECT_EQ(f.sceneId(), u"a1"_s); // job pages above the scene page do not change it
+    }
+    f.main.popCompact();
+    EXPECT_EQ(f.main.compactDepth(), 0);
+    EXPECT_FALSE(f.main.selectedSceneId());
+    EXPECT_EQ(f.worldId(), u"A"_s);
+    f.main.popCompact(); // nothing left to pop
+    EXPECT_EQ(f.worldId(), u"A"_s);
+
+    // A scene the store does not hold is still pushed; the selection stays as it was.
+    f.main.selectScene(u"gone"_s);
+    EXPECT_EQ(f.main.compactPageKeys(), QStringList{u"scene:gone"_s});
+    EXPECT_FALSE(f.main.selectedSceneId());
+}
+
+// The window narrows and widens again: what is open carries over between the two layouts.
+TEST(MainSelectionTest, LayoutFollowsTheWindowWidthAndKeepsWhatIsOpen) {
+    MainStoreFixture f;
+    f.store.mergeScenes({sceneIn("a1", "A"), sceneIn("a2", "A"), sceneIn("c1", "A", "a2")}, {}, u"A"_s, true);
+    f.store.bumpRevision();
+    f.navigation.setWindowWidth(1200);
+    f.main.viewShown();
+    const auto A = *f.store.scene(u"A"_s);
+    f.main.applyResolvedRoute({A, f.store.scene(u"c1"_s), Route::scheduledJobDetail(u"c1"_s, u"S"_s)});
+    f.navigation.setDockedJobId(u"J"_s);
+    QSignalSpy compactSignal(&f.main, &MainViewModel::compactChanged);
+
+    f.navigation.setWindowWidth(500);
+    EXPECT_TRUE(f.main.compact());
+    EXPECT_EQ(compactSignal.count(), 1);
+    EXPECT_EQ(
+        f.main.compactPath(),
+        (std::vector<Route>{Route::sceneDetail(u"a2"_s), Route::sceneDetail(u"c1"_s),
+                            Route::scheduledJobDetail(u"c1"_s, u"S"_s), Route::jobDetail(u"c1"_s, u"J"_s)}));
+    EXPECT_TRUE(f.main.splitDetailPath().empty());
+    EXPECT_FALSE(f.navigation.dockedJobId()); // the stack has no dock: the job is its top page
+    EXPECT_EQ(f.sceneId(), u"c1"_s);
+    f.navigation.setWindowWidth(600); // still narrow: nothing moves
+    EXPECT_EQ(compactSignal.count(), 1);
+    EXPECT_EQ(f.main.compactDepth(), 4);
+
+    f.navigation.setWindowWidth(900);
+    EXPECT_FALSE(f.main.compact());
+    EXPECT_TRUE(f.main.compactPath().empty());
+    EXPECT_EQ(f.sceneId(), u"c1"_s);
+    EXPECT_EQ(f.navigation.dockedJobId(), u"J"_s);
+    EXPECT_EQ(f.main.splitDetailPath(), std::vector<Route>{Route::scheduledJobDetail(u"c1"_s, u"S"_s)});
+    EXPECT_EQ(f.main.splitDetailPathSceneId(), u"c1"_s);
+
+    // Back at the compact list with nothing open, the split layout shows the world's first scene.
+    f.navigation.setWindowWidth(500);
+    f.main.setCompactPath({});
+    EXPECT_FALSE(f.main.selectedSceneId());
+    f.navigation.setWindowWidth(900);
+    EXPECT_EQ(f.sceneId(), u"a1"_s);
+    EXPECT_FALSE(f.navigation.dockedJobId());
+    EXPECT_TRUE(f.main.splitDetailPath().empty());
+}
+
 TEST(MainSelectionTest, TheArrivalBannerOpensWhatItAnnounces) {
     MainStoreFixture f;
     f.main.viewShown();

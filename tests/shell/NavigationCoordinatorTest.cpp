@@ -35,6 +35,24 @@ TEST(NavigationCoordinatorTest, DockShowsRailByWidth) {
     EXPECT_FALSE(nav.dockShowsRail());
 }
 
+// An unmeasured window is not compact; the flag's signal fires only when it flips.
+TEST(NavigationCoordinatorTest, CompactByWidth) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    QSignalSpy compact(&nav, &NavigationCoordinator::compactChanged);
+    struct Case {
+        double width;
+        bool compact;
+        int signals;
+    };
+    for (const Case c : {Case{0, false, 0}, Case{639, true, 1}, Case{639.9, true, 1}, Case{400, true, 1},
+                         Case{640, false, 2}, Case{1200, false, 2}, Case{0, false, 2}}) {
+        nav.setWindowWidth(c.width);
+        EXPECT_EQ(nav.compact(), c.compact) << c.width;
+        EXPECT_EQ(compact.count(), c.signals) << c.width;
+    }
+}
+
 TEST(NavigationCoordinatorTest, RailSignalFollowsEveryInput) {
     testing::NavigationFixture f;
     auto& nav = f.navigation;

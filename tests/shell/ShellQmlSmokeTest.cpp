@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "kit/theme/Theme.h"
+#include "shell/main/MainViewModel.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QDirIterator>
@@ -118,6 +119,64 @@ TEST(ShellQmlSmokeTest, DockAndOverlayStatesDrawWithoutWarnings) {
         EXPECT_FALSE(shell.navigation.dockedJobId());
         EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
     }
+}
+
+// A narrow window shows the compact stack: its pages follow the compact path (pushed, popped,
+// replaced), the back row pops one page, and widening the window brings the split layout back.
+TEST(ShellQmlSmokeTest, CompactStackFollowsItsPathAndGoesBack) {
+    using Route = model::AppRoute;
+    testing::ShellFixture shell;
+    shell.context.setSignedIn(true);
+    MainViewModel& main = *shell.context.main();
+    main.setWorld(u"w1"_s, {u"s1"_s, u"s2"_s});
+    auto qml = std::make_unique<tarvik::testing::QmlHarness>(QSize(500, 760));
+    QQuickItem* item = qml->create(u"import QtQuick\nimport Tarvik.Shell\nContentView { }"_s);
+    ASSERT_TRUE(item) << qml->errors().toStdString();
+    qml->settle();
+    ASSERT_TRUE(main.compact());
+    auto stack = [item]() -> QQuickItem* {
+        for (QQuickItem* child : item->findChildren<QQuickItem*>()) {
+            if (child->inherits("QQuickStackView")) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(stack());
+    auto depth = [&] { return stack()->property("depth").toInt(); };
+    EXPECT_EQ(depth(), 1);
+
+    main.selectScene(u"s1"_s);
+    qml->settle();
+    EXPECT_EQ(depth(), 2);
+    main.setCompactPath({Route::sceneDetail(u"s1"_s), Route::jobDetail(u"s1"_s, u"new"_s),
+                         Route::scheduledJobDetail(u"s1"_s, u"S"_s), Route::sceneList(u"w1"_s)});
+    qml->settle();
+    EXPECT_EQ(depth(), 5);
+    qml->render();
+    // Another scene in place of the first: the pages above the root are all replaced.
+    main.setCompactPath({Route::sceneDetail(u"s2"_s)});
+    qml->settle();
+    EXPECT_EQ(depth(), 2);
+
+    // The back row's button pops the scene page.
+    QQuickItem* back = nullptr;
+    for (QQuickItem* child : item->findChildren<QQuickItem*>()) {
+        if (child->property("below").isValid() && child->metaObject()->indexOfSignal("clicked()") >= 0) {
+            back = child;
+        }
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->property("text").toString(), u"Back"_s); // no world name without a store
+    QMetaObject::invokeMethod(back, "clicked");
+    qml->settle();
+    EXPECT_EQ(main.compactDepth(), 0);
+    EXPECT_EQ(depth(), 1);
+
+    shell.navigation.setWindowWidth(1000);
+    qml->settle();
+    EXPECT_FALSE(stack());
+    EXPECT_TRUE(qml->warnings().isEmpty()) << qml->warnings().join(u'\n').toStdString();
 }
 
 TEST(ShellQmlSmokeTest, RootViewFollowsTheSignedInState) {

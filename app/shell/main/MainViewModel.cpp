@@ -43,6 +43,8 @@ MainViewModel::MainViewModel(NavigationCoordinator& navigation, model::Clock& cl
     , m_navigation(navigation)
     , m_dock(navigation, clock)
     , m_compact(compact) {
+    connect(&m_navigation, &NavigationCoordinator::compactChanged, this,
+            [this] { setCompact(m_navigation.compact()); });
     connect(&m_navigation, &NavigationCoordinator::shortcutEventChanged, this, [this] {
         // Only the split layout handles the main view's shortcuts.
         if (m_compact) {
@@ -501,12 +503,8 @@ void MainViewModel::applyResolvedRoute(const Resolved& route) {
     m_splitDetailPath.clear();
     if (m_compact) {
         setSelectedScene(route.scene);
-        if (route.scene && m_store) {
-            const std::vector<model::TKScene> listed = m_store->listedScenes(route.organization.id);
-            for (const model::TKScene& ancestor : loomwork::SceneTree::ancestors(route.scene->id, listed)) {
-                m_compactPath.push_back(Route::sceneDetail(ancestor.id));
-            }
-            m_compactPath.push_back(Route::sceneDetail(route.scene->id));
+        if (route.scene) {
+            m_compactPath = sceneChain(*route.scene);
         }
         if (route.jobRoute) {
             m_compactPath.push_back(*route.jobRoute);
@@ -546,6 +544,129 @@ void MainViewModel::setCompactPath(std::vector<model::AppRoute> path) {
         m_scene) {
         setSelectedScene(std::nullopt); // back at the scene list
     }
+}
+
+std::vector<model::AppRoute> MainViewModel::sceneChain(const model::TKScene& scene) const {
+    std::vector<model::AppRoute> chain;
+    if (m_store) {
+        const std::vector<model::TKScene> listed = m_store->listedScenes(scene.worldId());
+        for (const model::TKScene& ancestor : loomwork::SceneTree::ancestors(scene.id, listed)) {
+            chain.push_back(Route::sceneDetail(ancestor.id));
+        }
+    }
+    chain.push_back(Route::sceneDetail(scene.id));
+    return chain;
+}
+
+void MainViewModel::setCompact(bool compact) {
+    if (m_compact == compact) {
+        return;
+    }
+    m_compact = compact;
+    if (compact) {
+        std::vector<model::AppRoute> path;
+        if (m_scene) {
+            path = sceneChain(*m_scene);
+            if (m_splitDetailPathSceneId == m_scene->id) {
+                path.insert(path.end(), m_splitDetailPath.begin(), m_splitDetailPath.end());
+            }
+            // The stack has no dock: the docked job becomes the page on top.
+            if (const auto& docked = m_navigation.dockedJobId()) {
+                path.push_back(Route::jobDetail(m_scene->id, *docked));
+                m_navigation.setDockedJobId(std::nullopt);
+            }
+        }
+        m_splitDetailPath.clear();
+        m_splitDetailPathSceneId.reset();
+        m_compactPath = std::move(path);
+    } else {
+        // The pages above the top scene page move to the split layout's own places.
+        const auto top = std::find_if(m_compactPath.rbegin(), m_compactPath.rend(),
+                                      [](const Route& r) { return r.kind == RouteCase::sceneDetail; });
+        const std::vector<model::AppRoute> above(top.base(), m_compactPath.end());
+        m_compactPath.clear();
+        m_splitDetailPath.clear();
+        m_splitDetailPathSceneId.reset();
+        if (!m_scene) {
+            setSelectedScene(firstScene(m_org));
+        }
+        for (const Route& route : above) {
+            if (!m_scene || route.sceneId != m_scene->id) {
+                continue;
+            }
+            if (route.kind == RouteCase::jobDetail) {
+                m_navigation.setDockedJobId(route.jobId);
+                m_navigation.raiseDockGeneration();
+                m_navigation.setJobDockExpandedByUser(false);
+            } else if (route.kind == RouteCase::scheduledJobDetail) {
+                m_splitDetailPath.push_back(route);
+                m_splitDetailPathSceneId = m_scene->id;
+            }
+        }
+    }
+    Q_EMIT pathsChanged();
+    Q_EMIT compactChanged();
+}
+
+QStringList MainViewModel::compactPageKeys() const {
+    QStringList keys;
+    for (const Route& route : m_compactPath) {
+        switch (route.kind) {
+        case RouteCase::sceneList:
+            keys.append(u"list:"_s + route.organizationId);
+            break;
+        case RouteCase::sceneDetail:
+            keys.append(u"scene:"_s + route.sceneId);
+            break;
+        case RouteCase::jobDetail:
+            keys.append(u"job:"_s + route.sceneId + u'/' + route.jobId);
+            break;
+        case RouteCase::scheduledJobDetail:
+            keys.append(u"scheduled:"_s + route.sceneId + u'/' + route.jobId);
+            break;
+        }
+    }
+    return keys;
+}
+
+QVariantMap MainViewModel::compactPage(int index) const {
+    if (index < 0 || index >= compactDepth()) {
+        return {};
+    }
+    const Route& route = m_compactPath[static_cast<std::size_t>(index)];
+    static const QString kinds[] = {u"list"_s, u"scene"_s, u"job"_s, u"scheduled"_s};
+    QVariantMap page{{u"kind"_s, kinds[static_cast<int>(route.kind)]},
+                     {u"organizationId"_s, route.organizationId},
+                     {u"sceneId"_s, route.sceneId},
+                     {u"jobId"_s, route.jobId}};
+    if (m_store && !route.sceneId.isEmpty()) {
+        if (const auto scene = m_store->scene(route.sceneId)) {
+            page.insert(u"sceneName"_s, scene->name);
+        }
+    }
+    return page;
+}
+
+void MainViewModel::popCompact() {
+    if (m_compactPath.empty()) {
+        return;
+    }
+    std::vector<model::AppRoute> path = m_compactPath;
+    path.pop_back();
+    setCompactPath(std::move(path));
+}
+
+void MainViewModel::selectScene(const QString& sceneId) {
+    if (sceneId.isEmpty()) {
+        setSelectedSceneId(std::nullopt);
+        return;
+    }
+    if (m_compact) {
+        setCompactPath({Route::sceneDetail(sceneId)});
+        adoptPushedScene(sceneId);
+        return;
+    }
+    setSelectedSceneId(sceneId);
 }
 
 void MainViewModel::adoptPushedScene(const QString& sceneId) {

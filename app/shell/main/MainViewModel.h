@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -46,8 +47,11 @@ class MainViewModel : public QObject {
     Q_PROPERTY(bool sidebarHidden READ sidebarHidden NOTIFY columnVisibilityChanged)
     Q_PROPERTY(bool showingCreateWorld READ showingCreateWorld WRITE setShowingCreateWorld NOTIFY
                    showingCreateWorldChanged)
-    Q_PROPERTY(bool compact READ compact CONSTANT)
+    Q_PROPERTY(bool compact READ compact NOTIFY compactChanged)
     Q_PROPERTY(int compactDepth READ compactDepth NOTIFY pathsChanged)
+    // One key per page of the compact stack, bottom first: "list:W", "scene:S", "job:S/J",
+    // "scheduled:S/J".
+    Q_PROPERTY(QStringList compactPageKeys READ compactPageKeys NOTIFY pathsChanged)
     Q_PROPERTY(tarvik::shell::JobDockModel* dock READ dock CONSTANT)
     // The store's notices of worlds and scenes the person was added to.
     Q_PROPERTY(tarvik::kit::ArrivalBannerModel* arrivals READ arrivals CONSTANT)
@@ -65,7 +69,8 @@ class MainViewModel : public QObject {
         std::function<void()> stopStream;
     };
 
-    // `compact` picks the single-stack layout (the application always uses the split one).
+    // `compact` picks the single-stack layout to start with; after that the layout follows the
+    // coordinator's `compact` (the window's width).
     MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent = nullptr,
                   bool compact = false);
     ~MainViewModel() override;
@@ -103,9 +108,9 @@ class MainViewModel : public QObject {
         return m_scene ? std::optional<QString>(m_scene->id) : std::nullopt;
     }
     void setSelectedSceneId(const std::optional<QString>& sceneId);
-    Q_INVOKABLE void selectScene(const QString& sceneId) {
-        setSelectedSceneId(sceneId.isEmpty() ? std::nullopt : std::optional<QString>(sceneId));
-    }
+    // A scene picked in the scene list: selected in the split layout, pushed as the only page of
+    // the compact stack.
+    Q_INVOKABLE void selectScene(const QString& sceneId);
     // A world of the store by id (nothing for an unknown id).
     Q_INVOKABLE void selectWorld(const QString& worldId);
     // The created-world sheet reports its world.
@@ -118,12 +123,23 @@ class MainViewModel : public QObject {
 
     // --- paths and columns ----------------------------------------------------------------------
     bool compact() const { return m_compact; }
+    // Switches the layout, carrying the selection and the open pages over: the selected scene (with
+    // its ancestors) and its job pages become the compact stack; back in the split layout the top
+    // scene stays selected, its job page is docked and a scheduled-job page stays in the detail
+    // column.
+    void setCompact(bool compact);
     const std::vector<model::AppRoute>& splitDetailPath() const { return m_splitDetailPath; }
     const std::optional<QString>& splitDetailPathSceneId() const { return m_splitDetailPathSceneId; }
     void setSplitDetailPath(std::vector<model::AppRoute> path);
     const std::vector<model::AppRoute>& compactPath() const { return m_compactPath; }
     void setCompactPath(std::vector<model::AppRoute> path);
     int compactDepth() const { return static_cast<int>(m_compactPath.size()); }
+    QStringList compactPageKeys() const;
+    // The route of one page of the compact stack: kind ("list", "scene", "job", "scheduled"),
+    // organizationId, sceneId, jobId and, for a scene the store holds, its name. Empty out of range.
+    Q_INVOKABLE QVariantMap compactPage(int index) const;
+    // Back: the top page of the compact stack is popped.
+    Q_INVOKABLE void popCompact();
     // A pushed scene page of the compact stack is shown.
     Q_INVOKABLE void adoptPushedScene(const QString& sceneId);
     Columns columnVisibility() const { return m_columns; }
@@ -149,12 +165,14 @@ class MainViewModel : public QObject {
     void pathsChanged();
     void columnVisibilityChanged();
     void showingCreateWorldChanged();
+    void compactChanged();
     // Close the window (the close shortcut with no job docked).
     void closeWindowRequested();
 
   private:
     QString selectedSceneText() const { return m_scene ? m_scene->id : QString(); }
     QString selectedSceneName() const { return m_scene ? m_scene->name : QString(); }
+    std::vector<model::AppRoute> sceneChain(const model::TKScene& scene) const;
     void cycle(int step);
     void newJob();
     std::optional<model::TKScene> firstScene(const std::optional<model::TKScene>& world) const;
@@ -181,7 +199,7 @@ class MainViewModel : public QObject {
     kit::ArrivalBannerModel m_arrivals;
     store::DataStore* m_store = nullptr;
     Hooks m_hooks;
-    const bool m_compact;
+    bool m_compact;
     bool m_shown = false;
     bool m_handlingDeepLink = false;
     bool m_showingCreateWorld = false;

@@ -250,6 +250,9 @@ void NavigationCoordinator::setWindowWidth(double width) {
                        logSource);
     }
     updateRail(rail);
+    if (compactFits(old) != compactFits(width)) {
+        Q_EMIT compactChanged();
+    }
 }
 
 bool NavigationCoordinator::dockShowsRail() const {

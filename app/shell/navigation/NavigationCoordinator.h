@@ -47,6 +47,8 @@ class NavigationCoordinator : public QObject {
                    jobDockExpandedByUserChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(bool dockShowsRail READ dockShowsRail NOTIFY dockShowsRailChanged)
+    // A narrow window shows the main view as one navigation stack.
+    Q_PROPERTY(bool compact READ compact NOTIFY compactChanged)
     // The last shortcut, as QML reads it: its row id, its intent's name and its scene number. Each
     // publication changes `shortcutSerial`, so a repeated press is still a change.
     Q_PROPERTY(int shortcutSerial READ shortcutSerial NOTIFY shortcutEventChanged)
@@ -58,6 +60,9 @@ class NavigationCoordinator : public QObject {
     static constexpr QLatin1String persistedRouteKey{"tarvik_persisted_navigation_route_v1"};
     // A docked job shows as a rail in a window at least this wide (or one not yet measured).
     static constexpr double railMinimumWindowWidth = 1240;
+    // A measured window narrower than this shows the compact layout: the sidebar's narrowest
+    // column and a usable detail column no longer fit side by side.
+    static constexpr double compactBelowWindowWidth = 640;
 
     struct DockedJobRequest {
         QString sceneId;
@@ -181,6 +186,8 @@ class NavigationCoordinator : public QObject {
     void setWindowWidth(double width);
     bool dockShowsRail() const;
     static bool railFits(double width) { return width == 0 || width >= railMinimumWindowWidth; }
+    static bool compactFits(double width) { return width > 0 && width < compactBelowWindowWidth; }
+    bool compact() const { return compactFits(m_windowWidth); }
     bool hasRestoredLaunchDock() const { return m_hasRestoredLaunchDock; }
     void setHasRestoredLaunchDock(bool value) { m_hasRestoredLaunchDock = value; }
 
@@ -235,6 +242,7 @@ class NavigationCoordinator : public QObject {
     void jobDockExpandedByUserChanged();
     void windowWidthChanged();
     void dockShowsRailChanged();
+    void compactChanged();
     void shortcutEventChanged();
     void showingShortcutsOverlayChanged();
 

@@ -4,7 +4,8 @@ import Tarvik.Kit
 import Tarvik.Shell
 
 // The signed-in main view: the sidebar column and the detail column side by side, the job dock
-// over them and the shortcuts overlay over everything.
+// over them and the shortcuts overlay over everything; in a narrow window one stack of the same
+// pages instead (no dock, no update pill).
 Rectangle {
     id: content
     color: TKPalette.background
@@ -20,6 +21,8 @@ Rectangle {
     }
     property Component detail: DetailPlaceholder {}
     property Component dockedPage: DockedJobPlaceholder {}
+    // A job page of the compact stack (its sceneId, jobId and scheduled are set).
+    property Component jobPage: JobPagePlaceholder {}
     // The sheet that creates a world; it sets Shell.main.showingCreateWorld to false when done.
     property Component createWorldSheet: CreateWorldPlaceholder {}
 
@@ -33,25 +36,41 @@ Rectangle {
     }
     Component.onDestruction: if (Shell.main) Shell.main.viewHidden()
 
-    SplitView {
-        id: split
+    Loader {
         anchors.fill: parent
-        orientation: Qt.Horizontal
-        handle: Rectangle {
-            implicitWidth: 1
-            color: TKPalette.border
+        sourceComponent: Shell.main.compact ? compactLayout : splitLayout
+    }
+
+    Component {
+        id: splitLayout
+        SplitView {
+            id: split
+            orientation: Qt.Horizontal
+            handle: Rectangle {
+                implicitWidth: 1
+                color: TKPalette.border
+            }
+            Loader {
+                visible: !Shell.main.sidebarHidden
+                SplitView.preferredWidth: 320
+                SplitView.minimumWidth: 280
+                SplitView.maximumWidth: 420
+                sourceComponent: Shell.main.hasWorld ? content.sidebar : noWorld
+            }
+            Loader {
+                SplitView.fillWidth: true
+                sourceComponent: Shell.main.selectedSceneId.length > 0 ? content.detail
+                               : Shell.main.hasWorld ? noScenes : noWorld
+            }
         }
-        Loader {
-            visible: !Shell.main.sidebarHidden
-            SplitView.preferredWidth: 320
-            SplitView.minimumWidth: 280
-            SplitView.maximumWidth: 420
-            sourceComponent: Shell.main.hasWorld ? content.sidebar : noWorld
-        }
-        Loader {
-            SplitView.fillWidth: true
-            sourceComponent: Shell.main.selectedSceneId.length > 0 ? content.detail
-                           : Shell.main.hasWorld ? noScenes : noWorld
+    }
+    Component {
+        id: compactLayout
+        CompactStack {
+            sidebar: content.sidebar
+            detail: content.detail
+            jobPage: content.jobPage
+            noWorldPage: noWorld
         }
     }
 
@@ -92,15 +111,20 @@ Rectangle {
         banner: Shell.main.arrivals
     }
 
-    JobDock {
+    // The split layout's own chrome.
+    Item {
         anchors.fill: parent
-        model: Shell.main.dock
-        page: content.dockedPage
-    }
+        visible: !Shell.main.compact
+        JobDock {
+            anchors.fill: parent
+            model: Shell.main.dock
+            page: content.dockedPage
+        }
 
-    UpdatePill {
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
+        UpdatePill {
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+        }
     }
 
     Loader {

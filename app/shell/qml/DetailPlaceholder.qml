@@ -4,8 +4,11 @@ import Tarvik.Shell
 
 // Stands in the detail column for the selected scene until the scene page is built.
 Rectangle {
+    id: placeholder
+    property string sceneId: Shell.main.selectedSceneId
+    readonly property string sceneName: placeholder.sceneId === Shell.main.selectedSceneId ? Shell.main.selectedSceneName : ""
     color: TKPalette.background
-    Accessible.name: Shell.main.selectedSceneName
+    Accessible.name: placeholder.sceneName
     Column {
         anchors.centerIn: parent
         width: parent.width - 48
@@ -20,7 +23,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
-            text: Shell.main.selectedSceneName.length > 0 ? Shell.main.selectedSceneName : Shell.main.selectedSceneId
+            text: placeholder.sceneName.length > 0 ? placeholder.sceneName : placeholder.sceneId
             font.pixelSize: 17
             font.weight: Font.DemiBold
             color: TKPalette.textSecondary

@@ -1,9 +1,11 @@
 #include "support/screens/ScreenRegistry.h"
 
+#include "model/assets/AppRoute.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
 #include "services/auth/LoginViewModel.h"
 #include "shell/entry/ShellContext.h"
+#include "shell/main/MainViewModel.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 #include "store/StoreServices.h"
@@ -188,10 +190,62 @@ void addMainStoreScreens(ScreenRegistry& registry) {
     }
 }
 
+// A narrow window: the compact stack over a store holding the world "Studio" and two scenes, with
+// `path` pushed.
+void addCompactScreens(ScreenRegistry& registry) {
+    struct State {
+        const char* name;
+        const char* summary;
+        std::vector<model::AppRoute> path;
+    };
+    const State states[] = {
+        {"list", "A narrow window: the stack's root, the world's scene list", {}},
+        {"scene",
+         "A narrow window: a scene page pushed, the back row names the world",
+         {model::AppRoute::sceneDetail(u"s-launch"_s)}},
+        {"job",
+         "A narrow window: a job page above its scene page",
+         {model::AppRoute::sceneDetail(u"s-launch"_s),
+          model::AppRoute::jobDetail(u"s-launch"_s, u"j-notes"_s)}},
+    };
+    for (const State& state : states) {
+        for (bool dark : {false, true}) {
+            registry.add({u"shell-compact-"_s + QString::fromUtf8(state.name) + (dark ? u"-dark"_s : u""_s),
+                          QString::fromUtf8(state.summary), QSize(420, 760),
+                          [dark, state](ScreenStage& stage) {
+                              stage.setDark(dark);
+                              stage.setSettle(std::chrono::milliseconds(1200)); // the push's slide
+                              auto& shell = *stage.keep(std::make_unique<StoreStage>());
+                              store::DataStore& data = shell.store.store();
+                              model::TKScene world;
+                              world.id = u"w-studio"_s;
+                              world.name = u"Studio"_s;
+                              std::vector<model::TKScene> scenes;
+                              for (const auto& [id, name] : {std::pair{u"s-launch"_s, u"Launch plan"_s},
+                                                             std::pair{u"s-site"_s, u"Web site"_s}}) {
+                                  model::TKScene scene;
+                                  scene.id = id;
+                                  scene.name = name;
+                                  scene.parentId = world.id;
+                                  scene.rootSceneId = world.id;
+                                  scenes.push_back(scene);
+                              }
+                              data.mergeScenes({world}, {}, std::nullopt, false);
+                              data.mergeScenes(scenes, {}, world.id, true);
+                              data.bumpRevision();
+                              shell.context.setSignedIn(true);
+                              stage.load(windowScreen);
+                              shell.context.main()->setCompactPath(state.path);
+                          }});
+        }
+    }
+}
+
 } // namespace
 
 void addShellScreens(ScreenRegistry& registry) {
     addMainStoreScreens(registry);
+    addCompactScreens(registry);
     addLoginScreens(registry);
     for (bool dark : {false, true}) {
         const QString look = dark ? u"-dark"_s : u""_s;
