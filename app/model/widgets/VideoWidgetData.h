@@ -7,12 +7,16 @@
 
 namespace tarvik::model {
 
-// The payload of the "video" kind.
+// The payload of the "video" kind: the stream's address and its poster picture, with a title and
+// an author.
 struct VideoWidgetData {
     std::optional<QString> title;
     std::optional<QString> author;
+    std::optional<QString> url;
+    std::optional<QString> thumbnailUrl;
 
-    TK_RECORD(VideoWidgetData, TK_FIELD(title, optional), TK_FIELD(author, optional))
+    TK_RECORD(VideoWidgetData, TK_FIELD(title, optional), TK_FIELD(author, optional), TK_FIELD(url, optional),
+              TK_FIELD(thumbnailUrl, optional))
 };
 
 } // namespace tarvik::model

@@ -7,16 +7,25 @@ void WidgetViewModel::setPayload(const WidgetPayload& payload) {
         return;
     m_payload = payload;
     readPayload(payload);
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 void WidgetViewModel::setSize(int size) {
     assign(m_size, size);
 }
 
+void WidgetViewModel::setFullContent(bool on) {
+    assign(m_fullContent, on);
+}
+
+void WidgetViewModel::notifyChanged() {
+    recompute();
+    Q_EMIT changed();
+}
+
 void WidgetViewModel::recordSet() {
     m_payload = {};
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 } // namespace tarvik::widgets

@@ -7,15 +7,17 @@
 
 namespace tarvik::widgets {
 
-// What every widget view model takes: the payload and the cell's size. A subclass reads its record
-// from the payload in readPayload(); every input change emits changed(), which all of a view
-// model's derived properties notify with.
+// What every widget view model takes: the payload, the cell's size and full-content mode (the view
+// fills a detail sheet rather than a tile). A subclass reads its record from the payload in
+// readPayload(); every input change runs recompute() (for a view model that keeps derived values)
+// and then emits changed(), which all of a view model's derived properties notify with.
 class WidgetViewModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(tarvik::widgets::WidgetPayload payload READ payload WRITE setPayload NOTIFY changed)
     Q_PROPERTY(int size READ size WRITE setSize NOTIFY changed)
     Q_PROPERTY(bool small READ small NOTIFY changed)
+    Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
 
   public:
     WidgetPayload payload() const { return m_payload; }
@@ -24,6 +26,8 @@ class WidgetViewModel : public QObject {
     void setSize(int size);
     bool small() const { return widgetSize(m_size) == model::WidgetSize::small; }
     model::WidgetSize widgetSizeClass() const { return widgetSize(m_size); }
+    bool fullContent() const { return m_fullContent; }
+    void setFullContent(bool on);
 
   Q_SIGNALS:
     void changed();
@@ -33,13 +37,17 @@ class WidgetViewModel : public QObject {
         : QObject(parent) {}
     // Reads the subclass's record from the payload; an empty record when it holds another kind.
     virtual void readPayload(const WidgetPayload& payload) = 0;
+    // Derives what the view shows from the inputs; runs before every changed().
+    virtual void recompute() {}
+    // An input changed: recompute() and emit changed().
+    void notifyChanged();
     // For setData(): the record came without a payload handle.
     void recordSet();
     template <class T> void assign(T& field, const T& value) {
         if (field == value)
             return;
         field = value;
-        Q_EMIT changed();
+        notifyChanged();
     }
     template <class T> static T recordOf(const WidgetPayload& payload) {
         const T* record = payload.as<T>();
@@ -49,6 +57,7 @@ class WidgetViewModel : public QObject {
   private:
     WidgetPayload m_payload;
     int m_size = int(model::WidgetSize::medium);
+    bool m_fullContent = false;
 };
 
 } // namespace tarvik::widgets

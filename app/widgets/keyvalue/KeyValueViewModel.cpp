@@ -26,16 +26,9 @@ void KeyValueViewModel::setMaxVisibleListItems(int n) {
     Q_EMIT changed();
 }
 
-void KeyValueViewModel::setFullContent(bool full) {
-    if (full == m_fullContent)
-        return;
-    m_fullContent = full;
-    Q_EMIT changed();
-}
-
 int KeyValueViewModel::shownCount() const {
     const int total = int(m_data.pairs.size());
-    if (m_fullContent)
+    if (fullContent())
         return total;
     return std::min(total, std::max(1, 2 * m_maxVisible));
 }

@@ -16,7 +16,6 @@ class KeyValueViewModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int maxVisibleListItems READ maxVisibleListItems WRITE setMaxVisibleListItems NOTIFY changed)
-    Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
     // The pairs shown, as KeyValueGrid takes them.
     Q_PROPERTY(QVariantList pairs READ pairs NOTIFY changed)
     Q_PROPERTY(int hidden READ hidden NOTIFY changed)
@@ -27,8 +26,6 @@ class KeyValueViewModel : public WidgetViewModel {
     void setData(model::KeyValueWidgetData data);
     int maxVisibleListItems() const { return m_maxVisible; }
     void setMaxVisibleListItems(int n);
-    bool fullContent() const { return m_fullContent; }
-    void setFullContent(bool full);
 
     int shownCount() const;
     QVariantList pairs() const;
@@ -40,7 +37,6 @@ class KeyValueViewModel : public WidgetViewModel {
   private:
     model::KeyValueWidgetData m_data;
     int m_maxVisible = 3;
-    bool m_fullContent = false;
 };
 
 } // namespace tarvik::widgets

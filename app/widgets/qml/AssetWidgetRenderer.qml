@@ -55,6 +55,14 @@ Item {
     // Payload kind → view. A kind without a line draws the simplified view.
     readonly property var routes: ({
         "status": statusRoute,
+        "document": documentRoute,
+        "console": consoleRoute,
+        "calendar": calendarRoute,
+        "map": mapRoute,
+        "image": imageRoute,
+        "video": videoRoute,
+        "gallery": galleryRoute,
+        "scene_3d": scene3dRoute,
         "jobs": emptyRoute,
         "fallback": fallbackRoute,
         "unknown": emptyRoute,
@@ -103,6 +111,101 @@ Item {
             asset: renderer.asset
             payload: renderer.payload
             reconnect: renderer.reconnect
+        }
+    }
+
+    Component {
+        id: documentRoute
+        DocumentWidgetView {
+            objectName: "rendererDocument"
+            height: renderer.height
+            payload: renderer.payload
+            assetName: renderer.asset.name
+            assetType: renderer.asset.type ?? ""
+            size: renderer.size
+            fullContent: renderer.fullContent
+            maxVisibleBlocks: renderer.maxVisibleDocumentBlocks ?? -1
+        }
+    }
+
+    Component {
+        id: consoleRoute
+        ConsoleWidgetView {
+            objectName: "rendererConsole"
+            height: renderer.height
+            payload: renderer.payload
+            sceneStream: renderer.sceneStream
+            fullContent: renderer.fullContent
+            selectedSessionIndex: 0
+            hasUserSelectedTab: false
+            maxVisibleLines: 7
+        }
+    }
+
+    Component {
+        id: calendarRoute
+        CalendarWidgetView {
+            objectName: "rendererCalendar"
+            height: renderer.height
+            payload: renderer.payload
+            size: renderer.size
+        }
+    }
+
+    Component {
+        id: mapRoute
+        MapWidgetView {
+            objectName: "rendererMap"
+            height: renderer.height
+            payload: renderer.payload
+            size: renderer.size
+            fullContent: renderer.fullContent
+        }
+    }
+
+    Component {
+        id: imageRoute
+        ImageWidgetView {
+            objectName: "rendererImage"
+            height: renderer.height
+            payload: renderer.payload
+            size: renderer.size
+        }
+    }
+
+    Component {
+        id: videoRoute
+        VideoWidgetView {
+            objectName: "rendererVideo"
+            height: renderer.height
+            payload: renderer.payload
+            size: renderer.size
+        }
+    }
+
+    Component {
+        id: galleryRoute
+        GalleryWidgetView {
+            objectName: "rendererGallery"
+            height: renderer.height
+            payload: renderer.payload
+            size: renderer.size
+        }
+    }
+
+    Component {
+        id: scene3dRoute
+        Scene3DWidgetView {
+            objectName: "rendererScene3D"
+            height: renderer.height
+            payload: renderer.payload
+            size: renderer.size
+            fullContent: renderer.fullContent
+            initialCamera: SceneCameras.initialCamera(renderer.asset)
+            onCameraChange: camera => {
+                if (renderer.cameraChange)
+                    renderer.cameraChange(camera);
+            }
         }
     }
 

@@ -25,9 +25,6 @@ void RecordViewModel::setData(model::RecordWidgetData data) {
 void RecordViewModel::setMaxVisibleItems(int n) {
     assign(m_maxVisible, n);
 }
-void RecordViewModel::setFullContent(bool v) {
-    assign(m_fullContent, v);
-}
 
 int RecordViewModel::reservedRows() const {
     int rows = m_data.badge ? 1 : 0;
@@ -42,7 +39,7 @@ int RecordViewModel::visibleItemCount() const {
     const int total = itemTotal();
     if (total == 0)
         return 0;
-    if (m_fullContent)
+    if (fullContent())
         return total;
     const int r = m_maxVisible - reservedRows() - (pairTotal() > 0 ? 1 : 0);
     return r <= 0 ? 1 : std::min(r, total);
@@ -52,7 +49,7 @@ int RecordViewModel::visiblePairCount() const {
     const int total = pairTotal();
     if (total == 0)
         return 0;
-    if (m_fullContent)
+    if (fullContent())
         return total;
     int rows = m_maxVisible - reservedRows() - visibleItemCount();
     if (rows < 2)
@@ -72,7 +69,7 @@ bool RecordViewModel::pictureUrl(const std::optional<QString>& text) {
 }
 
 QString RecordViewModel::heroUrl() const {
-    return m_fullContent && pictureUrl(m_data.avatarUrl) ? *m_data.avatarUrl : QString();
+    return fullContent() && pictureUrl(m_data.avatarUrl) ? *m_data.avatarUrl : QString();
 }
 
 namespace {

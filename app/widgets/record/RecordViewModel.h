@@ -17,7 +17,6 @@ class RecordViewModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int maxVisibleItems READ maxVisibleItems WRITE setMaxVisibleItems NOTIFY changed)
-    Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
 
     // An http(s) picture address in full content, else "".
     Q_PROPERTY(QString heroUrl READ heroUrl NOTIFY changed)
@@ -43,8 +42,6 @@ class RecordViewModel : public WidgetViewModel {
     void setData(model::RecordWidgetData data);
     int maxVisibleItems() const { return m_maxVisible; }
     void setMaxVisibleItems(int n);
-    bool fullContent() const { return m_fullContent; }
-    void setFullContent(bool v);
 
     int reservedRows() const;
     int visibleItemCount() const;
@@ -72,7 +69,6 @@ class RecordViewModel : public WidgetViewModel {
 
     model::RecordWidgetData m_data;
     int m_maxVisible = 5;
-    bool m_fullContent = false;
 };
 
 } // namespace tarvik::widgets

@@ -36,9 +36,6 @@ void TableViewModel::setHasAnnotate(bool v) {
 void TableViewModel::setHasSelect(bool v) {
     assign(m_hasSelect, v);
 }
-void TableViewModel::setFullContent(bool v) {
-    assign(m_fullContent, v);
-}
 
 int TableViewModel::characterCount(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -146,7 +143,7 @@ QVariantList TableViewModel::rows() const {
 
 bool TableViewModel::scrolls() const {
     const auto s = widgetSizeClass();
-    return m_fullContent || s == model::WidgetSize::large || s == model::WidgetSize::xlarge;
+    return fullContent() || s == model::WidgetSize::large || s == model::WidgetSize::xlarge;
 }
 
 QString TableViewModel::footerText() const {

@@ -27,7 +27,6 @@ class TableViewModel : public WidgetViewModel {
         QVariantMap annotatedItemLabels READ annotatedItemLabels WRITE setAnnotatedItemLabels NOTIFY changed)
     Q_PROPERTY(bool hasAnnotate READ hasAnnotate WRITE setHasAnnotate NOTIFY changed)
     Q_PROPERTY(bool hasSelect READ hasSelect WRITE setHasSelect NOTIFY changed)
-    Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
 
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
     Q_PROPERTY(QString pinnedHeader READ pinnedHeader NOTIFY changed)
@@ -61,8 +60,6 @@ class TableViewModel : public WidgetViewModel {
     void setHasAnnotate(bool v);
     bool hasSelect() const { return m_hasSelect; }
     void setHasSelect(bool v);
-    bool fullContent() const { return m_fullContent; }
-    void setFullContent(bool v);
 
     bool pinned() const { return m_data.headers.size() >= 3; }
     QString pinnedHeader() const { return pinned() ? m_data.headers.front() : QString(); }
@@ -101,7 +98,6 @@ class TableViewModel : public WidgetViewModel {
     QVariantMap m_labels;
     bool m_hasAnnotate = false;
     bool m_hasSelect = false;
-    bool m_fullContent = false;
 };
 
 } // namespace tarvik::widgets

@@ -62,8 +62,15 @@ TEST(TimePlaceMediaPayloads, RequiredUrlsAndRoundTrips) {
     EXPECT_EQ(roundTrip(map), map);
     const auto img = decodeJSON<ImageWidgetData>(R"({"url":"https://i","title":"Pic"})");
     EXPECT_EQ(roundTrip(img), img);
-    const auto video = decodeJSON<VideoWidgetData>(R"({"title":"Talk","author":"Ada"})");
+    const auto video = decodeJSON<VideoWidgetData>(
+        R"({"title":"Talk","author":"Ada","url":"https://v/t.mp4","thumbnail_url":"https://v/t.png"})");
+    EXPECT_EQ(video.thumbnailUrl, QStringLiteral("https://v/t.png"));
     EXPECT_EQ(roundTrip(video), video);
+    const auto gallery =
+        decodeJSON<GalleryWidgetData>(R"({"images":["https://i/1.png",{"url":"https://i/2.png"},3]})");
+    EXPECT_EQ(gallery.images.size(), 3u); // raw until the gallery view reads them
+    EXPECT_EQ(roundTrip(gallery), gallery);
+    EXPECT_FALSE(decodes<GalleryWidgetData>(R"({"images":"https://i/1.png"})"));
     const auto scene = decodeJSON<Scene3DWidgetData>(R"({"url":"https://s.glb"})");
     EXPECT_EQ(roundTrip(scene), scene);
 }

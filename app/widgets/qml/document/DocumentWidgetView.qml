@@ -1,0 +1,109 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A document payload: its markdown read-only, cut to the visible-block limit; a note cell draws
+// as a note tile. A linked document offers its source page.
+Item {
+    id: root
+    property widgetPayload payload
+    property string assetName
+    property string assetType
+    property int size: WidgetSize.Medium
+    property bool fullContent: false
+    property int maxVisibleBlocks: -1
+    clip: true
+    implicitWidth: 320
+    implicitHeight: 200
+
+    DocumentWidgetModel {
+        id: doc
+        payload: root.payload
+        assetName: root.assetName
+        assetType: root.assetType
+        size: root.size
+        fullContent: root.fullContent
+        maxVisibleBlocks: root.maxVisibleBlocks
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: doc.isNoteTile ? noteTile : page
+    }
+
+    Component {
+        id: noteTile
+        NoteTileView { document: doc }
+    }
+
+    Component {
+        id: page
+        Item {
+            clip: true
+            Column {
+                id: column
+                width: parent.width
+                spacing: 10
+
+                Column {
+                    visible: root.fullContent && (doc.subtitle.length > 0 || doc.details.length > 0)
+                    width: column.width
+                    spacing: 2
+                    Text {
+                        visible: doc.subtitle.length > 0
+                        width: parent.width
+                        text: doc.subtitle
+                        wrapMode: Text.Wrap
+                        color: TKPalette.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                    }
+                    Text {
+                        visible: doc.details.length > 0
+                        text: doc.details
+                        color: TKPalette.textTertiary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                    }
+                }
+
+                Repeater {
+                    model: doc.segments
+                    delegate: DocumentSegmentView {
+                        required property var modelData
+                        width: column.width
+                        segment: modelData
+                        compact: root.size <= WidgetSize.Small
+                    }
+                }
+
+                Text {
+                    visible: doc.isEmpty
+                    text: doc.sourceUrl.length > 0 ? qsTr("Linked document") : qsTr("No content")
+                    color: TKPalette.textTertiary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+
+                KitButton {
+                    visible: doc.sourceUrl.length > 0 && (root.fullContent || doc.isEmpty)
+                    text: qsTr("Open Source")
+                    Accessible.name: qsTr("Open the document's source page")
+                    onClicked: WidgetOpener.open(doc.sourceUrl)
+                }
+            }
+
+            Rectangle {
+                visible: doc.truncated || column.height > parent.height
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 24
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.withAlpha(TKPalette.secondaryBackground, 0) }
+                    GradientStop { position: 1; color: TKPalette.secondaryBackground }
+                }
+            }
+        }
+    }
+}

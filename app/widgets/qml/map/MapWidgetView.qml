@@ -1,0 +1,207 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+
+// A map payload: its pins on a plain flat projection that fits them all (the automatic camera),
+// with their labels; a tapped pin opens its place on a map web page. In full-content mode a drawer
+// lists the places, collapsed at first.
+Item {
+    id: root
+    property widgetPayload payload
+    property int size: WidgetSize.Medium
+    property bool fullContent: false
+    // The view's own state.
+    property bool drawerExpanded: false
+    clip: true
+    implicitWidth: 320
+    implicitHeight: 200
+
+    MapWidgetModel {
+        id: map
+        payload: root.payload
+        size: root.size
+        fullContent: root.fullContent
+        viewWidth: plane.width
+        viewHeight: plane.height
+    }
+
+    Rectangle {
+        id: plane
+        anchors.fill: parent
+        radius: 8
+        color: Theme.dark ? "#1B2226" : "#E4ECEE"
+        clip: true
+
+        // A faint graticule, so the plane reads as a map without any tiles.
+        Repeater {
+            model: 7
+            delegate: Rectangle {
+                required property int index
+                x: (index + 1) * plane.width / 8
+                width: 1
+                height: plane.height
+                color: Theme.withAlpha(TKPalette.textPrimary, 0.05)
+            }
+        }
+        Repeater {
+            model: 3
+            delegate: Rectangle {
+                required property int index
+                y: (index + 1) * plane.height / 4
+                width: plane.width
+                height: 1
+                color: Theme.withAlpha(TKPalette.textPrimary, 0.05)
+            }
+        }
+
+        MediaPlaceholder {
+            anchors.fill: parent
+            visible: map.isEmpty
+            symbol: "map"
+            message: root.size > WidgetSize.Row ? qsTr("No places") : ""
+        }
+
+        Repeater {
+            model: map.pins
+            delegate: Item {
+                id: pin
+                required property var modelData
+                required property int index
+                x: modelData.x
+                y: modelData.y
+
+                Rectangle {
+                    x: -width / 2
+                    y: -height / 2
+                    width: 12
+                    height: 12
+                    radius: 6
+                    color: TKPalette.accent
+                    border.width: 2
+                    border.color: "white"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: pin.modelData.label || qsTr("Place %1").arg(pin.index + 1)
+                    TapHandler {
+                        margin: 8
+                        onTapped: map.openPin(pin.index)
+                    }
+                }
+                Text {
+                    visible: map.showsLabels && pin.modelData.label.length > 0
+                    // Labels sit right of the pin, or left of it near the right edge.
+                    readonly property bool leftSide: pin.x + 10 + implicitWidth > plane.width - 4
+                    x: leftSide ? -10 - width : 10
+                    y: -height / 2
+                    width: Math.min(implicitWidth, 140)
+                    text: pin.modelData.label
+                    elide: Text.ElideRight
+                    color: TKPalette.textPrimary
+                    style: Text.Outline
+                    styleColor: Theme.withAlpha(plane.color, 0.85)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+
+    Row {
+        visible: root.fullContent
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 8
+        spacing: 6
+        KitButton {
+            visible: map.mapUrl.length > 0
+            small: true
+            prominent: true
+            text: qsTr("Open Map")
+            onClicked: WidgetOpener.open(map.mapUrl)
+        }
+        KitButton {
+            visible: !map.isEmpty
+            small: true
+            prominent: true
+            text: root.drawerExpanded ? qsTr("Hide Places") : qsTr("%n Places", "", map.pins.length)
+            onClicked: root.drawerExpanded = !root.drawerExpanded
+        }
+    }
+
+    Rectangle {
+        visible: root.fullContent && root.drawerExpanded
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: Math.min(places.contentHeight + 16, parent.height * 0.45)
+        radius: 8
+        color: TKPalette.surface
+        border.color: TKPalette.border
+        ListView {
+            id: places
+            anchors.fill: parent
+            anchors.margins: 8
+            clip: true
+            model: map.pins
+            delegate: ItemDelegateRow {
+                required property var modelData
+                required property int index
+                width: places.width
+                label: modelData.label || qsTr("Place %1").arg(index + 1)
+                detail: modelData.detail
+                onActivated: map.openPin(index)
+            }
+        }
+    }
+
+    component ItemDelegateRow: Item {
+        id: row
+        property string label
+        property string detail
+        signal activated
+        height: 36
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: row.label
+        Keys.onReturnPressed: row.activated()
+        Keys.onSpacePressed: row.activated()
+        SymbolIcon {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
+            name: "mappin.circle.fill"
+            size: 16
+            color: TKPalette.accent
+        }
+        Column {
+            anchors.left: icon.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                width: parent.width
+                text: row.label
+                elide: Text.ElideRight
+                color: TKPalette.textPrimary
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+            }
+            Text {
+                visible: row.detail.length > 0
+                width: parent.width
+                text: row.detail
+                elide: Text.ElideRight
+                color: TKPalette.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "transparent"
+            radius: 6
+            border.width: row.activeFocus ? 2 : 0
+            border.color: TKPalette.accentBlueAdaptive
+        }
+        TapHandler { onTapped: row.activated() }
+    }
+}

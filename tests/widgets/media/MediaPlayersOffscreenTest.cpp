@@ -1,0 +1,83 @@
+#include "kit/KitFixture.h"
+#include "support/FakeServer.h"
+#include "support/WaitUntil.h"
+#include "support/qml/QmlHarness.h"
+#include "widgets/common/WidgetPayload.h"
+#include "widgets/scene3d/Scene3DWidgetModel.h"
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::widgets::Scene3DWidgetModel;
+using tarvik::widgets::WidgetPayload;
+
+// One triangle, its buffer embedded: the smallest model the 3-D loader reads.
+constexpr const char* kTriangle = R"({
+  "asset": {"version": "2.0"},
+  "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": [1, 1, 0]}]
+})";
+
+// The player and the 3-D scene are drawn by Qt's multimedia and 3-D modules; both load and draw
+// offscreen (software and GL fallbacks) without a warning.
+TEST(MediaOffscreen, TheThreeDSceneLoadsAFetchedModel) {
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::testing::FakeServer server;
+    ASSERT_TRUE(server.start());
+    server.respond("GET", u"/triangle.gltf"_s,
+                   tarvik::testing::Response::bytes(200, kTriangle, "model/gltf+json"));
+    const QString json = uR"({"type":"scene_3d","title":"Triangle","url":")"_s + server.baseUrl().toString() +
+                         uR"(/triangle.gltf"})"_s;
+
+    tarvik::testing::QmlHarness qml(QSize(400, 300));
+    QQuickItem* item =
+        qml.create(u"import QtQuick\nimport Tarvik.Widgets\nScene3DWidgetView { }"_s,
+                   {{u"payload"_s, QVariant::fromValue(WidgetPayload::fromJson(json.toUtf8()))}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    auto* scene = item->findChild<Scene3DWidgetModel*>();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(
+        tarvik::testing::waitUntil([&] { return scene->phase() != Scene3DWidgetModel::Phase::Loading; }));
+    ASSERT_EQ(scene->phase(), Scene3DWidgetModel::Phase::Ready) << scene->errorText().toStdString();
+    // The scene's loader reads the fetched file. (The offscreen scene graph draws in software, where
+    // a 3-D view draws nothing; the camera's fit to the model's bounds is tested on the model.)
+    qml.settle();
+    QObject* loader = item->findChild<QObject*>(u"modelLoader"_s);
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->property("status").toInt(), 1)
+        << loader->property("errorString").toString().toStdString();
+    EXPECT_FALSE(qml.render().isNull());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+TEST(MediaOffscreen, ThePlayerLoadsOnlyWhenAskedFor) {
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(400, 300));
+    QQuickItem* item = qml.create(
+        u"import QtQuick\nimport Tarvik.Widgets\nVideoWidgetView { }"_s,
+        {{u"payload"_s, QVariant::fromValue(WidgetPayload::fromJson(
+                            R"({"type":"video","url":"https://127.0.0.1:1/talk.mp4","title":"Talk"})"))}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    EXPECT_FALSE(item->property("playerShown").toBool());
+    EXPECT_EQ(item->findChild<QObject*>(u"videoPlayer"_s), nullptr); // nothing made, nothing playing
+
+    item->setProperty("playerShown", true);
+    qml.settle();
+    EXPECT_NE(item->findChild<QObject*>(u"videoPlayer"_s), nullptr);
+    EXPECT_FALSE(qml.render().isNull());
+    // The player itself may report that the fixture's address does not answer and that this machine
+    // has no sound server; QML says nothing.
+    const QStringList qmlWarnings = qml.warnings().filter(u"qrc:/"_s) + qml.warnings().filter(u"QML"_s);
+    EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();
+}
+
+} // namespace

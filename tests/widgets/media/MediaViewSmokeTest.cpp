@@ -1,0 +1,126 @@
+#include "widgets/fixtures/MediaFixtures.h"
+
+#include "kit/KitFixture.h"
+#include "kit/theme/Theme.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::kit::Theme;
+using tarvik::widgets::testing::kindFixtures;
+using tarvik::widgets::testing::payload;
+using tarvik::widgets::testing::tileFrames;
+
+// The view each kind is drawn by, and the inputs the renderer gives it besides `payload` and `size`.
+struct ViewCase {
+    const char* kind;
+    const char* view;
+    bool sized;       // takes `size`
+    bool fullContent; // takes `fullContent`
+    const char* extra;
+};
+
+const ViewCase kViews[] = {
+    {"document", "DocumentWidgetView", true, true, "assetName: 'Notes'; maxVisibleBlocks: 20"},
+    {"console", "ConsoleWidgetView", false, true, "maxVisibleLines: 7"},
+    {"calendar", "CalendarWidgetView", true, false, ""},
+    {"image", "ImageWidgetView", true, false, ""},
+    {"map", "MapWidgetView", true, true, ""},
+    {"video", "VideoWidgetView", true, false, ""},
+    {"gallery", "GalleryWidgetView", true, false, ""},
+    {"scene3d", "Scene3DWidgetView", true, true, ""},
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.kind;
+}
+
+class MediaViewSmoke : public ::testing::TestWithParam<ViewCase> {};
+
+// Every view loads and draws at every tile size, with typical, empty and long payloads, in both
+// appearances and in full-content mode, and says nothing.
+TEST_P(MediaViewSmoke, LoadsAtEverySizeWithoutWarnings) {
+    tarvik::kit::testing::KitFixture kit;
+    const auto& fixtures = *std::find_if(kindFixtures().begin(), kindFixtures().end(), [](const auto& f) {
+        return std::string_view(f.kind) == GetParam().kind;
+    });
+    for (bool dark : {false, true}) {
+        kit.services.theme().setAppearance(dark ? Theme::Appearance::Dark : Theme::Appearance::Light);
+        for (const auto& frame : tileFrames()) {
+            for (const char* json : {fixtures.typical, fixtures.empty, fixtures.longer}) {
+                for (bool full : {false, true}) {
+                    if (full && !GetParam().fullContent)
+                        continue;
+                    tarvik::testing::QmlHarness qml(frame.withHeader);
+                    const QString source =
+                        u"import QtQuick\nimport Tarvik.Widgets\n"_s + QString::fromUtf8(GetParam().view) +
+                        u" { "_s +
+                        (GetParam().sized ? u"size: "_s + QString::number(frame.size) + u"; "_s : QString()) +
+                        (full ? u"fullContent: true; "_s : QString()) + QString::fromUtf8(GetParam().extra) +
+                        u" }"_s;
+                    const auto context = std::string(frame.name) + (full ? " full " : " ") + json;
+                    QQuickItem* item = qml.create(source, {{u"payload"_s, payload(json)}});
+                    ASSERT_TRUE(item) << qml.errors().toStdString() << context;
+                    qml.settle();
+                    EXPECT_FALSE(qml.render().isNull()) << context;
+                    EXPECT_TRUE(qml.warnings().isEmpty())
+                        << qml.warnings().join(u'\n').toStdString() << context;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MediaViewSmoke, ::testing::ValuesIn(kViews));
+
+TEST(NoteTileSmoke, ANoteDrawsAsANoteTile) {
+    tarvik::kit::testing::KitFixture kit;
+    for (const auto& frame : tileFrames()) {
+        tarvik::testing::QmlHarness qml(frame.withoutHeader);
+        QQuickItem* item =
+            qml.create(u"import QtQuick\nimport Tarvik.Widgets\nDocumentWidgetView { assetType: "
+                       u"'tarvik/note'; size: "_s +
+                           QString::number(frame.size) + u"; maxVisibleBlocks: "_s +
+                           QString::number(frame.noteBlocks) + u" }"_s,
+                       {{u"payload"_s, payload(kindFixtures()[0].typical)}});
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        qml.settle();
+        EXPECT_FALSE(qml.render().isNull());
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString() << frame.name;
+    }
+}
+
+// The cells follow a payload and a size given after the view is made (as a tile does when its cell
+// changes): whole rows of square cells on the size's column set.
+TEST(GallerySmoke, CellsFollowTheirPayloadAndSize) {
+    tarvik::kit::testing::KitFixture kit;
+    const auto& gallery = *std::find_if(kindFixtures().begin(), kindFixtures().end(),
+                                        [](const auto& f) { return std::string_view(f.kind) == "gallery"; });
+    tarvik::testing::QmlHarness qml(QSize(536, 140));
+    QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Widgets\nGalleryWidgetView {}"_s);
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    QObject* cells = item->findChild<QObject*>(u"galleryCells"_s);
+    ASSERT_TRUE(cells);
+    qml.settle();
+    EXPECT_EQ(cells->property("count").toInt(), 0);
+
+    // Medium: 4 columns of (536 - 3 × 4) / 4 = 131 points, one whole row in 140.
+    item->setProperty("payload", payload(gallery.typical));
+    qml.settle();
+    EXPECT_EQ(cells->property("count").toInt(), 4);
+    // Small: 3 columns of (536 - 2 × 2) / 3 ≈ 177 points, still one row; the fifth picture is left over.
+    item->setProperty("size", 2);
+    qml.settle();
+    EXPECT_EQ(cells->property("count").toInt(), 3);
+    item->setProperty("payload", payload(gallery.empty));
+    qml.settle();
+    EXPECT_EQ(cells->property("count").toInt(), 0);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+} // namespace
