@@ -30,6 +30,8 @@ void JobCardSource::setPayload(const widgets::WidgetPayload& payload) {
         for (const model::JobsWidgetItem& item : jobs->items)
             m_looks.emplace_back(item.asJob(QString(), at), item.iconAssets(at));
     }
+    // Jobs without a date count from their conversion: never ahead of the time ages are told at.
+    refreshNow();
     Q_EMIT payloadChanged();
     Q_EMIT looksChanged();
 }
@@ -39,6 +41,7 @@ void JobCardSource::setJobs(std::vector<model::Job> jobs, const std::vector<mode
     m_looks.reserve(jobs.size());
     for (model::Job& job : jobs)
         m_looks.emplace_back(std::move(job), sceneAssets);
+    refreshNow();
     Q_EMIT looksChanged();
 }
 

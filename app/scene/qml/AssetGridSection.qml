@@ -67,11 +67,13 @@ Column {
     }
 
     Loader {
+        readonly property bool jobs: root.section.loadingStyle === AssetGridSectionModel.Jobs
         active: root.section.showsSkeleton
         visible: active
-        x: 16
-        width: root.width - 32
-        sourceComponent: root.section.loadingStyle === AssetGridSectionModel.Jobs ? jobsSkeleton : widgetSkeleton
+        // The jobs row keeps its own margins.
+        x: jobs ? 0 : 16
+        width: jobs ? root.width : root.width - 32
+        sourceComponent: jobs ? jobsSkeleton : widgetSkeleton
     }
     Component {
         id: widgetSkeleton
@@ -83,7 +85,7 @@ Column {
     }
     Component {
         id: jobsSkeleton
-        GridJobsLoadingRow { }
+        JobsWidgetLoadingRow { }
     }
 
     // The grid: tiles placed at the frames the layout gives them.

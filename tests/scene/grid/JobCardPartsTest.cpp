@@ -274,9 +274,18 @@ TEST(JobCardSource, ReadsAJobsPayload) {
     EXPECT_FALSE(second.hasDisplayAssets());
     EXPECT_FALSE(source.look(u"job-9"_s).valid());
 
+    // An item without a date counts from when it was read, and ages are told from then on, never
+    // from before it.
+    clock.setNow(TKDate::fromUnix(1'740'000'500));
+    source.setPayload(tarvik::widgets::WidgetPayload::fromJson(
+        R"({"type": "jobs", "items": [{"id": "job-1", "title": "Undated"}]})"));
+    EXPECT_EQ(source.now(), 1'740'000'500);
+    EXPECT_EQ(source.look(u"job-1"_s).job()->createdAt.unixSeconds(), 1'740'000'500);
+    looks.clear();
+
     // The same payload again changes nothing; another kind empties the source.
     source.setPayload(source.payload());
-    EXPECT_EQ(looks.count(), 1);
+    EXPECT_EQ(looks.count(), 0);
     source.setPayload(tarvik::widgets::WidgetPayload::fromJson(R"({"type": "status", "state": "live"})"));
     EXPECT_TRUE(source.looks().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "support/screens/ScreenRegistry.h"
 
 #include "scene/grid/AssetGridSectionModel.h"
+#include "scene/grid/JobCardSource.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QQuickItem>
@@ -32,6 +33,9 @@ std::unique_ptr<AssetGridSectionModel> fixtureSection(std::vector<model::Asset> 
     actions.onUpdateViewConfig = [](const model::Asset&, const model::AssetViewConfig&) {};
     actions.onBatchReorder = [](const std::vector<scene::grid::ReorderEntry>&) {};
     actions.onTransferAsset = [](const model::Asset&, const QString&, api::AssetTransferMode) {};
+    actions.onSelectJobId = [](const QString&) {};
+    actions.onViewAllJobs = [] {};
+    actions.onScheduleJobId = [](const QString&) {};
     section->setActions(std::move(actions));
     section->setAssets(std::move(cells));
     return section;
@@ -103,6 +107,24 @@ void addSceneScreens(ScreenRegistry& registry) {
                   QSize(1100, 900), [](ScreenStage& stage) {
                       loadGrid(stage, fixtureSection(manyGridCells(5000)), {{u"scrollTo"_s, 60000.0}});
                   }});
+
+    for (bool dark : {false, true}) {
+        registry.add({dark ? u"scene-job-cards-dark"_s : u"scene-job-cards-light"_s,
+                      u"Job tiles and medium job cards: running, streaming, failed, done, private, made "
+                      u"shared and bare"_s,
+                      QSize(1100, 700), [dark](ScreenStage& stage) {
+                          stage.setDark(dark);
+                          auto source = std::make_unique<scene::grid::JobCardSource>();
+                          source->setJobs(jobCardFixtureJobs(), gridFixtureCells());
+                          // The source lives as long as the screen's items, like the grid's section.
+                          if (QQuickItem* root =
+                                  stage.load(screen(u"JobCardsScreen.qml"_s),
+                                             {{u"source"_s, QVariant::fromValue(source.get())}}))
+                              source.release()->setParent(root);
+                          else
+                              stage.keep(std::move(source));
+                      }});
+    }
 
     for (bool dark : {false, true}) {
         registry.add({dark ? u"widgets-renderer-cards-dark"_s : u"widgets-renderer-cards-light"_s,

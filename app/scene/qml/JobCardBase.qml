@@ -1,0 +1,81 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Scene
+
+// What the medium job card and the job tile share: the job, its tap (pointer, Return or Space) and
+// its menu (Open Job; "Schedule this" for a done job when the owner can schedule), the status
+// colour and the pulse of the status dot. The pulse starts when the view is first shown with the
+// job running; a job that starts running later keeps a steady dot until the view is made again.
+Item {
+    id: root
+    property jobCardLook look
+    // Unix seconds the age is counted to (JobCardSource.now).
+    property real now: 0
+    // The owner can schedule a job: done jobs then offer "Schedule this".
+    property bool canSchedule: false
+    property real iconBarSize: 20
+
+    signal tapped()
+    signal scheduled()
+
+    property bool isPulsing: false
+    property real pulse: 1
+    readonly property color statusColor: look.statusTone === 1 ? TKPalette.accent
+                                       : look.statusTone === 2 ? TKPalette.failure
+                                       : TKPalette.textTertiary
+    readonly property real dotOpacity: look.running ? pulse : 1
+    readonly property string ageText: look.ageText(root.now)
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: look.title
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+    Keys.onSpacePressed: root.tapped()
+    Keys.onMenuPressed: root.openMenu(root.width / 2, root.height / 2)
+
+    // Made on the first right click: most cards never open their menu.
+    property var menu: null
+    function openMenu(x, y) {
+        if (!root.menu)
+            root.menu = menuComponent.createObject(root)
+        root.menu.popup(root, x, y)
+    }
+
+    Component.onCompleted: if (root.look.running) root.isPulsing = true
+
+    SequentialAnimation on pulse {
+        running: root.isPulsing && root.look.running
+        loops: Animation.Infinite
+        NumberAnimation { to: 0.4; duration: 1000; easing.type: Easing.InOutQuad }
+        NumberAnimation { to: 1; duration: 1000; easing.type: Easing.InOutQuad }
+    }
+
+    TapHandler {
+        onTapped: root.tapped()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => root.openMenu(point.position.x, point.position.y)
+    }
+
+    Component {
+        id: menuComponent
+        JobCardMenu {
+            offersSchedule: root.canSchedule && root.look.done
+            onOpenRequested: root.tapped()
+            onScheduleRequested: root.scheduled()
+        }
+    }
+
+    Rectangle {
+        visible: root.activeFocus
+        anchors.fill: parent
+        anchors.margins: -2
+        z: 10
+        radius: 14
+        color: "transparent"
+        border.width: 2
+        border.color: TKPalette.accent
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+
+// The menu of a job card or tile: Open Job, and "Schedule this" when offered.
+Menu {
+    id: menu
+    property bool offersSchedule: false
+    signal openRequested()
+    signal scheduleRequested()
+
+    JobMenuItem {
+        text: qsTr("Open %1").arg(qsTr("Job"))
+        symbol: "arrow.right.circle"
+        onTriggered: menu.openRequested()
+    }
+    JobMenuItem {
+        visible: menu.offersSchedule
+        height: visible ? implicitHeight : 0
+        text: qsTr("Schedule this")
+        symbol: "clock"
+        onTriggered: menu.scheduleRequested()
+    }
+}
