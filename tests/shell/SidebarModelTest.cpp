@@ -281,9 +281,6 @@ TEST_F(SidebarTest, ArchiveMovesTheSceneOnlyOnceTheServerAgreed) {
     server.route("DELETE", q("/api/scenes/:id"), [&agree](const Request&) {
         return agree ? Response::json({{"ok", true}}) : Response::error(500, q("no"));
     });
-    auto archivedB = studio.b;
-    archivedB.isArchived = true;
-    serveWorld(studio.world, {studio.a, studio.a1, studio.a2, studio.a11, archivedB, studio.old});
     QSignalSpy toasts(&s, &SidebarModel::toastChanged);
 
     s.runMenuAction(u"archive"_s, u"b"_s);
@@ -298,6 +295,45 @@ TEST_F(SidebarTest, ArchiveMovesTheSceneOnlyOnceTheServerAgreed) {
     EXPECT_EQ(ids(*s.scenes()), (QStringList{u"a"_s}));
     EXPECT_EQ(server.requestsTo("DELETE", q("/api/scenes/:id")).back().param(q("id")), q("b"));
     EXPECT_EQ(toasts.size(), 0);
+    EXPECT_TRUE(server.requestsTo("GET", q("/api/orgs/:id/full")).empty()); // the store's own change
+}
+
+TEST_F(SidebarTest, UnarchivingMovesTheSceneOrWorldBackOnlyOnceTheServerAgreed) {
+    start();
+    Studio studio;
+    auto gone = worldNamed("w2", "Gone", 1);
+    gone.isArchived = true;
+    hold({studio.world, gone}, studio.scenes());
+    SidebarModel& s = build();
+    show("w1");
+    bool agree = false;
+    auto back = studio.old;
+    back.isArchived = false;
+    server.route("PUT", q("/api/scenes/:id"), [&agree, back](const Request&) {
+        return agree ? Response::json(sceneBody(back)) : Response::error(500, q("no"));
+    });
+    server.route("PUT", q("/api/orgs/:id"), [&agree](const Request&) {
+        return agree ? Response::json(store::testing::worldJSON("w2", "Gone"))
+                     : Response::error(500, q("no"));
+    });
+    const auto active = [&] { return ids(*s.scenes()) + ids(*s.worlds()); };
+    const auto archived = [&] { return ids(*s.archivedScenes()) + ids(*s.archivedWorlds()); };
+
+    s.runMenuAction(u"unarchive"_s, u"old"_s);
+    s.runMenuAction(u"unarchiveWorld"_s, u"w2"_s);
+    ASSERT_TRUE(waitUntil([&] { return settled == 2; }));
+    EXPECT_EQ(active(), (QStringList{u"a"_s, u"b"_s, u"w1"_s})); // refused: nothing changes
+    EXPECT_EQ(archived(), (QStringList{u"old"_s, u"w2"_s}));
+
+    agree = true;
+    s.runMenuAction(u"unarchive"_s, u"old"_s);
+    s.runMenuAction(u"unarchiveWorld"_s, u"w2"_s);
+    ASSERT_TRUE(waitUntil([&] { return settled == 4; }));
+    EXPECT_EQ(active(), (QStringList{u"a"_s, u"b"_s, u"old"_s, u"w1"_s, u"w2"_s}));
+    EXPECT_TRUE(archived().isEmpty());
+    const auto sent = server.requestsTo("PUT", q("/api/orgs/:id"));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(store::testing::bodyOf(sent.back()), boost::json::parse(R"({"isArchived":false})"));
 }
 
 TEST_F(SidebarTest, TheSwitcherChoosesWorldsAndOpensTheSheetsClosingItself) {

@@ -1,32 +1,29 @@
 #include "shell/sidebar/SidebarWiring.h"
 
-#include "api/APIError.h"
-#include "api/content/ArrangementCalls.h"
-#include "api/endpoints/EndpointSupport.h"
 #include "api/endpoints/Sharing.h"
-#include "api/endpoints/WorldLifecycle.h"
-#include "api/wire/WorldRequests.h"
 #include "store/DataStore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 
-using namespace Qt::Literals::StringLiterals;
+#include <stdexcept>
 
 namespace tarvik::shell {
 
 namespace {
 
-// PUT of a scene's or world's record with `isArchived` false as its only field; 200 only.
-template <class Request> QCoro::Task<void> putUnarchived(api::APIService& api, QString path) {
-    Request request;
-    request.isArchived = false;
-    const api::HTTPReply reply = co_await api.perform(
-        api::endpoint::jsonRequest(api, QByteArrayLiteral("PUT"), path, api::endpoint::body(request)));
-    if (reply.status != 200) {
-        throw api::APIError::invalidResponse();
-    }
+// A store call made while the store lives; nothing when it has gone.
+template <class... Args>
+std::function<QCoro::Task<void>(Args...)> storeCall(QPointer<store::DataStore> held,
+                                                    QCoro::Task<void> (store::DataStore::*call)(Args...)) {
+    return [held, call](Args... args) -> QCoro::Task<void> {
+        if (!held) {
+            co_return;
+        }
+        auto task = ((*held).*call)(std::move(args)...);
+        co_await std::move(task);
+    };
 }
 
 } // namespace
@@ -42,57 +39,17 @@ SidebarActions storeSidebarActions(api::APIService& api, store::DataStore& store
         const api::ShareLink link = co_await std::move(fetch);
         co_return link.url;
     };
-    actions.archiveScene = [&api, held](model::TKScene scene) -> QCoro::Task<void> {
-        if (held) {
-            held->activateAccountForScene(scene.id);
+    // The store changes what it holds once the server agreed: the scene or world moves between the
+    // lists.
+    actions.archiveScene = storeCall(held, &store::DataStore::deleteScene);
+    actions.unarchiveScene = storeCall(held, &store::DataStore::unarchiveScene);
+    actions.unarchiveWorld = storeCall(held, &store::DataStore::unarchiveWorld);
+    actions.copyScene = [held](model::TKScene scene, QString worldId) -> QCoro::Task<model::TKScene> {
+        if (!held) {
+            throw std::runtime_error("the store has gone");
         }
-        auto call = api::deleteScene(api, scene.id);
-        co_await std::move(call);
-        if (held) {
-            auto reload = held->loadOrganization(scene.worldId());
-            co_await std::move(reload);
-        }
-    };
-    // Unarchiving: the server's answer is the truth, so the world is loaded again once it agreed.
-    actions.unarchiveScene = [&api, held](model::TKScene scene) -> QCoro::Task<void> {
-        if (held) {
-            held->activateAccountForScene(scene.id);
-        }
-        auto call =
-            putUnarchived<api::UpdateSceneRequest>(api, u"/api/scenes/"_s + api::endpoint::segment(scene.id));
-        co_await std::move(call);
-        if (held) {
-            auto reload = held->loadOrganization(scene.worldId());
-            co_await std::move(reload);
-        }
-    };
-    actions.unarchiveWorld = [&api, held](model::TKScene world) -> QCoro::Task<void> {
-        if (held) {
-            held->activateAccountForWorld(world.id);
-        }
-        auto call =
-            putUnarchived<api::UpdateOrgRequest>(api, u"/api/orgs/"_s + api::endpoint::segment(world.id));
-        co_await std::move(call);
-        if (held) {
-            auto reload = held->loadOrganization(world.id);
-            co_await std::move(reload);
-        }
-    };
-    actions.copyScene = [&api, held](model::TKScene scene, QString worldId) -> QCoro::Task<model::TKScene> {
-        if (held) {
-            held->activateAccountForScene(scene.id);
-        }
-        auto call = api::copyScene(api, scene.id, worldId);
-        model::TKScene copy = co_await std::move(call);
-        if (held) {
-            auto reload = held->loadOrganization(worldId);
-            co_await std::move(reload);
-            if (held) {
-                if (auto heldCopy = held->scene(copy.id)) {
-                    co_return *heldCopy;
-                }
-            }
-        }
+        auto copying = held->copyScene(std::move(scene), std::move(worldId));
+        model::TKScene copy = co_await std::move(copying);
         co_return copy;
     };
     actions.copyText = [](const QString& text) {

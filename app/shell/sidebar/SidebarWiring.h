@@ -8,10 +8,10 @@ class APIService;
 
 namespace tarvik::shell {
 
-// The sidebar's server actions over the API client and the store: the share link, archiving and
-// unarchiving (the world is loaded again once the server agreed, so the scene or world moves
-// between the lists), copying to another world (then that world is loaded again), and the
-// clipboard.
+// The sidebar's actions over the store and the API client: archiving, unarchiving and copying
+// through the store (which changes what it holds once the server agreed, so a scene or world
+// moves between the lists, and loads the target world of a copy), the scene's share link from the
+// server, and the clipboard.
 SidebarActions storeSidebarActions(api::APIService& api, store::DataStore& store);
 
 } // namespace tarvik::shell
