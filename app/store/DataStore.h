@@ -130,6 +130,8 @@ class DataStore final : public QObject {
 
     // --- reads (the maps, through revision) -----------------------------------------------------
     const SceneState* state(const QString& sceneId) const { return m_state.state(sceneId); }
+    // Every held state, worlds included, keyed by id (unordered).
+    const QHash<QString, SceneState>& sceneStates() const { return m_state.sceneStates(); }
     std::optional<model::TKScene> scene(const QString& sceneId) const;
     std::vector<model::Asset> assets(const QString& sceneId) const;
     std::vector<model::TKScene> loadedWorlds() const;

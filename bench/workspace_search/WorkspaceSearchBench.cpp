@@ -2,6 +2,8 @@
 // (here 50,000 items: 20 worlds, 980 scenes, 40,000 cells and 9,000 jobs), ranked, the results
 // list following row by row. The server phase waits 180 ms and is not measured (the run is
 // superseded before it asks). Typing walks through "r", "ro", "roa", "road", "roadm" and back.
+// Also: a key press just after the store changed one cell (that scene is prepared again), and the
+// preparation of the whole store that the first key press after start-up pays.
 #include "shell/navigation/NavigationCoordinator.h"
 #include "shell/search/SearchResultsModel.h"
 #include "shell/search/WorkspaceSearch.h"
@@ -13,12 +15,14 @@
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
+#include "model/workspace/SearchSnapshot.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/TokenStore.h"
 #include "services/secrets/MemorySecretStore.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -134,6 +138,42 @@ void BM_KeyPress(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyPress)
     ->Name("WorkspaceSearch/KeyPress50000")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeyPressAfterAnEdit(benchmark::State& state) {
+    Bench bench;
+    const QString sceneId = QStringLiteral("w3-s7");
+    model::Asset cell = bench.store.assets(sceneId).front();
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.search.cancel();
+        bench.clock.advance(std::chrono::milliseconds(200));
+        cell.name = numbered("Roadside", edit++);
+        bench.store.insertAsset(sceneId, cell);
+        state.ResumeTiming();
+        bench.search.setQuery(QStringLiteral("road"), QStringLiteral("w3"), std::nullopt);
+        benchmark::DoNotOptimize(bench.results.count());
+    }
+    state.counters["hits"] = bench.results.count();
+}
+BENCHMARK(BM_KeyPressAfterAnEdit)
+    ->Name("WorkspaceSearch/KeyPressAfterAnEdit50000")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_Prepare(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state) {
+        store::StoreReader fresh(bench.store);
+        benchmark::DoNotOptimize(fresh.searchSnapshot(QLocale()));
+    }
+}
+BENCHMARK(BM_Prepare)
+    ->Name("WorkspaceSearch/PrepareSnapshot50000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

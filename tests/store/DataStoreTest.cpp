@@ -5,6 +5,7 @@
 #include "store/models/SceneCellsModel.h"
 #include "store/models/SceneListModel.h"
 
+#include "model/workspace/SearchSnapshot.h"
 #include "services/auth/ShareCaches.h"
 
 #include <QSignalSpy>
@@ -297,6 +298,110 @@ TEST_F(DataStoreTest, ReaderAndLogFlagsSeeTheHeldWorlds) {
     EXPECT_TRUE(flags.debugLoggingEnabled()); // no current world: any world's flag
     s.setCurrentOrganization(quiet);
     EXPECT_FALSE(flags.debugLoggingEnabled());
+}
+
+// What the workspace search matches, through the reader's snapshot, after each kind of change; the
+// snapshot always finds what a fresh read of the store finds.
+TEST_F(DataStoreTest, SearchSnapshotFollowsEveryChangeOfWhatItMatches) {
+    DataStore& s = start();
+    auto world = worldRecord("w1", {});
+    world.name = q("Atlas");
+    s.mergeScenes({world}, {}, std::nullopt, false);
+    auto plans = sceneIn("s1", "w1");
+    plans.name = q("Plans");
+    auto other = sceneIn("s2", "w1");
+    other.name = q("Other");
+    s.mergeScenes({plans, other}, {}, q("w1"), true);
+    SceneState held = *s.state(q("s1"));
+    held.assets.insert(q("c1"), asset("c1", "Road notes"));
+    s.applySceneState(q("s1"), held, q("assets"));
+    auto trip = job("j1");
+    trip.sceneId = q("s2");
+    trip.title = q("Packing");
+
+    StoreReader reader(s);
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    // Each hit as "<id>@<world name>".
+    const auto found = [&](const std::shared_ptr<const model::SearchSnapshot>& snapshot, const char* query) {
+        QStringList out;
+        for (const auto& hit : snapshot->search(q(query), 5))
+            out.append(hit.id + QLatin1Char('@') + hit.worldName.value_or(QString()));
+        return out;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* query;
+        QStringList hits;
+    };
+    const std::vector<Step> steps = {
+        {"none", [] {}, "road", {q("c1@Atlas")}},
+        {"cell renamed",
+         [&] {
+             SceneState next = *s.state(q("s1"));
+             next.assets.insert(q("c1"), asset("c1", "Field notes"));
+             s.applySceneState(q("s1"), next, q("assets"));
+         },
+         "notes",
+         {q("c1@Atlas")}},
+        {"job added", [&] { s.upsertJob(trip); }, "pack", {q("j1@Atlas")}},
+        {"job renamed in place", [&] { s.renameJob(trip, q("Road trip")); }, "road", {q("j1@Atlas")}},
+        {"world renamed",
+         [&] {
+             world.name = q("Globe");
+             s.mergeScenes({world}, {}, std::nullopt, false);
+             s.bumpRevision();
+         },
+         "field",
+         {q("c1@Globe")}},
+        {"scene renamed",
+         [&] {
+             other.name = q("Roadmap");
+             s.mergeScenes({plans, other}, {}, q("w1"), true);
+             s.bumpRevision();
+         },
+         "road",
+         {q("s2@Globe"), q("j1@Globe")}},
+        {"cell removed", [&] { s.removeAsset(q("c1"), q("s1")); }, "field", {}},
+        {"signed out", [&] { s.clearData(); }, "road", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        const auto snapshot = reader.searchSnapshot(locale);
+        EXPECT_EQ(found(snapshot, step.query), step.hits);
+        EXPECT_EQ(found(snapshot, step.query),
+                  found(model::SearchSnapshot::read(reader, locale), step.query));
+    }
+}
+
+// A key press while the store is unchanged reads the snapshot made before; a change prepares only
+// the scene it touched.
+TEST_F(DataStoreTest, SearchSnapshotIsReusedUntilTheStoreChanges) {
+    DataStore& s = start();
+    s.mergeScenes({worldRecord("w1", {})}, {}, std::nullopt, false);
+    s.mergeScenes({sceneIn("s1", "w1"), sceneIn("s2", "w1")}, {}, q("w1"), true);
+    s.bumpRevision();
+    StoreReader reader(s);
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const auto sceneOf = [](const std::shared_ptr<const model::SearchSnapshot>& snapshot, const char* id) {
+        for (const auto& scene : snapshot->scenes())
+            if (scene->scene().id == q(id))
+                return scene.get();
+        return static_cast<const model::SearchScene*>(nullptr);
+    };
+
+    const auto first = reader.searchSnapshot(locale);
+    EXPECT_EQ(reader.searchSnapshot(locale), first);
+    s.insertAsset(q("s1"), asset("c1"));
+    const auto second = reader.searchSnapshot(locale);
+    EXPECT_NE(second, first);
+    EXPECT_NE(sceneOf(second, "s1"), sceneOf(first, "s1"));
+    EXPECT_EQ(sceneOf(second, "s2"), sceneOf(first, "s2"));
+    EXPECT_EQ(sceneOf(second, "w1"), sceneOf(first, "w1"));
+    // Another locale folds differently: everything is prepared again.
+    const auto turkish = reader.searchSnapshot(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_NE(sceneOf(turkish, "s2"), sceneOf(second, "s2"));
 }
 
 TEST_F(DataStoreTest, SignOutHookEmptiesTheStore) {

@@ -89,39 +89,41 @@ std::optional<QString> WorkspaceSearchResult::dayLabel(TKDate now, const QLocale
 }
 
 int matchLevel(const QString& title, const QString& query) {
-    const QString t = title.toLower();
     const QString q = query.toLower();
-    if (t == q)
+    const QString spaced = QLatin1Char(' ') + q;
+    return loweredMatchLevel(title.toLower(), q, spaced);
+}
+
+int loweredMatchLevel(QStringView title, QStringView query, QStringView spacedQuery) {
+    if (title == query)
         return 0;
-    if (t.startsWith(q))
+    if (title.startsWith(query))
         return 1;
-    if (t.contains(u' ' + q))
+    if (title.contains(spacedQuery))
         return 2;
-    if (t.contains(q))
+    if (title.contains(query))
         return 3;
     return 4;
 }
 
+void keepBestRanks(std::vector<TitleRank>& ranks, qint64 limit) {
+    const std::size_t keep =
+        limit <= 0 ? 0 : std::min<std::size_t>(ranks.size(), static_cast<std::size_t>(limit));
+    std::partial_sort(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(keep), ranks.end());
+    ranks.resize(keep);
+}
+
 std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results,
                                                const QString& query, qint64 limit) {
-    struct Keyed {
-        int level;
-        qsizetype length;
-        std::size_t index;
-    };
-    std::vector<Keyed> keys;
-    keys.reserve(results.size());
+    std::vector<TitleRank> ranks;
+    ranks.reserve(results.size());
     for (std::size_t i = 0; i < results.size(); ++i)
-        keys.push_back({matchLevel(results[i].title, query), graphemeCount(results[i].title), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-        return a.level != b.level ? a.level < b.level : a.length < b.length;
-    });
-    const std::size_t keep =
-        limit <= 0 ? 0 : std::min<std::size_t>(results.size(), static_cast<std::size_t>(limit));
+        ranks.push_back({matchLevel(results[i].title, query), graphemeCount(results[i].title), i});
+    keepBestRanks(ranks, limit);
     std::vector<WorkspaceSearchResult> out;
-    out.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i)
-        out.push_back(std::move(results[keys[i].index]));
+    out.reserve(ranks.size());
+    for (const TitleRank& rank : ranks)
+        out.push_back(std::move(results[rank.order]));
     return out;
 }
 

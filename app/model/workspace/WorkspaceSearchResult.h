@@ -78,6 +78,29 @@ inline constexpr std::array<SearchProximity, 3> allSearchProximities{
 // starts with it, 3 contains it, 4 none of these. Both are lower-cased first.
 int matchLevel(const QString& title, const QString& query);
 
+// matchLevel of a title and a query that are both lower-cased already; `spacedQuery` is a space
+// followed by the query.
+int loweredMatchLevel(QStringView title, QStringView query, QStringView spacedQuery);
+
+// Where a hit's title ranks: by match level, then by title length in user-perceived characters;
+// hits alike in both keep the order in which they were collected (`order`).
+struct TitleRank {
+    int level = 4;
+    qsizetype length = 0;
+    std::size_t order = 0;
+
+    friend bool operator<(const TitleRank& a, const TitleRank& b) {
+        if (a.level != b.level)
+            return a.level < b.level;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.order < b.order;
+    }
+};
+
+// Keeps the first `limit` ranks (none for a limit of 0 or less), in rank order.
+void keepBestRanks(std::vector<TitleRank>& ranks, qint64 limit);
+
 // A stable sort by match level, then by title length in user-perceived characters, cut to `limit`.
 std::vector<WorkspaceSearchResult> rankByTitle(std::vector<WorkspaceSearchResult> results,
                                                const QString& query, qint64 limit);

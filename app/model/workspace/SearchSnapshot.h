@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Job.h"
+#include "TKScene.h"
+#include "WorkspaceSearchResult.h"
+
+#include "model/assets/Asset.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvik::model {
+
+class WorkspaceStoreReader;
+
+// One held scene as the local search reads it: the record, its cells (none for a world: cells
+// directly in a world are not searched) and its jobs in the order added, each with the texts it is
+// matched on folded for the locale, and its title lower-cased and counted for the ranking. Made
+// once per change of the scene and then shared, unchanged, by every snapshot that holds it.
+class SearchScene {
+  public:
+    SearchScene(TKScene scene, const QLocale& locale);
+
+    void addCell(const Asset& cell);
+    // Jobs go in newest change first.
+    void addJob(const Job& job);
+
+    const TKScene& scene() const { return m_scene; }
+
+  private:
+    friend class SearchSnapshot;
+
+    // A title as the ranking reads it: lower-cased without the locale, and its length in
+    // user-perceived characters.
+    struct Title {
+        QString lowered;
+        qsizetype length = 0;
+    };
+    struct Cell {
+        QString id;
+        QString name;
+        std::optional<QString> type;
+        QString foldedName;
+        QString foldedDescription;
+        std::optional<QString> foldedType;
+        Title title;
+    };
+    struct JobEntry {
+        QString id;
+        QString title;
+        JobStatus status = JobStatus::active;
+        TKDate createdAt;
+        QString foldedTitle;
+        Title rankTitle;
+    };
+
+    QString fold(const QString& text) const;
+    Title titleOf(const QString& text, const QString& folded) const;
+
+    TKScene m_scene;
+    QLocale m_locale;
+    QString m_worldId;
+    QString m_foldedName;
+    QString m_foldedDescription;
+    Title m_title;
+    std::vector<Cell> m_cells;
+    std::vector<JobEntry> m_jobs;
+};
+
+// What the store held for the local search at one moment: its scenes in the store's iteration
+// order, prepared for matching. Immutable; a key press searches it without copying the store.
+class SearchSnapshot {
+  public:
+    SearchSnapshot(std::vector<std::shared_ptr<const SearchScene>> scenes, QLocale locale);
+
+    // Reads every scene, cell and job through the reader's lists.
+    static std::shared_ptr<const SearchSnapshot> read(const WorkspaceStoreReader& store,
+                                                      const QLocale& locale);
+
+    const QLocale& locale() const { return m_locale; }
+    const std::vector<std::shared_ptr<const SearchScene>>& scenes() const { return m_scenes; }
+
+    // The hits of a trimmed, non-empty query: at most `limit` scenes, then cells, then jobs, each
+    // kind ranked by title (see localSearch).
+    std::vector<WorkspaceSearchResult> search(const QString& query, qint64 limit) const;
+
+  private:
+    // The name of a scene's world; none for a world or when that world is not held.
+    std::optional<QString> worldNameOf(const SearchScene& scene) const;
+
+    std::vector<std::shared_ptr<const SearchScene>> m_scenes;
+    std::unordered_map<QString, const SearchScene*> m_byId; // the first scene of an id
+    QLocale m_locale;
+};
+
+} // namespace tarvik::model
