@@ -86,6 +86,11 @@ QmlHarness::~QmlHarness() {
     m_engine.reset();
 }
 
+void QmlHarness::destroyRoot() {
+    delete m_root;
+    m_root = nullptr;
+}
+
 QQuickItem* QmlHarness::create(const QString& source, const QVariantMap& properties) {
     QQmlComponent component(m_engine.get());
     component.setData(source.toUtf8(), QUrl(u"qrc:/fixture/Fixture.qml"_s));

@@ -60,6 +60,8 @@ class QmlHarness {
     QQuickItem* create(const QString& source, const QVariantMap& properties = {});
     QQuickItem* load(const QUrl& url, const QVariantMap& properties = {});
     QQuickItem* root() const { return m_root; }
+    // Deletes the item made by create() or load(), so that it goes before the objects it binds to.
+    void destroyRoot();
 
     // Runs the event loop for a while (animations, timers, image loads).
     void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(50));

@@ -31,6 +31,10 @@ class ScreenStage {
   public:
     explicit ScreenStage(QmlHarness& harness)
         : m_harness(harness) {}
+    // The screen's QML goes first, then the fixture objects it was bound to.
+    ~ScreenStage() { m_harness.destroyRoot(); }
+    ScreenStage(const ScreenStage&) = delete;
+    ScreenStage& operator=(const ScreenStage&) = delete;
 
     QmlHarness& harness() { return m_harness; }
     QQmlEngine& engine() { return m_harness.engine(); }
