@@ -28,8 +28,12 @@ TrayPanel::TrayPanel(QQmlEngine& engine, MenuBarPanelState& state, ViewFactory m
     , m_makeView(std::move(makeView)) {}
 
 TrayPanel::~TrayPanel() {
-    // The window and its bindings go before the view they read.
-    delete m_window.data();
+    // The window and its bindings go before the view they read; the window's own teardown (its
+    // hiding) reaches no filter of a panel that is going away.
+    if (QQuickWindow* window = m_window.data()) {
+        window->removeEventFilter(this);
+        delete window;
+    }
 }
 
 void TrayPanel::install() {
