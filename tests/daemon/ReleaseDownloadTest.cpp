@@ -112,7 +112,7 @@ TEST_F(ReleaseFlow, ManifestMustBeAuthenticAndForWhatWasAsked) {
             .text;
     };
     // Missing manifest: its error, and the signature is never asked for.
-    EXPECT_EQ(check(), "{\"error\":\"GET " + server.base() + kManifestPath + ": HTTP status 404 for url (" +
+    EXPECT_EQ(check(), "{\"error\":\"GET " + server.base() + kManifestPath + ": status code 404 for url (" +
                            server.base() + kManifestPath + ")\"}\n");
     EXPECT_EQ(server.hits(std::string(kManifestPath) + ".minisig"), 0);
 
@@ -324,7 +324,7 @@ TEST(ReleaseHttp, StatusRedirectsCapsAndTimeouts) {
 
     server.put("/gone", "nothing", 500);
     EXPECT_EQ(http_get(server.base() + "/gone", options).error(),
-              "GET " + server.base() + "/gone: HTTP status 500 for url (" + server.base() + "/gone)");
+              "GET " + server.base() + "/gone: status code 500 for url (" + server.base() + "/gone)");
 
     options.total_timeout = std::chrono::milliseconds(300);
     const auto slow = http_get(server.base() + "/drip", options);

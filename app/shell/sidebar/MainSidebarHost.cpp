@@ -26,6 +26,11 @@ void MainSidebarHost::selectWorld(const model::TKScene& world) {
 }
 
 void MainSidebarHost::selectScene(const std::optional<model::TKScene>& scene) {
+    // The compact stack pushes the picked scene's page; the split view selects it.
+    if (scene && m_main.compact()) {
+        m_main.selectScene(scene->id);
+        return;
+    }
     m_main.setSelectedScene(scene);
 }
 

@@ -111,7 +111,7 @@ Result<Done> http_get_into(const std::string& url, const HttpOptions& options, c
 
     const std::string limit_text = "the body is larger than " + std::to_string(options.max_body) + " bytes";
     if (code == CURLE_HTTP_RETURNED_ERROR || status >= 400)
-        return fail("GET " + url + ": HTTP status " + std::to_string(status) + " for url (" + final_url +
+        return fail("GET " + url + ": status code " + std::to_string(status) + " for url (" + final_url +
                     ")");
     if (code != CURLE_OK) {
         const std::string message = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
