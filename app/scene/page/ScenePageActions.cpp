@@ -397,26 +397,27 @@ QCoro::Task<void> ScenePageModel::performScheduleDelete(QString sceneId, QString
 // --- removing, deleting, moving -----------------------------------------------------------------
 
 void ScenePageModel::removeAssetFromScene(const model::Asset& cell) {
-    model::launch(this, performRemoveAsset(scene().id, cell), u"cell removal"_s);
+    // Tied to the store: the removal finishes even when the page closes meanwhile.
+    model::launch(&m_services.store, performRemoveAsset(scene().id, cell), u"cell removal"_s);
 }
 
 QCoro::Task<void> ScenePageModel::performRemoveAsset(QString sceneId, model::Asset cell) {
     QPointer<ScenePageModel> self(this);
-    m_services.store.activateAccountForScene(sceneId);
+    auto& store = m_services.store; // outlives the page
+    auto& api = m_services.api;
+    store.activateAccountForScene(sceneId);
     bool removed = false;
     try {
-        auto call = api::deleteAsset(m_services.api, sceneId, cell.id);
+        auto call = api::deleteAsset(api, sceneId, cell.id);
         co_await std::move(call);
         removed = true;
     } catch (const std::exception&) {
         // Not reported: the cell leaves the page all the same.
     }
-    if (!self)
-        co_return;
-    if (sceneId != m_sceneId)
-        co_return;
     if (removed)
-        m_deletedAssetIds.insert(cell.id);
+        store.removeAsset(cell.id, sceneId);
+    if (!self || sceneId != m_sceneId)
+        co_return;
     if (rules::removeCells(m_enrichedAssets, cell.id))
         setEnrichedAssets(std::move(m_enrichedAssets));
 }
@@ -429,9 +430,11 @@ void ScenePageModel::requestDeleteAsset(const model::Asset& cell) {
 
 QCoro::Task<void> ScenePageModel::hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell) {
     QPointer<ScenePageModel> self(this);
+    auto& store = m_services.store;
     try {
         auto call = api::deleteOrgAsset(m_services.api, worldId, cell.id);
         co_await std::move(call);
+        store.removeAsset(cell.id, sceneId); // gone from the world: no view of the store keeps it
     } catch (const std::exception& error) {
         logFailure(u"Hard delete failed for "_s + cell.id + u": "_s, error);
         if (!self || sceneId != m_sceneId)
@@ -451,8 +454,7 @@ QCoro::Task<void> ScenePageModel::performTransfer(QString sceneId, model::Asset 
     QPointer<ScenePageModel> self(this);
     const bool move = mode == api::AssetTransferMode::move;
     try {
-        m_services.store.activateAccountForScene(sceneId);
-        auto call = api::transferAsset(m_services.api, sceneId, cell.id, targetSceneId, mode);
+        auto call = m_services.store.transferAsset(cell, sceneId, targetSceneId, mode);
         co_await std::move(call);
     } catch (const std::exception& error) {
         if (self && sceneId == m_sceneId)
@@ -476,16 +478,17 @@ void ScenePageModel::requestTransfer(const model::Asset& cell, api::AssetTransfe
 }
 
 void ScenePageModel::moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer) {
-    model::launch(this, performLayerMove(scene().id, cell, layer), u"layer move"_s);
+    // The store's task: it finishes even when the page closes meanwhile, and the page follows the
+    // store's copy of the cell.
+    auto& store = m_services.store;
+    model::launch(&store, performLayerMove(store, scene().id, cell, layer), u"layer move"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performLayerMove(QString sceneId, model::Asset cell,
-                                                   std::optional<QString> layer) {
+QCoro::Task<void> ScenePageModel::performLayerMove(store::DataStore& store, QString sceneId,
+                                                   model::Asset cell, std::optional<QString> layer) {
     try {
-        m_services.store.activateAccountForScene(sceneId);
-        auto call = api::setAssetLayer(m_services.api, sceneId, cell.id, layer);
+        auto call = store.setAssetLayer(std::move(cell), std::move(sceneId), std::move(layer));
         co_await std::move(call);
-        co_await reloadScene(sceneId);
     } catch (const std::exception&) {
         // Dropped: the cell stays where the store has it.
     }

@@ -2,6 +2,8 @@
 
 #include "scene/page/ScenePageRules.h"
 
+#include "scene/grid/AssetGridSectionModel.h"
+
 #include "api/APIError.h"
 #include "loomwork/SceneSync.h"
 #include "model/assets/AssetTypeRegistry.h"
@@ -39,7 +41,8 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     : QObject(parent)
     , m_services(std::move(services))
     , m_host(std::move(host))
-    , m_sections(std::make_unique<SceneSectionsModel>())
+    , m_sections(std::make_unique<SceneSectionsModel>(
+          [this](grid::AssetGridSectionModel& section) { setUpSection(section); }))
     , m_toast(std::make_unique<kit::ToastState>(m_services.clock)) {
     if (m_services.makeStream)
         m_stream = m_services.makeStream();
@@ -57,6 +60,8 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
             &ScenePageModel::onNewJobRequest);
     connect(&navigation, &shell::NavigationCoordinator::shortcutEventChanged, this,
             &ScenePageModel::onShortcutEvent);
+    connect(&navigation, &shell::NavigationCoordinator::openCellRequestChanged, this,
+            [this] { offerOpenCellRequest(); });
     if (m_services.notes)
         connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
                 &ScenePageModel::applySavedNoteContent);
@@ -139,14 +144,7 @@ QHash<QString, QString> ScenePageModel::annotatedItemLabels() const {
 }
 
 std::vector<model::Job> ScenePageModel::sceneJobs(const QString& sceneId) const {
-    std::vector<model::Job> jobs;
-    if (const auto* state = m_services.store.state(sceneId)) {
-        for (const auto& job : state->jobs)
-            jobs.push_back(job);
-    }
-    std::stable_sort(jobs.begin(), jobs.end(),
-                     [](const auto& a, const auto& b) { return a.updatedAt > b.updatedAt; });
-    return jobs;
+    return m_services.store.jobs(sceneId);
 }
 
 std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
@@ -182,6 +180,7 @@ void ScenePageModel::setEnrichedAssets(std::vector<model::Asset> cells) {
 
 void ScenePageModel::rebuildContent() {
     const auto shot = snapshot();
+    m_sections->setPageInputs(sectionInputs());
     m_sections->setSections(SceneSectionsModel::sectionsFor(shot, m_isLoadingEnrichedAssets));
     const bool real = shot.hasRealSceneAssets;
     const bool none = !real && unscheduledJobs().empty();
@@ -203,6 +202,7 @@ void ScenePageModel::setSelectMode(bool on) {
     if (m_isSelectMode == on)
         return;
     m_isSelectMode = on;
+    refreshSectionInputs();
     Q_EMIT selectionChanged();
 }
 
@@ -215,6 +215,7 @@ void ScenePageModel::setSelectedAssetIds(QSet<QString> ids) {
 
 void ScenePageModel::setAnchors(std::vector<model::AnchorRef> anchors) {
     m_anchors = std::move(anchors);
+    refreshSectionInputs();
     Q_EMIT anchorsChanged();
 }
 
@@ -295,6 +296,7 @@ void ScenePageModel::setScenePhase(ScenePhase phase) {
     if (m_widgetWebNeedsForegroundRefresh) {
         m_widgetWebNeedsForegroundRefresh = false;
         m_widgetWebRefreshToken = QUuid::createUuid();
+        refreshSectionInputs();
         Q_EMIT contentChanged();
         startReload(u"return to the foreground"_s);
     }
@@ -377,10 +379,8 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
 }
 
 QCoro::Task<void> ScenePageModel::reloadScene(QString sceneId) {
-    if (m_services.loadScene) {
-        auto load = m_services.loadScene(sceneId);
-        co_await std::move(load);
-    }
+    auto load = m_services.loadScene ? m_services.loadScene(sceneId) : m_services.store.loadScene(sceneId);
+    co_await std::move(load);
 }
 
 void ScenePageModel::startReload(const QString& reason) {
@@ -454,8 +454,10 @@ void ScenePageModel::noteNewJobs() {
         m_pulsingScheduleAssetIds.insert(tile);
         model::launch(this, endSchedulePulse(tile), u"schedule pulse"_s);
     }
-    if (!pulsing.empty())
+    if (!pulsing.empty()) {
+        refreshSectionInputs();
         Q_EMIT contentChanged();
+    }
 }
 
 QCoro::Task<void> ScenePageModel::endSchedulePulse(QString tileId) {
@@ -463,8 +465,10 @@ QCoro::Task<void> ScenePageModel::endSchedulePulse(QString tileId) {
     co_await m_services.clock.sleep(2500ms);
     if (!self)
         co_return;
-    if (m_pulsingScheduleAssetIds.remove(tileId))
+    if (m_pulsingScheduleAssetIds.remove(tileId)) {
+        refreshSectionInputs();
         Q_EMIT contentChanged();
+    }
 }
 
 void ScenePageModel::persistRoute() {

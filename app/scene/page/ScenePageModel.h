@@ -31,6 +31,13 @@
 namespace tarvik::services::live {
 class SceneStreamService;
 }
+namespace tarvik::store {
+class DataStore;
+}
+namespace tarvik::scene::grid {
+class AssetGridSectionModel;
+struct WidgetActions;
+} // namespace tarvik::scene::grid
 
 namespace tarvik::scene {
 
@@ -306,6 +313,15 @@ class ScenePageModel : public QObject {
     void consumePendingDockRequest();
     void onUnsentJobReturned();
     void wireStreamCallbacks();
+    // --- the grid's sections (ScenePageSections.cpp) ----------------------------------------------
+    // Hands a new section the page's callbacks, layer mover and world resolver.
+    void setUpSection(grid::AssetGridSectionModel& section);
+    grid::WidgetActions widgetActions();
+    SceneSectionsModel::PageInputs sectionInputs() const;
+    void refreshSectionInputs();
+    // Gives the navigation's open-cell request to the section that shows the cell (all of them
+    // when `only` is null); the section that takes it clears it.
+    void offerOpenCellRequest(grid::AssetGridSectionModel* only = nullptr);
     void startReload(const QString& reason);
     QCoro::Task<void> reloadScene(QString sceneId);
     QCoro::Task<void> refreshAfterReappear(quint64 appearance, QString sceneId);
@@ -358,7 +374,8 @@ class ScenePageModel : public QObject {
     QCoro::Task<void> performTransfer(QString sceneId, model::Asset cell, QString targetSceneId,
                                       api::AssetTransferMode mode);
     QCoro::Task<void> hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell);
-    QCoro::Task<void> performLayerMove(QString sceneId, model::Asset cell, std::optional<QString> layer);
+    static QCoro::Task<void> performLayerMove(store::DataStore& store, QString sceneId, model::Asset cell,
+                                              std::optional<QString> layer);
 
     ScenePageServices m_services;
     ScenePageHost m_host;

@@ -53,7 +53,7 @@ struct ScenePageServices {
     store::NoteSaveNotices* notes = nullptr;
     // The page's one event-stream client; null: the page follows no stream.
     std::function<std::unique_ptr<services::live::SceneStreamService>()> makeStream;
-    // Brings the store's copy of a scene up to date; never fails.
+    // Brings the store's copy of a scene up to date; never fails. Unset: the store's own scene load.
     std::function<QCoro::Task<void>(QString sceneId)> loadScene;
 };
 

@@ -1,7 +1,7 @@
 #include "scene/page/SceneSectionsModel.h"
 
+#include "scene/grid/AssetGridSectionModel.h"
 #include "scene/grid/GridMembership.h"
-#include "scene/grid/WidgetGridModel.h"
 
 #include <QStringList>
 
@@ -47,8 +47,10 @@ bool sameSection(const SceneSectionsModel::Section& a, const SceneSectionsModel:
 
 } // namespace
 
-SceneSectionsModel::SceneSectionsModel(QObject* parent)
-    : store::KeyedListModel(parent) {}
+SceneSectionsModel::SceneSectionsModel(std::function<void(grid::AssetGridSectionModel&)> setup,
+                                       QObject* parent)
+    : store::KeyedListModel(parent)
+    , m_setup(std::move(setup)) {}
 
 SceneSectionsModel::~SceneSectionsModel() = default;
 
@@ -108,21 +110,61 @@ void SceneSectionsModel::setSections(std::vector<Section> sections) {
     QSet<QString> keys;
     for (const auto& s : sections) {
         keys.insert(s.key);
-        auto*& model = m_grids[s.key];
-        if (!model)
-            model = new grid::WidgetGridModel(this);
-        model->setAssets(grid::gridAssets(s.cells, std::nullopt));
+        auto*& model = m_models[s.key];
+        if (!model) {
+            model = new grid::AssetGridSectionModel(this);
+            if (m_setup)
+                m_setup(*model);
+        }
+        model->setSectionTitle(s.title);
+        model->setLoadingStyle(s.loadingStyle == u"jobs"_s ? grid::AssetGridSectionModel::Jobs
+                                                           : grid::AssetGridSectionModel::Widgets);
+        model->setIsLoading(s.isLoading);
+        model->setAssets(s.cells);
+        feed(*model, s);
     }
     applyRows(
         m_rows, std::move(sections), [](const Section& s) { return s.key; }, sameSection);
-    for (auto it = m_grids.begin(); it != m_grids.end();) {
+    for (auto it = m_models.begin(); it != m_models.end();) {
         if (keys.contains(it.key())) {
             ++it;
             continue;
         }
         it.value()->deleteLater(); // a delegate may still be tearing down
-        it = m_grids.erase(it);
+        it = m_models.erase(it);
     }
+}
+
+void SceneSectionsModel::setPageInputs(PageInputs inputs) {
+    m_inputs = std::move(inputs);
+    for (const auto& s : m_rows) {
+        if (auto* model = m_models.value(s.key))
+            feed(*model, s);
+    }
+}
+
+void SceneSectionsModel::feed(grid::AssetGridSectionModel& model, const Section& section) const {
+    // Anchors, item labels and select mode reach only the sections that show them; schedule tiles
+    // pulse only in the jobs section.
+    model.setSceneId(m_inputs.sceneId);
+    model.setAnchors(section.showsAnchors ? m_inputs.anchors : std::vector<model::AnchorRef>{});
+    model.setAnnotatedItemLabels(section.showsAnchors ? m_inputs.annotatedItemLabels : QVariantMap{});
+    model.setIsSelectMode(section.showsAnchors && m_inputs.isSelectMode);
+    model.setPulsingScheduleAssetIds(section.pulses ? m_inputs.pulsingScheduleAssetIds : QStringList{});
+    model.setTransferTargetScenes(m_inputs.transferTargetScenes);
+    model.setWebRefreshToken(m_inputs.webRefreshToken);
+    model.setSceneStream(m_inputs.sceneStream);
+    model.setWorldFlags(m_inputs.worldFlags);
+    model.setLayerChoices(m_inputs.layerChoices);
+}
+
+std::vector<grid::AssetGridSectionModel*> SceneSectionsModel::sectionModels() const {
+    std::vector<grid::AssetGridSectionModel*> out;
+    for (const auto& s : m_rows) {
+        if (auto* model = m_models.value(s.key))
+            out.push_back(model);
+    }
+    return out;
 }
 
 const SceneSectionsModel::Section* SceneSectionsModel::section(const QString& key) const {
@@ -172,8 +214,8 @@ QVariant SceneSectionsModel::data(const QModelIndex& index, int role) const {
         return s.showsAnchors;
     case PulsesRole:
         return s.pulses;
-    case GridRole:
-        return QVariant::fromValue(static_cast<QObject*>(m_grids.value(s.key)));
+    case SectionRole:
+        return QVariant::fromValue(m_models.value(s.key));
     default:
         return {};
     }
@@ -193,7 +235,7 @@ QHash<int, QByteArray> SceneSectionsModel::roleNames() const {
             {DropLayerRole, "dropLayer"},
             {ShowsAnchorsRole, "showsAnchors"},
             {PulsesRole, "pulses"},
-            {GridRole, "grid"}};
+            {SectionRole, "section"}};
 }
 
 } // namespace tarvik::scene

@@ -2,25 +2,32 @@
 
 #include "scene/page/SceneAssetLayerSnapshot.h"
 
+#include "model/workspace/ScheduleConfig.h"
 #include "store/models/KeyedListModel.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tarvik::scene {
 
 namespace grid {
-class WidgetGridModel;
+class AssetGridSectionModel;
 }
 
 // The grid sections of a scene page, top to bottom: child scenes, job cards, the public layers,
 // the plain cells, the personal and custom layers, and the provider accounts. Rows are keyed by
 // section ("scenes", "jobs", "layer:<id>", "cells", "accounts") and follow each new snapshot row by
-// row. Every section keeps one grid model for its whole life, fed with the section's grid cells.
+// row. Every section keeps one grid section model for its whole life, fed with the section's cells
+// and with what the page hands every section (its anchors and select mode only where the section
+// takes them).
 class SceneSectionsModel : public store::KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -41,7 +48,7 @@ class SceneSectionsModel : public store::KeyedListModel {
         DropLayerRole,    // that layer: "mine", a slug, or empty for none
         ShowsAnchorsRole, // anchors, item labels and select mode apply to this section
         PulsesRole,       // its schedule tiles may pulse
-        GridRole,         // the section's WidgetGridModel
+        SectionRole,      // the section's AssetGridSectionModel
     };
     Q_ENUM(Roles)
 
@@ -59,7 +66,23 @@ class SceneSectionsModel : public store::KeyedListModel {
         bool pulses = false;
     };
 
-    explicit SceneSectionsModel(QObject* parent = nullptr);
+    // What the page gives every section besides its cells.
+    struct PageInputs {
+        QString sceneId;
+        std::vector<model::AnchorRef> anchors;
+        QVariantMap annotatedItemLabels; // "<cell id>:<item id>" → label
+        bool isSelectMode = false;
+        QStringList pulsingScheduleAssetIds;
+        QVariantList transferTargetScenes; // [{id, name}]
+        QString webRefreshToken;
+        QObject* sceneStream = nullptr;
+        QVariant worldFlags;
+        QVariantList layerChoices; // [{value, label}]
+    };
+
+    // `setup` is run once on every section model when it is made (the page's callbacks).
+    explicit SceneSectionsModel(std::function<void(grid::AssetGridSectionModel&)> setup = {},
+                                QObject* parent = nullptr);
     ~SceneSectionsModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -69,14 +92,22 @@ class SceneSectionsModel : public store::KeyedListModel {
     // The sections a snapshot gives; `loading` shows the jobs and cells sections even when empty.
     static std::vector<Section> sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool loading);
     void setSections(std::vector<Section> sections);
+    // Hands the page's inputs to every section, now and to those made later.
+    void setPageInputs(PageInputs inputs);
 
     const std::vector<Section>& rows() const { return m_rows; }
     const Section* section(const QString& key) const;
-    grid::WidgetGridModel* grid(const QString& key) const { return m_grids.value(key); }
+    grid::AssetGridSectionModel* sectionModel(const QString& key) const { return m_models.value(key); }
+    // Every section model, top to bottom.
+    std::vector<grid::AssetGridSectionModel*> sectionModels() const;
 
   private:
+    void feed(grid::AssetGridSectionModel& model, const Section& section) const;
+
+    std::function<void(grid::AssetGridSectionModel&)> m_setup;
+    PageInputs m_inputs;
     std::vector<Section> m_rows;
-    QHash<QString, grid::WidgetGridModel*> m_grids; // owned through QObject parenting
+    QHash<QString, grid::AssetGridSectionModel*> m_models; // owned through QObject parenting
 };
 
 } // namespace tarvik::scene

@@ -38,7 +38,7 @@ Rectangle {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             visible: root.page.anchorCount > 0
-            text: qsTr("%n anchor(s)", "", root.page.anchorCount)
+            text: root.page.anchorCount === 1 ? qsTr("1 cell attached") : qsTr("%1 cells attached").arg(root.page.anchorCount)
             font.pixelSize: 12
             color: TKPalette.textSecondary
         }

@@ -27,6 +27,7 @@ Flickable {
                 required property int index
                 width: stack.width
                 page: root.page
+                scrollArea: root
             }
         }
 

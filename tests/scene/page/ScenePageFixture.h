@@ -111,20 +111,15 @@ class ScenePageTest : public store::testing::DataStoreTest {
             found->second->start(0);
     }
 
+    // False: the page loads through the store's own scene load, against the fake server.
+    virtual bool scriptedLoads() const { return true; }
+
     ScenePageServices services() {
-        return ScenePageServices{*store,
-                                 *api,
-                                 *jobs,
-                                 *auth,
-                                 *cache,
-                                 *drafts,
-                                 *saver,
-                                 *navigation,
-                                 clock,
-                                 nullptr,
-                                 &notes,
-                                 {},
-                                 [this](QString id) { return scriptedLoad(std::move(id)); }};
+        std::function<QCoro::Task<void>(QString)> load;
+        if (scriptedLoads())
+            load = [this](QString id) { return scriptedLoad(std::move(id)); };
+        return ScenePageServices{*store,      *api,  *jobs,   *auth,  *cache, *drafts,        *saver,
+                                 *navigation, clock, nullptr, &notes, {},     std::move(load)};
     }
 
     ScenePageHost host(bool docks = true) {

@@ -1,5 +1,7 @@
 #include "SceneStage.h"
 
+#include "../../screens/GridFixture.h"
+
 #include "support/screens/ScreenRegistry.h"
 
 #include "store/state/SceneState.h"
@@ -47,25 +49,35 @@ model::SceneLayerInfo layer(const char* id, const char* name, const char* detail
             order};
 }
 
-// A scene with cells of every kind: child scenes, job cards, a public layer, plain cells (a note,
-// a list, a chart, a schedule), the user's own layer, a custom layer and a provider account.
+// A cell drawn as an icon tile (1 × 1) with its symbol and colour.
+model::Asset iconCell(model::Asset a, const char* icon, const char* color) {
+    a.icon = QString::fromUtf8(icon);
+    a.color = QString::fromUtf8(color);
+    model::AssetViewConfig config;
+    a.viewConfig = config;
+    return a;
+}
+
+// A scene with cells of every kind: child scenes, job cards, a public layer, the grid's own fixture
+// cells (every tile kind and size, schedules) as plain cells, the user's own layer, a custom layer
+// and a provider account.
 store::SceneState fullScene() {
     store::SceneState state;
     state.scene = sceneRecord(u"s-launch"_s, u"Product launch"_s, u"w-studio"_s);
-    const std::vector<model::Asset> cells{
-        cell(u"c-site"_s, u"Website refresh"_s, u"Scenes"_s),
-        cell(u"c-job1"_s, u"Draft the press release"_s, u"Jobs"_s),
-        cell(u"c-job2"_s, u"Collect launch metrics"_s, u"Jobs"_s),
-        cell(u"c-brief"_s, u"Launch brief"_s, std::nullopt, std::nullopt, u"tarvik/note"_s),
-        cell(u"c-todo"_s, u"Launch checklist"_s, std::nullopt, std::nullopt, u"tarvik/todolist"_s),
-        cell(u"c-chart"_s, u"Sign-ups this week"_s, std::nullopt, std::nullopt, u"tarvik/widget"_s),
-        cell(u"ast_schedule_sub_1"_s, u"Morning digest"_s, std::nullopt, std::nullopt, u"tarvik/schedule"_s),
-        cell(u"c-team1"_s, u"Press list"_s, std::nullopt, u"l-team"_s),
-        cell(u"c-team2"_s, u"Brand assets"_s, std::nullopt, u"l-team"_s),
-        cell(u"c-mine"_s, u"My notes"_s, std::nullopt, u"l-mine"_s),
-        cell(u"c-ideas"_s, u"Backlog ideas"_s, std::nullopt, u"l-ideas"_s),
-        cell(u"c-gh"_s, u"GitHub \u00B7 tarvik-labs"_s, u"Accounts"_s, std::nullopt, u"github/account"_s),
+    std::vector<model::Asset> cells{
+        iconCell(cell(u"c-site"_s, u"Website refresh"_s, u"Scenes"_s), "globe", "3E63DD"),
+        iconCell(cell(u"c-job1"_s, u"Draft the press release"_s, u"Jobs"_s), "doc.text", "8E4EC6"),
+        iconCell(cell(u"c-job2"_s, u"Collect launch metrics"_s, u"Jobs"_s), "chart.bar", "30A46C"),
+        iconCell(cell(u"c-team1"_s, u"Press list"_s, std::nullopt, u"l-team"_s), "person.2", "F76B15"),
+        iconCell(cell(u"c-team2"_s, u"Brand assets"_s, std::nullopt, u"l-team"_s), "photo", "E54666"),
+        iconCell(cell(u"c-mine"_s, u"My notes"_s, std::nullopt, u"l-mine"_s), "note.text", "FFB224"),
+        iconCell(cell(u"c-ideas"_s, u"Backlog ideas"_s, std::nullopt, u"l-ideas"_s), "lightbulb", "12A594"),
+        iconCell(
+            cell(u"c-gh"_s, u"GitHub \u00B7 tarvik-labs"_s, u"Accounts"_s, std::nullopt, u"github/account"_s),
+            "chevron.left.forwardslash.chevron.right", "24292F"),
     };
+    for (auto& c : gridFixtureCells())
+        cells.push_back(std::move(c));
     for (const auto& c : cells)
         state.assets.insert(c.id, store::Cell(c));
     state.layers = {layer("l-team", "Team", "Shared with everyone", model::SceneLayerInfo::Kind::public_, 0),
@@ -148,19 +160,19 @@ void addScenePageScreens(ScreenRegistry& registry) {
                       }});
     }
     registry.add({u"scene-page-select"_s, u"Select mode with two cells marked for the composer"_s,
-                  QSize(1100, 800), [](ScreenStage& stage) {
+                  QSize(1100, 1500), [](ScreenStage& stage) {
                       auto& s = stageWith(stage, fullScene(), false);
                       auto& page = s.makePage(u"s-launch"_s);
                       stage.load(pageScreen, {{u"page"_s, QVariant::fromValue(&page)}});
-                      page.enterSelectMode(u"c-brief"_s);
-                      page.annotate(u"c-chart"_s);
+                      page.enterSelectMode(u"note"_s);
+                      page.annotate(u"status"_s);
                   }});
     registry.add({u"scene-page-delete"_s, u"The confirmation before a cell is deleted for good"_s,
-                  QSize(1100, 800), [](ScreenStage& stage) {
+                  QSize(1100, 1500), [](ScreenStage& stage) {
                       auto& s = stageWith(stage, fullScene(), false);
                       auto& page = s.makePage(u"s-launch"_s);
                       stage.load(pageScreen, {{u"page"_s, QVariant::fromValue(&page)}});
-                      page.deleteAsset(u"c-brief"_s);
+                      page.deleteAsset(u"note"_s);
                   }});
     registry.add({u"scene-page-loading"_s, u"A scene the store does not hold yet, still loading"_s,
                   QSize(1100, 700), [](ScreenStage& stage) {
