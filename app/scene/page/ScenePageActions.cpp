@@ -430,11 +430,9 @@ void ScenePageModel::requestDeleteAsset(const model::Asset& cell) {
 
 QCoro::Task<void> ScenePageModel::hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell) {
     QPointer<ScenePageModel> self(this);
-    auto& store = m_services.store;
     try {
         auto call = api::deleteOrgAsset(m_services.api, worldId, cell.id);
         co_await std::move(call);
-        store.removeAsset(cell.id, sceneId); // gone from the world: no view of the store keeps it
     } catch (const std::exception& error) {
         logFailure(u"Hard delete failed for "_s + cell.id + u": "_s, error);
         if (!self || sceneId != m_sceneId)
