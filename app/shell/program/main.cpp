@@ -1,4 +1,5 @@
-// The tarvik program: the shell's application object and the root QML, by its qrc path.
+// The tarvik program: the shell's application object and the root QML (the shell's window with the
+// scene page in its detail column), by its qrc path.
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "shell/entry/ShellApplication.h"
@@ -12,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tarvik::shell::ShellApplication shell;
-    switch (shell.start(QUrl(u"qrc:/qt/qml/Tarvik/Shell/Main.qml"_s), QApplication::arguments())) {
+    switch (shell.start(QUrl(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s), QApplication::arguments())) {
     case tarvik::shell::ShellApplication::Start::handedOver:
         return 0;
     case tarvik::shell::ShellApplication::Start::failed:

@@ -12,6 +12,9 @@ ApplicationWindow {
     visible: true
     title: "Tarvik"
     color: TKPalette.background
+    // What the detail column shows for the selected scene; the program sets it (the shell does not
+    // know the scene page). Null: a placeholder.
+    property Component detailPage: null
 
     menuBar: ShellMenuBar {
         window: window
@@ -31,5 +34,6 @@ ApplicationWindow {
 
     RootView {
         anchors.fill: parent
+        detailPage: window.detailPage
     }
 }

@@ -8,7 +8,15 @@ Item {
     property Component signInScreen: LoginView {
         login: Shell.login
     }
-    property Component contentScreen: ContentView {}
+    // The detail column's page for the selected scene (null: a placeholder).
+    property Component detailPage: null
+    property Component contentScreen: ContentView {
+        detail: root.detailPage ?? placeholderDetail
+    }
+    Component {
+        id: placeholderDetail
+        DetailPlaceholder {}
+    }
 
     Loader {
         id: loader

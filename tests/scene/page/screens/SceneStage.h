@@ -77,21 +77,25 @@ struct SceneStage {
         co_await opened;
     }
 
+    // What every page of the stage is made from.
+    scene::ScenePageServices services() {
+        return scene::ScenePageServices{store,
+                                        api,
+                                        jobs,
+                                        auth,
+                                        cache,
+                                        drafts,
+                                        saver,
+                                        navigation,
+                                        clock,
+                                        nullptr,
+                                        nullptr,
+                                        {},
+                                        [this](QString id) { return load(std::move(id)); }};
+    }
+
     scene::ScenePageModel& makePage(const QString& sceneId, bool docks = false) {
-        scene::ScenePageServices services{store,
-                                          api,
-                                          jobs,
-                                          auth,
-                                          cache,
-                                          drafts,
-                                          saver,
-                                          navigation,
-                                          clock,
-                                          nullptr,
-                                          nullptr,
-                                          {},
-                                          [this](QString id) { return load(std::move(id)); }};
-        page = std::make_unique<scene::ScenePageModel>(services,
+        page = std::make_unique<scene::ScenePageModel>(services(),
                                                        scene::ScenePageHost{docks, {}, {}, {}, {}, {}});
         page->setSceneId(sceneId);
         return *page;

@@ -1,0 +1,77 @@
+// The program's window: once someone is signed in and a scene is selected, the detail column holds
+// the scene page of that scene, and one page follows the selection to the next scene.
+#include "../page/screens/SceneStage.h"
+
+#include "scene/page/ScenePageModel.h"
+#include "scene/page/ScenePages.h"
+#include "shell/ShellFixture.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+namespace tarvik::testing {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+QQuickItem* scenePageUnder(QQuickItem* item) {
+    if (QString::fromUtf8(item->metaObject()->className()).startsWith(u"ScenePage_"_s))
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = scenePageUnder(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The scene page in the window's visual tree, if any.
+QQuickItem* scenePageIn(QObject* window) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    return quick ? scenePageUnder(quick->contentItem()) : nullptr;
+}
+
+TEST(AppWindowQml, TheDetailColumnShowsTheSelectedScenesPage) {
+    shell::testing::ShellFixture shell;
+    SceneStage stage;
+    for (const char* id : {"s1", "s2"}) {
+        store::SceneState state;
+        state.scene.id = QString::fromUtf8(id);
+        state.scene.name = u"Scene "_s + state.scene.id;
+        state.scene.parentId = u"w1"_s;
+        stage.store.applySceneState(state.scene.id, state, u"test"_s);
+    }
+    scene::ScenePages::instance().install(stage.services());
+
+    QmlHarness qml(QSize(1200, 800));
+    QQmlComponent component(&qml.engine(), QUrl(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s));
+    std::unique_ptr<QObject> window(component.create());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    EXPECT_FALSE(scenePageIn(window.get())); // signed out: the sign-in screen
+
+    shell.context.setSignedIn(true);
+    shell.context.main()->setWorld(u"w1"_s, {u"s1"_s, u"s2"_s});
+    shell.context.main()->selectScene(u"s1"_s);
+    qml.settle();
+    QQuickItem* page = scenePageIn(window.get());
+    ASSERT_TRUE(page);
+    auto* model = qvariant_cast<scene::ScenePageModel*>(page->property("page"));
+    ASSERT_TRUE(model); // made from the installed services
+    EXPECT_EQ(model->sceneId(), u"s1"_s);
+    EXPECT_EQ(model->title(), u"Scene s1"_s);
+
+    shell.context.main()->selectScene(u"s2"_s);
+    qml.settle();
+    EXPECT_EQ(scenePageIn(window.get()), page);
+    EXPECT_EQ(model->sceneId(), u"s2"_s);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+
+    window.reset();
+    scene::ScenePages::instance().install(std::nullopt);
+}
+
+} // namespace
+} // namespace tarvik::testing
