@@ -3,13 +3,14 @@ import Tarvik.Shell
 import Tarvik.Scene
 
 // The program's window: the shell's window, whose detail column shows the page of the selected
-// scene. One page follows the selection from scene to scene.
+// scene. One page follows the selection from scene to scene; the compact stack gives each page it
+// pushes its own scene, and there jobs open as pages rather than in the dock.
 Main {
     detailPage: Component {
         ScenePage {
             sceneId: Shell.main ? Shell.main.selectedSceneId : ""
             worldId: Shell.main ? Shell.main.selectedWorldId : ""
-            docksJobs: true
+            docksJobs: Shell.main ? !Shell.main.compact : true
         }
     }
 }
