@@ -159,6 +159,15 @@ void addScenePageScreens(ScreenRegistry& registry) {
                           stage.load(pageScreen, {{u"page"_s, QVariant::fromValue(&s.makePage(u"s-new"_s))}});
                       }});
     }
+    registry.add({u"scene-page-few"_s, u"A scene with one cell: the server's suggestions follow it"_s,
+                  QSize(1100, 800), [](ScreenStage& stage) {
+                      auto state = emptyScene();
+                      const auto one = iconCell(cell(u"c-ideas"_s, u"Ideas"_s), "lightbulb", "12A594");
+                      state.assets.insert(one.id, store::Cell(one));
+                      auto& s = stageWith(stage, state, false);
+                      serveSuggestions(s);
+                      stage.load(pageScreen, {{u"page"_s, QVariant::fromValue(&s.makePage(u"s-new"_s))}});
+                  }});
     registry.add({u"scene-page-select"_s, u"Select mode with two cells marked for the composer"_s,
                   QSize(1100, 1500), [](ScreenStage& stage) {
                       auto& s = stageWith(stage, fullScene(), false);
