@@ -1,8 +1,7 @@
 #include "widgets/keyvalue/KeyValueViewModel.h"
 
 #include "widgets/common/WidgetLook.h"
-
-#include <algorithm>
+#include "widgets/renderer/AssetRendering.h"
 
 namespace tarvik::widgets {
 
@@ -27,10 +26,7 @@ void KeyValueViewModel::setMaxVisibleListItems(int n) {
 }
 
 int KeyValueViewModel::shownCount() const {
-    const int total = int(m_data.pairs.size());
-    if (fullContent())
-        return total;
-    return std::min(total, std::max(1, 2 * m_maxVisible));
+    return int(keyValueWindow(qsizetype(m_data.pairs.size()), m_maxVisible, fullContent()).shown);
 }
 
 QVariantList KeyValueViewModel::pairs() const {

@@ -44,8 +44,16 @@ Item {
         ? function (item) { renderer.annotateItem(renderer.asset.id, item) } : null
     readonly property var selectAdapter: AssetRendering.offersItemSelection(size, selectItem !== null)
         ? selectItem : null
+    // The row's text goes to the host. A host that reports how the save went returns true and later
+    // calls state.succeed() or state.fail(message); for any other the row empties once the text is
+    // handed over (or dropped when the host saves nothing).
     readonly property var quickAddAdapter: AssetRendering.offersQuickAdd(asset)
-        ? function (text) { if (renderer.quickAddTodo) renderer.quickAddTodo(renderer.asset, text) } : null
+        ? function (text, state) {
+            const reports = renderer.quickAddTodo ? renderer.quickAddTodo(renderer.asset, text, state) === true
+                                                  : false
+            if (!reports)
+                state.succeed()
+        } : null
     readonly property var cameraChange: updateViewConfig
         ? function (camera) {
             renderer.updateViewConfig(renderer.asset, AssetRendering.cameraConfig(renderer.asset, camera))
@@ -54,16 +62,24 @@ Item {
 
     // Payload kind → view. A kind without a line draws the simplified view.
     readonly property var routes: ({
+        "table": tableRoute,
+        "list": listRoute,
+        "key_value": keyValueRoute,
         "status": statusRoute,
         "document": documentRoute,
         "console": consoleRoute,
+        "chart": chartRoute,
+        "metric": metricRoute,
         "calendar": calendarRoute,
         "map": mapRoute,
         "image": imageRoute,
         "video": videoRoute,
+        "plan": planRoute,
         "gallery": galleryRoute,
-        "scene_3d": scene3dRoute,
         "jobs": emptyRoute,
+        "scene_3d": scene3dRoute,
+        "record": recordRoute,
+        "kanban": kanbanRoute,
         "fallback": fallbackRoute,
         "unknown": emptyRoute,
     })
@@ -78,6 +94,7 @@ Item {
     Loader {
         id: content
         width: renderer.width
+        height: renderer.height
         sourceComponent: renderer.body === AssetRendering.Widget ? renderer.routeFor(renderer.payload.kind)
                        : renderer.body === AssetRendering.Preview ? previewRoute
                        : placeholderRoute
@@ -101,6 +118,98 @@ Item {
         ChangePreviewCard {
             objectName: "rendererPreview"
             asset: renderer.asset
+        }
+    }
+
+    Component {
+        id: tableRoute
+        TableWidgetView {
+            objectName: "rendererTable"
+            payload: renderer.payload
+            assetId: renderer.asset.id
+            size: renderer.size
+            maxVisibleRows: renderer.maxVisibleTableRows
+            annotateCallback: renderer.annotateAdapter
+            annotatedItemLabels: renderer.itemLabels
+            selectCallback: renderer.selectAdapter
+            fullContent: renderer.fullContent
+        }
+    }
+
+    // The list module's own view is not part of this build: every list draws as the widget list.
+    Component {
+        id: listRoute
+        ListWidgetView {
+            objectName: "rendererList"
+            payload: renderer.payload
+            assetId: renderer.asset.id
+            annotateCallback: renderer.annotateAdapter
+            annotatedItemLabels: renderer.itemLabels
+            size: renderer.size
+            maxVisibleItems: renderer.maxVisibleListItems
+            selectCallback: renderer.selectAdapter
+            actionCallback: renderer.itemAction
+            quickAddCallback: renderer.quickAddAdapter
+        }
+    }
+
+    Component {
+        id: keyValueRoute
+        KeyValueWidgetView {
+            objectName: "rendererKeyValue"
+            payload: renderer.payload
+            size: renderer.size
+            maxVisibleListItems: renderer.maxVisibleListItems
+            fullContent: renderer.fullContent
+        }
+    }
+
+    Component {
+        id: chartRoute
+        ChartWidgetView {
+            objectName: "rendererChart"
+            payload: renderer.payload
+            size: renderer.size
+        }
+    }
+
+    Component {
+        id: metricRoute
+        MetricWidgetView {
+            objectName: "rendererMetric"
+            payload: renderer.payload
+            size: renderer.size
+        }
+    }
+
+    Component {
+        id: planRoute
+        PlanWidgetView {
+            objectName: "rendererPlan"
+            payload: renderer.payload
+            size: renderer.size
+            maxVisibleSteps: AssetRendering.planStepLimit(renderer.fullContent, renderer.maxVisiblePlanSteps) ?? -1
+        }
+    }
+
+    Component {
+        id: recordRoute
+        RecordWidgetView {
+            objectName: "rendererRecord"
+            payload: renderer.payload
+            size: renderer.size
+            maxVisibleItems: renderer.maxVisibleListItems
+            fullContent: renderer.fullContent
+        }
+    }
+
+    Component {
+        id: kanbanRoute
+        KanbanWidgetView {
+            objectName: "rendererKanban"
+            payload: renderer.payload
+            size: renderer.size
+            fullContent: renderer.fullContent
         }
     }
 
@@ -223,6 +332,7 @@ Item {
             Loader {
                 id: inner
                 width: parent.width
+                height: Math.max(0, renderer.height - banner.height)
                 sourceComponent: {
                     const kind = AssetRendering.drawnKind(renderer.payload)
                     return renderer.routes[kind] ?? placeholderRoute

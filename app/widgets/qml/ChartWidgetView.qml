@@ -3,12 +3,19 @@ import Tarvik.Kit
 import Tarvik.Widgets
 
 // A chart cell: the title, then the chart (80 high in the small size, 160 otherwise) or "No data".
+// A host that gives the cell less height than that gets a chart squeezed to fit, so the axis labels
+// and the legend stay in the cell.
 Item {
     id: root
     property var payload
     property int size: WidgetSize.Medium
 
-    implicitHeight: column.implicitHeight
+    readonly property real titleBlock: vm.hasTitle ? title.implicitHeight + column.spacing : 0
+    // Paddings: 8 above and below the column, 8 under the plot.
+    readonly property real chartHeight: height > 0
+        ? Math.max(40, Math.min(vm.chartHeight, height - 24 - titleBlock)) : vm.chartHeight
+
+    implicitHeight: 24 + titleBlock + vm.chartHeight
     implicitWidth: 240
 
     ChartViewModel {
@@ -25,6 +32,7 @@ Item {
         spacing: 8
 
         WText {
+            id: title
             visible: vm.hasTitle
             x: 12
             width: parent.width - 24
@@ -36,7 +44,7 @@ Item {
         Item {
             x: 12
             width: parent.width - 24
-            height: vm.chartHeight + 8
+            height: root.chartHeight + 8
 
             WText {
                 visible: vm.empty
@@ -52,7 +60,7 @@ Item {
                 id: plot
                 visible: !vm.empty
                 width: parent.width
-                height: vm.chartHeight - (legend.visible ? legend.height + 4 : 0)
+                height: root.chartHeight - (legend.visible ? legend.height + 4 : 0)
                 model: vm
                 labelColor: TKPalette.textTertiary
                 gridColor: Theme.withAlpha(TKPalette.border, 0.8)

@@ -89,6 +89,20 @@ void addSceneScreens(ScreenRegistry& registry) {
                 s.setIsSelectMode(true);
             });
 
+    for (bool dark : {false, true}) {
+        registry.add({dark ? u"scene-grid-structured-dark"_s : u"scene-grid-structured-light"_s,
+                      u"Chart, metric, table, list, record, kanban, key-value and plan cells at 8 columns"_s,
+                      QSize(1100, 1250), [dark](ScreenStage& stage) {
+                          stage.setDark(dark);
+                          std::vector<model::Asset> cells;
+                          for (model::Asset& a : gridFixtureCells())
+                              if (a.id == u"signups" || a.id == u"revenue" || a.id == u"team" ||
+                                  a.id == u"inbox" || a.id == u"acme" || a.id == u"roadmap" ||
+                                  a.id == u"facts" || a.id == u"plan")
+                                  cells.push_back(std::move(a));
+                          loadGrid(stage, fixtureSection(std::move(cells)));
+                      }});
+    }
     registry.add({u"scene-grid-loading-light"_s, u"The loading skeleton at 8 columns"_s, QSize(1100, 360),
                   [](ScreenStage& stage) {
                       auto section = fixtureSection({});

@@ -2,6 +2,7 @@
 #include "support/qml/QmlHarness.h"
 #include "widgets/renderer/WidgetAsset.h"
 
+#include <QJSValue>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -17,11 +18,14 @@ WidgetAsset cellWith(const QString& members) {
 }
 
 // Every payload kind reaches a route; kinds whose views are not in this build draw the simplified
-// view (the update banner and the description), jobs and unknown payloads draw nothing.
+// view (the update banner and the description), jobs and unknown payloads draw nothing. Each case is
+// drawn twice: in a tile, whose height the host sets, and in the detail sheet's full content, where
+// the renderer takes the height of what it draws.
 struct RouteCase {
     const char* name;
     const char* members; // of the cell object
     const char* route;   // objectName of the view the renderer loads
+    const char* inner;   // objectName of the view a fallback draws under its banner, or nullptr
 };
 
 void PrintTo(const RouteCase& c, std::ostream* os) {
@@ -29,6 +33,12 @@ void PrintTo(const RouteCase& c, std::ostream* os) {
 }
 
 class RendererRoutes : public ::testing::TestWithParam<RouteCase> {};
+
+constexpr auto kTileHost = u"import QtQuick\nimport Tarvik.Widgets\nAssetWidgetRenderer { }";
+constexpr auto kSheetHost = u"import QtQuick\nimport Tarvik.Widgets\n"
+                            u"Flickable { id: f; property widgetAsset asset; contentHeight: r.height\n"
+                            u"  AssetWidgetRenderer { id: r; width: f.width; asset: f.asset;"
+                            u" size: WidgetSize.Xlarge; fullContent: true } }";
 
 TEST_P(RendererRoutes, LoadsTheKindsViewWithoutWarnings) {
     kit::testing::KitFixture kit;
@@ -39,69 +49,252 @@ TEST_P(RendererRoutes, LoadsTheKindsViewWithoutWarnings) {
         ASSERT_TRUE(asset.payload().valid()) << GetParam().members;
     }
 
-    tarvik::testing::QmlHarness qml(QSize(360, 400));
-    QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Widgets\nAssetWidgetRenderer { }"_s,
-                                  {{u"asset"_s, QVariant::fromValue(asset)}});
-    ASSERT_TRUE(item) << qml.errors().toStdString();
-    qml.settle();
-    EXPECT_FALSE(qml.render().isNull());
+    for (const auto* host : {kTileHost, kSheetHost}) {
+        SCOPED_TRACE(host == kTileHost ? "tile" : "sheet");
+        tarvik::testing::QmlHarness qml(QSize(360, 400));
+        QQuickItem* item = qml.create(QString::fromUtf16(host), {{u"asset"_s, QVariant::fromValue(asset)}});
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        qml.settle();
+        EXPECT_FALSE(qml.render().isNull());
 
-    const auto* view = item->findChild<QQuickItem*>(QString::fromUtf8(GetParam().route));
-    EXPECT_TRUE(view) << "expected " << GetParam().route;
-    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+        const auto* view = item->findChild<QQuickItem*>(QString::fromUtf8(GetParam().route));
+        ASSERT_TRUE(view) << "expected " << GetParam().route;
+        if (GetParam().inner) {
+            EXPECT_TRUE(view->findChild<QQuickItem*>(QString::fromUtf8(GetParam().inner)))
+                << "expected " << GetParam().inner << " under the banner";
+        }
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RendererRoutes,
     ::testing::Values(
-        RouteCase{"NoPayload", R"("description": "")", "rendererPlaceholder"},
+        RouteCase{"NoPayload", R"("description": "")", "rendererPlaceholder", nullptr},
         RouteCase{"Preview", R"("previewData": {"head": "fix", "base": "main", "additions": 3, "deletions": 1,
                                 "labels": ["bug", "ui"], "bodyPreview": "Fixes the grid"})",
-                  "rendererPreview"},
+                  "rendererPreview", nullptr},
         RouteCase{"PayloadWinsOverPreview",
                   R"("previewData": {"head": "a", "base": "b"},
                      "widgetData": {"type": "status", "state": "live", "message": "Up"})",
-                  "rendererStatus"},
+                  "rendererStatus", nullptr},
         RouteCase{"Status",
                   R"("widgetData": {"type": "status", "state": "expired", "message": "Token expired",
                                "details": [{"key": "Account", "value": "ops"}]})",
-                  "rendererStatus"},
-        RouteCase{"Table", R"("widgetData": {"type": "table", "headers": ["A"], "rows": [["1"]]})",
-                  "rendererSimplified"},
-        RouteCase{"List", R"("widgetData": {"type": "list", "items": [{"title": "A"}]})",
-                  "rendererSimplified"},
+                  "rendererStatus", nullptr},
+        RouteCase{"Table", R"("widgetData": {"type": "table", "headers": ["A", "B", "C"],
+                                             "rows": [["1", "2", "3"], ["4", "5", "6"]]})",
+                  "rendererTable", nullptr},
+        RouteCase{"List", R"("widgetData": {"type": "list", "items": [{"id": "t1", "title": "A"}]})",
+                  "rendererList", nullptr},
+        RouteCase{"TodoList", R"("type": "tarvik/todolist",
+                                 "widgetData": {"type": "list", "items": [{"title": "A", "externalId": "t1"}]})",
+                  "rendererList", nullptr},
         RouteCase{"KeyValue", R"("widgetData": {"type": "key_value", "pairs": [{"key": "k", "value": "v"}]})",
-                  "rendererSimplified"},
+                  "rendererKeyValue", nullptr},
         RouteCase{"Document", R"("widgetData": {"type": "document", "title": "T", "content": "x"})",
-                  "rendererDocument"},
+                  "rendererDocument", nullptr},
         RouteCase{"Web", R"("widgetData": {"type": "web", "url": "https://example.org"})",
-                  "rendererSimplified"},
-        RouteCase{"Console", R"("widgetData": {"type": "console", "lines": []})", "rendererConsole"},
-        RouteCase{"Chart", R"("widgetData": {"type": "chart", "chartType": "bar", "series": []})",
-                  "rendererSimplified"},
-        RouteCase{"Metric", R"("widgetData": {"type": "metric", "value": "1", "label": "L"})",
-                  "rendererSimplified"},
-        RouteCase{"Calendar", R"("widgetData": {"type": "calendar", "events": []})", "rendererCalendar"},
-        RouteCase{"Map", R"("widgetData": {"type": "map", "pins": []})", "rendererMap"},
+                  "rendererSimplified", nullptr},
+        RouteCase{"Console", R"("widgetData": {"type": "console", "lines": []})", "rendererConsole", nullptr},
+        RouteCase{"Chart", R"("widgetData": {"type": "chart", "chartType": "bar", "title": "T", "series": [
+                                {"label": "s", "dataPoints": [{"x": 1, "y": 2}, {"x": 2, "y": 5}]}]})",
+                  "rendererChart", nullptr},
+        RouteCase{"ChartWithoutData", R"("widgetData": {"type": "chart", "chartType": "bar", "series": []})",
+                  "rendererChart", nullptr},
+        RouteCase{"Metric", R"("widgetData": {"type": "metric", "value": "1", "label": "L", "trend": "up",
+                                              "sparkline": [1, 3, 2]})",
+                  "rendererMetric", nullptr},
+        RouteCase{"Calendar", R"("widgetData": {"type": "calendar", "events": []})", "rendererCalendar",
+                  nullptr},
+        RouteCase{"Map", R"("widgetData": {"type": "map", "pins": []})", "rendererMap", nullptr},
         RouteCase{"Image", R"("widgetData": {"type": "image", "url": "https://example.org/a.png"})",
-                  "rendererImage"},
+                  "rendererImage", nullptr},
         RouteCase{"Video", R"("widgetData": {"type": "video", "url": "https://example.org/a.mp4"})",
-                  "rendererVideo"},
-        RouteCase{"Plan", R"("widgetData": {"type": "plan", "title": "P", "steps": []})",
-                  "rendererSimplified"},
-        RouteCase{"Gallery", R"("widgetData": {"type": "gallery", "images": []})", "rendererGallery"},
-        RouteCase{"Jobs", R"("widgetData": {"type": "jobs", "items": []})", "rendererEmpty"},
+                  "rendererVideo", nullptr},
+        RouteCase{"Plan", R"("widgetData": {"type": "plan", "title": "P", "steps": [
+                               {"id": "1", "label": "Draft", "status": "completed"}]})",
+                  "rendererPlan", nullptr},
+        RouteCase{"Gallery", R"("widgetData": {"type": "gallery", "images": []})", "rendererGallery",
+                  nullptr},
+        RouteCase{"Jobs", R"("widgetData": {"type": "jobs", "items": []})", "rendererEmpty", nullptr},
         RouteCase{"Scene3D", R"("widgetData": {"type": "scene_3d", "url": "https://example.org/a.glb"})",
-                  "rendererScene3D"},
-        RouteCase{"Record", R"("widgetData": {"type": "record", "title": "R"})", "rendererSimplified"},
-        RouteCase{"Kanban", R"("widgetData": {"type": "kanban", "columns": []})", "rendererSimplified"},
+                  "rendererScene3D", nullptr},
+        RouteCase{"Record", R"("widgetData": {"type": "record", "title": "R",
+                                              "pairs": [{"key": "Owner", "value": "Maya"}]})",
+                  "rendererRecord", nullptr},
+        RouteCase{"Kanban", R"("widgetData": {"type": "kanban", "columns": [
+                                 {"key": "todo", "label": "To do", "items": [{"title": "Card"}]}]})",
+                  "rendererKanban", nullptr},
         RouteCase{"FallbackList", R"("widgetData": {"type": "gauge", "items": [{"title": "A"}]})",
-                  "rendererFallback"},
+                  "rendererFallback", "rendererList"},
         RouteCase{"FallbackPairs",
                   R"("widgetData": {"type": "gauge", "pairs": [{"key": "k", "value": "v"}]})",
-                  "rendererFallback"},
-        RouteCase{"Unknown", R"("widgetData": {"type": "gauge"})", "rendererEmpty"}),
+                  "rendererFallback", "rendererKeyValue"},
+        RouteCase{"Unknown", R"("widgetData": {"type": "gauge"})", "rendererEmpty", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first child item whose QML type is `type` (views without an objectName of their own).
+QObject* childOfType(QObject* root, QLatin1StringView type) {
+    for (QObject* child : root->findChildren<QObject*>())
+        if (QLatin1StringView(child->metaObject()->className()).startsWith(type))
+            return child;
+    return nullptr;
+}
+
+bool callable(const QObject* view, const char* property) {
+    return view->property(property).value<QJSValue>().isCallable();
+}
+
+// Lists and tables offer no item selection in the one-line row size, even with a host that selects.
+TEST(AssetWidgetRenderer, ItemSelectionExceptInTheRowSize) {
+    kit::testing::KitFixture kit;
+    struct Case {
+        const char* members;
+        const char* route;
+        const char* size;
+        bool selects;
+    };
+    constexpr auto list = R"("widgetData": {"type": "list", "items": [{"title": "A", "externalId": "t1"}]})";
+    constexpr auto table = R"("widgetData": {"type": "table", "headers": ["A"], "rows": [["1"]]})";
+    for (const Case& c :
+         {Case{list, "rendererList", "Row", false}, Case{list, "rendererList", "Small", true},
+          Case{list, "rendererList", "Medium", true}, Case{table, "rendererTable", "Row", false},
+          Case{table, "rendererTable", "Large", true}}) {
+        SCOPED_TRACE(std::string(c.route) + " at " + c.size);
+        tarvik::testing::QmlHarness qml(QSize(360, 300));
+        QQuickItem* item =
+            qml.create(u"import QtQuick\nimport Tarvik.Widgets\nAssetWidgetRenderer { size: WidgetSize."_s +
+                           QString::fromUtf8(c.size) + u"; selectItem: function (i) { } }"_s,
+                       {{u"asset"_s, QVariant::fromValue(cellWith(QString::fromUtf8(c.members)))}});
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        qml.settle();
+        const auto* view = item->findChild<QQuickItem*>(QString::fromUtf8(c.route));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(callable(view, "selectCallback"), c.selects);
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
+}
+
+// The tile's limits reach the views: key-value pairs are twice the list limit (at least one), plan
+// steps follow the host's limit; full content lifts both.
+TEST(AssetWidgetRenderer, LimitsAndFullContent) {
+    kit::testing::KitFixture kit;
+    const WidgetAsset pairs = cellWith(
+        uR"("widgetData": {"type": "key_value", "pairs": [{"key": "1", "value": "a"}, {"key": "2", "value": "b"},
+            {"key": "3", "value": "c"}, {"key": "4", "value": "d"}, {"key": "5", "value": "e"},
+            {"key": "6", "value": "f"}, {"key": "7", "value": "g"}, {"key": "8", "value": "h"}]})"_s);
+    const WidgetAsset plan = cellWith(
+        uR"("widgetData": {"type": "plan", "title": "P", "steps": [{"id": "1", "label": "A", "status": "completed"},
+            {"id": "2", "label": "B", "status": "pending"}, {"id": "3", "label": "C", "status": "pending"},
+            {"id": "4", "label": "D", "status": "pending"}]})"_s);
+
+    struct PairCase {
+        int listItems;
+        bool full;
+        int shown;
+        int hidden;
+    };
+    for (const PairCase& c : {PairCase{0, false, 1, 7}, PairCase{3, false, 6, 2}, PairCase{-2, false, 1, 7},
+                              PairCase{10, false, 8, 0}, PairCase{0, true, 8, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "list items " << c.listItems << (c.full ? " full" : ""));
+        tarvik::testing::QmlHarness qml(QSize(360, 400));
+        QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Widgets\nAssetWidgetRenderer { }"_s,
+                                      {{u"asset"_s, QVariant::fromValue(pairs)},
+                                       {u"maxVisibleListItems"_s, c.listItems},
+                                       {u"fullContent"_s, c.full}});
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        qml.settle();
+        QObject* grid = childOfType(item, "KeyValueGrid"_L1);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->property("pairs").toList().size(), c.shown);
+        EXPECT_EQ(grid->property("hidden").toInt(), c.hidden);
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
+
+    struct PlanCase {
+        QVariant hostLimit;
+        bool full;
+        int viewLimit; // -1: every step
+    };
+    for (const PlanCase& c :
+         {PlanCase{2, false, 2}, PlanCase{QVariant(), false, -1}, PlanCase{2, true, -1}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "plan limit " << c.hostLimit.toString().toStdString() << (c.full ? " full" : ""));
+        tarvik::testing::QmlHarness qml(QSize(360, 400));
+        QVariantMap properties{{u"asset"_s, QVariant::fromValue(plan)}, {u"fullContent"_s, c.full}};
+        if (c.hostLimit.isValid())
+            properties.insert(u"maxVisiblePlanSteps"_s, c.hostLimit);
+        QQuickItem* item =
+            qml.create(u"import QtQuick\nimport Tarvik.Widgets\nAssetWidgetRenderer { }"_s, properties);
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        qml.settle();
+        const auto* view = item->findChild<QQuickItem*>(u"rendererPlan"_s);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->property("maxVisibleSteps").toInt(), c.viewLimit);
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
+}
+
+// A to-do list's quick-add row is there whether or not the host saves; the host gets the cell and
+// the text. A host that reports the outcome keeps the text until it does; for any other the row
+// empties once the text is handed over (or dropped).
+TEST(AssetWidgetRenderer, QuickAddOfAToDoList) {
+    kit::testing::KitFixture kit;
+    const QString items =
+        uR"("widgetData": {"type": "list", "items": [{"title": "Milk", "externalId": "t1"}]})"_s;
+    const WidgetAsset todo = cellWith(uR"("type": "tarvik/todolist", )"_s + items);
+    const WidgetAsset plain = cellWith(uR"("type": "tarvik/list", )"_s + items);
+
+    struct Case {
+        const char* name;
+        WidgetAsset asset;
+        const char* host; // the renderer's quickAddTodo, or nullptr for none
+        bool row;
+        QString added;     // what the host was given, "<asset id>/<text>"
+        QString textAfter; // the field after the submit
+        bool pendingAfter;
+    };
+    const Case cases[] = {
+        {"NoHost", todo, nullptr, true, u""_s, u""_s, false},
+        {"Host", todo, "function (a, text) { added = a.id + '/' + text }", true, u"a1/Eggs"_s, u""_s, false},
+        {"ReportingHost", todo,
+         "function (a, text, st) { added = a.id + '/' + text; pendingState = st; return true }", true,
+         u"a1/Eggs"_s, u"Eggs"_s, true},
+        {"NotAToDoList", plain, "function (a, text) { added = text }", false, u""_s, u""_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvik::testing::QmlHarness qml(QSize(360, 400));
+        const QString host = c.host ? u"quickAddTodo: "_s + QString::fromUtf8(c.host) : QString();
+        QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Widgets\nAssetWidgetRenderer { "
+                                      u"property string added: ''; property var pendingState: null; "_s +
+                                          host + u" }"_s,
+                                      {{u"asset"_s, QVariant::fromValue(c.asset)}});
+        ASSERT_TRUE(item) << qml.errors().toStdString();
+        qml.settle();
+        QObject* row = childOfType(item, "ListQuickAddRow"_L1);
+        EXPECT_EQ(row != nullptr, c.row);
+        if (!row)
+            continue;
+        auto* state = row->property("quickAdd").value<QObject*>();
+        ASSERT_TRUE(state);
+        state->setProperty("text", u"  Eggs "_s);
+        QMetaObject::invokeMethod(state, "submit");
+        EXPECT_EQ(item->property("added").toString(), c.added);
+        EXPECT_EQ(state->property("text").toString().trimmed(), c.textAfter);
+        EXPECT_EQ(state->property("pending").toBool(), c.pendingAfter);
+        if (c.pendingAfter) {
+            // The host's save failed: the text stays and says why.
+            QMetaObject::invokeMethod(item->property("pendingState").value<QObject*>(), "fail",
+                                      Q_ARG(QString, u"Offline"_s));
+            EXPECT_EQ(state->property("text").toString().trimmed(), u"Eggs"_s);
+            EXPECT_EQ(state->property("error").toString(), u"Offline"_s);
+            EXPECT_FALSE(state->property("pending").toBool());
+        }
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
+}
 
 TEST(AssetWidgetRenderer, ReconnectOnlyForAnExpiredStateWithAHandler) {
     kit::testing::KitFixture kit;
