@@ -1,7 +1,9 @@
 // The grid section drawn offscreen over a scene of thousands of cells: the first frame (model,
 // layout, delegates for the window, one render) and one scroll step of a screen's height (the
 // window moves, delegates are handed to the tiles that entered, one render), with every tile made
-// inside the step, and as the application's window makes them (between frames).
+// inside the step, and as the application's window makes them (between frames). Two scenes: cells
+// of mixed kinds and sizes, and one of charts and tables only (the widget views that cost the most
+// to make and draw).
 #include "kit/KitFixture.h"
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/screens/GridFixture.h"
@@ -24,9 +26,11 @@ const QString kPage = tarvik::testing::gridPageQml();
 
 constexpr QSize kWindow(1200, 900);
 
-void BM_FirstFrame(benchmark::State& state) {
+using CellMaker = std::vector<tarvik::model::Asset> (*)(int);
+
+void firstFrame(benchmark::State& state, CellMaker make) {
     tarvik::kit::testing::KitFixture kit;
-    const auto cells = tarvik::testing::manyGridCells(int(state.range(0)));
+    const auto cells = make(int(state.range(0)));
     int delegates = 0;
     for (auto _ : state) {
         AssetGridSectionModel section;
@@ -43,16 +47,15 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["cells"] = double(state.range(0));
     state.counters["delegates"] = delegates;
 }
-BENCHMARK(BM_FirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Scrolls the page one screen at a time, back and forth. With `asApplication` the engine makes
 // asynchronous tiles the way the application's window does (in slices between frames), so a step
 // is one frame and the tiles it brought may arrive in the frames after it; without it every tile is
 // made inside the step (the harness's engine has no incubation controller).
-void scrollSteps(benchmark::State& state, bool asApplication) {
+void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make) {
     tarvik::kit::testing::KitFixture kit;
     AssetGridSectionModel section;
-    section.setAssets(tarvik::testing::manyGridCells(int(state.range(0))));
+    section.setAssets(make(int(state.range(0))));
     tarvik::testing::QmlHarness qml(kWindow);
     if (asApplication)
         qml.engine().setIncubationController(qml.window().incubationController());
@@ -112,15 +115,48 @@ void scrollSteps(benchmark::State& state, bool asApplication) {
         state.counters["late_frames"] = lateFrames / steps;
 }
 
+void BM_FirstFrame(benchmark::State& state) {
+    firstFrame(state, &tarvik::testing::manyGridCells);
+}
+BENCHMARK(BM_FirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_ScrollStep(benchmark::State& state) {
-    scrollSteps(state, false);
+    scrollSteps(state, false, &tarvik::testing::manyGridCells);
 }
 BENCHMARK(BM_ScrollStep)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_ScrollFrame(benchmark::State& state) {
-    scrollSteps(state, true);
+    scrollSteps(state, true, &tarvik::testing::manyGridCells);
 }
 BENCHMARK(BM_ScrollFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// 500 chart and 500 table cells.
+void BM_ChartsAndTablesFirstFrame(benchmark::State& state) {
+    firstFrame(state, &tarvik::testing::chartAndTableCells);
+}
+BENCHMARK(BM_ChartsAndTablesFirstFrame)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+void BM_ChartsAndTablesScrollStep(benchmark::State& state) {
+    scrollSteps(state, false, &tarvik::testing::chartAndTableCells);
+}
+BENCHMARK(BM_ChartsAndTablesScrollStep)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+void BM_ChartsAndTablesScrollFrame(benchmark::State& state) {
+    scrollSteps(state, true, &tarvik::testing::chartAndTableCells);
+}
+BENCHMARK(BM_ChartsAndTablesScrollFrame)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 

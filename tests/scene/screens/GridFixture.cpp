@@ -241,4 +241,34 @@ std::vector<model::Asset> manyGridCells(int count) {
     return out;
 }
 
+std::vector<model::Asset> chartAndTableCells(int count) {
+    // A line chart of two series of eight points in 4×2 tiles, a table of six rows in 4×3 tiles.
+    const std::string chart =
+        R"("widgetData": {"type": "chart", "chartType": "line", "title": "Latency", "series": [
+        {"label": "p50", "color": "4285F4", "dataPoints": [{"x": 1740787200, "y": 38}, {"x": 1740790800, "y": 41},
+            {"x": 1740794400, "y": 36}, {"x": 1740798000, "y": 44}, {"x": 1740801600, "y": 40},
+            {"x": 1740805200, "y": 39}, {"x": 1740808800, "y": 42}, {"x": 1740812400, "y": 37}]},
+        {"label": "p99", "color": "F85149", "dataPoints": [{"x": 1740787200, "y": 380}, {"x": 1740790800, "y": 410},
+            {"x": 1740794400, "y": 360}, {"x": 1740798000, "y": 440}, {"x": 1740801600, "y": 400},
+            {"x": 1740805200, "y": 390}, {"x": 1740808800, "y": 420}, {"x": 1740812400, "y": 370}]}]})";
+    const std::string table =
+        R"("widgetData": {"type": "table", "headers": ["Name", "Team", "Role", "Since"], "rows": [
+        ["Ada Lovelace", "Research", "Lead", "2019"], ["Ben Okri", "Sales", "Account exec", "2021"],
+        ["Cleo Park", "Design", "Designer", "2022"], ["Dan Wu", "Support", "Agent", "2023"],
+        ["Eve Stone", "Finance", "Controller", "2020"], ["Finn Roe", "Ops", "SRE", "2018"]],
+        "rowIds": ["r1", "r2", "r3", "r4", "r5", "r6"], "totalRows": 40})";
+    std::vector<model::Asset> out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const bool isChart = i % 2 == 0;
+        const std::string id = "cell-" + std::to_string(i);
+        const std::string members =
+            R"("type": "bench/cell", "viewConfig": {"widgetSize": 4, "widgetRows": )" +
+            std::string(isChart ? "2" : "3") + R"(, "sortOrder": )" + std::to_string(i) + "}, " +
+            (isChart ? chart : table);
+        out.push_back(decoded(cell(id.c_str(), ("Cell " + std::to_string(i)).c_str(), members.c_str())));
+    }
+    return out;
+}
+
 } // namespace tarvik::testing

@@ -19,5 +19,7 @@ std::vector<model::Job> jobCardFixtureJobs();
 QString gridPageQml();
 // `count` cells of mixed kinds and sizes, for speed figures.
 std::vector<model::Asset> manyGridCells(int count);
+// `count` cells, every other one a line chart and the rest tables, for speed figures.
+std::vector<model::Asset> chartAndTableCells(int count);
 
 } // namespace tarvik::testing
