@@ -108,7 +108,10 @@ std::string json_member(const std::string& json, const std::string& name) {
 TEST_F(Supervision, QuickDeathsBackOffAndHandTheReportToTheNextChild) {
     const auto file = rt.dir.file("spawns");
     start({TARVIKD_TEST_CHILD, "--record", file, "exit", "0", "out"});
-    ASSERT_TRUE(eventually([&] { return records(file).size() >= 5; }));
+    // The fifth child's output is awaited too: a busy machine can run the cancel before it writes.
+    ASSERT_TRUE(eventually([&] {
+        return records(file).size() >= 5 && tarvikd::test::slurp(rt.dir.file("stdout")).size() >= 15;
+    }));
     cancel_task();
     const auto lines = records(file);
 
