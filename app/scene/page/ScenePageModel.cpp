@@ -674,10 +674,10 @@ void ScenePageModel::toggleSelectMode() {
 }
 
 QString ScenePageModel::newJobTooltip() const {
-    const auto* spec = shell::ShortcutRow::lookup(u"job.new"_s);
-    if (!spec)
+    const auto* row = shell::ShortcutRow::lookup(u"job.new"_s);
+    if (!row)
         return {};
-    return spec->title + u"  "_s + spec->keyCaps().join(QString());
+    return row->title + u"  "_s + row->keyCaps().join(QString());
 }
 
 // --- sheets -------------------------------------------------------------------------------------

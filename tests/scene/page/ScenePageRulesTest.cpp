@@ -17,10 +17,10 @@ Asset cell(const QString& id, const QString& name = {}) {
 }
 
 // "B:1" is the cell B with the name 1: enough to tell the incoming value from the shown one.
-std::vector<Asset> cells(std::initializer_list<const char*> specs) {
+std::vector<Asset> cells(std::initializer_list<const char*> entries) {
     std::vector<Asset> out;
-    for (const char* spec : specs) {
-        const auto parts = QString::fromUtf8(spec).split(u':');
+    for (const char* entry : entries) {
+        const auto parts = QString::fromUtf8(entry).split(u':');
         out.push_back(cell(parts[0], parts.value(1, parts[0])));
     }
     return out;
