@@ -265,20 +265,53 @@ bool convertedEquals(std::string_view member, std::string_view target) {
 
 } // namespace
 
+void KeyedReader::summarise() const {
+    m_summarised = true;
+    for (const auto& member : *m_object) {
+        const std::string_view name(member.key().data(), member.key().size());
+        m_signatures |= signatureBit(name);
+        m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
+    }
+}
+
+const boost::json::key_value_pair* KeyedReader::findExact(std::string_view key) const {
+    // Member names are unique in a parsed object, so the member at the cursor, when it has the name,
+    // is the one a search would find.
+    const std::size_t size = m_object->size();
+    if (m_cursor < size) {
+        const auto& member = m_object->begin()[m_cursor];
+        if (std::string_view(member.key().data(), member.key().size()) == key) {
+            ++m_cursor;
+            return &member;
+        }
+    }
+    if (!m_summarised)
+        summarise();
+    if ((m_signatures & signatureBit(key)) == 0)
+        return nullptr;
+    const auto it = m_object->find(key);
+    if (it == m_object->end())
+        return nullptr;
+    m_cursor = static_cast<std::uint32_t>(it - m_object->begin()) + 1;
+    return &*it;
+}
+
 const boost::json::value* KeyedReader::findMember(std::string_view key, std::string_view* memberName) const {
     // Exact spelling first: the common case, and the only rule without key conversion.
-    if (auto it = m_object->find(key); it != m_object->end()) {
+    if (const auto* member = findExact(key)) {
         if (memberName)
-            *memberName = {it->key().data(), it->key().size()};
-        return &it->value();
+            *memberName = {member->key().data(), member->key().size()};
+        return &member->value();
     }
     if (!m_options->convertKeys)
         return nullptr;
     // A key without an underscore is its own converted form; a member can then match it only by
     // converting, which needs an underscore in the member's name. Most objects have none, and most
     // absent keys are then known absent without a scan.
+    if (!m_summarised)
+        summarise();
     const bool plainKey = hasNoUnderscore(key);
-    if (plainKey && !hasSnakeCaseMembers())
+    if (plainKey && !m_snakeCaseMembers)
         return nullptr;
     const std::string convertedKey = plainKey ? std::string() : convertFromSnakeCase(key);
     const std::string_view target = convertedKey.empty() ? key : std::string_view(convertedKey);
@@ -293,18 +326,6 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
         }
     }
     return nullptr;
-}
-
-bool KeyedReader::hasSnakeCaseMembers() const {
-    if (m_snakeCaseMembers < 0) {
-        m_snakeCaseMembers = 0;
-        for (const auto& member : *m_object)
-            if (!hasNoUnderscore(std::string_view(member.key().data(), member.key().size()))) {
-                m_snakeCaseMembers = 1;
-                break;
-            }
-    }
-    return m_snakeCaseMembers == 1;
 }
 
 std::optional<ValueReader> KeyedReader::find(std::string_view key) const {
@@ -476,33 +497,41 @@ std::optional<std::string> withLoneSurrogatesReplaced(std::string_view bytes) {
 // keeps the recursive walks over a document (decoding, copying, freeing) bounded too.
 constexpr std::size_t kMaxJSONDepth = 256;
 
-boost::json::value parseDocument(std::string_view bytes, boost::system::error_code& ec) {
-    // One arena per document: parsing allocates from it and the whole document is released at once.
-    // Values copied out of a document for keeping (raw JSON, untyped values) move to the default
-    // storage, so no record keeps a document's arena alive.
+boost::json::value parseDocument(std::string_view bytes, boost::system::error_code& ec,
+                                 const boost::json::storage_ptr& storage) {
     boost::json::parse_options options;
     options.max_depth = kMaxJSONDepth;
-    return boost::json::parse(bytes, ec, boost::json::make_shared_resource<boost::json::monotonic_resource>(),
-                              options);
+    return boost::json::parse(bytes, ec, storage, options);
 }
 
-} // namespace
-
-boost::json::value parseJSON(std::string_view bytes) {
+boost::json::value parseOrFail(std::string_view bytes, const boost::json::storage_ptr& storage) {
     boost::system::error_code ec;
-    boost::json::value v = parseDocument(bytes, ec);
+    boost::json::value v = parseDocument(bytes, ec, storage);
     if (ec) {
         // A lone surrogate escape costs only its own character: it reads as U+FFFD. The parser reports
         // one before a closing quote as a plain syntax error, so any failure looks for them.
         if (auto mended = withLoneSurrogatesReplaced(bytes)) {
             ec = {};
-            v = parseDocument(*mended, ec);
+            v = parseDocument(*mended, ec, storage);
         }
     }
     if (ec)
         throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
     return v;
 }
+
+} // namespace
+
+boost::json::value parseJSON(std::string_view bytes) {
+    // One arena per document: parsing allocates from it and the whole document is released at once.
+    // Values copied out of a document for keeping (raw JSON, untyped values) move to the default
+    // storage, so no record keeps a document's arena alive.
+    return parseOrFail(bytes, boost::json::make_shared_resource<boost::json::monotonic_resource>());
+}
+
+// The arena is held here, not shared: a value over it is released without visiting its members.
+ParsedJSON::ParsedJSON(std::string_view bytes)
+    : m_value(parseOrFail(bytes, boost::json::storage_ptr(&m_arena))) {}
 
 QByteArray JSONEncoder::serialize(const boost::json::value& value) {
     const std::string s = boost::json::serialize(value);

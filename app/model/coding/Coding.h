@@ -186,15 +186,29 @@ class KeyedReader {
         return ValueReader(v, *m_options, PathNode{&m_node, key, 0, PathNode::Type::key});
     }
 
-    // Whether a member name of the object holds an underscore, found on the first key that misses:
-    // only such a member can match a key by its converted spelling.
-    bool hasSnakeCaseMembers() const;
+    // The member spelled exactly as `key`, or nullptr.
+    const boost::json::key_value_pair* findExact(std::string_view key) const;
+    // Looks the object's member names over once, on the first key not found where the last one was:
+    // a bit per name signature (a key whose bit is clear has no member of its spelling) and whether a
+    // name holds an underscore (only such a member can match a key by its converted spelling).
+    void summarise() const;
+    static std::uint64_t signatureBit(std::string_view name) {
+        const auto n = name.size();
+        const unsigned first = n ? static_cast<unsigned char>(name[0]) : 0U;
+        const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0U;
+        return std::uint64_t{1} << ((n * 7U + first * 3U + last) & 63U);
+    }
 
     const boost::json::object* m_object;
     const boost::json::value* m_value;
     const DecoderOptions* m_options;
     PathNode m_node;
-    mutable signed char m_snakeCaseMembers = -1; // unknown until asked
+    // Records read their keys mostly in the order the server writes them: the member after the last
+    // one found is tried first.
+    mutable std::uint32_t m_cursor = 0;
+    mutable bool m_summarised = false;
+    mutable bool m_snakeCaseMembers = false;
+    mutable std::uint64_t m_signatures = 0;
     friend class ValueReader;
     KeyedReader(const boost::json::value& value, const DecoderOptions& options, PathNode node);
 };
@@ -439,6 +453,22 @@ inline boost::json::value parseJSON(const QByteArray& bytes) {
     return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+// A document parsed for one decode, in an arena of its own: released at once when it goes, without a
+// walk over its values. Nothing decoded from it keeps one of its values (a value kept for a record is
+// copied to the default storage), so records outlive it. Invalid JSON fails as parseJSON does.
+class ParsedJSON {
+  public:
+    explicit ParsedJSON(std::string_view bytes);
+    ParsedJSON(const ParsedJSON&) = delete;
+    ParsedJSON& operator=(const ParsedJSON&) = delete;
+
+    const boost::json::value& value() const { return m_value; }
+
+  private:
+    boost::json::monotonic_resource m_arena; // declared first: outlives the value
+    boost::json::value m_value;
+};
+
 class JSONDecoder {
   public:
     explicit JSONDecoder(DecoderOptions options = {})
@@ -448,8 +478,13 @@ class JSONDecoder {
     template <class T> T decode(const boost::json::value& document) const {
         return Codec<T>::decode(ValueReader(document, m_options, PathNode{}));
     }
-    template <class T> T decode(std::string_view bytes) const { return decode<T>(parseJSON(bytes)); }
-    template <class T> T decode(const QByteArray& bytes) const { return decode<T>(parseJSON(bytes)); }
+    template <class T> T decode(std::string_view bytes) const {
+        const ParsedJSON document(bytes);
+        return decode<T>(document.value());
+    }
+    template <class T> T decode(const QByteArray& bytes) const {
+        return decode<T>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
 
   private:
     DecoderOptions m_options;

@@ -434,3 +434,41 @@ TEST(Decoder, RawValuesDoNotKeepTheParsedDocument) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Decoder, LookupsInAnyOrderFindTheSameMembers) {
+    // The reader tries the member after the last one found before searching: every order of reading,
+    // repeats and absent keys among them, must find what a search finds.
+    const auto doc = parseJSON(
+        std::string_view(R"({"a":1,"bb":2,"display_name":3,"displayName":4,"ccc":5,"x_y":6,"ab":7,"ba":8})"));
+    const KeyedReader r = ValueReader(doc, sharedJSONDecoder().options(), {}).object();
+    const std::pair<const char*, std::optional<int>> lookups[] = {
+        {"a", 1},
+        {"bb", 2},
+        {"displayName", 4},
+        {"ccc", 5},
+        {"a", 1},
+        {"ab", 7},
+        {"ba", 8},
+        {"xY", 6},
+        {"x_y", 6},
+        {"bb", 2},
+        {"missing", std::nullopt},
+        {"aa", std::nullopt},
+        {"b", std::nullopt},
+        {"display_name", 3},
+        {"ccc", 5},
+        {"", std::nullopt},
+    };
+    for (const auto& [key, expected] : lookups)
+        EXPECT_EQ(r.decode<std::optional<int>>(key), expected) << key;
+
+    // Without key conversion only the exact spelling counts, whatever was read before.
+    const KeyedReader plain = ValueReader(doc, plainJSONDecoder().options(), {}).object();
+    EXPECT_EQ(plain.decode<std::optional<int>>("ba"), 8);
+    EXPECT_EQ(plain.decode<std::optional<int>>("xY"), std::nullopt);
+    EXPECT_EQ(plain.decode<std::optional<int>>("a"), 1);
+}
+
+} // namespace
