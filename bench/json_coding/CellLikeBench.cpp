@@ -1,6 +1,6 @@
 // Decode and encode of 5,000 cell-like objects through the coding layer, beside a bare parse of the
 // same bytes. The decode through the layer includes the parse.
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/coding/Hashing.h"
 
 #include <benchmark/benchmark.h>

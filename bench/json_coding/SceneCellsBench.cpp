@@ -2,7 +2,7 @@
 // known kind, rescued and unknown kinds, and payloads that fail and are dropped), through the Asset
 // record and the widget payload envelope; and the disk-cache encode of the decoded cells.
 #include "model/assets/Asset.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <benchmark/benchmark.h>
 

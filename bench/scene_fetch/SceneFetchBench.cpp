@@ -7,7 +7,7 @@
 
 #include "api/fetch/AppliedFetch.h"
 #include "api/wire/FetchPayload.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 
 #include "api/APIService.h"
 #include "api/wire/FetchPayload.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"

@@ -5,7 +5,7 @@
 // the authentication calls.
 
 #include "api/APIService.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"

@@ -1,5 +1,6 @@
 // The chat records a job becomes: their JSON form through the shared coder, and what fails them.
 
+#include "model/coding/CodingJSON.h"
 #include "model/conversation/Conversation.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <gtest/gtest.h>
 

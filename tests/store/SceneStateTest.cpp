@@ -2,7 +2,7 @@
 
 #include "store/state/SceneState.h"
 
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <functional>
 

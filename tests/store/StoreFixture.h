@@ -5,7 +5,7 @@
 #include "store/cache/CacheFolder.h"
 
 #include "../support/CapturedLog.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 

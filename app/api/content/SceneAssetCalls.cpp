@@ -1,5 +1,7 @@
 #include "SceneAssetCalls.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "ContentRequest.h"
 
 #include "api/fetch/ServerConversion.h"
@@ -18,7 +20,7 @@ QString cellsPath(const QString& sceneId) {
 
 // The map as plain JSON values; a value the encoder refuses (a non-finite number) fails unsent.
 boost::json::value plainValues(const model::AnyCodableMap& map) {
-    return map.encode(model::plainJSONEncoder().options());
+    return model::plainJSONEncoder().encodeValue(map);
 }
 
 // The cell of a success answer, or serverError with the "error" text or "<failure> (status N)".

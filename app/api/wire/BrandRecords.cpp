@@ -1,5 +1,7 @@
 #include "BrandRecords.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -125,7 +127,7 @@ qint64 Brand::brandRadius() const {
 }
 
 QByteArray Brand::canonicalText() const {
-    return model::JSONEncoder::serialize(canonical(fields.encode(model::plainJSONEncoder().options())));
+    return model::JSONEncoder::serialize(canonical(model::plainJSONEncoder().encodeValue(fields)));
 }
 
 void Brand::hash(model::Hasher& h) const {
@@ -136,8 +138,8 @@ Brand Brand::decode(const model::ValueReader& v) {
     return {model::AnyCodableMap::decode(v)};
 }
 
-json::value Brand::encode(const model::EncoderOptions& options) const {
-    return fields.encode(options);
+void Brand::encode(model::ValueWriter& w) const {
+    fields.encode(w);
 }
 
 model::AnyCodableMap mergeBrandFields(const model::AnyCodableMap& overlay, const model::AnyCodableMap& base) {

@@ -42,7 +42,7 @@ struct Brand {
     void hash(model::Hasher& h) const;
 
     static Brand decode(const model::ValueReader& v);
-    boost::json::value encode(const model::EncoderOptions& options) const;
+    void encode(model::ValueWriter& w) const;
 };
 
 // `base` with every entry of `overlay` set over it, and a "logo" that merges both logo maps slot by

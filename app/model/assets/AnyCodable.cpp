@@ -1,5 +1,7 @@
 #include "AnyCodable.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <cmath>
 #include <limits>
 
@@ -71,7 +73,9 @@ AnyCodable::Kind kindOf(const boost::json::value& json) {
 void checkEncodable(const boost::json::value& json) {
     switch (json.kind()) {
     case boost::json::kind::double_:
-        (void)Codec<double>::encode(json.get_double(), EncoderOptions{});
+        if (!std::isfinite(json.get_double()))
+            throw EncodingError({}, "Unable to encode " + std::to_string(json.get_double()) +
+                                        " directly in JSON.");
         break;
     case boost::json::kind::array:
         for (const auto& e : json.get_array())
@@ -110,12 +114,22 @@ AnyCodable::AnyCodable(const boost::json::value& json)
     : m_value(readsAsNull(json) ? nullValue() : std::make_shared<const boost::json::value>(normalised(json)))
     , m_kind(kindOf(*m_value)) {}
 
+AnyCodable::AnyCodable(bool b)
+    : AnyCodable(boost::json::value(b)) {}
+
+AnyCodable::AnyCodable(qint64 i)
+    : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
+
+AnyCodable AnyCodable::decode(const ValueReader& v) {
+    return AnyCodable(v.json());
+}
+
 AnyCodable::AnyCodable(double d)
     : m_value(std::make_shared<const boost::json::value>(d))
     , m_kind(Kind::floating) {}
 
 AnyCodable::AnyCodable(const QString& text)
-    : AnyCodable(Codec<QString>::encode(text, EncoderOptions{})) {}
+    : AnyCodable(plainJSONEncoder().encodeValue(text)) {}
 
 std::optional<bool> AnyCodable::boolValue() const {
     if (m_kind != Kind::boolean)
@@ -141,9 +155,9 @@ std::optional<QString> AnyCodable::textValue() const {
     return textOf(m_value->get_string());
 }
 
-boost::json::value AnyCodable::encode(const EncoderOptions&) const {
+void AnyCodable::encode(ValueWriter& w) const {
     checkEncodable(*m_value);
-    return *m_value;
+    w.setJSON(*m_value);
 }
 
 namespace {
@@ -298,12 +312,12 @@ AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
     return AnyCodableMap(std::move(entries));
 }
 
-boost::json::value AnyCodableMap::encode(const EncoderOptions& options) const {
-    boost::json::object o;
-    o.reserve(m_entries->size());
-    for (const auto& [k, v] : *m_entries)
-        o[k.toStdString()] = v.encode(options);
-    return o;
+void AnyCodableMap::encode(ValueWriter& w) const {
+    MapWriter map(w);
+    for (const auto& [k, v] : *m_entries) {
+        auto slot = map.member(k);
+        v.encode(slot);
+    }
 }
 
 bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {

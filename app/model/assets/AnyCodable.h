@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <boost/json.hpp>
-
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -29,16 +27,15 @@ class AnyCodable {
 
     AnyCodable(); // the null marker
     explicit AnyCodable(const boost::json::value& json);
-    explicit AnyCodable(bool b)
-        : AnyCodable(boost::json::value(b)) {}
-    explicit AnyCodable(qint64 i)
-        : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
+    explicit AnyCodable(bool b);
+    explicit AnyCodable(qint64 i);
     explicit AnyCodable(double d);
     explicit AnyCodable(const QString& text);
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::null; }
-    // The held value; integers are always held as int64, never uint64.
+    // The held value; integers are always held as int64, never uint64. (Looking into it needs
+    // "model/coding/CodingJSON.h".)
     const boost::json::value& json() const { return *m_value; }
 
     std::optional<bool> boolValue() const;
@@ -47,9 +44,9 @@ class AnyCodable {
     std::optional<QString> textValue() const;
 
     // Never fails: any value reads as one of the seven kinds.
-    static AnyCodable decode(const ValueReader& v) { return AnyCodable(v.json()); }
+    static AnyCodable decode(const ValueReader& v);
     // Fails with EncodingError for a double that is not finite, at any depth.
-    boost::json::value encode(const EncoderOptions& options) const;
+    void encode(ValueWriter& w) const;
 
     friend bool operator==(const AnyCodable& a, const AnyCodable& b);
     void hash(Hasher& h) const;
@@ -88,7 +85,7 @@ class AnyCodableMap {
     void erase(const QString& key);
 
     static AnyCodableMap decode(const ValueReader& v);
-    boost::json::value encode(const EncoderOptions& options) const;
+    void encode(ValueWriter& w) const;
 
     friend bool operator==(const AnyCodableMap& a, const AnyCodableMap& b);
     void hash(Hasher& h) const;

@@ -1,5 +1,7 @@
 #include "AppRoute.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <array>
 #include <utility>
 

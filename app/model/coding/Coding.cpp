@@ -1,4 +1,4 @@
-#include "Coding.h"
+#include "CodingJSON.h"
 
 #include <cmath>
 #include <limits>
@@ -52,6 +52,25 @@ void ValueReader::typeMismatch(std::string_view expected) const {
              "Expected " + std::string(expected) + " but found null instead.");
     fail(DecodingError::Kind::typeMismatch,
          "Expected to decode " + std::string(expected) + " but found " + kindName(*m_value) + " instead.");
+}
+
+bool ValueReader::isNull() const {
+    return m_value->is_null();
+}
+bool ValueReader::isString() const {
+    return m_value->is_string();
+}
+bool ValueReader::isNumber() const {
+    return m_value->is_number();
+}
+bool ValueReader::isBool() const {
+    return m_value->is_bool();
+}
+bool ValueReader::isObject() const {
+    return m_value->is_object();
+}
+bool ValueReader::isArray() const {
+    return m_value->is_array();
 }
 
 KeyedReader ValueReader::object() const {
@@ -194,11 +213,12 @@ KeyedReader::KeyedReader(const boost::json::value& value, const DecoderOptions& 
     , m_options(&options)
     , m_node(node) {}
 
-KeyedReader::KeyedReader(const boost::json::object& object, const DecoderOptions& options, PathNode node)
-    : m_object(&object)
-    , m_value(nullptr)
-    , m_options(&options)
-    , m_node(node) {}
+ValueReader KeyedReader::asValue() const {
+    // Readers made by ValueReader::object() know their value; a reader made over a bare object has none.
+    if (!m_value)
+        fail(DecodingError::Kind::dataCorrupted, "The object has no value of its own to read.");
+    return ValueReader(*m_value, *m_options, m_node);
+}
 
 namespace {
 
@@ -328,6 +348,22 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
     return nullptr;
 }
 
+const boost::json::value* KeyedReader::findPresent(std::string_view key) const {
+    const auto* v = findMember(key);
+    return v && !v->is_null() ? v : nullptr;
+}
+
+void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueReader&)> visit) const {
+    for (const auto& member : *m_object) {
+        const std::string_view name(member.key().data(), member.key().size());
+        visit(name, ValueReader(member.value(), *m_options, PathNode{&m_node, name, 0, PathNode::Type::key}));
+    }
+}
+
+std::size_t KeyedReader::size() const {
+    return m_object->size();
+}
+
 std::optional<ValueReader> KeyedReader::find(std::string_view key) const {
     const auto* v = findMember(key);
     if (!v)
@@ -348,6 +384,18 @@ KeyedReader KeyedReader::nested(std::string_view key) const {
 
 void KeyedReader::fail(DecodingError::Kind kind, std::string description) const {
     throw DecodingError(kind, codingPath(), std::move(description));
+}
+
+// --- ArrayReader -------------------------------------------------------------------------------------
+
+ArrayReader::ArrayReader(const boost::json::array& array, const DecoderOptions& options, PathNode node)
+    : m_array(&array)
+    , m_size(array.size())
+    , m_options(&options)
+    , m_node(node) {}
+
+ValueReader ArrayReader::at(std::size_t i) const {
+    return ValueReader((*m_array)[i], *m_options, PathNode{&m_node, {}, i, PathNode::Type::index});
 }
 
 namespace {
@@ -399,31 +447,91 @@ boost::json::value keptJSON(const boost::json::value& json) {
     return copy;
 }
 
-// --- encoding ----------------------------------------------------------------------------------------
+boost::json::value Codec<boost::json::value>::decode(const ValueReader& v) {
+    return keptJSON(v.json());
+}
 
-boost::json::value Codec<double>::encode(double d, const EncoderOptions&) {
+// --- writers -----------------------------------------------------------------------------------------
+
+void ValueWriter::null() {
+    *m_slot = nullptr;
+}
+
+void ValueWriter::boolean(bool b) {
+    *m_slot = b;
+}
+
+void ValueWriter::int64(qint64 i) {
+    *m_slot = static_cast<std::int64_t>(i);
+}
+
+void ValueWriter::number(double d) {
     if (!std::isfinite(d))
         throw EncodingError({}, "Unable to encode " + std::to_string(d) + " directly in JSON.");
-    return d;
+    *m_slot = d;
 }
 
-boost::json::value Codec<QString>::encode(const QString& s, const EncoderOptions&) {
-    const QByteArray utf8 = s.toUtf8();
-    return boost::json::string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+void ValueWriter::text(const QString& s) {
+    const QByteArray bytes = s.toUtf8();
+    utf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-boost::json::value Codec<TKDate>::encode(TKDate d, const EncoderOptions& options) {
-    switch (options.dates) {
+void ValueWriter::utf8(std::string_view s) {
+    m_slot->emplace_string().assign(s);
+}
+
+void ValueWriter::setJSON(const boost::json::value& json) {
+    *m_slot = json;
+}
+
+void ValueWriter::setJSON(boost::json::value&& json) {
+    *m_slot = std::move(json);
+}
+
+KeyedWriter ValueWriter::object() {
+    return KeyedWriter(m_slot->emplace_object(), *m_options);
+}
+
+ArrayWriter ValueWriter::array(std::size_t capacity) {
+    auto& a = m_slot->emplace_array();
+    a.reserve(capacity);
+    return ArrayWriter(a, *m_options);
+}
+
+ValueWriter ArrayWriter::append() {
+    return ValueWriter(m_array->emplace_back(nullptr), *m_options);
+}
+
+ValueWriter KeyedWriter::member(std::string_view key) {
+    return ValueWriter((*m_object)[writtenKey(key)], *m_options);
+}
+
+void KeyedWriter::encodeJSON(std::string_view key, boost::json::value value) {
+    (*m_object)[writtenKey(key)] = std::move(value);
+}
+
+MapWriter::MapWriter(ValueWriter& w)
+    : m_object(&w.json().emplace_object())
+    , m_options(&w.options()) {}
+
+ValueWriter MapWriter::member(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return ValueWriter((*m_object)[std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))],
+                       *m_options);
+}
+
+void Codec<TKDate>::encode(TKDate d, ValueWriter& w) {
+    switch (w.options().dates) {
     case DateEncoding::referenceSeconds:
-        return Codec<double>::encode(d.secondsSinceReferenceDate, options);
+        return w.number(d.secondsSinceReferenceDate);
     case DateEncoding::unixSeconds:
-        return Codec<double>::encode(d.unixSeconds(), options);
+        return w.number(d.unixSeconds());
     case DateEncoding::unixMilliseconds:
-        return Codec<double>::encode(d.unixSeconds() * 1000.0, options);
+        return w.number(d.unixSeconds() * 1000.0);
     case DateEncoding::iso8601:
-        return Codec<QString>::encode(formatISO8601(d, false), options);
+        return w.text(formatISO8601(d, false));
     }
-    return nullptr;
+    w.null();
 }
 
 namespace {
@@ -529,9 +637,23 @@ boost::json::value parseJSON(std::string_view bytes) {
     return parseOrFail(bytes, boost::json::make_shared_resource<boost::json::monotonic_resource>());
 }
 
-// The arena is held here, not shared: a value over it is released without visiting its members.
-ParsedJSON::ParsedJSON(std::string_view bytes)
-    : m_value(parseOrFail(bytes, boost::json::storage_ptr(&m_arena))) {}
+boost::json::value parseJSON(const QByteArray& bytes) {
+    return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void JSONDecoder::readDocument(std::string_view bytes, FunctionRef<void(const ValueReader&)> read) const {
+    // The arena is held here, not shared: the document is released without visiting its members.
+    boost::json::monotonic_resource arena;
+    const boost::json::value document = parseOrFail(bytes, boost::json::storage_ptr(&arena));
+    read(ValueReader(document, m_options, PathNode{}));
+}
+
+QByteArray JSONEncoder::writeDocument(FunctionRef<void(ValueWriter&)> write) const {
+    boost::json::value document;
+    ValueWriter w(document, m_options);
+    write(w);
+    return serialize(document);
+}
 
 QByteArray JSONEncoder::serialize(const boost::json::value& value) {
     const std::string s = boost::json::serialize(value);

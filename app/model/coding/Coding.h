@@ -13,10 +13,14 @@
 //   lenient:  `r.lenient<T>("x")`                  any failure → nullopt
 //
 // Writing: a record declares `void encode(KeyedWriter&) const` (an object) or
-// `boost::json::value encode(const EncoderOptions&) const`. `w.encode("externalId", v)` writes
-// "external_id" with conversion on; absent optionals are left out, never written as null.
+// `void encode(ValueWriter&) const` (any value). `w.encode("externalId", v)` writes "external_id" with
+// conversion on; absent optionals are left out, never written as null.
 //
-// Readers are cheap views over a parsed document: keep none beyond the reader it came from.
+// Readers are cheap views over a parsed document: keep none beyond the reader it came from. Writers
+// are views of one slot of the value being written: write through one at a time, in order.
+//
+// This header names Boost.JSON's types but does not define them: code that builds or looks into
+// `boost::json` values itself includes "CodingJSON.h".
 
 #include "DecodingError.h"
 #include "KeyConversion.h"
@@ -25,11 +29,13 @@
 #include <QByteArray>
 #include <QString>
 
-#include <boost/json.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +76,25 @@ struct PathNode {
 
 template <class T, class Enable = void> struct Codec;
 
+// A callable passed down without a copy and without an allocation: the caller's callable outlives the
+// call it is passed to.
+template <class Signature> class FunctionRef;
+template <class R, class... Args> class FunctionRef<R(Args...)> {
+  public:
+    template <class F>
+    requires(!std::same_as<std::remove_cvref_t<F>, FunctionRef> && std::invocable<F&, Args...>)
+        FunctionRef(F&& f) // NOLINT: converts implicitly, as a function parameter
+        : m_callable(const_cast<void*>(static_cast<const void*>(std::addressof(f))))
+        , m_call([](void* callable, Args... args) -> R {
+            return (*static_cast<std::remove_reference_t<F>*>(callable))(std::forward<Args>(args)...);
+        }) {}
+    R operator()(Args... args) const { return m_call(m_callable, std::forward<Args>(args)...); }
+
+  private:
+    void* m_callable;
+    R (*m_call)(void*, Args...);
+};
+
 class KeyedReader;
 class ArrayReader;
 
@@ -85,12 +110,12 @@ class ValueReader {
     const PathNode& node() const { return m_node; }
     std::vector<std::string> codingPath() const { return m_node.toPath(); }
 
-    bool isNull() const { return m_value->is_null(); }
-    bool isString() const { return m_value->is_string(); }
-    bool isNumber() const { return m_value->is_number(); }
-    bool isBool() const { return m_value->is_bool(); }
-    bool isObject() const { return m_value->is_object(); }
-    bool isArray() const { return m_value->is_array(); }
+    bool isNull() const;
+    bool isString() const;
+    bool isNumber() const;
+    bool isBool() const;
+    bool isObject() const;
+    bool isArray() const;
 
     template <class T> T decode() const { return Codec<T>::decode(*this); }
     // A failed try leaves nothing behind: the reader is unchanged and can be tried again.
@@ -124,30 +149,35 @@ class ValueReader {
 
 class KeyedReader {
   public:
-    KeyedReader(const boost::json::object& object, const DecoderOptions& options, PathNode node);
+    KeyedReader(const boost::json::object& object, const DecoderOptions& options, PathNode node)
+        : m_object(&object)
+        , m_value(nullptr)
+        , m_options(&options)
+        , m_node(node) {}
 
     const boost::json::object& json() const { return *m_object; }
     const DecoderOptions& options() const { return *m_options; }
     const PathNode& node() const { return m_node; }
     std::vector<std::string> codingPath() const { return m_node.toPath(); }
     // The object itself as a single value, to decode another record from the same object.
-    ValueReader asValue() const { return ValueReader(*m_value, *m_options, m_node); }
+    ValueReader asValue() const;
 
     // The member for a record key, null or not; nullptr when absent.
     const boost::json::value* findMember(std::string_view key, std::string_view* memberName = nullptr) const;
+    // The member for a record key when it is there and not null; else nullptr.
+    const boost::json::value* findPresent(std::string_view key) const;
     bool contains(std::string_view key) const { return findMember(key) != nullptr; }
-    bool hasValue(std::string_view key) const {
-        const auto* v = findMember(key);
-        return v && !v->is_null();
-    }
+    bool hasValue(std::string_view key) const { return findPresent(key) != nullptr; }
     std::optional<ValueReader> find(std::string_view key) const;
     ValueReader at(std::string_view key) const; // keyNotFound when absent
+    // Every member in the object's order, under its name as it stands (member names of maps are data).
+    void forEachMember(FunctionRef<void(std::string_view name, const ValueReader& value)> visit) const;
+    std::size_t size() const;
 
     template <class T> T decode(std::string_view key) const {
         if constexpr (IsOptional<T>::value) {
-            std::string_view name;
-            const auto* v = findMember(key, &name);
-            if (!v || v->is_null())
+            const auto* v = findPresent(key);
+            if (!v)
                 return std::nullopt;
             return Codec<typename T::value_type>::decode(child(*v, key));
         } else {
@@ -215,15 +245,10 @@ class KeyedReader {
 
 class ArrayReader {
   public:
-    ArrayReader(const boost::json::array& array, const DecoderOptions& options, PathNode node)
-        : m_array(&array)
-        , m_options(&options)
-        , m_node(node) {}
-    std::size_t size() const { return m_array->size(); }
-    bool empty() const { return m_array->empty(); }
-    ValueReader at(std::size_t i) const {
-        return ValueReader((*m_array)[i], *m_options, PathNode{&m_node, {}, i, PathNode::Type::index});
-    }
+    ArrayReader(const boost::json::array& array, const DecoderOptions& options, PathNode node);
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    ValueReader at(std::size_t i) const;
     template <class T> std::vector<T> decodeAll() const {
         std::vector<T> out;
         out.reserve(size());
@@ -235,8 +260,57 @@ class ArrayReader {
 
   private:
     const boost::json::array* m_array;
+    std::size_t m_size;
     const DecoderOptions* m_options;
     PathNode m_node;
+};
+
+class KeyedWriter;
+class ArrayWriter;
+
+// One slot of the value being written: a member of an object, an element of an array or the whole
+// document. Each write replaces what the slot held.
+class ValueWriter {
+  public:
+    ValueWriter(boost::json::value& slot, const EncoderOptions& options)
+        : m_slot(&slot)
+        , m_options(&options) {}
+
+    const EncoderOptions& options() const { return *m_options; }
+    // The slot itself, for code that builds a Boost.JSON value in place.
+    boost::json::value& json() { return *m_slot; }
+
+    void null();
+    void boolean(bool b);
+    void int64(qint64 i);
+    void number(double d); // EncodingError for a value with no JSON form (infinity, NaN)
+    void text(const QString& s);
+    void utf8(std::string_view s);
+    void setJSON(const boost::json::value& json);
+    void setJSON(boost::json::value&& json);
+    KeyedWriter object();                        // the slot becomes an empty object
+    ArrayWriter array(std::size_t capacity = 0); // the slot becomes an empty array
+
+  private:
+    boost::json::value* m_slot;
+    const EncoderOptions* m_options;
+};
+
+class ArrayWriter {
+  public:
+    ArrayWriter(boost::json::array& array, const EncoderOptions& options)
+        : m_array(&array)
+        , m_options(&options) {}
+    // Appends an element (null until written) and gives its slot, good until the next append.
+    ValueWriter append();
+    template <class T> void append(const T& value) {
+        auto slot = append();
+        Codec<T>::encode(value, slot);
+    }
+
+  private:
+    boost::json::array* m_array;
+    const EncoderOptions* m_options;
 };
 
 class KeyedWriter {
@@ -252,11 +326,11 @@ class KeyedWriter {
     std::string writtenKey(std::string_view key) const {
         return m_options->convertKeys ? convertToSnakeCase(key) : std::string(key);
     }
+    // The slot of a record key's member (made null when absent), good until the next member is made.
+    ValueWriter member(std::string_view key);
     template <class T> void encode(std::string_view key, const T& value);
-    void encodeJSON(std::string_view key, boost::json::value value) {
-        (*m_object)[writtenKey(key)] = std::move(value);
-    }
-    void encodeNull(std::string_view key) { (*m_object)[writtenKey(key)] = nullptr; }
+    void encodeJSON(std::string_view key, boost::json::value value);
+    void encodeNull(std::string_view key) { member(key).null(); }
 
   private:
     boost::json::object* m_object;
@@ -278,8 +352,8 @@ concept EncodesToObject = requires(const T& t, KeyedWriter& w) {
     t.encode(w);
 };
 template <class T>
-concept EncodesToValue = requires(const T& t, const EncoderOptions& o) {
-    { t.encode(o) } -> std::same_as<boost::json::value>;
+concept EncodesToValue = requires(const T& t, ValueWriter& w) {
+    t.encode(w);
 };
 
 // A record: read through its own decode, written through its own encode.
@@ -292,51 +366,49 @@ struct Codec<T, std::enable_if_t<std::is_class_v<T> && (DecodesFromObject<T> || 
         else
             return T::decode(v.object());
     }
-    static boost::json::value encode(const T& value, const EncoderOptions& options) {
+    static void encode(const T& value, ValueWriter& w) {
         if constexpr (EncodesToValue<T>) {
-            return value.encode(options);
-        } else {
-            boost::json::object object;
-            KeyedWriter w(object, options);
             value.encode(w);
-            return object;
+        } else {
+            KeyedWriter object = w.object();
+            value.encode(object);
         }
     }
 };
 
 template <> struct Codec<bool> {
     static bool decode(const ValueReader& v) { return v.boolean(); }
-    static boost::json::value encode(bool b, const EncoderOptions&) { return b; }
+    static void encode(bool b, ValueWriter& w) { w.boolean(b); }
 };
 template <> struct Codec<qint64> {
     static qint64 decode(const ValueReader& v) { return v.int64(); }
-    static boost::json::value encode(qint64 i, const EncoderOptions&) { return static_cast<std::int64_t>(i); }
+    static void encode(qint64 i, ValueWriter& w) { w.int64(i); }
 };
 template <> struct Codec<int> {
     static int decode(const ValueReader& v) { return v.int32(); }
-    static boost::json::value encode(int i, const EncoderOptions&) { return static_cast<std::int64_t>(i); }
+    static void encode(int i, ValueWriter& w) { w.int64(i); }
 };
 template <> struct Codec<double> {
     static double decode(const ValueReader& v) { return v.number(); }
-    static boost::json::value encode(double d, const EncoderOptions&);
+    static void encode(double d, ValueWriter& w) { w.number(d); }
 };
 template <> struct Codec<QString> {
     static QString decode(const ValueReader& v) { return v.text(); }
-    static boost::json::value encode(const QString& s, const EncoderOptions&);
+    static void encode(const QString& s, ValueWriter& w) { w.text(s); }
 };
 template <> struct Codec<TKDate> {
     static TKDate decode(const ValueReader& v) { return v.date(); }
-    static boost::json::value encode(TKDate d, const EncoderOptions& options);
+    static void encode(TKDate d, ValueWriter& w);
 };
 // A copy of a parsed value for keeping, in the default storage so that keeping it does not keep the
 // parsed document alive. Numbers past the double range, which have no JSON form, become null.
 boost::json::value keptJSON(const boost::json::value& json);
 
 // Raw JSON passes through untouched, but for numbers that have no JSON form: no key is converted at
-// any depth.
+// any depth. (Defined with the layer; using it needs the value type, from "CodingJSON.h".)
 template <> struct Codec<boost::json::value> {
-    static boost::json::value decode(const ValueReader& v) { return keptJSON(v.json()); }
-    static boost::json::value encode(const boost::json::value& j, const EncoderOptions&) { return j; }
+    static boost::json::value decode(const ValueReader& v);
+    static void encode(const boost::json::value& j, ValueWriter& w) { w.setJSON(j); }
 };
 template <class T> struct Codec<std::optional<T>> {
     static std::optional<T> decode(const ValueReader& v) {
@@ -344,42 +416,32 @@ template <class T> struct Codec<std::optional<T>> {
             return std::nullopt;
         return Codec<T>::decode(v);
     }
-    static boost::json::value encode(const std::optional<T>& value, const EncoderOptions& options) {
+    static void encode(const std::optional<T>& value, ValueWriter& w) {
         if (!value)
-            return nullptr;
-        return Codec<T>::encode(*value, options);
+            w.null();
+        else
+            Codec<T>::encode(*value, w);
     }
 };
 template <class T> struct Codec<std::vector<T>> {
     static std::vector<T> decode(const ValueReader& v) { return v.array().template decodeAll<T>(); }
-    static boost::json::value encode(const std::vector<T>& value, const EncoderOptions& options) {
-        boost::json::array a;
-        a.reserve(value.size());
+    static void encode(const std::vector<T>& value, ValueWriter& w) {
+        ArrayWriter a = w.array(value.size());
         for (const auto& e : value)
-            a.push_back(Codec<T>::encode(e, options));
-        return a;
+            a.append(e);
     }
 };
 // A map from text to values: its member names are data, read and written as they are.
 template <class T> struct Codec<std::map<QString, T>> {
     static std::map<QString, T> decode(const ValueReader& v) {
-        const auto r = v.object();
         std::map<QString, T> out;
-        for (const auto& member : r.json()) {
-            const std::string_view name(member.key().data(), member.key().size());
-            ValueReader child(member.value(), v.options(), PathNode{&r.node(), name, 0, PathNode::Type::key});
+        v.object().forEachMember([&](std::string_view name, const ValueReader& member) {
             out.insert_or_assign(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                 Codec<T>::decode(child));
-        }
+                                 Codec<T>::decode(member));
+        });
         return out;
     }
-    static boost::json::value encode(const std::map<QString, T>& value, const EncoderOptions& options) {
-        boost::json::object o;
-        o.reserve(value.size());
-        for (const auto& [k, e] : value)
-            o[k.toStdString()] = Codec<T>::encode(e, options);
-        return o;
-    }
+    static void encode(const std::map<QString, T>& value, ValueWriter& w);
 };
 
 // --- enumerations with text raw values ---------------------------------------------------------------
@@ -429,45 +491,54 @@ template <TextEnum E> struct Codec<E> {
         v.fail(DecodingError::Kind::dataCorrupted,
                "Cannot initialize from invalid String value " + std::string(text));
     }
-    static boost::json::value encode(E value, const EncoderOptions&) {
-        const auto t = enumText(value);
-        return boost::json::string(t);
-    }
+    static void encode(E value, ValueWriter& w) { w.utf8(enumText(value)); }
+};
+
+// A std::optional or the like, whose absence leaves a member out.
+template <class T>
+concept MaybeAbsent = !std::is_same_v<T, boost::json::value> && requires(const T& t) {
+    t.has_value();
+    *t;
 };
 
 template <class T> void KeyedWriter::encode(std::string_view key, const T& value) {
-    if constexpr (requires { value.has_value(); } && !std::is_same_v<T, boost::json::value>) {
+    if constexpr (MaybeAbsent<T>) {
         if (!value.has_value())
             return;
-        (*m_object)[writtenKey(key)] = Codec<typename T::value_type>::encode(*value, *m_options);
+        auto slot = member(key);
+        Codec<typename T::value_type>::encode(*value, slot);
     } else {
-        (*m_object)[writtenKey(key)] = Codec<T>::encode(value, *m_options);
+        auto slot = member(key);
+        Codec<T>::encode(value, slot);
+    }
+}
+
+// The members of a map, written under their names as they stand.
+class MapWriter {
+  public:
+    explicit MapWriter(ValueWriter& w);
+    ValueWriter member(const QString& name); // good until the next member is made
+
+  private:
+    boost::json::object* m_object;
+    const EncoderOptions* m_options;
+};
+
+template <class T>
+void Codec<std::map<QString, T>>::encode(const std::map<QString, T>& value, ValueWriter& w) {
+    MapWriter map(w);
+    for (const auto& [k, e] : value) {
+        auto slot = map.member(k);
+        Codec<T>::encode(e, slot);
     }
 }
 
 // --- the decoder and encoder ---------------------------------------------------------------------------
 
-// Parses bytes into a JSON document; invalid JSON is a dataCorrupted DecodingError at the top.
+// Parses bytes into a JSON document; invalid JSON is a dataCorrupted DecodingError at the top. (Using the
+// document needs the value type, from "CodingJSON.h".)
 boost::json::value parseJSON(std::string_view bytes);
-inline boost::json::value parseJSON(const QByteArray& bytes) {
-    return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-// A document parsed for one decode, in an arena of its own: released at once when it goes, without a
-// walk over its values. Nothing decoded from it keeps one of its values (a value kept for a record is
-// copied to the default storage), so records outlive it. Invalid JSON fails as parseJSON does.
-class ParsedJSON {
-  public:
-    explicit ParsedJSON(std::string_view bytes);
-    ParsedJSON(const ParsedJSON&) = delete;
-    ParsedJSON& operator=(const ParsedJSON&) = delete;
-
-    const boost::json::value& value() const { return m_value; }
-
-  private:
-    boost::json::monotonic_resource m_arena; // declared first: outlives the value
-    boost::json::value m_value;
-};
+boost::json::value parseJSON(const QByteArray& bytes);
 
 class JSONDecoder {
   public:
@@ -478,15 +549,19 @@ class JSONDecoder {
     template <class T> T decode(const boost::json::value& document) const {
         return Codec<T>::decode(ValueReader(document, m_options, PathNode{}));
     }
+    // Parses into a document of its own, released at once after the read; invalid JSON fails as
+    // parseJSON does. Nothing decoded keeps a value of the document.
     template <class T> T decode(std::string_view bytes) const {
-        const ParsedJSON document(bytes);
-        return decode<T>(document.value());
+        std::optional<T> out;
+        readDocument(bytes, [&](const ValueReader& root) { out.emplace(Codec<T>::decode(root)); });
+        return std::move(*out);
     }
     template <class T> T decode(const QByteArray& bytes) const {
         return decode<T>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
 
   private:
+    void readDocument(std::string_view bytes, FunctionRef<void(const ValueReader&)> read) const;
     DecoderOptions m_options;
 };
 
@@ -496,14 +571,21 @@ class JSONEncoder {
         : m_options(options) {}
     const EncoderOptions& options() const { return m_options; }
 
-    template <class T> boost::json::value encodeValue(const T& value) const {
-        return Codec<T>::encode(value, m_options);
+    // The value as a Boost.JSON document (using it needs the value type, from "CodingJSON.h").
+    template <class T, class Document = boost::json::value> Document encodeValue(const T& value) const {
+        Document out;
+        ValueWriter w(out, m_options);
+        Codec<T>::encode(value, w);
+        return out;
     }
     // Compact UTF-8 JSON.
-    template <class T> QByteArray encode(const T& value) const { return serialize(encodeValue(value)); }
+    template <class T> QByteArray encode(const T& value) const {
+        return writeDocument([&](ValueWriter& w) { Codec<T>::encode(value, w); });
+    }
     static QByteArray serialize(const boost::json::value& value);
 
   private:
+    QByteArray writeDocument(FunctionRef<void(ValueWriter&)> write) const;
     EncoderOptions m_options;
 };
 

@@ -168,7 +168,7 @@ template <class T> void hashRecordValue(Hasher& h, const T& v) {
     static Type decode(const ::tarvik::model::KeyedReader& r) {                                              \
         return ::tarvik::model::decodeRecord<Type>(r);                                                       \
     }                                                                                                        \
-    template <class Writer = ::tarvik::model::KeyedWriter> void encode(Writer& w) const {                    \
+    template <std::same_as<::tarvik::model::KeyedWriter> Writer> void encode(Writer& w) const {              \
         ::tarvik::model::encodeRecord(w, *this);                                                             \
     }                                                                                                        \
     template <std::same_as<Type> Other> bool sameValue(const Other& other) const {                           \

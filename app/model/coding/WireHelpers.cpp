@@ -1,5 +1,7 @@
 #include "WireHelpers.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "Coding.h"
 
 namespace tarvik::model {

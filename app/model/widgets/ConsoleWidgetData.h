@@ -22,7 +22,7 @@ struct ConsoleSession {
             v.typeMismatch("Dictionary<String, Any>");
         return {boost::json::object(v.json().get_object(), {})}; // default storage, not the document's
     }
-    boost::json::value encode(const EncoderOptions&) const { return members; }
+    void encode(ValueWriter& w) const { w.json() = members; }
 };
 
 // The payload of the "console" kind: its sessions under "sessions" (a missing or null list is none).

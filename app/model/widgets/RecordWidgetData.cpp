@@ -1,5 +1,7 @@
 #include "RecordWidgetData.h"
 
+#include "model/coding/CodingJSON.h"
+
 namespace tarvik::model {
 
 namespace {

@@ -8,8 +8,8 @@ FeatureFlags FeatureFlags::decode(const ValueReader& v) {
     return {};
 }
 
-boost::json::value FeatureFlags::encode(const EncoderOptions& options) const {
-    return Codec<std::map<QString, bool>>::encode(flags, options);
+void FeatureFlags::encode(ValueWriter& w) const {
+    Codec<std::map<QString, bool>>::encode(flags, w);
 }
 
 const FeatureFlags& FeatureFlags::empty() {

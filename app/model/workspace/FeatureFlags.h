@@ -18,7 +18,7 @@ struct FeatureFlags {
 
     // Never fails: anything but an object of booleans gives no flags.
     static FeatureFlags decode(const ValueReader& v);
-    boost::json::value encode(const EncoderOptions& options) const;
+    void encode(ValueWriter& w) const;
 
     // No flags; shared for the whole run.
     static const FeatureFlags& empty();

@@ -157,9 +157,8 @@ ScheduleConfig ScheduleConfig::decode(const ValueReader& v) {
     return c;
 }
 
-boost::json::value ScheduleConfig::encode(const EncoderOptions& options) const {
-    boost::json::object o;
-    KeyedWriter w(o, options);
+void ScheduleConfig::encode(ValueWriter& value) const {
+    KeyedWriter w = value.object();
     w.encode("cron", cron);
     w.encode("enabled", enabled);
     w.encode("prompt", prompt);
@@ -171,7 +170,6 @@ boost::json::value ScheduleConfig::encode(const EncoderOptions& options) const {
     w.encode("kind", triggerKind);
     w.encode("inbound_url", inboundURL);
     w.encode("run_kind", runKind);
-    return o;
 }
 
 bool ScheduleConfig::isProgram() const {

@@ -62,7 +62,7 @@ struct ScheduleConfig {
     // Never fails: a value that is not an object gives the default schedule, and each field that
     // cannot be read is left absent ("enabled" true). A list with one bad element is dropped whole.
     static ScheduleConfig decode(const ValueReader& v);
-    boost::json::value encode(const EncoderOptions& options) const;
+    void encode(ValueWriter& w) const;
 
     bool isProgram() const;
     // One line for the scheduled-job page and the schedule editor.

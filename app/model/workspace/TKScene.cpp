@@ -1,5 +1,7 @@
 #include "TKScene.h"
 
+#include "model/coding/CodingJSON.h"
+
 namespace tarvik::model {
 
 QString TKScene::worldId() const {

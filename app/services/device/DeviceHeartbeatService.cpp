@@ -1,5 +1,7 @@
 #include "DeviceHeartbeatService.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "api/APIService.h"
 #include "api/URLSafety.h"
 #include "model/async/Launch.h"

@@ -1,5 +1,7 @@
 #include "UserStreamService.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "api/APIEnvironment.h"
 #include "api/URLSafety.h"
 #include "model/coding/Coding.h"

@@ -1,5 +1,7 @@
 #include "UploadService.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "api/APIService.h"
 #include "api/ReplyHandling.h"
 #include "api/URLSafety.h"

@@ -1,7 +1,7 @@
 // The provider catalogue, permission, browse and credential-request records.
 #include "api/wire/ProviderRecords.h"
 #include "api/wire/CredentialRequestDescription.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/coding/DecodingError.h"
 
 #include <boost/json.hpp>

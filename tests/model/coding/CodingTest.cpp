@@ -1,4 +1,6 @@
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
+
+#include "model/coding/CodingJSON.h"
 #include "model/coding/Hashing.h"
 
 #include <gtest/gtest.h>

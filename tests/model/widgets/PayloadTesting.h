@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <QString>
 

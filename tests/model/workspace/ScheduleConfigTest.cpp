@@ -1,5 +1,7 @@
 #include "model/workspace/ScheduleConfig.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "TestJSON.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "model/workspace/TKScene.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "loomwork/TreeScene.h"
 
 #include "TestJSON.h"

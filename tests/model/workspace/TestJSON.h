@@ -2,7 +2,7 @@
 
 // Small helpers for the workspace record tests: decode from inline JSON, encode to a parsed value.
 
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <QString>
 

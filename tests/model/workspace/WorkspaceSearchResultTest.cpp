@@ -1,4 +1,6 @@
 #include "model/workspace/WorkspaceSearchResult.h"
+
+#include "model/coding/CodingJSON.h"
 #include "model/workspace/ISODateFormatter.h"
 
 #include "TestJSON.h"

@@ -1,6 +1,6 @@
 #include "GridFixture.h"
 
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "widgets/calendar/CalendarWidgetModel.h"
 
 #include "model/assets/WidgetData.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/widgets/CalendarWidgetData.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "widgets/console/ConsoleWidgetModel.h"
 
 #include "model/assets/WidgetData.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "services/live/LiveTestSupport.h"
 #include "services/live/SceneStreamService.h"
 

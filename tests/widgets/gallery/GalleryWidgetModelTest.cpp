@@ -1,7 +1,7 @@
 #include "widgets/gallery/GalleryWidgetModel.h"
 
 #include "model/assets/WidgetData.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/widgets/GalleryWidgetData.h"
 #include "widgets/common/WidgetPayload.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/map/MapWidgetModel.h"
 
 #include "model/assets/WidgetData.h"
-#include "model/coding/Coding.h"
+#include "model/coding/CodingJSON.h"
 #include "model/widgets/MapWidgetData.h"
 #include "widgets/links/WidgetOpener.h"
 
