@@ -31,6 +31,22 @@ std::vector<double> axisTicks(double lower, double upper, int count) {
     return ticks;
 }
 
+std::vector<size_t> separatedLabels(const std::vector<std::pair<double, double>>& spans, double gap) {
+    const auto apart = [&](size_t a, size_t b) { return spans[a].second + gap <= spans[b].first; };
+    std::vector<size_t> kept;
+    if (spans.empty())
+        return kept;
+    const size_t last = spans.size() - 1;
+    const bool lastFits = last == 0 || apart(0, last);
+    kept.push_back(0);
+    for (size_t i = 1; i < last; ++i)
+        if (apart(kept.back(), i) && (!lastFits || apart(i, last)))
+            kept.push_back(i);
+    if (last > 0 && lastFits)
+        kept.push_back(last);
+    return kept;
+}
+
 ChartPlot::ChartPlot(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -71,6 +87,22 @@ void ChartPlot::setFontFamily(const QString& family) {
     Q_EMIT fontFamilyChanged();
 }
 
+void ChartPlot::setLegendColor(const QColor& c) {
+    if (c == m_legendColor)
+        return;
+    m_legendColor = c;
+    update();
+    Q_EMIT legendColorChanged();
+}
+
+void ChartPlot::setLegendPixelSize(int size) {
+    if (size == m_legendPixelSize)
+        return;
+    m_legendPixelSize = size;
+    update();
+    Q_EMIT legendPixelSizeChanged();
+}
+
 namespace {
 
 QString valueLabel(double v) {
@@ -89,11 +121,74 @@ QString dateLabel(double unixSeconds, double span) {
     return QLocale().toString(t.toLocalTime(), QStringLiteral("MMM d"));
 }
 
+// A line of 2 points in the series colour with round caps and joins. The rasteriser's work grows
+// with the bounding box of the shape it fills, so a polyline stroked as one path costs several times
+// its segments stroked one by one; for an opaque colour the segments' round caps cover the joins
+// exactly as round joins do. A translucent line is stroked whole, as overlapping caps would show.
+void strokeLine(QPainter* p, const std::vector<QPointF>& points, const QColor& color) {
+    const QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (color.alpha() == 255 && points.size() > 1) {
+        p->setPen(pen);
+        for (size_t i = 1; i < points.size(); ++i)
+            p->drawLine(points[i - 1], points[i]);
+        return;
+    }
+    QPainterPath line;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0)
+            line.moveTo(points[i]);
+        else
+            line.lineTo(points[i]);
+    }
+    p->strokePath(line, pen);
+}
+
 } // namespace
 
 void ChartPlot::paint(QPainter* p) {
     if (!m_model || m_model->empty())
         return;
+    QRectF area = boundingRect();
+    if (m_model->legendVisible()) {
+        paintLegend(p, QRectF(area.left(), area.bottom() - kLegendHeight, area.width(), kLegendHeight));
+        area.setBottom(area.bottom() - kLegendHeight - kLegendGap);
+    }
+    paintPlot(p, area);
+}
+
+void ChartPlot::paintLegend(QPainter* p, const QRectF& band) {
+    QFont font;
+    if (!m_fontFamily.isEmpty())
+        font.setFamily(m_fontFamily);
+    font.setPixelSize(m_legendPixelSize);
+    const QFontMetricsF fm(font);
+    // Each entry: a 7-point dot, 4 points, the label; 10 points between entries. An entry that does
+    // not fit after the first starts a line of its own, which the band's height leaves out.
+    constexpr double dot = 7, dotGap = 4, entryGap = 10;
+    const double rowHeight = std::max(dot, fm.height());
+    p->save();
+    p->setClipRect(band);
+    p->setFont(font);
+    p->setRenderHint(QPainter::Antialiasing, true);
+    double x = band.left();
+    bool first = true;
+    for (const auto& entry : m_model->legend()) {
+        const double width = dot + dotGap + fm.horizontalAdvance(entry.label);
+        if (!first && x + width > band.right())
+            break;
+        first = false;
+        p->setPen(Qt::NoPen);
+        p->setBrush(entry.color);
+        p->drawEllipse(QRectF(x, band.top() + (rowHeight - dot) / 2, dot, dot));
+        p->setPen(m_legendColor);
+        p->drawText(QPointF(x + dot + dotGap, band.top() + (rowHeight - fm.height()) / 2 + fm.ascent()),
+                    entry.label);
+        x += width + entryGap;
+    }
+    p->restore();
+}
+
+void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
     const auto& series = m_model->series();
     const bool axes = m_model->axesVisible();
     const auto domain = m_model->yDomain();
@@ -123,7 +218,7 @@ void ChartPlot::paint(QPainter* p) {
     double labelWidth = 0;
     for (double t : ticks)
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(valueLabel(t)));
-    QRectF plot = boundingRect();
+    QRectF plot = area;
     if (axes) {
         plot.setRight(plot.right() - (labelWidth > 0 ? labelWidth + 6 : 0));
         plot.setBottom(plot.bottom() - fm.height() - 2);
@@ -161,8 +256,7 @@ void ChartPlot::paint(QPainter* p) {
         p->setPen(m_labelColor);
         for (double t : ticks) {
             const double y = yPos(t);
-            p->drawText(QRectF(plot.right() + 4, y - fm.height() / 2, labelWidth + 2, fm.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, valueLabel(t));
+            p->drawText(QPointF(plot.right() + 4, y - fm.height() / 2 + fm.ascent()), valueLabel(t));
         }
         if (anyPoint) {
             const double xSpan = xMax - xMin;
@@ -172,13 +266,24 @@ void ChartPlot::paint(QPainter* p) {
             else
                 at = {xs.front(), xs[xs.size() / 2], xs.back()};
             const double baseline = plot.bottom() + 2;
-            for (size_t i = 0; i < at.size(); ++i) {
-                const QString text = dateLabel(at[i], xSpan);
+            struct Label {
+                QString text;
+                double left;
+                double right;
+            };
+            std::vector<Label> labels;
+            for (double x : at) {
+                QString text = dateLabel(x, xSpan);
                 const double w = fm.horizontalAdvance(text);
-                double left = xPos(at[i]) - w / 2;
-                left = std::clamp(left, plot.left(), std::max(plot.left(), plot.right() - w));
-                p->drawText(QRectF(left, baseline, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
+                const double left =
+                    std::clamp(xPos(x) - w / 2, plot.left(), std::max(plot.left(), plot.right() - w));
+                labels.push_back({std::move(text), left, left + w});
             }
+            std::vector<std::pair<double, double>> spans;
+            for (const auto& l : labels)
+                spans.emplace_back(l.left, l.right);
+            for (size_t i : separatedLabels(spans))
+                p->drawText(QPointF(labels[i].left, baseline + fm.ascent()), labels[i].text);
         }
     }
 
@@ -206,20 +311,18 @@ void ChartPlot::paint(QPainter* p) {
             if (s.points.empty())
                 continue;
             QPainterPath fill;
-            QPainterPath line;
+            std::vector<QPointF> line;
             std::vector<QPointF> bottom;
             for (size_t i = 0; i < s.points.size(); ++i) {
                 const auto& pt = s.points[i];
                 const double base = stacked[pt.x];
                 const QPointF top(xPos(pt.x), yPos(base + pt.y));
                 bottom.emplace_back(xPos(pt.x), yPos(base));
-                if (i == 0) {
+                if (i == 0)
                     fill.moveTo(top);
-                    line.moveTo(top);
-                } else {
+                else
                     fill.lineTo(top);
-                    line.lineTo(top);
-                }
+                line.push_back(top);
             }
             for (auto it = bottom.rbegin(); it != bottom.rend(); ++it)
                 fill.lineTo(*it);
@@ -229,21 +332,17 @@ void ChartPlot::paint(QPainter* p) {
             QColor under = s.color;
             under.setAlphaF(float(s.color.alphaF() * 0.3));
             p->fillPath(fill, under);
-            p->strokePath(line, QPen(s.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            strokeLine(p, line, s.color);
         }
     } else {
         for (const auto& s : series) {
             if (s.points.empty())
                 continue;
-            QPainterPath line;
-            for (size_t i = 0; i < s.points.size(); ++i) {
-                const QPointF at(xPos(s.points[i].x), yPos(s.points[i].y));
-                if (i == 0)
-                    line.moveTo(at);
-                else
-                    line.lineTo(at);
-            }
-            p->strokePath(line, QPen(s.color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            std::vector<QPointF> line;
+            line.reserve(s.points.size());
+            for (const auto& pt : s.points)
+                line.emplace_back(xPos(pt.x), yPos(pt.y));
+            strokeLine(p, line, s.color);
         }
     }
     p->restore();

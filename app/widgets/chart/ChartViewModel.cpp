@@ -3,7 +3,6 @@
 #include "kit/colour/HexColor.h"
 
 #include <QSet>
-#include <QVariantMap>
 
 #include <map>
 
@@ -39,17 +38,14 @@ ChartViewModel::Marks ChartViewModel::marks() const {
     return Marks::Line;
 }
 
-QVariantList ChartViewModel::legend() const {
-    QVariantList entries;
+std::vector<ChartViewModel::LegendEntry> ChartViewModel::legend() const {
+    std::vector<LegendEntry> entries;
     QSet<QString> seen;
     for (const auto& s : m_series) {
         if (seen.contains(s.id))
             continue;
         seen.insert(s.id);
-        QVariantMap m;
-        m.insert(QStringLiteral("label"), s.id);
-        m.insert(QStringLiteral("color"), s.color);
-        entries.push_back(m);
+        entries.push_back({s.id, s.color});
     }
     return entries;
 }

@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -27,8 +26,6 @@ class ChartViewModel : public WidgetViewModel {
     Q_PROPERTY(bool legendVisible READ legendVisible NOTIFY changed)
     Q_PROPERTY(double yLower READ yLower NOTIFY changed)
     Q_PROPERTY(double yUpper READ yUpper NOTIFY changed)
-    // [{ label, color }] in series order, one per identity (series sharing a label show once).
-    Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
 
   public:
     enum class Marks { Line, Bar, Area };
@@ -39,6 +36,12 @@ class ChartViewModel : public WidgetViewModel {
         QString id;
         QColor color;
         std::vector<model::ChartDataPoint> points;
+    };
+
+    // One legend entry per identity, in series order (series sharing a label show once).
+    struct LegendEntry {
+        QString label;
+        QColor color;
     };
 
     explicit ChartViewModel(QObject* parent = nullptr);
@@ -57,7 +60,7 @@ class ChartViewModel : public WidgetViewModel {
     model::ChartYDomain yDomain() const { return m_domain; }
     double yLower() const { return m_domain.lower; }
     double yUpper() const { return m_domain.upper; }
-    QVariantList legend() const;
+    std::vector<LegendEntry> legend() const;
     const std::vector<Series>& series() const { return m_series; }
 
   protected:

@@ -78,10 +78,11 @@ TEST(ChartViewModel, SeriesColourDefaultsAndLabelsShareOneLegendEntry) {
     ASSERT_EQ(vm.series().size(), 3u);
     EXPECT_EQ(vm.series()[0].color.name(), u"#007aff"_s);
     EXPECT_NEAR(vm.series()[2].color.alphaF(), 128.0 / 255.0, 1e-3);
-    const QVariantList legend = vm.legend();
-    ASSERT_EQ(legend.size(), 2);
-    EXPECT_EQ(legend[0].toMap()[u"label"_s].toString(), u"A"_s);
-    EXPECT_EQ(legend[1].toMap()[u"label"_s].toString(), u"B"_s);
+    const auto legend = vm.legend();
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[0].label, u"A"_s);
+    EXPECT_EQ(legend[0].color.name(), u"#007aff"_s);
+    EXPECT_EQ(legend[1].label, u"B"_s);
 }
 
 TEST(ChartViewModel, StackingMarksWidenTheDomainToTheStacksTops) {
@@ -116,6 +117,27 @@ TEST(ChartPlot, AxisTicksAreRoundStepsInsideTheDomain) {
     EXPECT_EQ(axisTicks(0, 55), (std::vector<double>{0, 20, 40}));
     EXPECT_TRUE(axisTicks(5, 5).empty());
     EXPECT_TRUE(axisTicks(3, 1).empty());
+}
+
+TEST(ChartPlot, DateLabelsThatWouldRunIntoEachOtherAreLeftOut) {
+    using Spans = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        Spans spans;
+        std::vector<size_t> kept;
+    };
+    const Case cases[] = {
+        {"room for all", {{0, 30}, {100, 130}, {200, 230}}, {0, 1, 2}},
+        {"the middle one touches the last", {{0, 30}, {60, 90}, {92, 122}}, {0, 2}},
+        {"the middle one touches the first", {{0, 30}, {32, 62}, {100, 130}}, {0, 2}},
+        {"first and last overlap", {{0, 30}, {10, 40}, {20, 50}}, {0}},
+        {"exactly the gap apart", {{0, 30}, {34, 64}}, {0, 1}},
+        {"two overlapping", {{0, 30}, {20, 50}}, {0}},
+        {"one", {{0, 30}}, {0}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(separatedLabels(c.spans), c.kept) << c.name;
 }
 
 } // namespace
