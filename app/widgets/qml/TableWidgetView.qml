@@ -18,7 +18,7 @@ Item {
     property bool fullContent: false
 
     implicitWidth: 320
-    implicitHeight: body.height + footer.height
+    implicitHeight: bodyHeight + (hasFooter ? 1 + footer.implicitHeight : 0)
     clip: true
 
     TableViewModel {
@@ -34,178 +34,119 @@ Item {
     }
 
     function tap(index) {
-        const kind = vm.rows[index].tap
+        const kind = vm.tapAction(index)
         if (kind === ListRow.AnnotateTap)
             root.annotateCallback(vm.rowItem(index))
         else if (kind === ListRow.SelectTap)
             root.selectCallback(vm.rowItem(index))
     }
+    // The row under a point of the body, or -1 on the header row.
+    function rowAt(y) {
+        return y < vm.headerHeight ? -1 : Math.min(Math.floor((y - vm.headerHeight) / vm.rowHeight), vm.rowCount - 1)
+    }
 
     readonly property int headerSize: vm.small ? WidgetStyle.caption2 : WidgetStyle.caption
+    readonly property real bodyHeight: vm.headerHeight + vm.rowCount * vm.rowHeight
+    readonly property bool hasFooter: vm.footerText.length > 0
 
-    Item {
-        id: body
+    // The texts are made by TableCells, one item per text: a scene makes hundreds of tables.
+    Rectangle {
         width: root.width
-        height: vm.headerHeight + vm.rows.length * vm.rowHeight
+        height: vm.headerHeight
+        color: TKPalette.surface
+    }
 
-        Rectangle {
-            width: parent.width
-            height: vm.headerHeight
-            color: TKPalette.surface
-        }
+    TableCells {
+        id: pinned
+        visible: vm.pinned
+        width: implicitWidth
+        height: root.bodyHeight
+        model: vm
+        part: TableCells.Pinned
+        fontFamily: WidgetStyle.family
+        pixelSize: root.headerSize
+        primaryColor: TKPalette.textPrimary
+        secondaryColor: TKPalette.textSecondary
+        tintColor: Theme.withAlpha(TKPalette.accent, 0.04)
 
-        Column {
-            id: pinned
-            visible: vm.pinned
-            // As wide as its widest text, at most the pinned column's greatest width.
-            width: {
-                if (!vm.pinned)
-                    return 0
-                let w = pinnedHeaderText.implicitWidth
-                for (let i = 0; i < pinnedCells.count; ++i) {
-                    const cell = pinnedCells.itemAt(i)
-                    if (cell)
-                        w = Math.max(w, cell.textWidth)
-                }
-                return Math.min(w, vm.pinnedColumnMaxWidth)
+        // A tap on a row that reacts; taps elsewhere (the header row, rows that do not react) go
+        // through to the tile.
+        MouseArea {
+            property int pressedRow: -1
+            anchors.fill: parent
+            z: 1
+            onPressed: (mouse) => {
+                pressedRow = root.rowAt(mouse.y)
+                mouse.accepted = pressedRow >= 0 && vm.tapAction(pressedRow) !== ListRow.NoTap
             }
-            WText {
-                id: pinnedHeaderText
-                width: Math.min(implicitWidth, vm.pinnedColumnMaxWidth)
-                height: vm.headerHeight
-                leftPadding: 8
-                rightPadding: 8
-                verticalAlignment: Text.AlignVCenter
-                text: vm.pinnedHeader
-                font.pixelSize: root.headerSize
-                font.weight: Font.DemiBold
-            }
-            Repeater {
-                id: pinnedCells
-                model: vm.pinned ? vm.rows : []
-                Rectangle {
-                    required property var modelData
-                    readonly property real textWidth: pinnedText.implicitWidth
-                    width: pinned.width
-                    height: vm.rowHeight
-                    color: modelData.annotated ? Theme.withAlpha(TKPalette.accent, 0.04) : "transparent"
-                    WText {
-                        id: pinnedText
-                        width: Math.min(implicitWidth, vm.pinnedColumnMaxWidth)
-                        height: parent.height
-                        leftPadding: 8
-                        rightPadding: 8
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData.pinnedText
-                        font.pixelSize: root.headerSize
-                        font.weight: modelData.pinnedSemibold ? Font.DemiBold : Font.Medium
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: modelData.tap !== ListRow.NoTap
-                        onClicked: root.tap(modelData.index)
-                    }
-                }
-            }
+            onClicked: root.tap(pressedRow)
         }
+    }
 
-        Rectangle {
-            visible: vm.pinned
-            x: pinned.width
-            width: 0.5
-            height: parent.height
-            color: Theme.withAlpha(TKPalette.border, 0.5)
-        }
+    Rectangle {
+        visible: vm.pinned
+        x: pinned.width
+        width: 0.5
+        height: root.bodyHeight
+        color: Theme.withAlpha(TKPalette.border, 0.5)
+    }
 
-        Flickable {
-            id: main
-            x: vm.pinned ? pinned.width + 0.5 : 0
-            width: root.width - x
-            height: parent.height
-            contentWidth: mainColumn.width
-            contentHeight: height
-            interactive: vm.scrolls
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
+    Flickable {
+        id: main
+        x: vm.pinned ? pinned.width + 0.5 : 0
+        width: root.width - x
+        height: root.bodyHeight
+        contentWidth: cells.width
+        contentHeight: height
+        interactive: vm.scrolls
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
 
-            Column {
-                id: mainColumn
-                Row {
-                    visible: vm.columns.length > 0
-                    height: vm.headerHeight
-                    Repeater {
-                        model: vm.columns
-                        WText {
-                            required property var modelData
-                            width: modelData.width + 16
-                            height: vm.headerHeight
-                            leftPadding: 8
-                            rightPadding: 8
-                            verticalAlignment: Text.AlignVCenter
-                            text: modelData.header
-                            font.pixelSize: root.headerSize
-                            font.weight: Font.DemiBold
-                        }
-                    }
+        TableCells {
+            id: cells
+            // Rows, their tint and their taps reach across the visible width at least.
+            width: vm.rowCount > 0 ? Math.max(implicitWidth, main.width) : implicitWidth
+            height: root.bodyHeight
+            model: vm
+            part: TableCells.Main
+            fontFamily: WidgetStyle.family
+            pixelSize: root.headerSize
+            primaryColor: TKPalette.textPrimary
+            secondaryColor: TKPalette.textSecondary
+            tintColor: Theme.withAlpha(TKPalette.accent, 0.04)
+
+            MouseArea {
+                property int pressedRow: -1
+                anchors.fill: parent
+                z: 1
+                onPressed: (mouse) => {
+                    pressedRow = root.rowAt(mouse.y)
+                    mouse.accepted = pressedRow >= 0 && vm.tapAction(pressedRow) !== ListRow.NoTap
                 }
-                Repeater {
-                    model: vm.rows
-                    Rectangle {
-                        id: row
-                        required property var modelData
-                        width: Math.max(cells.width, main.width)
-                        height: vm.rowHeight
-                        color: modelData.annotated ? Theme.withAlpha(TKPalette.accent, 0.04) : "transparent"
-                        Row {
-                            id: cells
-                            height: parent.height
-                            Repeater {
-                                model: row.modelData.cells
-                                WText {
-                                    required property var modelData
-                                    width: modelData.width + 16
-                                    height: vm.rowHeight
-                                    leftPadding: 8
-                                    rightPadding: 8
-                                    verticalAlignment: Text.AlignVCenter
-                                    text: modelData.text
-                                    font.pixelSize: root.headerSize
-                                    color: TKPalette.textSecondary
-                                }
-                            }
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: row.modelData.tap !== ListRow.NoTap
-                            onClicked: root.tap(row.modelData.index)
-                        }
-                    }
-                }
+                onClicked: root.tap(pressedRow)
             }
         }
     }
 
-    Column {
-        id: footer
-        y: body.height
+    Rectangle {
+        visible: root.hasFooter
+        y: root.bodyHeight
         width: root.width
-        visible: vm.footerText.length > 0
-        height: visible ? implicitHeight : 0
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: TKPalette.border
-        }
-        WText {
-            width: parent.width
-            topPadding: 4
-            bottomPadding: 4
-            horizontalAlignment: Text.AlignHCenter
-            text: vm.footerText
-            font.pixelSize: WidgetStyle.caption2
-            font.weight: Font.DemiBold
-            color: TKPalette.textTertiary
-        }
+        height: 1
+        color: TKPalette.border
+    }
+    WText {
+        id: footer
+        visible: root.hasFooter
+        y: root.bodyHeight + 1
+        width: root.width
+        topPadding: 4
+        bottomPadding: 4
+        horizontalAlignment: Text.AlignHCenter
+        text: vm.footerText
+        font.pixelSize: WidgetStyle.caption2
+        font.weight: Font.DemiBold
+        color: TKPalette.textTertiary
     }
 }

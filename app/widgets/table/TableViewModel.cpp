@@ -73,17 +73,51 @@ std::vector<double> TableViewModel::columnWidths() const {
     return widths;
 }
 
-QVariantList TableViewModel::columns() const {
+void TableViewModel::recompute() {
+    m_laidOut = false;
+}
+
+const std::vector<TableViewModel::Column>& TableViewModel::columns() const {
+    layOut();
+    return m_columns;
+}
+
+const std::vector<TableViewModel::Row>& TableViewModel::rows() const {
+    layOut();
+    return m_rows;
+}
+
+void TableViewModel::layOut() const {
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
     const auto widths = columnWidths();
-    const size_t first = pinned() ? 1 : 0;
-    QVariantList cols;
-    for (size_t k = 0; k < widths.size(); ++k) {
-        QVariantMap m;
-        m.insert(QStringLiteral("header"), m_data.headers[k + first]);
-        m.insert(QStringLiteral("width"), widths[k]);
-        cols.push_back(m);
+    const bool hasPin = pinned();
+    const size_t first = hasPin ? 1 : 0;
+    m_columns.clear();
+    for (size_t k = 0; k < widths.size(); ++k)
+        m_columns.push_back({m_data.headers[k + first], widths[k]});
+    const int visible = visibleRowCount();
+    m_rows.clear();
+    m_rows.reserve(size_t(visible));
+    for (int r = 0; r < visible; ++r) {
+        const auto& cells = m_data.rows[size_t(r)];
+        Row row;
+        row.index = r;
+        row.pinnedText = cells.empty() ? QString() : cells.front();
+        const size_t from = hasPin && !cells.empty() ? 1 : 0;
+        for (size_t j = from; j < cells.size(); ++j) {
+            const size_t k = j - from;
+            row.cells.push_back({cells[j], k < widths.size() ? widths[k] : kMinColumnWidth});
+        }
+        row.annotated = annotated(r);
+        row.tap = tapAction(r);
+        row.pinnedSemibold = row.annotated && row.tap == ListRow::AnnotateTap;
+        // Anchors sit on pinned cells only, so a table without a pinned column reports none.
+        if (row.annotated && hasPin && !m_assetId.isEmpty())
+            row.anchorId = m_assetId + QLatin1Char(':') + *rowId(r);
+        m_rows.push_back(std::move(row));
     }
-    return cols;
 }
 
 std::optional<QString> TableViewModel::rowId(int row) const {
@@ -103,42 +137,6 @@ int TableViewModel::tapAction(int row) const {
     if (!small() && m_hasSelect)
         return ListRow::SelectTap;
     return ListRow::NoTap;
-}
-
-QVariantList TableViewModel::rows() const {
-    const auto widths = columnWidths();
-    const bool hasPin = pinned();
-    const int visible = visibleRowCount();
-    QVariantList rows;
-    rows.reserve(visible);
-    for (int r = 0; r < visible; ++r) {
-        const auto& cells = m_data.rows[size_t(r)];
-        QVariantMap m;
-        m.insert(QStringLiteral("index"), r);
-        m.insert(QStringLiteral("pinnedText"), cells.empty() ? QString() : cells.front());
-        QVariantList shown;
-        const size_t from = hasPin && !cells.empty() ? 1 : 0;
-        for (size_t j = from; j < cells.size(); ++j) {
-            const size_t k = j - from;
-            QVariantMap cell;
-            cell.insert(QStringLiteral("text"), cells[j]);
-            cell.insert(QStringLiteral("width"), k < widths.size() ? widths[k] : kMinColumnWidth);
-            shown.push_back(cell);
-        }
-        m.insert(QStringLiteral("cells"), shown);
-        const bool isAnnotated = annotated(r);
-        const int tap = tapAction(r);
-        m.insert(QStringLiteral("annotated"), isAnnotated);
-        m.insert(QStringLiteral("tap"), tap);
-        m.insert(QStringLiteral("pinnedSemibold"), isAnnotated && tap == ListRow::AnnotateTap);
-        // Anchors sit on pinned cells only, so a table without a pinned column reports none.
-        const auto id = rowId(r);
-        m.insert(QStringLiteral("anchorId"), isAnnotated && hasPin && !m_assetId.isEmpty()
-                                                 ? m_assetId + QLatin1Char(':') + *id
-                                                 : QString());
-        rows.push_back(m);
-    }
-    return rows;
 }
 
 bool TableViewModel::scrolls() const {

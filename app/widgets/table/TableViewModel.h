@@ -6,7 +6,6 @@
 #include "model/widgets/TableWidgetData.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,10 +29,8 @@ class TableViewModel : public WidgetViewModel {
 
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
     Q_PROPERTY(QString pinnedHeader READ pinnedHeader NOTIFY changed)
-    // [{ header, width }] for the main columns.
-    Q_PROPERTY(QVariantList columns READ columns NOTIFY changed)
-    // [{ index, pinnedText, cells: [{ text, width }], annotated, tap, pinnedSemibold, anchorId }]
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The visible rows.
+    Q_PROPERTY(int rowCount READ visibleRowCount NOTIFY changed)
     Q_PROPERTY(double headerHeight READ headerHeight NOTIFY changed)
     Q_PROPERTY(double rowHeight READ rowHeight NOTIFY changed)
     Q_PROPERTY(double pinnedColumnMaxWidth READ pinnedColumnMaxWidth CONSTANT)
@@ -41,6 +38,28 @@ class TableViewModel : public WidgetViewModel {
     Q_PROPERTY(QString footerText READ footerText NOTIFY changed)
 
   public:
+    // A main column: its header and measured width.
+    struct Column {
+        QString header;
+        double width = 0;
+    };
+    // A shown cell of a row: its text and the measured width of its column (the least width for
+    // a cell past the headers).
+    struct Cell {
+        QString text;
+        double width = 0;
+    };
+    // A visible row as drawn: its pinned text and shown cells, tint, tap, pinned weight and anchor.
+    struct Row {
+        int index = 0;
+        QString pinnedText;
+        std::vector<Cell> cells;
+        bool annotated = false;
+        int tap = 0; // ListRow::Tap
+        bool pinnedSemibold = false;
+        QString anchorId; // empty when the row reports no anchor
+    };
+
     // The renderer's column settings.
     static constexpr double kMinColumnWidth = 72;
     static constexpr double kMaxColumnWidth = 200;
@@ -66,8 +85,9 @@ class TableViewModel : public WidgetViewModel {
     int visibleRowCount() const;
     // Measured text widths of the main columns.
     std::vector<double> columnWidths() const;
-    QVariantList columns() const;
-    QVariantList rows() const;
+    // The main columns and the visible rows, derived once per change of the inputs.
+    const std::vector<Column>& columns() const;
+    const std::vector<Row>& rows() const;
     double headerHeight() const { return small() ? 22 : 26; }
     double rowHeight() const { return small() ? 20 : 24; }
     double pinnedColumnMaxWidth() const { return kPinnedColumnMaxWidth; }
@@ -78,7 +98,7 @@ class TableViewModel : public WidgetViewModel {
     // The row's id, or none.
     std::optional<QString> rowId(int row) const;
     // What a tap on the row does (ListRow::Tap).
-    int tapAction(int row) const;
+    Q_INVOKABLE int tapAction(int row) const;
     // Row i of the visible rows as the list item its tap hands over.
     Q_INVOKABLE tarvik::widgets::WidgetItem rowItem(int row) const;
     model::ListWidgetItem listItem(int row) const;
@@ -88,9 +108,11 @@ class TableViewModel : public WidgetViewModel {
 
   protected:
     void readPayload(const WidgetPayload& payload) override;
+    void recompute() override;
 
   private:
     bool annotated(int row) const;
+    void layOut() const;
 
     model::TableWidgetData m_data;
     int m_maxVisible = 5;
@@ -98,6 +120,10 @@ class TableViewModel : public WidgetViewModel {
     QVariantMap m_labels;
     bool m_hasAnnotate = false;
     bool m_hasSelect = false;
+    // columns() and rows(), made on first use after a change.
+    mutable bool m_laidOut = false;
+    mutable std::vector<Column> m_columns;
+    mutable std::vector<Row> m_rows;
 };
 
 } // namespace tarvik::widgets

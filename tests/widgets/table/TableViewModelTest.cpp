@@ -46,24 +46,24 @@ TEST(TableViewModel, ThreeColumnsPinTheFirst) {
         R"("headers":["Name","Team","Role"],"rows":[["Ada","R&D","Lead"],[],["Ben","Ops","Dev","extra"]])"));
     EXPECT_TRUE(vm.pinned());
     EXPECT_EQ(vm.pinnedHeader(), u"Name"_s);
-    const QVariantList cols = vm.columns();
-    ASSERT_EQ(cols.size(), 2);
-    EXPECT_EQ(cols[0].toMap()[u"header"_s].toString(), u"Team"_s);
-    const QVariantList rows = vm.rows();
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].toMap()[u"pinnedText"_s].toString(), u"Ada"_s);
-    EXPECT_EQ(rows[0].toMap()[u"cells"_s].toList().size(), 2);
-    EXPECT_EQ(rows[1].toMap()[u"pinnedText"_s].toString(), QString());
-    EXPECT_TRUE(rows[1].toMap()[u"cells"_s].toList().isEmpty());
+    const auto& cols = vm.columns();
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[0].header, u"Team"_s);
+    const auto& rows = vm.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].pinnedText, u"Ada"_s);
+    EXPECT_EQ(rows[0].cells.size(), 2u);
+    EXPECT_EQ(rows[1].pinnedText, QString());
+    EXPECT_TRUE(rows[1].cells.empty());
     // A cell beyond the headers draws at the least width.
-    const QVariantList extra = rows[2].toMap()[u"cells"_s].toList();
-    ASSERT_EQ(extra.size(), 3);
-    EXPECT_EQ(extra[2].toMap()[u"width"_s].toDouble(), 72);
+    const auto& extra = rows[2].cells;
+    ASSERT_EQ(extra.size(), 3u);
+    EXPECT_EQ(extra[2].width, 72);
 
     vm.setPayload(table(R"("headers":["A","B"],"rows":[["1","2"]])"));
     EXPECT_FALSE(vm.pinned());
-    EXPECT_EQ(vm.columns().size(), 2);
-    EXPECT_EQ(vm.rows()[0].toMap()[u"cells"_s].toList().size(), 2);
+    EXPECT_EQ(vm.columns().size(), 2u);
+    EXPECT_EQ(vm.rows()[0].cells.size(), 2u);
 }
 
 TEST(TableViewModel, FooterOnlyWhenTheTableHasMoreRowsThanShown) {
@@ -85,7 +85,7 @@ TEST(TableViewModel, FooterOnlyWhenTheTableHasMoreRowsThanShown) {
             QByteArray(QByteArray(R"("headers":["A"],"rows":[["1"],["2"],["3"]])") + c.extra).constData()));
         vm.setMaxVisibleRows(c.limit);
         EXPECT_EQ(vm.footerText(), QString::fromUtf8(c.footer)) << c.extra << c.limit;
-        EXPECT_EQ(vm.rows().size(), std::min(c.limit, 3));
+        EXPECT_EQ(int(vm.rows().size()), std::min(c.limit, 3));
     }
 }
 
@@ -122,21 +122,19 @@ TEST(TableViewModel, AnnotatedRowsAreTintedAndOnlyPinnedOnesAnchor) {
         table(R"("headers":["A","B","C"],"rows":[["1","2","3"],["4","5","6"]],"rowIds":["r1","r2"])"));
     vm.setAnnotatedItemLabels({{u"r2"_s, u"B"_s}});
     vm.setAssetId(u"cell"_s);
-    QVariantList rows = vm.rows();
-    EXPECT_FALSE(rows[0].toMap()[u"annotated"_s].toBool());
-    EXPECT_TRUE(rows[1].toMap()[u"annotated"_s].toBool());
-    EXPECT_EQ(rows[1].toMap()[u"anchorId"_s].toString(), u"cell:r2"_s);
+    EXPECT_FALSE(vm.rows()[0].annotated);
+    EXPECT_TRUE(vm.rows()[1].annotated);
+    EXPECT_EQ(vm.rows()[1].anchorId, u"cell:r2"_s);
     // Without an annotate callback the pinned text is medium, and the anchor still reports.
-    EXPECT_FALSE(rows[1].toMap()[u"pinnedSemibold"_s].toBool());
+    EXPECT_FALSE(vm.rows()[1].pinnedSemibold);
     vm.setHasAnnotate(true);
-    EXPECT_TRUE(vm.rows()[1].toMap()[u"pinnedSemibold"_s].toBool());
+    EXPECT_TRUE(vm.rows()[1].pinnedSemibold);
     vm.setAssetId(QString());
-    EXPECT_EQ(vm.rows()[1].toMap()[u"anchorId"_s].toString(), QString());
+    EXPECT_EQ(vm.rows()[1].anchorId, QString());
     vm.setAssetId(u"cell"_s);
     vm.setPayload(table(R"("headers":["A","B"],"rows":[["1","2"]],"rowIds":["r2"])"));
-    rows = vm.rows();
-    EXPECT_TRUE(rows[0].toMap()[u"annotated"_s].toBool());
-    EXPECT_EQ(rows[0].toMap()[u"anchorId"_s].toString(), QString());
+    EXPECT_TRUE(vm.rows()[0].annotated);
+    EXPECT_EQ(vm.rows()[0].anchorId, QString());
 }
 
 TEST(TableViewModel, RowBecomesAListItem) {
