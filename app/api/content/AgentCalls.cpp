@@ -1,5 +1,7 @@
 #include "AgentCalls.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "ContentRequest.h"
 
 #include "model/coding/WireHelpers.h"

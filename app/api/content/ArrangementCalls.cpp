@@ -1,5 +1,7 @@
 #include "ArrangementCalls.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "ContentRequest.h"
 
 #include "api/fetch/ServerConversion.h"

@@ -1,5 +1,7 @@
 #include "ContentRequest.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "model/coding/Coding.h"
 
 #include <map>

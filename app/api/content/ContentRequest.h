@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 #include <utility>

@@ -1,5 +1,7 @@
 #include "JobCalls.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "ContentRequest.h"
 
 #include "api/fetch/ServerConversion.h"

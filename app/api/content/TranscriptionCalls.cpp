@@ -1,5 +1,7 @@
 #include "TranscriptionCalls.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "ContentRequest.h"
 #include "UploadProgressDelegate.h"
 

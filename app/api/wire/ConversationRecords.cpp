@@ -1,5 +1,7 @@
 #include "ConversationRecords.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <QUuid>
 
 namespace tarvik::api {

@@ -1,5 +1,7 @@
 #include "HistoryRecords.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "model/coding/DecodingError.h"
 
 #include <charconv>

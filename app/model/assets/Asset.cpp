@@ -1,5 +1,7 @@
 #include "Asset.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "model/core/WholeNumber.h"
 #include "model/workspace/ScheduleConfig.h"
 

@@ -1,5 +1,7 @@
 #include "WidgetData.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <utility>
 
 namespace tarvik::model {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
-
-#include <boost/json.hpp>
 
 #include <optional>
 #include <vector>
@@ -14,7 +13,7 @@ namespace tarvik::model {
 // calendar view gives them a shape; a missing or null list is none.
 struct CalendarWidgetData {
     std::optional<QString> title;
-    std::vector<boost::json::value> events;
+    std::vector<AnyCodable> events;
     std::optional<QString> url;
 
     TK_RECORD(CalendarWidgetData, TK_FIELD(title, optional), TK_FIELD(events, default),

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
-
-#include <boost/json.hpp>
 
 #include <vector>
 
@@ -12,17 +11,17 @@ namespace tarvik::model {
 // One session of a console payload. Its members are kept as they came, untouched, until the
 // console view gives them a shape; it reads from and writes to one JSON object.
 struct ConsoleSession {
-    boost::json::object members;
+    AnyCodable members; // always an object
 
     friend bool operator==(const ConsoleSession&, const ConsoleSession&) = default;
-    void hash(Hasher& h) const { h.combine(std::hash<boost::json::object>{}(members)); }
+    void hash(Hasher& h) const { members.hash(h); }
 
     static ConsoleSession decode(const ValueReader& v) {
         if (!v.isObject())
             v.typeMismatch("Dictionary<String, Any>");
-        return {boost::json::object(v.json().get_object(), {})}; // default storage, not the document's
+        return {AnyCodable::decode(v)};
     }
-    void encode(ValueWriter& w) const { w.json() = members; }
+    void encode(ValueWriter& w) const { members.encode(w); }
 };
 
 // The payload of the "console" kind: its sessions under "sessions" (a missing or null list is none).

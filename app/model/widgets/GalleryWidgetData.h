@@ -1,9 +1,8 @@
 #pragma once
 
+#include "model/assets/AnyCodable.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
-
-#include <boost/json.hpp>
 
 #include <optional>
 #include <vector>
@@ -14,7 +13,7 @@ namespace tarvik::model {
 // with "url" and a caption) until the gallery view gives them a shape; a missing or null list is none.
 struct GalleryWidgetData {
     std::optional<QString> title;
-    std::vector<boost::json::value> images;
+    std::vector<AnyCodable> images;
 
     TK_RECORD(GalleryWidgetData, TK_FIELD(title, optional), TK_FIELD(images, default))
 };

@@ -1,5 +1,7 @@
 #include "FileRef.h"
 
+#include "model/coding/CodingJSON.h"
+
 namespace tarvik::model {
 
 FileRef FileRef::decode(const KeyedReader& r) {

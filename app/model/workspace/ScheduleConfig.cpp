@@ -1,5 +1,7 @@
 #include "ScheduleConfig.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "model/core/WholeNumber.h"
 
 #include <cmath>

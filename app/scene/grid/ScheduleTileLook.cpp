@@ -1,5 +1,7 @@
 #include "ScheduleTileLook.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <cmath>
 
 namespace tarvik::scene::grid {

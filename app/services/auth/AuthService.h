@@ -17,7 +17,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,7 @@
 // Reading and changing the user record of any signed-in account, and deleting the active account.
 
 #include "AuthService.h"
+#include "model/coding/CodingJSON.h"
 
 #include "model/coding/Coding.h"
 #include "services/ServerConfig.h"

@@ -1,5 +1,7 @@
 #include "JobsService.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include "api/APIService.h"
 #include "api/URLSafety.h"
 #include "model/workspace/ISODateFormatter.h"

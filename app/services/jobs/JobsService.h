@@ -12,7 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <boost/json/object.hpp>
+#include <boost/json/fwd.hpp>
 
 #include <optional>
 #include <vector>

@@ -47,7 +47,7 @@ void CalendarWidgetModel::readPayload(const WidgetPayload& payload) {
     if (const auto* record = payload.as<model::CalendarWidgetData>()) {
         m_title = record->title.value_or(QString());
         for (const auto& raw : record->events)
-            if (auto event = CalendarEvent::read(raw))
+            if (auto event = CalendarEvent::read(raw.json()))
                 m_events.push_back(std::move(*event));
     }
 }

@@ -29,8 +29,11 @@ bool ConsoleSessionView::isRunning() const {
 }
 
 ConsoleSessionView ConsoleSessionView::read(const model::ConsoleSession& session) {
-    const RawFields fields(session.members);
     ConsoleSessionView view;
+    const auto read = RawFields::of(session.members.json()); // a session made in code may hold nothing
+    if (!read)
+        return view;
+    const RawFields& fields = *read;
     view.id = fields.text({"id", "sessionId"});
     view.jobId = fields.text({"jobId"});
     view.title = fields.text({"title", "name", "command"}).trimmed();

@@ -54,7 +54,7 @@ void GalleryWidgetModel::readPayload(const WidgetPayload& payload) {
     if (const auto* record = payload.as<model::GalleryWidgetData>()) {
         m_title = record->title.value_or(QString()).trimmed();
         for (const auto& raw : record->images)
-            if (auto image = GalleryImage::read(raw))
+            if (auto image = GalleryImage::read(raw.json()))
                 m_images.push_back(std::move(*image));
     }
 }

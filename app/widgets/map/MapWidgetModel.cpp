@@ -106,7 +106,7 @@ void MapWidgetModel::readPayload(const WidgetPayload& payload) {
     m_mapUrl.clear();
     if (const auto* record = payload.as<model::MapWidgetData>()) {
         for (const auto& raw : record->pins)
-            if (auto pin = MapPin::read(raw))
+            if (auto pin = MapPin::read(raw.json()))
                 m_pins.push_back(std::move(*pin));
         const QString url = record->url.value_or(QString()).trimmed();
         if (WidgetLinks::openable(url))

@@ -1,6 +1,7 @@
 // The server's world, scene, cell, member, conversation and fetch records, read with the shared
 // decoder from small pieces of server JSON.
 #include "../APITestSupport.h"
+#include "model/coding/CodingJSON.h"
 
 #include "api/wire/ConversationRecords.h"
 #include "api/wire/FetchPayload.h"

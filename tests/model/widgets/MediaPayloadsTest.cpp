@@ -33,7 +33,7 @@ TEST(ConsoleWidgetData, SessionsAreKeptUntouched) {
     const auto d = decodeJSON<ConsoleWidgetData>(
         R"({"type":"console","sessions":[{"session_id":"s1","lines":[{"text":"$ ls"}]},{"name":"two"}]})");
     ASSERT_EQ(d.sessions.size(), 2u);
-    EXPECT_TRUE(d.sessions[0].members.contains("session_id"));
+    EXPECT_TRUE(d.sessions[0].members.json().as_object().contains("session_id"));
     // A list of sessions writes on its own as an array of objects, members as they came.
     const auto array = sharedJSONEncoder().encodeValue(d.sessions);
     EXPECT_EQ(array, parseJSON(std::string_view(

@@ -90,7 +90,7 @@ TEST(ConsoleSessions, BytesThatAreNotUtf8ShowAsReplacementCharacters) {
     lines.emplace_back(boost::json::string("ok"));
     lines.emplace_back(boost::json::string(std::string_view("bad \xff\xfe bytes")));
     lines.emplace_back(boost::json::string("after"));
-    session.members["lines"] = std::move(lines);
+    session.members = tarvik::model::AnyCodable(boost::json::object{{"lines", std::move(lines)}});
     const auto view = ConsoleSessionView::read(session);
     ASSERT_EQ(view.lines.size(), 3u);
     EXPECT_EQ(view.lines[1].text, QStringView(u"bad \uFFFD\uFFFD bytes").toString());
