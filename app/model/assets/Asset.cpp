@@ -1,4 +1,5 @@
 #include "Asset.h"
+#include "WidgetData.h"
 
 #include "model/coding/CodingJSON.h"
 
@@ -66,6 +67,31 @@ std::optional<bool> boolReading(const AnyCodable* v) {
 
 } // namespace
 
+CellPayload::CellPayload(WidgetData data)
+    : m_data(std::make_shared<const WidgetData>(std::move(data))) {}
+
+CellPayload CellPayload::of(std::optional<WidgetData>&& data) {
+    return data ? CellPayload(std::move(*data)) : CellPayload();
+}
+
+CellPayload& CellPayload::operator=(WidgetData data) {
+    m_data = std::make_shared<const WidgetData>(std::move(data));
+    return *this;
+}
+
+bool operator==(const CellPayload& a, const CellPayload& b) {
+    if (a.m_data == b.m_data)
+        return true;
+    return a.m_data && b.m_data && *a.m_data == *b.m_data;
+}
+
+void CellPayload::hash(Hasher& h) const {
+    // Fed as an optional payload is, so the hash is the one it had before the payload was shared.
+    h.combine(m_data ? 1 : 0);
+    if (m_data)
+        hashValue(h, *m_data);
+}
+
 Asset Asset::decode(const KeyedReader& r) {
     Asset a;
     a.id = r.decode<QString>("id");
@@ -80,7 +106,7 @@ Asset Asset::decode(const KeyedReader& r) {
     a.userId = r.optional<QString>("userId");
     a.sceneOwnerId = r.optional<QString>("sceneOwnerId");
     a.previewData = r.optional<PreviewData>("previewData");
-    a.widgetData = r.lenient<WidgetData>("widgetData");
+    a.widgetData = CellPayload::of(r.lenient<WidgetData>("widgetData"));
     if (auto views = r.lenient<WidgetDataViewsExtractor>("widgetData"))
         a.availableViews = std::move(views->availableViews);
     if (auto chrome = r.lenient<WidgetDataChromeExtractor>("widgetData"))

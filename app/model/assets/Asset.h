@@ -4,18 +4,45 @@
 #include "AssetTypeView.h"
 #include "AssetViewConfig.h"
 #include "PreviewData.h"
-#include "WidgetData.h"
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
 #include "model/widgets/CellToolbar.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tarvik::model {
 
 struct ScheduleConfig;
+class WidgetData;
+
+// A cell's typed payload, or none. Copies of a cell share one payload (a table's rows are not copied
+// with every copy of its cell); setting a payload replaces it, it is never changed in place. Equality
+// and the hash are the payload's own. Looking into the payload needs "model/assets/WidgetData.h".
+class CellPayload {
+  public:
+    CellPayload() = default;
+    CellPayload(std::nullopt_t) {} // NOLINT: reads as "no payload", as for an optional
+    CellPayload(WidgetData data);  // NOLINT: converts like an optional's value
+    CellPayload& operator=(WidgetData data);
+    // The payload of an optional one (not a constructor: an optional of a type declared here only
+    // must not take part in every copy's overload resolution).
+    static CellPayload of(std::optional<WidgetData>&& data);
+
+    bool has_value() const { return m_data != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const WidgetData& operator*() const { return *m_data; }
+    const WidgetData* operator->() const { return m_data.get(); }
+    void reset() { m_data.reset(); }
+
+    friend bool operator==(const CellPayload& a, const CellPayload& b);
+    void hash(Hasher& h) const;
+
+  private:
+    std::shared_ptr<const WidgetData> m_data;
+};
 
 // One cell of a scene. Identified by `id`. Three fields have no key of their own and are read out of
 // the widget payload's object: `availableViews`, `toolbarActions` and `selfTitled`. They are written
@@ -36,7 +63,7 @@ struct Asset {
     std::optional<QString> orgId;
     std::optional<QString> userId;
     std::optional<PreviewData> previewData;
-    std::optional<WidgetData> widgetData;
+    CellPayload widgetData;
     std::optional<std::vector<AssetTypeView>> availableViews;
     std::vector<CellToolbarAction> toolbarActions;
     bool selfTitled = false;

@@ -1,5 +1,7 @@
 #include "TileFacts.h"
 
+#include "model/assets/WidgetData.h"
+
 #include "GridGeometry.h"
 #include "GridMembership.h"
 #include "widgets/renderer/RendererCards.h"

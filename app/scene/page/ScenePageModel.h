@@ -12,6 +12,7 @@
 #include "model/assets/AssetTypeView.h"
 #include "model/assets/AssetViewConfig.h"
 #include "model/widgets/ListWidgetItem.h"
+#include "model/workspace/Job.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 

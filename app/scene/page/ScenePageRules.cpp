@@ -1,5 +1,7 @@
 #include "scene/page/ScenePageRules.h"
 
+#include "model/assets/WidgetData.h"
+
 #include "services/jobs/JobsService.h"
 
 #include <QRegularExpression>

@@ -2,6 +2,7 @@
 #include "CellFixture.h"
 
 #include "model/assets/Asset.h"
+#include "model/assets/WidgetData.h"
 #include "model/workspace/ScheduleConfig.h"
 
 #include <gtest/gtest.h>
