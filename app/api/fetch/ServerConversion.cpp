@@ -178,7 +178,7 @@ model::Asset assetFromServer(ServerAsset&& a, TKDate now) {
     out.orgId = std::move(a.orgId);
     out.userId = std::move(a.userId);
     out.previewData = std::move(a.previewData);
-    out.widgetData = model::CellPayload::of(std::move(a.widgetData));
+    out.widgetData = std::move(a.widgetData);
     out.availableViews.reset();
     out.toolbarActions = std::move(a.toolbarActions);
     out.selfTitled = a.selfTitled;

@@ -1,5 +1,7 @@
 #include "ServerAsset.h"
 
+#include "model/assets/WidgetData.h"
+
 #include "model/core/Log.h"
 
 namespace tarvik::api {

@@ -2,8 +2,8 @@
 
 #include "model/assets/AnyCodable.h"
 #include "model/assets/AssetViewConfig.h"
+#include "model/assets/CellPayload.h"
 #include "model/assets/PreviewData.h"
-#include "model/assets/WidgetData.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
 #include "model/widgets/CellToolbar.h"
@@ -36,7 +36,7 @@ struct ServerAsset {
     std::optional<model::AnyCodableMap> fields;
     std::optional<QString> updatedAt;
     std::optional<model::PreviewData> previewData;
-    std::optional<model::WidgetData> widgetData;
+    model::CellPayload widgetData;
     std::optional<QString> refreshedAt;
     std::optional<QString> icon;
     std::optional<QString> color;

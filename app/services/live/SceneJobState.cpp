@@ -1,9 +1,11 @@
 #include "SceneJobState.h"
 
+#include "model/assets/WidgetData.h"
+
 namespace tarvik::services::live {
 
 OwnedAssetFields OwnedAssetFields::decode(const model::KeyedReader& r) {
-    return {r.optional<model::WidgetData>("data")};
+    return {model::CellPayload::of(r.optional<model::WidgetData>("data"))};
 }
 
 void OwnedAssetFields::encode(model::KeyedWriter& w) const {

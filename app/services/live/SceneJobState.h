@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/assets/WidgetData.h"
+#include "model/assets/CellPayload.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
 #include "model/coding/TKDate.h"
@@ -14,7 +14,7 @@ namespace tarvik::services::live {
 
 // The fields of a cell that a job owns.
 struct OwnedAssetFields {
-    std::optional<model::WidgetData> data;
+    model::CellPayload data;
 
     TK_RECORD_FIELDS(OwnedAssetFields, data)
     static OwnedAssetFields decode(const model::KeyedReader& r);
