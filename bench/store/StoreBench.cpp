@@ -5,6 +5,8 @@
 //   - Merge/Delta: a delta of 50 changed cells merged the same way;
 //   - Apply/…: the same merges stored and committed, with a cell list model following the commit
 //     row by row (50 dataChanged).
+#include "support/MemoryStore.h"
+
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
 #include "store/models/SceneCellsModel.h"
@@ -117,26 +119,10 @@ void BM_MergeDelta(benchmark::State& state) {
 BENCHMARK(BM_MergeDelta)->Name("Merge/Delta50")->Unit(benchmark::kMillisecond);
 
 // A store over in-memory services, holding the scene, and a cell model that follows it.
-struct Bench {
-    QTemporaryDir home;
-    model::Settings shared{home.path(), model::Settings::Kind::shared};
-    model::Settings app{home.path(), model::Settings::Kind::app};
-    services::MemorySecretStore secrets;
-    services::TokenStore tokens{secrets, shared, app};
-    model::ManualClock clock;
-    services::ServerConfig config{shared};
-    api::EnvironmentRelay relay;
-    api::APIService api{relay, clock};
-    services::AuthService auth{config, tokens, api, {}, clock};
-    store::CacheService cache{
-        std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
-    store::DataStore store{
-        store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
+struct Bench : bench::MemoryStore {
     store::SceneCellsModel cells{store};
 
     Bench() {
-        relay.setTarget(&auth);
-        QCoro::waitFor(auth.start());
         store.applySceneState(QStringLiteral("s1"), heldScene(), QStringLiteral("first-load"));
         cells.setSceneId(QStringLiteral("s1"));
     }

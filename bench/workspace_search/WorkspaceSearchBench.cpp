@@ -7,6 +7,8 @@
 #include "shell/navigation/NavigationCoordinator.h"
 #include "shell/search/SearchResultsModel.h"
 #include "shell/search/WorkspaceSearch.h"
+#include "support/MemoryStore.h"
+
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
 #include "store/hooks/StoreReader.h"
@@ -46,21 +48,7 @@ QString numbered(const char* word, int n) {
     return QString::fromUtf8(word) + QStringLiteral(" ") + QString::number(n);
 }
 
-struct Bench {
-    QTemporaryDir home;
-    model::Settings shared{home.path(), model::Settings::Kind::shared};
-    model::Settings app{home.path(), model::Settings::Kind::app};
-    services::MemorySecretStore secrets;
-    services::TokenStore tokens{secrets, shared, app};
-    model::ManualClock clock;
-    services::ServerConfig config{shared};
-    api::EnvironmentRelay relay;
-    api::APIService api{relay, clock};
-    services::AuthService auth{config, tokens, api, {}, clock};
-    store::CacheService cache{
-        std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
-    store::DataStore store{
-        store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
+struct Bench : bench::MemoryStore {
     store::StoreReader reader{store};
     shell::NavigationCoordinator navigation{app, clock};
     // The server is never reached: every run is superseded during its pause.
@@ -72,8 +60,6 @@ struct Bench {
     int items = 0;
 
     Bench() {
-        relay.setTarget(&auth);
-        QCoro::waitFor(auth.start());
         int cellCount = 0;
         int jobCount = 0;
         for (int w = 0; w < kWorlds; ++w) {
