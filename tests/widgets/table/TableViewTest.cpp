@@ -1,3 +1,6 @@
+#include "kit/KitServices.h"
+#include "kit/colour/Palette.h"
+#include "kit/theme/Theme.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/table/TableCells.h"
 
@@ -164,6 +167,21 @@ TEST_F(TableView, TextsFollowTheirPayload) {
     EXPECT_EQ(right[3].text, u"Tester"_s);
     EXPECT_EQ(main->children().size(), main->childItems().size());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A switch of appearance recolours the texts that are already made.
+TEST_F(TableView, TextsFollowTheAppearance) {
+    kit.services.theme().setAppearance(kit::Theme::Appearance::Light);
+    ASSERT_TRUE(load(kThreeRows));
+    const auto colours = [&] {
+        return std::pair{main->texts()[0]->property("color").value<QColor>(),
+                         main->texts()[2]->property("color").value<QColor>()};
+    };
+    EXPECT_EQ(colours(), std::pair(kit::palette::textPrimary().light, kit::palette::textSecondary().light));
+    kit.services.theme().setAppearance(kit::Theme::Appearance::Dark);
+    qml.render();
+    EXPECT_EQ(colours(), std::pair(kit::palette::textPrimary().dark, kit::palette::textSecondary().dark));
+    EXPECT_EQ(pinned->texts()[1]->property("color").value<QColor>(), kit::palette::textPrimary().dark);
 }
 
 // Annotated rows are tinted behind both parts; other rows are clear.
