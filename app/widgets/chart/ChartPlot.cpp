@@ -254,9 +254,19 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
             p->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         }
         p->setPen(m_labelColor);
-        for (double t : ticks) {
-            const double y = yPos(t);
-            p->drawText(QPointF(plot.right() + 4, y - fm.height() / 2 + fm.ascent()), valueLabel(t));
+        // Top to bottom; in a low plot only the labels that clear each other are drawn (the grid
+        // lines all stay).
+        // A label centred on its line, moved inside the item where it would stand past an edge.
+        const auto labelTop = [&](double t) {
+            return std::clamp(yPos(t) - fm.height() / 2, area.top(),
+                              std::max(area.top(), area.bottom() - fm.height()));
+        };
+        std::vector<std::pair<double, double>> rows;
+        for (auto t = ticks.rbegin(); t != ticks.rend(); ++t)
+            rows.emplace_back(labelTop(*t), labelTop(*t) + fm.height());
+        for (size_t i : separatedLabels(rows, 0)) {
+            const double t = ticks[ticks.size() - 1 - i];
+            p->drawText(QPointF(plot.right() + 4, labelTop(t) + fm.ascent()), valueLabel(t));
         }
         if (anyPoint) {
             const double xSpan = xMax - xMin;
