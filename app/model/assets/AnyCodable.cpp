@@ -73,9 +73,11 @@ AnyCodable::Kind kindOf(const boost::json::value& json) {
 void checkEncodable(const boost::json::value& json) {
     switch (json.kind()) {
     case boost::json::kind::double_:
-        if (!std::isfinite(json.get_double()))
-            throw EncodingError({}, "Unable to encode " + std::to_string(json.get_double()) +
-                                        " directly in JSON.");
+        if (!std::isfinite(json.get_double())) {
+            // Refused by the writer itself, with its own message.
+            boost::json::value scratch;
+            ValueWriter(scratch, EncoderOptions{}).number(json.get_double());
+        }
         break;
     case boost::json::kind::array:
         for (const auto& e : json.get_array())

@@ -360,10 +360,6 @@ void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueRe
     }
 }
 
-std::size_t KeyedReader::size() const {
-    return m_object->size();
-}
-
 std::optional<ValueReader> KeyedReader::find(std::string_view key) const {
     const auto* v = findMember(key);
     if (!v)
@@ -482,10 +478,6 @@ void ValueWriter::utf8(std::string_view s) {
 
 void ValueWriter::setJSON(const boost::json::value& json) {
     *m_slot = json;
-}
-
-void ValueWriter::setJSON(boost::json::value&& json) {
-    *m_slot = std::move(json);
 }
 
 KeyedWriter ValueWriter::object() {

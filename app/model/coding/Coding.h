@@ -172,7 +172,6 @@ class KeyedReader {
     ValueReader at(std::string_view key) const; // keyNotFound when absent
     // Every member in the object's order, under its name as it stands (member names of maps are data).
     void forEachMember(FunctionRef<void(std::string_view name, const ValueReader& value)> visit) const;
-    std::size_t size() const;
 
     template <class T> T decode(std::string_view key) const {
         if constexpr (IsOptional<T>::value) {
@@ -287,7 +286,6 @@ class ValueWriter {
     void text(const QString& s);
     void utf8(std::string_view s);
     void setJSON(const boost::json::value& json);
-    void setJSON(boost::json::value&& json);
     KeyedWriter object();                        // the slot becomes an empty object
     ArrayWriter array(std::size_t capacity = 0); // the slot becomes an empty array
 
