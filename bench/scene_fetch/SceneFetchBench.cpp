@@ -1,6 +1,7 @@
 // A scene fetch answer as the server writes it (see WireScene.h), held in memory: a bare Boost.JSON
 // parse and free of its bytes, a simdjson DOM parse of the same bytes, the decode into the wire
-// payload (parse included), and decode plus conversion into the records the data store applies —
+// payload (parse included), and decode plus conversion into the records the data store applies (with
+// their freeing, and without) —
 // the work a 200 answer costs once its bytes have arrived. Each at 5,000 cells and at 50,000 for
 // scaling. After the runs the program prints the ratios and the peak and held memory.
 #include "WireScene.h"
@@ -95,10 +96,26 @@ void BM_DecodeAndConvert(benchmark::State& state) {
     bytesProcessed(state, bytes.size());
 }
 
+// The same, with the records freed outside the timing: a scene's records are kept while it is open,
+// and much of the time above is the freeing of their many small blocks.
+void BM_DecodeAndConvertKept(benchmark::State& state) {
+    const std::string& bytes = scene(static_cast<int>(state.range(0)));
+    const QString sceneId = QStringLiteral("scn_1");
+    for (auto _ : state) {
+        auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
+        benchmark::DoNotOptimize(applied);
+        state.PauseTiming();
+        { const auto gone = std::move(applied); }
+        state.ResumeTiming();
+    }
+    bytesProcessed(state, bytes.size());
+}
+
 BENCHMARK(BM_BoostParseAndFree)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDOM)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePayload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAndConvert)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndConvertKept)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // --- memory ----------------------------------------------------------------------------------------
 
@@ -139,6 +156,7 @@ void printMemory(int cells) {
         simdjson::dom::element doc;
         benchmark::DoNotOptimize(parser.parse(padded).get(doc));
     });
+    const auto decodePeak = peakBytes([&] { benchmark::DoNotOptimize(decodePayload(bytes)); });
     std::size_t held = 0;
     const auto typedPeak = peakBytes([&] {
         const std::size_t start = heapInUse();
@@ -148,13 +166,15 @@ void printMemory(int cells) {
         benchmark::DoNotOptimize(applied);
     });
     std::printf("memory, %d cells, input %.1f MiB:\n", cells, input / mib);
-    std::printf("  boost parse peak     %7.1f MiB  %.2fx input\n", static_cast<double>(boostPeak) / mib,
+    std::printf("  boost parse peak       %7.1f MiB  %.2fx input\n", static_cast<double>(boostPeak) / mib,
                 static_cast<double>(boostPeak) / input);
-    std::printf("  simdjson DOM peak    %7.1f MiB  %.2fx input\n", static_cast<double>(simdPeak) / mib,
+    std::printf("  simdjson DOM peak      %7.1f MiB  %.2fx input\n", static_cast<double>(simdPeak) / mib,
                 static_cast<double>(simdPeak) / input);
-    std::printf("  typed decode peak    %7.1f MiB  %.2fx input\n", static_cast<double>(typedPeak) / mib,
+    std::printf("  decode peak            %7.1f MiB  %.2fx input\n", static_cast<double>(decodePeak) / mib,
+                static_cast<double>(decodePeak) / input);
+    std::printf("  decode + convert peak  %7.1f MiB  %.2fx input\n", static_cast<double>(typedPeak) / mib,
                 static_cast<double>(typedPeak) / input);
-    std::printf("  held records         %7.1f MiB  %.2fx input\n", static_cast<double>(held) / mib,
+    std::printf("  held records           %7.1f MiB  %.2fx input\n", static_cast<double>(held) / mib,
                 static_cast<double>(held) / input);
 }
 
@@ -182,10 +202,12 @@ void printRatios(const std::map<std::string, double>& times) {
         const double simd = at("BM_SimdjsonDOM", cells);
         const double decode = at("BM_DecodePayload", cells);
         const double full = at("BM_DecodeAndConvert", cells);
+        const double kept = at("BM_DecodeAndConvertKept", cells);
         if (boost <= 0 || simd <= 0)
             continue;
-        std::printf("  %5d cells: decode %.2fx boost, decode+convert %.2fx boost, %.2fx simdjson DOM\n",
-                    cells, decode / boost, full / boost, full / simd);
+        std::printf("  %5d cells: decode %.2fx boost, decode+convert %.2fx boost (%.2fx with the records "
+                    "kept), %.2fx simdjson DOM\n",
+                    cells, decode / boost, full / boost, kept / boost, full / simd);
     }
     const double small = at("BM_DecodeAndConvert", 5000);
     const double large = at("BM_DecodeAndConvert", 50000);
@@ -199,10 +221,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // Memory first, before the larger scene is made: its making leaves the heap far larger than
+    // what the decode of the smaller one needs.
+    printMemory(5000);
     std::printf("scene: 5,000 cells %.1f MiB, 50,000 cells %.1f MiB\n",
                 static_cast<double>(scene(5000).size()) / (1024.0 * 1024.0),
                 static_cast<double>(scene(50000).size()) / (1024.0 * 1024.0));
-    printMemory(5000);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter.times);

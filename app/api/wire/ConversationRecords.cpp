@@ -10,11 +10,10 @@ namespace {
 
 QString messageId(const model::KeyedReader& r) {
     if (const auto v = r.find("id")) {
-        const auto& json = v->json();
-        if (json.is_string())
+        if (v->isString())
             return v->text();
         // An integral number (also 42.0 or 1e2) gives its decimal digits.
-        if (json.is_number())
+        if (v->isNumber())
             if (const auto whole = v->tryDecode<qint64>())
                 return QString::number(*whole);
     }

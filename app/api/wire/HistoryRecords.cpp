@@ -30,13 +30,12 @@ QString looseNumberText(double x) {
 }
 
 std::optional<QString> looseText(const model::ValueReader& value) {
-    const auto& json = value.json();
-    if (json.is_string())
+    if (value.isString())
         return value.text();
-    if (json.is_number())
-        return looseNumberText(json.to_number<double>());
-    if (json.is_bool())
-        return json.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isNumber())
+        return looseNumberText(value.json().to_number<double>());
+    if (value.isBool())
+        return value.boolean() ? QStringLiteral("true") : QStringLiteral("false");
     return std::nullopt;
 }
 

@@ -9,43 +9,39 @@ namespace tarvik::model {
 
 namespace {
 
-// Brings a parsed value into the held form: whole numbers within the 64-bit range as int64, every
-// other number as double, at every depth.
-boost::json::value normalised(const boost::json::value& json) {
+// Brings a value into the held form, in place: whole numbers within the 64-bit range as int64, every
+// other number as double, numbers past the double range as null, at every depth.
+void normalise(boost::json::value& json) {
     switch (json.kind()) {
     case boost::json::kind::uint64: {
         const auto u = json.get_uint64();
         if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return static_cast<std::int64_t>(u);
-        return static_cast<double>(u);
+            json = static_cast<std::int64_t>(u);
+        else
+            json = static_cast<double>(u);
+        break;
     }
     case boost::json::kind::double_: {
         const double d = json.get_double();
-        // A number past the double range ("1e400", "0e99999999") has no JSON form: it reads as null.
+        // A number past the double range ("1e400") has no JSON form: it reads as null.
         if (!std::isfinite(d))
-            return nullptr;
+            json = nullptr;
         // 2^63 is exactly representable and is the first value past the range; -2^63 as a double is
         // what integer texts just below the range round to, so it stays a double.
-        if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0)
-            return static_cast<std::int64_t>(d);
-        return d;
+        else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0)
+            json = static_cast<std::int64_t>(d);
+        break;
     }
-    case boost::json::kind::array: {
-        boost::json::array out;
-        out.reserve(json.get_array().size());
-        for (const auto& e : json.get_array())
-            out.push_back(normalised(e));
-        return out;
-    }
-    case boost::json::kind::object: {
-        boost::json::object out;
-        out.reserve(json.get_object().size());
-        for (const auto& m : json.get_object())
-            out.emplace(m.key(), normalised(m.value()));
-        return out;
-    }
+    case boost::json::kind::array:
+        for (auto& e : json.get_array())
+            normalise(e);
+        break;
+    case boost::json::kind::object:
+        for (auto& m : json.get_object())
+            normalise(m.value());
+        break;
     default:
-        return boost::json::value(json, {}); // default storage: the document's arena is not kept
+        break;
     }
 }
 
@@ -106,15 +102,16 @@ QString textOf(const boost::json::string& s) {
 AnyCodable::AnyCodable()
     : m_value(nullValue()) {}
 
-namespace {
-bool readsAsNull(const boost::json::value& json) {
-    return json.is_null() || (json.is_double() && !std::isfinite(json.get_double()));
-}
-} // namespace
-
 AnyCodable::AnyCodable(const boost::json::value& json)
-    : m_value(readsAsNull(json) ? nullValue() : std::make_shared<const boost::json::value>(normalised(json)))
-    , m_kind(kindOf(*m_value)) {}
+    : AnyCodable(boost::json::value(json, {})) {} // default storage: a document's arena is not kept
+
+AnyCodable::AnyCodable(boost::json::value&& json) {
+    if (json.storage() != boost::json::storage_ptr())
+        json = boost::json::value(json, {});
+    normalise(json);
+    m_value = json.is_null() ? nullValue() : std::make_shared<const boost::json::value>(std::move(json));
+    m_kind = kindOf(*m_value);
+}
 
 AnyCodable::AnyCodable(bool b)
     : AnyCodable(boost::json::value(b)) {}
@@ -123,7 +120,7 @@ AnyCodable::AnyCodable(qint64 i)
     : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
 
 AnyCodable AnyCodable::decode(const ValueReader& v) {
-    return AnyCodable(v.json());
+    return AnyCodable(v.keptJSON());
 }
 
 AnyCodable::AnyCodable(double d)
@@ -168,7 +165,7 @@ QString keyOf(boost::json::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
-// Values in the held form (see normalised): integers are int64, so an integer and a double are
+// Values in the held form (see normalise): integers are int64, so an integer and a double are
 // always of different kinds.
 bool jsonEquals(const boost::json::value& a, const boost::json::value& b) {
     if (a.kind() != b.kind())
@@ -306,11 +303,11 @@ void AnyCodableMap::erase(const QString& key) {
 }
 
 AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
-    const auto r = v.object();
     Storage entries;
-    for (const auto& m : r.json())
-        entries.insert_or_assign(QString::fromUtf8(m.key().data(), static_cast<qsizetype>(m.key().size())),
-                                 AnyCodable(m.value()));
+    v.object().forEachMember([&](std::string_view name, const ValueReader& member) {
+        entries.insert_or_assign(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                                 AnyCodable::decode(member));
+    });
     return AnyCodableMap(std::move(entries));
 }
 

@@ -27,6 +27,8 @@ class AnyCodable {
 
     AnyCodable(); // the null marker
     explicit AnyCodable(const boost::json::value& json);
+    // Takes the value over (one held in another storage, such as a document's arena, is copied).
+    explicit AnyCodable(boost::json::value&& json);
     explicit AnyCodable(bool b);
     explicit AnyCodable(qint64 i);
     explicit AnyCodable(double d);

@@ -1,4 +1,5 @@
 #include "CodingJSON.h"
+#include "JSONTape.h"
 
 #include <cmath>
 #include <limits>
@@ -17,6 +18,18 @@ std::vector<std::string> PathNode::toPath() const {
 }
 
 namespace {
+
+using detail::JSONTape;
+
+const std::uint64_t* word(const void* value) {
+    return static_cast<const std::uint64_t*>(value);
+}
+char tapeKind(const void* value) {
+    return JSONTape::kind(word(value));
+}
+const boost::json::value& boostValue(const void* value) {
+    return *static_cast<const boost::json::value*>(value);
+}
 
 std::string kindName(const boost::json::value& v) {
     switch (v.kind()) {
@@ -38,6 +51,32 @@ std::string kindName(const boost::json::value& v) {
     return "a value";
 }
 
+std::string kindName(char tapeKind) {
+    switch (tapeKind) {
+    case 'n':
+        return "null";
+    case 't':
+    case 'f':
+        return "a boolean";
+    case 'l':
+    case 'u':
+    case 'd':
+        return "a number";
+    case '"':
+        return "a string";
+    case '[':
+        return "an array";
+    case '{':
+        return "an object";
+    default:
+        return "a value";
+    }
+}
+
+std::string doubleText(double d) {
+    return boost::json::serialize(boost::json::value(d));
+}
+
 } // namespace
 
 // --- ValueReader -------------------------------------------------------------------------------------
@@ -47,75 +86,124 @@ void ValueReader::fail(DecodingError::Kind kind, std::string description) const 
 }
 
 void ValueReader::typeMismatch(std::string_view expected) const {
-    if (m_value->is_null())
+    if (isNull())
         fail(DecodingError::Kind::valueNotFound,
              "Expected " + std::string(expected) + " but found null instead.");
     fail(DecodingError::Kind::typeMismatch,
-         "Expected to decode " + std::string(expected) + " but found " + kindName(*m_value) + " instead.");
+         "Expected to decode " + std::string(expected) + " but found " +
+             (m_tape ? kindName(tapeKind(m_value)) : kindName(boostValue())) + " instead.");
 }
 
 bool ValueReader::isNull() const {
-    return m_value->is_null();
+    return m_tape ? tapeKind(m_value) == 'n' : boostValue().is_null();
 }
 bool ValueReader::isString() const {
-    return m_value->is_string();
+    return m_tape ? tapeKind(m_value) == '"' : boostValue().is_string();
 }
 bool ValueReader::isNumber() const {
-    return m_value->is_number();
+    if (!m_tape)
+        return boostValue().is_number();
+    const char k = tapeKind(m_value);
+    return k == 'l' || k == 'u' || k == 'd';
 }
 bool ValueReader::isBool() const {
-    return m_value->is_bool();
+    if (!m_tape)
+        return boostValue().is_bool();
+    const char k = tapeKind(m_value);
+    return k == 't' || k == 'f';
 }
 bool ValueReader::isObject() const {
-    return m_value->is_object();
+    return m_tape ? tapeKind(m_value) == '{' : boostValue().is_object();
 }
 bool ValueReader::isArray() const {
-    return m_value->is_array();
+    return m_tape ? tapeKind(m_value) == '[' : boostValue().is_array();
+}
+
+const boost::json::value& ValueReader::copiedJSON() const {
+    return m_tape->copy(word(m_value));
+}
+
+boost::json::value ValueReader::keptJSON() const {
+    return m_tape ? m_tape->toJSON(word(m_value)) : model::keptJSON(boostValue());
 }
 
 KeyedReader ValueReader::object() const {
-    if (!m_value->is_object())
+    if (!isObject())
         typeMismatch("an object");
-    return KeyedReader(*m_value, *m_options, m_node);
+    return KeyedReader(m_value, m_tape, *m_options, m_node);
 }
 
 ArrayReader ValueReader::array() const {
-    if (!m_value->is_array())
+    if (!isArray())
         typeMismatch("an array");
-    return ArrayReader(m_value->get_array(), *m_options, m_node);
+    if (m_tape)
+        return ArrayReader(m_value, m_tape, *m_options, m_node);
+    return ArrayReader(boostValue().get_array(), *m_options, m_node);
 }
 
 bool ValueReader::boolean() const {
-    if (!m_value->is_bool())
+    if (!isBool())
         typeMismatch("Bool");
-    return m_value->get_bool();
+    return m_tape ? tapeKind(m_value) == 't' : boostValue().get_bool();
 }
 
-qint64 ValueReader::int64() const {
-    switch (m_value->kind()) {
+namespace {
+
+enum class NumberKind { none, int64, uint64, floating };
+
+NumberKind numberKind(const void* value, const detail::JSONTape* tape) {
+    if (tape) {
+        switch (tapeKind(value)) {
+        case 'l':
+            return NumberKind::int64;
+        case 'u':
+            return NumberKind::uint64;
+        case 'd':
+            return NumberKind::floating;
+        default:
+            return NumberKind::none;
+        }
+    }
+    switch (boostValue(value).kind()) {
     case boost::json::kind::int64:
-        return m_value->get_int64();
-    case boost::json::kind::uint64: {
-        const auto u = m_value->get_uint64();
+        return NumberKind::int64;
+    case boost::json::kind::uint64:
+        return NumberKind::uint64;
+    case boost::json::kind::double_:
+        return NumberKind::floating;
+    default:
+        return NumberKind::none;
+    }
+}
+
+} // namespace
+
+qint64 ValueReader::int64() const {
+    switch (numberKind(m_value, m_tape)) {
+    case NumberKind::int64:
+        return m_tape ? JSONTape::int64(word(m_value)) : boostValue().get_int64();
+    case NumberKind::uint64: {
+        const auto u = m_tape ? JSONTape::uint64(word(m_value)) : boostValue().get_uint64();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             fail(DecodingError::Kind::dataCorrupted,
                  "Parsed JSON number <" + std::to_string(u) + "> does not fit in Int64.");
         return static_cast<qint64>(u);
     }
-    case boost::json::kind::double_: {
-        const double d = m_value->get_double();
+    case NumberKind::floating: {
+        const double d = m_tape ? JSONTape::number(word(m_value)) : boostValue().get_double();
         // ±2^63 are exactly representable: 2^63 is the first value past the range, and -2^63 as a
         // double is what every integer text just below the range ("-9223372036854775809") rounds to,
         // while the smallest int64 written as an integer never arrives as a double.
         if (!std::isfinite(d) || std::trunc(d) != d || d <= -9223372036854775808.0 ||
             d >= 9223372036854775808.0)
             fail(DecodingError::Kind::dataCorrupted,
-                 "Parsed JSON number <" + boost::json::serialize(*m_value) + "> does not fit in Int64.");
+                 "Parsed JSON number <" + doubleText(d) + "> does not fit in Int64.");
         return static_cast<qint64>(d);
     }
-    default:
-        typeMismatch("Int64");
+    case NumberKind::none:
+        break;
     }
+    typeMismatch("Int64");
 }
 
 int ValueReader::int32() const {
@@ -127,29 +215,32 @@ int ValueReader::int32() const {
 }
 
 double ValueReader::number() const {
-    switch (m_value->kind()) {
-    case boost::json::kind::int64:
-        return static_cast<double>(m_value->get_int64());
-    case boost::json::kind::uint64:
-        return static_cast<double>(m_value->get_uint64());
-    case boost::json::kind::double_: {
-        // A number past the double range ("1e400") parses as infinity, "0e99999999" as NaN: neither is
-        // a number a record can keep or write back.
-        const double d = m_value->get_double();
+    switch (numberKind(m_value, m_tape)) {
+    case NumberKind::int64:
+        return static_cast<double>(m_tape ? JSONTape::int64(word(m_value)) : boostValue().get_int64());
+    case NumberKind::uint64:
+        return static_cast<double>(m_tape ? JSONTape::uint64(word(m_value)) : boostValue().get_uint64());
+    case NumberKind::floating: {
+        // A number past the double range ("1e400") parses as infinity: not a number a record can keep
+        // or write back.
+        const double d = m_tape ? JSONTape::number(word(m_value)) : boostValue().get_double();
         if (!std::isfinite(d))
             fail(DecodingError::Kind::dataCorrupted,
-                 "Parsed JSON number <" + boost::json::serialize(*m_value) + "> does not fit in Double.");
+                 "Parsed JSON number <" + doubleText(d) + "> does not fit in Double.");
         return d;
     }
-    default:
-        typeMismatch("Double");
+    case NumberKind::none:
+        break;
     }
+    typeMismatch("Double");
 }
 
 std::string_view ValueReader::utf8() const {
-    if (!m_value->is_string())
+    if (!isString())
         typeMismatch("String");
-    const auto& s = m_value->get_string();
+    if (m_tape)
+        return m_tape->text(word(m_value));
+    const auto& s = boostValue().get_string();
     return {s.data(), s.size()};
 }
 
@@ -207,9 +298,11 @@ TKDate ValueReader::date() const {
 
 // --- KeyedReader -------------------------------------------------------------------------------------
 
-KeyedReader::KeyedReader(const boost::json::value& value, const DecoderOptions& options, PathNode node)
-    : m_object(&value.get_object())
-    , m_value(&value)
+KeyedReader::KeyedReader(const void* value, const detail::JSONTape* tape, const DecoderOptions& options,
+                         PathNode node)
+    : m_object(tape ? value : static_cast<const void*>(&boostValue(value).get_object()))
+    , m_value(value)
+    , m_tape(tape)
     , m_options(&options)
     , m_node(node) {}
 
@@ -217,7 +310,13 @@ ValueReader KeyedReader::asValue() const {
     // Readers made by ValueReader::object() know their value; a reader made over a bare object has none.
     if (!m_value)
         fail(DecodingError::Kind::dataCorrupted, "The object has no value of its own to read.");
-    return ValueReader(*m_value, *m_options, m_node);
+    return ValueReader(m_value, m_tape, *m_options, m_node);
+}
+
+const boost::json::object& KeyedReader::json() const {
+    if (m_tape)
+        return m_tape->copy(word(m_object)).get_object();
+    return *static_cast<const boost::json::object*>(m_object);
 }
 
 namespace {
@@ -285,44 +384,142 @@ bool convertedEquals(std::string_view member, std::string_view target) {
 
 } // namespace
 
+namespace {
+
+const boost::json::object& boostObject(const void* object) {
+    return *static_cast<const boost::json::object*>(object);
+}
+
+// The last member of an object on the tape spelled `name`, from the member whose name word is `from`:
+// a name that comes twice reads with its last value.
+const std::uint64_t* lastNamed(const JSONTape& tape, const std::uint64_t* from, std::string_view name) {
+    const std::uint64_t* found = nullptr;
+    for (const auto* m = from; !JSONTape::closes(m); m = tape.after(m + 1))
+        if (tape.text(m) == name)
+            found = m + 1;
+    return found;
+}
+
+// Whether a member before the one whose name word is `member` has the same name.
+bool namedBefore(const JSONTape& tape, const std::uint64_t* object, const std::uint64_t* member) {
+    const auto name = tape.text(member);
+    for (const auto* m = JSONTape::first(object); m != member; m = tape.after(m + 1))
+        if (tape.text(m) == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void KeyedReader::summarise() const {
     m_summarised = true;
-    for (const auto& member : *m_object) {
-        const std::string_view name(member.key().data(), member.key().size());
-        m_signatures |= signatureBit(name);
+    if (!m_tape) {
+        for (const auto& member : boostObject(m_object)) {
+            const std::string_view name(member.key().data(), member.key().size());
+            m_signatures |= signatureBit(name);
+            m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
+        }
+        return;
+    }
+    const auto* object = word(m_object);
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+        const auto name = m_tape->text(m);
+        const auto bit = signatureBit(name);
+        // Two names of one signature are rare; only then is the name looked for among those before.
+        if ((m_signatures & bit) != 0 && !m_repeatedNames)
+            m_repeatedNames = namedBefore(*m_tape, object, m);
+        m_signatures |= bit;
         m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
     }
 }
 
-const boost::json::key_value_pair* KeyedReader::findExact(std::string_view key) const {
+const void* KeyedReader::findExact(std::string_view key, std::string_view* memberName) const {
+    if (m_tape)
+        return findExactInTape(key, memberName);
     // Member names are unique in a parsed object, so the member at the cursor, when it has the name,
     // is the one a search would find.
-    const std::size_t size = m_object->size();
+    const auto& object = boostObject(m_object);
+    const std::size_t size = object.size();
+    const boost::json::key_value_pair* found = nullptr;
     if (m_cursor < size) {
-        const auto& member = m_object->begin()[m_cursor];
+        const auto& member = object.begin()[m_cursor];
         if (std::string_view(member.key().data(), member.key().size()) == key) {
             ++m_cursor;
-            return &member;
+            found = &member;
         }
     }
+    if (!found) {
+        if (!m_summarised)
+            summarise();
+        if ((m_signatures & signatureBit(key)) == 0)
+            return nullptr;
+        const auto it = object.find(key);
+        if (it == object.end())
+            return nullptr;
+        m_cursor = static_cast<std::uint32_t>(it - object.begin()) + 1;
+        found = &*it;
+    }
+    if (memberName)
+        *memberName = {found->key().data(), found->key().size()};
+    return &found->value();
+}
+
+const void* KeyedReader::findExactInTape(std::string_view key, std::string_view* memberName) const {
+    // The object is looked over first: the cursor and the signatures hold only while every name is
+    // there once.
     if (!m_summarised)
         summarise();
     if ((m_signatures & signatureBit(key)) == 0)
         return nullptr;
-    const auto it = m_object->find(key);
-    if (it == m_object->end())
-        return nullptr;
-    m_cursor = static_cast<std::uint32_t>(it - m_object->begin()) + 1;
-    return &*it;
+    const auto* object = word(m_object);
+    if (m_repeatedNames) {
+        const auto* value = lastNamed(*m_tape, JSONTape::first(object), key);
+        if (value && memberName)
+            *memberName = m_tape->text(value - 1);
+        return value;
+    }
+    const auto* cursor = m_cursor ? m_tape->word(m_cursor) : JSONTape::first(object);
+    const auto* m = cursor;
+    // From the cursor to the end, then from the start to the cursor.
+    for (bool wrapped = false;;) {
+        if (JSONTape::closes(m)) {
+            if (wrapped)
+                return nullptr;
+            wrapped = true;
+            m = JSONTape::first(object);
+        }
+        if (wrapped && m == cursor)
+            return nullptr;
+        if (m_tape->text(m) == key) {
+            m_cursor = m_tape->indexOf(m_tape->after(m + 1));
+            if (memberName)
+                *memberName = m_tape->text(m);
+            return m + 1;
+        }
+        m = m_tape->after(m + 1);
+    }
 }
 
-const boost::json::value* KeyedReader::findMember(std::string_view key, std::string_view* memberName) const {
-    // Exact spelling first: the common case, and the only rule without key conversion.
-    if (const auto* member = findExact(key)) {
-        if (memberName)
-            *memberName = {member->key().data(), member->key().size()};
-        return &member->value();
+const void* KeyedReader::findConvertedInTape(std::string_view target, std::string_view* memberName) const {
+    const auto* object = word(m_object);
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+        const auto name = m_tape->text(m);
+        if (name.find('_') == std::string_view::npos && name != target)
+            continue;
+        if (convertedEquals(name, target)) {
+            if (memberName)
+                *memberName = name;
+            // The first place of a name is where a parsed object keeps it, with its last value.
+            return m_repeatedNames ? lastNamed(*m_tape, m, name) : m + 1;
+        }
     }
+    return nullptr;
+}
+
+const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {
+    // Exact spelling first: the common case, and the only rule without key conversion.
+    if (const void* value = findExact(key, memberName))
+        return value;
     if (!m_options->convertKeys)
         return nullptr;
     // A key without an underscore is its own converted form; a member can then match it only by
@@ -335,7 +532,9 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
         return nullptr;
     const std::string convertedKey = plainKey ? std::string() : convertFromSnakeCase(key);
     const std::string_view target = convertedKey.empty() ? key : std::string_view(convertedKey);
-    for (const auto& member : *m_object) {
+    if (m_tape)
+        return findConvertedInTape(target, memberName);
+    for (const auto& member : boostObject(m_object)) {
         const std::string_view name(member.key().data(), member.key().size());
         if (name.find('_') == std::string_view::npos && name != target)
             continue;
@@ -348,30 +547,56 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
     return nullptr;
 }
 
-const boost::json::value* KeyedReader::findPresent(std::string_view key) const {
-    const auto* v = findMember(key);
-    return v && !v->is_null() ? v : nullptr;
+const void* KeyedReader::locatePresent(std::string_view key) const {
+    const void* v = locate(key);
+    if (!v)
+        return nullptr;
+    const bool null = m_tape ? tapeKind(v) == 'n' : boostValue(v).is_null();
+    return null ? nullptr : v;
+}
+
+const boost::json::value* KeyedReader::findMember(std::string_view key, std::string_view* memberName) const {
+    const void* v = locate(key, memberName);
+    if (!v)
+        return nullptr;
+    return m_tape ? &m_tape->copy(word(v)) : &boostValue(v);
 }
 
 void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueReader&)> visit) const {
-    for (const auto& member : *m_object) {
-        const std::string_view name(member.key().data(), member.key().size());
-        visit(name, ValueReader(member.value(), *m_options, PathNode{&m_node, name, 0, PathNode::Type::key}));
+    const auto member = [&](std::string_view name, const void* value) {
+        visit(name, ValueReader(value, m_tape, *m_options, PathNode{&m_node, name, 0, PathNode::Type::key}));
+    };
+    if (!m_tape) {
+        for (const auto& m : boostObject(m_object))
+            member(std::string_view(m.key().data(), m.key().size()), &m.value());
+        return;
+    }
+    if (!m_summarised)
+        summarise();
+    const auto* object = word(m_object);
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+        if (!m_repeatedNames) {
+            member(m_tape->text(m), m + 1);
+        } else if (!namedBefore(*m_tape, object, m)) {
+            // A name that comes twice is visited once, in its first place, with its last value.
+            const auto name = m_tape->text(m);
+            member(name, lastNamed(*m_tape, m, name));
+        }
     }
 }
 
 std::optional<ValueReader> KeyedReader::find(std::string_view key) const {
-    const auto* v = findMember(key);
+    const void* v = locate(key);
     if (!v)
         return std::nullopt;
-    return child(*v, key);
+    return child(v, key);
 }
 
 ValueReader KeyedReader::at(std::string_view key) const {
-    const auto* v = findMember(key);
+    const void* v = locate(key);
     if (!v)
         fail(DecodingError::Kind::keyNotFound, "No value associated with key \"" + std::string(key) + "\".");
-    return child(*v, key);
+    return child(v, key);
 }
 
 KeyedReader KeyedReader::nested(std::string_view key) const {
@@ -390,8 +615,35 @@ ArrayReader::ArrayReader(const boost::json::array& array, const DecoderOptions& 
     , m_options(&options)
     , m_node(node) {}
 
+ArrayReader::ArrayReader(const void* array, const detail::JSONTape* tape, const DecoderOptions& options,
+                         PathNode node)
+    : m_array(array)
+    , m_tape(tape)
+    , m_size(tape->count(word(array)))
+    , m_options(&options)
+    , m_node(node)
+    , m_reachedWord(tape->indexOf(JSONTape::first(word(array)))) {}
+
 ValueReader ArrayReader::at(std::size_t i) const {
-    return ValueReader((*m_array)[i], *m_options, PathNode{&m_node, {}, i, PathNode::Type::index});
+    const PathNode node{&m_node, {}, i, PathNode::Type::index};
+    if (!m_tape)
+        return ValueReader((*static_cast<const boost::json::array*>(m_array))[i], *m_options, node);
+    // Elements lie one after the other on the tape: walk on from the one reached last.
+    if (i < m_reached) {
+        m_reached = 0;
+        m_reachedWord = m_tape->indexOf(JSONTape::first(word(m_array)));
+    }
+    const std::uint64_t* w = m_tape->word(m_reachedWord);
+    for (; m_reached < i; ++m_reached)
+        w = m_tape->after(w);
+    m_reachedWord = m_tape->indexOf(w);
+    return ValueReader(w, m_tape, *m_options, node);
+}
+
+const boost::json::array& ArrayReader::json() const {
+    if (m_tape)
+        return m_tape->copy(word(m_array)).get_array();
+    return *static_cast<const boost::json::array*>(m_array);
 }
 
 namespace {
@@ -444,7 +696,7 @@ boost::json::value keptJSON(const boost::json::value& json) {
 }
 
 boost::json::value Codec<boost::json::value>::decode(const ValueReader& v) {
-    return keptJSON(v.json());
+    return v.keptJSON();
 }
 
 // --- writers -----------------------------------------------------------------------------------------
@@ -604,6 +856,27 @@ boost::json::value parseDocument(std::string_view bytes, boost::system::error_co
     return boost::json::parse(bytes, ec, storage, options);
 }
 
+// The parser reads a zero written with an exponent past the double range ("0e400") as zero times
+// infinity, NaN; JSON has no other way to a NaN, and the number is zero.
+void zeroForNaN(boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::double_:
+        if (std::isnan(json.get_double()))
+            json = std::copysign(0.0, json.get_double());
+        break;
+    case boost::json::kind::array:
+        for (auto& e : json.get_array())
+            zeroForNaN(e);
+        break;
+    case boost::json::kind::object:
+        for (auto& m : json.get_object())
+            zeroForNaN(m.value());
+        break;
+    default:
+        break;
+    }
+}
+
 boost::json::value parseOrFail(std::string_view bytes, const boost::json::storage_ptr& storage) {
     boost::system::error_code ec;
     boost::json::value v = parseDocument(bytes, ec, storage);
@@ -617,6 +890,7 @@ boost::json::value parseOrFail(std::string_view bytes, const boost::json::storag
     }
     if (ec)
         throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
+    zeroForNaN(v);
     return v;
 }
 
@@ -634,6 +908,11 @@ boost::json::value parseJSON(const QByteArray& bytes) {
 }
 
 void JSONDecoder::readDocument(std::string_view bytes, FunctionRef<void(const ValueReader&)> read) const {
+    const auto readTape = [&](const detail::JSONTape& tape) {
+        read(ValueReader(tape.root(), &tape, m_options, PathNode{}));
+    };
+    if (detail::readTape(bytes, kMaxJSONDepth, readTape))
+        return;
     // The arena is held here, not shared: the document is released without visiting its members.
     boost::json::monotonic_resource arena;
     const boost::json::value document = parseOrFail(bytes, boost::json::storage_ptr(&arena));

@@ -97,6 +97,10 @@ template <class R, class... Args> class FunctionRef<R(Args...)> {
 
 class KeyedReader;
 class ArrayReader;
+class JSONDecoder;
+namespace detail {
+class JSONTape;
+}
 
 class ValueReader {
   public:
@@ -105,7 +109,14 @@ class ValueReader {
         , m_options(&options)
         , m_node(node) {}
 
-    const boost::json::value& json() const { return *m_value; }
+    // The value as a Boost.JSON value: the parsed value itself, or, for a value read straight from the
+    // bytes, a copy made on the first call and held until the decode ends.
+    const boost::json::value& json() const {
+        return m_tape ? copiedJSON() : *static_cast<const boost::json::value*>(m_value);
+    }
+    // A copy of the value for keeping, in the default storage; numbers past the double range, which
+    // have no JSON form, become null at any depth.
+    boost::json::value keptJSON() const;
     const DecoderOptions& options() const { return *m_options; }
     const PathNode& node() const { return m_node; }
     std::vector<std::string> codingPath() const { return m_node.toPath(); }
@@ -142,7 +153,20 @@ class ValueReader {
     [[noreturn]] void typeMismatch(std::string_view expected) const;
 
   private:
-    const boost::json::value* m_value;
+    friend class KeyedReader;
+    friend class ArrayReader;
+    friend class JSONDecoder;
+    ValueReader(const void* value, const detail::JSONTape* tape, const DecoderOptions& options, PathNode node)
+        : m_value(value)
+        , m_tape(tape)
+        , m_options(&options)
+        , m_node(node) {}
+    const boost::json::value& copiedJSON() const;
+    const boost::json::value& boostValue() const { return *static_cast<const boost::json::value*>(m_value); }
+
+    // A Boost.JSON value, or with a tape the tape's word that starts the value.
+    const void* m_value;
+    const detail::JSONTape* m_tape = nullptr;
     const DecoderOptions* m_options;
     PathNode m_node;
 };
@@ -155,19 +179,22 @@ class KeyedReader {
         , m_options(&options)
         , m_node(node) {}
 
-    const boost::json::object& json() const { return *m_object; }
+    // The object as a Boost.JSON object (for an object read straight from the bytes, a copy held until
+    // the decode ends, as ValueReader::json()).
+    const boost::json::object& json() const;
     const DecoderOptions& options() const { return *m_options; }
     const PathNode& node() const { return m_node; }
     std::vector<std::string> codingPath() const { return m_node.toPath(); }
     // The object itself as a single value, to decode another record from the same object.
     ValueReader asValue() const;
 
-    // The member for a record key, null or not; nullptr when absent.
+    // The member for a record key, null or not; nullptr when absent. (A Boost.JSON value, copied as by
+    // ValueReader::json() when the object was read straight from the bytes.)
     const boost::json::value* findMember(std::string_view key, std::string_view* memberName = nullptr) const;
-    // The member for a record key when it is there and not null; else nullptr.
-    const boost::json::value* findPresent(std::string_view key) const;
-    bool contains(std::string_view key) const { return findMember(key) != nullptr; }
-    bool hasValue(std::string_view key) const { return findPresent(key) != nullptr; }
+    bool contains(std::string_view key) const { return locate(key) != nullptr; }
+    bool hasValue(std::string_view key) const { return locatePresent(key) != nullptr; }
+    // Whether a member is spelled exactly as `key`, whatever the key conversion.
+    bool hasExactMember(std::string_view key) const { return findExact(key) != nullptr; }
     std::optional<ValueReader> find(std::string_view key) const;
     ValueReader at(std::string_view key) const; // keyNotFound when absent
     // Every member in the object's order, under its name as it stands (member names of maps are data).
@@ -175,10 +202,10 @@ class KeyedReader {
 
     template <class T> T decode(std::string_view key) const {
         if constexpr (IsOptional<T>::value) {
-            const auto* v = findPresent(key);
+            const void* v = locatePresent(key);
             if (!v)
                 return std::nullopt;
-            return Codec<typename T::value_type>::decode(child(*v, key));
+            return Codec<typename T::value_type>::decode(child(v, key));
         } else {
             return Codec<T>::decode(at(key));
         }
@@ -211,15 +238,24 @@ class KeyedReader {
     template <class U> struct IsOptional : std::false_type {};
     template <class U> struct IsOptional<std::optional<U>> : std::true_type {};
 
-    ValueReader child(const boost::json::value& v, std::string_view key) const {
-        return ValueReader(v, *m_options, PathNode{&m_node, key, 0, PathNode::Type::key});
+    ValueReader child(const void* v, std::string_view key) const {
+        return ValueReader(v, m_tape, *m_options, PathNode{&m_node, key, 0, PathNode::Type::key});
     }
 
-    // The member spelled exactly as `key`, or nullptr.
-    const boost::json::key_value_pair* findExact(std::string_view key) const;
+    // The value of the member for a record key (a Boost.JSON value, or a word of the tape), or nullptr;
+    // locatePresent also answers nullptr for a null member.
+    const void* locate(std::string_view key, std::string_view* memberName = nullptr) const;
+    const void* locatePresent(std::string_view key) const;
+    // The value of the member spelled exactly as `key`, or nullptr.
+    const void* findExact(std::string_view key, std::string_view* memberName = nullptr) const;
+    const void* findExactInTape(std::string_view key, std::string_view* memberName) const;
+    const void* findConvertedInTape(std::string_view target, std::string_view* memberName) const;
     // Looks the object's member names over once, on the first key not found where the last one was:
     // a bit per name signature (a key whose bit is clear has no member of its spelling) and whether a
-    // name holds an underscore (only such a member can match a key by its converted spelling).
+    // name holds an underscore (only such a member can match a key by its converted spelling). An
+    // object read straight from the bytes is looked over before its first lookup, which also finds
+    // whether a name comes twice (the parsed document keeps one member of a name: the first one's
+    // place with the last one's value, and such an object is read that way).
     void summarise() const;
     static std::uint64_t signatureBit(std::string_view name) {
         const auto n = name.size();
@@ -228,18 +264,23 @@ class KeyedReader {
         return std::uint64_t{1} << ((n * 7U + first * 3U + last) & 63U);
     }
 
-    const boost::json::object* m_object;
-    const boost::json::value* m_value;
+    // A Boost.JSON object and its value (none for a reader made over a bare object), or with a tape
+    // the tape's word that opens the object, twice.
+    const void* m_object;
+    const void* m_value;
+    const detail::JSONTape* m_tape = nullptr;
     const DecoderOptions* m_options;
     PathNode m_node;
     // Records read their keys mostly in the order the server writes them: the member after the last
-    // one found is tried first.
+    // one found is tried first (its index in the object, or with a tape the index of its name's word).
     mutable std::uint32_t m_cursor = 0;
     mutable bool m_summarised = false;
     mutable bool m_snakeCaseMembers = false;
+    mutable bool m_repeatedNames = false;
     mutable std::uint64_t m_signatures = 0;
     friend class ValueReader;
-    KeyedReader(const boost::json::value& value, const DecoderOptions& options, PathNode node);
+    KeyedReader(const void* value, const detail::JSONTape* tape, const DecoderOptions& options,
+                PathNode node);
 };
 
 class ArrayReader {
@@ -247,6 +288,7 @@ class ArrayReader {
     ArrayReader(const boost::json::array& array, const DecoderOptions& options, PathNode node);
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
+    // Any element; read in order, each element costs no search.
     ValueReader at(std::size_t i) const;
     template <class T> std::vector<T> decodeAll() const {
         std::vector<T> out;
@@ -255,13 +297,24 @@ class ArrayReader {
             out.push_back(at(i).decode<T>());
         return out;
     }
-    const boost::json::array& json() const { return *m_array; }
+    // The array as a Boost.JSON array (for an array read straight from the bytes, a copy held until the
+    // decode ends, as ValueReader::json()).
+    const boost::json::array& json() const;
 
   private:
-    const boost::json::array* m_array;
+    friend class ValueReader;
+    ArrayReader(const void* array, const detail::JSONTape* tape, const DecoderOptions& options,
+                PathNode node);
+
+    // A Boost.JSON array, or with a tape the tape's word that opens the array.
+    const void* m_array;
+    const detail::JSONTape* m_tape = nullptr;
     std::size_t m_size;
     const DecoderOptions* m_options;
     PathNode m_node;
+    // With a tape: the element reached last and the index of its word, where the next one starts.
+    mutable std::size_t m_reached = 0;
+    mutable std::uint32_t m_reachedWord = 0;
 };
 
 class KeyedWriter;
@@ -548,7 +601,10 @@ class JSONDecoder {
         return Codec<T>::decode(ValueReader(document, m_options, PathNode{}));
     }
     // Parses into a document of its own, released at once after the read; invalid JSON fails as
-    // parseJSON does. Nothing decoded keeps a value of the document.
+    // parseJSON does. Nothing decoded keeps a value of the document. The records read a flat tape of
+    // the bytes made by a fast parser, with no tree of values built first; bytes that parser refuses
+    // (numbers past the double or 64-bit range, lone surrogate escapes, invalid JSON) are read from a
+    // parsed document as by parseJSON, so every document reads alike either way.
     template <class T> T decode(std::string_view bytes) const {
         std::optional<T> out;
         readDocument(bytes, [&](const ValueReader& root) { out.emplace(Codec<T>::decode(root)); });

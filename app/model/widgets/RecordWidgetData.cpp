@@ -9,7 +9,7 @@ namespace {
 // The text under exactly this snake_case key. A decoder that converts keys would also take the
 // camelCase spelling ("avatarUrl"), which this payload ignores like any other unlisted key.
 std::optional<QString> snakeKeyOnly(const KeyedReader& r, std::string_view key) {
-    if (!r.json().contains(key))
+    if (!r.hasExactMember(key))
         return std::nullopt;
     return r.optional<QString>(key);
 }

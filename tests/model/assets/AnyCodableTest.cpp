@@ -110,14 +110,17 @@ TEST(AnyCodable, NonFiniteDoublesRefuseToEncode) {
 }
 
 TEST(AnyCodable, NumbersPastTheDoubleRangeReadAsNull) {
-    // Read from the wire ("1e400", "0e99999999") or held in a parsed value, at any depth.
-    for (const char* number : {"1e400", "-1.79e309", "0e99999999"}) {
+    // Read from the wire ("1e400") or held in a parsed value, at any depth.
+    for (const char* number : {"1e400", "-1.79e309"}) {
         EXPECT_TRUE(any(number).isNull()) << number;
         const std::string json = std::string(R"({"a":[1,)") + number + "]}";
         EXPECT_EQ(written(any(json)), R"({"a":[1,null]})") << number;
     }
     const AnyCodableMap nested{{QStringLiteral("x"), AnyCodable(boost::json::array{1, std::nan("")})}};
     EXPECT_EQ(sharedJSONEncoder().encode(nested), QByteArray(R"({"x":[1,null]})"));
+    // A zero with such an exponent is zero.
+    EXPECT_EQ(any("0e99999999").intValue(), 0);
+    EXPECT_EQ(written(any("[0e400]")), "[0]");
     // The smallest int64 as a double is where texts just below the range land: it stays a double.
     EXPECT_EQ(any("-9223372036854775809").kind(), AnyCodable::Kind::floating);
     EXPECT_EQ(any("-9223372036854775808").intValue(), std::numeric_limits<qint64>::min());

@@ -1,6 +1,6 @@
 #include "model/coding/CodingJSON.h"
 
-#include "model/coding/CodingJSON.h"
+#include "model/assets/AnyCodable.h"
 #include "model/coding/Hashing.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +217,8 @@ TEST(Decoder, Integers) {
         {"-9223372036854775809", std::nullopt},
         {"-9223372036854776000", std::nullopt},
         {"1e400", std::nullopt},
-        {"0e99999999", std::nullopt},
+        // A zero with an exponent past the double range is zero.
+        {"0e99999999", 0},
     };
     for (const auto& c : cases) {
         const auto doc = parseJSON(std::string_view(c.json));
@@ -244,7 +245,7 @@ TEST(Decoder, DoublesAndBooleans) {
 TEST(Decoder, NumbersPastTheDoubleRange) {
     // A required number refuses them; inside free-form values they read as null, so the record
     // holding them can still be written back.
-    for (const char* number : {"1e400", "-1e400", "1.79e309", "0e99999999"}) {
+    for (const char* number : {"1e400", "-1e400", "1.79e309"}) {
         const std::string json = std::string(R"({"id":"a","score":)") + number + "}";
         EXPECT_THROW(sharedJSONDecoder().decode<Sample>(std::string_view(json)), DecodingError) << number;
 
@@ -252,6 +253,128 @@ TEST(Decoder, NumbersPastTheDoubleRange) {
         const auto raw = sharedJSONDecoder().decode<boost::json::value>(std::string_view(freeForm));
         EXPECT_EQ(JSONEncoder::serialize(raw), QByteArray(R"({"n":null,"list":[1,null]})")) << number;
     }
+    // A zero written with such an exponent is zero, read from bytes or from a parsed document.
+    const std::string_view zero = R"({"id":"a","score":0e99999999,"sort_order":-0E400})";
+    for (const Sample& s :
+         {sharedJSONDecoder().decode<Sample>(zero), sharedJSONDecoder().decode<Sample>(parseJSON(zero))}) {
+        EXPECT_EQ(s.score, 0.0);
+        EXPECT_EQ(s.sortOrder, 0);
+    }
+}
+
+// Reads a list from its last element to its first, then its middle one again.
+struct Backwards {
+    std::vector<QByteArray> values;
+    static Backwards decode(const ValueReader& r) {
+        const auto list = r.array();
+        Backwards out;
+        for (std::size_t i = list.size(); i-- > 0;)
+            out.values.push_back(sharedJSONEncoder().encode(list.at(i).decode<AnyCodable>()));
+        out.values.push_back(sharedJSONEncoder().encode(list.at(list.size() / 2).decode<AnyCodable>()));
+        return out;
+    }
+};
+
+// Looks into its object as a Boost.JSON value, as the readers of raw payload members do.
+struct Peek {
+    QByteArray whole;
+    QByteArray member;
+    static Peek decode(const KeyedReader& r) {
+        const auto* m = r.findMember("innerValue");
+        return {JSONEncoder::serialize(boost::json::value(r.json())),
+                m ? JSONEncoder::serialize(*m) : QByteArray()};
+    }
+};
+
+// Holds a document of its own as JSON text, decoded while the outer document is read.
+struct Envelope {
+    Sample inner;
+    QString after;
+    static Envelope decode(const KeyedReader& r) {
+        Envelope e;
+        e.inner = sharedJSONDecoder().decode<Sample>(r.decode<QString>("json").toUtf8());
+        e.after = r.decode<QString>("after");
+        return e;
+    }
+};
+
+TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
+    // Decodes from bytes read a flat form of the bytes, not a parsed document: every record, failure,
+    // raw value and untyped value comes out as from the document parseJSON makes.
+    const char* records[] = {
+        R"({"id":"a","display_name":"A","is_archived":true,"sort_order":3,"score":2.5,
+            "created_at":"2025-03-04T10:20:30Z","items":[{"label":"x","metadata":{"k":"v"}}],
+            "is_infrastructure":false,"camera_3d":"c"})",
+        R"({"camera3D":"c","items":[{"metadata":{"b":"2","a":"1"},"label":"l"}],"score":1,"id":"a"})",
+        R"({"id":"a","isArchived":true,"is_archived":false,"displayName":"camel","display_name":"snake"})",
+        // A name that comes twice reads with its last value, also when found by its converted spelling.
+        R"({"id":"a","sort_order":1,"id":"b","sort_order":2,"score":3})",
+        R"({"id":"a","display_name":"x","score":1,"display_name":"y"})",
+        R"({"id":"a","items":[{"label":"l","metadata":{"k":"1","j":"2","k":"3"}}]})",
+        R"({"id":"a","items":[]})",
+        R"({"id":"a","items":[{"label":"l","metadata":{}}],"score":null,"display_name":null})",
+        // Failures: the same kind, path and text.
+        R"({"display_name":"no id"})",
+        R"({"id":null})",
+        R"({"id":1})",
+        R"({"id":"a","items":[{"label":"x"},{"label":2}]})",
+        R"({"id":"a","sort_order":9223372036854775808})",
+        R"({"id":"a","sort_order":1.5})",
+        R"({"id":"a","sort_order":1e300})",
+        R"({"id":"a","created_at":"yesterday"})",
+        R"({"id":"a","items":{"label":"x"}})",
+        R"([{"id":"a"}])",
+    };
+    const auto outcome = [](auto decode) -> std::string {
+        try {
+            const Sample s = decode();
+            return "ok " + sharedJSONEncoder().encode(s).toStdString();
+        } catch (const DecodingError& e) {
+            return std::to_string(static_cast<int>(e.kind())) + " " + e.what();
+        }
+    };
+    for (const char* json : records) {
+        const std::string_view bytes(json);
+        const auto fromBytes = outcome([&] { return sharedJSONDecoder().decode<Sample>(bytes); });
+        const auto fromDocument =
+            outcome([&] { return sharedJSONDecoder().decode<Sample>(parseJSON(bytes)); });
+        EXPECT_EQ(fromBytes, fromDocument) << json;
+    }
+
+    const char* values[] = {
+        R"({"a":1,"b":2,"a":3,"c":{"d":[1,{"e":null}],"d":[]}})",
+        R"([1,-1,0,-0,18446744073709551615,-9223372036854775808,1.5,-0.0,1e-400,2.5e10,true,false,null])",
+        R"(["\u00e9\ud83d\ude00","tab\tquote\"slash\\","",{"":""}])",
+        R"("just a text")",
+        "  17  ",
+        R"([[[[[[{"deep":[[[["x"]]]]}]]]]]])",
+    };
+    for (const char* json : values) {
+        const std::string_view bytes(json);
+        const auto raw = sharedJSONDecoder().decode<boost::json::value>(bytes);
+        EXPECT_EQ(JSONEncoder::serialize(raw), JSONEncoder::serialize(keptJSON(parseJSON(bytes)))) << json;
+        const auto any = sharedJSONDecoder().decode<AnyCodable>(bytes);
+        const AnyCodable parsed(parseJSON(bytes));
+        EXPECT_TRUE(any == parsed) << json;
+        EXPECT_EQ(sharedJSONEncoder().encode(any), sharedJSONEncoder().encode(parsed)) << json;
+    }
+
+    // Elements in any order, over elements that hold lists and maps of their own.
+    const auto backwards =
+        sharedJSONDecoder().decode<Backwards>(std::string_view(R"([10,[20,[21]],30,{"k":[40]},5e1])"));
+    EXPECT_EQ(backwards.values,
+              std::vector<QByteArray>({"50", R"({"k":[40]})", "30", "[20,[21]]", "10", "30"}));
+    // A document decoded while another is read leaves the other as it was.
+    const auto envelope = sharedJSONDecoder().decode<Envelope>(
+        std::string_view(R"({"json":"{\"id\":\"in\",\"sort_order\":4}","after":"out"})"));
+    EXPECT_EQ(envelope.inner.id, QStringLiteral("in"));
+    EXPECT_EQ(envelope.inner.sortOrder, 4);
+    EXPECT_EQ(envelope.after, QStringLiteral("out"));
+    // A look into an object as a Boost.JSON value, and at one member of it.
+    const std::string_view peeked = R"({"inner_value":{"x":[1,2]},"other":true})";
+    const auto peek = sharedJSONDecoder().decode<Peek>(peeked);
+    EXPECT_EQ(peek.whole, QByteArray(R"({"inner_value":{"x":[1,2]},"other":true})"));
+    EXPECT_EQ(peek.member, QByteArray(R"({"x":[1,2]})"));
 }
 
 TEST(Parser, NestingUpToAFewHundredLevels) {

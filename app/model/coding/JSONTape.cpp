@@ -1,0 +1,127 @@
+#include "JSONTape.h"
+
+#include "CodingJSON.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+
+namespace tarvik::model::detail {
+
+JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts)
+    : m_words(words)
+    , m_texts(texts) {}
+
+JSONTape::~JSONTape() = default;
+
+std::size_t JSONTape::count(const std::uint64_t* w) const {
+    const auto n = static_cast<std::uint32_t>(*w >> 32) & kCountMask;
+    if (n < kCountMask)
+        return n;
+    // Saturated: count by walking.
+    std::size_t out = 0;
+    const bool object = kind(w) == '{';
+    for (const auto* e = first(w); !closes(e); e = after(object ? e + 1 : e))
+        ++out;
+    return out;
+}
+
+boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
+    switch (kind(w)) {
+    case 't':
+        return true;
+    case 'f':
+        return false;
+    case 'l':
+        return int64(w);
+    case 'u':
+        return uint64(w);
+    case 'd':
+        return number(w);
+    case '"': {
+        const auto t = text(w);
+        return boost::json::string(t);
+    }
+    case '[': {
+        boost::json::array out;
+        out.reserve(count(w));
+        for (const auto* e = first(w); !closes(e); e = after(e))
+            out.push_back(toJSON(e));
+        return out;
+    }
+    case '{': {
+        boost::json::object out;
+        out.reserve(count(w));
+        // A name that comes twice keeps its first place and takes the last value, as a parsed object.
+        for (const auto* m = first(w); !closes(m); m = after(m + 1))
+            out[text(m)] = toJSON(m + 1);
+        return out;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+const boost::json::value& JSONTape::copy(const std::uint64_t* w) const {
+    m_copies.push_back(std::make_unique<boost::json::value>(toJSON(w)));
+    return *m_copies.back();
+}
+
+namespace {
+
+// Replies and messages are mostly small: each thread keeps one parser for them, sized once. A larger
+// document gets a parser of its own, released with the read, so that no thread holds buffers the
+// size of the last large scene.
+constexpr std::size_t kKeptParserCapacity = 64 * 1024;
+
+} // namespace
+
+bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(const JSONTape&)> read) {
+    thread_local std::unique_ptr<simdjson::dom::parser> kept;
+    // A record may decode bytes of its own while its document is read (a member holding JSON text):
+    // the kept parser's tape is then in use, and the inner document gets a parser of its own.
+    thread_local bool keptInUse = false;
+    struct InUse {
+        bool* flag = nullptr;
+        ~InUse() {
+            if (flag)
+                *flag = false;
+        }
+    } inUse;
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::parser* parser = nullptr;
+    if (bytes.size() <= kKeptParserCapacity && !keptInUse) {
+        if (!kept) {
+            auto made = std::make_unique<simdjson::dom::parser>();
+            if (made->allocate(kKeptParserCapacity, maxDepth) != simdjson::SUCCESS)
+                return false;
+            kept = std::move(made);
+        }
+        parser = kept.get();
+        keptInUse = true;
+        inUse.flag = &keptInUse;
+    } else {
+        const auto capacity = std::max<std::size_t>(bytes.size(), 1);
+        own = std::make_unique<simdjson::dom::parser>(capacity);
+        if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS)
+            return false;
+        parser = own.get();
+    }
+    simdjson::dom::element root;
+    if (parser->parse(bytes.data(), bytes.size(), true).get(root) != simdjson::SUCCESS)
+        return false;
+    if (!own) {
+        const JSONTape tape(parser->doc.tape.get(), parser->doc.string_buf.get());
+        read(tape);
+        return true;
+    }
+    // A large document keeps only its tape and texts while it is read: the parser's copy of the bytes
+    // and its index of their structure go first.
+    const simdjson::dom::document document = std::move(own->doc);
+    own.reset();
+    const JSONTape tape(document.tape.get(), document.string_buf.get());
+    read(tape);
+    return true;
+}
+
+} // namespace tarvik::model::detail

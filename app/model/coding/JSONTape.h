@@ -1,0 +1,94 @@
+#pragma once
+
+// The flat form of a document that decodes from bytes read, as simdjson's DOM parser writes it: one
+// 64-bit word per value (two for a number), its kind in the top byte, and the texts unescaped in a
+// buffer of their own. Used by the readers of the coding layer only.
+//
+//   null, true, false   'n', 't', 'f'
+//   numbers             'l' (int64), 'u' (uint64), 'd' (double); the next word holds the bits
+//   texts               '"', the offset of the text in the buffer: 4 bytes of length, then UTF-8
+//   arrays, objects     '[' / '{', the number of elements (or members) in bits 32-55, saturated at
+//                       0xFFFFFF, and in the low 32 bits the index of the word after the closing
+//                       ']' / '}'; an object's members are a name's text word and its value
+
+#include "Coding.h"
+
+#include <boost/json/fwd.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::model::detail {
+
+class JSONTape {
+  public:
+    JSONTape(const std::uint64_t* words, const std::uint8_t* texts);
+    ~JSONTape();
+    JSONTape(const JSONTape&) = delete;
+    JSONTape& operator=(const JSONTape&) = delete;
+
+    static constexpr std::uint64_t kPayloadMask = 0x00FFFFFFFFFFFFFF;
+    static constexpr std::uint32_t kCountMask = 0xFFFFFF;
+
+    const std::uint64_t* root() const { return m_words + 1; }
+    const std::uint64_t* word(std::uint32_t index) const { return m_words + index; }
+    std::uint32_t indexOf(const std::uint64_t* w) const { return static_cast<std::uint32_t>(w - m_words); }
+
+    static char kind(const std::uint64_t* w) { return static_cast<char>(*w >> 56); }
+    // The word after the value that starts at `w`.
+    const std::uint64_t* after(const std::uint64_t* w) const {
+        switch (kind(w)) {
+        case '{':
+        case '[':
+            return m_words + static_cast<std::uint32_t>(*w);
+        case 'l':
+        case 'u':
+        case 'd':
+            return w + 2;
+        default:
+            return w + 1;
+        }
+    }
+    std::string_view text(const std::uint64_t* w) const {
+        const std::uint8_t* at = m_texts + (*w & kPayloadMask);
+        std::uint32_t size = 0;
+        std::memcpy(&size, at, sizeof size);
+        return {reinterpret_cast<const char*>(at + sizeof size), size};
+    }
+    static std::int64_t int64(const std::uint64_t* w) {
+        std::int64_t i = 0;
+        std::memcpy(&i, w + 1, sizeof i);
+        return i;
+    }
+    static std::uint64_t uint64(const std::uint64_t* w) { return w[1]; }
+    static double number(const std::uint64_t* w) {
+        double d = 0;
+        std::memcpy(&d, w + 1, sizeof d);
+        return d;
+    }
+    // The element or member count of an array or object.
+    std::size_t count(const std::uint64_t* w) const;
+    // The first member's name word of an object, or its first element of an array; the closing word
+    // when there is none.
+    static const std::uint64_t* first(const std::uint64_t* w) { return w + 1; }
+    static bool closes(const std::uint64_t* w) { return kind(w) == '}' || kind(w) == ']'; }
+
+    // The value as a Boost.JSON value in the default storage.
+    boost::json::value toJSON(const std::uint64_t* w) const;
+    // The same, held by the tape until it goes, for readers asked for a Boost.JSON value.
+    const boost::json::value& copy(const std::uint64_t* w) const;
+
+  private:
+    const std::uint64_t* m_words;
+    const std::uint8_t* m_texts;
+    mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
+};
+
+// Parses the bytes into a tape, nested at most `maxDepth` deep, and hands it to `read`; false, with
+// nothing read, when the parser refuses them.
+bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(const JSONTape&)> read);
+
+} // namespace tarvik::model::detail
