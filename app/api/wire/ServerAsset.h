@@ -6,6 +6,7 @@
 #include "model/assets/PreviewData.h"
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/SharedOptional.h"
 #include "model/widgets/CellToolbar.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ struct ServerAsset {
     std::optional<QString> userId;
     std::optional<model::AnyCodableMap> fields;
     std::optional<QString> updatedAt;
-    std::optional<model::PreviewData> previewData;
+    model::SharedOptional<model::PreviewData> previewData; // few cells have one
     model::CellPayload widgetData;
     std::optional<QString> refreshedAt;
     std::optional<QString> icon;

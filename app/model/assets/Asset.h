@@ -8,6 +8,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/SharedOptional.h"
 #include "model/widgets/CellToolbar.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ struct Asset {
     std::optional<QString> accountId;
     std::optional<QString> orgId;
     std::optional<QString> userId;
-    std::optional<PreviewData> previewData;
+    SharedOptional<PreviewData> previewData; // few cells have one
     CellPayload widgetData;
     std::optional<std::vector<AssetTypeView>> availableViews;
     std::vector<CellToolbarAction> toolbarActions;
