@@ -111,11 +111,17 @@ void BM_DecodeAndConvertKept(benchmark::State& state) {
     bytesProcessed(state, bytes.size());
 }
 
-BENCHMARK(BM_BoostParseAndFree)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonDOM)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePayload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAndConvert)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAndConvertKept)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+// Five runs each, compared by their medians: the allocator's state after the run before moves a
+// single run's time by a third.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_BoostParseAndFree)->Apply(sizes);
+BENCHMARK(BM_SimdjsonDOM)->Apply(sizes);
+BENCHMARK(BM_DecodePayload)->Apply(sizes);
+BENCHMARK(BM_DecodeAndConvert)->Apply(sizes);
+BENCHMARK(BM_DecodeAndConvertKept)->Apply(sizes);
 
 // --- memory ----------------------------------------------------------------------------------------
 
@@ -184,8 +190,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
