@@ -5,6 +5,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/SharedOptional.h"
 
 #include <QLocale>
 #include <QString>
@@ -39,7 +40,7 @@ struct ListWidgetItem {
     std::optional<QString> icon;
     std::optional<QString> iconColor;
     std::optional<bool> unread;
-    std::optional<ListWidgetBadge> badge;
+    SharedOptional<ListWidgetBadge> badge; // most items have none
     std::optional<std::vector<KeyValuePair>> details;
     std::optional<std::vector<ListWidgetItemAction>> actions;
     std::optional<QString> url;
