@@ -52,8 +52,12 @@ enum class FieldPolicy { required, optional, lenient, withDefault };
 
 enum class FieldDirection : unsigned char { both, readOnly, writeOnly };
 
+template <class T> class SharedOptional;
+
+// An optional field: a std::optional, or a SharedOptional (read and written as one).
 template <class U> struct IsStdOptional : std::false_type {};
 template <class U> struct IsStdOptional<std::optional<U>> : std::true_type {};
+template <class U> struct IsStdOptional<SharedOptional<U>> : std::true_type {};
 
 template <class C, class M, FieldPolicy P, FieldDirection D = FieldDirection::both> struct RecordField {
     using Member = M;
@@ -68,7 +72,7 @@ template <class C, class M, FieldPolicy P, FieldDirection D = FieldDirection::bo
             m = r.decode<M>(key);
         } else if constexpr (P == FieldPolicy::optional) {
             static_assert(IsStdOptional<M>::value, "an optional field is a std::optional");
-            m = r.decode<M>(key);
+            m = r.decode<std::optional<typename M::value_type>>(key);
         } else if constexpr (P == FieldPolicy::withDefault) {
             static_assert(!IsStdOptional<M>::value, "a std::optional field is optional, not default");
             if (auto v = r.decode<std::optional<M>>(key))

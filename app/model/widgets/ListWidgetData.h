@@ -5,6 +5,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/SharedOptional.h"
 
 #include <optional>
 #include <vector>
@@ -16,7 +17,7 @@ struct ListWidgetData {
     std::vector<ListWidgetItem> items;
     std::optional<QString> title;
     std::optional<qint64> totalItems;
-    std::optional<ListWidgetBadge> badge;
+    SharedOptional<ListWidgetBadge> badge; // apart: in place it would add its size to every payload
     std::optional<std::vector<ListWidgetBadge>> badges;
     std::optional<QString> icon;
     std::optional<QString> iconColor;

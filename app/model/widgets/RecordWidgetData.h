@@ -5,6 +5,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/SharedOptional.h"
 
 #include <optional>
 #include <vector>
@@ -64,7 +65,7 @@ struct RecordWidgetData {
     std::optional<QString> icon;
     std::optional<QString> avatarUrl;
     std::optional<QString> url;
-    std::optional<ListWidgetBadge> badge;
+    SharedOptional<ListWidgetBadge> badge; // apart: in place it would add its size to every payload
     std::optional<std::vector<RecordHighlight>> highlights;
     std::optional<std::vector<KeyValuePair>> pairs;
     std::optional<QString> itemsTitle;

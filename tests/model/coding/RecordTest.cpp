@@ -1,4 +1,5 @@
 #include "model/coding/Record.h"
+#include "model/coding/SharedOptional.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,20 @@ struct WithHook {
     bool named = false;
     TK_RECORD(WithHook, TK_FIELD(name, default))
     static void tkAfterDecode(const KeyedReader&, WithHook& out) { out.named = !out.name.isEmpty(); }
+};
+
+// The same fields, with the large one held apart.
+struct Apart {
+    QString id;
+    SharedOptional<Part> part;
+    SharedOptional<Part> lenientPart;
+    TK_RECORD(Apart, TK_FIELD(id, required), TK_FIELD(part, optional), TK_FIELD(lenientPart, lenient))
+};
+struct InPlace {
+    QString id;
+    std::optional<Part> part;
+    std::optional<Part> lenientPart;
+    TK_RECORD(InPlace, TK_FIELD(id, required), TK_FIELD(part, optional), TK_FIELD(lenientPart, lenient))
 };
 
 Sample decodeSample(std::string_view json) {
@@ -167,3 +182,34 @@ TEST(RecordTest, OwnDecodeStepRunsAfterTheList) {
 }
 
 } // namespace
+
+TEST(RecordTest, AFieldHeldApartReadsWritesAndComparesAsAnOptional) {
+    const char* documents[] = {
+        R"({"id":"a","part":{"label":"x","count":2},"lenient_part":{"label":"y"}})",
+        R"({"id":"a"})",
+        R"({"id":"a","part":null,"lenient_part":{"count":"bad"}})",
+    };
+    for (const char* json : documents) {
+        const auto apart = sharedJSONDecoder().decode<Apart>(std::string_view(json));
+        const auto inPlace = sharedJSONDecoder().decode<InPlace>(std::string_view(json));
+        EXPECT_EQ(apart.part.has_value(), inPlace.part.has_value()) << json;
+        EXPECT_EQ(apart.lenientPart.has_value(), inPlace.lenientPart.has_value()) << json;
+        if (apart.part) {
+            EXPECT_EQ(*apart.part, *inPlace.part) << json;
+        }
+        EXPECT_EQ(sharedJSONEncoder().encode(apart), sharedJSONEncoder().encode(inPlace)) << json;
+        EXPECT_EQ(hashOf(apart), hashOf(inPlace)) << json;
+        // Decoded twice, equal by value; a copy shares the value.
+        const auto again = sharedJSONDecoder().decode<Apart>(std::string_view(json));
+        EXPECT_TRUE(apart == again && apart.sameValue(again)) << json;
+        const Apart copy = apart;
+        EXPECT_EQ(copy.part.operator->(), apart.part.operator->()) << json;
+    }
+    auto changed = sharedJSONDecoder().decode<Apart>(std::string_view(documents[0]));
+    const auto before = changed;
+    changed.part = Part{QStringLiteral("z"), 2};
+    EXPECT_FALSE(changed == before);
+    EXPECT_EQ(before.part->label, QStringLiteral("x")); // the copy's value is never changed in place
+    changed.part.reset();
+    EXPECT_FALSE(changed.part);
+}
