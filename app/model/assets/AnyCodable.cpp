@@ -12,37 +12,24 @@ namespace {
 // Brings a value into the held form, in place: whole numbers within the 64-bit range as int64, every
 // other number as double, numbers past the double range as null, at every depth.
 void normalise(boost::json::value& json) {
-    switch (json.kind()) {
-    case boost::json::kind::uint64: {
-        const auto u = json.get_uint64();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            json = static_cast<std::int64_t>(u);
-        else
-            json = static_cast<double>(u);
-        break;
-    }
-    case boost::json::kind::double_: {
-        const double d = json.get_double();
-        // A number past the double range ("1e400") has no JSON form: it reads as null.
-        if (!std::isfinite(d))
-            json = nullptr;
-        // 2^63 is exactly representable and is the first value past the range; -2^63 as a double is
-        // what integer texts just below the range round to, so it stays a double.
-        else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0)
-            json = static_cast<std::int64_t>(d);
-        break;
-    }
-    case boost::json::kind::array:
-        for (auto& e : json.get_array())
-            normalise(e);
-        break;
-    case boost::json::kind::object:
-        for (auto& m : json.get_object())
-            normalise(m.value());
-        break;
-    default:
-        break;
-    }
+    forEachNumber(json, [](boost::json::value& number) {
+        if (number.is_uint64()) {
+            const auto u = number.get_uint64();
+            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                number = static_cast<std::int64_t>(u);
+            else
+                number = static_cast<double>(u);
+        } else if (number.is_double()) {
+            const double d = number.get_double();
+            // A number past the double range ("1e400") has no JSON form: it reads as null.
+            if (!std::isfinite(d))
+                number = nullptr;
+            // 2^63 is exactly representable and is the first value past the range; -2^63 as a double
+            // is what integer texts just below the range round to, so it stays a double.
+            else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0)
+                number = static_cast<std::int64_t>(d);
+        }
+    });
 }
 
 AnyCodable::Kind kindOf(const boost::json::value& json) {

@@ -646,52 +646,12 @@ const boost::json::array& ArrayReader::json() const {
     return *static_cast<const boost::json::array*>(m_array);
 }
 
-namespace {
-
-bool holdsNonFinite(const boost::json::value& json) {
-    switch (json.kind()) {
-    case boost::json::kind::double_:
-        return !std::isfinite(json.get_double());
-    case boost::json::kind::array:
-        for (const auto& e : json.get_array())
-            if (holdsNonFinite(e))
-                return true;
-        return false;
-    case boost::json::kind::object:
-        for (const auto& m : json.get_object())
-            if (holdsNonFinite(m.value()))
-                return true;
-        return false;
-    default:
-        return false;
-    }
-}
-
-void nullNonFinite(boost::json::value& json) {
-    switch (json.kind()) {
-    case boost::json::kind::double_:
-        if (!std::isfinite(json.get_double()))
-            json = nullptr;
-        break;
-    case boost::json::kind::array:
-        for (auto& e : json.get_array())
-            nullNonFinite(e);
-        break;
-    case boost::json::kind::object:
-        for (auto& m : json.get_object())
-            nullNonFinite(m.value());
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
 boost::json::value keptJSON(const boost::json::value& json) {
     boost::json::value copy(json, {});
-    if (holdsNonFinite(copy))
-        nullNonFinite(copy);
+    forEachNumber(copy, [](boost::json::value& number) {
+        if (number.is_double() && !std::isfinite(number.get_double()))
+            number = nullptr;
+    });
     return copy;
 }
 
@@ -859,22 +819,10 @@ boost::json::value parseDocument(std::string_view bytes, boost::system::error_co
 // The parser reads a zero written with an exponent past the double range ("0e400") as zero times
 // infinity, NaN; JSON has no other way to a NaN, and the number is zero.
 void zeroForNaN(boost::json::value& json) {
-    switch (json.kind()) {
-    case boost::json::kind::double_:
-        if (std::isnan(json.get_double()))
-            json = std::copysign(0.0, json.get_double());
-        break;
-    case boost::json::kind::array:
-        for (auto& e : json.get_array())
-            zeroForNaN(e);
-        break;
-    case boost::json::kind::object:
-        for (auto& m : json.get_object())
-            zeroForNaN(m.value());
-        break;
-    default:
-        break;
-    }
+    forEachNumber(json, [](boost::json::value& number) {
+        if (number.is_double() && std::isnan(number.get_double()))
+            number = std::copysign(0.0, number.get_double());
+    });
 }
 
 boost::json::value parseOrFail(std::string_view bytes, const boost::json::storage_ptr& storage) {
