@@ -856,10 +856,10 @@ boost::json::value parseJSON(const QByteArray& bytes) {
 }
 
 void JSONDecoder::readDocument(std::string_view bytes, FunctionRef<void(const ValueReader&)> read) const {
-    const auto readTape = [&](const detail::JSONTape& tape) {
+    const auto readRoot = [&](const detail::JSONTape& tape) {
         read(ValueReader(tape.root(), &tape, m_options, PathNode{}));
     };
-    if (detail::readTape(bytes, kMaxJSONDepth, readTape))
+    if (detail::readTape(bytes, kMaxJSONDepth, readRoot))
         return;
     // The arena is held here, not shared: the document is released without visiting its members.
     boost::json::monotonic_resource arena;
