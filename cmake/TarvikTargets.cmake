@@ -50,9 +50,11 @@ endfunction()
 # program, registered with CTest. Tests get a main() that runs a QCoreApplication; GUI tests (QML,
 # images, fonts) get one that runs a QGuiApplication on the offscreen platform; WIDGETS tests (of code
 # that links Qt Widgets) the same with a QApplication; PLAIN tests (the daemon's) get GoogleTest's
-# own. QML_MODULES are QML libraries the test loads (see tarvik_link_qml_modules).
+# own. QML_MODULES are QML libraries the test loads (see tarvik_link_qml_modules). NO_LEAK_CHECK turns
+# off the sanitizer build's leak check at the program's end (memory errors are still caught), for a
+# program whose system libraries leave it in a state the check cannot walk; say why where it is used.
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "PLAIN;GUI;WIDGETS" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN;GUI;WIDGETS;NO_LEAK_CHECK" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest)
   if(ARG_QML_MODULES)
@@ -70,9 +72,17 @@ function(tarvik_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   tarvik_warnings(${name})
   tarvik_qt_defines(${name})
+  set(leak_check)
+  if(ARG_NO_LEAK_CHECK AND TARVIK_SANITIZE)
+    # The last of a flag's settings holds, so this overrides the detect_leaks=1 of scripts/test.
+    set(leak_check ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  endif()
+  # Each property takes one value here: the discovery script splits every list it is handed into
+  # property names and values (CMake 3.25), which is why there is no second variable or test timeout
+  # (scripts/test gives ctest the timeouts).
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leak_check})
 endfunction()
 
 # tarvik_qml_library(<name> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPS ...])

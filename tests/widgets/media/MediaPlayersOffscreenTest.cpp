@@ -26,8 +26,8 @@ constexpr const char* kTriangle = R"({
                  "min": [0, 0, 0], "max": [1, 1, 0]}]
 })";
 
-// The player and the 3-D scene are drawn by Qt's multimedia and 3-D modules; both load and draw
-// offscreen (software and GL fallbacks) without a warning.
+// The 3-D scene is drawn by Qt's 3-D module; it loads and draws offscreen (software and GL
+// fallbacks) without a warning. The video player's test is a program of its own (MediaPlayerTest.cpp).
 TEST(MediaOffscreen, TheThreeDSceneLoadsAFetchedModel) {
     tarvik::kit::testing::KitFixture kit;
     tarvik::testing::FakeServer server;
@@ -56,28 +56,6 @@ TEST(MediaOffscreen, TheThreeDSceneLoadsAFetchedModel) {
         << loader->property("errorString").toString().toStdString();
     EXPECT_FALSE(qml.render().isNull());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
-}
-
-TEST(MediaOffscreen, ThePlayerLoadsOnlyWhenAskedFor) {
-    tarvik::kit::testing::KitFixture kit;
-    tarvik::testing::QmlHarness qml(QSize(400, 300));
-    QQuickItem* item = qml.create(
-        u"import QtQuick\nimport Tarvik.Widgets\nVideoWidgetView { }"_s,
-        {{u"payload"_s, QVariant::fromValue(WidgetPayload::fromJson(
-                            R"({"type":"video","url":"https://127.0.0.1:1/talk.mp4","title":"Talk"})"))}});
-    ASSERT_TRUE(item) << qml.errors().toStdString();
-    qml.settle();
-    EXPECT_FALSE(item->property("playerShown").toBool());
-    EXPECT_EQ(item->findChild<QObject*>(u"videoPlayer"_s), nullptr); // nothing made, nothing playing
-
-    item->setProperty("playerShown", true);
-    qml.settle();
-    EXPECT_NE(item->findChild<QObject*>(u"videoPlayer"_s), nullptr);
-    EXPECT_FALSE(qml.render().isNull());
-    // The player itself may report that the fixture's address does not answer and that this machine
-    // has no sound server; QML says nothing.
-    const QStringList qmlWarnings = qml.warnings().filter(u"qrc:/"_s) + qml.warnings().filter(u"QML"_s);
-    EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join(u'\n').toStdString();
 }
 
 } // namespace
