@@ -26,8 +26,10 @@
 #include "KeyConversion.h"
 #include "TKDate.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
+#include <QUtf8StringView>
 
 #include <boost/json/fwd.hpp>
 
@@ -528,8 +530,12 @@ template <TextEnum E> std::optional<E> enumFromText(std::string_view text) {
     return std::nullopt;
 }
 template <TextEnum E> std::optional<E> enumFromText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return enumFromText<E>(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    // Compared as they are, UTF-16 against UTF-8, without converting the text.
+    for (const auto& entry : EnumTraits<E>::table)
+        if (QAnyStringView::equal(
+                QUtf8StringView(entry.text.data(), static_cast<qsizetype>(entry.text.size())), text))
+            return entry.value;
+    return std::nullopt;
 }
 
 template <TextEnum E> struct Codec<E> {

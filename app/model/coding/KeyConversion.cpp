@@ -31,37 +31,33 @@ std::string convertFromSnakeCase(std::string_view key) {
     const auto last = key.find_last_not_of('_');
     const std::string_view middle = key.substr(first, last - first + 1);
 
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= middle.size()) {
-        const auto end = middle.find('_', start);
-        const auto piece =
-            middle.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!piece.empty())
-            pieces.push_back(piece);
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    if (pieces.size() <= 1)
+    // The middle begins and ends with something other than an underscore, so an underscore in it parts two
+    // pieces; without one it is a single piece, used unchanged.
+    if (middle.find('_') == std::string_view::npos)
         return std::string(key);
 
+    // Streamed, piece by piece: no list of pieces, and a key that fits the string's own buffer
+    // (most do) needs no allocation at all.
     std::string out;
     out.reserve(key.size());
     out.append(key.substr(0, first));
-    for (char c : pieces[0])
-        out.push_back(toLower(c));
-    for (std::size_t p = 1; p < pieces.size(); ++p) {
-        char previous = '\0';
-        for (char c : pieces[p]) {
-            if (isLower(c) && !isLetter(previous))
-                out.push_back(toUpper(c));
-            else if (isUpper(c) && isLetter(previous))
-                out.push_back(toLower(c));
-            else
-                out.push_back(c);
-            previous = c;
+    std::size_t i = 0;
+    for (; middle[i] != '_'; ++i)
+        out.push_back(toLower(middle[i]));
+    char previous = '\0';
+    for (; i < middle.size(); ++i) {
+        const char c = middle[i];
+        if (c == '_') {
+            previous = '\0'; // a new piece starts after the underscores
+            continue;
         }
+        if (isLower(c) && !isLetter(previous))
+            out.push_back(toUpper(c));
+        else if (isUpper(c) && isLetter(previous))
+            out.push_back(toLower(c));
+        else
+            out.push_back(c);
+        previous = c;
     }
     out.append(key.substr(last + 1));
     return out;

@@ -3,7 +3,10 @@
 #include "model/coding/Formatting.h"
 
 #include <QCryptographicHash>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cstdint>
 
 namespace tarvik::model {
@@ -48,21 +51,33 @@ void ListWidgetItem::encode(KeyedWriter& w) const {
     w.encode("targetAssetId", targetAssetId);
 }
 
+namespace {
+
+// Feeds a text's UTF-8 form to the hash through a buffer on the stack for the usual short text.
+void addUtf8(QCryptographicHash& hash, const QString& text) {
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QVarLengthArray<char, 256> utf8(encoder.requiredSpace(text.size()));
+    const char* end = encoder.appendToBuffer(utf8.data(), text);
+    hash.addData(QByteArrayView(utf8.data(), end - utf8.data()));
+}
+
+} // namespace
+
 QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QString>& url) {
     // SHA-256 over the canonical texts, each closed by a byte that UTF-8 never holds, and the url
     // behind a presence marker; the first eight bytes make the 64-bit value.
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const char terminator = static_cast<char>(0xFF);
-    hash.addData(canonicalText(title).toUtf8());
+    addUtf8(hash, canonicalText(title));
     hash.addData(QByteArrayView(&terminator, 1));
     if (url) {
         hash.addData(QByteArrayView("\x01", 1));
-        hash.addData(canonicalText(*url).toUtf8());
+        addUtf8(hash, canonicalText(*url));
         hash.addData(QByteArrayView(&terminator, 1));
     } else {
         hash.addData(QByteArrayView("\x00", 1));
     }
-    const QByteArray digest = hash.result();
+    const QByteArrayView digest = hash.resultView();
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i)
         bits = (bits << 8) | static_cast<std::uint8_t>(digest[i]);
@@ -70,7 +85,9 @@ QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QSt
     // The magnitude without sign; the most negative value gives 9223372036854775808.
     const std::uint64_t magnitude = signedValue < 0 ? static_cast<std::uint64_t>(-(signedValue + 1)) + 1
                                                     : static_cast<std::uint64_t>(signedValue);
-    return QStringLiteral("item-") + QString::number(magnitude);
+    char text[32] = "item-";
+    const auto written = std::to_chars(text + 5, text + sizeof text, magnitude);
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 QString relativeTimeText(const QString& text) {

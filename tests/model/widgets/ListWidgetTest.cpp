@@ -57,6 +57,11 @@ TEST(ListWidgetItem, FallbackIdIsTheSameInEveryRun) {
               QStringLiteral("item-5454287321951276972"));
     EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), QStringLiteral("https://example.com/a")),
               QStringLiteral("item-4957113290690669742"));
+    // Texts longer than the hash's stack buffer, in UTF-8 past ASCII, the url decomposed.
+    EXPECT_EQ(ListWidgetItem::fallbackId(QStringLiteral("Caf\u00e9 ").repeated(100),
+                                         QStringLiteral("https://example.com/") +
+                                             QStringLiteral("u\u0308").repeated(200)),
+              QStringLiteral("item-8657480968744870981"));
     // An absent url and an empty one are different items.
     EXPECT_NE(ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), QString()),
               ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), std::nullopt));
