@@ -2,8 +2,10 @@
 
 #include "model/coding/CodingJSON.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace tarvik::model {
 
@@ -75,9 +77,19 @@ void checkEncodable(const boost::json::value& json) {
     }
 }
 
-const std::shared_ptr<const boost::json::value>& nullValue() {
-    static const auto value = std::make_shared<const boost::json::value>(nullptr);
-    return value;
+// Whether a value in the held form (default storage) copies without allocating: a scalar, or a text
+// within the value's own buffer.
+bool fitsInPlace(const boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::array:
+    case boost::json::kind::object:
+        return false;
+    case boost::json::kind::string:
+        static const std::size_t ownBuffer = boost::json::string().capacity();
+        return json.get_string().size() <= ownBuffer;
+    default:
+        return true;
+    }
 }
 
 QString textOf(const boost::json::string& s) {
@@ -86,8 +98,12 @@ QString textOf(const boost::json::string& s) {
 
 } // namespace
 
-AnyCodable::AnyCodable()
-    : m_value(nullValue()) {}
+static_assert(sizeof(boost::json::value) == 24 && alignof(boost::json::value) <= 8,
+              "AnyCodable holds a boost::json::value in its own bytes");
+
+AnyCodable::AnyCodable() {
+    new (m_inline) boost::json::value();
+}
 
 AnyCodable::AnyCodable(const boost::json::value& json)
     : AnyCodable(boost::json::value(json, {})) {} // default storage: a document's arena is not kept
@@ -96,8 +112,83 @@ AnyCodable::AnyCodable(boost::json::value&& json) {
     if (json.storage() != boost::json::storage_ptr())
         json = boost::json::value(json, {});
     normalise(json);
-    m_value = json.is_null() ? nullValue() : std::make_shared<const boost::json::value>(std::move(json));
-    m_kind = kindOf(*m_value);
+    adopt(std::move(json));
+}
+
+void AnyCodable::adopt(boost::json::value&& json) {
+    m_kind = kindOf(json);
+    m_inPlace = fitsInPlace(json);
+    if (m_inPlace)
+        new (m_inline) boost::json::value(std::move(json));
+    else
+        new (&m_shared) std::shared_ptr<const boost::json::value>(
+            std::make_shared<const boost::json::value>(std::move(json)));
+}
+
+AnyCodable::AnyCodable(const AnyCodable& other) {
+    copyFrom(other);
+}
+
+AnyCodable::AnyCodable(AnyCodable&& other) noexcept {
+    moveFrom(other);
+}
+
+AnyCodable& AnyCodable::operator=(const AnyCodable& other) {
+    if (this != &other) {
+        AnyCodable copy(other); // may throw (allocation) before this value is touched
+        release();
+        moveFrom(copy);
+    }
+    return *this;
+}
+
+AnyCodable& AnyCodable::operator=(AnyCodable&& other) noexcept {
+    if (this != &other) {
+        release();
+        moveFrom(other);
+    }
+    return *this;
+}
+
+AnyCodable::~AnyCodable() {
+    release();
+}
+
+void AnyCodable::copyFrom(const AnyCodable& other) {
+    m_kind = other.m_kind;
+    m_inPlace = other.m_inPlace;
+    if (m_inPlace)
+        new (m_inline) boost::json::value(other.json(), boost::json::storage_ptr());
+    else
+        new (&m_shared) std::shared_ptr<const boost::json::value>(other.m_shared);
+}
+
+// Leaves `other` the null marker.
+void AnyCodable::moveFrom(AnyCodable& other) noexcept {
+    m_kind = other.m_kind;
+    m_inPlace = other.m_inPlace;
+    if (m_inPlace) {
+        // A moved-from boost::json::value is null.
+        new (m_inline) boost::json::value(
+            std::move(*std::launder(reinterpret_cast<boost::json::value*>(other.m_inline))));
+    } else {
+        new (&m_shared) std::shared_ptr<const boost::json::value>(std::move(other.m_shared));
+        other.m_shared.~shared_ptr();
+        new (other.m_inline) boost::json::value();
+        other.m_inPlace = true;
+    }
+    other.m_kind = Kind::null;
+}
+
+void AnyCodable::release() noexcept {
+    if (m_inPlace)
+        std::launder(reinterpret_cast<boost::json::value*>(m_inline))->~value();
+    else
+        m_shared.~shared_ptr();
+}
+
+const boost::json::value& AnyCodable::json() const {
+    return m_inPlace ? *std::launder(reinterpret_cast<const boost::json::value*>(m_inline)) : *m_shared;
 }
 
 AnyCodable::AnyCodable(bool b)
@@ -110,9 +201,9 @@ AnyCodable AnyCodable::decode(const ValueReader& v) {
     return AnyCodable(v.keptJSON());
 }
 
-AnyCodable::AnyCodable(double d)
-    : m_value(std::make_shared<const boost::json::value>(d))
-    , m_kind(Kind::floating) {}
+AnyCodable::AnyCodable(double d) {
+    adopt(boost::json::value(d)); // kept as a double even when whole, unlike a parsed number
+}
 
 AnyCodable::AnyCodable(const QString& text)
     : AnyCodable(plainJSONEncoder().encodeValue(text)) {}
@@ -120,30 +211,30 @@ AnyCodable::AnyCodable(const QString& text)
 std::optional<bool> AnyCodable::boolValue() const {
     if (m_kind != Kind::boolean)
         return std::nullopt;
-    return m_value->get_bool();
+    return json().get_bool();
 }
 
 std::optional<qint64> AnyCodable::intValue() const {
     if (m_kind != Kind::integer)
         return std::nullopt;
-    return m_value->get_int64();
+    return json().get_int64();
 }
 
 std::optional<double> AnyCodable::doubleValue() const {
     if (m_kind != Kind::floating)
         return std::nullopt;
-    return m_value->get_double();
+    return json().get_double();
 }
 
 std::optional<QString> AnyCodable::textValue() const {
     if (m_kind != Kind::text)
         return std::nullopt;
-    return textOf(m_value->get_string());
+    return textOf(json().get_string());
 }
 
 void AnyCodable::encode(ValueWriter& w) const {
-    checkEncodable(*m_value);
-    w.setJSON(*m_value);
+    checkEncodable(json());
+    w.setJSON(json());
 }
 
 namespace {
@@ -245,11 +336,11 @@ void hashJSON(Hasher& h, const boost::json::value& v) {
 } // namespace
 
 bool operator==(const AnyCodable& a, const AnyCodable& b) {
-    return a.m_kind == b.m_kind && jsonEquals(*a.m_value, *b.m_value);
+    return a.m_kind == b.m_kind && jsonEquals(a.json(), b.json());
 }
 
 void AnyCodable::hash(Hasher& h) const {
-    hashJSON(h, *m_value);
+    hashJSON(h, json());
 }
 
 // --- AnyCodableMap ------------------------------------------------------------------------------------
@@ -264,36 +355,77 @@ const std::shared_ptr<const AnyCodableMap::Storage>& emptyStorage() {
 AnyCodableMap::AnyCodableMap()
     : m_entries(emptyStorage()) {}
 
+namespace {
+
+bool keyBefore(const std::pair<QString, AnyCodable>& a, const std::pair<QString, AnyCodable>& b) {
+    return a.first < b.first;
+}
+
+// Sorts by key and keeps, of a key given more than once, the entry `keepLast` names.
+AnyCodableMap::Storage sortedUnique(AnyCodableMap::Storage entries, bool keepLast) {
+    std::stable_sort(entries.begin(), entries.end(), keyBefore);
+    auto out = entries.begin();
+    for (auto it = entries.begin(); it != entries.end();) {
+        auto next = it + 1;
+        while (next != entries.end() && next->first == it->first)
+            ++next;
+        auto& kept = keepLast ? *(next - 1) : *it;
+        if (&*out != &kept)
+            *out = std::move(kept);
+        ++out;
+        it = next;
+    }
+    entries.erase(out, entries.end());
+    return entries;
+}
+
+AnyCodableMap::Storage::const_iterator lowerBound(const AnyCodableMap::Storage& entries, const QString& key) {
+    return std::lower_bound(
+        entries.begin(), entries.end(), key,
+        [](const std::pair<QString, AnyCodable>& e, const QString& k) { return e.first < k; });
+}
+
+} // namespace
+
+// As a std::map is built from a list: of a key given twice the first value holds.
 AnyCodableMap::AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries)
-    : m_entries(std::make_shared<const Storage>(entries)) {}
+    : m_entries(
+          std::make_shared<const Storage>(sortedUnique(Storage(entries.begin(), entries.end()), false))) {}
 
 AnyCodableMap::AnyCodableMap(Storage entries)
-    : m_entries(std::make_shared<const Storage>(std::move(entries))) {}
+    : m_entries(std::make_shared<const Storage>(sortedUnique(std::move(entries), true))) {}
 
 const AnyCodable* AnyCodableMap::find(const QString& key) const {
-    auto it = m_entries->find(key);
-    return it == m_entries->end() ? nullptr : &it->second;
+    const auto it = lowerBound(*m_entries, key);
+    return it != m_entries->end() && it->first == key ? &it->second : nullptr;
 }
 
 void AnyCodableMap::insert_or_assign(const QString& key, AnyCodable value) {
     auto copy = std::make_shared<Storage>(*m_entries);
-    copy->insert_or_assign(key, std::move(value));
+    const auto at = copy->begin() + (lowerBound(*copy, key) - copy->begin());
+    if (at != copy->end() && at->first == key)
+        at->second = std::move(value);
+    else
+        copy->emplace(at, key, std::move(value));
     m_entries = std::move(copy);
 }
 
 void AnyCodableMap::erase(const QString& key) {
-    if (!contains(key))
+    const auto at = lowerBound(*m_entries, key);
+    if (at == m_entries->end() || at->first != key)
         return;
     auto copy = std::make_shared<Storage>(*m_entries);
-    copy->erase(key);
+    copy->erase(copy->begin() + (at - m_entries->begin()));
     m_entries = std::move(copy);
 }
 
 AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
     Storage entries;
-    v.object().forEachMember([&](std::string_view name, const ValueReader& member) {
-        entries.insert_or_assign(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                 AnyCodable::decode(member));
+    const KeyedReader object = v.object();
+    entries.reserve(object.sizeHint());
+    object.forEachMember([&](std::string_view name, const ValueReader& member) {
+        entries.emplace_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                             AnyCodable::decode(member));
     });
     return AnyCodableMap(std::move(entries));
 }

@@ -5,11 +5,12 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tarvik::model {
 
@@ -21,6 +22,9 @@ namespace tarvik::model {
 // Equality is structural: booleans, integers, doubles (NaN equals nothing) and texts (canonically
 // equivalent texts alike) by value, lists element by element, maps by key in any order, and null
 // equals null. An integer never equals a double. The hash follows the same rule.
+//
+// A scalar, or a text short enough for the value's own buffer, is held in place; a longer text, a
+// list or a map is held once and shared between copies.
 class AnyCodable {
   public:
     enum class Kind { null, boolean, integer, floating, text, list, map };
@@ -33,12 +37,17 @@ class AnyCodable {
     explicit AnyCodable(qint64 i);
     explicit AnyCodable(double d);
     explicit AnyCodable(const QString& text);
+    AnyCodable(const AnyCodable& other);
+    AnyCodable(AnyCodable&& other) noexcept;
+    AnyCodable& operator=(const AnyCodable& other);
+    AnyCodable& operator=(AnyCodable&& other) noexcept;
+    ~AnyCodable();
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::null; }
     // The held value; integers are always held as int64, never uint64. (Looking into it needs
     // "model/coding/CodingJSON.h".)
-    const boost::json::value& json() const { return *m_value; }
+    const boost::json::value& json() const;
 
     std::optional<bool> boolValue() const;
     std::optional<qint64> intValue() const;
@@ -53,12 +62,26 @@ class AnyCodable {
     friend bool operator==(const AnyCodable& a, const AnyCodable& b);
     void hash(Hasher& h) const;
 
-    // Shares the stored contents with `other` (a copy, or a copy of a copy).
-    bool sharesStorageWith(const AnyCodable& other) const { return m_value == other.m_value; }
+    // Shares the stored contents with `other` (a copy, or a copy of a copy); a value held in place
+    // shares nothing.
+    bool sharesStorageWith(const AnyCodable& other) const {
+        return !m_inPlace && !other.m_inPlace && m_shared == other.m_shared;
+    }
 
   private:
-    std::shared_ptr<const boost::json::value> m_value;
+    void adopt(boost::json::value&& json);
+    void copyFrom(const AnyCodable& other);
+    void moveFrom(AnyCodable& other) noexcept;
+    void release() noexcept;
+
+    // The bytes of a boost::json::value (its size is checked where the type is complete).
+    static constexpr std::size_t kValueSize = 24;
+    union {
+        alignas(8) unsigned char m_inline[kValueSize]; // when m_inPlace
+        std::shared_ptr<const boost::json::value> m_shared;
+    };
     Kind m_kind = Kind::null;
+    bool m_inPlace = true;
 };
 
 // A map from text keys to untyped values: the free-form `fields` and `metadata` maps of records.
@@ -67,16 +90,18 @@ class AnyCodable {
 // contents are equal without a look). The hash ignores entry order.
 class AnyCodableMap {
   public:
-    using Storage = std::map<QString, AnyCodable>;
+    // Entries in key order, each key once: one block for the whole map instead of a node per entry.
+    using Storage = std::vector<std::pair<QString, AnyCodable>>;
     using const_iterator = Storage::const_iterator;
 
     AnyCodableMap();
     AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries);
+    // Entries in any order; of a key given twice the last value holds.
     explicit AnyCodableMap(Storage entries);
 
     std::size_t size() const { return m_entries->size(); }
     bool empty() const { return m_entries->empty(); }
-    bool contains(const QString& key) const { return m_entries->count(key) != 0; }
+    bool contains(const QString& key) const { return find(key) != nullptr; }
     const AnyCodable* find(const QString& key) const;
     const_iterator begin() const { return m_entries->begin(); }
     const_iterator end() const { return m_entries->end(); }

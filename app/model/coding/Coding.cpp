@@ -562,6 +562,10 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
     return m_tape ? &m_tape->copy(word(v)) : &boostValue(v);
 }
 
+std::size_t KeyedReader::sizeHint() const {
+    return m_tape ? m_tape->count(word(m_object)) : boostObject(m_object).size();
+}
+
 void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueReader&)> visit) const {
     const auto member = [&](std::string_view name, const void* value) {
         visit(name, ValueReader(value, m_tape, *m_options, PathNode{&m_node, name, 0, PathNode::Type::key}));

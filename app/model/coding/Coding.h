@@ -199,6 +199,9 @@ class KeyedReader {
     bool hasExactMember(std::string_view key) const { return findExact(key) != nullptr; }
     std::optional<ValueReader> find(std::string_view key) const;
     ValueReader at(std::string_view key) const; // keyNotFound when absent
+    // At least the number of members forEachMember visits (a name given twice may count twice): for
+    // reserving room.
+    std::size_t sizeHint() const;
     // Every member in the object's order, under its name as it stands (member names of maps are data).
     void forEachMember(FunctionRef<void(std::string_view name, const ValueReader& value)> visit) const;
 

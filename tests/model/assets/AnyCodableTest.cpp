@@ -126,6 +126,57 @@ TEST(AnyCodable, NumbersPastTheDoubleRangeReadAsNull) {
     EXPECT_EQ(any("-9223372036854775808").intValue(), std::numeric_limits<qint64>::min());
 }
 
+TEST(AnyCodable, CopiesMovesAndAssignmentsKeepTheValue) {
+    // Scalars and texts of up to 14 bytes are held in place, longer texts, lists and maps shared.
+    const struct {
+        const char* json;
+        bool shared;
+    } cases[] = {
+        {"null", false},
+        {"true", false},
+        {"-7", false},
+        {"2.5", false},
+        {R"("")", false},
+        {R"("fourteen bytes")", false},
+        {R"("fifteen bytes!!")", true},
+        {R"("a text well past the value's own buffer")", true},
+        {"[1,[2],{}]", true},
+        {R"({"k":{"n":"a text well past the value's own buffer"}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const AnyCodable original = any(c.json);
+        const AnyCodable copy = original;
+        EXPECT_TRUE(copy == original);
+        EXPECT_EQ(written(copy), written(original));
+        EXPECT_EQ(copy.sharesStorageWith(original), c.shared);
+
+        AnyCodable moved = copy;
+        const AnyCodable taken = std::move(moved);
+        EXPECT_TRUE(taken == original);
+        EXPECT_TRUE(moved.isNull()); // NOLINT(bugprone-use-after-move): a moved-from value is null
+        EXPECT_EQ(written(moved), "null");
+
+        // Over a value of every other kind, by copy and by move, and onto itself.
+        for (const auto& other : cases) {
+            AnyCodable target = any(other.json);
+            target = original;
+            EXPECT_TRUE(target == original) << other.json;
+            AnyCodable moveTarget = any(other.json);
+            AnyCodable source = original;
+            moveTarget = std::move(source);
+            EXPECT_TRUE(moveTarget == original) << other.json;
+        }
+        AnyCodable self = original;
+        const AnyCodable& alias = self;
+        self = alias;
+        EXPECT_TRUE(self == original);
+    }
+    // A text made from a QString reads back whatever its length.
+    for (const QString& text : {QString(), QStringLiteral("caf\u00e9"), QStringLiteral("x").repeated(40)})
+        EXPECT_EQ(AnyCodable(text).textValue(), text);
+}
+
 TEST(AnyCodableMap, EqualityComparesValues) {
     const char* withList = R"({"a":[1],"n":null,"m":{"k":[]}})";
     // Decoded apart, a map holding a list, a null and a nested map equals its twin: an unchanged
@@ -157,6 +208,42 @@ TEST(AnyCodableMap, KeysAreDataAndTheHashIgnoresOrder) {
     EXPECT_EQ(std::hash<AnyCodableMap>{}(decodeJSON<AnyCodableMap>(R"({"a":1,"b":"x"})")),
               std::hash<AnyCodableMap>{}(decodeJSON<AnyCodableMap>(R"({"b":"x","a":1})")));
     EXPECT_FALSE(decodes<AnyCodableMap>("[1]"));
+}
+
+TEST(AnyCodableMap, HoldsEachKeyOnceInKeyOrder) {
+    auto keys = [](const AnyCodableMap& map) {
+        QStringList out;
+        for (const auto& [key, value] : map)
+            out << key + u'=' + QString::fromStdString(written(value));
+        return out.join(u',');
+    };
+    // Of a name the document gives twice the last value holds, from bytes and from a parsed document
+    // alike; entries come in key order whatever the document's.
+    EXPECT_EQ(keys(decodeJSON<AnyCodableMap>(R"({"b":1,"a":2,"b":3,"c":4})")), QStringLiteral("a=2,b=3,c=4"));
+    const auto parsed = parseJSON(QByteArrayLiteral(R"({"b":1,"a":2,"b":3})"));
+    EXPECT_EQ(keys(ValueReader(parsed, sharedJSONDecoder().options(), {}).decode<AnyCodableMap>()),
+              QStringLiteral("a=2,b=3"));
+    // Built from a list, the first value of a key holds, as a std::map built so keeps it.
+    const AnyCodableMap listed{{QStringLiteral("y"), AnyCodable(qint64(1))},
+                               {QStringLiteral("x"), AnyCodable(qint64(2))},
+                               {QStringLiteral("y"), AnyCodable(qint64(3))}};
+    EXPECT_EQ(keys(listed), QStringLiteral("x=2,y=1"));
+    EXPECT_EQ(keys(AnyCodableMap()), QString());
+    EXPECT_EQ(AnyCodableMap().find(QStringLiteral("x")), nullptr);
+
+    // Edits keep the order and make a private copy; erasing a key that is not there changes nothing.
+    AnyCodableMap edited = listed;
+    edited.insert_or_assign(QStringLiteral("a"), AnyCodable(true));
+    edited.insert_or_assign(QStringLiteral("z"), AnyCodable(false));
+    edited.insert_or_assign(QStringLiteral("x"), AnyCodable(QStringLiteral("t")));
+    EXPECT_EQ(keys(edited), QStringLiteral("a=true,x=\"t\",y=1,z=false"));
+    edited.erase(QStringLiteral("y"));
+    edited.erase(QStringLiteral("q"));
+    EXPECT_EQ(keys(edited), QStringLiteral("a=true,x=\"t\",z=false"));
+    EXPECT_EQ(keys(listed), QStringLiteral("x=2,y=1"));
+    ASSERT_NE(edited.find(QStringLiteral("z")), nullptr);
+    EXPECT_EQ(edited.find(QStringLiteral("z"))->boolValue(), false);
+    EXPECT_FALSE(edited.contains(QStringLiteral("y")));
 }
 
 } // namespace
