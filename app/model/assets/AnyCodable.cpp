@@ -424,8 +424,7 @@ AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
     const KeyedReader object = v.object();
     entries.reserve(object.sizeHint());
     object.forEachMember([&](std::string_view name, const ValueReader& member) {
-        entries.emplace_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                             AnyCodable::decode(member));
+        entries.emplace_back(object.nameText(name), AnyCodable::decode(member));
     });
     return AnyCodableMap(std::move(entries));
 }

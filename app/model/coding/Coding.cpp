@@ -245,6 +245,11 @@ std::string_view ValueReader::utf8() const {
 }
 
 QString ValueReader::text() const {
+    if (m_tape) {
+        if (!isString())
+            typeMismatch("String");
+        return m_tape->textValue(word(m_value));
+    }
     const auto s = utf8();
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -560,6 +565,12 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
     if (!v)
         return nullptr;
     return m_tape ? &m_tape->copy(word(v)) : &boostValue(v);
+}
+
+QString KeyedReader::nameText(std::string_view name) const {
+    if (m_tape)
+        return m_tape->textValue(name);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 std::size_t KeyedReader::sizeHint() const {

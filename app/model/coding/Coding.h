@@ -204,6 +204,8 @@ class KeyedReader {
     std::size_t sizeHint() const;
     // Every member in the object's order, under its name as it stands (member names of maps are data).
     void forEachMember(FunctionRef<void(std::string_view name, const ValueReader& value)> visit) const;
+    // A name forEachMember gave, as a QString (in a large document, names it repeats are made once).
+    QString nameText(std::string_view name) const;
 
     template <class T> T decode(std::string_view key) const {
         if constexpr (IsOptional<T>::value) {
@@ -491,9 +493,9 @@ template <class T> struct Codec<std::vector<T>> {
 template <class T> struct Codec<std::map<QString, T>> {
     static std::map<QString, T> decode(const ValueReader& v) {
         std::map<QString, T> out;
-        v.object().forEachMember([&](std::string_view name, const ValueReader& member) {
-            out.insert_or_assign(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                 Codec<T>::decode(member));
+        const KeyedReader object = v.object();
+        object.forEachMember([&](std::string_view name, const ValueReader& member) {
+            out.insert_or_assign(object.nameText(name), Codec<T>::decode(member));
         });
         return out;
     }

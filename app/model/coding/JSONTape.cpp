@@ -8,9 +8,10 @@
 
 namespace tarvik::model::detail {
 
-JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts)
+JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts)
     : m_words(words)
-    , m_texts(texts) {}
+    , m_texts(texts)
+    , m_sharedTexts(shareTexts ? std::make_unique<SharedText[]>(kSharedTextSlots) : nullptr) {}
 
 JSONTape::~JSONTape() = default;
 
@@ -24,6 +25,30 @@ std::size_t JSONTape::count(const std::uint64_t* w) const {
     for (const auto* e = first(w); !closes(e); e = after(object ? e + 1 : e))
         ++out;
     return out;
+}
+
+QString JSONTape::textValue(std::string_view utf8) const {
+    if (!m_sharedTexts || utf8.empty() || utf8.size() > SharedText::kLimit)
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // A text is shared from the second time it follows itself in its slot: the texts a document
+    // repeats (ids of its account and owner, kinds, icons, colours, member names) are made a few times
+    // at most, and the ones it gives once (ids, times) pass through without touching the table's texts.
+    const std::uint64_t hash = std::hash<std::string_view>{}(utf8);
+    SharedText& slot = m_sharedTexts[hash & (kSharedTextSlots - 1)];
+    if (slot.hash == hash && slot.size == utf8.size() &&
+        std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
+        return slot.text;
+    QString made = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (slot.candidate != hash) {
+        slot.candidate = hash;
+        return made;
+    }
+    slot.candidate = 0;
+    slot.hash = hash;
+    slot.size = static_cast<std::uint8_t>(utf8.size());
+    std::memcpy(slot.bytes, utf8.data(), utf8.size());
+    slot.text = made;
+    return made;
 }
 
 boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
@@ -119,7 +144,7 @@ bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(con
     // and its index of their structure go first.
     const simdjson::dom::document document = std::move(own->doc);
     own.reset();
-    const JSONTape tape(document.tape.get(), document.string_buf.get());
+    const JSONTape tape(document.tape.get(), document.string_buf.get(), true);
     read(tape);
     return true;
 }

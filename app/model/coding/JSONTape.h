@@ -13,6 +13,8 @@
 
 #include "Coding.h"
 
+#include <QString>
+
 #include <boost/json/fwd.hpp>
 
 #include <cstdint>
@@ -25,7 +27,9 @@ namespace tarvik::model::detail {
 
 class JSONTape {
   public:
-    JSONTape(const std::uint64_t* words, const std::uint8_t* texts);
+    // `shareTexts`: short texts the document repeats are made once (see textValue); for a large
+    // document, where the table pays for itself.
+    JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts = false);
     ~JSONTape();
     JSONTape(const JSONTape&) = delete;
     JSONTape& operator=(const JSONTape&) = delete;
@@ -76,14 +80,35 @@ class JSONTape {
     static const std::uint64_t* first(const std::uint64_t* w) { return w + 1; }
     static bool closes(const std::uint64_t* w) { return kind(w) == '}' || kind(w) == ']'; }
 
+    // The text at `w` as a QString. When the tape shares texts, a short one is made once per equal run
+    // of bytes that maps to the same slot, and its copies share it: the ids, kinds, icons and colours
+    // every record of a scene repeats then take one block instead of one each.
+    QString textValue(const std::uint64_t* w) const { return textValue(text(w)); }
+    // The same for a text of the tape's (a member name).
+    QString textValue(std::string_view utf8) const;
+
     // The value as a Boost.JSON value in the default storage.
     boost::json::value toJSON(const std::uint64_t* w) const;
     // The same, held by the tape until it goes, for readers asked for a Boost.JSON value.
     const boost::json::value& copy(const std::uint64_t* w) const;
 
   private:
+    // A slot of the table of shared texts: the text made last that met its twin there, its bytes
+    // kept beside it so that a look needs no other memory, and the hash of the last other text met
+    // there, which is made shared when it comes again.
+    struct SharedText {
+        static constexpr std::size_t kLimit = 32; // bytes
+        std::uint64_t hash = 0;
+        std::uint64_t candidate = 0;
+        QString text;
+        std::uint8_t size = 0;
+        char bytes[kLimit];
+    };
+    static constexpr std::size_t kSharedTextSlots = 1024; // a power of two
+
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;
+    mutable std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
 

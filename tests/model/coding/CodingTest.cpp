@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace tarvik::model;
 
@@ -375,6 +376,47 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
     const auto peek = sharedJSONDecoder().decode<Peek>(peeked);
     EXPECT_EQ(peek.whole, QByteArray(R"({"inner_value":{"x":[1,2]},"other":true})"));
     EXPECT_EQ(peek.member, QByteArray(R"({"x":[1,2]})"));
+}
+
+TEST(Decoder, ALargeDocumentMakesTheShortTextsItRepeatsOnce) {
+    // Past 64 KiB the decode makes a short text once and shares it between the records that repeat it;
+    // every text still reads as written, also where thousands of distinct ones meet in its table.
+    std::string json = "[";
+    const QString longLabel = QStringLiteral("a label well past the length of the shared texts");
+    for (int i = 0; i < 3000; ++i) {
+        json += i ? "," : "";
+        json += R"({"label":")" + std::string(i % 2 ? "even" : "odd") + R"(","metadata":{"owner":"usr_)" +
+                std::to_string(i) + R"(","kind":"note","note":")" + longLabel.toStdString() + R"("}})";
+    }
+    json += "]";
+    ASSERT_GT(json.size(), 64u * 1024);
+    const auto items = sharedJSONDecoder().decode<std::vector<Inner>>(json);
+    ASSERT_EQ(items.size(), 3000u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& m = items[i].metadata;
+        ASSERT_EQ(items[i].label, i % 2 ? u"even" : u"odd") << i;
+        ASSERT_EQ(m.size(), 3u) << i;
+        ASSERT_EQ(m.at(QStringLiteral("owner")), QStringLiteral("usr_%1").arg(i)) << i;
+        ASSERT_EQ(m.at(QStringLiteral("kind")), QStringLiteral("note")) << i;
+        ASSERT_EQ(m.at(QStringLiteral("note")), longLabel) << i;
+    }
+    // The blocks of equal texts (and member names): a handful, where each record made its own before.
+    auto blocks = [&](auto text) {
+        std::set<const QChar*> out;
+        for (const auto& item : items)
+            out.insert(text(item).constData());
+        return out.size();
+    };
+    EXPECT_LE(blocks([](const Inner& i) { return i.label; }), 10u);
+    EXPECT_LE(blocks([](const Inner& i) { return i.metadata.at(QStringLiteral("kind")); }), 10u);
+    EXPECT_LE(blocks([](const Inner& i) { return i.metadata.begin()->first; }), 10u);
+    // Longer texts are each their own.
+    EXPECT_EQ(blocks([](const Inner& i) { return i.metadata.at(QStringLiteral("note")); }), items.size());
+    // A small reply makes each text its own.
+    const auto small = sharedJSONDecoder().decode<std::vector<Inner>>(
+        std::string_view(R"([{"label":"odd","metadata":{}},{"label":"odd","metadata":{}}])"));
+    ASSERT_EQ(small.size(), 2u);
+    EXPECT_FALSE(small[0].label.isSharedWith(small[1].label));
 }
 
 TEST(Parser, NestingUpToAFewHundredLevels) {
