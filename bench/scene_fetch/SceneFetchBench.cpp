@@ -16,6 +16,8 @@
 #include <simdjson.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -140,37 +142,72 @@ std::size_t statusKiB(const char* field) {
     return 0;
 }
 
-// The resident high-water mark above the resident size at the start, while `work` runs.
+struct Measured {
+    std::size_t peak = 0; // bytes
+    std::size_t held = 0; // bytes, as `work` reports
+};
+
+// Runs `work` in a child process and gives its resident high-water mark above the resident size at
+// its start, with what `work` returns. Each figure starts from the heap as it is here: run one after
+// another in one process, each left the allocator's state to the next, which moved the later peaks by
+// several MiB.
+Measured measureApart(const std::function<std::size_t()>& work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5"; // resets the high-water mark to the current size
+        const std::size_t before = statusKiB("VmRSS");
+        Measured m;
+        m.held = work();
+        const std::size_t peak = statusKiB("VmHWM");
+        m.peak = peak > before ? (peak - before) * 1024 : 0;
+        const bool sent = write(pipeEnds[1], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Measured m;
+    if (child < 0 || read(pipeEnds[0], &m, sizeof m) != static_cast<ssize_t>(sizeof m))
+        m = {};
+    close(pipeEnds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return m;
+}
+
 std::size_t peakBytes(const std::function<void()>& work) {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5"; // resets the high-water mark to the current size
-    const std::size_t before = statusKiB("VmRSS");
-    work();
-    const std::size_t peak = statusKiB("VmHWM");
-    malloc_trim(0);
-    return peak > before ? (peak - before) * 1024 : 0;
+    return measureApart([&] {
+               work();
+               return std::size_t{0};
+           })
+        .peak;
 }
 
 void printMemory(int cells) {
     const std::string& bytes = scene(cells);
     const double input = static_cast<double>(bytes.size());
     const double mib = 1024.0 * 1024.0;
-    const auto boostPeak = peakBytes([&] { benchmark::DoNotOptimize(json::parse(bytes)); });
     const auto& padded = paddedScene(cells);
+    const auto boostPeak = peakBytes([&] { benchmark::DoNotOptimize(json::parse(bytes)); });
     const auto simdPeak = peakBytes([&] {
         simdjson::dom::parser parser;
         simdjson::dom::element doc;
         benchmark::DoNotOptimize(parser.parse(padded).get(doc));
     });
     const auto decodePeak = peakBytes([&] { benchmark::DoNotOptimize(decodePayload(bytes)); });
-    std::size_t held = 0;
-    const auto typedPeak = peakBytes([&] {
+    const auto typed = measureApart([&] {
         const std::size_t start = heapInUse();
         auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
         malloc_trim(0);
-        held = heapInUse() - start;
+        const std::size_t held = heapInUse() - start;
         benchmark::DoNotOptimize(applied);
+        return held;
     });
+    const auto typedPeak = typed.peak;
+    const auto held = typed.held;
     std::printf("memory, %d cells, input %.1f MiB:\n", cells, input / mib);
     std::printf("  boost parse peak       %7.1f MiB  %.2fx input\n", static_cast<double>(boostPeak) / mib,
                 static_cast<double>(boostPeak) / input);
