@@ -421,19 +421,33 @@ void KeyedReader::summarise() const {
     if (!m_tape) {
         for (const auto& member : boostObject(m_object)) {
             const std::string_view name(member.key().data(), member.key().size());
-            m_signatures |= signatureBit(name);
+            addSignature(signatureOf(name));
             m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
         }
         return;
     }
+    // The names met so far with their signatures: a name is compared only with those of its own.
+    constexpr std::size_t kKept = 64;
+    const std::uint64_t* names[kKept];
+    unsigned char signatures[kKept];
+    std::size_t count = 0;
     const auto* object = word(m_object);
-    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1), ++count) {
         const auto name = m_tape->text(m);
-        const auto bit = signatureBit(name);
-        // Two names of one signature are rare; only then is the name looked for among those before.
-        if ((m_signatures & bit) != 0 && !m_repeatedNames)
-            m_repeatedNames = namedBefore(*m_tape, object, m);
-        m_signatures |= bit;
+        const unsigned signature = signatureOf(name);
+        if (!m_repeatedNames && mayHaveSignature(signature)) {
+            if (count <= kKept) {
+                for (std::size_t i = 0; i < count && !m_repeatedNames; ++i)
+                    m_repeatedNames = signatures[i] == signature && m_tape->text(names[i]) == name;
+            } else {
+                m_repeatedNames = namedBefore(*m_tape, object, m);
+            }
+        }
+        if (count < kKept) {
+            names[count] = m;
+            signatures[count] = static_cast<unsigned char>(signature);
+        }
+        addSignature(signature);
         m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
     }
 }
@@ -456,7 +470,7 @@ const void* KeyedReader::findExact(std::string_view key, std::string_view* membe
     if (!found) {
         if (!m_summarised)
             summarise();
-        if ((m_signatures & signatureBit(key)) == 0)
+        if (!mayHaveSignature(signatureOf(key)))
             return nullptr;
         const auto it = object.find(key);
         if (it == object.end())
@@ -474,7 +488,7 @@ const void* KeyedReader::findExactInTape(std::string_view key, std::string_view*
     // there once.
     if (!m_summarised)
         summarise();
-    if ((m_signatures & signatureBit(key)) == 0)
+    if (!mayHaveSignature(signatureOf(key)))
         return nullptr;
     const auto* object = word(m_object);
     if (m_repeatedNames) {

@@ -264,11 +264,18 @@ class KeyedReader {
     // whether a name comes twice (the parsed document keeps one member of a name: the first one's
     // place with the last one's value, and such an object is read that way).
     void summarise() const;
-    static std::uint64_t signatureBit(std::string_view name) {
+    // One of 128 signatures of a name, from its length and its first and last bytes.
+    static unsigned signatureOf(std::string_view name) {
         const auto n = name.size();
         const unsigned first = n ? static_cast<unsigned char>(name[0]) : 0U;
         const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0U;
-        return std::uint64_t{1} << ((n * 7U + first * 3U + last) & 63U);
+        return (static_cast<unsigned>(n) * 7U + first * 3U + last) & 127U;
+    }
+    bool mayHaveSignature(unsigned signature) const {
+        return (m_signatures[signature >> 6] >> (signature & 63U) & 1U) != 0;
+    }
+    void addSignature(unsigned signature) const {
+        m_signatures[signature >> 6] |= std::uint64_t{1} << (signature & 63U);
     }
 
     // A Boost.JSON object and its value (none for a reader made over a bare object), or with a tape
@@ -284,7 +291,7 @@ class KeyedReader {
     mutable bool m_summarised = false;
     mutable bool m_snakeCaseMembers = false;
     mutable bool m_repeatedNames = false;
-    mutable std::uint64_t m_signatures = 0;
+    mutable std::uint64_t m_signatures[2] = {0, 0}; // a bit per signature of the names present
     friend class ValueReader;
     KeyedReader(const void* value, const detail::JSONTape* tape, const DecoderOptions& options,
                 PathNode node);

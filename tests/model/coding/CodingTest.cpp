@@ -334,12 +334,26 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
             return std::to_string(static_cast<int>(e.kind())) + " " + e.what();
         }
     };
-    for (const char* json : records) {
+    // Objects past the 64 names the look-over keeps, a name given twice before and after that mark.
+    std::vector<std::string> cases(std::begin(records), std::end(records));
+    for (const int at : {10, 62, 63, 64, 69}) {
+        std::string json = R"({"id":"first")";
+        for (int i = 0; i < 70; ++i) {
+            json += ",\"m" + std::to_string(i) + "\":" + std::to_string(i);
+            if (i == at)
+                json += R"(,"id":"second")";
+        }
+        cases.push_back(json + "}");
+    }
+    for (const std::string& json : cases) {
         const std::string_view bytes(json);
         const auto fromBytes = outcome([&] { return sharedJSONDecoder().decode<Sample>(bytes); });
         const auto fromDocument =
             outcome([&] { return sharedJSONDecoder().decode<Sample>(parseJSON(bytes)); });
         EXPECT_EQ(fromBytes, fromDocument) << json;
+        if (json.size() > 500) {
+            EXPECT_NE(fromBytes.find(R"("id":"second")"), std::string::npos) << fromBytes;
+        }
     }
 
     const char* values[] = {
