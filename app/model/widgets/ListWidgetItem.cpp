@@ -66,7 +66,9 @@ void addUtf8(QCryptographicHash& hash, const QString& text) {
 QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QString>& url) {
     // SHA-256 over the canonical texts, each closed by a byte that UTF-8 never holds, and the url
     // behind a presence marker; the first eight bytes make the 64-bit value.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // One hash object a thread keeps (its state is a block of its own), reset for each id.
+    static thread_local QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.reset();
     const char terminator = static_cast<char>(0xFF);
     addUtf8(hash, canonicalText(title));
     hash.addData(QByteArrayView(&terminator, 1));
