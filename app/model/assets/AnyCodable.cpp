@@ -363,7 +363,15 @@ bool keyBefore(const std::pair<QString, AnyCodable>& a, const std::pair<QString,
 
 // Sorts by key and keeps, of a key given more than once, the entry `keepLast` names.
 AnyCodableMap::Storage sortedUnique(AnyCodableMap::Storage entries, bool keepLast) {
-    std::stable_sort(entries.begin(), entries.end(), keyBefore);
+    // Most maps hold a handful of entries: sorted by insertion there, without the buffer stable_sort
+    // takes.
+    if (entries.size() <= 16) {
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            for (std::size_t j = i; j > 0 && keyBefore(entries[j], entries[j - 1]); --j)
+                std::swap(entries[j], entries[j - 1]);
+    } else {
+        std::stable_sort(entries.begin(), entries.end(), keyBefore);
+    }
     auto out = entries.begin();
     for (auto it = entries.begin(); it != entries.end();) {
         auto next = it + 1;

@@ -223,6 +223,14 @@ TEST(AnyCodableMap, HoldsEachKeyOnceInKeyOrder) {
     const auto parsed = parseJSON(QByteArrayLiteral(R"({"b":1,"a":2,"b":3})"));
     EXPECT_EQ(keys(ValueReader(parsed, sharedJSONDecoder().options(), {}).decode<AnyCodableMap>()),
               QStringLiteral("a=2,b=3"));
+    // The same past the sixteen entries sorted in place.
+    std::string wide = R"({"k19":"first")";
+    for (int i = 20; i-- > 0;)
+        wide += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    const auto wideMap = decodeJSON<AnyCodableMap>(wide + "}");
+    ASSERT_EQ(wideMap.size(), 20u);
+    EXPECT_EQ(wideMap.begin()->first, QStringLiteral("k0"));
+    EXPECT_EQ(wideMap.find(QStringLiteral("k19"))->intValue(), 19);
     // Built from a list, the first value of a key holds, as a std::map built so keeps it.
     const AnyCodableMap listed{{QStringLiteral("y"), AnyCodable(qint64(1))},
                                {QStringLiteral("x"), AnyCodable(qint64(2))},
