@@ -409,8 +409,9 @@ const AnyCodable* AnyCodableMap::find(const QString& key) const {
 }
 
 void AnyCodableMap::insert_or_assign(const QString& key, AnyCodable value) {
+    const auto index = lowerBound(*m_entries, key) - m_entries->begin();
     auto copy = std::make_shared<Storage>(*m_entries);
-    const auto at = copy->begin() + (lowerBound(*copy, key) - copy->begin());
+    const auto at = copy->begin() + index;
     if (at != copy->end() && at->first == key)
         at->second = std::move(value);
     else

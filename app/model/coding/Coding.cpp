@@ -245,12 +245,9 @@ std::string_view ValueReader::utf8() const {
 }
 
 QString ValueReader::text() const {
-    if (m_tape) {
-        if (!isString())
-            typeMismatch("String");
-        return m_tape->textValue(word(m_value));
-    }
     const auto s = utf8();
+    if (m_tape)
+        return m_tape->textValue(s);
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 

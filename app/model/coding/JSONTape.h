@@ -80,11 +80,9 @@ class JSONTape {
     static const std::uint64_t* first(const std::uint64_t* w) { return w + 1; }
     static bool closes(const std::uint64_t* w) { return kind(w) == '}' || kind(w) == ']'; }
 
-    // The text at `w` as a QString. When the tape shares texts, a short one is made once per equal run
-    // of bytes that maps to the same slot, and its copies share it: the ids, kinds, icons and colours
+    // A text of the tape's (a value or a member name) as a QString. When the tape shares texts, a short
+    // text the document repeats is made once and its copies share it: the ids, kinds, icons and colours
     // every record of a scene repeats then take one block instead of one each.
-    QString textValue(const std::uint64_t* w) const { return textValue(text(w)); }
-    // The same for a text of the tape's (a member name).
     QString textValue(std::string_view utf8) const;
 
     // The value as a Boost.JSON value in the default storage.
@@ -108,7 +106,7 @@ class JSONTape {
 
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;
-    mutable std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
+    const std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
 
