@@ -12,6 +12,12 @@ std::optional<TKDate> parseOptionalDate(const std::optional<QString>& text, TKDa
     return parseDate(*text, now);
 }
 
+std::optional<TKDate> parseOptionalDate(const std::optional<ServerDate>& date, TKDate now) {
+    if (!date)
+        return std::nullopt;
+    return date->orNow(now);
+}
+
 template <class Org> model::TKScene worldScene(const Org& org, TKDate now) {
     model::TKScene s;
     s.id = org.id;
@@ -166,7 +172,7 @@ model::Asset assetFromServer(ServerAsset&& a, TKDate now) {
     model::Asset out;
     out.refreshedAt = parseOptionalDate(a.refreshedAt, now);
     out.updatedAt = parseOptionalDate(a.updatedAt, now);
-    out.createdAt = a.createdAt ? parseDate(*a.createdAt, now) : now;
+    out.createdAt = a.createdAt ? a.createdAt->orNow(now) : now;
     out.id = std::move(a.id);
     out.name = std::move(a.name);
     out.description = std::move(a.description).value_or(QString());

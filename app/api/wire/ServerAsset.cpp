@@ -30,13 +30,13 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     a.externalUrl = r.optional<QString>("externalUrl");
     a.accountId = r.optional<QString>("accountId");
     a.sceneOwnerId = r.optional<QString>("sceneOwnerId");
-    a.createdAt = r.optional<QString>("createdAt");
+    a.createdAt = r.optional<ServerDate>("createdAt");
     a.orgId = r.optional<QString>("orgId");
     a.userId = r.optional<QString>("userId");
     a.fields = r.optional<model::AnyCodableMap>("fields");
-    a.updatedAt = r.optional<QString>("updatedAt");
+    a.updatedAt = r.optional<ServerDate>("updatedAt");
     a.previewData = r.optional<model::PreviewData>("previewData");
-    a.refreshedAt = r.optional<QString>("refreshedAt");
+    a.refreshedAt = r.optional<ServerDate>("refreshedAt");
     a.icon = r.optional<QString>("icon");
     a.color = r.optional<QString>("color");
     a.group = r.optional<QString>("group");

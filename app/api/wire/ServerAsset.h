@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/wire/ServerDate.h"
+
 #include "model/assets/AnyCodable.h"
 #include "model/assets/AssetViewConfig.h"
 #include "model/assets/CellPayload.h"
@@ -16,7 +18,8 @@
 
 namespace tarvik::api {
 
-// One cell as the server sends it. Times stay the server's text; `assetFromServer` parses them.
+// One cell as the server sends it. Its times are read with it (`ServerDate`); `assetFromServer` puts
+// "now" where one is absent or no time.
 //
 // "widgetData" is read three times, each reading with its own failure rule: the toolbar actions
 // (none when the list or any one action cannot be read), the self-titled flag (false unless a
@@ -31,14 +34,14 @@ struct ServerAsset {
     std::optional<QString> externalUrl;
     std::optional<QString> accountId;
     std::optional<QString> sceneOwnerId;
-    std::optional<QString> createdAt;
+    std::optional<ServerDate> createdAt;
     std::optional<QString> orgId;
     std::optional<QString> userId;
     std::optional<model::AnyCodableMap> fields;
-    std::optional<QString> updatedAt;
+    std::optional<ServerDate> updatedAt;
     model::SharedOptional<model::PreviewData> previewData; // few cells have one
     model::CellPayload widgetData;
-    std::optional<QString> refreshedAt;
+    std::optional<ServerDate> refreshedAt;
     std::optional<QString> icon;
     std::optional<QString> color;
     std::optional<QString> group;

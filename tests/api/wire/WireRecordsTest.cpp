@@ -3,6 +3,7 @@
 #include "../APITestSupport.h"
 #include "model/coding/CodingJSON.h"
 
+#include "api/fetch/ServerConversion.h"
 #include "api/wire/ConversationRecords.h"
 #include "api/wire/FetchPayload.h"
 #include "api/wire/SceneRecords.h"
@@ -63,6 +64,8 @@ TEST_F(WireTest, RequiredFieldsFailTheirRecordAndOptionalOnesDoNot) {
         {"cell with null name", [] { decode<ServerAsset>(R"({"id":"c1","name":null})"); }, true},
         {"cell whose fields are text", [] { decode<ServerAsset>(R"({"id":"c1","name":"n","fields":"x"})"); },
          true},
+        {"cell whose time is a number",
+         [] { decode<ServerAsset>(R"({"id":"c1","name":"n","updatedAt":1714564800})"); }, true},
         {"cell whose optional flag is a number",
          [] { decode<ServerAsset>(R"({"id":"c1","name":"n","is_managed":1})"); }, true},
         {"scene as sent", [&] { decode<ServerSceneFull>(scene); }, false},
@@ -290,6 +293,35 @@ TEST_F(WireTest, CellFieldsAndManagedFlag) {
     EXPECT_EQ(expansion.assetId, QStringLiteral("a1"));
     ASSERT_TRUE(expansion.widgetData);
     EXPECT_EQ(expansion.widgetData->json(), boost::json::parse(R"({"deep_key":[1]})"));
+}
+
+// A cell's times are read with it; each reads as the conversion of its text would.
+TEST_F(WireTest, CellTimesReadAsTheirTextsConvert) {
+    const model::TKDate now = model::TKDate::fromReference(800000000);
+    const struct {
+        const char* json; // the member's JSON text
+        bool isTime;
+    } cases[] = {
+        {R"("2024-05-01T12:00:00Z")", true},
+        {R"("2024-05-01T12:00:00.125Z")", true},
+        {R"("2024-05-01t12:00:00+02:00")", true},
+        {"\"2024-05-01T12:00:00\\u005A\"", true}, // the zone letter escaped
+        {R"("2024-05-01T12:00:00")", false},       // no zone
+        {R"("2024-05-01T12:00:00Zé")", false},     // a character past the time
+        {R"("２０２４-05-01T12:00:00Z")", false},   // digits that are not ASCII
+        {R"("nope")", false},
+        {R"("")", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string json = std::string(R"({"id":"c1","name":"N","createdAt":)") + c.json + "}";
+        const auto cell = decode<ServerAsset>(json.c_str());
+        ASSERT_TRUE(cell.createdAt);
+        EXPECT_EQ(cell.createdAt->time.has_value(), c.isTime);
+        const auto text = boost::json::parse(c.json).as_string();
+        EXPECT_EQ(cell.createdAt->orNow(now), parseDate(QString::fromUtf8(text.data(), text.size()), now));
+    }
+    EXPECT_FALSE(decode<ServerAsset>(R"({"id":"c1","name":"N"})").createdAt);
 }
 
 // --- messages and conversations -------------------------------------------------------------------
