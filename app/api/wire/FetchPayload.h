@@ -22,7 +22,9 @@ struct ServerFetchPayload {
         std::vector<ServerAsset> changed; // in a snapshot, every cell
         std::vector<QString> removed;
 
-        TK_RECORD(AssetsBag, TK_FIELD(changed, required), TK_FIELD(removed, required))
+        // Both lists are required. The cells, most of a snapshot's bytes, are read once as they come
+        // (ArrayReader::decodeAllOnce).
+        static AssetsBag decode(const model::KeyedReader& r);
     };
 
     qint64 v = 0;

@@ -666,6 +666,16 @@ ValueReader ArrayReader::at(std::size_t i) const {
     return ValueReader(w, m_tape, *m_options, node);
 }
 
+void ArrayReader::forgetRead() const {
+    if (!m_tape)
+        return;
+    // On to the next element first: the start of the one read may be among the words given back.
+    const auto* next = m_tape->after(m_tape->word(m_reachedWord));
+    ++m_reached;
+    m_reachedWord = m_tape->indexOf(next);
+    m_tape->forget(JSONTape::first(word(m_array)), next);
+}
+
 const boost::json::array& ArrayReader::json() const {
     if (m_tape)
         return m_tape->copy(word(m_array)).get_array();

@@ -311,6 +311,19 @@ class ArrayReader {
             out.push_back(at(i).decode<T>());
         return out;
     }
+    // The same for a list that nothing reads again once it is read, such as a scene's cells: from a
+    // document of 4 MiB or more read from the bytes, the memory of the words of the elements read is
+    // given back as the read goes on, so that the records and all of the document are not held
+    // together. Neither this reader nor any other may look at the list after.
+    template <class T> std::vector<T> decodeAllOnce() const {
+        std::vector<T> out;
+        out.reserve(size());
+        for (std::size_t i = 0; i < size(); ++i) {
+            out.push_back(at(i).decode<T>());
+            forgetRead();
+        }
+        return out;
+    }
     // The array as a Boost.JSON array (for an array read straight from the bytes, a copy held until the
     // decode ends, as ValueReader::json()).
     const boost::json::array& json() const;
@@ -319,6 +332,9 @@ class ArrayReader {
     friend class ValueReader;
     ArrayReader(const void* array, const detail::JSONTape* tape, const DecoderOptions& options,
                 PathNode node);
+    // With a tape: the elements up to the one reached last are read for good (see decodeAllOnce); the
+    // next one is reached.
+    void forgetRead() const;
 
     // A Boost.JSON array, or with a tape the tape's word that opens the array.
     const void* m_array;

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace tarvik::model::detail {
 
-JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts)
+JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts, bool forgets)
     : m_words(words)
     , m_texts(texts)
-    , m_sharedTexts(shareTexts ? std::make_unique<SharedText[]>(kSharedTextSlots) : nullptr) {}
+    , m_sharedTexts(shareTexts ? std::make_unique<SharedText[]>(kSharedTextSlots) : nullptr)
+    , m_forgets(forgets) {}
 
 JSONTape::~JSONTape() = default;
 
@@ -49,6 +53,44 @@ QString JSONTape::textValue(std::string_view utf8) const {
     std::memcpy(slot.bytes, utf8.data(), utf8.size());
     slot.text = made;
     return made;
+}
+
+namespace {
+
+std::uintptr_t pageSize() {
+    static const auto size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+template <class T> const T* pageDown(const T* p) {
+    return reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(p) & ~(pageSize() - 1));
+}
+
+template <class T> const T* pageUp(const T* p) {
+    return pageDown(reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(p) + pageSize() - 1));
+}
+
+// Gives the whole pages from `from` (page-aligned) to `to` back; they read as zeros after.
+void giveBack(const void* from, const void* to) {
+    if (from < to)
+        madvise(const_cast<void*>(from), static_cast<const char*>(to) - static_cast<const char*>(from),
+                MADV_DONTNEED);
+}
+
+} // namespace
+
+void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const {
+    // A call to the system for every megabyte or so of words read.
+    constexpr std::ptrdiff_t kStep = 128 * 1024; // words
+    if (!m_forgets)
+        return;
+    if (!m_wordsForgotten)
+        m_wordsForgotten = pageUp(from);
+    if (to - m_wordsForgotten < kStep)
+        return;
+    const auto* end = pageDown(to);
+    giveBack(m_wordsForgotten, end);
+    m_wordsForgotten = std::max(m_wordsForgotten, end);
 }
 
 boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
@@ -99,6 +141,12 @@ namespace {
 // size of the last large scene.
 constexpr std::size_t kKeptParserCapacity = 64 * 1024;
 
+// The parser's words are one per byte of its capacity. From this size on they are past anything the
+// allocator serves from its heap (32 MiB), so they are a mapping of their own, unmapped when the read
+// ends: giving their pages back early costs nothing after. (The texts come from the heap, where the
+// next large document would fault the pages given back in again, and stay.)
+constexpr std::size_t kForgettingCapacity = 4 * 1024 * 1024;
+
 } // namespace
 
 bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(const JSONTape&)> read) {
@@ -144,7 +192,8 @@ bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(con
     // and its index of their structure go first.
     const simdjson::dom::document document = std::move(own->doc);
     own.reset();
-    const JSONTape tape(document.tape.get(), document.string_buf.get(), true);
+    const JSONTape tape(document.tape.get(), document.string_buf.get(), true,
+                        bytes.size() >= kForgettingCapacity);
     read(tape);
     return true;
 }

@@ -28,8 +28,10 @@ namespace tarvik::model::detail {
 class JSONTape {
   public:
     // `shareTexts`: short texts the document repeats are made once (see textValue); for a large
-    // document, where the table pays for itself.
-    JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts = false);
+    // document, where the table pays for itself. `forgets`: the words of a list read once are given
+    // back as it is read (see forget).
+    JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts = false,
+             bool forgets = false);
     ~JSONTape();
     JSONTape(const JSONTape&) = delete;
     JSONTape& operator=(const JSONTape&) = delete;
@@ -85,6 +87,13 @@ class JSONTape {
     // every record of a scene repeats then take one block instead of one each.
     QString textValue(std::string_view utf8) const;
 
+    // Gives the memory of the words from `from` to `to` back to the system, in whole pages and once
+    // enough has come together, for a list whose elements nothing reads again
+    // (ArrayReader::decodeAllOnce): the records read from a very large document and all of its words
+    // are then not held together. `from` is the list's first element, `to` the word after the last
+    // element read. Words given back read as zeros. Nothing happens unless the tape `forgets`.
+    void forget(const std::uint64_t* from, const std::uint64_t* to) const;
+
     // The value as a Boost.JSON value in the default storage.
     boost::json::value toJSON(const std::uint64_t* w) const;
     // The same, held by the tape until it goes, for readers asked for a Boost.JSON value.
@@ -106,7 +115,10 @@ class JSONTape {
 
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;
+    // Where the words given back end (page-aligned); null before the first time.
+    mutable const std::uint64_t* m_wordsForgotten = nullptr;
     const std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
+    const bool m_forgets;
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
 

@@ -433,6 +433,68 @@ TEST(Decoder, ALargeDocumentMakesTheShortTextsItRepeatsOnce) {
     EXPECT_FALSE(small[0].label.isSharedWith(small[1].label));
 }
 
+// A list read once, between members read before and after it, and a member before it read again.
+struct OnceItem {
+    QString label;
+    double weight = 0;
+    std::optional<std::vector<QString>> tags;
+    TK_RECORD_FIELDS(OnceItem, label, weight, tags)
+    static OnceItem decode(const KeyedReader& r) {
+        return {r.decode<QString>("label"), r.decode<double>("weight"), r.optional<std::vector<QString>>("tags")};
+    }
+};
+template <bool once> struct ListBetween {
+    QString head;
+    std::vector<OnceItem> items;
+    QString after;
+    QString headAgain;
+    static ListBetween decode(const KeyedReader& r) {
+        ListBetween out;
+        out.head = r.decode<QString>("head");
+        const auto list = r.at("items").array();
+        out.items = once ? list.decodeAllOnce<OnceItem>() : list.decodeAll<OnceItem>();
+        out.after = r.decode<QString>("after");
+        out.headAgain = r.decode<QString>("head");
+        return out;
+    }
+};
+
+TEST(Decoder, AListReadOnceReadsAsAnyList) {
+    // Past 4 MiB, large enough for the memory of the elements read to be given back several times over.
+    const auto document = [](int count, int failing) {
+        std::string json = R"({"head":"first","items":[)";
+        for (int i = 0; i < count; ++i) {
+            json += i ? "," : "";
+            json += R"({"label":"item )" + std::to_string(i) + std::string(i % 7 * 9, 'x') + R"(","weight":)" +
+                    (i == failing ? std::string(R"("heavy")") : std::to_string(i) + ".5") +
+                    (i % 3 ? R"(,"tags":["a","b)" + std::to_string(i) + R"("])" : std::string()) + "}";
+        }
+        return json + R"(],"after":"last"})";
+    };
+    for (const int count : {3, 60000}) {
+        SCOPED_TRACE(count);
+        const std::string json = document(count, -1);
+        ASSERT_TRUE(count < 10 || json.size() > 4u * 1024 * 1024) << json.size();
+        const auto once = sharedJSONDecoder().decode<ListBetween<true>>(json);
+        const auto all = sharedJSONDecoder().decode<ListBetween<false>>(json);
+        ASSERT_EQ(once.items.size(), static_cast<std::size_t>(count));
+        EXPECT_TRUE(once.items == all.items);
+        EXPECT_EQ(once.items.back().label, all.items.back().label);
+        EXPECT_EQ(once.head, u"first");
+        EXPECT_EQ(once.after, u"last");
+        EXPECT_EQ(once.headAgain, u"first");
+        // The same from a parsed document.
+        EXPECT_TRUE(sharedJSONDecoder().decode<ListBetween<true>>(parseJSON(json)).items == all.items);
+    }
+    // An element that fails late in the list names its place as any other.
+    try {
+        sharedJSONDecoder().decode<ListBetween<true>>(document(60000, 59000));
+        ADD_FAILURE() << "decoded";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.codingPath(), (std::vector<std::string>{"items", "59000", "weight"}));
+    }
+}
+
 TEST(Parser, NestingUpToAFewHundredLevels) {
     const auto nested = [](int depth) {
         return std::string(static_cast<std::size_t>(depth), '[') +
