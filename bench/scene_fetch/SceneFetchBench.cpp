@@ -270,6 +270,8 @@ int main(int argc, char** argv) {
     std::printf("scene: 5,000 cells %.1f MiB, 50,000 cells %.1f MiB\n",
                 static_cast<double>(scene(5000).size()) / (1024.0 * 1024.0),
                 static_cast<double>(scene(50000).size()) / (1024.0 * 1024.0));
+    // The larger scene's, where its buffers are past what the allocator serves from its heap.
+    printMemory(50000);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter.times);

@@ -11,7 +11,7 @@
 
 namespace tarvik::model::detail {
 
-JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts, bool forgets)
+JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts, Forgets forgets)
     : m_words(words)
     , m_texts(texts)
     , m_sharedTexts(shareTexts ? std::make_unique<SharedText[]>(kSharedTextSlots) : nullptr)
@@ -79,18 +79,52 @@ void giveBack(const void* from, const void* to) {
 
 } // namespace
 
+std::optional<std::size_t> JSONTape::textOffsetFrom(const std::uint64_t* w) const {
+    // Word by word in the document's order, into arrays and objects, which is the texts' order too.
+    for (int i = 0; i < 64; ++i) {
+        switch (kind(w)) {
+        case '"':
+            return static_cast<std::size_t>(*w & kPayloadMask);
+        case 'r':
+            return std::nullopt; // the end of the tape
+        case 'l':
+        case 'u':
+        case 'd':
+            w += 2;
+            break;
+        default:
+            ++w;
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const {
     // A call to the system for every megabyte or so of words read.
     constexpr std::ptrdiff_t kStep = 128 * 1024; // words
-    if (!m_forgets)
+    if (m_forgets == Forgets::nothing)
         return;
-    if (!m_wordsForgotten)
+    if (!m_wordsForgotten) {
         m_wordsForgotten = pageUp(from);
+        // The texts before the list's first one belong to what comes before it.
+        if (m_forgets == Forgets::wordsAndTexts)
+            if (const auto first = textOffsetFrom(from))
+                m_textsForgotten = pageUp(m_texts + *first);
+    }
     if (to - m_wordsForgotten < kStep)
         return;
-    const auto* end = pageDown(to);
-    giveBack(m_wordsForgotten, end);
-    m_wordsForgotten = std::max(m_wordsForgotten, end);
+    const auto* wordsEnd = pageDown(to);
+    giveBack(m_wordsForgotten, wordsEnd);
+    m_wordsForgotten = std::max(m_wordsForgotten, wordsEnd);
+    if (!m_textsForgotten)
+        return;
+    // Every text of the words read lies before the first text of the words to come.
+    if (const auto next = textOffsetFrom(to)) {
+        const auto* textsEnd = pageDown(m_texts + *next);
+        giveBack(m_textsForgotten, textsEnd);
+        m_textsForgotten = std::max(m_textsForgotten, textsEnd);
+    }
 }
 
 boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
@@ -141,11 +175,18 @@ namespace {
 // size of the last large scene.
 constexpr std::size_t kKeptParserCapacity = 64 * 1024;
 
-// The parser's words are one per byte of its capacity. From this size on they are past anything the
-// allocator serves from its heap (32 MiB), so they are a mapping of their own, unmapped when the read
-// ends: giving their pages back early costs nothing after. (The texts come from the heap, where the
-// next large document would fault the pages given back in again, and stay.)
-constexpr std::size_t kForgettingCapacity = 4 * 1024 * 1024;
+// A list read once gives back what is a mapping of its own: past 32 MiB the allocator never serves a
+// block from its heap, so such a buffer is unmapped when the read ends, and giving its pages back
+// early costs nothing after. A block from the heap stays: the next large document would fault its
+// pages in again. The parser's words are one per byte of its capacity, its texts take 5/3 of it.
+constexpr std::size_t kMappedBuffer = 32 * 1024 * 1024;
+JSONTape::Forgets forgettingOf(std::size_t capacity) {
+    if (capacity * 5 / 3 >= kMappedBuffer)
+        return JSONTape::Forgets::wordsAndTexts;
+    if (capacity * sizeof(std::uint64_t) >= kMappedBuffer)
+        return JSONTape::Forgets::words;
+    return JSONTape::Forgets::nothing;
+}
 
 } // namespace
 
@@ -192,8 +233,7 @@ bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(con
     // and its index of their structure go first.
     const simdjson::dom::document document = std::move(own->doc);
     own.reset();
-    const JSONTape tape(document.tape.get(), document.string_buf.get(), true,
-                        bytes.size() >= kForgettingCapacity);
+    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, forgettingOf(bytes.size()));
     read(tape);
     return true;
 }

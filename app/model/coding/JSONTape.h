@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +28,12 @@ namespace tarvik::model::detail {
 
 class JSONTape {
   public:
+    // What of a list read once is given back as it is read (see forget).
+    enum class Forgets { nothing, words, wordsAndTexts };
     // `shareTexts`: short texts the document repeats are made once (see textValue); for a large
-    // document, where the table pays for itself. `forgets`: the words of a list read once are given
-    // back as it is read (see forget).
+    // document, where the table pays for itself.
     JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts = false,
-             bool forgets = false);
+             Forgets forgets = Forgets::nothing);
     ~JSONTape();
     JSONTape(const JSONTape&) = delete;
     JSONTape& operator=(const JSONTape&) = delete;
@@ -87,11 +89,11 @@ class JSONTape {
     // every record of a scene repeats then take one block instead of one each.
     QString textValue(std::string_view utf8) const;
 
-    // Gives the memory of the words from `from` to `to` back to the system, in whole pages and once
-    // enough has come together, for a list whose elements nothing reads again
-    // (ArrayReader::decodeAllOnce): the records read from a very large document and all of its words
-    // are then not held together. `from` is the list's first element, `to` the word after the last
-    // element read. Words given back read as zeros. Nothing happens unless the tape `forgets`.
+    // Gives the memory of the words from `from` to `to`, and of their texts when the tape forgets
+    // those too, back to the system, in whole pages and once enough has come together, for a list
+    // whose elements nothing reads again (ArrayReader::decodeAllOnce): the records read from a very
+    // large document and all of the document are then not held together. `from` is the list's first
+    // element, `to` the word after the last element read. What is given back reads as zeros.
     void forget(const std::uint64_t* from, const std::uint64_t* to) const;
 
     // The value as a Boost.JSON value in the default storage.
@@ -113,12 +115,18 @@ class JSONTape {
     };
     static constexpr std::size_t kSharedTextSlots = 1024; // a power of two
 
+    // The offset of the first text of the words from `w` on, looking no further than a few words;
+    // none when no text is that close.
+    std::optional<std::size_t> textOffsetFrom(const std::uint64_t* w) const;
+
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;
-    // Where the words given back end (page-aligned); null before the first time.
+    // Where the words and texts given back end (page-aligned); null before the first time, and the
+    // texts' also when none are given back.
     mutable const std::uint64_t* m_wordsForgotten = nullptr;
+    mutable const std::uint8_t* m_textsForgotten = nullptr;
     const std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
-    const bool m_forgets;
+    const Forgets m_forgets;
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
 

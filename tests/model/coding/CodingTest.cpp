@@ -460,24 +460,30 @@ template <bool once> struct ListBetween {
 };
 
 TEST(Decoder, AListReadOnceReadsAsAnyList) {
-    // Past 4 MiB, large enough for the memory of the elements read to be given back several times over.
-    const auto document = [](int count, int failing) {
+    // Past 4 MiB the memory of the elements' words is given back as they are read, past 20 MiB that of
+    // their texts too; both several times over here.
+    const auto document = [](int count, int failing, std::size_t labels) {
         std::string json = R"({"head":"first","items":[)";
         for (int i = 0; i < count; ++i) {
             json += i ? "," : "";
-            json += R"({"label":"item )" + std::to_string(i) + std::string(i % 7 * 9, 'x') + R"(","weight":)" +
+            json += R"({"label":"item )" + std::to_string(i) + std::string(i % 7 * labels, 'x') + R"(","weight":)" +
                     (i == failing ? std::string(R"("heavy")") : std::to_string(i) + ".5") +
                     (i % 3 ? R"(,"tags":["a","b)" + std::to_string(i) + R"("])" : std::string()) + "}";
         }
         return json + R"(],"after":"last"})";
     };
-    for (const int count : {3, 60000}) {
-        SCOPED_TRACE(count);
-        const std::string json = document(count, -1);
-        ASSERT_TRUE(count < 10 || json.size() > 4u * 1024 * 1024) << json.size();
+    const struct {
+        int count;
+        std::size_t labels;
+        std::size_t atLeast; // bytes
+    } sizes[] = {{3, 9, 0}, {60000, 9, 4u << 20}, {60000, 110, 20u << 20}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.atLeast);
+        const std::string json = document(size.count, -1, size.labels);
+        ASSERT_GT(json.size(), size.atLeast);
         const auto once = sharedJSONDecoder().decode<ListBetween<true>>(json);
         const auto all = sharedJSONDecoder().decode<ListBetween<false>>(json);
-        ASSERT_EQ(once.items.size(), static_cast<std::size_t>(count));
+        ASSERT_EQ(once.items.size(), static_cast<std::size_t>(size.count));
         EXPECT_TRUE(once.items == all.items);
         EXPECT_EQ(once.items.back().label, all.items.back().label);
         EXPECT_EQ(once.head, u"first");
@@ -488,7 +494,7 @@ TEST(Decoder, AListReadOnceReadsAsAnyList) {
     }
     // An element that fails late in the list names its place as any other.
     try {
-        sharedJSONDecoder().decode<ListBetween<true>>(document(60000, 59000));
+        sharedJSONDecoder().decode<ListBetween<true>>(document(60000, 59000, 110));
         ADD_FAILURE() << "decoded";
     } catch (const DecodingError& error) {
         EXPECT_EQ(error.codingPath(), (std::vector<std::string>{"items", "59000", "weight"}));
