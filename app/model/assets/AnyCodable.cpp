@@ -345,102 +345,120 @@ void AnyCodable::hash(Hasher& h) const {
 
 // --- AnyCodableMap ------------------------------------------------------------------------------------
 
-namespace {
-const std::shared_ptr<const AnyCodableMap::Storage>& emptyStorage() {
-    static const auto storage = std::make_shared<const AnyCodableMap::Storage>();
-    return storage;
-}
-} // namespace
-
-AnyCodableMap::AnyCodableMap()
-    : m_entries(emptyStorage()) {}
+AnyCodableMap::AnyCodableMap() = default;
 
 namespace {
 
-bool keyBefore(const std::pair<QString, AnyCodable>& a, const std::pair<QString, AnyCodable>& b) {
+using Entry = AnyCodableMap::Entry;
+
+bool keyBefore(const Entry& a, const Entry& b) {
     return a.first < b.first;
 }
 
-// Sorts by key and keeps, of a key given more than once, the entry `keepLast` names.
-AnyCodableMap::Storage sortedUnique(AnyCodableMap::Storage entries, bool keepLast) {
+// Sorts by key and keeps, of a key given more than once, the entry `keepLast` names; gives the count
+// kept, at the front.
+std::size_t sortUnique(Entry* first, Entry* last, bool keepLast) {
     // Most maps hold a handful of entries: sorted by insertion there, without the buffer stable_sort
     // takes.
-    if (entries.size() <= 16) {
-        for (std::size_t i = 1; i < entries.size(); ++i)
-            for (std::size_t j = i; j > 0 && keyBefore(entries[j], entries[j - 1]); --j)
-                std::swap(entries[j], entries[j - 1]);
+    if (last - first <= 16) {
+        for (Entry* i = first + 1; i < last; ++i)
+            for (Entry* j = i; j > first && keyBefore(*j, *(j - 1)); --j)
+                std::swap(*j, *(j - 1));
     } else {
-        std::stable_sort(entries.begin(), entries.end(), keyBefore);
+        std::stable_sort(first, last, keyBefore);
     }
-    auto out = entries.begin();
-    for (auto it = entries.begin(); it != entries.end();) {
-        auto next = it + 1;
-        while (next != entries.end() && next->first == it->first)
+    Entry* out = first;
+    for (Entry* it = first; it != last;) {
+        Entry* next = it + 1;
+        while (next != last && next->first == it->first)
             ++next;
-        auto& kept = keepLast ? *(next - 1) : *it;
-        if (&*out != &kept)
+        Entry& kept = keepLast ? *(next - 1) : *it;
+        if (out != &kept)
             *out = std::move(kept);
         ++out;
         it = next;
     }
-    entries.erase(out, entries.end());
-    return entries;
+    return static_cast<std::size_t>(out - first);
 }
 
-AnyCodableMap::Storage::const_iterator lowerBound(const AnyCodableMap::Storage& entries, const QString& key) {
-    return std::lower_bound(
-        entries.begin(), entries.end(), key,
-        [](const std::pair<QString, AnyCodable>& e, const QString& k) { return e.first < k; });
+const Entry* lowerBound(const Entry* first, const Entry* last, const QString& key) {
+    return std::lower_bound(first, last, key, [](const Entry& e, const QString& k) { return e.first < k; });
+}
+
+std::shared_ptr<Entry[]> blockOf(std::initializer_list<std::pair<const QString, AnyCodable>> entries) {
+    auto block = std::make_shared<Entry[]>(entries.size());
+    std::copy(entries.begin(), entries.end(), block.get());
+    return block;
+}
+
+std::shared_ptr<Entry[]> blockOf(AnyCodableMap::Storage& entries) {
+    auto block = std::make_shared<Entry[]>(entries.size());
+    std::move(entries.begin(), entries.end(), block.get());
+    return block;
 }
 
 } // namespace
 
+AnyCodableMap::AnyCodableMap(std::shared_ptr<Entry[]> block, std::size_t size, bool keepLast)
+    : m_size(block ? sortUnique(block.get(), block.get() + size, keepLast) : 0) {
+    if (m_size)
+        m_entries = std::move(block);
+}
+
 // As a std::map is built from a list: of a key given twice the first value holds.
 AnyCodableMap::AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries)
-    : m_entries(
-          std::make_shared<const Storage>(sortedUnique(Storage(entries.begin(), entries.end()), false))) {}
+    : AnyCodableMap(blockOf(entries), entries.size(), false) {}
 
 AnyCodableMap::AnyCodableMap(Storage entries)
-    : m_entries(std::make_shared<const Storage>(sortedUnique(std::move(entries), true))) {}
+    : AnyCodableMap(blockOf(entries), entries.size(), true) {}
 
 const AnyCodable* AnyCodableMap::find(const QString& key) const {
-    const auto it = lowerBound(*m_entries, key);
-    return it != m_entries->end() && it->first == key ? &it->second : nullptr;
+    const auto it = lowerBound(begin(), end(), key);
+    return it != end() && it->first == key ? &it->second : nullptr;
 }
 
 void AnyCodableMap::insert_or_assign(const QString& key, AnyCodable value) {
-    const auto index = lowerBound(*m_entries, key) - m_entries->begin();
-    auto copy = std::make_shared<Storage>(*m_entries);
-    const auto at = copy->begin() + index;
-    if (at != copy->end() && at->first == key)
-        at->second = std::move(value);
-    else
-        copy->emplace(at, key, std::move(value));
+    const auto at = static_cast<std::size_t>(lowerBound(begin(), end(), key) - begin());
+    const bool replaces = at < m_size && m_entries[at].first == key;
+    const std::size_t size = replaces ? m_size : m_size + 1;
+    auto copy = std::make_shared<Entry[]>(size);
+    std::copy(begin(), begin() + at, copy.get());
+    copy[at] = Entry(key, std::move(value));
+    std::copy(begin() + at + (replaces ? 1 : 0), end(), copy.get() + at + 1);
     m_entries = std::move(copy);
+    m_size = size;
 }
 
 void AnyCodableMap::erase(const QString& key) {
-    const auto at = lowerBound(*m_entries, key);
-    if (at == m_entries->end() || at->first != key)
+    const auto at = static_cast<std::size_t>(lowerBound(begin(), end(), key) - begin());
+    if (at == m_size || m_entries[at].first != key)
         return;
-    auto copy = std::make_shared<Storage>(*m_entries);
-    copy->erase(copy->begin() + (at - m_entries->begin()));
+    if (m_size == 1) {
+        *this = AnyCodableMap();
+        return;
+    }
+    auto copy = std::make_shared<Entry[]>(m_size - 1);
+    std::copy(begin(), begin() + at, copy.get());
+    std::copy(begin() + at + 1, end(), copy.get() + at);
     m_entries = std::move(copy);
+    m_size -= 1;
 }
 
 AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
-    Storage entries;
     const KeyedReader object = v.object();
-    entries.reserve(object.sizeHint());
+    // Each name once, so never more entries than members.
+    const std::size_t members = object.sizeHint();
+    auto block = members ? std::make_shared<Entry[]>(members) : nullptr;
+    std::size_t count = 0;
     object.forEachMember([&](std::string_view name, const ValueReader& member) {
-        entries.emplace_back(object.nameText(name), AnyCodable::decode(member));
+        block[count++] = Entry(object.nameText(name), AnyCodable::decode(member));
     });
-    return AnyCodableMap(std::move(entries));
+    return AnyCodableMap(std::move(block), count, true);
 }
 
 void AnyCodableMap::encode(ValueWriter& w) const {
     MapWriter map(w);
-    for (const auto& [k, v] : *m_entries) {
+    for (const auto& [k, v] : *this) {
         auto slot = map.member(k);
         v.encode(slot);
     }
@@ -451,7 +469,7 @@ bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {
         return true;
     if (a.size() != b.size())
         return false;
-    for (const auto& [k, v] : *a.m_entries) {
+    for (const auto& [k, v] : a) {
         const AnyCodable* other = b.find(k);
         if (!other || !(v == *other))
             return false;
@@ -462,13 +480,13 @@ bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {
 void AnyCodableMap::hash(Hasher& h) const {
     // Entries combine by addition, so their order takes no part.
     std::size_t sum = 0;
-    for (const auto& [k, v] : *m_entries) {
+    for (const auto& [k, v] : *this) {
         Hasher entry;
         hashValue(entry, k);
         hashValue(entry, v);
         sum += entry.finalize();
     }
-    h.combine(m_entries->size());
+    h.combine(m_size);
     h.combine(sum);
 }
 

@@ -90,22 +90,22 @@ class AnyCodable {
 // contents are equal without a look). The hash ignores entry order.
 class AnyCodableMap {
   public:
-    // Entries in key order, each key once: one block for the whole map instead of a node per entry.
-    using Storage = std::vector<std::pair<QString, AnyCodable>>;
-    using const_iterator = Storage::const_iterator;
+    using Entry = std::pair<QString, AnyCodable>;
+    // Entries in any order, to build a map from.
+    using Storage = std::vector<Entry>;
+    using const_iterator = const Entry*;
 
     AnyCodableMap();
     AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries);
     // Entries in any order; of a key given twice the last value holds.
     explicit AnyCodableMap(Storage entries);
 
-    std::size_t size() const { return m_entries->size(); }
-    bool empty() const { return m_entries->empty(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     bool contains(const QString& key) const { return find(key) != nullptr; }
     const AnyCodable* find(const QString& key) const;
-    const_iterator begin() const { return m_entries->begin(); }
-    const_iterator end() const { return m_entries->end(); }
-    const Storage& entries() const { return *m_entries; }
+    const_iterator begin() const { return m_entries.get(); }
+    const_iterator end() const { return m_entries.get() + m_size; }
 
     // Copy-on-write edits.
     void insert_or_assign(const QString& key, AnyCodable value);
@@ -118,7 +118,14 @@ class AnyCodableMap {
     void hash(Hasher& h) const;
 
   private:
-    std::shared_ptr<const Storage> m_entries;
+    // Takes the first `size` entries of `block`, in any order; of a key given twice the last value
+    // holds when `keepLast`, else the first.
+    AnyCodableMap(std::shared_ptr<Entry[]> block, std::size_t size, bool keepLast);
+
+    // The entries in key order, each key once, in one block with the count of those who share it
+    // (the block may hold more entries than the map, left empty); null for a map without entries.
+    std::shared_ptr<const Entry[]> m_entries;
+    std::size_t m_size = 0;
 };
 
 } // namespace tarvik::model
