@@ -252,6 +252,23 @@ TEST(AnyCodableMap, HoldsEachKeyOnceInKeyOrder) {
     ASSERT_NE(edited.find(QStringLiteral("z")), nullptr);
     EXPECT_EQ(edited.find(QStringLiteral("z"))->boolValue(), false);
     EXPECT_FALSE(edited.contains(QStringLiteral("y")));
+
+    // A map decoded from names given twice holds fewer entries than its members: it reads, compares,
+    // hashes and edits as the map without the repeats.
+    auto repeated = decodeJSON<AnyCodableMap>(R"({"b":1,"a":2,"b":3})");
+    const auto plain = decodeJSON<AnyCodableMap>(R"({"a":2,"b":3})");
+    EXPECT_TRUE(repeated == plain);
+    EXPECT_EQ(hashOf(repeated), hashOf(plain));
+    repeated.insert_or_assign(QStringLiteral("c"), AnyCodable(qint64(5)));
+    EXPECT_EQ(keys(repeated), QStringLiteral("a=2,b=3,c=5"));
+    // Erased down to nothing and filled again.
+    for (const char* key : {"a", "b", "c"})
+        repeated.erase(QString::fromLatin1(key));
+    EXPECT_TRUE(repeated.empty());
+    EXPECT_TRUE(repeated == AnyCodableMap());
+    EXPECT_EQ(hashOf(repeated), hashOf(AnyCodableMap()));
+    repeated.insert_or_assign(QStringLiteral("n"), AnyCodable());
+    EXPECT_EQ(keys(repeated), QStringLiteral("n=null"));
 }
 
 } // namespace
