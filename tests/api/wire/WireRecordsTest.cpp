@@ -306,9 +306,9 @@ TEST_F(WireTest, CellTimesReadAsTheirTextsConvert) {
         {R"("2024-05-01T12:00:00.125Z")", true},
         {R"("2024-05-01t12:00:00+02:00")", true},
         {"\"2024-05-01T12:00:00\\u005A\"", true}, // the zone letter escaped
-        {R"("2024-05-01T12:00:00")", false},       // no zone
-        {R"("2024-05-01T12:00:00Zé")", false},     // a character past the time
-        {R"("２０２４-05-01T12:00:00Z")", false},   // digits that are not ASCII
+        {R"("2024-05-01T12:00:00")", false},      // no zone
+        {R"("2024-05-01T12:00:00Zé")", false},    // a character past the time
+        {R"("２０２４-05-01T12:00:00Z")", false}, // digits that are not ASCII
         {R"("nope")", false},
         {R"("")", false},
     };

@@ -440,7 +440,8 @@ struct OnceItem {
     std::optional<std::vector<QString>> tags;
     TK_RECORD_FIELDS(OnceItem, label, weight, tags)
     static OnceItem decode(const KeyedReader& r) {
-        return {r.decode<QString>("label"), r.decode<double>("weight"), r.optional<std::vector<QString>>("tags")};
+        return {r.decode<QString>("label"), r.decode<double>("weight"),
+                r.optional<std::vector<QString>>("tags")};
     }
 };
 template <bool once> struct ListBetween {
@@ -466,8 +467,8 @@ TEST(Decoder, AListReadOnceReadsAsAnyList) {
         std::string json = R"({"head":"first","items":[)";
         for (int i = 0; i < count; ++i) {
             json += i ? "," : "";
-            json += R"({"label":"item )" + std::to_string(i) + std::string(i % 7 * labels, 'x') + R"(","weight":)" +
-                    (i == failing ? std::string(R"("heavy")") : std::to_string(i) + ".5") +
+            json += R"({"label":"item )" + std::to_string(i) + std::string(i % 7 * labels, 'x') +
+                    R"(","weight":)" + (i == failing ? std::string(R"("heavy")") : std::to_string(i) + ".5") +
                     (i % 3 ? R"(,"tags":["a","b)" + std::to_string(i) + R"("])" : std::string()) + "}";
         }
         return json + R"(],"after":"last"})";
