@@ -312,9 +312,10 @@ class ArrayReader {
         return out;
     }
     // The same for a list that nothing reads again once it is read, such as a scene's cells: from a
-    // document of 4 MiB or more read from the bytes, the memory of the words of the elements read is
-    // given back as the read goes on, so that the records and all of the document are not held
-    // together. Neither this reader nor any other may look at the list after.
+    // document of 4 MiB or more read from the bytes, the memory of the elements' words is given back
+    // as the read goes on, and from about 19 MiB that of their texts too, so that the records and all
+    // of the document are not held together. Neither this reader nor any other may look at the list
+    // after.
     template <class T> std::vector<T> decodeAllOnce() const {
         std::vector<T> out;
         out.reserve(size());

@@ -461,8 +461,8 @@ template <bool once> struct ListBetween {
 };
 
 TEST(Decoder, AListReadOnceReadsAsAnyList) {
-    // Past 4 MiB the memory of the elements' words is given back as they are read, past 20 MiB that of
-    // their texts too; both several times over here.
+    // From 4 MiB on the memory of the elements' words is given back as they are read, from about 19 MiB
+    // that of their texts too; both several times over here.
     const auto document = [](int count, int failing, std::size_t labels) {
         std::string json = R"({"head":"first","items":[)";
         for (int i = 0; i < count; ++i) {
