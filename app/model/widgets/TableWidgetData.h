@@ -2,6 +2,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/widgets/TextRows.h"
 
 #include <optional>
 #include <vector>
@@ -12,7 +13,7 @@ namespace tarvik::model {
 // to `rows` and may be shorter; nothing ties their lengths together.
 struct TableWidgetData {
     std::vector<QString> headers;
-    std::vector<std::vector<QString>> rows;
+    TextRows rows;
     std::optional<QString> title;
     std::optional<qint64> totalRows;
     std::optional<std::vector<QString>> sheetNames;

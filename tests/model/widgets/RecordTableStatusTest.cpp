@@ -116,6 +116,35 @@ TEST(TableWidgetData, AllTenKeysSurviveARoundTrip) {
     EXPECT_EQ(keysOf(encodeObject(sparse)), (std::vector<std::string>{"headers", "rows"}));
 }
 
+// A table's texts are held together; each reads back as written, and where rows and texts end is part
+// of what the rows are.
+TEST(TableWidgetData, RowsReadEachTextAsWritten) {
+    const auto d =
+        decodeJSON<TableWidgetData>(R"({"headers":["A"],"rows":[["", "é 😀"],[],["x","y","\u00e9\"z\""]]})");
+    ASSERT_EQ(d.rows.size(), 3u);
+    EXPECT_EQ(d.rows[0].size(), 2u);
+    EXPECT_EQ(d.rows[0].front(), QString());
+    EXPECT_EQ(d.rows[0][1], QStringLiteral("é 😀"));
+    EXPECT_TRUE(d.rows[1].empty());
+    EXPECT_EQ(d.rows[2][2], QStringLiteral("é\"z\""));
+    EXPECT_EQ(plainJSONEncoder().encodeValue(d.rows),
+              parseJSON(std::string_view(R"([["","é 😀"],[],["x","y","é\"z\""]])")));
+    const TextRows built{{QString(), QStringLiteral("é 😀")},
+                         {},
+                         {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("é\"z\"")}};
+    EXPECT_TRUE(d.rows == built);
+    EXPECT_EQ(hashOf(d.rows), hashOf(built));
+
+    // The same bytes in other rows or other texts are other rows.
+    const auto rows = [](const char* json) { return decodeJSON<TableWidgetData>(json).rows; };
+    EXPECT_FALSE(rows(R"({"headers":[],"rows":[["ab"]]})") == rows(R"({"headers":[],"rows":[["a","b"]]})"));
+    EXPECT_FALSE(rows(R"({"headers":[],"rows":[["a"],["b"]]})") ==
+                 rows(R"({"headers":[],"rows":[["a","b"]]})"));
+    EXPECT_FALSE(rows(R"({"headers":[],"rows":[[]]})") == rows(R"({"headers":[],"rows":[]})"));
+    EXPECT_FALSE(rows(R"({"headers":[],"rows":[[""]]})") == rows(R"({"headers":[],"rows":[[]]})"));
+    EXPECT_TRUE(TextRows().empty());
+}
+
 TEST(StatusWidgetData, FallbacksNeverFail) {
     struct Case {
         const char* json;

@@ -1,0 +1,57 @@
+#include "TextRows.h"
+
+namespace tarvik::model {
+
+TextRows::TextRows(std::initializer_list<std::initializer_list<QString>> rows) {
+    for (const auto& row : rows) {
+        for (const QString& text : row)
+            add(text.toStdString());
+        endRow();
+    }
+}
+
+void TextRows::add(std::string_view text) {
+    m_bytes.append(text);
+    m_textEnds.push_back(static_cast<std::uint32_t>(m_bytes.size()));
+}
+
+QString TextRows::text(std::size_t text) const {
+    const auto bytes = utf8(text);
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+TextRows TextRows::decode(const ValueReader& v) {
+    TextRows out;
+    const ArrayReader rows = v.array();
+    out.m_rowEnds.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ArrayReader row = rows.at(r).array();
+        for (std::size_t c = 0; c < row.size(); ++c)
+            out.add(row.at(c).utf8());
+        out.endRow();
+    }
+    out.m_bytes.shrink_to_fit();
+    out.m_textEnds.shrink_to_fit();
+    return out;
+}
+
+void TextRows::encode(ValueWriter& w) const {
+    ArrayWriter rows = w.array(size());
+    for (std::size_t r = 0; r < size(); ++r) {
+        const Row row = (*this)[r];
+        auto slot = rows.append();
+        ArrayWriter texts = slot.array(row.size());
+        for (std::size_t c = 0; c < row.size(); ++c)
+            texts.append().utf8(utf8(row.m_begin + c));
+    }
+}
+
+void TextRows::hash(Hasher& h) const {
+    h.combine(std::hash<std::string_view>{}(m_bytes));
+    for (const auto end : m_textEnds)
+        h.combine(end);
+    for (const auto end : m_rowEnds)
+        h.combine(end);
+}
+
+} // namespace tarvik::model
