@@ -77,6 +77,14 @@ std::string doubleText(double d) {
     return boost::json::serialize(boost::json::value(d));
 }
 
+// A text of the document (a value or a member name) as a QString: a tape makes it through its table
+// of shared texts.
+QString textOf(const JSONTape* tape, std::string_view utf8) {
+    if (tape)
+        return tape->textValue(utf8);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 } // namespace
 
 // --- ValueReader -------------------------------------------------------------------------------------
@@ -245,10 +253,7 @@ std::string_view ValueReader::utf8() const {
 }
 
 QString ValueReader::text() const {
-    const auto s = utf8();
-    if (m_tape)
-        return m_tape->textValue(s);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return textOf(m_tape, utf8());
 }
 
 TKDate decodeFlexibleDate(const ValueReader& v) {
@@ -579,9 +584,7 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
 }
 
 QString KeyedReader::nameText(std::string_view name) const {
-    if (m_tape)
-        return m_tape->textValue(name);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return textOf(m_tape, name);
 }
 
 std::size_t KeyedReader::sizeHint() const {
