@@ -220,6 +220,14 @@ class KeyedReader {
     template <class T> std::optional<T> optional(std::string_view key) const {
         return decode<std::optional<T>>(key);
     }
+    // The bytes of a text member as optional<QString>() reads it (nullopt when missing or null), good
+    // while the document is read.
+    std::optional<std::string_view> optionalUtf8(std::string_view key) const {
+        const void* v = locatePresent(key);
+        if (!v)
+            return std::nullopt;
+        return child(v, key).utf8();
+    }
     // Missing or null gives the fallback; a value of the wrong kind still fails.
     template <class T> T value(std::string_view key, T fallback) const {
         auto v = decode<std::optional<T>>(key);

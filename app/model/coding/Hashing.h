@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,9 @@ namespace tarvik::model {
 bool textEquals(const QString& a, const QString& b);
 // The NFC form of a text, cheap for plain ASCII.
 QString canonicalText(const QString& text);
+// The same equality for texts held as UTF-8, and a hash that texts equal so share.
+bool utf8TextEquals(std::string_view a, std::string_view b);
+std::size_t utf8TextHash(std::string_view text);
 
 // Feeds values in order; equal values always feed alike.
 class Hasher {

@@ -3,8 +3,6 @@
 #include "model/coding/Formatting.h"
 
 #include <QCryptographicHash>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 
 #include <charconv>
 #include <cstdint>
@@ -12,69 +10,127 @@
 namespace tarvik::model {
 
 ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
+    // The texts are read as bytes of the document, in the order the records were always read (so that
+    // the first failure is the same), and packed at once.
+    TextPack<TextCount>::Texts texts;
+    texts[Title] = r.at("title").utf8();
+    texts[ExternalId] = r.optionalUtf8("externalId");
+    texts[Url] = r.optionalUtf8("url");
+    texts[Subtitle] = r.optionalUtf8("subtitle");
+    texts[Detail] = r.optionalUtf8("detail");
+    texts[Content] = r.optionalUtf8("content");
+    texts[Icon] = r.optionalUtf8("icon");
+    texts[IconColor] = r.optionalUtf8("iconColor");
     ListWidgetItem item;
-    item.title = r.decode<QString>("title");
-    item.externalId = r.optional<QString>("externalId");
-    item.url = r.optional<QString>("url");
-    // A member "id" is never read: an item without an external id gets the derived id.
-    item.id = item.externalId ? *item.externalId : fallbackId(item.title, item.url);
-    item.subtitle = r.optional<QString>("subtitle");
-    item.detail = r.optional<QString>("detail");
-    item.content = r.optional<QString>("content");
-    item.icon = r.optional<QString>("icon");
-    item.iconColor = r.optional<QString>("iconColor");
     item.unread = r.optional<bool>("unread");
     item.badge = r.optional<ListWidgetBadge>("badge");
     item.details = r.optional<std::vector<KeyValuePair>>("details");
     item.actions = r.optional<std::vector<ListWidgetItemAction>>("actions");
     // The camel-case key wins when it holds a value; the snake-case one is tried only when the
     // camel-case one is absent or null (a wrong type under the camel-case key is an error).
-    item.targetAssetId = r.optional<QString>("targetAssetId");
-    if (!item.targetAssetId)
-        item.targetAssetId = r.optional<QString>("target_asset_id");
+    texts[TargetAssetId] = r.optionalUtf8("targetAssetId");
+    if (!texts[TargetAssetId])
+        texts[TargetAssetId] = r.optionalUtf8("target_asset_id");
+    // A member "id" is never read: an item without an external id gets the derived id.
+    if (!texts[ExternalId])
+        item.m_fallbackNumber = fallbackNumber(*texts[Title], texts[Url]);
+    item.m_texts = TextPack<TextCount>(texts);
     return item;
 }
 
 void ListWidgetItem::encode(KeyedWriter& w) const {
-    w.encode("title", title);
-    w.encode("externalId", externalId);
-    w.encode("subtitle", subtitle);
-    w.encode("detail", detail);
-    w.encode("content", content);
-    w.encode("icon", icon);
-    w.encode("iconColor", iconColor);
+    const auto text = [&](std::string_view key, Text t) {
+        if (m_texts.has(t))
+            w.member(key).utf8(m_texts.utf8(t));
+    };
+    w.member("title").utf8(m_texts.utf8(Title));
+    text("externalId", ExternalId);
+    text("subtitle", Subtitle);
+    text("detail", Detail);
+    text("content", Content);
+    text("icon", Icon);
+    text("iconColor", IconColor);
     w.encode("unread", unread);
     w.encode("badge", badge);
     w.encode("details", details);
     w.encode("actions", actions);
-    w.encode("url", url);
-    w.encode("targetAssetId", targetAssetId);
+    text("url", Url);
+    text("targetAssetId", TargetAssetId);
 }
 
 namespace {
 
-// Feeds a text's UTF-8 form to the hash through a buffer on the stack for the usual short text.
-void addUtf8(QCryptographicHash& hash, const QString& text) {
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QVarLengthArray<char, 256> utf8(encoder.requiredSpace(text.size()));
-    const char* end = encoder.appendToBuffer(utf8.data(), text);
-    hash.addData(QByteArrayView(utf8.data(), end - utf8.data()));
+QString itemIdText(std::uint64_t number) {
+    char text[32] = "item-";
+    const auto written = std::to_chars(text + 5, text + sizeof text, number);
+    return QString::fromLatin1(text, written.ptr - text);
+}
+
+// Feeds the UTF-8 of a text's canonical form to the hash: the bytes themselves for plain ASCII.
+void addCanonicalUtf8(QCryptographicHash& hash, std::string_view utf8) {
+    bool ascii = true;
+    for (const char c : utf8)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        hash.addData(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        return;
+    }
+    hash.addData(canonicalText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))).toUtf8());
 }
 
 } // namespace
 
+QString ListWidgetItem::id() const {
+    if (m_texts.has(ExternalId))
+        return m_texts.text(ExternalId);
+    return itemIdText(m_fallbackNumber);
+}
+
+void ListWidgetItem::setTitle(const QString& title) {
+    m_texts.set(Title, std::optional<QString>(title));
+    deriveId();
+}
+
+void ListWidgetItem::setExternalId(const std::optional<QString>& externalId) {
+    m_texts.set(ExternalId, externalId);
+    deriveId();
+}
+
+void ListWidgetItem::setUrl(const std::optional<QString>& url) {
+    m_texts.set(Url, url);
+    deriveId();
+}
+
+void ListWidgetItem::deriveId() {
+    m_fallbackNumber =
+        m_texts.has(ExternalId)
+            ? 0
+            : fallbackNumber(m_texts.utf8(Title),
+                             m_texts.has(Url) ? std::optional(m_texts.utf8(Url)) : std::nullopt);
+}
+
 QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QString>& url) {
+    const QByteArray titleBytes = title.toUtf8();
+    const QByteArray urlBytes = url ? url->toUtf8() : QByteArray();
+    std::optional<std::string_view> urlView;
+    if (url)
+        urlView = std::string_view(urlBytes.constData(), static_cast<std::size_t>(urlBytes.size()));
+    return itemIdText(fallbackNumber(
+        std::string_view(titleBytes.constData(), static_cast<std::size_t>(titleBytes.size())), urlView));
+}
+
+std::uint64_t ListWidgetItem::fallbackNumber(std::string_view title, std::optional<std::string_view> url) {
     // SHA-256 over the canonical texts, each closed by a byte that UTF-8 never holds, and the url
     // behind a presence marker; the first eight bytes make the 64-bit value.
     // One hash object a thread keeps (its state is a block of its own), reset for each id.
     static thread_local QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.reset();
     const char terminator = static_cast<char>(0xFF);
-    addUtf8(hash, canonicalText(title));
+    addCanonicalUtf8(hash, title);
     hash.addData(QByteArrayView(&terminator, 1));
     if (url) {
         hash.addData(QByteArrayView("\x01", 1));
-        addUtf8(hash, canonicalText(*url));
+        addCanonicalUtf8(hash, *url);
         hash.addData(QByteArrayView(&terminator, 1));
     } else {
         hash.addData(QByteArrayView("\x00", 1));
@@ -85,11 +141,8 @@ QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QSt
         bits = (bits << 8) | static_cast<std::uint8_t>(digest[i]);
     const auto signedValue = static_cast<std::int64_t>(bits);
     // The magnitude without sign; the most negative value gives 9223372036854775808.
-    const std::uint64_t magnitude = signedValue < 0 ? static_cast<std::uint64_t>(-(signedValue + 1)) + 1
-                                                    : static_cast<std::uint64_t>(signedValue);
-    char text[32] = "item-";
-    const auto written = std::to_chars(text + 5, text + sizeof text, magnitude);
-    return QString::fromLatin1(text, written.ptr - text);
+    return signedValue < 0 ? static_cast<std::uint64_t>(-(signedValue + 1)) + 1
+                           : static_cast<std::uint64_t>(signedValue);
 }
 
 QString relativeTimeText(const QString& text) {

@@ -46,10 +46,20 @@ void TextRows::encode(ValueWriter& w) const {
     }
 }
 
+bool operator==(const TextRows& a, const TextRows& b) {
+    if (a.m_rowEnds != b.m_rowEnds || a.m_textEnds.size() != b.m_textEnds.size())
+        return false;
+    if (a.m_textEnds == b.m_textEnds && a.m_bytes == b.m_bytes)
+        return true;
+    for (std::size_t t = 0; t < a.m_textEnds.size(); ++t)
+        if (!utf8TextEquals(a.utf8(t), b.utf8(t)))
+            return false;
+    return true;
+}
+
 void TextRows::hash(Hasher& h) const {
-    h.combine(std::hash<std::string_view>{}(m_bytes));
-    for (const auto end : m_textEnds)
-        h.combine(end);
+    for (std::size_t t = 0; t < m_textEnds.size(); ++t)
+        h.combine(utf8TextHash(utf8(t)));
     for (const auto end : m_rowEnds)
         h.combine(end);
 }

@@ -15,7 +15,7 @@ namespace tarvik::model {
 
 // The rows of texts of a table, on the wire a list of lists of texts. The texts are kept as UTF-8 in
 // one buffer and made into QStrings as they are read: a table of many short cells takes three blocks
-// instead of one a row and one a cell. Equal when every row holds the same texts.
+// instead of one a row and one a cell. Equal when every row holds equal texts.
 class TextRows {
   public:
     // One row: its texts by column.
@@ -47,7 +47,8 @@ class TextRows {
     static TextRows decode(const ValueReader& v);
     void encode(ValueWriter& w) const;
 
-    friend bool operator==(const TextRows& a, const TextRows& b) = default;
+    // Texts compare as QStrings in records do: canonically equivalent texts are equal.
+    friend bool operator==(const TextRows& a, const TextRows& b);
     void hash(Hasher& h) const;
 
   private:

@@ -56,7 +56,7 @@ const model::ListWidgetItem* listItem(const Asset& asset, const QString& itemId)
     if (!list)
         return nullptr;
     for (const model::ListWidgetItem& item : list->items)
-        if (item.id == itemId)
+        if (item.id() == itemId)
             return &item;
     return nullptr;
 }

@@ -41,9 +41,9 @@ void ScenePageModel::annotateAsset(const model::Asset& cell) {
 }
 
 void ScenePageModel::annotateItem(const QString& assetId, const model::ListWidgetItem& item) {
-    if (!item.externalId)
+    if (!item.externalId())
         return;
-    annotateAnchor(assetId, rules::itemAnchor(*item.externalId), item.targetAssetId);
+    annotateAnchor(assetId, rules::itemAnchor(*item.externalId()), item.targetAssetId());
 }
 
 void ScenePageModel::annotateAnchor(const QString& assetId, const QString& anchor,
@@ -268,7 +268,7 @@ QCoro::Task<void> ScenePageModel::performWidgetItemAction(QString sceneId, model
     QPointer<ScenePageModel> self(this);
     try {
         auto call =
-            api::runAssetAction(m_services.api, cell.id, action.id, item.externalId, sceneId, std::nullopt);
+            api::runAssetAction(m_services.api, cell.id, action.id, item.externalId(), sceneId, std::nullopt);
         const QString jobId = co_await std::move(call);
         model::logInfo(u"Action '"_s + action.name + u"' triggered, job: "_s + jobId, kSource);
     } catch (const std::exception& error) {

@@ -31,8 +31,8 @@ class WidgetItem {
 
     bool valid() const { return m_item != nullptr; }
     const model::ListWidgetItem* item() const { return m_item.get(); }
-    QString id() const { return m_item ? m_item->id : QString(); }
-    QString title() const { return m_item ? m_item->title : QString(); }
+    QString id() const { return m_item ? m_item->id() : QString(); }
+    QString title() const { return m_item ? m_item->title() : QString(); }
     QVariant externalId() const;
     QVariant targetAssetId() const;
 

@@ -23,16 +23,23 @@ QVariantMap listRowLook(const model::ListWidgetItem& item, const ListRowSettings
     const auto* toggle = toggleAction(item);
     const bool unread = item.unread.value_or(false);
     const bool annotated = s.annotationLabel.has_value();
+    // The item keeps its texts packed: each one is made once here.
+    const QString title = item.title();
+    const auto icon = item.icon();
+    const auto iconColorText = item.iconColor();
+    const auto subtitle = item.subtitle();
+    const auto detail = item.detail();
+    const auto externalId = item.externalId();
 
     int leading = ListRow::NoLeading;
-    if (s.showLeadingIcon && item.icon)
+    if (s.showLeadingIcon && icon)
         leading = toggle && s.hasAction ? ListRow::Toggle : ListRow::Icon;
     m.insert(QStringLiteral("leading"), leading);
-    m.insert(QStringLiteral("icon"), item.icon.value_or(QString()));
+    m.insert(QStringLiteral("icon"), icon.value_or(QString()));
     // Presence decides, not validity: an unreadable hex still wins and draws near-transparent.
     QColor iconColor;
-    if (item.iconColor)
-        iconColor = kit::hexColor(*item.iconColor);
+    if (iconColorText)
+        iconColor = kit::hexColor(*iconColorText);
     else if (item.badge && item.badge->color)
         iconColor = kit::hexColor(*item.badge->color);
     m.insert(QStringLiteral("iconColor"), iconColor);
@@ -40,13 +47,12 @@ QVariantMap listRowLook(const model::ListWidgetItem& item, const ListRowSettings
     m.insert(QStringLiteral("toggle"), toggle ? QVariant::fromValue(WidgetItemAction(*toggle)) : QVariant());
 
     m.insert(QStringLiteral("unreadMark"), s.style != ListRow::Compact && unread);
-    m.insert(QStringLiteral("title"), item.title);
-    const bool inlineSubtitle = s.style == ListRow::Compact && item.subtitle && !item.subtitle->isEmpty();
-    m.insert(QStringLiteral("inlineSubtitle"), inlineSubtitle ? *item.subtitle : QString());
+    m.insert(QStringLiteral("title"), title);
+    const bool inlineSubtitle = s.style == ListRow::Compact && subtitle && !subtitle->isEmpty();
+    m.insert(QStringLiteral("inlineSubtitle"), inlineSubtitle ? *subtitle : QString());
     // Escaped forms for the one styled text of title and inline subtitle.
-    m.insert(QStringLiteral("titleHtml"), item.title.toHtmlEscaped());
-    m.insert(QStringLiteral("inlineSubtitleHtml"),
-             inlineSubtitle ? item.subtitle->toHtmlEscaped() : QString());
+    m.insert(QStringLiteral("titleHtml"), title.toHtmlEscaped());
+    m.insert(QStringLiteral("inlineSubtitleHtml"), inlineSubtitle ? subtitle->toHtmlEscaped() : QString());
 
     int font = ListRow::CaptionTitle;
     if (s.style == ListRow::Single)
@@ -58,16 +64,15 @@ QVariantMap listRowLook(const model::ListWidgetItem& item, const ListRowSettings
     m.insert(QStringLiteral("semibold"), unread || annotated);
     m.insert(QStringLiteral("titleMedium"), s.style == ListRow::Single && !toggle);
 
-    const bool hasDetail = item.detail && !item.detail->isEmpty();
-    m.insert(QStringLiteral("detail"), hasDetail ? model::relativeTimeText(*item.detail) : QString());
+    const bool hasDetail = detail && !detail->isEmpty();
+    m.insert(QStringLiteral("detail"), hasDetail ? model::relativeTimeText(*detail) : QString());
     m.insert(QStringLiteral("detailFootnote"), s.style == ListRow::Single);
 
     m.insert(QStringLiteral("inlineBadge"),
              s.style == ListRow::Single && item.badge ? QVariant(badgeLook(*item.badge)) : QVariant());
-    const bool secondLine = s.style == ListRow::Full && (item.subtitle.has_value() || item.badge.has_value());
+    const bool secondLine = s.style == ListRow::Full && (subtitle.has_value() || item.badge.has_value());
     m.insert(QStringLiteral("secondLine"), secondLine);
-    m.insert(QStringLiteral("secondSubtitle"),
-             secondLine && item.subtitle ? QVariant(*item.subtitle) : QVariant());
+    m.insert(QStringLiteral("secondSubtitle"), secondLine && subtitle ? QVariant(*subtitle) : QVariant());
     m.insert(QStringLiteral("secondBadge"),
              secondLine && item.badge ? QVariant(badgeLook(*item.badge)) : QVariant());
 
@@ -79,8 +84,8 @@ QVariantMap listRowLook(const model::ListWidgetItem& item, const ListRowSettings
 
     m.insert(QStringLiteral("tinted"), annotated);
     QString anchor;
-    if (annotated && item.externalId && !s.assetId.isEmpty())
-        anchor = s.assetId + QLatin1Char(':') + *item.externalId;
+    if (annotated && externalId && !s.assetId.isEmpty())
+        anchor = s.assetId + QLatin1Char(':') + *externalId;
     m.insert(QStringLiteral("anchorId"), anchor);
     return m;
 }

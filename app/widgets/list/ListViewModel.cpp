@@ -56,8 +56,9 @@ ListViewModel::Layout ListViewModel::layout() const {
 }
 
 ListRow::Style ListViewModel::rowStyle() const {
-    const bool anySubtitle = std::any_of(m_data.items.begin(), m_data.items.end(),
-                                         [](const auto& i) { return i.subtitle && !i.subtitle->isEmpty(); });
+    const bool anySubtitle = std::any_of(m_data.items.begin(), m_data.items.end(), [](const auto& i) {
+        return i.subtitle() && !i.subtitle()->isEmpty();
+    });
     return anySubtitle ? ListRow::Full : ListRow::Single;
 }
 
@@ -82,14 +83,14 @@ QVariantList ListViewModel::rows() const {
     rows.reserve(n);
     for (int i = 0; i < n; ++i) {
         const auto& item = m_data.items[size_t(i)];
-        const bool hasMore = item.details.has_value() || item.content.has_value();
+        const bool hasMore = item.details.has_value() || item.content().has_value();
         ListRowSettings s;
         s.style = style;
         s.showDrillDown = full && hasMore;
         s.showLeadingIcon = full;
         s.assetId = m_assetId;
-        if (item.externalId) {
-            const auto label = m_labels.constFind(*item.externalId);
+        if (item.externalId()) {
+            const auto label = m_labels.constFind(*item.externalId());
             if (label != m_labels.constEnd())
                 s.annotationLabel = label->toString();
         }
@@ -100,7 +101,7 @@ QVariantList ListViewModel::rows() const {
         row.insert(QStringLiteral("item"), QVariant::fromValue(WidgetItem(item)));
         int tap = ListRow::NoTap;
         if (full) {
-            if (item.externalId && m_hasAnnotate)
+            if (item.externalId() && m_hasAnnotate)
                 tap = ListRow::AnnotateTap;
             else if (hasMore)
                 tap = ListRow::SelectTap;
@@ -110,10 +111,10 @@ QVariantList ListViewModel::rows() const {
         row.insert(QStringLiteral("tap"), tap);
         row.insert(QStringLiteral("height"), full ? 48 : 28);
         row.insert(QStringLiteral("separator"), i + 1 < n);
-        row.insert(QStringLiteral("separatorInset"), full && item.icon ? 40 : 12);
+        row.insert(QStringLiteral("separatorInset"), full && item.icon() ? 40 : 12);
         // The menu: link entries for a link we may open, "View Detail", then the actions.
-        const bool link = full && item.url && WidgetLinks::openable(*item.url);
-        row.insert(QStringLiteral("url"), link ? *item.url : QString());
+        const bool link = full && item.url() && WidgetLinks::openable(*item.url());
+        row.insert(QStringLiteral("url"), link ? *item.url() : QString());
         row.insert(QStringLiteral("viewDetail"), full && m_hasSelect && hasMore);
         QVariantList actions;
         if (full && m_hasAction && item.actions)
@@ -142,13 +143,13 @@ bool ListViewModel::quickAddSeparator() const {
 }
 
 QString ListViewModel::firstTitle() const {
-    return m_data.items.empty() ? QString() : m_data.items.front().title;
+    return m_data.items.empty() ? QString() : m_data.items.front().title();
 }
 
 QString ListViewModel::firstSubtitle() const {
     if (m_data.items.empty())
         return {};
-    return m_data.items.front().subtitle.value_or(QString());
+    return m_data.items.front().subtitle().value_or(QString());
 }
 
 QString ListViewModel::countText() const {

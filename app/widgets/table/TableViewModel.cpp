@@ -156,15 +156,13 @@ model::ListWidgetItem TableViewModel::listItem(int row) const {
     if (row < 0 || size_t(row) >= m_data.rows.size())
         return item;
     const auto& cells = m_data.rows[size_t(row)];
-    item.title = cells.empty() ? tr("Row %1").arg(row + 1) : cells.front();
-    const auto id = rowId(row);
-    item.externalId = id;
-    item.id = id ? *id : model::ListWidgetItem::fallbackId(item.title, std::nullopt);
+    item.setTitle(cells.empty() ? tr("Row %1").arg(row + 1) : cells.front());
+    item.setExternalId(rowId(row));
     const auto contentColumn = m_data.contentColumn;
     const bool contentInHeaders =
         contentColumn && *contentColumn >= 0 && size_t(*contentColumn) < m_data.headers.size();
     if (contentInHeaders && size_t(*contentColumn) < cells.size() && !cells[size_t(*contentColumn)].isEmpty())
-        item.content = cells[size_t(*contentColumn)];
+        item.setContent(cells[size_t(*contentColumn)]);
     std::vector<model::KeyValuePair> details;
     for (size_t j = 0; j < m_data.headers.size() && j < cells.size(); ++j) {
         if (contentColumn && qint64(j) == *contentColumn)
@@ -179,7 +177,7 @@ model::ListWidgetItem TableViewModel::listItem(int row) const {
     }
     item.details = std::move(details);
     if (m_data.rowTargetAssetIds && size_t(row) < m_data.rowTargetAssetIds->size())
-        item.targetAssetId = (*m_data.rowTargetAssetIds)[size_t(row)];
+        item.setTargetAssetId((*m_data.rowTargetAssetIds)[size_t(row)]);
     return item;
 }
 

@@ -73,11 +73,11 @@ TEST(WidgetData, ProjectedPageTakesOuterItems) {
     ASSERT_TRUE(web);
     EXPECT_EQ(web->url, QStringLiteral("https://v"));
     ASSERT_TRUE(web->items);
-    EXPECT_EQ(web->items->at(0).title, QStringLiteral("outer"));
+    EXPECT_EQ(web->items->at(0).title(), QStringLiteral("outer"));
 
     const auto own = envelope(
         R"({"type":"x","items":[{"title":"outer"}],"view":{"type":"web","url":"u","items":[{"title":"inner"}]}})");
-    EXPECT_EQ(own.as<WebWidgetData>()->items->at(0).title, QStringLiteral("inner"));
+    EXPECT_EQ(own.as<WebWidgetData>()->items->at(0).title(), QStringLiteral("inner"));
 
     const auto badOuter = envelope(R"({"type":"x","items":[{"nope":1}],"view":{"type":"web","url":"u"}})");
     ASSERT_TRUE(badOuter.as<WebWidgetData>());

@@ -42,13 +42,13 @@ TEST(ListWidgetItem, IdComesFromExternalIdElseFromTitleAndUrl) {
     ]})")
                            .items;
     ASSERT_EQ(items.size(), 6u);
-    EXPECT_TRUE(items[0].id.startsWith(QStringLiteral("item-")));
-    EXPECT_NE(items[0].id, QStringLiteral("given"));
-    EXPECT_EQ(items[1].id, QString());
-    EXPECT_EQ(items[2].id, QStringLiteral("ext-1"));
-    EXPECT_EQ(items[3].id, items[0].id); // the subtitle takes no part
-    EXPECT_NE(items[4].id, items[0].id);
-    EXPECT_NE(items[5].id, items[0].id);
+    EXPECT_TRUE(items[0].id().startsWith(QStringLiteral("item-")));
+    EXPECT_NE(items[0].id(), QStringLiteral("given"));
+    EXPECT_EQ(items[1].id(), QString());
+    EXPECT_EQ(items[2].id(), QStringLiteral("ext-1"));
+    EXPECT_EQ(items[3].id(), items[0].id()); // the subtitle takes no part
+    EXPECT_NE(items[4].id(), items[0].id());
+    EXPECT_NE(items[5].id(), items[0].id());
 }
 
 TEST(ListWidgetItem, FallbackIdIsTheSameInEveryRun) {
@@ -73,6 +73,39 @@ TEST(ListWidgetItem, FallbackIdIsTheSameInEveryRun) {
               ListWidgetItem::fallbackId(QStringLiteral("Cafe\u0301"), std::nullopt));
 }
 
+TEST(ListWidgetItem, ItemsMadeInCodeKeepTheirIdWithTheirTexts) {
+    // Whatever order the texts are set in, the id is that of the decoded item.
+    ListWidgetItem item;
+    item.setUrl(QStringLiteral("https://example.com/a"));
+    item.setSubtitle(QStringLiteral("s"));
+    item.setTitle(QStringLiteral("Buy milk"));
+    item.setIcon(QStringLiteral("cart"));
+    const auto decoded = decodeJSON<ListWidgetItem>(
+        R"({"title":"Buy milk","subtitle":"s","icon":"cart","url":"https://example.com/a"})");
+    EXPECT_EQ(item.id(), decoded.id());
+    EXPECT_EQ(item.id(), ListWidgetItem::fallbackId(QStringLiteral("Buy milk"),
+                                                    QStringLiteral("https://example.com/a")));
+    EXPECT_EQ(item, decoded);
+    EXPECT_EQ(std::hash<ListWidgetItem>{}(item), std::hash<ListWidgetItem>{}(decoded));
+
+    item.setExternalId(QStringLiteral("ext-9"));
+    EXPECT_EQ(item.id(), QStringLiteral("ext-9"));
+    item.setExternalId(std::nullopt);
+    item.setUrl(std::nullopt);
+    EXPECT_EQ(item.id(), ListWidgetItem::fallbackId(QStringLiteral("Buy milk"), std::nullopt));
+    EXPECT_EQ(item.subtitle(), QStringLiteral("s"));
+    EXPECT_EQ(item.icon(), QStringLiteral("cart"));
+    EXPECT_FALSE(item.url().has_value());
+    EXPECT_FALSE(item == decoded);
+
+    // A title in decomposed form is the same item under the same id.
+    const auto composed = decodeJSON<ListWidgetItem>(R"({"title":"Caf\u00e9"})");
+    const auto decomposed = decodeJSON<ListWidgetItem>(R"({"title":"Cafe\u0301"})");
+    EXPECT_EQ(composed.id(), decomposed.id());
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(std::hash<ListWidgetItem>{}(composed), std::hash<ListWidgetItem>{}(decomposed));
+}
+
 TEST(ListWidgetItem, TargetAssetIdPrefersTheCamelCaseKey) {
     struct Case {
         const char* json;
@@ -92,11 +125,11 @@ TEST(ListWidgetItem, TargetAssetIdPrefersTheCamelCaseKey) {
             continue;
         }
         const auto item = decodeJSON<ListWidgetItem>(c.json);
-        EXPECT_EQ(item.targetAssetId.has_value(), c.target.has_value());
+        EXPECT_EQ(item.targetAssetId().has_value(), c.target.has_value());
         if (c.target) {
-            EXPECT_EQ(*item.targetAssetId, QString::fromUtf8(*c.target));
+            EXPECT_EQ(*item.targetAssetId(), QString::fromUtf8(*c.target));
         }
-        if (item.targetAssetId) {
+        if (item.targetAssetId()) {
             const auto o = encodeObject(item);
             EXPECT_TRUE(o.contains("target_asset_id")); // the shared encoder's spelling of "targetAssetId"
             EXPECT_EQ(plainJSONEncoder().encodeValue(item).as_object().count("targetAssetId"), 1u);
@@ -117,8 +150,8 @@ TEST(ListWidgetData, RoundTripKeepsEveryFieldAndIds) {
     const auto back = roundTrip(d);
     EXPECT_EQ(back, d);
     EXPECT_EQ(std::hash<ListWidgetData>{}(back), std::hash<ListWidgetData>{}(d));
-    EXPECT_EQ(back.items[0].id, QStringLiteral("e1"));
-    EXPECT_EQ(back.items[1].id, d.items[1].id);
+    EXPECT_EQ(back.items[0].id(), QStringLiteral("e1"));
+    EXPECT_EQ(back.items[1].id(), d.items[1].id());
     EXPECT_FALSE(encodeObject(d).at("items").as_array()[1].as_object().contains("id"));
     EXPECT_FALSE(encodeObject(d).contains("type"));
 }

@@ -143,6 +143,13 @@ TEST(TableWidgetData, RowsReadEachTextAsWritten) {
     EXPECT_FALSE(rows(R"({"headers":[],"rows":[[]]})") == rows(R"({"headers":[],"rows":[]})"));
     EXPECT_FALSE(rows(R"({"headers":[],"rows":[[""]]})") == rows(R"({"headers":[],"rows":[[]]})"));
     EXPECT_TRUE(TextRows().empty());
+
+    // Canonically equivalent texts are equal rows with one hash, as the texts of other records are.
+    const TextRows composed{{QStringLiteral("Caf\u00e9"), QStringLiteral("x")}};
+    const TextRows decomposed{{QStringLiteral("Cafe\u0301"), QStringLiteral("x")}};
+    EXPECT_TRUE(composed == decomposed);
+    EXPECT_EQ(hashOf(composed), hashOf(decomposed));
+    EXPECT_FALSE(composed == (TextRows{{QStringLiteral("Cafe"), QStringLiteral("x")}}));
 }
 
 TEST(StatusWidgetData, FallbacksNeverFail) {

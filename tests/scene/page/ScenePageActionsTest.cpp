@@ -224,8 +224,8 @@ TEST_F(ScenePageActions, ConfirmedItemActionsRunOnceWithTheItem) {
     server.respond("POST", u"/api/assets/:asset/actions/:action"_s,
                    Response::json(201, {{"job_id", "job-5"}}));
     model::ListWidgetItem item;
-    item.title = u"Row"_s;
-    item.externalId = u"ext-1"_s;
+    item.setTitle(u"Row"_s);
+    item.setExternalId(u"ext-1"_s);
     model::ListWidgetItemAction archive{u"archive"_s, u"Archive"_s, u"archivebox"_s, u"Archive this row?"_s,
                                         true};
     page->runWidgetItemAction(shown(u"a"_s), item, archive);

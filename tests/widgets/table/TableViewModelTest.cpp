@@ -143,28 +143,28 @@ TEST(TableViewModel, RowBecomesAListItem) {
         table(R"("headers":["H0","H1","H2"],"rows":[["A","","x"],[],["B","long text","y","extra"]],)"
               R"("rowIds":["r1"],"rowTargetAssetIds":["a1","a2"],"contentColumn":1)"));
     const auto first = vm.listItem(0);
-    EXPECT_EQ(first.title, u"A"_s);
-    EXPECT_EQ(first.id, u"r1"_s);
-    EXPECT_EQ(first.externalId, u"r1"_s);
-    EXPECT_FALSE(first.content.has_value());
+    EXPECT_EQ(first.title(), u"A"_s);
+    EXPECT_EQ(first.id(), u"r1"_s);
+    EXPECT_EQ(first.externalId(), u"r1"_s);
+    EXPECT_FALSE(first.content().has_value());
     ASSERT_TRUE(first.details.has_value());
     ASSERT_EQ(first.details->size(), 2u);
     EXPECT_EQ((*first.details)[0].key, u"H0"_s);
     EXPECT_EQ((*first.details)[0].value, u"A"_s);
     EXPECT_EQ((*first.details)[1].key, u"H2"_s);
     EXPECT_EQ((*first.details)[1].id, u"H2"_s);
-    EXPECT_EQ(first.targetAssetId, u"a1"_s);
+    EXPECT_EQ(first.targetAssetId(), u"a1"_s);
 
     const auto empty = vm.listItem(1);
-    EXPECT_EQ(empty.title, u"Row 2"_s);
-    EXPECT_FALSE(empty.externalId.has_value());
-    EXPECT_EQ(empty.id, model::ListWidgetItem::fallbackId(u"Row 2"_s, std::nullopt));
-    EXPECT_EQ(empty.targetAssetId, u"a2"_s);
+    EXPECT_EQ(empty.title(), u"Row 2"_s);
+    EXPECT_FALSE(empty.externalId().has_value());
+    EXPECT_EQ(empty.id(), model::ListWidgetItem::fallbackId(u"Row 2"_s, std::nullopt));
+    EXPECT_EQ(empty.targetAssetId(), u"a2"_s);
 
     const auto third = vm.listItem(2);
-    EXPECT_EQ(third.content, u"long text"_s);
+    EXPECT_EQ(third.content(), u"long text"_s);
     EXPECT_EQ(third.details->size(), 2u); // the cell past the headers is not carried
-    EXPECT_FALSE(third.targetAssetId.has_value());
+    EXPECT_FALSE(third.targetAssetId().has_value());
     EXPECT_EQ(vm.rowItem(2).title(), u"B"_s);
 }
 

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Hashing.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvik::model {
+
+// A record's texts kept as UTF-8 one after another in one buffer and made into QStrings as they are
+// read: a record of several short texts takes one block (none when all of them fit the buffer's own
+// room) instead of one a text, and half the room for most texts. Each of the N texts is present or
+// absent; an absent text and an empty one differ. Texts compare and hash as QStrings in records do:
+// canonically equivalent texts are equal.
+template <std::size_t N> class TextPack {
+    static_assert(N > 0 && N <= 32);
+
+  public:
+    using Texts = std::array<std::optional<std::string_view>, N>;
+
+    TextPack() = default;
+    // Every text at once, with one allocation.
+    explicit TextPack(const Texts& texts) {
+        std::size_t size = 0;
+        for (const auto& t : texts)
+            size += t ? t->size() : 0;
+        m_bytes.reserve(size);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (texts[i]) {
+                m_bytes.append(*texts[i]);
+                m_present |= std::uint32_t{1} << i;
+            }
+            m_ends[i] = static_cast<std::uint32_t>(m_bytes.size());
+        }
+    }
+
+    bool has(std::size_t i) const { return (m_present >> i & 1U) != 0; }
+    // The bytes of a text; empty when it is absent.
+    std::string_view utf8(std::size_t i) const {
+        const std::uint32_t begin = i ? m_ends[i - 1] : 0;
+        return std::string_view(m_bytes).substr(begin, m_ends[i] - begin);
+    }
+    // A text, empty when it is absent.
+    QString text(std::size_t i) const {
+        const auto bytes = utf8(i);
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    std::optional<QString> optional(std::size_t i) const {
+        if (!has(i))
+            return std::nullopt;
+        return text(i);
+    }
+
+    void set(std::size_t i, std::optional<std::string_view> bytes) {
+        const std::uint32_t begin = i ? m_ends[i - 1] : 0;
+        const std::uint32_t oldSize = m_ends[i] - begin;
+        const std::string_view value = bytes.value_or(std::string_view());
+        m_bytes.replace(begin, oldSize, value);
+        const auto grown = static_cast<std::uint32_t>(value.size()) - oldSize; // wraps when it shrinks
+        for (std::size_t j = i; j < N; ++j)
+            m_ends[j] += grown;
+        if (bytes)
+            m_present |= std::uint32_t{1} << i;
+        else
+            m_present &= ~(std::uint32_t{1} << i);
+    }
+    void set(std::size_t i, const std::optional<QString>& text) {
+        if (!text) {
+            set(i, std::optional<std::string_view>());
+            return;
+        }
+        const QByteArray bytes = text->toUtf8();
+        set(i, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+
+    friend bool operator==(const TextPack& a, const TextPack& b) {
+        if (a.m_present != b.m_present)
+            return false;
+        if (a.m_ends == b.m_ends && a.m_bytes == b.m_bytes)
+            return true;
+        for (std::size_t i = 0; i < N; ++i)
+            if (!utf8TextEquals(a.utf8(i), b.utf8(i)))
+                return false;
+        return true;
+    }
+    void hash(Hasher& h) const {
+        h.combine(m_present);
+        for (std::size_t i = 0; i < N; ++i)
+            if (has(i))
+                h.combine(utf8TextHash(utf8(i)));
+    }
+
+  private:
+    std::string m_bytes;                   // every text, one after the other
+    std::array<std::uint32_t, N> m_ends{}; // where each text ends in m_bytes
+    std::uint32_t m_present = 0;           // a bit a present text
+};
+
+} // namespace tarvik::model
