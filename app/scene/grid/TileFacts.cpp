@@ -207,7 +207,7 @@ LinkedSceneLook linkedSceneLook(const Asset& asset) {
     if (asset.widgetData)
         if (const auto* kv = asset.widgetData->as<model::KeyValueWidgetData>())
             for (const model::KeyValuePair& pair : kv->pairs)
-                l.metrics.push_back({pair.id, pair.displayValue(), pair.key});
+                l.metrics.push_back({pair.id(), pair.displayValue(), pair.key()});
     return l;
 }
 

@@ -57,13 +57,15 @@ QVariantList pairRows(const std::vector<model::KeyValuePair>& pairs, qsizetype c
     for (qsizetype i = 0; i < n; ++i) {
         const auto& p = pairs[size_t(i)];
         QVariantMap m;
-        m.insert(QStringLiteral("id"), p.id);
-        m.insert(QStringLiteral("key"), p.key);
-        m.insert(QStringLiteral("value"), p.value);
+        const QString key = p.key();
+        const auto color = p.color();
+        m.insert(QStringLiteral("id"), key);
+        m.insert(QStringLiteral("key"), key);
+        m.insert(QStringLiteral("value"), p.value());
         m.insert(QStringLiteral("display"), p.displayValue());
-        m.insert(QStringLiteral("icon"), p.icon.value_or(QString()));
-        m.insert(QStringLiteral("colored"), p.color.has_value());
-        m.insert(QStringLiteral("color"), p.color ? kit::hexColor(*p.color) : QColor());
+        m.insert(QStringLiteral("icon"), p.icon().value_or(QString()));
+        m.insert(QStringLiteral("colored"), color.has_value());
+        m.insert(QStringLiteral("color"), color ? kit::hexColor(*color) : QColor());
         rows.push_back(m);
     }
     return rows;

@@ -75,7 +75,7 @@ QVariantMap statusCardMap(const StatusCardLook& look) {
     QVariantList details;
     for (const model::KeyValuePair& pair : look.details)
         details.append(
-            QVariantMap{{QStringLiteral("key"), pair.key}, {QStringLiteral("value"), pair.displayValue()}});
+            QVariantMap{{QStringLiteral("key"), pair.key()}, {QStringLiteral("value"), pair.displayValue()}});
     return {{QStringLiteral("message"), look.message}, {QStringLiteral("colorHex"), look.colorHex},
             {QStringLiteral("healthy"), look.healthy}, {QStringLiteral("badge"), look.badge},
             {QStringLiteral("expired"), look.expired}, {QStringLiteral("details"), details}};

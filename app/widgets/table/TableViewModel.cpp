@@ -169,11 +169,7 @@ model::ListWidgetItem TableViewModel::listItem(int row) const {
             continue;
         if (cells[j].isEmpty())
             continue;
-        model::KeyValuePair p;
-        p.id = m_data.headers[j];
-        p.key = m_data.headers[j];
-        p.value = cells[j];
-        details.push_back(std::move(p));
+        details.emplace_back(m_data.headers[j], cells[j]);
     }
     item.details = std::move(details);
     if (m_data.rowTargetAssetIds && size_t(row) < m_data.rowTargetAssetIds->size())

@@ -34,10 +34,23 @@ TEST(KeyValuePair, DecodingRules) {
 
 TEST(KeyValuePair, IdIsTheKeyAndIsNeverWritten) {
     const auto p = decodeJSON<KeyValuePair>(R"({"key":"Owner","value":"Ada","id":"other","color":"F00"})");
-    EXPECT_EQ(p.id, QStringLiteral("Owner"));
+    EXPECT_EQ(p.id(), QStringLiteral("Owner"));
     const auto o = encodeObject(p);
     EXPECT_EQ(keysOf(o), (std::vector<std::string>{"key", "value", "color"}));
     EXPECT_EQ(roundTrip(p), p);
+
+    // A pair made in code is the decoded one; each text set again leaves the others.
+    KeyValuePair made(QStringLiteral("Owner"), QStringLiteral("Ada"));
+    made.setColor(QStringLiteral("F00"));
+    EXPECT_EQ(made, p);
+    EXPECT_EQ(std::hash<KeyValuePair>{}(made), std::hash<KeyValuePair>{}(p));
+    made.setKey(QStringLiteral("Lead"));
+    made.setIcon(QStringLiteral("person"));
+    EXPECT_EQ(made.id(), QStringLiteral("Lead"));
+    EXPECT_EQ(made.value(), QStringLiteral("Ada"));
+    EXPECT_EQ(made.color(), QStringLiteral("F00"));
+    EXPECT_EQ(made.icon(), QStringLiteral("person"));
+    EXPECT_FALSE(made.type().has_value());
 }
 
 TEST(KeyValuePair, DisplayValue) {
@@ -58,9 +71,9 @@ TEST(KeyValuePair, DisplayValue) {
         {"hello", std::nullopt, "hello"},
     };
     for (const auto& c : cases) {
-        KeyValuePair p{QStringLiteral("k"), QStringLiteral("k"), QString::fromUtf8(c.value), {}, {}, {}};
+        KeyValuePair p(QStringLiteral("k"), QString::fromUtf8(c.value));
         if (c.type)
-            p.type = QString::fromUtf8(*c.type);
+            p.setType(QString::fromUtf8(*c.type));
         EXPECT_EQ(p.displayValue(kNow, QLocale::c(), QTimeZone::utc()), QString::fromUtf8(c.shown))
             << c.value;
     }

@@ -149,10 +149,10 @@ TEST(TableViewModel, RowBecomesAListItem) {
     EXPECT_FALSE(first.content().has_value());
     ASSERT_TRUE(first.details.has_value());
     ASSERT_EQ(first.details->size(), 2u);
-    EXPECT_EQ((*first.details)[0].key, u"H0"_s);
-    EXPECT_EQ((*first.details)[0].value, u"A"_s);
-    EXPECT_EQ((*first.details)[1].key, u"H2"_s);
-    EXPECT_EQ((*first.details)[1].id, u"H2"_s);
+    EXPECT_EQ((*first.details)[0].key(), u"H0"_s);
+    EXPECT_EQ((*first.details)[0].value(), u"A"_s);
+    EXPECT_EQ((*first.details)[1].key(), u"H2"_s);
+    EXPECT_EQ((*first.details)[1].id(), u"H2"_s);
     EXPECT_EQ(first.targetAssetId(), u"a1"_s);
 
     const auto empty = vm.listItem(1);
