@@ -12,9 +12,11 @@ Job JobsWidgetItem::asJob(const QString& sceneId) const {
 
 Job JobsWidgetItem::asJob(const QString& sceneId, TKDate now) const {
     Job job;
-    job.id = id;
+    const auto state = this->state();
+    const auto preview = this->preview();
+    job.id = id();
     job.sceneId = sceneId;
-    job.title = title;
+    job.title = title();
     const bool finished =
         state && (*state == QLatin1String("completed") || *state == QLatin1String("failed"));
     job.status = finished ? JobStatus::done : JobStatus::active;
@@ -44,7 +46,7 @@ Job JobsWidgetItem::asJob(const QString& sceneId, TKDate now) const {
                 break;
             }
     }
-    job.createdAt = Job::parseDate(detail, now);
+    job.createdAt = Job::parseDate(detail(), now);
     job.updatedAt = job.createdAt;
     return job;
 }

@@ -4,7 +4,9 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/TextPack.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -31,23 +33,32 @@ struct JobsWidgetAvatar {
     TK_RECORD(JobsWidgetAvatar, TK_FIELD(name, optional), TK_FIELD(icon, optional), TK_FIELD(color, optional))
 };
 
-// One job summary of a jobs payload.
-struct JobsWidgetItem {
-    QString id;
-    QString title;
-    std::optional<QString> preview;
-    std::optional<QString> detail; // an ISO 8601 timestamp with fractional seconds
+// One job summary of a jobs payload. Its texts are kept as UTF-8 in one buffer and made into QStrings
+// as they are asked for.
+class JobsWidgetItem {
+  public:
+    QString id() const { return m_texts.text(Id); }
+    QString title() const { return m_texts.text(Title); }
+    std::optional<QString> preview() const { return m_texts.optional(Preview); }
+    std::optional<QString> detail() const { return m_texts.optional(Detail); } // an ISO 8601 timestamp
+    std::optional<QString> state() const { return m_texts.optional(State); }   // the job's run status
+    std::optional<QString> externalId() const { return m_texts.optional(ExternalId); }
+
+    void setId(const QString& id) { m_texts.set(Id, std::optional<QString>(id)); }
+    void setTitle(const QString& title) { m_texts.set(Title, std::optional<QString>(title)); }
+    void setPreview(const std::optional<QString>& preview) { m_texts.set(Preview, preview); }
+    void setDetail(const std::optional<QString>& detail) { m_texts.set(Detail, detail); }
+    void setState(const std::optional<QString>& state) { m_texts.set(State, state); }
+    void setExternalId(const std::optional<QString>& externalId) { m_texts.set(ExternalId, externalId); }
+
     std::optional<qint64> count;
-    std::optional<QString> state; // the job's run status
     std::optional<ListWidgetBadge> badge;
     std::optional<std::vector<JobsWidgetIcon>> icons;
     std::optional<std::vector<JobsWidgetAvatar>> avatars;
-    std::optional<QString> externalId;
 
-    TK_RECORD(JobsWidgetItem, TK_FIELD(id, required), TK_FIELD(title, required), TK_FIELD(preview, optional),
-              TK_FIELD(detail, optional), TK_FIELD(count, optional), TK_FIELD(state, optional),
-              TK_FIELD(badge, optional), TK_FIELD(icons, optional), TK_FIELD(avatars, optional),
-              TK_FIELD(externalId, optional))
+    TK_RECORD_FIELDS(JobsWidgetItem, m_texts, count, badge, icons, avatars)
+    static JobsWidgetItem decode(const KeyedReader& r);
+    void encode(KeyedWriter& w) const;
 
     // The job that a medium job card draws for this item. `now` stands in for a missing or
     // unreadable detail date.
@@ -56,6 +67,10 @@ struct JobsWidgetItem {
     // Placeholder cells that carry the item's icons for the card; never stored or sent.
     std::vector<Asset> iconAssets(TKDate now) const;
     std::vector<Asset> iconAssets() const;
+
+  private:
+    enum Text : std::uint8_t { Id, Title, Preview, Detail, State, ExternalId, TextCount };
+    TextPack<TextCount> m_texts;
 };
 
 // The payload of the "jobs" kind: job summaries with optional counters for the whole set.

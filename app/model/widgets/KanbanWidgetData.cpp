@@ -3,26 +3,32 @@
 namespace tarvik::model {
 
 KanbanItem KanbanItem::decode(const KeyedReader& r) {
+    TextPack<TextCount>::Texts texts;
+    texts[Title] = r.at("title").utf8();
+    const auto id = r.optionalUtf8("id");
+    texts[Id] = id && !id->empty() ? *id : *texts[Title];
+    texts[Subtitle] = r.optionalUtf8("subtitle");
+    texts[Detail] = r.optionalUtf8("detail");
+    texts[Icon] = r.optionalUtf8("icon");
+    texts[Url] = r.optionalUtf8("url");
     KanbanItem i;
-    i.title = r.decode<QString>("title");
-    const auto id = r.optional<QString>("id");
-    i.id = id && !id->isEmpty() ? *id : i.title;
-    i.subtitle = r.optional<QString>("subtitle");
-    i.detail = r.optional<QString>("detail");
-    i.icon = r.optional<QString>("icon");
-    i.url = r.optional<QString>("url");
     i.badge = r.optional<ListWidgetBadge>("badge");
+    i.m_texts = TextPack<TextCount>(texts);
     return i;
 }
 
 void KanbanItem::encode(KeyedWriter& w) const {
-    w.encode("id", id);
-    w.encode("title", title);
-    w.encode("subtitle", subtitle);
-    w.encode("detail", detail);
-    w.encode("icon", icon);
+    const auto text = [&](std::string_view key, Text t) {
+        if (m_texts.has(t))
+            w.member(key).utf8(m_texts.utf8(t));
+    };
+    text("id", Id);
+    text("title", Title);
+    text("subtitle", Subtitle);
+    text("detail", Detail);
+    text("icon", Icon);
     w.encode("badge", badge);
-    w.encode("url", url);
+    text("url", Url);
 }
 
 } // namespace tarvik::model

@@ -4,26 +4,35 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/TextPack.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace tarvik::model {
 
-// One card of a kanban column. Without an id (or with an empty one) the title is its id.
-struct KanbanItem {
-    QString id;
-    QString title;
-    std::optional<QString> subtitle;
-    std::optional<QString> detail;
-    std::optional<QString> icon;
-    std::optional<ListWidgetBadge> badge;
-    std::optional<QString> url;
+// One card of a kanban column. Without an id (or with an empty one) the title is its id. Its texts are
+// kept as UTF-8 in one buffer and made into QStrings as they are asked for.
+class KanbanItem {
+  public:
+    QString id() const { return m_texts.text(Id); }
+    QString title() const { return m_texts.text(Title); }
+    std::optional<QString> subtitle() const { return m_texts.optional(Subtitle); }
+    std::optional<QString> detail() const { return m_texts.optional(Detail); }
+    std::optional<QString> icon() const { return m_texts.optional(Icon); }
+    std::optional<QString> url() const { return m_texts.optional(Url); }
 
-    TK_RECORD_FIELDS(KanbanItem, id, title, subtitle, detail, icon, badge, url)
+    std::optional<ListWidgetBadge> badge;
+
+    TK_RECORD_FIELDS(KanbanItem, m_texts, badge)
 
     static KanbanItem decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
+
+  private:
+    enum Text : std::uint8_t { Id, Title, Subtitle, Detail, Icon, Url, TextCount };
+    TextPack<TextCount> m_texts;
 };
 
 // One column. Only its key is required; label, count and items fall back instead of failing.

@@ -87,7 +87,7 @@ QVariantList JobsWidgetViewModel::cards() const {
         const auto& item = m_data.items[size_t(i)];
         const model::Job job = item.asJob(QString());
         QVariantMap m;
-        m.insert(QStringLiteral("id"), item.id);
+        m.insert(QStringLiteral("id"), job.id);
         m.insert(QStringLiteral("title"), job.title);
         m.insert(QStringLiteral("preview"), job.lastMessage.value_or(QString()));
         m.insert(QStringLiteral("state"), job.runStatus.value_or(QString()));

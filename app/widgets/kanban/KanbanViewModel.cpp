@@ -33,13 +33,15 @@ QVariantList KanbanViewModel::columns() const {
         QVariantList items;
         for (const auto& i : c.items) {
             QVariantMap card;
-            card.insert(QStringLiteral("id"), i.id);
-            card.insert(QStringLiteral("title"), i.title);
-            card.insert(QStringLiteral("subtitle"), i.subtitle.value_or(QString()));
-            card.insert(QStringLiteral("hasSubtitle"), i.subtitle.has_value());
-            card.insert(QStringLiteral("detail"), i.detail.value_or(QString()));
-            card.insert(QStringLiteral("hasDetail"), i.detail.has_value());
-            card.insert(QStringLiteral("icon"), i.icon.value_or(QString()));
+            const auto subtitle = i.subtitle();
+            const auto detail = i.detail();
+            card.insert(QStringLiteral("id"), i.id());
+            card.insert(QStringLiteral("title"), i.title());
+            card.insert(QStringLiteral("subtitle"), subtitle.value_or(QString()));
+            card.insert(QStringLiteral("hasSubtitle"), subtitle.has_value());
+            card.insert(QStringLiteral("detail"), detail.value_or(QString()));
+            card.insert(QStringLiteral("hasDetail"), detail.has_value());
+            card.insert(QStringLiteral("icon"), i.icon().value_or(QString()));
             items.push_back(card);
         }
         m.insert(QStringLiteral("items"), items);

@@ -63,7 +63,7 @@ TEST(JobsWidgetItem, StatusFollowsTheExactState) {
     for (const auto& c : cases) {
         const Job job = item(c.json).asJob(QString(), kNow);
         EXPECT_EQ(job.status, c.status) << c.json;
-        EXPECT_EQ(job.runStatus, item(c.json).state) << c.json;
+        EXPECT_EQ(job.runStatus, item(c.json).state()) << c.json;
     }
 }
 
@@ -113,9 +113,10 @@ TEST(JobsWidgetItem, DetailDates) {
     };
     for (const auto& c : cases) {
         JobsWidgetItem i;
-        i.id = i.title = QStringLiteral("j");
+        i.setId(QStringLiteral("j"));
+        i.setTitle(QStringLiteral("j"));
         if (c.detail)
-            i.detail = QString::fromUtf8(*c.detail);
+            i.setDetail(QString::fromUtf8(*c.detail));
         EXPECT_EQ(i.asJob({}, kNow).createdAt, c.expected) << c.detail.value_or("(none)");
     }
 }

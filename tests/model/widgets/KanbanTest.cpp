@@ -66,9 +66,9 @@ TEST(KanbanItem, IdFallsBackToTitle) {
     const auto col =
         column(R"({"key":"k","items":[{"title":"Ship","id":""},{"title":"Ship"},{"title":"X","id":"x1"}]})");
     ASSERT_EQ(col.items.size(), 3u);
-    EXPECT_EQ(col.items[0].id, QStringLiteral("Ship"));
-    EXPECT_EQ(col.items[1].id, QStringLiteral("Ship"));
-    EXPECT_EQ(col.items[2].id, QStringLiteral("x1"));
+    EXPECT_EQ(col.items[0].id(), QStringLiteral("Ship"));
+    EXPECT_EQ(col.items[1].id(), QStringLiteral("Ship"));
+    EXPECT_EQ(col.items[2].id(), QStringLiteral("x1"));
 }
 
 TEST(KanbanWidgetData, WritesDefaultsBackAndReadsBackEqual) {
