@@ -2,17 +2,32 @@
 
 namespace tarvik::model {
 
+PlanStep PlanStep::decode(const KeyedReader& r) {
+    PlanStep step;
+    step.m_texts = TextPack<TextCount>(TextPack<TextCount>::Texts{
+        r.at("id").utf8(), r.at("label").utf8(), r.at("status").utf8(), r.optionalUtf8("detail")});
+    return step;
+}
+
+void PlanStep::encode(KeyedWriter& w) const {
+    w.member("id").utf8(m_texts.utf8(Id));
+    w.member("label").utf8(m_texts.utf8(Label));
+    w.member("status").utf8(m_texts.utf8(Status));
+    if (m_texts.has(Detail))
+        w.member("detail").utf8(m_texts.utf8(Detail));
+}
+
 qint64 PlanWidgetData::completedCount() const {
     qint64 n = 0;
     for (const auto& s : steps)
-        if (s.status == QLatin1String("completed"))
+        if (s.hasStatus("completed"))
             ++n;
     return n;
 }
 
 std::optional<PlanStep> PlanWidgetData::currentStep() const {
     for (const auto& s : steps)
-        if (s.status == QLatin1String("in_progress"))
+        if (s.hasStatus("in_progress"))
             return s;
     return std::nullopt;
 }

@@ -42,7 +42,7 @@ PlanViewModel::Summary PlanViewModel::summary() const {
 
 QString PlanViewModel::currentLabel() const {
     const auto step = m_data.currentStep();
-    return step ? step->label : QString();
+    return step ? step->label() : QString();
 }
 
 std::vector<model::PlanStep> PlanViewModel::visibleSteps() const {
@@ -108,11 +108,11 @@ QVariantList PlanViewModel::steps() const {
     rows.reserve(qsizetype(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto& s = shown[i];
-        const StepState state = stepState(s.status);
+        const StepState state = stepState(s.status());
         QVariantMap m;
-        m.insert(QStringLiteral("id"), s.id);
-        m.insert(QStringLiteral("label"), s.label);
-        m.insert(QStringLiteral("detail"), s.detail.value_or(QString()));
+        m.insert(QStringLiteral("id"), s.id());
+        m.insert(QStringLiteral("label"), s.label());
+        m.insert(QStringLiteral("detail"), s.detail().value_or(QString()));
         m.insert(QStringLiteral("state"), int(state));
         m.insert(QStringLiteral("symbol"), statusSymbol(state));
         m.insert(QStringLiteral("labelTone"), labelTone(state));

@@ -91,19 +91,21 @@ QVariantList RecordViewModel::highlights() const {
     if (!m_data.highlights)
         return list;
     for (const auto& h : *m_data.highlights) {
-        const TrendLook trend = trendLook(h.trend);
+        const TrendLook trend = trendLook(h.trend());
+        const auto color = h.color();
+        const auto trendValue = h.trendValue();
         QVariantMap m;
-        m.insert(QStringLiteral("id"), h.id);
-        m.insert(QStringLiteral("label"), h.label);
-        m.insert(QStringLiteral("value"), h.value);
-        m.insert(QStringLiteral("icon"), h.icon.value_or(QString()));
-        m.insert(QStringLiteral("iconColor"), payloadColor(h.color, QStringLiteral("8B949E")));
-        m.insert(QStringLiteral("hasColor"), h.color.has_value());
-        m.insert(QStringLiteral("valueColor"), payloadColor(h.color, QStringLiteral("FFFFFF")));
-        m.insert(QStringLiteral("showsTrend"), h.trendValue.has_value());
+        m.insert(QStringLiteral("id"), h.id());
+        m.insert(QStringLiteral("label"), h.label());
+        m.insert(QStringLiteral("value"), h.value());
+        m.insert(QStringLiteral("icon"), h.icon().value_or(QString()));
+        m.insert(QStringLiteral("iconColor"), payloadColor(color, QStringLiteral("8B949E")));
+        m.insert(QStringLiteral("hasColor"), color.has_value());
+        m.insert(QStringLiteral("valueColor"), payloadColor(color, QStringLiteral("FFFFFF")));
+        m.insert(QStringLiteral("showsTrend"), trendValue.has_value());
         m.insert(QStringLiteral("trendIcon"), trend.icon);
         m.insert(QStringLiteral("trendColor"), trend.color);
-        m.insert(QStringLiteral("trendValue"), h.trendValue.value_or(QString()));
+        m.insert(QStringLiteral("trendValue"), trendValue.value_or(QString()));
         list.push_back(m);
     }
     return list;
@@ -137,13 +139,15 @@ QVariantList RecordViewModel::items() const {
     for (int i = 0; i < n; ++i) {
         const auto& it = (*m_data.items)[size_t(i)];
         QVariantMap m;
-        m.insert(QStringLiteral("id"), it.id);
-        m.insert(QStringLiteral("title"), it.title);
-        m.insert(QStringLiteral("subtitle"), it.subtitle.value_or(QString()));
-        m.insert(QStringLiteral("hasSubtitle"), it.subtitle.has_value());
-        m.insert(QStringLiteral("detail"), it.badge ? QString() : it.detail.value_or(QString()));
-        m.insert(QStringLiteral("icon"), it.icon.value_or(QString()));
-        m.insert(QStringLiteral("avatarUrl"), pictureUrl(it.avatarUrl) ? *it.avatarUrl : QString());
+        const auto subtitle = it.subtitle();
+        const auto avatarUrl = it.avatarUrl();
+        m.insert(QStringLiteral("id"), it.id());
+        m.insert(QStringLiteral("title"), it.title());
+        m.insert(QStringLiteral("subtitle"), subtitle.value_or(QString()));
+        m.insert(QStringLiteral("hasSubtitle"), subtitle.has_value());
+        m.insert(QStringLiteral("detail"), it.badge ? QString() : it.detail().value_or(QString()));
+        m.insert(QStringLiteral("icon"), it.icon().value_or(QString()));
+        m.insert(QStringLiteral("avatarUrl"), pictureUrl(avatarUrl) ? *avatarUrl : QString());
         m.insert(QStringLiteral("badge"), it.badge ? QVariant(pill(*it.badge)) : QVariant());
         m.insert(QStringLiteral("divider"), i + 1 < n);
         list.push_back(m);

@@ -113,7 +113,7 @@ TEST(PlanWidgetData, DerivedValues) {
         {"id":"6","label":"f","status":"Completed"}]})");
     EXPECT_EQ(plan.completedCount(), 2);
     ASSERT_TRUE(plan.currentStep());
-    EXPECT_EQ(plan.currentStep()->id, QStringLiteral("3"));
+    EXPECT_EQ(plan.currentStep()->id(), QStringLiteral("3"));
 
     const auto idle = decodeJSON<PlanWidgetData>(
         R"({"title":"P","steps":[{"id":"1","label":"a","status":"In_Progress"}]})");

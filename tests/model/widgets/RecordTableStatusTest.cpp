@@ -39,12 +39,12 @@ TEST(RecordWidgetData, DerivedIds) {
         "highlights":[{"label":"L","value":"V","trend_value":"+1"}],
         "items":[{"title":"A","subtitle":"B"},{"title":"A"},{"title":"A","id":null},{"title":"A","id":"given"}],
         "footer":[{"label":"Total","value":"3"}]})");
-    EXPECT_EQ(d.highlights->at(0).id, QStringLiteral("L:V"));
-    EXPECT_EQ(d.highlights->at(0).trendValue, QStringLiteral("+1"));
-    EXPECT_EQ(d.items->at(0).id, QStringLiteral("AB"));
-    EXPECT_EQ(d.items->at(1).id, QStringLiteral("A"));
-    EXPECT_EQ(d.items->at(2).id, QStringLiteral("A"));
-    EXPECT_EQ(d.items->at(3).id, QStringLiteral("given"));
+    EXPECT_EQ(d.highlights->at(0).id(), QStringLiteral("L:V"));
+    EXPECT_EQ(d.highlights->at(0).trendValue(), QStringLiteral("+1"));
+    EXPECT_EQ(d.items->at(0).id(), QStringLiteral("AB"));
+    EXPECT_EQ(d.items->at(1).id(), QStringLiteral("A"));
+    EXPECT_EQ(d.items->at(2).id(), QStringLiteral("A"));
+    EXPECT_EQ(d.items->at(3).id(), QStringLiteral("given"));
     EXPECT_EQ(d.footer->at(0).id, QStringLiteral("Total"));
 
     const auto o = encodeObject(d);
@@ -62,7 +62,7 @@ TEST(RecordWidgetData, SnakeCaseKeysAndRoundTrip) {
         "footer":[{"label":"F","value":"1","emphasized":true}],"unknown":"dropped"})");
     EXPECT_EQ(d.avatarUrl, QStringLiteral("https://a"));
     EXPECT_EQ(d.itemsTitle, QStringLiteral("People"));
-    EXPECT_EQ(d.items->at(0).avatarUrl, QStringLiteral("https://p"));
+    EXPECT_EQ(d.items->at(0).avatarUrl(), QStringLiteral("https://p"));
     const auto o = encodeObject(d);
     EXPECT_TRUE(o.contains("avatar_url"));
     EXPECT_TRUE(o.contains("items_title"));
@@ -77,8 +77,8 @@ TEST(RecordWidgetData, CamelCaseSpellingsAreIgnoredLikeAnyUnlistedKey) {
         "items":[{"title":"A","avatarUrl":"https://p"}]})");
     EXPECT_EQ(d.avatarUrl, std::nullopt);
     EXPECT_EQ(d.itemsTitle, std::nullopt);
-    EXPECT_EQ(d.highlights->at(0).trendValue, std::nullopt);
-    EXPECT_EQ(d.items->at(0).avatarUrl, std::nullopt);
+    EXPECT_EQ(d.highlights->at(0).trendValue(), std::nullopt);
+    EXPECT_EQ(d.items->at(0).avatarUrl(), std::nullopt);
     // Ignored keys are not read at all, so a value of the wrong kind there fails nothing.
     for (const char* json : {R"({"avatarUrl":5})", R"({"itemsTitle":[]})",
                              R"({"highlights":[{"label":"L","value":"V","trendValue":1}]})",
