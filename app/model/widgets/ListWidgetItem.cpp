@@ -3,6 +3,8 @@
 #include "model/coding/Formatting.h"
 
 #include <QCryptographicHash>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cstdint>
@@ -75,7 +77,21 @@ void addCanonicalUtf8(QCryptographicHash& hash, std::string_view utf8) {
         hash.addData(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
         return;
     }
-    hash.addData(canonicalText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))).toUtf8());
+    // The text widened on the stack: a text already in its canonical form (the usual case) is hashed
+    // as it stands, without a block made for it.
+    QVarLengthArray<char16_t, 256> wide(static_cast<qsizetype>(utf8.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar* end =
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(wide.data()),
+                               QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(wide.data()),
+                                              end - reinterpret_cast<const QChar*>(wide.data()));
+    const QString canonical = text.normalized(QString::NormalizationForm_C);
+    if (canonical.constData() == text.constData()) {
+        hash.addData(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        return;
+    }
+    hash.addData(canonical.toUtf8());
 }
 
 } // namespace

@@ -23,15 +23,25 @@ QString TextRows::text(std::size_t text) const {
 TextRows TextRows::decode(const ValueReader& v) {
     TextRows out;
     const ArrayReader rows = v.array();
+    // A first look finds how many texts and bytes there are, so that each buffer is made once at its
+    // size; it meets any failure first, in the same place.
+    std::size_t texts = 0;
+    std::size_t bytes = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ArrayReader row = rows.at(r).array();
+        texts += row.size();
+        for (std::size_t c = 0; c < row.size(); ++c)
+            bytes += row.at(c).utf8().size();
+    }
     out.m_rowEnds.reserve(rows.size());
+    out.m_textEnds.reserve(texts);
+    out.m_bytes.reserve(bytes);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const ArrayReader row = rows.at(r).array();
         for (std::size_t c = 0; c < row.size(); ++c)
             out.add(row.at(c).utf8());
         out.endRow();
     }
-    out.m_bytes.shrink_to_fit();
-    out.m_textEnds.shrink_to_fit();
     return out;
 }
 
