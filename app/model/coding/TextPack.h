@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Coding.h"
 #include "Hashing.h"
 
 #include <QByteArray>
@@ -78,6 +79,13 @@ template <std::size_t N> class TextPack {
         }
         const QByteArray bytes = text->toUtf8();
         set(i, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+
+    // Writes a text under a key: always (empty when absent), or only when present, as an optional.
+    void write(KeyedWriter& w, std::string_view key, std::size_t i) const { w.member(key).utf8(utf8(i)); }
+    void writeIfPresent(KeyedWriter& w, std::string_view key, std::size_t i) const {
+        if (has(i))
+            write(w, key, i);
     }
 
     friend bool operator==(const TextPack& a, const TextPack& b) {

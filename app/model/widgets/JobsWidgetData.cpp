@@ -21,20 +21,16 @@ JobsWidgetItem JobsWidgetItem::decode(const KeyedReader& r) {
 }
 
 void JobsWidgetItem::encode(KeyedWriter& w) const {
-    const auto text = [&](std::string_view key, Text t) {
-        if (m_texts.has(t))
-            w.member(key).utf8(m_texts.utf8(t));
-    };
-    w.member("id").utf8(m_texts.utf8(Id));
-    w.member("title").utf8(m_texts.utf8(Title));
-    text("preview", Preview);
-    text("detail", Detail);
+    m_texts.write(w, "id", Id);
+    m_texts.write(w, "title", Title);
+    m_texts.writeIfPresent(w, "preview", Preview);
+    m_texts.writeIfPresent(w, "detail", Detail);
     w.encode("count", count);
-    text("state", State);
+    m_texts.writeIfPresent(w, "state", State);
     w.encode("badge", badge);
     w.encode("icons", icons);
     w.encode("avatars", avatars);
-    text("externalId", ExternalId);
+    m_texts.writeIfPresent(w, "externalId", ExternalId);
 }
 
 } // namespace tarvik::model

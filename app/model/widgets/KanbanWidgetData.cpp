@@ -18,17 +18,13 @@ KanbanItem KanbanItem::decode(const KeyedReader& r) {
 }
 
 void KanbanItem::encode(KeyedWriter& w) const {
-    const auto text = [&](std::string_view key, Text t) {
-        if (m_texts.has(t))
-            w.member(key).utf8(m_texts.utf8(t));
-    };
-    text("id", Id);
-    text("title", Title);
-    text("subtitle", Subtitle);
-    text("detail", Detail);
-    text("icon", Icon);
+    m_texts.write(w, "id", Id);
+    m_texts.write(w, "title", Title);
+    m_texts.writeIfPresent(w, "subtitle", Subtitle);
+    m_texts.writeIfPresent(w, "detail", Detail);
+    m_texts.writeIfPresent(w, "icon", Icon);
     w.encode("badge", badge);
-    text("url", Url);
+    m_texts.writeIfPresent(w, "url", Url);
 }
 
 } // namespace tarvik::model

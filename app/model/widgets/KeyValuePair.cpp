@@ -2,8 +2,6 @@
 
 #include "model/coding/Formatting.h"
 
-#include <utility>
-
 namespace tarvik::model {
 
 KeyValuePair::KeyValuePair(const QString& key, const QString& value) {
@@ -20,12 +18,11 @@ KeyValuePair KeyValuePair::decode(const KeyedReader& r) {
 }
 
 void KeyValuePair::encode(KeyedWriter& w) const {
-    w.member("key").utf8(m_texts.utf8(Key));
-    w.member("value").utf8(m_texts.utf8(Value));
-    for (const auto& [text, key] :
-         {std::pair{Icon, "icon"}, std::pair{Type, "type"}, std::pair{Color, "color"}})
-        if (m_texts.has(text))
-            w.member(key).utf8(m_texts.utf8(text));
+    m_texts.write(w, "key", Key);
+    m_texts.write(w, "value", Value);
+    m_texts.writeIfPresent(w, "icon", Icon);
+    m_texts.writeIfPresent(w, "type", Type);
+    m_texts.writeIfPresent(w, "color", Color);
 }
 
 QString KeyValuePair::displayValue() const {

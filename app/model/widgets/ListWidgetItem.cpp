@@ -41,23 +41,19 @@ ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
 }
 
 void ListWidgetItem::encode(KeyedWriter& w) const {
-    const auto text = [&](std::string_view key, Text t) {
-        if (m_texts.has(t))
-            w.member(key).utf8(m_texts.utf8(t));
-    };
-    w.member("title").utf8(m_texts.utf8(Title));
-    text("externalId", ExternalId);
-    text("subtitle", Subtitle);
-    text("detail", Detail);
-    text("content", Content);
-    text("icon", Icon);
-    text("iconColor", IconColor);
+    m_texts.write(w, "title", Title);
+    m_texts.writeIfPresent(w, "externalId", ExternalId);
+    m_texts.writeIfPresent(w, "subtitle", Subtitle);
+    m_texts.writeIfPresent(w, "detail", Detail);
+    m_texts.writeIfPresent(w, "content", Content);
+    m_texts.writeIfPresent(w, "icon", Icon);
+    m_texts.writeIfPresent(w, "iconColor", IconColor);
     w.encode("unread", unread);
     w.encode("badge", badge);
     w.encode("details", details);
     w.encode("actions", actions);
-    text("url", Url);
-    text("targetAssetId", TargetAssetId);
+    m_texts.writeIfPresent(w, "url", Url);
+    m_texts.writeIfPresent(w, "targetAssetId", TargetAssetId);
 }
 
 namespace {

@@ -31,8 +31,8 @@ struct ListWidgetItemAction {
               TK_FIELD(icon, required), TK_FIELD(confirm, optional), TK_FIELD(destructive, optional))
 };
 
-// One item of a list payload. Its texts are kept as UTF-8 in one buffer (a list is read far more
-// often than it is shown) and made into QStrings as they are asked for. Its id is never read from or
+// One item of a list payload. Its texts are kept as UTF-8 in one buffer (a scene holds far more items
+// than it shows at once) and made into QStrings as they are asked for. Its id is never read from or
 // written to JSON: it is the external id when the item has one, else `fallbackId` of its title and url.
 class ListWidgetItem {
   public:

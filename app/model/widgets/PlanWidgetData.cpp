@@ -10,11 +10,11 @@ PlanStep PlanStep::decode(const KeyedReader& r) {
 }
 
 void PlanStep::encode(KeyedWriter& w) const {
-    w.member("id").utf8(m_texts.utf8(Id));
-    w.member("label").utf8(m_texts.utf8(Label));
-    w.member("status").utf8(m_texts.utf8(Status));
+    m_texts.write(w, "id", Id);
+    m_texts.write(w, "label", Label);
+    m_texts.write(w, "status", Status);
     if (m_texts.has(Detail))
-        w.member("detail").utf8(m_texts.utf8(Detail));
+        m_texts.write(w, "detail", Detail);
 }
 
 qint64 PlanWidgetData::completedCount() const {

@@ -19,13 +19,6 @@ std::optional<std::string_view> snakeKeyOnlyUtf8(const KeyedReader& r, std::stri
     return r.optionalUtf8(key);
 }
 
-// Writes a text of a pack that is present under its key.
-template <std::size_t N>
-void writeText(KeyedWriter& w, std::string_view key, const TextPack<N>& texts, std::size_t t) {
-    if (texts.has(t))
-        w.member(key).utf8(texts.utf8(t));
-}
-
 } // namespace
 
 RecordHighlight RecordHighlight::decode(const KeyedReader& r) {
@@ -42,12 +35,12 @@ RecordHighlight RecordHighlight::decode(const KeyedReader& r) {
 }
 
 void RecordHighlight::encode(KeyedWriter& w) const {
-    writeText(w, "label", m_texts, Label);
-    writeText(w, "value", m_texts, Value);
-    writeText(w, "trend", m_texts, Trend);
-    writeText(w, "color", m_texts, Color);
-    writeText(w, "icon", m_texts, Icon);
-    writeText(w, "trend_value", m_texts, TrendValue);
+    m_texts.write(w, "label", Label);
+    m_texts.write(w, "value", Value);
+    m_texts.writeIfPresent(w, "trend", Trend);
+    m_texts.writeIfPresent(w, "color", Color);
+    m_texts.writeIfPresent(w, "icon", Icon);
+    m_texts.writeIfPresent(w, "trend_value", TrendValue);
 }
 
 RecordItem RecordItem::decode(const KeyedReader& r) {
@@ -77,14 +70,14 @@ RecordItem RecordItem::decode(const KeyedReader& r) {
 }
 
 void RecordItem::encode(KeyedWriter& w) const {
-    writeText(w, "id", m_texts, Id);
-    writeText(w, "title", m_texts, Title);
-    writeText(w, "subtitle", m_texts, Subtitle);
-    writeText(w, "detail", m_texts, Detail);
-    writeText(w, "icon", m_texts, Icon);
+    m_texts.write(w, "id", Id);
+    m_texts.write(w, "title", Title);
+    m_texts.writeIfPresent(w, "subtitle", Subtitle);
+    m_texts.writeIfPresent(w, "detail", Detail);
+    m_texts.writeIfPresent(w, "icon", Icon);
     w.encode("badge", badge);
-    writeText(w, "url", m_texts, Url);
-    writeText(w, "avatar_url", m_texts, AvatarUrl);
+    m_texts.writeIfPresent(w, "url", Url);
+    m_texts.writeIfPresent(w, "avatar_url", AvatarUrl);
 }
 
 RecordWidgetData RecordWidgetData::decode(const KeyedReader& r) {
