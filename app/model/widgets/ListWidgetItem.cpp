@@ -95,7 +95,7 @@ void addCanonicalUtf8(QCryptographicHash& hash, std::string_view utf8) {
 QString ListWidgetItem::id() const {
     if (m_texts.has(ExternalId))
         return m_texts.text(ExternalId);
-    return itemIdText(m_fallbackNumber);
+    return m_fallbackNumber ? itemIdText(*m_fallbackNumber) : QString();
 }
 
 void ListWidgetItem::setTitle(const QString& title) {
@@ -114,11 +114,12 @@ void ListWidgetItem::setUrl(const std::optional<QString>& url) {
 }
 
 void ListWidgetItem::deriveId() {
-    m_fallbackNumber =
-        m_texts.has(ExternalId)
-            ? 0
-            : fallbackNumber(m_texts.utf8(Title),
-                             m_texts.has(Url) ? std::optional(m_texts.utf8(Url)) : std::nullopt);
+    if (m_texts.has(ExternalId)) {
+        m_fallbackNumber.reset();
+        return;
+    }
+    m_fallbackNumber = fallbackNumber(m_texts.utf8(Title),
+                                      m_texts.has(Url) ? std::optional(m_texts.utf8(Url)) : std::nullopt);
 }
 
 QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QString>& url) {

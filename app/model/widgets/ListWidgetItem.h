@@ -92,7 +92,8 @@ class ListWidgetItem {
     void deriveId();
 
     TextPack<TextCount> m_texts;
-    std::uint64_t m_fallbackNumber = 0; // the id's digits when there is no external id
+    // The id's digits when there is no external id; none (an empty id) until a text is set.
+    std::optional<std::uint64_t> m_fallbackNumber;
 };
 
 // The text shown for a text that may be a timestamp: the relative time of an internet date-time

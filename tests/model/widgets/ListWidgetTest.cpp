@@ -74,8 +74,10 @@ TEST(ListWidgetItem, FallbackIdIsTheSameInEveryRun) {
 }
 
 TEST(ListWidgetItem, ItemsMadeInCodeKeepTheirIdWithTheirTexts) {
-    // Whatever order the texts are set in, the id is that of the decoded item.
+    // Whatever order the texts are set in, the id is that of the decoded item; an item with no text
+    // set has an empty id.
     ListWidgetItem item;
+    EXPECT_EQ(item.id(), QString());
     item.setUrl(QStringLiteral("https://example.com/a"));
     item.setSubtitle(QStringLiteral("s"));
     item.setTitle(QStringLiteral("Buy milk"));
