@@ -1,6 +1,9 @@
 #include "Hashing.h"
 
+#include <QByteArrayView>
 #include <QHash>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 
 namespace tarvik::model {
 
@@ -18,9 +21,6 @@ bool isPlainAscii(std::string_view utf8) {
     return true;
 }
 
-QString fromUtf8(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 } // namespace
 
 QString canonicalText(const QString& text) {
@@ -37,19 +37,38 @@ bool textEquals(const QString& a, const QString& b) {
     return canonicalText(a) == canonicalText(b);
 }
 
+std::string_view canonicalUtf8(std::string_view utf8, QByteArray& made) {
+    if (isPlainAscii(utf8))
+        return utf8;
+    // Widened on the stack and normalised in place: a text already in canonical form (the usual case)
+    // is its own bytes, without a block made for it.
+    QVarLengthArray<char16_t, 256> wide(static_cast<qsizetype>(utf8.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar* begin = reinterpret_cast<const QChar*>(wide.data());
+    const QChar* end =
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(wide.data()),
+                               QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QString text = QString::fromRawData(begin, end - begin);
+    const QString canonical = text.normalized(QString::NormalizationForm_C);
+    if (canonical.constData() == begin)
+        return utf8;
+    made = canonical.toUtf8();
+    return std::string_view(made.constData(), static_cast<std::size_t>(made.size()));
+}
+
 bool utf8TextEquals(std::string_view a, std::string_view b) {
     if (a == b)
         return true;
     if (isPlainAscii(a) && isPlainAscii(b))
         return false;
-    return canonicalText(fromUtf8(a)) == canonicalText(fromUtf8(b));
+    QByteArray madeA;
+    QByteArray madeB;
+    return canonicalUtf8(a, madeA) == canonicalUtf8(b, madeB);
 }
 
 std::size_t utf8TextHash(std::string_view text) {
-    if (isPlainAscii(text))
-        return std::hash<std::string_view>{}(text);
-    const QByteArray canonical = canonicalText(fromUtf8(text)).toUtf8();
-    return std::hash<std::string_view>{}(std::string_view(canonical.constData(), canonical.size()));
+    QByteArray made;
+    return std::hash<std::string_view>{}(canonicalUtf8(text, made));
 }
 
 void HashFeed<QString>::feed(Hasher& h, const QString& value) {

@@ -2,6 +2,7 @@
 
 #include "TKDate.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,9 @@ namespace tarvik::model {
 bool textEquals(const QString& a, const QString& b);
 // The NFC form of a text, cheap for plain ASCII.
 QString canonicalText(const QString& text);
+// The UTF-8 of a UTF-8 text's canonical form: the text itself when it already is canonical, else the
+// form made anew into `made`, which holds it.
+std::string_view canonicalUtf8(std::string_view utf8, QByteArray& made);
 // The same equality for texts held as UTF-8, and a hash that texts equal so share.
 bool utf8TextEquals(std::string_view a, std::string_view b);
 std::size_t utf8TextHash(std::string_view text);

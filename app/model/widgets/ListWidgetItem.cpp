@@ -3,8 +3,6 @@
 #include "model/coding/Formatting.h"
 
 #include <QCryptographicHash>
-#include <QStringDecoder>
-#include <QVarLengthArray>
 
 #include <charconv>
 #include <cstdint>
@@ -64,30 +62,11 @@ QString itemIdText(std::uint64_t number) {
     return QString::fromLatin1(text, written.ptr - text);
 }
 
-// Feeds the UTF-8 of a text's canonical form to the hash: the bytes themselves for plain ASCII.
+// Feeds the UTF-8 of a text's canonical form to the hash.
 void addCanonicalUtf8(QCryptographicHash& hash, std::string_view utf8) {
-    bool ascii = true;
-    for (const char c : utf8)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        hash.addData(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        return;
-    }
-    // The text widened on the stack: a text already in its canonical form (the usual case) is hashed
-    // as it stands, without a block made for it.
-    QVarLengthArray<char16_t, 256> wide(static_cast<qsizetype>(utf8.size()));
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QChar* end =
-        decoder.appendToBuffer(reinterpret_cast<QChar*>(wide.data()),
-                               QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(wide.data()),
-                                              end - reinterpret_cast<const QChar*>(wide.data()));
-    const QString canonical = text.normalized(QString::NormalizationForm_C);
-    if (canonical.constData() == text.constData()) {
-        hash.addData(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        return;
-    }
-    hash.addData(canonical.toUtf8());
+    QByteArray made;
+    const std::string_view canonical = canonicalUtf8(utf8, made);
+    hash.addData(QByteArrayView(canonical.data(), static_cast<qsizetype>(canonical.size())));
 }
 
 } // namespace
