@@ -259,23 +259,10 @@ QString ValueReader::text() const {
 TKDate decodeFlexibleDate(const ValueReader& v) {
     if (v.isString()) {
         const std::string_view utf8 = v.utf8();
-        // Dates are short ASCII texts: widen them on the stack instead of allocating a QString.
-        char16_t buffer[64];
-        if (utf8.size() <= std::size(buffer)) {
-            bool ascii = true;
-            for (std::size_t i = 0; i < utf8.size(); ++i) {
-                const auto c = static_cast<unsigned char>(utf8[i]);
-                ascii = ascii && c < 0x80;
-                buffer[i] = c;
-            }
-            if (ascii) {
-                const QStringView text(buffer, static_cast<qsizetype>(utf8.size()));
-                if (auto d = parseISO8601(text, true))
-                    return *d;
-                if (auto d = parseISO8601(text, false))
-                    return *d;
-            }
-        }
+        // A text past 64 bytes is no date here, as it never was.
+        if (utf8.size() <= 64)
+            if (auto d = parseISO8601Flexible(utf8))
+                return *d;
         v.fail(DecodingError::Kind::dataCorrupted, "Invalid date: " + std::string(utf8));
     }
     if (v.isNumber())

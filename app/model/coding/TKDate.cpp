@@ -1,6 +1,7 @@
 #include "TKDate.h"
 
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdio>
@@ -178,6 +179,17 @@ std::optional<TKDate> parseISO8601Flexible(QStringView text) {
     if (auto d = parseISO8601(text, true))
         return d;
     return parseISO8601(text, false);
+}
+
+std::optional<TKDate> parseISO8601Flexible(std::string_view utf8) {
+    QVarLengthArray<char16_t, 64> text(static_cast<qsizetype>(utf8.size()));
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+            return std::nullopt;
+        text[static_cast<qsizetype>(i)] = c;
+    }
+    return parseISO8601Flexible(QStringView(text.data(), text.size()));
 }
 
 QString formatISO8601(TKDate date, bool withFractionalSeconds) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace tarvik::model {
 
@@ -44,6 +45,9 @@ struct TKDate {
 std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds);
 // Tries the fractional form, then the plain form.
 std::optional<TKDate> parseISO8601Flexible(QStringView text);
+// The same for a text's UTF-8 bytes, widened on the stack: a time is ASCII, so a text with any other
+// byte is none.
+std::optional<TKDate> parseISO8601Flexible(std::string_view utf8);
 // Formats in UTC with "Z"; with fractional seconds, three digits of milliseconds.
 QString formatISO8601(TKDate date, bool withFractionalSeconds);
 
