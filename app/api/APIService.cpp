@@ -252,6 +252,7 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
     out.reply.url = raw->url();
     out.reply.headers = raw->rawHeaderPairs();
     out.reply.body = raw->readAll();
+    model::padForReading(out.reply.body); // decoded where it lies, however large
     co_return out;
 }
 

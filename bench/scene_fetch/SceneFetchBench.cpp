@@ -72,8 +72,20 @@ void BM_SimdjsonDOM(benchmark::State& state) {
     bytesProcessed(state, bytes.size());
 }
 
+// The same bytes as the HTTP layer hands them to the decoder: a reply's body, with room behind it.
+const QByteArray& sceneBody(const std::string& bytes) {
+    static std::map<const std::string*, QByteArray> bodies;
+    auto it = bodies.find(&bytes);
+    if (it == bodies.end()) {
+        QByteArray body = QByteArray::fromStdString(bytes);
+        model::padForReading(body);
+        it = bodies.emplace(&bytes, std::move(body)).first;
+    }
+    return it->second;
+}
+
 api::ServerFetchPayload decodePayload(const std::string& bytes) {
-    return model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(bytes));
+    return model::sharedJSONDecoder().decode<api::ServerFetchPayload>(sceneBody(bytes));
 }
 
 void BM_DecodePayload(benchmark::State& state) {
@@ -191,6 +203,7 @@ void printMemory(int cells) {
     const double input = static_cast<double>(bytes.size());
     const double mib = 1024.0 * 1024.0;
     const auto& padded = paddedScene(cells);
+    sceneBody(bytes);
     const auto boostPeak = peakBytes([&] { benchmark::DoNotOptimize(json::parse(bytes)); });
     const auto simdPeak = peakBytes([&] {
         simdjson::dom::parser parser;

@@ -1,6 +1,7 @@
 #include "APITestSupport.h"
 
 #include "model/async/Launch.h"
+#include "model/coding/Coding.h"
 
 #include <atomic>
 
@@ -191,6 +192,8 @@ TEST_F(PerformTest, AnExpiredTokenIsRenewedOnceAndTheRequestRetried) {
     ASSERT_TRUE(out->value) << describeError(out->error).toStdString();
     EXPECT_EQ(out->value->status, 200);
     EXPECT_EQ(out->value->body, QByteArray(R"({"me":1})"));
+    // A body comes with room behind it, so that its decode reads it where it lies.
+    EXPECT_TRUE(tarvik::model::hasReadPadding(out->value->body));
     EXPECT_EQ(auth.refreshCount(), 1);
 
     const auto sent = server.requestsTo("GET", QStringLiteral("/api/me"));

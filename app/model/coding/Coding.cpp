@@ -881,11 +881,24 @@ boost::json::value parseJSON(const QByteArray& bytes) {
     return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void JSONDecoder::readDocument(std::string_view bytes, FunctionRef<void(const ValueReader&)> read) const {
+bool hasReadPadding(const QByteArray& bytes) {
+    // Bytes of a block of their own (not raw data of another's) with room behind them; the room is
+    // only read, and a copy that shares the block makes its own before it writes there.
+    // (data_ptr() has no const form; it only hands out the pointer, changing nothing.)
+    return const_cast<QByteArray&>(bytes).data_ptr().freeSpaceAtEnd() >= static_cast<qsizetype>(kReadPadding);
+}
+
+void padForReading(QByteArray& bytes) {
+    if (!hasReadPadding(bytes))
+        bytes.reserve(bytes.size() + static_cast<qsizetype>(kReadPadding));
+}
+
+void JSONDecoder::readDocument(std::string_view bytes, bool padded,
+                               FunctionRef<void(const ValueReader&)> read) const {
     const auto readRoot = [&](const detail::JSONTape& tape) {
         read(ValueReader(tape.root(), &tape, m_options, PathNode{}));
     };
-    if (detail::readTape(bytes, kMaxJSONDepth, readRoot))
+    if (detail::readTape(bytes, padded, kMaxJSONDepth, readRoot))
         return;
     // The arena is held here, not shared: the document is released without visiting its members.
     boost::json::monotonic_resource arena;

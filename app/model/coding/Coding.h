@@ -320,9 +320,9 @@ class ArrayReader {
         return out;
     }
     // The same for a list that nothing reads again once it is read, such as a scene's cells: from a
-    // document of 4 MiB or more read from the bytes, the memory of the elements' words is given back
-    // as the read goes on, and from about 19 MiB that of their texts too, so that the records and all
-    // of the document are not held together. Neither this reader nor any other may look at the list
+    // document of 4 MiB or more read from the bytes, the memory of the elements' words and texts is
+    // given back as the read goes on, so that the records and all of the document are not held
+    // together. Neither this reader nor any other may look at the list
     // after.
     template <class T> std::vector<T> decodeAllOnce() const {
         std::vector<T> out;
@@ -634,6 +634,13 @@ void Codec<std::map<QString, T>>::encode(const std::map<QString, T>& value, Valu
 boost::json::value parseJSON(std::string_view bytes);
 boost::json::value parseJSON(const QByteArray& bytes);
 
+// A decode reads bytes in place, without a copy, when this many allocated bytes follow them: so a
+// QByteArray that padForReading made room in (a reply's body, a file read whole). A large document
+// then needs no second block its size while it is parsed.
+inline constexpr std::size_t kReadPadding = 64;
+bool hasReadPadding(const QByteArray& bytes);
+void padForReading(QByteArray& bytes);
+
 class JSONDecoder {
   public:
     explicit JSONDecoder(DecoderOptions options = {})
@@ -648,17 +655,19 @@ class JSONDecoder {
     // the bytes made by a fast parser, with no tree of values built first; bytes that parser refuses
     // (numbers past the double or 64-bit range, lone surrogate escapes, invalid JSON) are read from a
     // parsed document as by parseJSON, so every document reads alike either way.
-    template <class T> T decode(std::string_view bytes) const {
-        std::optional<T> out;
-        readDocument(bytes, [&](const ValueReader& root) { out.emplace(Codec<T>::decode(root)); });
-        return std::move(*out);
-    }
+    template <class T> T decode(std::string_view bytes) const { return decodeBytes<T>(bytes, false); }
     template <class T> T decode(const QByteArray& bytes) const {
-        return decode<T>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return decodeBytes<T>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                              hasReadPadding(bytes));
     }
 
   private:
-    void readDocument(std::string_view bytes, FunctionRef<void(const ValueReader&)> read) const;
+    template <class T> T decodeBytes(std::string_view bytes, bool padded) const {
+        std::optional<T> out;
+        readDocument(bytes, padded, [&](const ValueReader& root) { out.emplace(Codec<T>::decode(root)); });
+        return std::move(*out);
+    }
+    void readDocument(std::string_view bytes, bool padded, FunctionRef<void(const ValueReader&)> read) const;
     DecoderOptions m_options;
 };
 

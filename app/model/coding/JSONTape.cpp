@@ -62,12 +62,29 @@ std::uintptr_t pageSize() {
     return size;
 }
 
-template <class T> const T* pageDown(const T* p) {
-    return reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(p) & ~(pageSize() - 1));
+template <class T> const T* roundDown(const T* p, std::uintptr_t granule) {
+    return reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(p) & ~(granule - 1));
 }
 
+template <class T> const T* roundUp(const T* p, std::uintptr_t granule) {
+    return roundDown(reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(p) + granule - 1), granule);
+}
+
+template <class T> const T* pageDown(const T* p) {
+    return roundDown(p, pageSize());
+}
 template <class T> const T* pageUp(const T* p) {
-    return pageDown(reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(p) + pageSize() - 1));
+    return roundUp(p, pageSize());
+}
+
+// What is given back goes in whole large pages (see preferLargePages): a part of one would split
+// it, and the system would keep the rest of it until it runs short.
+constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+template <class T> const T* largePageDown(const T* p) {
+    return roundDown(p, kLargePage);
+}
+template <class T> const T* largePageUp(const T* p) {
+    return roundUp(p, kLargePage);
 }
 
 // Gives the whole pages from `from` (page-aligned) to `to` back; they read as zeros after.
@@ -101,29 +118,28 @@ std::optional<std::size_t> JSONTape::textOffsetFrom(const std::uint64_t* w) cons
 }
 
 void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const {
-    // A call to the system for every megabyte or so of words read.
-    constexpr std::ptrdiff_t kStep = 128 * 1024; // words
+    // A large page goes as soon as the words, or the texts, read have passed its end.
     if (m_forgets == Forgets::nothing)
         return;
     if (!m_wordsForgotten) {
-        m_wordsForgotten = pageUp(from);
+        m_wordsForgotten = largePageUp(from);
         // The texts before the list's first one belong to what comes before it.
         if (m_forgets == Forgets::wordsAndTexts)
             if (const auto first = textOffsetFrom(from))
-                m_textsForgotten = pageUp(m_texts + *first);
+                m_textsForgotten = largePageUp(m_texts + *first);
     }
-    if (to - m_wordsForgotten < kStep)
-        return;
-    const auto* wordsEnd = pageDown(to);
-    giveBack(m_wordsForgotten, wordsEnd);
-    m_wordsForgotten = std::max(m_wordsForgotten, wordsEnd);
+    if (const auto* wordsEnd = largePageDown(to); wordsEnd > m_wordsForgotten) {
+        giveBack(m_wordsForgotten, wordsEnd);
+        m_wordsForgotten = wordsEnd;
+    }
     if (!m_textsForgotten)
         return;
     // Every text of the words read lies before the first text of the words to come.
     if (const auto next = textOffsetFrom(to)) {
-        const auto* textsEnd = pageDown(m_texts + *next);
-        giveBack(m_textsForgotten, textsEnd);
-        m_textsForgotten = std::max(m_textsForgotten, textsEnd);
+        if (const auto* textsEnd = largePageDown(m_texts + *next); textsEnd > m_textsForgotten) {
+            giveBack(m_textsForgotten, textsEnd);
+            m_textsForgotten = textsEnd;
+        }
     }
 }
 
@@ -178,8 +194,18 @@ constexpr std::size_t kKeptParserCapacity = 64 * 1024;
 // A list read once gives back what is a mapping of its own: past 32 MiB the allocator never serves a
 // block from its heap, so such a buffer is unmapped when the read ends, and giving its pages back
 // early costs nothing after. A block from the heap stays: the next large document would fault its
-// pages in again. The parser's words are one per byte of its capacity, its texts take 5/3 of it.
+// pages in again. The parser's words are one per byte of its capacity, its texts take 5/3 of it; a
+// document whose words are mapped apart gets a capacity that maps its texts apart too (only the
+// pages the parse writes are ever made), so that both go as the list is read.
 constexpr std::size_t kMappedBuffer = 32 * 1024 * 1024;
+constexpr std::size_t kMappedTextsCapacity = kMappedBuffer / 5 * 3 + 1024 * 1024;
+
+std::size_t ownCapacityOf(std::size_t size) {
+    if (size * sizeof(std::uint64_t) >= kMappedBuffer)
+        return std::max(size, kMappedTextsCapacity);
+    return std::max<std::size_t>(size, 1);
+}
+
 JSONTape::Forgets forgettingOf(std::size_t capacity) {
     if (capacity * 5 / 3 >= kMappedBuffer)
         return JSONTape::Forgets::wordsAndTexts;
@@ -188,9 +214,22 @@ JSONTape::Forgets forgettingOf(std::size_t capacity) {
     return JSONTape::Forgets::nothing;
 }
 
+// Faults in a buffer mapped apart cost a trap every 4 KiB page the parse first writes, which for the
+// words, texts and index of a large document is about a tenth of its decode; in 2 MiB pages they
+// are a few hundred times fewer.
+void preferLargePages(const void* start, std::size_t bytes) {
+    const auto* from = pageUp(static_cast<const char*>(start));
+    const auto* to = pageDown(static_cast<const char*>(start) + bytes);
+    if (from < to)
+        madvise(const_cast<char*>(from), static_cast<std::size_t>(to - from), MADV_HUGEPAGE);
+}
+
 } // namespace
 
-bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(const JSONTape&)> read) {
+static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
+
+bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
+              FunctionRef<void(const JSONTape&)> read) {
     thread_local std::unique_ptr<simdjson::dom::parser> kept;
     // A record may decode bytes of its own while its document is read (a member holding JSON text):
     // the kept parser's tape is then in use, and the inner document gets a parser of its own.
@@ -215,25 +254,31 @@ bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(con
         keptInUse = true;
         inUse.flag = &keptInUse;
     } else {
-        const auto capacity = std::max<std::size_t>(bytes.size(), 1);
+        const auto capacity = ownCapacityOf(bytes.size());
         own = std::make_unique<simdjson::dom::parser>(capacity);
         if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS)
             return false;
+        if (forgettingOf(capacity) != JSONTape::Forgets::nothing) {
+            preferLargePages(own->doc.tape.get(), capacity * sizeof(std::uint64_t));
+            preferLargePages(own->doc.string_buf.get(), capacity * 5 / 3);
+            preferLargePages(own->implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
+        }
         parser = own.get();
     }
     simdjson::dom::element root;
-    if (parser->parse(bytes.data(), bytes.size(), true).get(root) != simdjson::SUCCESS)
+    if (parser->parse(bytes.data(), bytes.size(), !padded).get(root) != simdjson::SUCCESS)
         return false;
     if (!own) {
         const JSONTape tape(parser->doc.tape.get(), parser->doc.string_buf.get());
         read(tape);
         return true;
     }
-    // A large document keeps only its tape and texts while it is read: the parser's copy of the bytes
-    // and its index of their structure go first.
+    // A large document keeps only its tape and texts while it is read: the parser's index of the
+    // bytes' structure goes first, with its copy of the bytes if they came without room behind them.
     const simdjson::dom::document document = std::move(own->doc);
+    const auto forgets = forgettingOf(own->capacity());
     own.reset();
-    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, forgettingOf(bytes.size()));
+    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, forgets);
     read(tape);
     return true;
 }

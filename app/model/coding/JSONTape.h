@@ -90,7 +90,7 @@ class JSONTape {
     QString textValue(std::string_view utf8) const;
 
     // Gives the memory of the words from `from` to `to`, and of their texts when the tape forgets
-    // those too, back to the system, in whole pages and once enough has come together, for a list
+    // those too, back to the system, in whole large pages as soon as the read has passed one, for a list
     // whose elements nothing reads again (ArrayReader::decodeAllOnce): the records read from a very
     // large document and all of the document are then not held together. `from` is the list's first
     // element, `to` the word after the last element read. What is given back reads as zeros.
@@ -121,7 +121,7 @@ class JSONTape {
 
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;
-    // Where the words and texts given back end (page-aligned); null before the first time, and the
+    // Where the words and texts given back end (large-page-aligned); null before the first time, and the
     // texts' also when none are given back.
     mutable const std::uint64_t* m_wordsForgotten = nullptr;
     mutable const std::uint8_t* m_textsForgotten = nullptr;
@@ -131,7 +131,9 @@ class JSONTape {
 };
 
 // Parses the bytes into a tape, nested at most `maxDepth` deep, and hands it to `read`; false, with
-// nothing read, when the parser refuses them.
-bool readTape(std::string_view bytes, std::size_t maxDepth, FunctionRef<void(const JSONTape&)> read);
+// nothing read, when the parser refuses them. Bytes followed by kReadPadding allocated bytes
+// (`padded`) are parsed where they lie; others are copied first.
+bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
+              FunctionRef<void(const JSONTape&)> read);
 
 } // namespace tarvik::model::detail

@@ -221,6 +221,7 @@ std::optional<QByteArray> CacheFolder::readBytes(const QString& path) const {
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    model::padForReading(bytes);
     return bytes;
 }
 

@@ -299,6 +299,37 @@ struct Envelope {
     }
 };
 
+// The bytes in a block with room behind them (padForReading), the room holding more JSON, as the
+// rest of a longer reply would: a decode reads them where they lie and never the room.
+QByteArray withRoomBehind(std::string_view json) {
+    QByteArray bytes(json.data(), static_cast<qsizetype>(json.size()));
+    padForReading(bytes);
+    bytes.append(R"(9,"id":"room"}]}7)");
+    bytes.truncate(static_cast<qsizetype>(json.size()));
+    return bytes;
+}
+
+TEST(Decoder, RoomForReadingInPlace) {
+    QByteArray bytes(R"({"id":"a"})");
+    padForReading(bytes);
+    EXPECT_TRUE(hasReadPadding(bytes));
+    EXPECT_EQ(bytes, QByteArray(R"({"id":"a"})"));
+    // Bytes of another's block have no room of their own; made room for, they are a copy.
+    static const char raw[] = R"({"id":"raw"})";
+    QByteArray borrowed = QByteArray::fromRawData(raw, sizeof raw - 1);
+    EXPECT_FALSE(hasReadPadding(borrowed));
+    padForReading(borrowed);
+    EXPECT_TRUE(hasReadPadding(borrowed));
+    EXPECT_NE(borrowed.constData(), raw);
+    EXPECT_EQ(sharedJSONDecoder().decode<Sample>(borrowed).id, u"raw");
+    // Room at the front of a block is no room behind the bytes.
+    QByteArray front(200, ' ');
+    front.squeeze();
+    front.remove(0, 150);
+    ASSERT_GE(front.capacity() - front.size(), static_cast<qsizetype>(kReadPadding));
+    EXPECT_FALSE(hasReadPadding(front));
+}
+
 TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
     // Decodes from bytes read a flat form of the bytes, not a parsed document: every record, failure,
     // raw value and untyped value comes out as from the document parseJSON makes.
@@ -325,6 +356,8 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         R"({"id":"a","created_at":"yesterday"})",
         R"({"id":"a","items":{"label":"x"}})",
         R"([{"id":"a"}])",
+        R"({"id":"a","items":[)",
+        R"({"id":"a")",
     };
     const auto outcome = [](auto decode) -> std::string {
         try {
@@ -351,6 +384,8 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         const auto fromDocument =
             outcome([&] { return sharedJSONDecoder().decode<Sample>(parseJSON(bytes)); });
         EXPECT_EQ(fromBytes, fromDocument) << json;
+        const QByteArray inPlace = withRoomBehind(json);
+        EXPECT_EQ(outcome([&] { return sharedJSONDecoder().decode<Sample>(inPlace); }), fromBytes) << json;
         if (json.size() > 500) {
             EXPECT_NE(fromBytes.find(R"("id":"second")"), std::string::npos) << fromBytes;
         }
@@ -362,6 +397,8 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         R"(["\u00e9\ud83d\ude00","tab\tquote\"slash\\","",{"":""}])",
         R"("just a text")",
         "  17  ",
+        "17",
+        "-0.5e3",
         R"([[[[[[{"deep":[[[["x"]]]]}]]]]]])",
     };
     for (const char* json : values) {
@@ -371,6 +408,7 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         const auto any = sharedJSONDecoder().decode<AnyCodable>(bytes);
         const AnyCodable parsed(parseJSON(bytes));
         EXPECT_TRUE(any == parsed) << json;
+        EXPECT_TRUE(sharedJSONDecoder().decode<AnyCodable>(withRoomBehind(bytes)) == parsed) << json;
         EXPECT_EQ(sharedJSONEncoder().encode(any), sharedJSONEncoder().encode(parsed)) << json;
     }
 
@@ -461,8 +499,8 @@ template <bool once> struct ListBetween {
 };
 
 TEST(Decoder, AListReadOnceReadsAsAnyList) {
-    // From 4 MiB on the memory of the elements' words is given back as they are read, from about 19 MiB
-    // that of their texts too; both several times over here.
+    // From 4 MiB on the memory of the elements' words and texts is given back as they are read, in
+    // large pages, several times over here.
     const auto document = [](int count, int failing, std::size_t labels) {
         std::string json = R"({"head":"first","items":[)";
         for (int i = 0; i < count; ++i) {
@@ -490,8 +528,9 @@ TEST(Decoder, AListReadOnceReadsAsAnyList) {
         EXPECT_EQ(once.head, u"first");
         EXPECT_EQ(once.after, u"last");
         EXPECT_EQ(once.headAgain, u"first");
-        // The same from a parsed document.
+        // The same from a parsed document, and read in place.
         EXPECT_TRUE(sharedJSONDecoder().decode<ListBetween<true>>(parseJSON(json)).items == all.items);
+        EXPECT_TRUE(sharedJSONDecoder().decode<ListBetween<true>>(withRoomBehind(json)).items == all.items);
     }
     // An element that fails late in the list names its place as any other.
     try {
