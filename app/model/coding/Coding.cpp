@@ -384,6 +384,14 @@ const boost::json::object& boostObject(const void* object) {
     return *static_cast<const boost::json::object*>(object);
 }
 
+// Member names are short: a look at each byte beats a call.
+bool holdsUnderscore(std::string_view name) {
+    for (const char c : name)
+        if (c == '_')
+            return true;
+    return false;
+}
+
 // The last member of an object on the tape spelled `name`, from the member whose name word is `from`:
 // a name that comes twice reads with its last value.
 const std::uint64_t* lastNamed(const JSONTape& tape, const std::uint64_t* from, std::string_view name) {
@@ -416,28 +424,34 @@ void KeyedReader::summarise() const {
         return;
     }
     // The names met so far with their signatures: a name is compared only with those of its own.
-    constexpr std::size_t kKept = 64;
-    const std::uint64_t* names[kKept];
-    unsigned char signatures[kKept];
     std::size_t count = 0;
     const auto* object = word(m_object);
+    const bool keeps = m_tape->count(object) <= kKeptNames;
     for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1), ++count) {
         const auto name = m_tape->text(m);
         const unsigned signature = signatureOf(name);
         if (!m_repeatedNames && mayHaveSignature(signature)) {
-            if (count <= kKept) {
+            if (keeps) {
                 for (std::size_t i = 0; i < count && !m_repeatedNames; ++i)
-                    m_repeatedNames = signatures[i] == signature && m_tape->text(names[i]) == name;
+                    m_repeatedNames = m_nameSignatures[i] == signature &&
+                                      m_tape->text(m_tape->word(m_nameWords[i])) == name;
             } else {
                 m_repeatedNames = namedBefore(*m_tape, object, m);
             }
         }
-        if (count < kKept) {
-            names[count] = m;
-            signatures[count] = static_cast<unsigned char>(signature);
+        if (keeps) {
+            m_nameWords[count] = m_tape->indexOf(m);
+            m_nameSignatures[count] = static_cast<std::uint8_t>(signature);
+            if (holdsUnderscore(name))
+                m_snakeCaseNames |= std::uint64_t{1} << count;
+        } else {
+            m_snakeCaseMembers = m_snakeCaseMembers || holdsUnderscore(name);
         }
         addSignature(signature);
-        m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
+    }
+    if (keeps) {
+        m_keptNames = static_cast<std::uint8_t>(count);
+        m_snakeCaseMembers = m_snakeCaseNames != 0;
     }
 }
 
@@ -486,6 +500,27 @@ const void* KeyedReader::findExactInTape(std::string_view key, std::string_view*
             *memberName = m_tape->text(value - 1);
         return value;
     }
+    if (m_keptNames) {
+        // From the cursor to the end, then from the start to the cursor, among the names of the key's
+        // signature.
+        const auto signature = static_cast<std::uint8_t>(signatureOf(key));
+        const std::size_t count = m_keptNames;
+        for (std::size_t k = 0, i = m_cursor; k < count; ++k, ++i) {
+            if (i == count)
+                i = 0;
+            if (m_nameSignatures[i] != signature)
+                continue;
+            const auto* m = m_tape->word(m_nameWords[i]);
+            const auto name = m_tape->text(m);
+            if (name == key) {
+                m_cursor = static_cast<std::uint32_t>(i + 1);
+                if (memberName)
+                    *memberName = name;
+                return m + 1;
+            }
+        }
+        return nullptr;
+    }
     const auto* cursor = m_cursor ? m_tape->word(m_cursor) : JSONTape::first(object);
     const auto* m = cursor;
     // From the cursor to the end, then from the start to the cursor.
@@ -510,6 +545,23 @@ const void* KeyedReader::findExactInTape(std::string_view key, std::string_view*
 
 const void* KeyedReader::findConvertedInTape(std::string_view target, std::string_view* memberName) const {
     const auto* object = word(m_object);
+    if (m_keptNames) {
+        // In the object's order, the names that hold an underscore and those of the target's signature.
+        const auto signature = static_cast<std::uint8_t>(signatureOf(target));
+        for (std::size_t i = 0; i < m_keptNames; ++i) {
+            const bool snakeCase = (m_snakeCaseNames >> i & 1U) != 0;
+            if (!snakeCase && m_nameSignatures[i] != signature)
+                continue;
+            const auto* m = m_tape->word(m_nameWords[i]);
+            const auto name = m_tape->text(m);
+            if (snakeCase ? convertedEquals(name, target) : name == target) {
+                if (memberName)
+                    *memberName = name;
+                return m_repeatedNames ? lastNamed(*m_tape, m, name) : m + 1;
+            }
+        }
+        return nullptr;
+    }
     for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
         const auto name = m_tape->text(m);
         if (name.find('_') == std::string_view::npos && name != target)
@@ -523,6 +575,29 @@ const void* KeyedReader::findConvertedInTape(std::string_view target, std::strin
     }
     return nullptr;
 }
+
+namespace {
+
+// The converted form of a record key written in snake_case. Records ask for the same few such keys
+// for every object of their kind, so the last few conversions are kept; the text stays valid until
+// eight other keys have been converted on this thread.
+std::string_view convertedRecordKey(std::string_view key) {
+    struct Kept {
+        std::string key;
+        std::string converted;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local std::size_t next = 0;
+    for (const auto& k : kept)
+        if (!k.key.empty() && k.key == key)
+            return k.converted;
+    auto& slot = kept[next++ % kept.size()];
+    slot.key.assign(key);
+    slot.converted = convertFromSnakeCase(key);
+    return slot.converted;
+}
+
+} // namespace
 
 const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {
     // Exact spelling first: the common case, and the only rule without key conversion.
@@ -538,8 +613,11 @@ const void* KeyedReader::locate(std::string_view key, std::string_view* memberNa
     const bool plainKey = hasNoUnderscore(key);
     if (plainKey && !m_snakeCaseMembers)
         return nullptr;
-    const std::string convertedKey = plainKey ? std::string() : convertFromSnakeCase(key);
-    const std::string_view target = convertedKey.empty() ? key : std::string_view(convertedKey);
+    const std::string_view converted = plainKey ? key : convertedRecordKey(key);
+    const std::string_view target = converted.empty() ? key : converted;
+    // Only a name spelled as the converted key, or one holding an underscore, can match it.
+    if (!m_snakeCaseMembers && !mayHaveSignature(signatureOf(target)))
+        return nullptr;
     if (m_tape)
         return findConvertedInTape(target, memberName);
     for (const auto& member : boostObject(m_object)) {

@@ -294,12 +294,22 @@ class KeyedReader {
     const DecoderOptions* m_options;
     PathNode m_node;
     // Records read their keys mostly in the order the server writes them: the member after the last
-    // one found is tried first (its index in the object, or with a tape the index of its name's word).
+    // one found is tried first (its index in the object; with a tape, its place among the names kept
+    // below, or the index of its name's word in an object of more names).
     mutable std::uint32_t m_cursor = 0;
     mutable bool m_summarised = false;
     mutable bool m_snakeCaseMembers = false;
     mutable bool m_repeatedNames = false;
     mutable std::uint64_t m_signatures[2] = {0, 0}; // a bit per signature of the names present
+    // With a tape, an object of up to kKeptNames members keeps, from its look-over, each member's
+    // name word and signature, and which names hold an underscore: a key is then compared only with
+    // the names of its own signature, and converted only against names that need it, without
+    // touching the other names' bytes again.
+    static constexpr std::size_t kKeptNames = 64;
+    mutable std::uint8_t m_keptNames = 0;       // how many; none when the object has more
+    mutable std::uint64_t m_snakeCaseNames = 0; // a bit per kept name holding an underscore
+    mutable std::uint32_t m_nameWords[kKeptNames];
+    mutable std::uint8_t m_nameSignatures[kKeptNames];
     friend class ValueReader;
     KeyedReader(const void* value, const detail::JSONTape* tape, const DecoderOptions& options,
                 PathNode node);

@@ -726,32 +726,63 @@ TEST(Decoder, RawValuesDoNotKeepTheParsedDocument) {
 
 namespace {
 
+// The lookups of LookupsInAnyOrderFindTheSameMembers, from whatever reader a decode gives.
+const std::pair<const char*, std::optional<int>> kLookups[] = {
+    {"a", 1},
+    {"bb", 2},
+    {"displayName", 4},
+    {"ccc", 5},
+    {"a", 1},
+    {"ab", 7},
+    {"ba", 8},
+    {"xY", 6},
+    {"x_y", 6},
+    {"bb", 2},
+    {"missing", std::nullopt},
+    {"aa", std::nullopt},
+    {"b", std::nullopt},
+    {"display_name", 3},
+    {"ccc", 5},
+    {"", std::nullopt},
+    {"is_here", std::nullopt},
+    {"x_Y", 6},
+    {"isThere", std::nullopt},
+};
+
+struct Lookups {
+    std::vector<std::optional<int>> found;
+    static Lookups decode(const KeyedReader& r) {
+        Lookups out;
+        for (const auto& lookup : kLookups)
+            out.found.push_back(r.decode<std::optional<int>>(lookup.first));
+        return out;
+    }
+};
+
 TEST(Decoder, LookupsInAnyOrderFindTheSameMembers) {
     // The reader tries the member after the last one found before searching: every order of reading,
     // repeats and absent keys among them, must find what a search finds.
-    const auto doc = parseJSON(
-        std::string_view(R"({"a":1,"bb":2,"display_name":3,"displayName":4,"ccc":5,"x_y":6,"ab":7,"ba":8})"));
+    const std::string members =
+        R"("a":1,"bb":2,"display_name":3,"displayName":4,"ccc":5,"x_y":6,"ab":7,"ba":8,"camelOnly":9)";
+    const auto doc = parseJSON(std::string_view("{" + members + "}"));
     const KeyedReader r = ValueReader(doc, sharedJSONDecoder().options(), {}).object();
-    const std::pair<const char*, std::optional<int>> lookups[] = {
-        {"a", 1},
-        {"bb", 2},
-        {"displayName", 4},
-        {"ccc", 5},
-        {"a", 1},
-        {"ab", 7},
-        {"ba", 8},
-        {"xY", 6},
-        {"x_y", 6},
-        {"bb", 2},
-        {"missing", std::nullopt},
-        {"aa", std::nullopt},
-        {"b", std::nullopt},
-        {"display_name", 3},
-        {"ccc", 5},
-        {"", std::nullopt},
-    };
-    for (const auto& [key, expected] : lookups)
-        EXPECT_EQ(r.decode<std::optional<int>>(key), expected) << key;
+    std::vector<std::optional<int>> expected;
+    for (const auto& [key, value] : kLookups) {
+        EXPECT_EQ(r.decode<std::optional<int>>(key), value) << key;
+        expected.push_back(value);
+    }
+    // The same from the bytes, in an object whose names the reader keeps and in one of more names
+    // than it keeps (before and after the members looked up), with the members in another order.
+    std::string filler;
+    for (int i = 0; i < 70; ++i)
+        filler += ",\"f" + std::to_string(i) + "\":0";
+    const std::string reordered =
+        R"("ba":8,"camelOnly":9,"x_y":6,"ccc":5,"a":1,"displayName":4,"ab":7,"display_name":3,"bb":2)";
+    for (const std::string& json : {"{" + members + "}", "{" + reordered + "}", "{" + members + filler + "}",
+                                    "{\"f\":0" + filler + "," + reordered + "}"}) {
+        EXPECT_EQ(sharedJSONDecoder().decode<Lookups>(std::string_view(json)).found, expected) << json;
+        EXPECT_EQ(sharedJSONDecoder().decode<Lookups>(parseJSON(json)).found, expected) << json;
+    }
 
     // Without key conversion only the exact spelling counts, whatever was read before.
     const KeyedReader plain = ValueReader(doc, plainJSONDecoder().options(), {}).object();
