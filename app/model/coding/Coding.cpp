@@ -384,14 +384,6 @@ const boost::json::object& boostObject(const void* object) {
     return *static_cast<const boost::json::object*>(object);
 }
 
-// Member names are short: a look at each byte beats a call.
-bool holdsUnderscore(std::string_view name) {
-    for (const char c : name)
-        if (c == '_')
-            return true;
-    return false;
-}
-
 // The last member of an object on the tape spelled `name`, from the member whose name word is `from`:
 // a name that comes twice reads with its last value.
 const std::uint64_t* lastNamed(const JSONTape& tape, const std::uint64_t* from, std::string_view name) {
@@ -442,10 +434,10 @@ void KeyedReader::summarise() const {
         if (keeps) {
             m_nameWords[count] = m_tape->indexOf(m);
             m_nameSignatures[count] = static_cast<std::uint8_t>(signature);
-            if (holdsUnderscore(name))
+            if (!hasNoUnderscore(name))
                 m_snakeCaseNames |= std::uint64_t{1} << count;
         } else {
-            m_snakeCaseMembers = m_snakeCaseMembers || holdsUnderscore(name);
+            m_snakeCaseMembers = m_snakeCaseMembers || !hasNoUnderscore(name);
         }
         addSignature(signature);
     }

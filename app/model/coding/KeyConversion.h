@@ -16,9 +16,13 @@ std::string convertFromSnakeCase(std::string_view key);
 // letters are unchanged ("is_infrastructure").
 std::string convertToSnakeCase(std::string_view key);
 
-// True when convertFromSnakeCase would give back the key unchanged without looking further.
+// True when convertFromSnakeCase would give back the key unchanged without looking further. (Keys
+// and member names are short: a look at each byte beats a call.)
 inline bool hasNoUnderscore(std::string_view key) {
-    return key.find('_') == std::string_view::npos;
+    for (char c : key)
+        if (c == '_')
+            return false;
+    return true;
 }
 inline bool hasNoUpperCase(std::string_view key) {
     for (char c : key)
