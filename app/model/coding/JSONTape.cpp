@@ -11,11 +11,11 @@
 
 namespace tarvik::model::detail {
 
-JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts, Forgets forgets)
+JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts, bool givesBack)
     : m_words(words)
     , m_texts(texts)
     , m_sharedTexts(shareTexts ? std::make_unique<SharedText[]>(kSharedTextSlots) : nullptr)
-    , m_forgets(forgets) {}
+    , m_givesBack(givesBack) {}
 
 JSONTape::~JSONTape() = default;
 
@@ -119,14 +119,13 @@ std::optional<std::size_t> JSONTape::textOffsetFrom(const std::uint64_t* w) cons
 
 void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const {
     // A large page goes as soon as the words, or the texts, read have passed its end.
-    if (m_forgets == Forgets::nothing)
+    if (!m_givesBack)
         return;
     if (!m_wordsForgotten) {
         m_wordsForgotten = largePageUp(from);
         // The texts before the list's first one belong to what comes before it.
-        if (m_forgets == Forgets::wordsAndTexts)
-            if (const auto first = textOffsetFrom(from))
-                m_textsForgotten = largePageUp(m_texts + *first);
+        if (const auto first = textOffsetFrom(from))
+            m_textsForgotten = largePageUp(m_texts + *first);
     }
     if (const auto* wordsEnd = largePageDown(to); wordsEnd > m_wordsForgotten) {
         giveBack(m_wordsForgotten, wordsEnd);
@@ -194,24 +193,14 @@ constexpr std::size_t kKeptParserCapacity = 64 * 1024;
 // A list read once gives back what is a mapping of its own: past 32 MiB the allocator never serves a
 // block from its heap, so such a buffer is unmapped when the read ends, and giving its pages back
 // early costs nothing after. A block from the heap stays: the next large document would fault its
-// pages in again. The parser's words are one per byte of its capacity, its texts take 5/3 of it; a
-// document whose words are mapped apart gets a capacity that maps its texts apart too (only the
-// pages the parse writes are ever made), so that both go as the list is read.
+// pages in again. The parser's words are one per byte of its capacity, its texts take 5/3 of it: a
+// document whose words pass 32 MiB gets a capacity at which its texts do too (only the pages the
+// parse writes are ever made), so that both go as the list is read.
 constexpr std::size_t kMappedBuffer = 32 * 1024 * 1024;
 constexpr std::size_t kMappedTextsCapacity = kMappedBuffer / 5 * 3 + 1024 * 1024;
 
-std::size_t ownCapacityOf(std::size_t size) {
-    if (size * sizeof(std::uint64_t) >= kMappedBuffer)
-        return std::max(size, kMappedTextsCapacity);
-    return std::max<std::size_t>(size, 1);
-}
-
-JSONTape::Forgets forgettingOf(std::size_t capacity) {
-    if (capacity * 5 / 3 >= kMappedBuffer)
-        return JSONTape::Forgets::wordsAndTexts;
-    if (capacity * sizeof(std::uint64_t) >= kMappedBuffer)
-        return JSONTape::Forgets::words;
-    return JSONTape::Forgets::nothing;
+bool mappedApart(std::size_t size) {
+    return size * sizeof(std::uint64_t) >= kMappedBuffer;
 }
 
 // Faults in a buffer mapped apart cost a trap every 4 KiB page the parse first writes, which for the
@@ -254,11 +243,12 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
         keptInUse = true;
         inUse.flag = &keptInUse;
     } else {
-        const auto capacity = ownCapacityOf(bytes.size());
+        const auto capacity = mappedApart(bytes.size()) ? std::max(bytes.size(), kMappedTextsCapacity)
+                                                        : std::max<std::size_t>(bytes.size(), 1);
         own = std::make_unique<simdjson::dom::parser>(capacity);
         if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS)
             return false;
-        if (forgettingOf(capacity) != JSONTape::Forgets::nothing) {
+        if (mappedApart(bytes.size())) {
             preferLargePages(own->doc.tape.get(), capacity * sizeof(std::uint64_t));
             preferLargePages(own->doc.string_buf.get(), capacity * 5 / 3);
             preferLargePages(own->implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
@@ -276,9 +266,8 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     // A large document keeps only its tape and texts while it is read: the parser's index of the
     // bytes' structure goes first, with its copy of the bytes if they came without room behind them.
     const simdjson::dom::document document = std::move(own->doc);
-    const auto forgets = forgettingOf(own->capacity());
     own.reset();
-    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, forgets);
+    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, mappedApart(bytes.size()));
     read(tape);
     return true;
 }

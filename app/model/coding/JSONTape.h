@@ -28,12 +28,11 @@ namespace tarvik::model::detail {
 
 class JSONTape {
   public:
-    // What of a list read once is given back as it is read (see forget).
-    enum class Forgets { nothing, words, wordsAndTexts };
     // `shareTexts`: short texts the document repeats are made once (see textValue); for a large
-    // document, where the table pays for itself.
+    // document, where the table pays for itself. `givesBack`: the words and texts of a list read once
+    // are given back as it is read (see forget); for buffers mapped apart from the heap.
     JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts = false,
-             Forgets forgets = Forgets::nothing);
+             bool givesBack = false);
     ~JSONTape();
     JSONTape(const JSONTape&) = delete;
     JSONTape& operator=(const JSONTape&) = delete;
@@ -89,11 +88,11 @@ class JSONTape {
     // every record of a scene repeats then take one block instead of one each.
     QString textValue(std::string_view utf8) const;
 
-    // Gives the memory of the words from `from` to `to`, and of their texts when the tape forgets
-    // those too, back to the system, in whole large pages as soon as the read has passed one, for a list
-    // whose elements nothing reads again (ArrayReader::decodeAllOnce): the records read from a very
-    // large document and all of the document are then not held together. `from` is the list's first
-    // element, `to` the word after the last element read. What is given back reads as zeros.
+    // When the tape gives back: gives the memory of the words from `from` to `to`, and of their texts, back
+    // to the system, in whole large pages as soon as the read has passed one, for a list whose elements
+    // nothing reads again (ArrayReader::decodeAllOnce): the records read from a very large document and all
+    // of the document are then not held together. `from` is the list's first element, `to` the word after the
+    // last element read. What is given back reads as zeros.
     void forget(const std::uint64_t* from, const std::uint64_t* to) const;
 
     // The value as a Boost.JSON value in the default storage.
@@ -126,7 +125,7 @@ class JSONTape {
     mutable const std::uint64_t* m_wordsForgotten = nullptr;
     mutable const std::uint8_t* m_textsForgotten = nullptr;
     const std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
-    const Forgets m_forgets;
+    const bool m_givesBack;
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
 
