@@ -335,7 +335,7 @@ bool convertedEquals(std::string_view member, std::string_view target) {
         return member == target;
     const auto last = member.find_last_not_of('_');
     const std::string_view middle = member.substr(first, last - first + 1);
-    if (middle.find('_') == std::string_view::npos) // a single piece stays as it is
+    if (hasNoUnderscore(middle)) // a single piece stays as it is
         return member == target;
     const std::string_view lead = member.substr(0, first);
     const std::string_view trail = member.substr(last + 1);
@@ -556,7 +556,7 @@ const void* KeyedReader::findConvertedInTape(std::string_view target, std::strin
     }
     for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
         const auto name = m_tape->text(m);
-        if (name.find('_') == std::string_view::npos && name != target)
+        if (hasNoUnderscore(name) && name != target)
             continue;
         if (convertedEquals(name, target)) {
             if (memberName)
@@ -614,7 +614,7 @@ const void* KeyedReader::locate(std::string_view key, std::string_view* memberNa
         return findConvertedInTape(target, memberName);
     for (const auto& member : boostObject(m_object)) {
         const std::string_view name(member.key().data(), member.key().size());
-        if (name.find('_') == std::string_view::npos && name != target)
+        if (hasNoUnderscore(name) && name != target)
             continue;
         if (convertedEquals(name, target)) {
             if (memberName)

@@ -33,7 +33,7 @@ std::string convertFromSnakeCase(std::string_view key) {
 
     // The middle begins and ends with something other than an underscore, so an underscore in it parts two
     // pieces; without one it is a single piece, used unchanged.
-    if (middle.find('_') == std::string_view::npos)
+    if (hasNoUnderscore(middle))
         return std::string(key);
 
     // Streamed, piece by piece: no list of pieces, and a key that fits the string's own buffer
