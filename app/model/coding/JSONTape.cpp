@@ -77,14 +77,24 @@ template <class T> const T* pageUp(const T* p) {
     return roundUp(p, pageSize());
 }
 
-// What is given back goes in whole large pages (see preferLargePages): a part of one would split
-// it, and the system would keep the rest of it until it runs short.
+// What is given back past a buffer's first large page's edge goes in whole large pages (see
+// preferLargePages): a part of one would split it, and the system would keep the rest of it until
+// it runs short.
 constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
 template <class T> const T* largePageDown(const T* p) {
     return roundDown(p, kLargePage);
 }
 template <class T> const T* largePageUp(const T* p) {
     return roundUp(p, kLargePage);
+}
+
+// A buffer mapped apart is in large pages from its first large page's edge on; the pages before
+// that edge are small ones (see preferLargePages), and go one by one.
+template <class T> const T* givenBackUp(const T* buffer, const T* p) {
+    return p < largePageUp(pageUp(buffer)) ? pageUp(p) : largePageUp(p);
+}
+template <class T> const T* givenBackDown(const T* buffer, const T* p) {
+    return p < largePageUp(pageUp(buffer)) ? pageDown(p) : largePageDown(p);
 }
 
 // Gives the whole pages from `from` (page-aligned) to `to` back; they read as zeros after.
@@ -118,16 +128,16 @@ std::optional<std::size_t> JSONTape::textOffsetFrom(const std::uint64_t* w) cons
 }
 
 void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const {
-    // A large page goes as soon as the words, or the texts, read have passed its end.
+    // A page goes as soon as the words, or the texts, read have passed its end.
     if (!m_givesBack)
         return;
     if (!m_wordsForgotten) {
-        m_wordsForgotten = largePageUp(from);
+        m_wordsForgotten = givenBackUp(m_words, from);
         // The texts before the list's first one belong to what comes before it.
         if (const auto first = textOffsetFrom(from))
-            m_textsForgotten = largePageUp(m_texts + *first);
+            m_textsForgotten = givenBackUp(m_texts, m_texts + *first);
     }
-    if (const auto* wordsEnd = largePageDown(to); wordsEnd > m_wordsForgotten) {
+    if (const auto* wordsEnd = givenBackDown(m_words, to); wordsEnd > m_wordsForgotten) {
         giveBack(m_wordsForgotten, wordsEnd);
         m_wordsForgotten = wordsEnd;
     }
@@ -135,7 +145,7 @@ void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const 
         return;
     // Every text of the words read lies before the first text of the words to come.
     if (const auto next = textOffsetFrom(to)) {
-        if (const auto* textsEnd = largePageDown(m_texts + *next); textsEnd > m_textsForgotten) {
+        if (const auto* textsEnd = givenBackDown(m_texts, m_texts + *next); textsEnd > m_textsForgotten) {
             giveBack(m_textsForgotten, textsEnd);
             m_textsForgotten = textsEnd;
         }
@@ -205,12 +215,17 @@ bool mappedApart(std::size_t size) {
 
 // Faults in a buffer mapped apart cost a trap every 4 KiB page the parse first writes, which for the
 // words, texts and index of a large document is about a tenth of its decode; in 2 MiB pages they
-// are a few hundred times fewer.
+// are a few hundred times fewer. The buffer's start is rarely on a large page's edge: the pages
+// before the first edge, which the parse writes first, are made in one call instead of a trap each.
 void preferLargePages(const void* start, std::size_t bytes) {
     const auto* from = pageUp(static_cast<const char*>(start));
     const auto* to = pageDown(static_cast<const char*>(start) + bytes);
-    if (from < to)
-        madvise(const_cast<char*>(from), static_cast<std::size_t>(to - from), MADV_HUGEPAGE);
+    if (from >= to)
+        return;
+    madvise(const_cast<char*>(from), static_cast<std::size_t>(to - from), MADV_HUGEPAGE);
+    const auto* edge = std::min(largePageUp(from), to);
+    if (from < edge)
+        madvise(const_cast<char*>(from), static_cast<std::size_t>(edge - from), MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -235,7 +250,8 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     if (bytes.size() <= kKeptParserCapacity && !keptInUse) {
         if (!kept) {
             auto made = std::make_unique<simdjson::dom::parser>();
-            if (made->allocate(kKeptParserCapacity, maxDepth) != simdjson::SUCCESS)
+            if (made->allocate(kKeptParserCapacity, maxDepth) != simdjson::SUCCESS ||
+                made->doc.allocate(kKeptParserCapacity) != simdjson::SUCCESS)
                 return false;
             kept = std::move(made);
         }
@@ -246,7 +262,11 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
         const auto capacity = mappedApart(bytes.size()) ? std::max(bytes.size(), kMappedTextsCapacity)
                                                         : std::max<std::size_t>(bytes.size(), 1);
         own = std::make_unique<simdjson::dom::parser>(capacity);
-        if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS)
+        // The parser makes its index here and its words and texts only at the parse, to the size of
+        // the bytes, unless the document has them already: they are made here too, to the capacity
+        // chosen, so that they can be advised below.
+        if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS ||
+            own->doc.allocate(capacity) != simdjson::SUCCESS)
             return false;
         if (mappedApart(bytes.size())) {
             preferLargePages(own->doc.tape.get(), capacity * sizeof(std::uint64_t));
