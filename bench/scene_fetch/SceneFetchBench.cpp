@@ -1,9 +1,10 @@
 // A scene fetch answer as the server writes it (see WireScene.h), held in memory: a bare Boost.JSON
 // parse and free of its bytes, a simdjson DOM parse of the same bytes, the decode into the wire
 // payload (parse included), and decode plus conversion into the records the data store applies (with
-// their freeing, and without) —
-// the work a 200 answer costs once its bytes have arrived. Each at 5,000 cells and at 50,000 for
-// scaling. After the runs the program prints the ratios and the peak and held memory.
+// their freeing, and without) — the work a 200 answer costs once its bytes have arrived — and the
+// bare parse and the decode with conversion in turn, for a ratio that a busy machine moves less.
+// Each at 5,000 cells and at 50,000 for scaling. After the runs the program prints the ratios and
+// the peak and held memory.
 #include "WireScene.h"
 
 #include "api/fetch/AppliedFetch.h"
@@ -19,11 +20,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace tarvik;
 
@@ -125,6 +129,59 @@ void BM_DecodeAndConvertKept(benchmark::State& state) {
     bytesProcessed(state, bytes.size());
 }
 
+// This thread's processor time, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The bare parse and free, and the decode and conversion with the freeing, in turn in every
+// iteration (each first in every other one): on a shared machine a benchmark's time moves by a third
+// from one run to the next, and the two halves of a pair meet the same machine. Reports the ratio of
+// the two sums.
+void BM_PairedWithBoost(benchmark::State& state) {
+    const auto cells = static_cast<std::size_t>(state.range(0));
+    const std::string& bytes = scene(static_cast<int>(cells));
+    const QString sceneId = QStringLiteral("scn_1");
+    double boost = 0;
+    double typed = 0;
+    const auto parse = [&] {
+        const double start = threadSeconds();
+        {
+            auto v = json::parse(bytes);
+            benchmark::DoNotOptimize(v);
+        }
+        boost += threadSeconds() - start;
+    };
+    const auto decode = [&] {
+        const double start = threadSeconds();
+        {
+            auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
+            if (applied.assetsChanged.size() != cells)
+                state.SkipWithError("the scene lost cells");
+            benchmark::DoNotOptimize(applied);
+        }
+        typed += threadSeconds() - start;
+    };
+    bool parseFirst = true;
+    for (auto _ : state) {
+        if (parseFirst) {
+            parse();
+            decode();
+        } else {
+            decode();
+            parse();
+        }
+        parseFirst = !parseFirst;
+    }
+    const double pairs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["boost_ms"] = boost * 1000.0 / pairs;
+    state.counters["typed_ms"] = typed * 1000.0 / pairs;
+    state.counters["ratio"] = boost > 0 ? typed / boost : 0.0;
+    bytesProcessed(state, bytes.size());
+}
+
 // Five runs each, compared by their medians: the allocator's state after the run before moves a
 // single run's time by a third.
 void sizes(benchmark::internal::Benchmark* b) {
@@ -136,6 +193,12 @@ BENCHMARK(BM_SimdjsonDOM)->Apply(sizes);
 BENCHMARK(BM_DecodePayload)->Apply(sizes);
 BENCHMARK(BM_DecodeAndConvert)->Apply(sizes);
 BENCHMARK(BM_DecodeAndConvertKept)->Apply(sizes);
+BENCHMARK(BM_PairedWithBoost)
+    ->Apply(sizes)
+    ->MinTime(1.0)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    });
 
 // --- memory ----------------------------------------------------------------------------------------
 
@@ -240,14 +303,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median" ||
+                                        run.aggregate_name == "max")) {
+                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                    pairedRatios[name + (run.aggregate_name == "max" ? "/max" : "")] = ratio->second.value;
+                if (run.aggregate_name != "max")
+                    times[name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> pairedRatios; // "<name>/<cells>", and "…/max" for the worst run
 };
 
-void printRatios(const std::map<std::string, double>& times) {
+void printRatios(const std::map<std::string, double>& times, const std::map<std::string, double>& paired) {
     auto at = [&](const char* name, int cells) {
         const auto it = times.find(std::string(name) + "/" + std::to_string(cells));
         return it == times.end() ? 0.0 : it->second;
@@ -264,6 +334,15 @@ void printRatios(const std::map<std::string, double>& times) {
         std::printf("  %5d cells: decode %.2fx boost, decode+convert %.2fx boost (%.2fx with the records "
                     "kept), %.2fx simdjson DOM\n",
                     cells, decode / boost, full / boost, kept / boost, full / simd);
+    }
+    for (int cells : {5000, 50000}) {
+        const auto name = "BM_PairedWithBoost/" + std::to_string(cells);
+        const auto median = paired.find(name);
+        const auto worst = paired.find(name + "/max");
+        if (median != paired.end() && worst != paired.end())
+            std::printf(
+                "  %5d cells, in turn with the bare parse: decode+convert %.2fx boost (worst run %.2fx)\n",
+                cells, median->second, worst->second);
     }
     const double small = at("BM_DecodeAndConvert", 5000);
     const double large = at("BM_DecodeAndConvert", 50000);
@@ -287,7 +366,7 @@ int main(int argc, char** argv) {
     printMemory(50000);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter.times);
+    printRatios(reporter.times, reporter.pairedRatios);
     benchmark::Shutdown();
     return 0;
 }

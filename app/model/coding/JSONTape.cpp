@@ -228,6 +228,14 @@ void preferLargePages(const void* start, std::size_t bytes) {
         madvise(const_cast<char*>(from), static_cast<std::size_t>(edge - from), MADV_POPULATE_WRITE);
 }
 
+// The words and texts of a document of up to 32 MiB are made in large pages too. Those of a larger
+// one are not: they take a few hundred large pages, which the system seldom still has at hand once
+// other work has run in between, and making them anew was measured to cost more than the traps of
+// small pages they save.
+bool wordsInLargePages(std::size_t size) {
+    return mappedApart(size) && size <= 32 * 1024 * 1024;
+}
+
 } // namespace
 
 static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
@@ -268,11 +276,12 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
         if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS ||
             own->doc.allocate(capacity) != simdjson::SUCCESS)
             return false;
-        if (mappedApart(bytes.size())) {
+        if (wordsInLargePages(bytes.size())) {
             preferLargePages(own->doc.tape.get(), capacity * sizeof(std::uint64_t));
             preferLargePages(own->doc.string_buf.get(), capacity * 5 / 3);
-            preferLargePages(own->implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
         }
+        if (mappedApart(bytes.size()))
+            preferLargePages(own->implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
         parser = own.get();
     }
     simdjson::dom::element root;
