@@ -88,8 +88,8 @@ template <class T> const T* largePageUp(const T* p) {
     return roundUp(p, kLargePage);
 }
 
-// A buffer mapped apart is in large pages from its first large page's edge on; the pages before
-// that edge are small ones (see preferLargePages), and go one by one.
+// Past a buffer's first large page's edge the system may hold it in large pages (see
+// preferLargePages), which go whole; the pages before that edge are small ones, and go one by one.
 template <class T> const T* givenBackUp(const T* buffer, const T* p) {
     return p < largePageUp(pageUp(buffer)) ? pageUp(p) : largePageUp(p);
 }
@@ -258,8 +258,7 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     if (bytes.size() <= kKeptParserCapacity && !keptInUse) {
         if (!kept) {
             auto made = std::make_unique<simdjson::dom::parser>();
-            if (made->allocate(kKeptParserCapacity, maxDepth) != simdjson::SUCCESS ||
-                made->doc.allocate(kKeptParserCapacity) != simdjson::SUCCESS)
+            if (made->allocate(kKeptParserCapacity, maxDepth) != simdjson::SUCCESS)
                 return false;
             kept = std::move(made);
         }
