@@ -101,16 +101,19 @@ void BM_DecodePayload(benchmark::State& state) {
     bytesProcessed(state, bytes.size());
 }
 
+// Decodes and converts the scene of `cells` cells, and frees the records.
+void decodeAndConvert(benchmark::State& state, const std::string& bytes, std::size_t cells) {
+    auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
+    if (applied.assetsChanged.size() != cells)
+        state.SkipWithError("the scene lost cells");
+    benchmark::DoNotOptimize(applied);
+}
+
 void BM_DecodeAndConvert(benchmark::State& state) {
     const auto cells = static_cast<std::size_t>(state.range(0));
     const std::string& bytes = scene(static_cast<int>(cells));
-    const QString sceneId = QStringLiteral("scn_1");
-    for (auto _ : state) {
-        auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
-        if (applied.assetsChanged.size() != cells)
-            state.SkipWithError("the scene lost cells");
-        benchmark::DoNotOptimize(applied);
-    }
+    for (auto _ : state)
+        decodeAndConvert(state, bytes, cells);
     bytesProcessed(state, bytes.size());
 }
 
@@ -143,7 +146,6 @@ double threadSeconds() {
 void BM_PairedWithBoost(benchmark::State& state) {
     const auto cells = static_cast<std::size_t>(state.range(0));
     const std::string& bytes = scene(static_cast<int>(cells));
-    const QString sceneId = QStringLiteral("scn_1");
     double boost = 0;
     double typed = 0;
     const auto parse = [&] {
@@ -156,12 +158,7 @@ void BM_PairedWithBoost(benchmark::State& state) {
     };
     const auto decode = [&] {
         const double start = threadSeconds();
-        {
-            auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
-            if (applied.assetsChanged.size() != cells)
-                state.SkipWithError("the scene lost cells");
-            benchmark::DoNotOptimize(applied);
-        }
+        decodeAndConvert(state, bytes, cells);
         typed += threadSeconds() - start;
     };
     bool parseFirst = true;

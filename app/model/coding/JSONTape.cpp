@@ -232,9 +232,7 @@ void preferLargePages(const void* start, std::size_t bytes) {
 // one are not: they take a few hundred large pages, which the system seldom still has at hand once
 // other work has run in between, and making them anew was measured to cost more than the traps of
 // small pages they save.
-bool wordsInLargePages(std::size_t size) {
-    return mappedApart(size) && size <= 32 * 1024 * 1024;
-}
+constexpr std::size_t kWordsInLargePagesUpTo = 32 * 1024 * 1024;
 
 } // namespace
 
@@ -255,6 +253,7 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     } inUse;
     std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::parser* parser = nullptr;
+    const bool apart = mappedApart(bytes.size());
     if (bytes.size() <= kKeptParserCapacity && !keptInUse) {
         if (!kept) {
             auto made = std::make_unique<simdjson::dom::parser>();
@@ -266,8 +265,8 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
         keptInUse = true;
         inUse.flag = &keptInUse;
     } else {
-        const auto capacity = mappedApart(bytes.size()) ? std::max(bytes.size(), kMappedTextsCapacity)
-                                                        : std::max<std::size_t>(bytes.size(), 1);
+        const auto capacity =
+            apart ? std::max(bytes.size(), kMappedTextsCapacity) : std::max<std::size_t>(bytes.size(), 1);
         own = std::make_unique<simdjson::dom::parser>(capacity);
         // The parser makes its index here and its words and texts only at the parse, to the size of
         // the bytes, unless the document has them already: they are made here too, to the capacity
@@ -275,12 +274,13 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
         if (own->allocate(capacity, maxDepth) != simdjson::SUCCESS ||
             own->doc.allocate(capacity) != simdjson::SUCCESS)
             return false;
-        if (wordsInLargePages(bytes.size())) {
-            preferLargePages(own->doc.tape.get(), capacity * sizeof(std::uint64_t));
-            preferLargePages(own->doc.string_buf.get(), capacity * 5 / 3);
-        }
-        if (mappedApart(bytes.size()))
+        if (apart) {
+            if (bytes.size() <= kWordsInLargePagesUpTo) {
+                preferLargePages(own->doc.tape.get(), capacity * sizeof(std::uint64_t));
+                preferLargePages(own->doc.string_buf.get(), capacity * 5 / 3);
+            }
             preferLargePages(own->implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
+        }
         parser = own.get();
     }
     simdjson::dom::element root;
@@ -295,7 +295,7 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     // bytes' structure goes first, with its copy of the bytes if they came without room behind them.
     const simdjson::dom::document document = std::move(own->doc);
     own.reset();
-    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, mappedApart(bytes.size()));
+    const JSONTape tape(document.tape.get(), document.string_buf.get(), true, apart);
     read(tape);
     return true;
 }

@@ -88,11 +88,12 @@ class JSONTape {
     // every record of a scene repeats then take one block instead of one each.
     QString textValue(std::string_view utf8) const;
 
-    // When the tape gives back: gives the memory of the words from `from` to `to`, and of their texts, back
-    // to the system, in whole large pages as soon as the read has passed one, for a list whose elements
-    // nothing reads again (ArrayReader::decodeAllOnce): the records read from a very large document and all
-    // of the document are then not held together. `from` is the list's first element, `to` the word after the
-    // last element read. What is given back reads as zeros.
+    // When the tape gives back: gives the memory of the words from `from` to `to`, and of their texts,
+    // back to the system, page by page as soon as the read has passed one (past a buffer's first large
+    // page's edge, in whole large pages), for a list whose elements nothing reads again
+    // (ArrayReader::decodeAllOnce): the records read from a very large document and all of the document
+    // are then not held together. `from` is the list's first element, `to` the word after the last
+    // element read. What is given back reads as zeros.
     void forget(const std::uint64_t* from, const std::uint64_t* to) const;
 
     // The value as a Boost.JSON value in the default storage.
