@@ -1,0 +1,87 @@
+#include "DeviceServices.h"
+
+#include "ble/BLEAccess.h"
+#include "ble/BLECentral.h"
+#include "ble/QtBLEBackend.h"
+#include "files/FileTools.h"
+#include "files/FilesFolder.h"
+#include "info/DeviceInfo.h"
+#include "model/core/Clock.h"
+#include "shell/ShellTools.h"
+#include "tools/LocalToolExecutor.h"
+#include "tools/TarvikToolKit.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::device {
+
+DeviceServices::DeviceServices(DeviceDependencies dependencies)
+    : m_deps(std::move(dependencies)) {
+    if (!m_deps.clock)
+        m_deps.clock = &model::Clock::system();
+    m_kit = std::make_unique<TarvikToolKit>(*m_deps.clock);
+    m_folder = std::make_unique<FilesFolder>(m_deps.settings);
+    m_shell = std::make_unique<ShellTools>(*m_folder, m_deps.bwrap, m_deps.scratchRoot);
+    m_files = std::make_unique<FileTools>(*m_folder);
+    m_executor = std::make_unique<LocalToolExecutor>(*m_kit, *m_folder, *m_shell, *m_files);
+    m_access = std::make_unique<BLEAccess>(m_deps.settings);
+}
+
+DeviceServices::~DeviceServices() {
+    if (DeviceAccess::instance().bluetooth() == m_access.get())
+        DeviceAccess::instance().install(nullptr);
+    m_central.reset();
+}
+
+DeviceDependencies DeviceServices::standard(model::Settings* settings) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return DeviceDependencies{&model::Clock::system(), settings, ShellSandbox::findBwrap(),
+                              (cache.isEmpty() ? QDir::tempPath() : cache) + u"/shell-scratch"_s, {}};
+}
+
+void DeviceServices::start() {
+    registerDeviceInfoProvider(*m_kit);
+    registerBLEProvider(*m_kit, *this, *m_access);
+    registerLocalBashProvider(*m_kit, *m_shell);
+}
+
+LocalToolCalls& DeviceServices::calls() {
+    return *m_executor;
+}
+
+BLECentral& DeviceServices::central() {
+    if (!m_central) {
+        std::unique_ptr<BLEBackend> backend =
+            m_deps.makeBluetooth ? m_deps.makeBluetooth() : std::make_unique<QtBLEBackend>();
+        m_central = std::make_unique<BLECentral>(std::move(backend), *m_deps.clock);
+    }
+    return *m_central;
+}
+
+DeviceAccess::DeviceAccess(QObject* parent)
+    : QObject(parent) {}
+
+DeviceAccess& DeviceAccess::instance() {
+    static DeviceAccess* access = new DeviceAccess(nullptr);
+    return *access;
+}
+
+DeviceAccess* DeviceAccess::create(QQmlEngine*, QJSEngine*) {
+    DeviceAccess* access = &instance();
+    QJSEngine::setObjectOwnership(access, QJSEngine::CppOwnership);
+    return access;
+}
+
+void DeviceAccess::install(BLEAccess* bluetooth) {
+    if (m_bluetooth == bluetooth)
+        return;
+    m_bluetooth = bluetooth;
+    Q_EMIT installed();
+}
+
+} // namespace tarvik::device

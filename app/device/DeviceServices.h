@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ble/BLEAccess.h"
+#include "ble/BLEProvider.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvik::model {
+class Clock;
+class Settings;
+} // namespace tarvik::model
+
+namespace tarvik::device {
+
+class BLEAccess;
+class BLEBackend;
+class BLECentral;
+class FileTools;
+class FilesFolder;
+class LocalToolCalls;
+class LocalToolExecutor;
+class ShellTools;
+class TarvikToolKit;
+
+struct DeviceDependencies {
+    model::Clock* clock = nullptr;
+    model::Settings* settings = nullptr; // the app's own settings file
+    QString bwrap;                       // the sandbox program (ShellSandbox::findBwrap())
+    QString scratchRoot;                 // where shell commands without a folder run
+    // Makes the Bluetooth stack on the first Bluetooth call (Qt Bluetooth when not given).
+    std::function<std::unique_ptr<BLEBackend>()> makeBluetooth;
+};
+
+// The composition of the on-device tools: the kit with its three providers, the executor, the
+// confined shell and files, and the Bluetooth central (made on first use). `start` registers the
+// providers in their order: device information, Bluetooth LE, local shell. GUI thread.
+class DeviceServices : private BLECentralSource {
+  public:
+    explicit DeviceServices(DeviceDependencies dependencies);
+    ~DeviceServices() override;
+    DeviceServices(const DeviceServices&) = delete;
+    DeviceServices& operator=(const DeviceServices&) = delete;
+
+    // The program's own set-up: the system clock, the app settings, the Debian sandbox and a
+    // scratch folder under the cache folder.
+    static DeviceDependencies standard(model::Settings* settings);
+
+    void start();
+
+    TarvikToolKit& kit() { return *m_kit; }
+    LocalToolExecutor& executor() { return *m_executor; }
+    LocalToolCalls& calls();
+    BLEAccess& bluetoothAccess() { return *m_access; }
+    FilesFolder& filesFolder() { return *m_folder; }
+    BLECentral& central() override;
+
+  private:
+    DeviceDependencies m_deps;
+    std::unique_ptr<TarvikToolKit> m_kit;
+    std::unique_ptr<FilesFolder> m_folder;
+    std::unique_ptr<ShellTools> m_shell;
+    std::unique_ptr<FileTools> m_files;
+    std::unique_ptr<LocalToolExecutor> m_executor;
+    std::unique_ptr<BLEAccess> m_access;
+    std::unique_ptr<BLECentral> m_central;
+};
+
+// What the window's QML reaches of the device services: the Bluetooth consent. The composition
+// root installs the services; before that (and in screens without them) `bluetooth` is null.
+class DeviceAccess : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(tarvik::device::BLEAccess* bluetooth READ bluetooth NOTIFY installed)
+
+  public:
+    explicit DeviceAccess(QObject* parent);
+    static DeviceAccess* create(QQmlEngine*, QJSEngine*);
+    static DeviceAccess& instance();
+    void install(BLEAccess* bluetooth);
+    BLEAccess* bluetooth() const { return m_bluetooth; }
+
+  Q_SIGNALS:
+    void installed();
+
+  private:
+    BLEAccess* m_bluetooth = nullptr;
+};
+
+} // namespace tarvik::device
