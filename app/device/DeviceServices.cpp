@@ -1,19 +1,19 @@
-#include "DeviceServices.h"
+#include "device/DeviceServices.h"
 
-#include "ble/BLEAccess.h"
-#include "ble/BLECentral.h"
-#include "ble/QtBLEBackend.h"
-#include "files/FileTools.h"
-#include "files/FilesFolder.h"
-#include "info/DeviceInfo.h"
+#include "device/ble/BLEAccess.h"
+#include "device/ble/BLECentral.h"
+#include "device/ble/QtBLEBackend.h"
+#include "device/files/FileTools.h"
+#include "device/files/FilesFolder.h"
+#include "device/info/DeviceInfo.h"
+#include "device/shell/ShellTools.h"
+#include "device/tools/LocalToolExecutor.h"
+#include "device/tools/TarvikToolKit.h"
 #include "model/core/Clock.h"
-#include "shell/ShellTools.h"
-#include "tools/LocalToolExecutor.h"
-#include "tools/TarvikToolKit.h"
 
+#include <QDir>
 #include <QJSEngine>
 #include <QQmlEngine>
-#include <QDir>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,8 +40,11 @@ DeviceServices::~DeviceServices() {
 
 DeviceDependencies DeviceServices::standard(model::Settings* settings) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return DeviceDependencies{&model::Clock::system(), settings, ShellSandbox::findBwrap(),
-                              (cache.isEmpty() ? QDir::tempPath() : cache) + u"/shell-scratch"_s, {}};
+    return DeviceDependencies{&model::Clock::system(),
+                              settings,
+                              ShellSandbox::findBwrap(),
+                              (cache.isEmpty() ? QDir::tempPath() : cache) + u"/shell-scratch"_s,
+                              {}};
 }
 
 void DeviceServices::start() {

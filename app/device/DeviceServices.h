@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ble/BLEAccess.h"
-#include "ble/BLEProvider.h"
+#include "device/ble/BLEAccess.h"
+#include "device/ble/BLEProvider.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ble/BLEAccess.h"
+#include "device/ble/BLEAccess.h"
 
 #include "model/core/Settings.h"
 

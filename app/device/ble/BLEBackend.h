@@ -40,7 +40,8 @@ class BLEBackendEvents {
     virtual void valueRead(const QString& deviceId, const QString& characteristic, const QByteArray& value,
                            const std::optional<QString>& error) = 0;
     // A value the peripheral sent by itself (a notification or an indication).
-    virtual void valueNotified(const QString& deviceId, const QString& characteristic, const QByteArray& value) = 0;
+    virtual void valueNotified(const QString& deviceId, const QString& characteristic,
+                               const QByteArray& value) = 0;
     virtual void valueWritten(const QString& deviceId, const QString& characteristic,
                               const std::optional<QString>& error) = 0;
     virtual void notifyStateUpdated(const QString& deviceId, const QString& characteristic,

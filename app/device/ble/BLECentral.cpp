@@ -1,7 +1,7 @@
-#include "ble/BLECentral.h"
+#include "device/ble/BLECentral.h"
 
+#include "device/tools/ToolRecords.h"
 #include "model/core/Clock.h"
-#include "tools/ToolRecords.h"
 
 #include <QUuid>
 
@@ -153,7 +153,8 @@ void BLECentral::failDevice(const QString& id, std::exception_ptr error) {
 
 void BLECentral::failAll(std::exception_ptr error) {
     m_pendingServiceDiscovery.clear();
-    for (auto* table : {&m_connectWaiters, &m_discoverWaiters, &m_readWaiters, &m_writeWaiters, &m_notifyWaiters}) {
+    for (auto* table :
+         {&m_connectWaiters, &m_discoverWaiters, &m_readWaiters, &m_writeWaiters, &m_notifyWaiters}) {
         const auto taken = std::exchange(*table, {});
         for (const auto& [key, wait] : taken)
             wait->finish(error);
@@ -243,7 +244,8 @@ std::vector<BLEService> BLECentral::serviceTree(const QString& deviceId) const {
 QString BLECentral::resolveCharacteristic(const QString& deviceId, const QString& characteristic) {
     const QString id = peripheral(deviceId);
     if (!m_backend->isConnected(id))
-        throw ToolError::invalidInput(u"Device "_s + deviceId + u" is not connected \u2014 call ble_connect first"_s);
+        throw ToolError::invalidInput(u"Device "_s + deviceId +
+                                      u" is not connected \u2014 call ble_connect first"_s);
     const QString wanted = characteristic.toUpper();
     for (const BLEServiceInfo& service : m_backend->services(id))
         for (const BLECharacteristicInfo& c : service.characteristics)
@@ -252,7 +254,8 @@ QString BLECentral::resolveCharacteristic(const QString& deviceId, const QString
     throw ToolError::invalidInput(u"Characteristic "_s + characteristic + u" not found on "_s + deviceId);
 }
 
-QCoro::Task<QByteArray> BLECentral::read(QString deviceId, QString characteristic, model::CancellationToken cancel) {
+QCoro::Task<QByteArray> BLECentral::read(QString deviceId, QString characteristic,
+                                         model::CancellationToken cancel) {
     const QString uuid = resolveCharacteristic(deviceId, characteristic);
     const QString id = peripheral(deviceId);
     const WaitPtr wait = registerWait(m_readWaiters, characteristicKey(id, uuid));
@@ -260,8 +263,8 @@ QCoro::Task<QByteArray> BLECentral::read(QString deviceId, QString characteristi
     co_return co_await await(wait, cancel);
 }
 
-QCoro::Task<void> BLECentral::write(QString deviceId, QString characteristic, QByteArray data, bool withResponse,
-                                    model::CancellationToken cancel) {
+QCoro::Task<void> BLECentral::write(QString deviceId, QString characteristic, QByteArray data,
+                                    bool withResponse, model::CancellationToken cancel) {
     const QString uuid = resolveCharacteristic(deviceId, characteristic);
     const QString id = peripheral(deviceId);
     if (!withResponse) {
@@ -373,7 +376,8 @@ void BLECentral::valueRead(const QString& deviceId, const QString& characteristi
              error ? std::make_exception_ptr(BLEError(*error)) : nullptr, value);
 }
 
-void BLECentral::valueNotified(const QString& deviceId, const QString& characteristic, const QByteArray& value) {
+void BLECentral::valueNotified(const QString& deviceId, const QString& characteristic,
+                               const QByteArray& value) {
     BLENotification n{characteristic, hexString(value), utf8Text(value), m_clock.now().unixSeconds()};
     auto& list = m_buffer[deviceId];
     list.push_back(std::move(n));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ble/BLEBackend.h"
-#include "ble/BLERecords.h"
+#include "device/ble/BLEBackend.h"
+#include "device/ble/BLERecords.h"
 #include "model/core/Cancellation.h"
 
 #include <QCoro/QCoroTask>
@@ -42,7 +42,8 @@ class BLECentral : public QObject, private BLEBackendEvents {
                                              std::optional<QStringList> serviceUuids,
                                              model::CancellationToken cancel = {});
     QCoro::Task<std::vector<BLEService>> connect(QString deviceId, model::CancellationToken cancel = {});
-    QCoro::Task<QByteArray> read(QString deviceId, QString characteristic, model::CancellationToken cancel = {});
+    QCoro::Task<QByteArray> read(QString deviceId, QString characteristic,
+                                 model::CancellationToken cancel = {});
     QCoro::Task<void> write(QString deviceId, QString characteristic, QByteArray data, bool withResponse,
                             model::CancellationToken cancel = {});
     QCoro::Task<void> setNotify(QString deviceId, QString characteristic, bool enabled,
@@ -84,7 +85,8 @@ class BLECentral : public QObject, private BLEBackendEvents {
     void characteristicsDiscovered(const QString& deviceId, const QString& service) override;
     void valueRead(const QString& deviceId, const QString& characteristic, const QByteArray& value,
                    const std::optional<QString>& error) override;
-    void valueNotified(const QString& deviceId, const QString& characteristic, const QByteArray& value) override;
+    void valueNotified(const QString& deviceId, const QString& characteristic,
+                       const QByteArray& value) override;
     void valueWritten(const QString& deviceId, const QString& characteristic,
                       const std::optional<QString>& error) override;
     void notifyStateUpdated(const QString& deviceId, const QString& characteristic,

@@ -1,9 +1,9 @@
-#include "ble/BLEProvider.h"
+#include "device/ble/BLEProvider.h"
 
-#include "ble/BLEAccess.h"
-#include "ble/BLECentral.h"
-#include "ble/BLERecords.h"
-#include "tools/TarvikToolKit.h"
+#include "device/ble/BLEAccess.h"
+#include "device/ble/BLECentral.h"
+#include "device/ble/BLERecords.h"
+#include "device/tools/TarvikToolKit.h"
 
 #include <QRegularExpression>
 
@@ -54,8 +54,10 @@ void registerBLEProvider(TarvikToolKit& kit, BLECentralSource& centrals, BLEAcce
     std::vector<Tool> tools;
     tools.push_back(bleTool<ScanInput, ScanOutput>(
         u"ble_scan"_s, 90, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, ScanInput input, ToolCallContext context) -> QCoro::Task<ScanOutput> {
-            const double seconds = std::clamp(input.seconds.value_or(kDefaultScanSeconds), kMinScanSeconds, kMaxScanSeconds);
+        [](BLECentralSource& source, BLEAccess& gate, ScanInput input,
+           ToolCallContext context) -> QCoro::Task<ScanOutput> {
+            const double seconds =
+                std::clamp(input.seconds.value_or(kDefaultScanSeconds), kMinScanSeconds, kMaxScanSeconds);
             std::optional<QStringList> services;
             if (input.service_uuids) {
                 services.emplace();
@@ -67,26 +69,31 @@ void registerBLEProvider(TarvikToolKit& kit, BLECentralSource& centrals, BLEAcce
                 }
             }
             co_await requireAccess(&gate);
-            ScanOutput out{co_await source.central().scan(seconds, input.name_contains, services, context.cancel)};
+            ScanOutput out{
+                co_await source.central().scan(seconds, input.name_contains, services, context.cancel)};
             co_return out;
         }));
     tools.push_back(bleTool<DeviceInput, ConnectOutput>(
         u"ble_connect"_s, 60, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, DeviceInput input, ToolCallContext context) -> QCoro::Task<ConnectOutput> {
+        [](BLECentralSource& source, BLEAccess& gate, DeviceInput input,
+           ToolCallContext context) -> QCoro::Task<ConnectOutput> {
             co_await requireAccess(&gate);
             auto services = co_await source.central().connect(input.device_id, context.cancel);
             co_return ConnectOutput{input.device_id, true, std::move(services)};
         }));
     tools.push_back(bleTool<CharacteristicInput, ReadOutput>(
         u"ble_read"_s, 30, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, CharacteristicInput input, ToolCallContext context) -> QCoro::Task<ReadOutput> {
+        [](BLECentralSource& source, BLEAccess& gate, CharacteristicInput input,
+           ToolCallContext context) -> QCoro::Task<ReadOutput> {
             co_await requireAccess(&gate);
-            const QByteArray bytes = co_await source.central().read(input.device_id, input.characteristic, context.cancel);
+            const QByteArray bytes =
+                co_await source.central().read(input.device_id, input.characteristic, context.cancel);
             co_return ReadOutput{hexString(bytes), utf8Text(bytes)};
         }));
     tools.push_back(bleTool<WriteInput, OKOutput>(
         u"ble_write"_s, 30, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, WriteInput input, ToolCallContext context) -> QCoro::Task<OKOutput> {
+        [](BLECentralSource& source, BLEAccess& gate, WriteInput input,
+           ToolCallContext context) -> QCoro::Task<OKOutput> {
             std::optional<QByteArray> bytes;
             if (input.utf8)
                 bytes = input.utf8->toUtf8();
@@ -101,25 +108,30 @@ void registerBLEProvider(TarvikToolKit& kit, BLECentralSource& centrals, BLEAcce
         }));
     tools.push_back(bleTool<CharacteristicInput, OKOutput>(
         u"ble_subscribe"_s, 30, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, CharacteristicInput input, ToolCallContext context) -> QCoro::Task<OKOutput> {
+        [](BLECentralSource& source, BLEAccess& gate, CharacteristicInput input,
+           ToolCallContext context) -> QCoro::Task<OKOutput> {
             co_await requireAccess(&gate);
             co_await source.central().setNotify(input.device_id, input.characteristic, true, context.cancel);
             co_return OKOutput{true};
         }));
     tools.push_back(bleTool<DrainInput, NotificationsOutput>(
         u"ble_notifications"_s, 30, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, DrainInput input, ToolCallContext) -> QCoro::Task<NotificationsOutput> {
+        [](BLECentralSource& source, BLEAccess& gate, DrainInput input,
+           ToolCallContext) -> QCoro::Task<NotificationsOutput> {
             co_await requireAccess(&gate);
-            co_return NotificationsOutput{source.central().drainNotifications(input.device_id, input.characteristic)};
+            co_return NotificationsOutput{
+                source.central().drainNotifications(input.device_id, input.characteristic)};
         }));
-    tools.push_back(bleTool<DeviceInput, OKOutput>(
-        u"ble_disconnect"_s, 30, &centrals, &access,
-        [](BLECentralSource& source, BLEAccess& gate, DeviceInput input, ToolCallContext) -> QCoro::Task<OKOutput> {
-            co_await requireAccess(&gate);
-            source.central().disconnect(input.device_id);
-            co_return OKOutput{true};
-        }));
-    kit.registerProvider(ToolProvider{u"ios/ble"_s, u"BLE"_s, u"antenna.radiowaves.left.and.right"_s, std::move(tools)});
+    tools.push_back(
+        bleTool<DeviceInput, OKOutput>(u"ble_disconnect"_s, 30, &centrals, &access,
+                                       [](BLECentralSource& source, BLEAccess& gate, DeviceInput input,
+                                          ToolCallContext) -> QCoro::Task<OKOutput> {
+                                           co_await requireAccess(&gate);
+                                           source.central().disconnect(input.device_id);
+                                           co_return OKOutput{true};
+                                       }));
+    kit.registerProvider(
+        ToolProvider{u"ios/ble"_s, u"BLE"_s, u"antenna.radiowaves.left.and.right"_s, std::move(tools)});
 }
 
 } // namespace tarvik::device

@@ -1,4 +1,4 @@
-#include "ble/BLERecords.h"
+#include "device/ble/BLERecords.h"
 
 #include <QStringDecoder>
 

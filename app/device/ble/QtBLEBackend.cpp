@@ -1,6 +1,6 @@
-#include "ble/QtBLEBackend.h"
+#include "device/ble/QtBLEBackend.h"
 
-#include "ble/BLERecords.h"
+#include "device/ble/BLERecords.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
@@ -60,8 +60,9 @@ QtBLEBackend::QtBLEBackend(QObject* parent)
     m_agent->setLowEnergyDiscoveryTimeout(0); // until stopped
     QObject::connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
                      [this](const QBluetoothDeviceInfo& info) { onAdvertisement(info); });
-    QObject::connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
-                     [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { onAdvertisement(info); });
+    QObject::connect(
+        m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+        [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { onAdvertisement(info); });
 }
 
 QtBLEBackend::~QtBLEBackend() {
@@ -98,13 +99,14 @@ void QtBLEBackend::onAdvertisement(const QBluetoothDeviceInfo& info) {
     for (const QBluetoothUuid& uuid : info.serviceUuids())
         uuids.append(uuidText(uuid));
     if (m_filter && !m_filter->isEmpty()) {
-        const bool offered = std::any_of(uuids.begin(), uuids.end(), [this](const QString& u) { return m_filter->contains(u); });
+        const bool offered = std::any_of(uuids.begin(), uuids.end(),
+                                         [this](const QString& u) { return m_filter->contains(u); });
         if (!offered)
             return;
     }
     const QString name = info.name();
-    m_events->advertised(deviceIdOf(info.address()), name.isEmpty() ? std::nullopt : std::optional<QString>(name),
-                         info.rssi(), uuids);
+    m_events->advertised(deviceIdOf(info.address()),
+                         name.isEmpty() ? std::nullopt : std::optional<QString>(name), info.rssi(), uuids);
 }
 
 void QtBLEBackend::startScan(const std::optional<QStringList>& services) {
@@ -174,13 +176,14 @@ void QtBLEBackend::connect(const QString& deviceId) {
                              else
                                  m_events->connectFailed(deviceId, controller->errorString());
                          });
-        QObject::connect(controller, &QLowEnergyController::discoveryFinished, this, [this, p, deviceId, controller] {
-            p->serviceOrder.clear();
-            for (const QBluetoothUuid& uuid : controller->services())
-                p->serviceOrder.push_back(uuid);
-            if (m_events)
-                m_events->servicesDiscovered(deviceId, std::nullopt);
-        });
+        QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
+                         [this, p, deviceId, controller] {
+                             p->serviceOrder.clear();
+                             for (const QBluetoothUuid& uuid : controller->services())
+                                 p->serviceOrder.push_back(uuid);
+                             if (m_events)
+                                 m_events->servicesDiscovered(deviceId, std::nullopt);
+                         });
     }
     slot->controller->connectToDevice();
 }
@@ -207,7 +210,8 @@ void QtBLEBackend::discoverCharacteristics(const QString& deviceId, const QStrin
     Peripheral* p = peripheral(deviceId);
     if (!p)
         return;
-    QLowEnergyService* service = p->controller->createServiceObject(bluetoothUuid(serviceText), p->controller.get());
+    QLowEnergyService* service =
+        p->controller->createServiceObject(bluetoothUuid(serviceText), p->controller.get());
     if (!service) {
         if (m_events)
             m_events->characteristicsDiscovered(deviceId, serviceText);
@@ -238,52 +242,54 @@ void QtBLEBackend::discoverCharacteristics(const QString& deviceId, const QStrin
                          if (m_events)
                              m_events->valueWritten(deviceId, uuid, std::nullopt);
                      });
-    QObject::connect(service, &QLowEnergyService::descriptorWritten, this,
-                     [this, p, deviceId](const QLowEnergyDescriptor& d, const QByteArray&) {
-                         if (d.uuid() != QBluetoothUuid(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration))
-                             return;
-                         for (auto it = p->pendingNotify.begin(); it != p->pendingNotify.end();) {
-                             const QString uuid = it->first;
-                             it = p->pendingNotify.erase(it);
-                             if (m_events)
-                                 m_events->notifyStateUpdated(deviceId, uuid, std::nullopt);
-                             break;
-                         }
-                     });
-    QObject::connect(service, &QLowEnergyService::errorOccurred, this,
-                     [this, p, deviceId, serviceText](QLowEnergyService::ServiceError error) {
-                         if (!m_events)
-                             return;
-                         auto failFirst = [&](std::map<QString, QString>& pending, auto report) {
-                             for (auto it = pending.begin(); it != pending.end(); ++it) {
-                                 if (it->second != serviceText)
-                                     continue;
-                                 const QString uuid = it->first;
-                                 pending.erase(it);
-                                 report(uuid);
-                                 return;
-                             }
-                         };
-                         switch (error) {
-                         case QLowEnergyService::CharacteristicReadError:
-                             failFirst(p->pendingRead, [&](const QString& u) {
-                                 m_events->valueRead(deviceId, u, {}, u"The characteristic could not be read"_s);
-                             });
-                             break;
-                         case QLowEnergyService::CharacteristicWriteError:
-                             failFirst(p->pendingWrite, [&](const QString& u) {
-                                 m_events->valueWritten(deviceId, u, u"The characteristic could not be written"_s);
-                             });
-                             break;
-                         case QLowEnergyService::DescriptorWriteError:
-                             failFirst(p->pendingNotify, [&](const QString& u) {
-                                 m_events->notifyStateUpdated(deviceId, u, u"Notifications could not be changed"_s);
-                             });
-                             break;
-                         default:
-                             break;
-                         }
-                     });
+    QObject::connect(
+        service, &QLowEnergyService::descriptorWritten, this,
+        [this, p, deviceId](const QLowEnergyDescriptor& d, const QByteArray&) {
+            if (d.uuid() != QBluetoothUuid(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration))
+                return;
+            for (auto it = p->pendingNotify.begin(); it != p->pendingNotify.end();) {
+                const QString uuid = it->first;
+                it = p->pendingNotify.erase(it);
+                if (m_events)
+                    m_events->notifyStateUpdated(deviceId, uuid, std::nullopt);
+                break;
+            }
+        });
+    QObject::connect(
+        service, &QLowEnergyService::errorOccurred, this,
+        [this, p, deviceId, serviceText](QLowEnergyService::ServiceError error) {
+            if (!m_events)
+                return;
+            auto failFirst = [&](std::map<QString, QString>& pending, auto report) {
+                for (auto it = pending.begin(); it != pending.end(); ++it) {
+                    if (it->second != serviceText)
+                        continue;
+                    const QString uuid = it->first;
+                    pending.erase(it);
+                    report(uuid);
+                    return;
+                }
+            };
+            switch (error) {
+            case QLowEnergyService::CharacteristicReadError:
+                failFirst(p->pendingRead, [&](const QString& u) {
+                    m_events->valueRead(deviceId, u, {}, u"The characteristic could not be read"_s);
+                });
+                break;
+            case QLowEnergyService::CharacteristicWriteError:
+                failFirst(p->pendingWrite, [&](const QString& u) {
+                    m_events->valueWritten(deviceId, u, u"The characteristic could not be written"_s);
+                });
+                break;
+            case QLowEnergyService::DescriptorWriteError:
+                failFirst(p->pendingNotify, [&](const QString& u) {
+                    m_events->notifyStateUpdated(deviceId, u, u"Notifications could not be changed"_s);
+                });
+                break;
+            default:
+                break;
+            }
+        });
     service->discoverDetails();
 }
 
@@ -296,7 +302,8 @@ std::vector<BLEServiceInfo> QtBLEBackend::services(const QString& deviceId) cons
         BLEServiceInfo info{uuidText(uuid), {}};
         if (const auto it = p->services.find(info.uuid); it != p->services.end())
             for (const QLowEnergyCharacteristic& c : it->second->characteristics())
-                info.characteristics.push_back({uuidText(c.uuid()), static_cast<quint32>(c.properties().toInt())});
+                info.characteristics.push_back(
+                    {uuidText(c.uuid()), static_cast<quint32>(c.properties().toInt())});
         out.push_back(std::move(info));
     }
     return out;
@@ -345,7 +352,8 @@ void QtBLEBackend::setNotify(const QString& deviceId, const QString& characteris
     QLowEnergyService* service = serviceOf(deviceId, characteristic);
     const QLowEnergyCharacteristic c =
         service ? service->characteristic(bluetoothUuid(characteristic)) : QLowEnergyCharacteristic();
-    const QLowEnergyDescriptor descriptor = c.isValid() ? c.clientCharacteristicConfiguration() : QLowEnergyDescriptor();
+    const QLowEnergyDescriptor descriptor =
+        c.isValid() ? c.clientCharacteristicConfiguration() : QLowEnergyDescriptor();
     if (!descriptor.isValid()) {
         if (m_events)
             m_events->notifyStateUpdated(deviceId, characteristic, u"The characteristic cannot notify"_s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ble/BLEBackend.h"
+#include "device/ble/BLEBackend.h"
 
 #include <QBluetoothAddress>
 #include <QObject>

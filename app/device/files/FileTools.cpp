@@ -1,6 +1,6 @@
-#include "files/FileTools.h"
+#include "device/files/FileTools.h"
 
-#include "files/FilesFolder.h"
+#include "device/files/FilesFolder.h"
 #include "model/coding/TKDate.h"
 
 #include <QDir>
@@ -109,16 +109,18 @@ bool permissionErrno(int e) {
 
 bool isTextFileName(const QString& name) {
     static const QSet<QString> extensions = {
-        u"txt"_s,  u"md"_s,    u"markdown"_s, u"rst"_s,  u"json"_s,  u"jsonl"_s, u"csv"_s,  u"tsv"_s,
-        u"xml"_s,  u"html"_s,  u"htm"_s,      u"css"_s,  u"scss"_s,  u"js"_s,    u"mjs"_s,  u"cjs"_s,
-        u"ts"_s,   u"tsx"_s,   u"jsx"_s,      u"py"_s,   u"rb"_s,    u"go"_s,    u"rs"_s,   u"java"_s,
-        u"kt"_s,   u"swift"_s, u"c"_s,        u"h"_s,    u"cc"_s,    u"cpp"_s,   u"hpp"_s,  u"cxx"_s,
-        u"m"_s,    u"mm"_s,    u"cs"_s,       u"php"_s,  u"pl"_s,    u"lua"_s,   u"sh"_s,   u"bash"_s,
-        u"zsh"_s,  u"fish"_s,  u"yaml"_s,     u"yml"_s,  u"toml"_s,  u"ini"_s,   u"cfg"_s,  u"conf"_s,
-        u"env"_s,  u"log"_s,   u"sql"_s,      u"tex"_s,  u"svg"_s,   u"qml"_s,   u"cmake"_s, u"gradle"_s,
-        u"properties"_s, u"vue"_s, u"svelte"_s, u"r"_s, u"scala"_s, u"dart"_s, u"ex"_s,  u"exs"_s,
-        u"erl"_s,  u"hs"_s,    u"ml"_s,       u"clj"_s,  u"diff"_s,  u"patch"_s, u"srt"_s,  u"vtt"_s,
-        u"ics"_s,  u"vcf"_s,   u"org"_s,      u"adoc"_s, u"graphql"_s, u"proto"_s, u"dockerfile"_s};
+        u"txt"_s,        u"md"_s,        u"markdown"_s, u"rst"_s, u"json"_s,  u"jsonl"_s, u"csv"_s,
+        u"tsv"_s,        u"xml"_s,       u"html"_s,     u"htm"_s, u"css"_s,   u"scss"_s,  u"js"_s,
+        u"mjs"_s,        u"cjs"_s,       u"ts"_s,       u"tsx"_s, u"jsx"_s,   u"py"_s,    u"rb"_s,
+        u"go"_s,         u"rs"_s,        u"java"_s,     u"kt"_s,  u"swift"_s, u"c"_s,     u"h"_s,
+        u"cc"_s,         u"cpp"_s,       u"hpp"_s,      u"cxx"_s, u"m"_s,     u"mm"_s,    u"cs"_s,
+        u"php"_s,        u"pl"_s,        u"lua"_s,      u"sh"_s,  u"bash"_s,  u"zsh"_s,   u"fish"_s,
+        u"yaml"_s,       u"yml"_s,       u"toml"_s,     u"ini"_s, u"cfg"_s,   u"conf"_s,  u"env"_s,
+        u"log"_s,        u"sql"_s,       u"tex"_s,      u"svg"_s, u"qml"_s,   u"cmake"_s, u"gradle"_s,
+        u"properties"_s, u"vue"_s,       u"svelte"_s,   u"r"_s,   u"scala"_s, u"dart"_s,  u"ex"_s,
+        u"exs"_s,        u"erl"_s,       u"hs"_s,       u"ml"_s,  u"clj"_s,   u"diff"_s,  u"patch"_s,
+        u"srt"_s,        u"vtt"_s,       u"ics"_s,      u"vcf"_s, u"org"_s,   u"adoc"_s,  u"graphql"_s,
+        u"proto"_s,      u"dockerfile"_s};
     return extensions.contains(QFileInfo(name).suffix().toLower());
 }
 
@@ -135,8 +137,9 @@ LocalToolResult FileTools::listFiles(const JSONObject& input) const {
         return LocalToolResult::failure(u"File not found: "_s + path);
     boost::json::array files;
     const QFileInfoList entries =
-        QDir(where.absolute).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                           QDir::Name | QDir::DirsFirst);
+        QDir(where.absolute)
+            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDir::Name | QDir::DirsFirst);
     for (const QFileInfo& e : entries)
         files.push_back(entry(e));
     boost::json::object out;
@@ -228,7 +231,7 @@ LocalToolResult FileTools::deleteFile(const JSONObject& input) const {
         return LocalToolResult::failure(u"File not found: "_s + *path);
     // A link is removed itself, never what it points at.
     const bool removed = info.isDir() && !info.isSymLink() ? QDir(where.absolute).removeRecursively()
-                                                            : QFile::remove(where.absolute);
+                                                           : QFile::remove(where.absolute);
     if (!removed)
         throw LocalToolError(u"Could not delete "_s + *path, 2);
     boost::json::object out;
@@ -370,8 +373,9 @@ LocalToolResult FileTools::macListDir(const JSONObject& input) const {
         return denied(u"Directory access"_s, path);
     boost::json::array files;
     const QFileInfoList entries =
-        QDir(where.absolute).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                           QDir::Name | QDir::DirsFirst);
+        QDir(where.absolute)
+            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDir::Name | QDir::DirsFirst);
     for (const QFileInfo& e : entries)
         files.push_back(entry(e));
     boost::json::object out;

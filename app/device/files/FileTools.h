@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/LocalToolResult.h"
-#include "tools/ToolRecords.h"
+#include "device/tools/LocalToolResult.h"
+#include "device/tools/ToolRecords.h"
 
 #include <QString>
 
@@ -18,12 +18,12 @@ class FileTools {
     explicit FileTools(const FilesFolder& folder)
         : m_folder(folder) {}
 
-    LocalToolResult listFiles(const JSONObject& input) const;   // local_list_files
-    LocalToolResult readFile(const JSONObject& input) const;    // local_read_file
-    LocalToolResult writeFile(const JSONObject& input) const;   // local_write_file
-    LocalToolResult deleteFile(const JSONObject& input) const;  // local_delete_file
+    LocalToolResult listFiles(const JSONObject& input) const;    // local_list_files
+    LocalToolResult readFile(const JSONObject& input) const;     // local_read_file
+    LocalToolResult writeFile(const JSONObject& input) const;    // local_write_file
+    LocalToolResult deleteFile(const JSONObject& input) const;   // local_delete_file
     LocalToolResult createFolder(const JSONObject& input) const; // local_create_folder
-    LocalToolResult searchFiles(const JSONObject& input) const; // local_search_files
+    LocalToolResult searchFiles(const JSONObject& input) const;  // local_search_files
 
     LocalToolResult macReadFile(const JSONObject& input) const;  // mac_read_file
     LocalToolResult macWriteFile(const JSONObject& input) const; // mac_write_file

@@ -1,4 +1,4 @@
-#include "files/FilesFolder.h"
+#include "device/files/FilesFolder.h"
 
 #include "model/core/Settings.h"
 
@@ -34,7 +34,8 @@ std::optional<QString> FilesFolder::accessible() const {
 void FilesFolder::save(const QString& folder) {
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty() || !info.isDir() || ::access(QFile::encodeName(canonical).constData(), R_OK | X_OK) != 0)
+    if (canonical.isEmpty() || !info.isDir() ||
+        ::access(QFile::encodeName(canonical).constData(), R_OK | X_OK) != 0)
         throw LocalToolError(u"Failed to access security-scoped resource"_s, 1);
     if (!m_settings)
         throw LocalToolError(u"Failed to save the folder"_s, 2);

@@ -1,6 +1,6 @@
-#include "info/DeviceInfo.h"
+#include "device/info/DeviceInfo.h"
 
-#include "tools/TarvikToolKit.h"
+#include "device/tools/TarvikToolKit.h"
 
 #include <QFile>
 #include <QLocale>
@@ -46,7 +46,8 @@ QString osReleaseName(const QByteArray& osRelease) {
         if (!line.startsWith("NAME="))
             continue;
         QByteArray value = line.mid(5).trimmed();
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         const QString name = QString::fromUtf8(value).trimmed();
         if (!name.isEmpty())
@@ -70,7 +71,9 @@ DeviceInfo deviceInfo(const DeviceFacts& facts) {
 
 void registerDeviceInfoProvider(TarvikToolKit& kit) {
     std::function<QCoro::Task<DeviceInfo>(EmptyInput, ToolCallContext)> handler =
-        [](EmptyInput, ToolCallContext) -> QCoro::Task<DeviceInfo> { co_return deviceInfo(DeviceFacts::current()); };
+        [](EmptyInput, ToolCallContext) -> QCoro::Task<DeviceInfo> {
+        co_return deviceInfo(DeviceFacts::current());
+    };
     kit.registerProvider(ToolProvider{u"ios/device-info"_s,
                                       u"Device Info"_s,
                                       u"iphone.circle"_s,

@@ -29,10 +29,11 @@ struct DeviceInfo {
     QString preferredLanguage;
     QString timeZone;
 
-    TK_RECORD(DeviceInfo, TK_FIELD(platform, required), TK_FIELD(osName, required), TK_FIELD(osVersion, required),
-              TK_FIELD(model, required), TK_FIELD(modelIdentifier, required), TK_FIELD(screenWidth, required),
-              TK_FIELD(screenHeight, required), TK_FIELD(scaleFactor, required),
-              TK_FIELD(preferredLanguage, required), TK_FIELD(timeZone, required))
+    TK_RECORD(DeviceInfo, TK_FIELD(platform, required), TK_FIELD(osName, required),
+              TK_FIELD(osVersion, required), TK_FIELD(model, required), TK_FIELD(modelIdentifier, required),
+              TK_FIELD(screenWidth, required), TK_FIELD(screenHeight, required),
+              TK_FIELD(scaleFactor, required), TK_FIELD(preferredLanguage, required),
+              TK_FIELD(timeZone, required))
 };
 
 // The facts a DeviceInfo is made of, read afresh on every call.

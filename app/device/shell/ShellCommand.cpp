@@ -1,4 +1,4 @@
-#include "shell/ShellCommand.h"
+#include "device/shell/ShellCommand.h"
 
 #include "model/async/Worker.h"
 
@@ -236,7 +236,8 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     // Its own session and process group: the kill on time-out reaches all of it.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -258,7 +259,8 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
     using Steady = std::chrono::steady_clock;
     auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
     while (outOpen || errOpen) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
         if (left <= 0) {
             if (timedOut)
                 break; // killed, yet something still holds a pipe: stop reading
@@ -306,7 +308,9 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
 QCoro::Task<ShellResult> runShellCommand(QString command, std::optional<QString> workdir, int timeoutMs,
                                          ShellSandbox sandbox) {
     auto work = [command = std::move(command), workdir = std::move(workdir), timeoutMs,
-                 sandbox = std::move(sandbox)] { return runShellCommandNow(command, workdir, timeoutMs, sandbox); };
+                 sandbox = std::move(sandbox)] {
+        return runShellCommandNow(command, workdir, timeoutMs, sandbox);
+    };
     co_return co_await model::onWorker(&shellPool(), std::move(work));
 }
 

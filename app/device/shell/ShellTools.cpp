@@ -1,7 +1,7 @@
-#include "shell/ShellTools.h"
+#include "device/shell/ShellTools.h"
 
-#include "files/FilesFolder.h"
-#include "tools/TarvikToolKit.h"
+#include "device/files/FilesFolder.h"
+#include "device/tools/TarvikToolKit.h"
 
 #include <cmath>
 
@@ -78,8 +78,8 @@ QCoro::Task<LocalToolResult> ShellTools::executeShell(JSONObject input) const {
     if (result.exitCode != 0)
         text += u"\n\nExit code: "_s + QString::number(result.exitCode);
     if (text.size() > kShellOutputLimit)
-        text = text.left(kShellOutputLimit) + u"\n\n[output truncated to "_s + QString::number(kShellOutputLimit) +
-               u" chars]"_s;
+        text = text.left(kShellOutputLimit) + u"\n\n[output truncated to "_s +
+               QString::number(kShellOutputLimit) + u" chars]"_s;
     const bool failed = result.exitCode != 0 || result.timedOut;
     if (!failed)
         co_return LocalToolResult::success(text);
@@ -93,7 +93,8 @@ QCoro::Task<JSONObject> ShellTools::localBashExec(JSONObject input) const {
     if (!command || command->isEmpty())
         throw ToolError::invalidInput(u"Missing required field: command"_s);
     const int timeoutMs = shellTimeoutMs(input);
-    const ShellResult result = co_await runShellCommand(*command, textField(input, "workdir"), timeoutMs, sandbox());
+    const ShellResult result =
+        co_await runShellCommand(*command, textField(input, "workdir"), timeoutMs, sandbox());
     if (result.sandboxMissing)
         throw ToolError::permissionDenied(result.stderrText);
     QString text = joinedStreams(result);
@@ -114,8 +115,12 @@ QCoro::Task<JSONObject> ShellTools::localBashExec(JSONObject input) const {
 
 ToolProvider ShellTools::provider() const {
     const ShellTools* self = this;
-    ToolHandler handler = [self](JSONObject input, ToolCallContext) { return self->localBashExec(std::move(input)); };
-    return ToolProvider{u"macos/local-bash"_s, u"Local Bash"_s, u"terminal"_s,
+    ToolHandler handler = [self](JSONObject input, ToolCallContext) {
+        return self->localBashExec(std::move(input));
+    };
+    return ToolProvider{u"macos/local-bash"_s,
+                        u"Local Bash"_s,
+                        u"terminal"_s,
                         {Tool{u"local_bash_exec"_s, 305, std::move(handler)}}};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/ShellCommand.h"
-#include "tools/LocalToolResult.h"
-#include "tools/ToolRecords.h"
+#include "device/shell/ShellCommand.h"
+#include "device/tools/LocalToolResult.h"
+#include "device/tools/ToolRecords.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/LocalToolResult.h"
-#include "tools/ToolRecords.h"
+#include "device/tools/LocalToolResult.h"
+#include "device/tools/ToolRecords.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "tools/LocalToolExecutor.h"
+#include "device/tools/LocalToolExecutor.h"
 
-#include "files/FileTools.h"
-#include "files/FilesFolder.h"
-#include "shell/ShellTools.h"
-#include "tools/TarvikToolKit.h"
+#include "device/files/FileTools.h"
+#include "device/files/FilesFolder.h"
+#include "device/shell/ShellTools.h"
+#include "device/tools/TarvikToolKit.h"
 
 #include <exception>
 
@@ -14,15 +14,37 @@ namespace tarvik::device {
 namespace {
 
 // The built-in names, in the order they are compared.
-const QStringList kBuiltinNames = {
-    u"list_reminder_lists"_s, u"list_reminders"_s,   u"create_reminder"_s,      u"complete_reminder"_s,
-    u"list_calendars"_s,      u"list_events"_s,      u"create_event"_s,         u"search_contacts"_s,
-    u"get_contact"_s,         u"local_list_files"_s, u"local_read_file"_s,      u"local_write_file"_s,
-    u"local_delete_file"_s,   u"local_create_folder"_s, u"local_search_files"_s, u"list_homes"_s,
-    u"list_cameras"_s,        u"take_camera_snapshot"_s, u"get_accessory_status"_s, u"control_accessory"_s,
-    u"read_health_summary"_s, u"local_llm_generate"_s, u"take_screenshot"_s,    u"local_bash_exec"_s,
-    u"bash_exec"_s,           u"mac_exec"_s,         u"mac_read_file"_s,        u"mac_write_file"_s,
-    u"mac_list_dir"_s,        u"mac_screenshot"_s,   u"tarvik_view_eval"_s};
+const QStringList kBuiltinNames = {u"list_reminder_lists"_s,
+                                   u"list_reminders"_s,
+                                   u"create_reminder"_s,
+                                   u"complete_reminder"_s,
+                                   u"list_calendars"_s,
+                                   u"list_events"_s,
+                                   u"create_event"_s,
+                                   u"search_contacts"_s,
+                                   u"get_contact"_s,
+                                   u"local_list_files"_s,
+                                   u"local_read_file"_s,
+                                   u"local_write_file"_s,
+                                   u"local_delete_file"_s,
+                                   u"local_create_folder"_s,
+                                   u"local_search_files"_s,
+                                   u"list_homes"_s,
+                                   u"list_cameras"_s,
+                                   u"take_camera_snapshot"_s,
+                                   u"get_accessory_status"_s,
+                                   u"control_accessory"_s,
+                                   u"read_health_summary"_s,
+                                   u"local_llm_generate"_s,
+                                   u"take_screenshot"_s,
+                                   u"local_bash_exec"_s,
+                                   u"bash_exec"_s,
+                                   u"mac_exec"_s,
+                                   u"mac_read_file"_s,
+                                   u"mac_write_file"_s,
+                                   u"mac_list_dir"_s,
+                                   u"mac_screenshot"_s,
+                                   u"tarvik_view_eval"_s};
 
 template <class Member> LocalToolExecutor::BuiltinHandler fileTool(const FileTools& files, Member member) {
     const FileTools* tools = &files;
@@ -60,7 +82,9 @@ LocalToolExecutor::LocalToolExecutor(TarvikToolKit& kit, FilesFolder& folder, co
     setBuiltin(u"mac_write_file"_s, fileTool(files, &FileTools::macWriteFile));
     setBuiltin(u"mac_list_dir"_s, fileTool(files, &FileTools::macListDir));
     const ShellTools* shellTools = &shell;
-    BuiltinHandler executeShell = [shellTools](JSONObject input) { return shellTools->executeShell(std::move(input)); };
+    BuiltinHandler executeShell = [shellTools](JSONObject input) {
+        return shellTools->executeShell(std::move(input));
+    };
     for (const QString& name : {u"local_bash_exec"_s, u"bash_exec"_s, u"mac_exec"_s})
         setBuiltin(name, executeShell);
 }
@@ -119,7 +143,8 @@ QCoro::Task<LocalToolResult> LocalToolExecutor::runBuiltinTool(QString name, JSO
         const BrowserHandler browser = m_browser;
         co_return co_await browser(std::move(name), std::move(input));
     } catch (...) {
-        co_return LocalToolResult::failure(u"Tool execution failed: "_s + errorDescription(std::current_exception()));
+        co_return LocalToolResult::failure(u"Tool execution failed: "_s +
+                                           errorDescription(std::current_exception()));
     }
 }
 

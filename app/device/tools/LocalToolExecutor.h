@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/LocalToolCalls.h"
+#include "device/tools/LocalToolCalls.h"
 
 #include <QObject>
 #include <QString>
@@ -25,8 +25,8 @@ class LocalToolExecutor : public QObject, public LocalToolCalls {
     using BuiltinHandler = std::function<QCoro::Task<LocalToolResult>(JSONObject input)>;
     using BrowserHandler = std::function<QCoro::Task<LocalToolResult>(QString name, JSONObject input)>;
 
-    LocalToolExecutor(TarvikToolKit& kit, FilesFolder& folder, const ShellTools& shell, const FileTools& files,
-                      QObject* parent = nullptr);
+    LocalToolExecutor(TarvikToolKit& kit, FilesFolder& folder, const ShellTools& shell,
+                      const FileTools& files, QObject* parent = nullptr);
     ~LocalToolExecutor() override;
 
     QCoro::Task<LocalToolResult> execute(QString name, JSONObject input, QString callId,

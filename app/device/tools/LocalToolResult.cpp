@@ -1,4 +1,4 @@
-#include "tools/LocalToolResult.h"
+#include "device/tools/LocalToolResult.h"
 
 #include <cmath>
 

@@ -17,7 +17,9 @@ struct LocalToolResult {
     std::optional<QString> errorType;
     std::optional<QString> helpUrl;
 
-    static LocalToolResult success(QString output) { return {std::move(output), false, std::nullopt, std::nullopt}; }
+    static LocalToolResult success(QString output) {
+        return {std::move(output), false, std::nullopt, std::nullopt};
+    }
     static LocalToolResult failure(QString message, std::optional<QString> errorType = {},
                                    std::optional<QString> helpUrl = {}) {
         return {std::move(message), true, std::move(errorType), std::move(helpUrl)};

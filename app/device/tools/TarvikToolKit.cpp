@@ -1,4 +1,4 @@
-#include "tools/TarvikToolKit.h"
+#include "device/tools/TarvikToolKit.h"
 
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
@@ -138,8 +138,8 @@ QCoro::Task<std::optional<ToolResult>> TarvikToolKit::invoke(QString name, JSONO
     // The run holds its own copy of the tool: replacing the provider meanwhile does not touch it.
     Tool tool = entry->second.second;
     QString providerType = entry->second.first;
-    ToolResult result =
-        co_await run(&m_clock, std::move(tool), std::move(providerType), std::move(input), std::move(context));
+    ToolResult result = co_await run(&m_clock, std::move(tool), std::move(providerType), std::move(input),
+                                     std::move(context));
     flight->result = result;
     if (const auto it = inflight->find(key); it != inflight->end() && it->second == flight)
         inflight->erase(it);
@@ -148,8 +148,8 @@ QCoro::Task<std::optional<ToolResult>> TarvikToolKit::invoke(QString name, JSONO
     co_return result;
 }
 
-QCoro::Task<ToolResult> TarvikToolKit::run(model::Clock* clock, Tool tool, QString providerType, JSONObject input,
-                                           ToolCallContext context) {
+QCoro::Task<ToolResult> TarvikToolKit::run(model::Clock* clock, Tool tool, QString providerType,
+                                           JSONObject input, ToolCallContext context) {
     const auto start = clock->monotonicNow();
     const auto race = std::make_shared<Race>();
     const auto timeout = model::Clock::Duration(static_cast<qint64>(std::trunc(tool.timeout * 1000.0)));
@@ -180,7 +180,8 @@ QCoro::Task<ToolResult> TarvikToolKit::run(model::Clock* clock, Tool tool, QStri
             result = ToolResult::failure(e.message(), kind, e.helpUrl());
         } catch (...) {
             kind = u"internal"_s;
-            result = ToolResult::failure(u"Tool '"_s + tool.name + u"' failed: "_s + errorDescription(error), kind);
+            result = ToolResult::failure(u"Tool '"_s + tool.name + u"' failed: "_s + errorDescription(error),
+                                         kind);
         }
     }
     model::logInfo(u"tool="_s + tool.name + u" provider="_s + providerType + u" duration="_s +

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ToolRecords.h"
+#include "device/tools/ToolRecords.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "tools/ToolRecords.h"
+#include "device/tools/ToolRecords.h"
 
 #include "model/coding/DecodingError.h"
 #include "model/core/DescribedError.h"

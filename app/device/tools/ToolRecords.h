@@ -80,7 +80,9 @@ struct ToolResult {
     std::optional<QString> errorType;
     std::optional<QString> helpUrl;
 
-    static ToolResult success(JSONObject output) { return {std::move(output), false, std::nullopt, std::nullopt}; }
+    static ToolResult success(JSONObject output) {
+        return {std::move(output), false, std::nullopt, std::nullopt};
+    }
     static ToolResult failure(QString message, QString errorType, std::optional<QString> helpUrl = {}) {
         return {std::move(message), true, std::move(errorType), std::move(helpUrl)};
     }
@@ -93,7 +95,9 @@ class ToolError : public std::exception {
     enum class Kind { unknownTool, timeout, permissionDenied, notFound, invalidInput, internal };
 
     static ToolError unknownTool(const QString& name) { return {Kind::unknownTool, name, 0, {}}; }
-    static ToolError timedOut(const QString& name, double seconds) { return {Kind::timeout, name, seconds, {}}; }
+    static ToolError timedOut(const QString& name, double seconds) {
+        return {Kind::timeout, name, seconds, {}};
+    }
     // There is no settings pane to point at on this system for most permissions: the URL is optional.
     static ToolError permissionDenied(const QString& message, std::optional<QString> helpUrl = {}) {
         return {Kind::permissionDenied, message, 0, std::move(helpUrl)};
@@ -105,7 +109,9 @@ class ToolError : public std::exception {
     Kind kind() const { return m_kind; }
     QString errorType() const;
     QString message() const;
-    std::optional<QString> helpUrl() const { return m_kind == Kind::permissionDenied ? m_helpUrl : std::nullopt; }
+    std::optional<QString> helpUrl() const {
+        return m_kind == Kind::permissionDenied ? m_helpUrl : std::nullopt;
+    }
     const char* what() const noexcept override;
 
   private:
@@ -141,7 +147,8 @@ JSONObject objectResult(boost::json::value value);
 template <class In, class Out>
 Tool Tool::typed(QString name, double timeout,
                  std::function<QCoro::Task<Out>(In input, ToolCallContext context)> handler) {
-    auto run = [handler = std::move(handler)](JSONObject input, ToolCallContext context) -> QCoro::Task<JSONObject> {
+    auto run = [handler = std::move(handler)](JSONObject input,
+                                              ToolCallContext context) -> QCoro::Task<JSONObject> {
         const boost::json::value document(std::move(input));
         In record = model::plainJSONDecoder().decode<In>(document);
         Out out = co_await handler(std::move(record), std::move(context));

@@ -1,0 +1,130 @@
+#include "device/common/TaskProbe.h"
+
+#include "device/files/FileTools.h"
+#include "device/files/FilesFolder.h"
+#include "device/shell/ShellTools.h"
+#include "device/tools/LocalToolExecutor.h"
+#include "device/tools/TarvikToolKit.h"
+#include "model/core/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::probe;
+
+namespace tarvik::device {
+namespace {
+
+class LocalToolExecutorTest : public ::testing::Test {
+  protected:
+    LocalToolResult run(const QString& name, JSONObject input = {}, const QString& id = u"c"_s) {
+        auto p = probe(executor.execute(name, std::move(input), id));
+        EXPECT_TRUE(p->done) << name.toStdString();
+        return p->value.value_or(LocalToolResult{});
+    }
+
+    model::ManualClock clock;
+    TarvikToolKit kit{clock};
+    FilesFolder folder{nullptr};
+    ShellTools shell{folder, QString(), QString()};
+    FileTools files{folder};
+    LocalToolExecutor executor{kit, folder, shell, files};
+};
+
+TEST(LocalToolResultTest, JsonTextIsCompactOrBraces) {
+    boost::json::object o;
+    o["a"] = 1;
+    o["b"] = boost::json::array{true, nullptr, "x"};
+    EXPECT_EQ(jsonText(o), uR"({"a":1,"b":[true,null,"x"]})"_s);
+    EXPECT_EQ(jsonText(boost::json::object{}), u"{}"_s);
+    EXPECT_EQ(jsonText(boost::json::array{}), u"[]"_s);
+    boost::json::object bad;
+    bad["n"] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(jsonText(bad), u"{}"_s);
+    const LocalToolResult failure = LocalToolResult::failure(u"m"_s);
+    EXPECT_FALSE(failure.errorType);
+    EXPECT_FALSE(failure.helpUrl);
+}
+
+TEST_F(LocalToolExecutorTest, TheTableKeepsItsOrderAndExactNames) {
+    const QStringList names = executor.builtinNames();
+    ASSERT_EQ(names.size(), 31);
+    EXPECT_EQ(names.front(), u"list_reminder_lists"_s);
+    EXPECT_EQ(names.indexOf(u"local_bash_exec"_s) + 1, names.indexOf(u"bash_exec"_s));
+    EXPECT_EQ(names.back(), u"tarvik_view_eval"_s);
+
+    struct Case {
+        QString name;
+        QString output;
+    };
+    for (const Case& c :
+         {Case{u"List_Homes"_s, u"Unknown tool: List_Homes"_s}, Case{QString(), u"Unknown tool: "_s},
+          Case{u"browser"_s, u"Unknown tool: browser"_s},
+          Case{u"get_device_info"_s, u"Unknown tool: get_device_info"_s},
+          Case{u"ble_scan"_s, u"Unknown tool: ble_scan"_s}}) {
+        const LocalToolResult r = run(c.name);
+        EXPECT_EQ(r, LocalToolResult::failure(c.output)) << c.name.toStdString();
+    }
+    // A table name whose tool this computer does not have says so.
+    EXPECT_EQ(run(u"list_homes"_s),
+              LocalToolResult::failure(u"Tool 'list_homes' is not available on this computer"_s));
+}
+
+TEST_F(LocalToolExecutorTest, BrowserNamesGoToTheBrowserTools) {
+    QStringList seen;
+    executor.setBrowserTools([&](QString name, JSONObject) -> QCoro::Task<LocalToolResult> {
+        seen.append(name);
+        co_return LocalToolResult::success(u"ok"_s);
+    });
+    EXPECT_EQ(run(u"browser_snapshot"_s).output, u"ok"_s);
+    EXPECT_EQ(run(u"browser_foo"_s).output, u"ok"_s);
+    EXPECT_EQ(seen, (QStringList{u"browser_snapshot"_s, u"browser_foo"_s}));
+}
+
+TEST_F(LocalToolExecutorTest, KitToolsComeFirstAndTheirOutputsReadAsText) {
+    ToolHandler object = [](JSONObject, ToolCallContext) -> QCoro::Task<JSONObject> {
+        JSONObject out;
+        out["answer"] = 42;
+        co_return out;
+    };
+    ToolHandler fails = [](JSONObject, ToolCallContext) -> QCoro::Task<JSONObject> {
+        throw ToolError::invalidInput(u"say \"why\""_s);
+        co_return JSONObject{};
+    };
+    kit.registerProvider(
+        {u"p"_s, u"P"_s, u"i"_s, {Tool{u"local_bash_exec"_s, 30, object}, Tool{u"fails"_s, 30, fails}}});
+    EXPECT_EQ(run(u"local_bash_exec"_s), LocalToolResult::success(uR"({"answer":42})"_s));
+    // The failure text arrives as it is, not quoted as JSON.
+    EXPECT_EQ(run(u"fails"_s), LocalToolResult::failure(u"say \"why\""_s, u"invalid_input"_s));
+    // bash_exec is not the kit's: the built-in shell answers it in its own words.
+    EXPECT_EQ(run(u"bash_exec"_s), LocalToolResult::failure(u"Missing required field: command"_s));
+}
+
+TEST_F(LocalToolExecutorTest, ThrowingHandlersEndInExecutionFailed) {
+    int runs = 0;
+    executor.setBuiltin(u"list_reminders"_s, [&](JSONObject) -> QCoro::Task<LocalToolResult> {
+        ++runs;
+        throw LocalToolError(u"Reminders access denied by the system"_s, 3);
+        co_return LocalToolResult{};
+    });
+    EXPECT_EQ(run(u"list_reminders"_s, {}, u"same"_s),
+              LocalToolResult::failure(u"Tool execution failed: Reminders access denied by the system"_s));
+    // Built-in tools do not share runs by call id.
+    run(u"list_reminders"_s, {}, u"same"_s);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(LocalToolExecutorTest, FilesToolsWithoutAFolderAskForOne) {
+    JSONObject input;
+    input["path"] = "a.txt";
+    for (const QString& name : {u"local_list_files"_s, u"local_read_file"_s, u"mac_read_file"_s})
+        EXPECT_EQ(run(name, input).output,
+                  u"No folder selected. Please add a Files connection in Settings."_s);
+}
+
+} // namespace
+} // namespace tarvik::device
