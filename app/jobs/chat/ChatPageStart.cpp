@@ -1,0 +1,143 @@
+#include "jobs/chat/ChatPageStart.h"
+
+#include "model/coding/CodingJSON.h"
+#include "model/core/Settings.h"
+
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QSysInfo>
+#include <QUuid>
+
+namespace tarvik::jobs {
+
+namespace {
+
+const QString targetIdKey = QStringLiteral("Tarvik.localToolTargetId");
+
+// The colour variables of the page's chat root: name, dark value, light value.
+struct ChatColour {
+    const char* name;
+    const char* dark;
+    const char* light;
+};
+constexpr ChatColour chatColours[] = {
+    {"--tarvik-chat-bg", "#17150f", "#eae5da"},
+    {"--tarvik-chat-surface", "#1e1c16", "#f2eee5"},
+    {"--tarvik-chat-elevated", "#25231c", "#faf8f2"},
+    {"--tarvik-chat-border", "#302d27", "rgba(27,27,29,0.14)"},
+    {"--tarvik-chat-border-strong", "#434039", "rgba(27,27,29,0.28)"},
+    {"--tarvik-chat-text", "#ece8df", "#1b1b1d"},
+    {"--tarvik-chat-muted", "#97948c", "rgba(27,27,29,0.66)"},
+    {"--tarvik-chat-dim", "#6c6961", "rgba(27,27,29,0.5)"},
+    {"--tarvik-chat-user-bubble", "#25231c", "#e3ddd0"},
+};
+
+QString colourDeclarations(bool light) {
+    QString out;
+    for (const auto& c : chatColours)
+        out += QLatin1String(c.name) + u':' + QLatin1String(light ? c.light : c.dark) + u';';
+    return out;
+}
+
+QString overrideStyle() {
+    const QString light = colourDeclarations(true);
+    return QStringLiteral("html,body,#root,#__next,.tarvik-chat{background:transparent!important;"
+                          "background-color:transparent!important;}") +
+           u".tarvik-chat{" + colourDeclarations(false) + u'}' +
+           u"@media (prefers-color-scheme: light){:root:not([data-theme=\"dark\"]) .tarvik-chat{" + light +
+           u"}}" + u":root[data-theme=\"light\"] .tarvik-chat{" + light + u'}';
+}
+
+QString appendWithSeparator(QString address, const QString& item) {
+    address += address.contains(u'?') ? u'&' : u'?';
+    return address + item;
+}
+
+} // namespace
+
+QString jsStringLiteral(const QString& text) {
+    boost::json::array one;
+    const QByteArray utf8 = text.toUtf8();
+    one.emplace_back(boost::json::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const QString json = QString::fromUtf8(model::JSONEncoder::serialize(boost::json::value(std::move(one))));
+    if (json.size() < 4)
+        return QStringLiteral("\"\"");
+    QString literal = json.mid(1, json.size() - 2);
+    // Line and paragraph separators end a string literal in older script engines; JSON keeps them raw.
+    literal.replace(QChar(0x2028), QStringLiteral("\\u2028"))
+        .replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return literal;
+}
+
+QString chatStartScript(const ChatStartValues& v) {
+    const auto s = [](const QString& text) { return jsStringLiteral(text); };
+    QString context = u"{userId:" + s(v.userId) + u",orgId:" + s(v.worldId) + u",sceneId:" + s(v.sceneId) +
+                      u",platform:\"macos\"";
+    if (!v.targetId.isEmpty())
+        context += u",localToolTargetId:" + s(v.targetId);
+    if (!v.macAssetId.isEmpty())
+        context += u",macAssetId:" + s(v.macAssetId);
+    context += u'}';
+
+    QString script;
+    script += u"window.__TARVIK_AUTH_TOKEN__=" + s(v.token) + u";\n";
+    script += u"window.__TARVIK_NATIVE_LOCAL_TOOL_BRIDGE__=true;\n";
+    script += u"window.__TARVIK_PAGE_DRAWS_LOADING__=true;\n";
+    script += u"window.__TARVIK_PENDING_ASK__=" + s(v.pendingAsk) + u";\n";
+    script += u"window.__TARVIK_LOCAL_HARNESS__={kind:\"macos\",targetId:" + s(v.targetId) +
+              u",name:\"This Mac\",hostname:" + s(v.hostName) + u",osVersion:" + s(v.osVersion) +
+              u",workdir:" + s(v.homeFolder) + u"};\n";
+    script += u"window.__TARVIK_FEATURE_FLAGS__={debugLogging:" +
+              (v.debugLogging ? QStringLiteral("true") : QStringLiteral("false")) + u"};\n";
+    script += u"window.__TARVIK_CONTEXT__=" + context + u";\n";
+    script += u"(function(){var place=document.head||document.documentElement;if(!place)return;"
+              u"var meta=document.createElement('meta');meta.name='viewport';"
+              u"meta.content='width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, "
+              u"viewport-fit=cover';place.appendChild(meta);"
+              u"var style=document.createElement('style');style.textContent=" +
+              s(overrideStyle()) + u";place.appendChild(style);})();\n";
+    return script;
+}
+
+QString guardedChatStartScript(const ChatStartValues& values, const QString& origin) {
+    return u"if(window.location.origin===" + jsStringLiteral(origin) + u"){\n" + chatStartScript(values) +
+           u"}\n";
+}
+
+ChatPageAddress chatPageAddress(const QString& serverBase, const QString& conversationId,
+                                const QString& newJobSceneId, const std::optional<QString>& token,
+                                qint64 nowMilliseconds) {
+    const auto segment = [](const QString& id) { return QString::fromUtf8(QUrl::toPercentEncoding(id)); };
+    QString address = conversationId == u"new"
+                          ? QString(serverBase + u"/v2-chat/" + segment(newJobSceneId) + u"?embed=1")
+                          : QString(serverBase + u"/v2-job/" + segment(conversationId));
+    if (token)
+        address = appendWithSeparator(address, u"token=" + segment(*token));
+    address = appendWithSeparator(address, u"_cb=" + QString::number(nowMilliseconds));
+    QUrl url(address, QUrl::StrictMode);
+    if (url.scheme() != u"http" && url.scheme() != u"https")
+        url = QUrl();
+    return {address, url};
+}
+
+QString localToolTargetId(model::Settings& appSettings) {
+    if (const auto stored = appSettings.text(targetIdKey); stored && !stored->isEmpty())
+        return *stored;
+    const QString made = u"local-mac-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    appSettings.setText(targetIdKey, made);
+    return made;
+}
+
+QString localHostName() {
+    QDBusInterface hostname(QStringLiteral("org.freedesktop.hostname1"),
+                            QStringLiteral("/org/freedesktop/hostname1"),
+                            QStringLiteral("org.freedesktop.hostname1"), QDBusConnection::systemBus());
+    if (hostname.isValid()) {
+        const QString pretty = hostname.property("PrettyHostname").toString();
+        if (!pretty.isEmpty())
+            return pretty;
+    }
+    return QSysInfo::machineHostName();
+}
+
+} // namespace tarvik::jobs

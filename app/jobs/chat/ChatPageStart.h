@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tarvik::model {
+class Settings;
+}
+
+namespace tarvik::jobs {
+
+// The text as a script string literal, quotes included, escaped by the JSON rules.
+QString jsStringLiteral(const QString& text);
+
+// What the chat page is handed at document start, gathered when its web view is built.
+struct ChatStartValues {
+    QString token;
+    QString userId;
+    QString worldId;
+    QString sceneId;
+    bool debugLogging = false;
+    QString macAssetId;
+    QString targetId;
+    QString hostName;
+    QString osVersion;
+    QString homeFolder;
+    QString pendingAsk; // only for the conversation "new"
+};
+
+// The script that runs before the page's own: token, local harness, flags and context globals, the
+// viewport and the colour overrides. It is installed to run on the server's own origin only (the
+// caller checks `location.origin`; see ChatStartScript::guarded).
+QString chatStartScript(const ChatStartValues& values);
+// The same, run only when the document's origin is `origin` (so a page of another origin that the
+// view reaches is never handed the token).
+QString guardedChatStartScript(const ChatStartValues& values, const QString& origin);
+
+// The page's address for a conversation: "<server>/v2-chat/<scene>?embed=1" for "new", else
+// "<server>/v2-job/<id>", then the token and the cache-buster. Ids and the token are percent-encoded.
+struct ChatPageAddress {
+    QString text; // as logged (the log sink masks the token)
+    QUrl url;     // invalid when the text does not form a URL
+};
+ChatPageAddress chatPageAddress(const QString& serverBase, const QString& conversationId,
+                                const QString& newJobSceneId, const std::optional<QString>& token,
+                                qint64 nowMilliseconds);
+
+// This computer's local tool target id ("local-mac-" and a lower-case UUID), made once and kept in
+// the application's settings under "Tarvik.localToolTargetId".
+QString localToolTargetId(model::Settings& appSettings);
+
+// The computer's name as the user sees it (the pretty host name), else the host name.
+QString localHostName();
+
+} // namespace tarvik::jobs

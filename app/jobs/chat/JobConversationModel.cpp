@@ -1,0 +1,301 @@
+#include "jobs/chat/JobConversationModel.h"
+
+#include "jobs/chat/ChatWebViewCache.h"
+#include "jobs/chat/CredentialLinks.h"
+#include "model/async/Launch.h"
+#include "model/core/Clock.h"
+
+#include <QQmlEngine>
+#include <QUuid>
+
+namespace tarvik::jobs {
+
+JobConversationModel::JobConversationModel(ChatBridgeContext context, ChatWebViewCache& cache,
+                                           model::Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+    , m_cache(cache)
+    , m_clock(clock) {}
+
+JobConversationModel::~JobConversationModel() {
+    disappear();
+}
+
+void JobConversationModel::setConversationId(const QString& id) {
+    if (m_inputs.conversationId == id)
+        return;
+    m_inputs.conversationId = id;
+    Q_EMIT conversationIdChanged();
+    apply();
+}
+
+void JobConversationModel::setSceneId(const QString& id) {
+    if (m_sceneId == id)
+        return;
+    m_sceneId = id;
+    Q_EMIT sceneIdChanged();
+}
+
+void JobConversationModel::setRefreshTrigger(int trigger) {
+    if (m_inputs.refreshTrigger == trigger)
+        return;
+    m_inputs.refreshTrigger = trigger;
+    Q_EMIT refreshTriggerChanged();
+    apply();
+}
+
+void JobConversationModel::setPendingMessage(const std::optional<model::WebViewMessage>& message) {
+    m_inputs.pendingMessage = message;
+    apply();
+}
+
+void JobConversationModel::setInitialAsk(const std::optional<QString>& ask) {
+    m_inputs.initialAsk = ask;
+}
+
+void JobConversationModel::setPendingMessageSceneId(const std::optional<QString>& sceneId) {
+    m_inputs.pendingMessageSceneId = sceneId;
+}
+
+void JobConversationModel::setRefreshSignal(const std::optional<WebViewRefreshSignal>& signal) {
+    if (signal == m_hostRefreshSignal)
+        return;
+    const bool first = !m_hostRefreshSignal && !m_appeared;
+    m_hostRefreshSignal = signal;
+    // A host signal that comes after the first showing wins over an earlier one of the view's own.
+    if (signal && !first)
+        m_localRefreshSignal = signal;
+    apply();
+}
+
+void JobConversationModel::setStopSignal(const std::optional<WebViewStopSignal>& signal) {
+    m_inputs.stopSignal = signal;
+    apply();
+}
+
+void JobConversationModel::setScrollSignal(const std::optional<WebViewScrollSignal>& signal) {
+    m_inputs.scrollSignal = signal;
+    apply();
+}
+
+const std::optional<WebViewRefreshSignal>& JobConversationModel::effectiveRefreshSignal() const {
+    return m_localRefreshSignal ? m_localRefreshSignal : m_hostRefreshSignal;
+}
+
+void JobConversationModel::apply() {
+    if (!m_bridge || !m_made)
+        return;
+    m_inputs.refreshSignal = effectiveRefreshSignal();
+    m_bridge->setCallbacks(callbacks());
+    m_bridge->update(m_inputs);
+}
+
+void JobConversationModel::appear() {
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    if (m_mounted)
+        return;
+    if (m_cache.contains(m_inputs.conversationId)) {
+        m_mounted = true;
+        Q_EMIT mountedChanged();
+        return;
+    }
+    model::launch(this, mountAfterDelay(), QStringLiteral("chat page mount"));
+}
+
+QCoro::Task<void> JobConversationModel::mountAfterDelay() {
+    QPointer<JobConversationModel> self(this);
+    co_await m_clock.sleep(mountDelay);
+    if (!self || !self->m_appeared || self->m_mounted)
+        co_return;
+    self->m_mounted = true;
+    Q_EMIT self->mountedChanged();
+}
+
+QObject* JobConversationModel::takeCachedView() {
+    auto entry = m_cache.take(m_inputs.conversationId);
+    if (!entry || !entry->view || !entry->bridge)
+        return nullptr;
+    m_view = entry->view;
+    m_bridge = entry->bridge;
+    m_bridge->setParent(this);
+    m_made = true;
+    m_ready = m_bridge->isReady();
+    Q_EMIT bridgeChanged();
+    m_inputs.refreshSignal = effectiveRefreshSignal();
+    m_bridge->setCallbacks(callbacks());
+    m_bridge->reportRestoredState();
+    m_bridge->update(m_inputs);
+    return m_view;
+}
+
+void JobConversationModel::adoptView(QObject* view) {
+    m_view = view;
+    if (!m_bridge) {
+        m_bridge = new ChatBridge(m_context, this);
+        Q_EMIT bridgeChanged();
+    }
+    m_bridge->setCallbacks(callbacks());
+    m_inputs.refreshSignal = effectiveRefreshSignal();
+    m_bridge->make(m_inputs);
+    m_made = true;
+    // The first update right after the page is made: a message present from the start goes in now.
+    m_bridge->update(m_inputs);
+}
+
+void JobConversationModel::disappear() {
+    m_appeared = false;
+    if (!m_bridge)
+        return;
+    ChatBridge* bridge = m_bridge;
+    QObject* view = m_view;
+    m_bridge = nullptr;
+    m_view = nullptr;
+    m_made = false;
+    Q_EMIT bridgeChanged();
+    if (!bridge->lastConversationId()) {
+        bridge->retire();
+        bridge->deleteLater();
+        if (view)
+            view->deleteLater();
+        return;
+    }
+    // The cache owns what it keeps; the view item lives on without a visual parent meanwhile.
+    bridge->setParent(&m_cache);
+    if (view) {
+        QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+        view->setParent(&m_cache);
+    }
+    m_cache.store(*bridge->lastConversationId(), view, bridge);
+}
+
+void JobConversationModel::retry() {
+    setLoadError(std::nullopt);
+    Q_EMIT retryRequested();
+}
+
+void JobConversationModel::scrollToBottom() {
+    Q_EMIT scrollToBottomRequested();
+}
+
+void JobConversationModel::credentialsSaved(const QString& token) {
+    m_credentialToken.reset();
+    Q_EMIT credentialTokenChanged();
+    m_localRefreshSignal = WebViewRefreshSignal{QUuid::createUuid().toString(QUuid::WithoutBraces), token};
+    apply();
+}
+
+void JobConversationModel::closeCredentials() {
+    if (!m_credentialToken)
+        return;
+    m_credentialToken.reset();
+    Q_EMIT credentialTokenChanged();
+}
+
+void JobConversationModel::closeImages() {
+    if (!m_images)
+        return;
+    m_images.reset();
+    Q_EMIT imagesChanged();
+}
+
+void JobConversationModel::setLoadError(std::optional<ChatLoadError> error) {
+    if (error == m_loadError)
+        return;
+    m_loadError = std::move(error);
+    Q_EMIT loadErrorChanged();
+}
+
+void JobConversationModel::handleLinkTap(const QUrl& url) {
+    const QString origin = m_bridge ? m_bridge->serverOrigin() : QString();
+    if (const auto token = collectToken(url, origin)) {
+        m_credentialToken = *token;
+        Q_EMIT credentialTokenChanged();
+        return;
+    }
+    Q_EMIT linkTapped(url);
+}
+
+ChatCallbacks JobConversationModel::callbacks() {
+    QPointer<JobConversationModel> self(this);
+    ChatCallbacks c;
+    c.onReady = [self] {
+        if (!self)
+            return;
+        if (!self->m_ready) {
+            self->m_ready = true;
+            Q_EMIT self->readyChanged();
+        }
+        Q_EMIT self->pageReady();
+    };
+    c.onCopy = [self](const QString& text) {
+        if (self)
+            Q_EMIT self->copied(text);
+    };
+    c.onImageTap = [self](const model::ImageGalleryPayload& payload) {
+        if (!self)
+            return;
+        self->m_images = payload;
+        Q_EMIT self->imagesChanged();
+        Q_EMIT self->imageTapped();
+    };
+    c.onOpenAssetPreview = [self](const model::Asset& asset) {
+        if (self)
+            Q_EMIT self->assetPreviewRequested(QVariant::fromValue(asset.id));
+    };
+    c.onLinkTap = [self](const QUrl& url) {
+        if (self)
+            self->handleLinkTap(url);
+    };
+    c.onRetry = [self] {
+        if (self)
+            Q_EMIT self->retryRequested();
+    };
+    c.onTitleChange = [self](const QString& title) {
+        if (self)
+            Q_EMIT self->titleReported(title);
+    };
+    c.onTokenUsageChange = [self](const model::TokenUsage& u) {
+        if (self)
+            Q_EMIT self->tokenUsageReported(u.inputTokens, u.outputTokens, u.totalTokens, u.estimatedCost);
+    };
+    c.onStreamingChange = [self](bool streaming) {
+        if (!self)
+            return;
+        if (self->m_streaming != streaming) {
+            self->m_streaming = streaming;
+            Q_EMIT self->streamingChanged();
+        }
+        Q_EMIT self->streamingReported(streaming);
+    };
+    c.onStartJobWithSummary = [self](const QString& summary, const std::optional<QString>& jobId) {
+        if (self)
+            Q_EMIT self->startJobWithSummaryRequested(summary, jobId.value_or(QString()));
+    };
+    c.onScrollPositionChange = [self](bool near) {
+        if (!self || self->m_nearBottom == near)
+            return;
+        self->m_nearBottom = near;
+        Q_EMIT self->nearBottomChanged();
+    };
+    c.onJobCreated = [self](const QString& jobId) {
+        if (self)
+            Q_EMIT self->jobCreated(jobId);
+    };
+    c.onLoadError = [self](const ChatLoadError& error) {
+        if (!self)
+            return;
+        self->setLoadError(error);
+        Q_EMIT self->loadFailed(error.description);
+    };
+    c.onFillCredentials = [self](const QString& token) {
+        if (!self)
+            return;
+        self->m_credentialToken = token;
+        Q_EMIT self->credentialTokenChanged();
+    };
+    return c;
+}
+
+} // namespace tarvik::jobs
