@@ -20,7 +20,8 @@ constexpr double kMinScanSeconds = 1;
 constexpr double kMaxScanSeconds = 60;
 
 QCoro::Task<void> requireAccess(BLEAccess* access) {
-    if (!co_await access->request())
+    const bool allowed = co_await access->request();
+    if (!allowed)
         throw ToolError::permissionDenied(u"Bluetooth access was not allowed on this computer"_s);
 }
 
@@ -69,9 +70,10 @@ void registerBLEProvider(TarvikToolKit& kit, BLECentralSource& centrals, BLEAcce
                 }
             }
             co_await requireAccess(&gate);
-            ScanOutput out{
-                co_await source.central().scan(seconds, input.name_contains, services, context.cancel)};
-            co_return out;
+            // Awaited apart from the record's braces: GCC 12 mishandles a co_await inside them.
+            std::vector<BLEDevice> devices =
+                co_await source.central().scan(seconds, input.name_contains, services, context.cancel);
+            co_return ScanOutput{std::move(devices)};
         }));
     tools.push_back(bleTool<DeviceInput, ConnectOutput>(
         u"ble_connect"_s, 60, &centrals, &access,

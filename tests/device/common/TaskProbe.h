@@ -22,26 +22,30 @@ template <class T> struct TaskProbe {
     std::exception_ptr error;
 };
 
+namespace detail {
+// Plain functions, not lambdas: the frames must not refer to a closure that is gone.
+template <class T> QCoro::Task<void> fill(QCoro::Task<T> running, std::shared_ptr<TaskProbe<T>> into) {
+    try {
+        into->value.emplace(co_await std::move(running));
+    } catch (...) {
+        into->error = std::current_exception();
+    }
+    into->done = true;
+}
+inline QCoro::Task<bool> done(QCoro::Task<void> running) {
+    co_await std::move(running);
+    co_return true;
+}
+} // namespace detail
+
 template <class T> std::shared_ptr<TaskProbe<T>> probe(QCoro::Task<T> task) {
     auto out = std::make_shared<TaskProbe<T>>();
-    auto body = [](QCoro::Task<T> running, std::shared_ptr<TaskProbe<T>> into) -> QCoro::Task<void> {
-        try {
-            into->value.emplace(co_await std::move(running));
-        } catch (...) {
-            into->error = std::current_exception();
-        }
-        into->done = true;
-    };
-    body(std::move(task), out);
+    detail::fill<T>(std::move(task), out);
     return out;
 }
 
 inline std::shared_ptr<TaskProbe<bool>> probe(QCoro::Task<void> task) {
-    auto wrap = [](QCoro::Task<void> running) -> QCoro::Task<bool> {
-        co_await std::move(running);
-        co_return true;
-    };
-    return probe<bool>(wrap(std::move(task)));
+    return probe<bool>(detail::done(std::move(task)));
 }
 
 // Runs a task to its end, serving the event loop meanwhile (worker results come back through it);
