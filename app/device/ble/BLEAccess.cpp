@@ -39,12 +39,15 @@ QCoro::Task<bool> BLEAccess::request() {
         co_return true;
     if (m_answer)
         co_return *m_answer;
-    if (!m_question) {
+    const bool first = !m_question;
+    if (first)
         m_question = std::make_shared<Question>();
+    // Kept here: whoever hears the question may answer it before this call waits.
+    const auto question = m_question;
+    if (first) {
         m_asking = true;
         Q_EMIT askingChanged();
     }
-    const auto question = m_question;
     QuestionAwaiter<Question> waiting{question.get()};
     co_await waiting;
     co_return *question->answer;

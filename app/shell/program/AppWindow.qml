@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Shell
 import Tarvik.Scene
+import Tarvik.Device
 
 // The program's window: the shell's window, whose detail column shows the page of the selected
 // scene. One page follows the selection from scene to scene; the compact stack gives each page it
@@ -12,5 +13,10 @@ Main {
             worldId: Shell.main ? Shell.main.selectedWorldId : ""
             docksJobs: Shell.main ? !Shell.main.compact : true
         }
+    }
+    // The question before an agent first uses Bluetooth here.
+    BluetoothConsentSheet {
+        anchors.fill: parent
+        access: DeviceAccess.bluetooth
     }
 }

@@ -1,5 +1,7 @@
 // The tarvik program: the shell's application object and the root QML (the shell's window with the
 // scene page in its detail column), by its qrc path.
+#include "device/DeviceServices.h"
+#include "model/core/Settings.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "shell/entry/ShellApplication.h"
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
     tarvik::store::NoteSaveNotices notes;
     tarvik::scene::ScenePages::instance().install(tarvik::scene::scenePageServices(
         services.appServices(), services.storeServices(), services.navigation(), &notes));
+    // The on-device tools: the kit's providers are registered at once, in their order (device
+    // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.
+    tarvik::device::DeviceServices device(
+        tarvik::device::DeviceServices::standard(tarvik::model::Settings::app()));
+    device.start();
+    tarvik::device::DeviceAccess::instance().install(&device.bluetoothAccess());
     const int code = QApplication::exec();
     tarvik::scene::ScenePages::instance().install(std::nullopt);
     return code;
