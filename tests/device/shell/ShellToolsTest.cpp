@@ -32,12 +32,26 @@ JSONObject command(const QString& text, std::optional<double> timeout = {},
     return input;
 }
 
+// Why the sandbox cannot run a command on this machine (a chroot, or a container that allows no
+// namespaces), or nothing when it can. Asked once.
+std::optional<QString> sandboxUnavailable() {
+    static const std::optional<QString> reason = [] {
+        QTemporaryDir scratch;
+        const ShellResult r = runShellCommandNow(u"true"_s, std::nullopt, 10000,
+                                                 {ShellSandbox::findBwrap(), std::nullopt, scratch.path()});
+        return r.exitCode == 0 ? std::nullopt : std::optional<QString>(r.stderrText);
+    }();
+    return reason;
+}
+
 // The kit's local_bash_exec and the executor's built-in shell, over a picked folder in a temporary
 // home. Every command really runs in the sandbox.
 class ShellToolsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(ShellSandbox::findBwrap().isEmpty()) << "the sandbox (bubblewrap) is not installed";
+        if (const auto reason = sandboxUnavailable())
+            GTEST_SKIP() << "the sandbox cannot start on this machine: " << reason->toStdString();
         QDir(home.path()).mkpath(u"picked/sub"_s);
         folder.save(home.filePath(u"picked"_s));
         registerLocalBashProvider(kit, shell);
