@@ -1,5 +1,7 @@
 #include "device/common/TaskProbe.h"
 
+#include "device/DeviceServices.h"
+#include "device/ble/BLEBackend.h"
 #include "device/files/FileTools.h"
 #include "device/files/FilesFolder.h"
 #include "device/shell/ShellTools.h"
@@ -124,6 +126,30 @@ TEST_F(LocalToolExecutorTest, FilesToolsWithoutAFolderAskForOne) {
     for (const QString& name : {u"local_list_files"_s, u"local_read_file"_s, u"mac_read_file"_s})
         EXPECT_EQ(run(name, input).output,
                   u"No folder selected. Please add a Files connection in Settings."_s);
+}
+
+} // namespace
+} // namespace tarvik::device
+
+namespace tarvik::device {
+namespace {
+
+TEST(DeviceServicesTest, StartRegistersTheThreeProvidersAndLeavesBluetoothAlone) {
+    model::ManualClock clock;
+    int stacks = 0;
+    DeviceServices device(DeviceDependencies{&clock, nullptr, QString(), QString(), [&stacks] {
+                                                 ++stacks;
+                                                 return std::unique_ptr<BLEBackend>();
+                                             }});
+    device.start();
+    QStringList types;
+    for (const ProviderManifest& m : device.kit().manifests())
+        types.append(m.type);
+    EXPECT_EQ(types, (QStringList{u"ios/ble"_s, u"ios/device-info"_s, u"macos/local-bash"_s}));
+    for (const QString& tool :
+         {u"get_device_info"_s, u"ble_scan"_s, u"ble_disconnect"_s, u"local_bash_exec"_s})
+        EXPECT_TRUE(device.kit().hasTool(tool)) << tool.toStdString();
+    EXPECT_EQ(stacks, 0);
 }
 
 } // namespace
