@@ -1,0 +1,208 @@
+#include "widgets/web/bridge/WebFileTransfer.h"
+
+#include "model/async/Launch.h"
+#include "services/LoggingService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQuickWebEngineProfile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::widgets::web {
+
+namespace {
+
+QString randomName() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    QString name;
+    for (quint32 w : words)
+        name += QString::number(w, 16).rightJustified(8, u'0');
+    return name;
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+} // namespace
+
+struct WebFileTransfer::Entry {
+    QPointer<QWebEngineDownloadRequest> download;
+    QPointer<QObject> near;
+    QString staging;
+    std::optional<QString> destination;
+    bool completed = false;
+    bool cancelledByUs = false;
+    bool done = false;
+};
+
+WebFileTransfer& WebFileTransfer::shared() {
+    static auto* instance = new WebFileTransfer();
+    return *instance;
+}
+
+WebFileTransfer::WebFileTransfer(QObject* parent)
+    : QObject(parent) {}
+
+WebFileTransfer::~WebFileTransfer() = default;
+
+void WebFileTransfer::setPanels(std::shared_ptr<FilePanels> panels) {
+    m_panels = std::move(panels);
+}
+
+void WebFileTransfer::setStagingFolder(const QString& folder) {
+    m_stagingFolder = folder;
+}
+
+QString WebFileTransfer::stagingFolder() {
+    if (m_stagingFolder.isEmpty())
+        m_stagingFolder =
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/web-downloads"_s;
+    QDir().mkpath(m_stagingFolder);
+    QFile::setPermissions(m_stagingFolder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return m_stagingFolder;
+}
+
+void WebFileTransfer::watch(QObject* profile) {
+    if (!profile)
+        return;
+    if (auto* core = qobject_cast<QWebEngineProfile*>(profile)) {
+        connect(core, &QWebEngineProfile::downloadRequested, this,
+                [this](QWebEngineDownloadRequest* download) { handle(download); });
+        return;
+    }
+    // A QML profile's signal names its own download type, whose header is not public; it is a
+    // QWebEngineDownloadRequest underneath (its only base), so the slot takes the object as a QObject.
+    if (qobject_cast<QQuickWebEngineProfile*>(profile)) {
+        const int signal =
+            profile->metaObject()->indexOfSignal("downloadRequested(QQuickWebEngineDownloadRequest*)");
+        const int slot = metaObject()->indexOfSlot("takeQuickDownload(QObject*)");
+        if (signal >= 0 && slot >= 0)
+            QMetaObject::connect(profile, signal, this, slot, Qt::DirectConnection);
+    }
+}
+
+void WebFileTransfer::takeQuickDownload(QObject* download) {
+    handle(qobject_cast<QWebEngineDownloadRequest*>(download));
+}
+
+void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near) {
+    if (!download || download->state() != QWebEngineDownloadRequest::DownloadRequested)
+        return;
+    auto entry = std::make_shared<Entry>();
+    entry->download = download;
+    entry->near = near ? near : download->property("view").value<QObject*>();
+    const QString folder = stagingFolder();
+    const QString name = randomName() + u".part"_s;
+    entry->staging = folder + u'/' + name;
+    download->setDownloadDirectory(folder);
+    download->setDownloadFileName(name);
+    m_entries.insert(entry.get(), entry);
+    Entry* key = entry.get();
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this, [this, key] {
+        if (m_entries.contains(key))
+            onStateChanged(key);
+    });
+    download->accept();
+
+    const QString suggested = download->suggestedFileName();
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    std::weak_ptr<Entry> weak = entry;
+    auto panels = m_panels;
+    model::launch(this,
+                  [](WebFileTransfer* self, std::weak_ptr<Entry> weak, std::shared_ptr<FilePanels> panels,
+                     QString suggested, QString folder, QPointer<QObject> near) -> QCoro::Task<void> {
+                      std::optional<QString> chosen;
+                      if (panels)
+                          chosen = co_await panels->chooseSaveFile(suggested, folder, near);
+                      auto entry = weak.lock();
+                      if (!entry || entry->done)
+                          co_return;
+                      if (!chosen || chosen->isEmpty()) {
+                          entry->cancelledByUs = true;
+                          if (entry->download)
+                              entry->download->cancel();
+                          self->forget(entry.get());
+                          co_return;
+                      }
+                      entry->destination = QFileInfo(*chosen).absoluteFilePath();
+                      if (entry->completed)
+                          self->place(entry.get());
+                  }(this, weak, panels, suggested, downloads, entry->near));
+}
+
+void WebFileTransfer::onStateChanged(Entry* entry) {
+    if (!entry->download || entry->done)
+        return;
+    switch (entry->download->state()) {
+    case QWebEngineDownloadRequest::DownloadCompleted:
+        entry->completed = true;
+        if (entry->destination)
+            place(entry);
+        break;
+    case QWebEngineDownloadRequest::DownloadCancelled:
+        if (entry->cancelledByUs)
+            forget(entry);
+        else
+            fail(entry, entry->download->interruptReasonString());
+        break;
+    case QWebEngineDownloadRequest::DownloadInterrupted:
+        fail(entry, entry->download->interruptReasonString());
+        break;
+    default:
+        break;
+    }
+}
+
+void WebFileTransfer::place(Entry* entry) {
+    const QString destination = *entry->destination;
+    if (QFileInfo(destination).isDir()) {
+        fail(entry, u"a folder is in the way"_s);
+        return;
+    }
+    std::error_code error;
+    std::filesystem::rename(fsPath(entry->staging), fsPath(destination), error);
+    if (error == std::errc::cross_device_link) {
+        // Another file system: copy beside the destination, then rename over it.
+        const QString beside = QFileInfo(destination).absolutePath() + u"/."_s + randomName() + u".part"_s;
+        error.clear();
+        std::filesystem::copy_file(fsPath(entry->staging), fsPath(beside), error);
+        if (!error)
+            std::filesystem::rename(fsPath(beside), fsPath(destination), error);
+        if (error)
+            QFile::remove(beside);
+    }
+    if (error) {
+        fail(entry, QString::fromStdString(error.message()));
+        return;
+    }
+    forget(entry);
+    Q_EMIT finished(destination);
+}
+
+void WebFileTransfer::fail(Entry* entry, const QString& reason) {
+    const QString name = entry->destination ? QFileInfo(*entry->destination).fileName() : u"?"_s;
+    forget(entry);
+    const QString message = u"Download "_s + name + u" failed: "_s + reason;
+    if (auto* log = services::LoggingService::shared())
+        log->warn(message, u"WebFileTransfer"_s);
+    Q_EMIT failed(message);
+}
+
+void WebFileTransfer::forget(Entry* entry) {
+    entry->done = true;
+    QFile::remove(entry->staging);
+    m_entries.remove(entry);
+}
+
+} // namespace tarvik::widgets::web

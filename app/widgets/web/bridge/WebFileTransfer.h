@@ -1,0 +1,71 @@
+#pragma once
+// Downloads of every embedded web view, one instance for the run.
+//
+// A download starts at once into a private staging file (the engine wants an answer while its signal
+// is delivered); meanwhile the save panel asks where it goes. A cancelled panel cancels the download.
+// Only a download that completed replaces the chosen file, in one rename (a copy beside it first when
+// the staging folder is on another file system); until then whatever is at the chosen place stays as
+// it was, and a folder there is never replaced. A failed download logs
+// "Download <name> failed: <reason>" (source "WebFileTransfer"; "?" before a file was chosen) and
+// leaves nothing behind.
+#include "widgets/web/bridge/FilePanels.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWebEngineDownloadRequest;
+
+namespace tarvik::widgets::web {
+
+class WebFileTransfer : public QObject {
+    Q_OBJECT
+  public:
+    // The shared instance, made on first use.
+    static WebFileTransfer& shared();
+
+    explicit WebFileTransfer(QObject* parent = nullptr);
+    ~WebFileTransfer() override;
+
+    // The panels downloads and file inputs ask; without any, downloads are cancelled and file inputs
+    // stay unchanged.
+    void setPanels(std::shared_ptr<FilePanels> panels);
+    std::shared_ptr<FilePanels> panels() const { return m_panels; }
+    // Where downloads are staged (created 0700 when first used); the cache folder's "web-downloads"
+    // unless set.
+    void setStagingFolder(const QString& folder);
+
+    // Takes every download of a profile (a QWebEngineProfile or a QML WebEngineProfile).
+    void watch(QObject* profile);
+    // Handles one download; `near` is the view it came from, for the panel's window.
+    void handle(QWebEngineDownloadRequest* download, QObject* near = nullptr);
+
+    // The chosen file of each running download.
+    int runningCount() const { return static_cast<int>(m_entries.size()); }
+
+  Q_SIGNALS:
+    // The file is in place.
+    void finished(const QString& path);
+    void failed(const QString& message);
+
+  private Q_SLOTS:
+    void takeQuickDownload(QObject* download);
+
+  private:
+    struct Entry;
+    QString stagingFolder();
+    void onStateChanged(Entry* entry);
+    void place(Entry* entry);
+    void fail(Entry* entry, const QString& reason);
+    void forget(Entry* entry);
+
+    std::shared_ptr<FilePanels> m_panels;
+    QString m_stagingFolder;
+    QHash<Entry*, std::shared_ptr<Entry>> m_entries;
+};
+
+} // namespace tarvik::widgets::web

@@ -1,0 +1,223 @@
+// Downloads and file inputs of embedded pages.
+#include "WebTestSupport.h"
+#include "support/FakeServer.h"
+#include "widgets/web/bridge/FileTransferWebDelegate.h"
+#include "widgets/web/bridge/WebFileTransfer.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::FakeServer;
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+using tarvik::widgets::web::FilePanels;
+using tarvik::widgets::web::FileTransferWebDelegate;
+using tarvik::widgets::web::OpenPanelOptions;
+using tarvik::widgets::web::WebFileTransfer;
+
+namespace {
+
+// Answers panels from queues; with `hold` set, a save panel waits for release().
+class ScriptedPanels : public QObject, public FilePanels {
+    Q_OBJECT
+  public:
+    std::deque<std::optional<QString>> saveAnswers;
+    std::optional<QStringList> openAnswer;
+    QStringList suggestedNames;
+    std::vector<OpenPanelOptions> openOptions;
+    bool hold = false;
+
+    QCoro::Task<std::optional<QString>> chooseSaveFile(QString suggestedName, QString,
+                                                       QPointer<QObject>) override {
+        suggestedNames << suggestedName;
+        if (hold)
+            co_await qCoro(this, &ScriptedPanels::released);
+        if (saveAnswers.empty())
+            co_return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        co_return answer;
+    }
+    QCoro::Task<std::optional<QStringList>> chooseOpenFiles(OpenPanelOptions options,
+                                                            QPointer<QObject>) override {
+        openOptions.push_back(options);
+        co_return openAnswer;
+    }
+    void release() { Q_EMIT released(); }
+
+  Q_SIGNALS:
+    void released();
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct Downloads : ::testing::Test {
+    FakeServer server;
+    QTemporaryDir folder;
+    QTemporaryDir staging;
+    std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
+    QWebEnginePage page{&tarvik::testing::web::sharedProfile()};
+    WebFileTransfer& transfer = WebFileTransfer::shared();
+    std::shared_ptr<tarvik::testing::EventStream> broken;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        transfer.setPanels(panels);
+        transfer.setStagingFolder(staging.path());
+        server.respond("GET", u"/dl/attachment"_s,
+                       Response::text(200, "new body")
+                           .withHeader("Content-Disposition", "Attachment; filename=\"report.txt\""));
+        server.respond("GET", u"/dl/binary"_s,
+                       Response::bytes(200, "\x01\x02", "application/octet-stream")
+                           .withHeader("Content-Disposition", "inline"));
+        server.respond("GET", u"/dl/shown"_s, Response::text(200, "shown text"));
+        broken = server.eventStream(u"/dl/broken-unused"_s);
+        server.route("GET", u"/dl/broken"_s, [this](const Request&) {
+            return Response::eventStream(broken).withHeader("Content-Disposition",
+                                                            "attachment; filename=\"report.txt\"");
+        });
+        writeOld();
+    }
+    void TearDown() override { transfer.setPanels(nullptr); }
+
+    QString destination() const { return folder.filePath(u"report.txt"_s); }
+    void writeOld() {
+        QFile f(destination());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    void startDownload(const QString& path) { page.load(server.url(path)); }
+    bool stagingEmpty() const { return QDir(staging.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); }
+};
+
+TEST_F(Downloads, AttachmentReplacesTheChosenFileWhenComplete) {
+    panels->saveAnswers = {destination()};
+    QSignalSpy finished(&transfer, &WebFileTransfer::finished);
+    startDownload(u"/dl/attachment"_s);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.first().at(0).toString(), destination());
+    EXPECT_EQ(readAll(destination()), QByteArray("new body"));
+    EXPECT_EQ(panels->suggestedNames, QStringList{u"report.txt"_s});
+    EXPECT_TRUE(stagingEmpty());
+    EXPECT_EQ(transfer.runningCount(), 0);
+}
+
+TEST_F(Downloads, ATypeThePageCannotShowIsDownloadedAfterTheUserChose) {
+    // The panel answers only after the bytes are in.
+    panels->hold = true;
+    panels->saveAnswers = {folder.filePath(u"data.bin"_s)};
+    QSignalSpy finished(&transfer, &WebFileTransfer::finished);
+    startDownload(u"/dl/binary"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panels->suggestedNames.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stagingEmpty() && !finished.count(); }, 20000));
+    panels->release();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(readAll(folder.filePath(u"data.bin"_s)), QByteArray("\x01\x02"));
+}
+
+TEST_F(Downloads, ShowableInlineResponsesAreShown) {
+    ASSERT_TRUE(tarvik::testing::web::loadAndWait(page, server.url(u"/dl/shown"_s)));
+    EXPECT_TRUE(panels->suggestedNames.isEmpty());
+}
+
+TEST_F(Downloads, AFailedDownloadKeepsTheOldFile) {
+    panels->saveAnswers = {destination()};
+    QSignalSpy failed(&transfer, &WebFileTransfer::failed);
+    startDownload(u"/dl/broken"_s);
+    ASSERT_TRUE(broken->waitForClient());
+    broken->sendRaw("partial");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panels->suggestedNames.isEmpty(); }, 20000));
+    broken->breakConnection();
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_TRUE(failed.first().at(0).toString().startsWith(u"Download report.txt failed: "_s))
+        << failed.first().at(0).toString().toStdString();
+    EXPECT_EQ(readAll(destination()), QByteArray("old"));
+    EXPECT_TRUE(stagingEmpty());
+}
+
+TEST_F(Downloads, AFolderAtTheChosenPlaceIsNeverReplaced) {
+    const QString folderInTheWay = folder.filePath(u"keep"_s);
+    ASSERT_TRUE(QDir().mkpath(folderInTheWay + u"/inside"_s));
+    panels->saveAnswers = {folderInTheWay};
+    QSignalSpy failed(&transfer, &WebFileTransfer::failed);
+    startDownload(u"/dl/attachment"_s);
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_TRUE(failed.first().at(0).toString().startsWith(u"Download keep failed: "_s));
+    EXPECT_TRUE(QDir(folderInTheWay + u"/inside"_s).exists());
+    EXPECT_TRUE(stagingEmpty());
+}
+
+TEST_F(Downloads, ACancelledPanelCancelsTheDownload) {
+    panels->saveAnswers = {std::nullopt};
+    startDownload(u"/dl/attachment"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panels->suggestedNames.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.runningCount() == 0; }, 20000));
+    EXPECT_EQ(readAll(destination()), QByteArray("old"));
+    EXPECT_TRUE(stagingEmpty());
+}
+
+// Stands in for WebEngine's file dialog request.
+class FakeFileRequest : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int mode MEMBER mode)
+    Q_PROPERTY(QStringList acceptedMimeTypes MEMBER mimeTypes)
+    Q_PROPERTY(bool accepted MEMBER accepted)
+  public:
+    int mode = 0;
+    QStringList mimeTypes;
+    bool accepted = false;
+    std::optional<QStringList> answer;
+    bool rejected = false;
+    Q_INVOKABLE void dialogAccept(const QStringList& files) { answer = files; }
+    Q_INVOKABLE void dialogReject() { rejected = true; }
+};
+
+TEST(FileInputs, PanelFollowsTheRequestAndAnswersThePage) {
+    auto panels = std::make_shared<ScriptedPanels>();
+    WebFileTransfer::shared().setPanels(panels);
+    FileTransferWebDelegate delegate;
+    struct Case {
+        int mode;
+        std::optional<QStringList> chosen;
+        bool folders;
+        bool multiple;
+    } cases[] = {
+        {0, QStringList{u"/tmp/a.txt"_s}, false, false},
+        {1, QStringList{u"/tmp/a.txt"_s, u"/tmp/b.txt"_s}, false, true},
+        {2, QStringList{u"/tmp/folder"_s}, true, false},
+        {0, std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        panels->openAnswer = c.chosen;
+        FakeFileRequest request;
+        request.mode = c.mode;
+        request.mimeTypes = {u"image/png"_s};
+        delegate.answerFileDialog(&request);
+        EXPECT_TRUE(request.accepted); // the engine shows no panel of its own
+        ASSERT_TRUE(QTest::qWaitFor([&] { return request.answer || request.rejected; }, 5000));
+        EXPECT_EQ(request.answer, c.chosen);
+        EXPECT_EQ(request.rejected, !c.chosen);
+        const auto& options = panels->openOptions.back();
+        EXPECT_EQ(options.canChooseFolders, c.folders);
+        EXPECT_EQ(options.allowsMultipleSelection, c.multiple);
+        EXPECT_EQ(options.mimeTypes, QStringList{u"image/png"_s});
+    }
+    WebFileTransfer::shared().setPanels(nullptr);
+}
+
+} // namespace
+
+#include "FileTransferTest.moc"
