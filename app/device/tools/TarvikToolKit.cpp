@@ -138,6 +138,9 @@ QCoro::Task<std::optional<ToolResult>> TarvikToolKit::invoke(QString name, JSONO
     // The run holds its own copy of the tool: replacing the provider meanwhile does not touch it.
     Tool tool = entry->second.second;
     QString providerType = entry->second.first;
+    // The run's own token: only its time-out cancels it, never the caller (whose token may be
+    // shared by other calls).
+    context.cancel = model::CancellationToken();
     ToolResult result = co_await run(&m_clock, std::move(tool), std::move(providerType), std::move(input),
                                      std::move(context));
     flight->result = result;

@@ -166,7 +166,12 @@ TEST_F(ToolKitTest, TimeOutEndsTheCallAtItsDeadlineAndDropsTheLateResult) {
         co_return co_await inner(std::move(in), context);
     };
     kit.registerProvider({u"p"_s, u"P"_s, u"i"_s, {Tool{u"slow"_s, 2.5, slow}}});
-    auto p = probe(kit.invoke(u"slow"_s, {}, u"c"_s));
+    // The caller's token is not the run's: cancelling it changes nothing, and the time-out does not
+    // cancel it.
+    model::CancellationToken callers;
+    auto p = probe(kit.invoke(u"slow"_s, {}, u"c"_s, ToolCallContext{std::nullopt, callers}));
+    callers.cancel();
+    EXPECT_FALSE(cancelled);
     clock.advance(2499ms);
     EXPECT_FALSE(p->done);
     clock.advance(1ms);
