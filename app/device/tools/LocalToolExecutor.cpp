@@ -113,10 +113,10 @@ QCoro::Task<LocalToolResult> LocalToolExecutor::execute(QString name, JSONObject
                                                         ToolCallContext context) {
     if (m_kit.hasTool(name)) {
         const std::optional<ToolResult> result =
-            co_await m_kit.invoke(name, std::move(input), std::move(callId), std::move(context));
+            co_await m_kit.invoke(name, input, std::move(callId), std::move(context));
         if (result)
             co_return localResult(*result);
-        co_return LocalToolResult::failure(u"Unknown tool: "_s + name);
+        // The kit lost the tool meanwhile: the built-in table answers, as for any other name.
     }
     co_return co_await runBuiltinTool(std::move(name), std::move(input));
 }
