@@ -13,11 +13,36 @@ namespace tarvik::jobs::agents {
 
 using namespace Qt::Literals::StringLiterals;
 
-AgentEditorModel::AgentEditorModel(api::APIService* api, QString rootSceneId,
+AgentEditorCalls AgentEditorCalls::through(api::APIService& api) {
+    AgentEditorCalls calls;
+    calls.fetchModels = [&api](QString rootSceneId) { return api::fetchModels(api, std::move(rootSceneId)); };
+    calls.fetchAccounts = [&api](QString rootSceneId,
+                                 QString assetType) -> QCoro::Task<std::vector<AccountOption>> {
+        const auto assets = co_await api::fetchOrgAssets(api, std::move(rootSceneId), std::move(assetType));
+        std::vector<AccountOption> options;
+        for (const auto& asset : assets) {
+            const bool managed = asset.isManaged.value_or(false);
+            options.push_back({asset.id, managed ? u"Tarvik Managed"_s : asset.name, managed});
+        }
+        co_return options;
+    };
+    calls.createAgent = [&api](QString sceneId, api::CreateAgentRequest request) {
+        return api::createAgent(api, std::move(sceneId), std::move(request));
+    };
+    calls.updateAgent = [&api](QString sceneId, QString assetId, api::UpdateAgentRequest request) {
+        return api::updateAgent(api, std::move(sceneId), std::move(assetId), std::move(request));
+    };
+    calls.deleteAgent = [&api](QString sceneId, QString assetId) {
+        return api::deleteAgent(api, std::move(sceneId), std::move(assetId));
+    };
+    return calls;
+}
+
+AgentEditorModel::AgentEditorModel(AgentEditorCalls calls, QString rootSceneId,
                                    std::vector<model::Agent> builtInAgents, AgentEditorMode mode,
                                    std::optional<model::Agent> agent, QObject* parent)
     : QObject(parent)
-    , m_api(api)
+    , m_calls(std::move(calls))
     , m_rootSceneId(std::move(rootSceneId))
     , m_builtIns(std::move(builtInAgents))
     , m_mode(agent ? mode : AgentEditorMode::create)
@@ -253,8 +278,8 @@ QCoro::Task<void> AgentEditorModel::loadModels() {
     Q_EMIT changed();
     std::optional<model::ModelCatalogResponse> response;
     try {
-        if (m_api)
-            response = co_await api::fetchModels(*m_api, m_rootSceneId);
+        if (m_calls.fetchModels)
+            response = co_await m_calls.fetchModels(m_rootSceneId);
     } catch (...) {
         response.reset();
     }
@@ -288,12 +313,8 @@ QCoro::Task<void> AgentEditorModel::loadAccounts(QString provider) {
     Q_EMIT changed();
     std::vector<AccountOption> options;
     try {
-        if (m_api) {
-            const auto assets = co_await api::fetchOrgAssets(*m_api, m_rootSceneId, provider + u"/account"_s);
-            for (const auto& asset : assets) {
-                const bool managed = asset.isManaged.value_or(false);
-                options.push_back({asset.id, managed ? u"Tarvik Managed"_s : asset.name, managed});
-            }
+        if (m_calls.fetchAccounts) {
+            options = co_await m_calls.fetchAccounts(m_rootSceneId, provider + u"/account"_s);
             editor::sortAccounts(options);
         }
     } catch (...) {
@@ -347,14 +368,16 @@ QCoro::Task<void> AgentEditorModel::saveTask() {
 
     std::exception_ptr failure;
     try {
-        if (!m_api)
-            throw api::APIError::invalidURL();
         if (m_mode == AgentEditorMode::edit) {
+            if (!m_calls.updateAgent)
+                throw api::APIError::invalidURL();
             api::UpdateAgentRequest request{name, fields.description, fields};
-            co_await api::updateAgent(*m_api, m_rootSceneId, m_agent->id, std::move(request));
+            co_await m_calls.updateAgent(m_rootSceneId, m_agent->id, std::move(request));
         } else {
+            if (!m_calls.createAgent)
+                throw api::APIError::invalidURL();
             api::CreateAgentRequest request{u"tarvik/agent"_s, name, fields.description, fields};
-            co_await api::createAgent(*m_api, m_rootSceneId, std::move(request));
+            co_await m_calls.createAgent(m_rootSceneId, std::move(request));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -388,9 +411,9 @@ QCoro::Task<void> AgentEditorModel::deleteTask() {
     const std::function<void()> onSaved = m_onSaved;
     std::exception_ptr failure;
     try {
-        if (!m_api)
+        if (!m_calls.deleteAgent)
             throw api::APIError::invalidURL();
-        co_await api::deleteAgent(*m_api, m_rootSceneId, m_agent->id);
+        co_await m_calls.deleteAgent(m_rootSceneId, m_agent->id);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/wire/CatalogRecords.h"
 #include "jobs/agents/AgentEditorRules.h"
 #include "model/assets/Agent.h"
 
@@ -21,6 +22,19 @@ class APIService;
 namespace tarvik::jobs::agents {
 
 enum class AgentEditorMode { edit, customize, create };
+
+// The server calls of the editor; `through` sends them with the API client. Each throws on failure.
+struct AgentEditorCalls {
+    std::function<QCoro::Task<model::ModelCatalogResponse>(QString rootSceneId)> fetchModels;
+    std::function<QCoro::Task<std::vector<AccountOption>>(QString rootSceneId, QString assetType)>
+        fetchAccounts;
+    std::function<QCoro::Task<void>(QString rootSceneId, api::CreateAgentRequest)> createAgent;
+    std::function<QCoro::Task<void>(QString rootSceneId, QString assetId, api::UpdateAgentRequest)>
+        updateAgent;
+    std::function<QCoro::Task<void>(QString rootSceneId, QString assetId)> deleteAgent;
+
+    static AgentEditorCalls through(api::APIService& api);
+};
 
 // The editor of a world's custom agents: a new agent, a new one that starts from another agent,
 // or changes to (and the removal of) a custom agent, each an asset of the world's root scene. It
@@ -60,7 +74,7 @@ class AgentEditorModel final : public QObject {
   public:
     static constexpr QLatin1String fallbackTint{"8B5CF6"};
 
-    AgentEditorModel(api::APIService* api, QString rootSceneId, std::vector<model::Agent> builtInAgents,
+    AgentEditorModel(AgentEditorCalls calls, QString rootSceneId, std::vector<model::Agent> builtInAgents,
                      AgentEditorMode mode, std::optional<model::Agent> agent, QObject* parent = nullptr);
     ~AgentEditorModel() override;
 
@@ -139,7 +153,7 @@ class AgentEditorModel final : public QObject {
     void modelChanged(bool loadAccountsToo = true);
     void setError(std::optional<QString> message);
 
-    api::APIService* m_api;
+    AgentEditorCalls m_calls;
     QString m_rootSceneId;
     std::vector<model::Agent> m_builtIns;
     AgentEditorMode m_mode;

@@ -190,6 +190,10 @@ void AgentPickerModel::setShowingSubscriptions(bool value) {
     if (value == m_showingSubscriptions)
         return;
     m_showingSubscriptions = value;
+    if (m_subscriptions)
+        m_subscriptions->deleteLater();
+    m_subscriptions =
+        value ? new ModelSubscriptionsModel(m_inputs.rootSceneId, m_hooks.openProvider, this) : nullptr;
     Q_EMIT showingSubscriptionsChanged();
 }
 
@@ -206,7 +210,7 @@ void AgentPickerModel::editAgent(int row) {
 }
 
 void AgentPickerModel::openEditor(const model::Agent* agent, bool customize) {
-    if (!m_hooks.api)
+    if (!canEdit())
         return;
     closeEditor();
     // The built-in agents decide the cost tier of a model.
@@ -217,8 +221,9 @@ void AgentPickerModel::openEditor(const model::Agent* agent, bool customize) {
     const AgentEditorMode mode = !agent      ? AgentEditorMode::create
                                  : customize ? AgentEditorMode::customize
                                              : AgentEditorMode::edit;
-    m_editor = new AgentEditorModel(m_hooks.api, m_inputs.rootSceneId, std::move(builtIns), mode,
-                                    agent ? std::optional(*agent) : std::nullopt, this);
+    m_editor = new AgentEditorModel(
+        m_hooks.editorCalls ? m_hooks.editorCalls() : AgentEditorCalls::through(*m_hooks.api),
+        m_inputs.rootSceneId, std::move(builtIns), mode, agent ? std::optional(*agent) : std::nullopt, this);
     if (m_hooks.iconCategories)
         m_editor->setIconCategories(m_hooks.iconCategories());
     QPointer<AgentPickerModel> self(this);

@@ -2,6 +2,7 @@
 
 #include "jobs/agents/AgentEditorModel.h"
 #include "jobs/agents/AgentLists.h"
+#include "jobs/agents/ModelSubscriptionsModel.h"
 #include "jobs/agents/ThinkingEffort.h"
 #include "model/assets/Agent.h"
 
@@ -46,6 +47,10 @@ struct AgentPickerHooks {
     // catalogue its icon picker offers.
     api::APIService* api = nullptr;
     std::function<QVariantList()> iconCategories;
+    // Opens the asset browser of the world on a provider (the subscriptions sheet's rows).
+    ModelSubscriptionsModel::OpenProvider openProvider;
+    // The editor's calls (none: through `api`).
+    std::function<AgentEditorCalls()> editorCalls;
     // The thinking-effort preference's home (none: kept in the picker).
     model::Settings* settings = nullptr;
 };
@@ -67,6 +72,9 @@ class AgentPickerModel final : public QAbstractListModel {
     Q_PROPERTY(bool canEdit READ canEdit CONSTANT)
     Q_PROPERTY(tarvik::jobs::agents::AgentEditorModel* editor READ editor NOTIFY editorChanged)
     Q_PROPERTY(QString rootSceneId READ rootSceneId CONSTANT)
+    // The subscriptions sheet's model while it is shown, else null.
+    Q_PROPERTY(tarvik::jobs::agents::ModelSubscriptionsModel* subscriptions READ subscriptions NOTIFY
+                   showingSubscriptionsChanged)
 
   public:
     // Roles of a row. Headers carry only kind and title.
@@ -102,9 +110,10 @@ class AgentPickerModel final : public QAbstractListModel {
     bool showsSubscriptionsRow() const;
     bool showingSubscriptions() const { return m_showingSubscriptions; }
     double height() const { return pickerHeight(m_scrollHeight, m_footerHeight); }
-    bool canEdit() const { return m_hooks.api != nullptr; }
+    bool canEdit() const { return m_hooks.api != nullptr || static_cast<bool>(m_hooks.editorCalls); }
     AgentEditorModel* editor() const { return m_editor; }
     QString rootSceneId() const { return m_inputs.rootSceneId; }
+    ModelSubscriptionsModel* subscriptions() const { return m_subscriptions; }
 
     // A row: an agent is chosen, the New Agent row opens the editor.
     Q_INVOKABLE void choose(int row);
@@ -144,6 +153,7 @@ class AgentPickerModel final : public QAbstractListModel {
     std::vector<Row> m_rows;
     QPointer<ThinkingEffortModel> m_effort;
     QPointer<AgentEditorModel> m_editor;
+    QPointer<ModelSubscriptionsModel> m_subscriptions;
     bool m_showingSubscriptions = false;
     double m_scrollHeight = 0;
     double m_footerHeight = 0;

@@ -36,8 +36,11 @@ QString relativeDistance(model::TKDate date, model::TKDate now) {
 
 QString shortDateTime(model::TKDate date, const QLocale& locale, const QTimeZone& zone) {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(date.unixMilliseconds(), zone);
+    // Hours and minutes only: some locales' short time format carries seconds.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(u":ss"_s);
     return locale.toString(at.date(), QLocale::ShortFormat) + u", "_s +
-           locale.toString(at.time(), QLocale::ShortFormat);
+           locale.toString(at.time(), timeFormat);
 }
 
 } // namespace tarvik::jobs::schedules

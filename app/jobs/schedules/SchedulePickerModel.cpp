@@ -14,6 +14,12 @@ namespace tarvik::jobs::schedules {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
+SchedulePickerServices::Preview SchedulePickerServices::through(services::JobsService& jobs) {
+    return [&jobs](std::optional<QString> cron, std::optional<qint64> interval, qint64 count, QString token) {
+        return jobs.previewSchedule(std::move(cron), interval, count, std::move(token));
+    };
+}
+
 SchedulePickerModel::SchedulePickerModel(SchedulePickerServices services,
                                          std::optional<model::ScheduleConfig> existing, OnSchedule onSchedule,
                                          QObject* parent)
@@ -166,13 +172,12 @@ QCoro::Task<void> SchedulePickerModel::runPreview(quint64 generation, std::optio
     if (!self || generation != m_generation)
         co_return;
     const auto token = m_services.token ? m_services.token() : std::nullopt;
-    if (!token || !m_services.jobs)
+    if (!token || !m_services.preview)
         co_return;
     std::vector<model::TKDate> dates;
     bool failed = false;
     try {
-        dates =
-            co_await m_services.jobs->previewSchedule(schedule->cron, schedule->intervalSeconds, 3, *token);
+        dates = co_await m_services.preview(schedule->cron, schedule->intervalSeconds, 3, *token);
     } catch (...) {
         failed = true;
     }

@@ -24,11 +24,17 @@ namespace tarvik::jobs::schedules {
 
 // What the schedule picker needs of the application.
 struct SchedulePickerServices {
-    services::JobsService* jobs = nullptr; // none: no preview is asked for
+    // The next `count` run times of a schedule (none: no preview is asked for); throws on failure.
+    using Preview = std::function<QCoro::Task<std::vector<model::TKDate>>(
+        std::optional<QString> cron, std::optional<qint64> intervalSeconds, qint64 count, QString token)>;
+    Preview preview;
     std::function<std::optional<QString>()> token;
     model::Clock* clock = nullptr;
     // The IANA id of the computer's zone; QTimeZone::systemTimeZoneId() in the program.
     QString zone;
+
+    // The preview through the jobs client.
+    static Preview through(services::JobsService& jobs);
 };
 
 // The schedule picker's state: the editor with its presets, the preview of the next three runs

@@ -259,8 +259,10 @@ QCoro::Task<void> ScheduledJobPageModel::runNowTask() {
 void ScheduledJobPageModel::editSchedule() {
     if (m_picker)
         m_picker->deleteLater();
-    SchedulePickerServices services{m_services.jobsService, m_services.token, m_services.clock,
-                                    m_services.zone};
+    SchedulePickerServices::Preview preview = m_services.preview;
+    if (!preview && m_services.jobsService)
+        preview = SchedulePickerServices::through(*m_services.jobsService);
+    SchedulePickerServices services{std::move(preview), m_services.token, m_services.clock, m_services.zone};
     QPointer<ScheduledJobPageModel> self(this);
     m_picker = new SchedulePickerModel(
         std::move(services), job().schedule,

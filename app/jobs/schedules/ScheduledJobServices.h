@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/coding/TKDate.h"
 #include "model/workspace/Job.h"
 
 #include <QCoro/QCoroTask>
@@ -32,6 +33,10 @@ struct ScheduledJobServices {
     // The runs of a scheduled job, as jobs of its scene, in the server's order; throws on failure.
     std::function<QCoro::Task<std::vector<model::Job>>(QString jobId, QString sceneId)> fetchRuns;
     services::JobsService* jobsService = nullptr;
+    // The schedule picker's preview; none: through jobsService.
+    std::function<QCoro::Task<std::vector<model::TKDate>>(std::optional<QString>, std::optional<qint64>,
+                                                          qint64, QString)>
+        preview;
     std::function<std::optional<QString>()> token;
     model::Clock* clock = nullptr;
     // The IANA id of the computer's zone, for the schedule picker.

@@ -88,8 +88,8 @@ class AgentEditorTest : public api::test::APIServiceFixture {
 
     std::unique_ptr<AgentEditorModel> editorFor(AgentEditorMode mode, std::optional<model::Agent> agent = {},
                                                 std::vector<model::Agent> builtIns = {}) {
-        auto e = std::make_unique<AgentEditorModel>(service.get(), u"w1"_s, std::move(builtIns), mode,
-                                                    std::move(agent));
+        auto e = std::make_unique<AgentEditorModel>(AgentEditorCalls::through(*service), u"w1"_s,
+                                                    std::move(builtIns), mode, std::move(agent));
         return e;
     }
     void appear(AgentEditorModel& e) {

@@ -30,7 +30,7 @@ class SchedulePickerTest : public services::test::ServiceFixture {
 
     SchedulePickerModel& open(std::optional<model::ScheduleConfig> existing = {}) {
         SchedulePickerServices s{
-            jobs.get(),
+            SchedulePickerServices::through(*jobs),
             [this]() -> std::optional<QString> { return signedOut ? std::nullopt : std::optional(token()); },
             &clock, u"Europe/Berlin"_s};
         picker = std::make_unique<SchedulePickerModel>(

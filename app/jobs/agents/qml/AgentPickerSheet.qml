@@ -30,7 +30,9 @@ Rectangle {
             bottomMargin: 12
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            onContentHeightChanged: root.picker.setScrollHeight(root.picker.rowCount() > 0 ? contentHeight + 20 : 0)
+            // The list reports its padded content, also when it is empty (the picker is then 160 high).
+            onContentHeightChanged: root.picker.setScrollHeight(contentHeight + topMargin + bottomMargin)
+            Component.onCompleted: root.picker.setScrollHeight(contentHeight + topMargin + bottomMargin)
             delegate: Item {
                 id: entry
                 required property int index
@@ -163,6 +165,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         text: qsTr("Model Subscriptions")
+                        elide: Text.ElideRight
                         font.pixelSize: 16
                         color: TKPalette.textPrimary
                     }
@@ -173,6 +176,43 @@ Rectangle {
                     }
                     SymbolIcon { name: "chevron.right"; size: 12; color: TKPalette.textTertiary }
                 }
+            }
+        }
+    }
+
+    // The sheets the picker opens: the subscriptions and the agent editor.
+    Popup {
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: root.picker.subscriptions !== null
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: root.picker.setShowingSubscriptions(false)
+        contentItem: Loader {
+            active: root.picker.subscriptions !== null
+            sourceComponent: ModelSubscriptionsSheet {
+                width: 520
+                height: 560
+                subscriptions: root.picker.subscriptions
+                onDone: root.picker.setShowingSubscriptions(false)
+            }
+        }
+    }
+    Popup {
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: root.picker.editor !== null
+        closePolicy: Popup.CloseOnEscape
+        onClosed: root.picker.closeEditor()
+        contentItem: Loader {
+            active: root.picker.editor !== null
+            sourceComponent: AgentEditorSheet {
+                width: 520
+                height: 560
+                editor: root.picker.editor
             }
         }
     }

@@ -31,6 +31,7 @@ Rectangle {
         trailing: KitButton {
             text: qsTr("Done")
             font.bold: true
+            objectName: "schedulePicker.done"
             Accessible.name: "schedulePicker.done"
             onClicked: root.picker.commit()
         }
@@ -72,10 +73,11 @@ Rectangle {
             }
             component PresetRow: AbstractButton {
                 id: row
-                required property var preset
+                property var preset: ({})
                 readonly property bool chosen: root.picker.preset === row.preset.word
                 Layout.fillWidth: true
                 implicitHeight: 44
+                objectName: "schedulePicker.preset." + row.preset.word
                 Accessible.name: "schedulePicker.preset." + row.preset.word
                 Accessible.role: Accessible.Button
                 onClicked: root.picker.selectPreset(row.preset.word)
@@ -113,7 +115,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.leftMargin: 14
                 Layout.rightMargin: 10
-                Layout.preferredHeight: 44
+                Layout.preferredHeight: implicitHeight > 44 ? implicitHeight : 44
                 spacing: 12
                 Text {
                     id: optionLabel
@@ -131,7 +133,10 @@ Rectangle {
             Group {
                 Repeater {
                     model: root.picker.presets.slice(1)
-                    delegate: PresetRow {}
+                    delegate: PresetRow {
+                        required property var modelData
+                        preset: modelData
+                    }
                 }
             }
 
@@ -193,8 +198,8 @@ Rectangle {
                         Tumbler {
                             id: hourTumbler
                             Layout.preferredWidth: 48
-                            Layout.preferredHeight: 44
-                            visibleItemCount: 1
+                            Layout.preferredHeight: 84
+                            visibleItemCount: 3
                             model: 24
                             currentIndex: root.picker.hour
                             onMovingChanged: if (!moving) root.picker.setTime(currentIndex, root.picker.minute)
@@ -202,6 +207,7 @@ Rectangle {
                                 required property int index
                                 text: index < 10 ? "0" + index : String(index)
                                 font.pixelSize: 15
+                                opacity: 1.0 - Math.abs(Tumbler.displacement) / 1.6
                                 color: TKPalette.textPrimary
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
@@ -212,8 +218,8 @@ Rectangle {
                         Tumbler {
                             id: minuteTumbler
                             Layout.preferredWidth: 48
-                            Layout.preferredHeight: 44
-                            visibleItemCount: 1
+                            Layout.preferredHeight: 84
+                            visibleItemCount: 3
                             model: 60
                             currentIndex: root.picker.minute
                             onMovingChanged: if (!moving) root.picker.setTime(root.picker.hour, currentIndex)
@@ -221,6 +227,7 @@ Rectangle {
                                 required property int index
                                 text: index < 10 ? "0" + index : String(index)
                                 font.pixelSize: 15
+                                opacity: 1.0 - Math.abs(Tumbler.displacement) / 1.6
                                 color: TKPalette.textPrimary
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
@@ -239,6 +246,8 @@ Rectangle {
                         text: root.picker.customCron
                         placeholderText: "0 9 * * 1-5"
                         font.family: Theme.monospaceFamily
+                        color: TKPalette.textPrimary
+                        placeholderTextColor: TKPalette.textTertiary
                         onTextEdited: root.picker.setCustomCron(text)
                         Accessible.name: qsTr("Cron")
                     }

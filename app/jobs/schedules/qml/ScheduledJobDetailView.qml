@@ -108,6 +108,12 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: qsTr("More")
             contentItem: SymbolIcon { name: "ellipsis.circle"; size: 18; color: TKPalette.accent }
+            background: Rectangle {
+                radius: 8
+                color: menuButton.hovered ? Theme.withAlpha(TKPalette.textPrimary, 0.06) : "transparent"
+                border.width: menuButton.visualFocus ? 2 : 0
+                border.color: TKPalette.accentBlueAdaptive
+            }
             onClicked: pageMenu.popup(menuButton, 0, menuButton.height)
         }
     }
@@ -389,30 +395,22 @@ Rectangle {
 
     Dialog {
         id: deleteDialog
-        anchors.centerIn: parent
+        objectName: "deleteDialog"
+        parent: Overlay.overlay
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 3)
         modal: true
         title: qsTr("Delete this trigger?")
-        standardButtons: Dialog.Cancel
-        width: Math.min(root.width - 40, 360)
-        Label {
-            width: parent.width
+        width: 360
+        standardButtons: Dialog.Cancel | Dialog.Discard
+        Component.onCompleted: standardButton(Dialog.Discard).text = qsTr("Delete")
+        onDiscarded: {
+            deleteDialog.close();
+            root.page.deleteTrigger();
+        }
+        contentItem: Label {
             wrapMode: Text.WordWrap
             text: qsTr("This will stop all future runs and remove the trigger. Run history will be preserved.")
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "confirmDelete"
-                text: qsTr("Delete")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: {
-                    deleteDialog.close();
-                    root.page.deleteTrigger();
-                }
-            }
         }
     }
 
