@@ -145,7 +145,7 @@ TEST_F(Downloads, AFailedDownloadKeepsTheOldFile) {
     EXPECT_TRUE(failed.first().at(0).toString().startsWith(u"Download report.txt failed: "_s))
         << failed.first().at(0).toString().toStdString();
     EXPECT_EQ(readAll(destination()), QByteArray("old"));
-    EXPECT_TRUE(stagingEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stagingEmpty(); }, 5000)); // the engine lets go of its part
 }
 
 TEST_F(Downloads, AFolderAtTheChosenPlaceIsNeverReplaced) {

@@ -165,10 +165,7 @@ void PageBridge::attach(QObject* view) {
             view->setProperty("webChannelWorld",
                               QVariant::fromValue<uint>(QWebEngineScript::ApplicationWorld));
             view->setProperty("webChannel", QVariant::fromValue(static_cast<QQmlWebChannel*>(m_channel)));
-            if (auto* collection = view->property("userScripts").value<QObject*>()) {
-                for (const auto& s : scripts)
-                    QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, s));
-            }
+            insertScripts(view, scripts);
             const QMetaObject* meta = view->metaObject();
             const int index = meta->indexOfProperty("url");
             if (index >= 0 && meta->property(index).hasNotifySignal()) {
@@ -223,6 +220,28 @@ void PageBridge::runJavaScript(const QString& script, std::function<void(const Q
     QJSValue make = engine->evaluate(u"(function (o, id) { return function (r) { o.done(id, r); }; })"_s);
     QJSValue callback = make.call({engine->newQObject(results), QJSValue(id)});
     QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
+}
+
+void PageBridge::insertScripts(QObject* view, const QList<QWebEngineScript>& scripts) {
+    if (!view)
+        return;
+    if (auto* page = qobject_cast<QWebEnginePage*>(view)) {
+        page->scripts().insert(scripts);
+        return;
+    }
+    if (auto* collection = view->property("userScripts").value<QObject*>()) {
+        for (const auto& s : scripts)
+            QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, s));
+    }
+}
+
+void PageBridge::evaluate(QObject* view, const QString& script) {
+    if (!view)
+        return;
+    if (auto* page = qobject_cast<QWebEnginePage*>(view))
+        page->runJavaScript(script, QWebEngineScript::MainWorld);
+    else
+        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script));
 }
 
 QString PageBridge::originOf(const QUrl& url) {

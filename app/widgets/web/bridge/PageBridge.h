@@ -78,6 +78,11 @@ class PageBridge : public QObject {
     // variant when the view is gone. Results and errors are otherwise ignored.
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done = {});
 
+    // Adds user scripts to a QML WebEngineView's `userScripts` or a QWebEnginePage's scripts.
+    static void insertScripts(QObject* view, const QList<QWebEngineScript>& scripts);
+    // Runs a script in the main world of a QML WebEngineView or a QWebEnginePage, result ignored.
+    static void evaluate(QObject* view, const QString& script);
+
     // "scheme://host[:port]" of a URL as a page's `location.origin` writes it ("null" when opaque).
     static QString originOf(const QUrl& url);
 

@@ -109,9 +109,12 @@ void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near)
     download->setDownloadFileName(name);
     m_entries.insert(entry.get(), entry);
     Entry* key = entry.get();
-    connect(download, &QWebEngineDownloadRequest::stateChanged, this, [this, key] {
+    const QString staging = entry->staging;
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this, [this, key, staging] {
         if (m_entries.contains(key))
             onStateChanged(key);
+        else
+            QFile::remove(staging); // the engine may still write or keep a part after we let go
     });
     download->accept();
 
@@ -156,9 +159,14 @@ void WebFileTransfer::onStateChanged(Entry* entry) {
         else
             fail(entry, entry->download->interruptReasonString());
         break;
-    case QWebEngineDownloadRequest::DownloadInterrupted:
-        fail(entry, entry->download->interruptReasonString());
+    case QWebEngineDownloadRequest::DownloadInterrupted: {
+        const QString reason = entry->download->interruptReasonString();
+        QPointer<QWebEngineDownloadRequest> download = entry->download;
+        fail(entry, reason);
+        if (download)
+            download->cancel(); // not kept for resuming: the engine drops its part file
         break;
+    }
     default:
         break;
     }

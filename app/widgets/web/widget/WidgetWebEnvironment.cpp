@@ -1,0 +1,10 @@
+#include "widgets/web/widget/WidgetWebEnvironment.h"
+
+namespace tarvik::widgets::web {
+
+WidgetWebEnvironment& WidgetWebEnvironment::shared() {
+    static WidgetWebEnvironment environment;
+    return environment;
+}
+
+} // namespace tarvik::widgets::web
