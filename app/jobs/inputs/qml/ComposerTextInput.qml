@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Jobs
+
+// The composer's text field: one line when empty, growing line by line to its cap, then
+// scrolling. Return sends; Shift+Return and Alt+Return break the line; a paste asks the image
+// paste first. Everything it decides lives in its ComposerTextInputModel.
+Item {
+    id: root
+    required property ComposerTextInputModel input
+    // A drop on the field of content the importer takes; the composer imports it.
+    signal fileDropped(var urls, var formats)
+    // The content height of the window, for the height cap.
+    property real windowHeight: root.Window.window ? root.Window.window.height : 0
+    implicitWidth: 320
+    implicitHeight: root.input.editorHeight
+    opacity: root.input.disabled ? 0.6 : 1
+    objectName: "composer.input"
+    Accessible.name: root.input.placeholder
+
+    Behavior on implicitHeight {
+        NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
+    }
+
+    Binding {
+        target: root.input
+        property: "windowHeight"
+        value: root.windowHeight
+    }
+    Binding {
+        target: root.input
+        property: "font"
+        value: area.font
+    }
+
+    Text {
+        id: placeholder
+        anchors.left: parent.left
+        anchors.leftMargin: 2
+        anchors.right: parent.right
+        height: root.input.editorHeight
+        verticalAlignment: Text.AlignVCenter
+        visible: root.input.placeholderVisible
+        text: root.input.placeholder
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: area.font
+        color: TKPalette.textTertiary
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        ScrollBar.vertical.policy: root.input.scrollerVisible ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        TextArea {
+            id: area
+            objectName: "composer.input.textView"
+            // Set by the model only: the composer's change or the field's own typing echoed back.
+            property bool applying: false
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            leftPadding: 2
+            rightPadding: 2
+            topPadding: 0
+            bottomPadding: 0
+            background: null
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: TKPalette.textPrimary
+            selectionColor: Theme.withAlpha(TKPalette.accent, 0.35)
+            selectedTextColor: TKPalette.textPrimary
+            readOnly: root.input.disabled
+            selectByMouse: !root.input.disabled
+            activeFocusOnPress: !root.input.disabled
+            persistentSelection: false
+            Accessible.name: root.input.placeholder
+
+            Component.onCompleted: {
+                area.applying = true
+                area.text = root.input.editorText
+                area.applying = false
+            }
+            onTextChanged: if (!area.applying) root.input.textEdited(area.text)
+            onContentHeightChanged: root.input.contentMeasured(area.contentHeight, area.width)
+            onWidthChanged: root.input.contentMeasured(area.contentHeight, area.width)
+            onCursorPositionChanged: root.input.selectionMoved(area.selectionStart, area.selectionEnd, area.cursorPosition)
+            onSelectionStartChanged: root.input.selectionMoved(area.selectionStart, area.selectionEnd, area.cursorPosition)
+            onSelectionEndChanged: root.input.selectionMoved(area.selectionStart, area.selectionEnd, area.cursorPosition)
+            onActiveFocusChanged: {
+                if (area.activeFocus)
+                    root.input.editingBegan()
+                else
+                    root.input.editingEnded(area.text)
+            }
+
+            Keys.onPressed: (event) => {
+                if (event.matches(StandardKey.Paste)) {
+                    if (root.input.requestImagePaste()) {
+                        event.accepted = true
+                        return
+                    }
+                    return // the field pastes text
+                }
+                // The main keyboard's Return only: keypad Enter is an ordinary key.
+                if (event.key === Qt.Key_Return && !(event.modifiers & Qt.KeypadModifier)) {
+                    event.accepted = true
+                    if (root.input.disabled)
+                        return
+                    if (event.modifiers & (Qt.ShiftModifier | Qt.AltModifier)) {
+                        area.remove(area.selectionStart, area.selectionEnd)
+                        area.insert(area.cursorPosition, "\n")
+                        return
+                    }
+                    root.input.submit(area.text)
+                }
+            }
+
+            Connections {
+                target: root.input
+                function onEditorTextReplaced(text, selectionStart, selectionEnd) {
+                    area.applying = true
+                    area.text = text
+                    area.select(selectionStart, selectionEnd)
+                    area.applying = false
+                }
+                function onFocusRequested() {
+                    if (!area.activeFocus)
+                        area.forceActiveFocus()
+                }
+            }
+        }
+    }
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list", "image/png", "image/tiff", "application/x-qt-image"]
+        onEntered: (drag) => {
+            const files = drag.urls.filter(u => u.toString().startsWith("file:"))
+            drag.accepted = files.length > 0 || drag.hasColor === false && (drag.formats.indexOf("image/png") >= 0
+                            || drag.formats.indexOf("image/tiff") >= 0)
+        }
+        onDropped: (drop) => {
+            const formats = {}
+            for (const f of ["image/png", "image/tiff"]) {
+                if (drop.formats.indexOf(f) >= 0)
+                    formats[f] = drop.getDataAsArrayBuffer(f)
+            }
+            root.fileDropped(drop.urls, formats)
+            drop.accept(Qt.CopyAction)
+        }
+    }
+}

@@ -1,0 +1,116 @@
+// The composer's text field for one key stroke in a 2,000-character text (the model's whole work:
+// emptiness, has-text, the one-line overflow measure, the publish wait and the height), and a
+// 12-megapixel photo attached: how long the GUI thread is held, and the worker's time apart.
+#include "jobs/inputs/ComposerAttachmentManager.h"
+#include "jobs/inputs/ComposerTextInputModel.h"
+#include "jobs/inputs/ImageImport.h"
+#include "jobs/inputs/screens/InputsStage.h"
+
+#include "model/async/Launch.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvik;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString typedText(qsizetype length) {
+    const QString words = u"plan the launch, list the risks and draft the note to the team "_s;
+    QString text;
+    while (text.size() < length)
+        text += words;
+    return text.left(length);
+}
+
+void BM_KeyStroke(benchmark::State& state) {
+    model::ManualClock clock;
+    jobs::inputs::ComposerTextInputModel input(clock);
+    input.setSingleLineWidth(480.0);
+    input.setWindowHeight(800);
+    const QString base = typedText(state.range(0));
+    input.textEdited(base);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        input.textEdited(odd ? base + u'x' : base);
+        input.contentMeasured(odd ? 410 : 400, 480);
+        clock.advance(std::chrono::milliseconds(300)); // the publish of a pause in typing
+    }
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_KeyStroke)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+QByteArray photoBytes() {
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient g(0, 0, 4000, 3000);
+    g.setColorAt(0, Qt::darkCyan);
+    g.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), g);
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(image);
+    return out;
+}
+
+// The GUI thread's share of attaching one photo: from the call until the task waits on the worker,
+// and after the worker, appending the attachment.
+void BM_PhotoAttachedGuiThread(benchmark::State& state) {
+    const QByteArray bytes = photoBytes();
+    testing::InputsBackend backend;
+    jobs::inputs::ComposerAttachmentManager manager(*backend.api, *backend.uploads, backend.clock);
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto task = manager.addImageData(bytes);
+        double blocked = double(timer.nsecsElapsed()) / 1e6;
+        bool done = false;
+        auto finish = [](QCoro::Task<void> task, bool* done) -> QCoro::Task<void> {
+            co_await std::move(task);
+            *done = true;
+        };
+        model::launch(&manager, finish(std::move(task), &done));
+        while (!done) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QElapsedTimer step;
+            step.start();
+            QCoreApplication::processEvents();
+            blocked = std::max(blocked, double(step.nsecsElapsed()) / 1e6);
+        }
+        worst = std::max(worst, blocked);
+        state.SetIterationTime(blocked / 1e3);
+        manager.setAttachments({});
+    }
+    state.counters["worst_gui_ms"] = worst;
+}
+BENCHMARK(BM_PhotoAttachedGuiThread)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The worker's part: decode, shrink to 1000 wide and encode at quality 0.7.
+void BM_PhotoWorker(benchmark::State& state) {
+    const QByteArray bytes = photoBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jobs::inputs::prepareImage(bytes));
+}
+BENCHMARK(BM_PhotoWorker)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,5 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Jobs
+
+DrawingCanvasView {}
