@@ -104,6 +104,8 @@ QVariant ComposerAttachmentManager::data(const QModelIndex& index, int role) con
         return a.filename.value_or(QString());
     case ThumbnailRole:
         return a.thumbnail;
+    case HasThumbnailRole:
+        return a.hasThumbnail();
     case StatusRole:
         return uploadStatusName(a.uploadStatus);
     case ProgressRole:
@@ -124,17 +126,12 @@ QVariant ComposerAttachmentManager::data(const QModelIndex& index, int role) con
 }
 
 QHash<int, QByteArray> ComposerAttachmentManager::roleNames() const {
-    return {{IdRole, "attachmentId"},
-            {TypeRole, "attachmentType"},
-            {FilenameRole, "filename"},
-            {ThumbnailRole, "thumbnail"},
-            {StatusRole, "uploadStatus"},
-            {ProgressRole, "progress"},
-            {TitleRole, "title"},
-            {StatusLineRole, "statusLine"},
-            {CanRetryRole, "canRetry"},
-            {CanAnnotateRole, "canAnnotate"},
-            {TranscribableRole, "transcribable"}};
+    return {{IdRole, "attachmentId"},           {TypeRole, "attachmentType"},
+            {FilenameRole, "filename"},         {ThumbnailRole, "thumbnail"},
+            {HasThumbnailRole, "hasThumbnail"}, {StatusRole, "uploadStatus"},
+            {ProgressRole, "progress"},         {TitleRole, "title"},
+            {StatusLineRole, "statusLine"},     {CanRetryRole, "canRetry"},
+            {CanAnnotateRole, "canAnnotate"},   {TranscribableRole, "transcribable"}};
 }
 
 QString ComposerAttachmentManager::chipTitle(const ChatAttachment& a) {

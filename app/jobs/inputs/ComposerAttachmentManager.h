@@ -52,6 +52,7 @@ class ComposerAttachmentManager : public QAbstractListModel {
         TypeRole,                  // "image", "file", "camera", "drawing" or "location"
         FilenameRole,              // the name, or "" when it has none
         ThumbnailRole,             // QImage (null when none)
+        HasThumbnailRole,          // whether there is a picture
         StatusRole,                // "pending", "uploading", "uploaded" or "failed"
         ProgressRole,              // the fraction sent while uploading
         TitleRole,                 // the chip's title line ("" for none)

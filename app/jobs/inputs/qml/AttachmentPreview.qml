@@ -12,7 +12,8 @@ Rectangle {
     required property string statusLine        // "" for none
     required property string uploadStatus      // pending, uploading, uploaded, failed
     required property real progress
-    required property var thumbnail            // an image, null when none
+    required property var thumbnail            // an image
+    required property bool hasThumbnail
     required property bool canRetry
     required property bool canAnnotate
     required property bool transcribable
@@ -28,8 +29,7 @@ Rectangle {
 
     readonly property bool isLocation: root.attachmentType === "location"
     readonly property bool failed: root.uploadStatus === "failed"
-    readonly property bool hasPicture: root.thumbnail !== null && root.thumbnail !== undefined
-                                       && picture.image.width > 0
+    readonly property bool hasPicture: root.hasThumbnail
 
     implicitWidth: Math.min(220, row.implicitWidth + 24)
     implicitHeight: row.implicitHeight + 8

@@ -52,7 +52,9 @@ Item {
     ScrollView {
         id: scroller
         anchors.fill: parent
-        ScrollBar.vertical.policy: root.input.scrollerVisible ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        // The field draws only the lines inside its view: when the view grows, draw again.
+        onHeightChanged: area.update()
+        ScrollBar.vertical.policy: root.input.scrollerVisible ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         TextArea {
