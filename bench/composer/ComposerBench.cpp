@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace tarvik;
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +65,14 @@ QByteArray photoBytes() {
     return out;
 }
 
+// CPU time of the calling thread, in milliseconds: what the GUI thread spends, apart from the
+// waits a loaded machine adds to the wall clock.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The GUI thread's share of attaching one photo: from the call until the task waits on the worker,
 // and after the worker, appending the attachment.
 void BM_PhotoAttachedGuiThread(benchmark::State& state) {
@@ -70,11 +80,14 @@ void BM_PhotoAttachedGuiThread(benchmark::State& state) {
     testing::InputsBackend backend;
     jobs::inputs::ComposerAttachmentManager manager(*backend.api, *backend.uploads, backend.clock);
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        double cpu = threadCpuMs();
         auto task = manager.addImageData(bytes);
         double blocked = double(timer.nsecsElapsed()) / 1e6;
+        double blockedCpu = threadCpuMs() - cpu;
         bool done = false;
         auto finish = [](QCoro::Task<void> task, bool* done) -> QCoro::Task<void> {
             co_await std::move(task);
@@ -85,14 +98,18 @@ void BM_PhotoAttachedGuiThread(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             QElapsedTimer step;
             step.start();
+            const double stepCpu = threadCpuMs();
             QCoreApplication::processEvents();
             blocked = std::max(blocked, double(step.nsecsElapsed()) / 1e6);
+            blockedCpu = std::max(blockedCpu, threadCpuMs() - stepCpu);
         }
         worst = std::max(worst, blocked);
+        worstCpu = std::max(worstCpu, blockedCpu);
         state.SetIterationTime(blocked / 1e3);
         manager.setAttachments({});
     }
     state.counters["worst_gui_ms"] = worst;
+    state.counters["worst_gui_cpu_ms"] = worstCpu;
 }
 BENCHMARK(BM_PhotoAttachedGuiThread)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,11 @@ Item {
     implicitHeight: 28
     implicitWidth: 400
 
+    // Scrolls the row so its last chip shows (after an anchor was added at the end).
+    function showLast() {
+        list.positionViewAtEnd()
+    }
+
     ListView {
         id: list
         anchors.fill: parent

@@ -99,15 +99,50 @@ Rectangle {
             }
         }
 
-        TabBar {
+        // The segmented "Location Source" picker.
+        Rectangle {
             id: tabs
             Layout.fillWidth: true
             Layout.margins: 16
+            implicitHeight: 32
+            radius: 8
+            color: TKPalette.secondaryBackground
+            border.width: 1
+            border.color: TKPalette.border
             Accessible.name: qsTr("Location Source")
-            currentIndex: root.picker.selectedTab
-            onCurrentIndexChanged: root.picker.selectedTab = tabs.currentIndex
-            TabButton { text: qsTr("Current") }
-            TabButton { text: qsTr("Search") }
+            Row {
+                anchors.fill: parent
+                anchors.margins: 2
+                Repeater {
+                    model: [qsTr("Current"), qsTr("Search")]
+                    delegate: AbstractButton {
+                        id: segment
+                        required property int index
+                        required property string modelData
+                        width: (tabs.width - 4) / 2
+                        height: tabs.height - 4
+                        checked: root.picker.selectedTab === segment.index
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: segment.modelData
+                        Accessible.role: Accessible.PageTab
+                        onClicked: root.picker.selectedTab = segment.index
+                        background: Rectangle {
+                            radius: 6
+                            color: segment.checked ? TKPalette.surface : "transparent"
+                            border.width: segment.visualFocus ? 2 : (segment.checked ? 1 : 0)
+                            border.color: segment.visualFocus ? TKPalette.accentBlueAdaptive : TKPalette.border
+                        }
+                        contentItem: Text {
+                            text: segment.modelData
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 13
+                            font.weight: segment.checked ? Font.DemiBold : Font.Normal
+                            color: segment.checked ? TKPalette.textPrimary : TKPalette.textSecondary
+                        }
+                    }
+                }
+            }
         }
 
         // Current.

@@ -81,7 +81,6 @@ void anchorScreen(ScreenStage& stage) {
     for (int i = 0; i < 23; ++i)
         anchors.push_back({u"notes"_s, u"row[%1]"_s.arg(i), std::nullopt, std::nullopt});
     anchors.push_back({u"tasks"_s, std::nullopt, std::nullopt, std::nullopt}); // the 27th: "AA"
-    std::rotate(anchors.begin() + 3, anchors.end() - 1, anchors.end());
     row->setAnchors(anchors);
     stage.load(screen(u"AnchorScreen.qml"_s), {{u"chips"_s, QVariant::fromValue(row)}});
 }
