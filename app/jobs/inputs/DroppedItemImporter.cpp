@@ -70,12 +70,24 @@ QString nameForFormat(const QString& format) {
     return suffix.isEmpty() ? u"Dropped Item"_s : u"Dropped Item."_s + suffix;
 }
 
+// Hands the attachment over on a later turn of the owner's event loop, and only while the owner
+// lives: a worker that finished before its result was awaited must not deliver inside the call
+// that asked for it. Queued calls keep their order.
+void handOver(QObject* owner, ChatAttachment attachment, const OnAttachment& onAttachment) {
+    if (!owner)
+        return;
+    QMetaObject::invokeMethod(
+        owner,
+        [attachment = std::move(attachment), onAttachment]() mutable { onAttachment(std::move(attachment)); },
+        Qt::QueuedConnection);
+}
+
 void deliver(QObject* owner, ImportedItem item, OnAttachment onAttachment) {
     auto run = [](QPointer<QObject> owner, ImportedItem item,
                   OnAttachment onAttachment) -> QCoro::Task<void> {
         auto attachment = co_await makeAttachmentOnWorker(std::move(item));
         if (owner && attachment)
-            onAttachment(std::move(*attachment));
+            handOver(owner, std::move(*attachment), onAttachment);
     };
     model::launch(owner, run(owner, std::move(item), std::move(onAttachment)), u"import"_s);
 }
@@ -118,7 +130,7 @@ bool importPasteboard(const QMimeData* mime, const QString& defaultFilename, QOb
                 if (!owner)
                     co_return;
                 if (attachment)
-                    onAttachment(std::move(*attachment));
+                    handOver(owner, std::move(*attachment), onAttachment);
             }
         };
         model::launch(owner, run(owner, urls, std::move(onAttachment)), u"paste files"_s);
@@ -174,7 +186,7 @@ void importItemProvider(const QMimeData* mime, const QString& defaultFilename, Q
         }
         auto attachment = co_await makeAttachmentOnWorker(std::move(*item));
         if (owner && attachment)
-            onAttachment(std::move(*attachment));
+            handOver(owner, std::move(*attachment), onAttachment);
     };
     model::launch(owner, run(owner, std::move(offer), defaultFilename, std::move(onAttachment)), u"drop"_s);
 }
