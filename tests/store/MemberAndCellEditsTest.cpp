@@ -289,6 +289,33 @@ TEST_F(EditsTest, ShareLinksSetTheFlagOnEveryHeldCopy) {
     EXPECT_TRUE(api::describeError(error).contains(q("Failed to reset link")));
     EXPECT_EQ(flags(), std::pair(false, false));
 
+    // A 200 that carries no usable link fails a share or a reset and leaves the flag alone; an
+    // unshare needs no link and still goes through.
+    const char* notLinks[] = {"",
+                              "{}",
+                              R"({"url":""})",
+                              R"x({"url":"javascript:alert(1)"})x",
+                              R"({"url":"not a link"})",
+                              "<html>ok</html>"};
+    for (const char* body : notLinks) {
+        SCOPED_TRACE(body);
+        for (const char* path : {"/api/views/:id/share", "/api/views/:id/share/revoke"}) {
+            server.respond(std::string_view(path).ends_with("revoke") ? "POST" : "GET", q(path),
+                           Response::bytes(200, body, "application/json"));
+        }
+        const auto shareError = failureOf(s.setCellShared(q("c1"), true, false));
+        ASSERT_TRUE(shareError);
+        EXPECT_TRUE(api::describeError(shareError).contains(q("Failed to share link")));
+        const auto resetError = failureOf(s.setCellShared(q("c1"), true, true));
+        ASSERT_TRUE(resetError);
+        EXPECT_TRUE(api::describeError(resetError).contains(q("Failed to reset link")));
+        EXPECT_EQ(flags(), std::pair(false, false));
+    }
+    s.markCellLinkShared(q("c1"));
+    server.respond("POST", q("/api/views/:id/share/unshare"), Response::bytes(200, "", "application/json"));
+    EXPECT_EQ(runLoop(s.setCellShared(q("c1"), false, false)), QString());
+    EXPECT_EQ(flags(), std::pair(false, false));
+
     server.clearRequests();
     s.markCellLinkShared(q("c1"));
     EXPECT_EQ(flags(), std::pair(true, true));

@@ -2,11 +2,13 @@
 
 #include "store/DataStore.h"
 
+#include "api/APIError.h"
 #include "api/content/ArrangementCalls.h"
 #include "api/endpoints/Sharing.h"
 #include "model/coding/DecodingError.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace tarvik::store {
 
@@ -71,17 +73,29 @@ QCoro::Task<QString> CellEdits::setCellShared(QString assetId, bool shared, bool
         failure = QStringLiteral("Failed to share link");
     }
     QString link;
+    bool readable = true;
     try {
         const api::CellShareLink answer =
             co_await api::fetchViewShareLink(m_store.services().api, assetId, suffix, method, failure);
         link = answer.url;
     } catch (const model::DecodingError&) {
-        // The server accepted (200) but sent no readable link: the change stands, the link is empty.
+        readable = false;
     }
+    // A share or a reset exists to hand out a link: a 200 whose body is not one has not given the user
+    // anything to pass on, so it fails and the flag keeps its value. An unshare needs no link back.
+    if (shared && (!readable || !isShareLink(link)))
+        throw api::APIError::serverError(failure);
     if (!store)
         co_return link;
     setLinkShared(assetId, shared);
     co_return shared ? link : QString();
+}
+
+bool CellEdits::isShareLink(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+           !url.host().isEmpty();
 }
 
 void CellEdits::markCellLinkShared(const QString& assetId) {

@@ -32,11 +32,13 @@ class CellEdits {
 
     // Shares the cell by a public link (reset: a new link, the old one stops working), or withdraws
     // the link. Gives the link (empty after a withdrawal); every held copy of the cell takes the flag.
+    // A share or reset answered without an http(s) link fails with the operation's failure text.
     QCoro::Task<QString> setCellShared(QString assetId, bool shared, bool reset);
     // Marks every held copy of the cell as shared by link, after a send whose answer carried one.
     void markCellLinkShared(const QString& assetId);
 
   private:
+    static bool isShareLink(const QString& text);
     void setLinkShared(const QString& assetId, bool shared);
 
     DataStore& m_store;
