@@ -376,6 +376,56 @@ TEST_F(LoginViewModelTest, BackToSignInStopsTheChecks) {
     EXPECT_TRUE(server.requestsTo("GET", q("/auth/me")).isEmpty());
 }
 
+// The checks wait for the new account's own address: once that account has signed out or another
+// account has become the active one, nothing asks the server any more.
+TEST_F(LoginViewModelTest, TheChecksEndWithTheAccountTheyWaitFor) {
+    struct Case {
+        const char* name;
+        bool otherAccount; // signed in before the new account was made
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"sign-out", false, [this] { auth->signOut(idOf("u1")); }},
+        {"sign-out with another account left", true, [this] { auth->signOut(idOf("u1")); }},
+        {"another account", true, [this] { config->setActiveAccount(idOf("other")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.reset();
+        auth.reset();
+        if (c.otherAccount) {
+            storeAccounts({accountOn(serverURL(), "other")}, idOf("other"));
+            storeToken(idOf("other"), "other-token");
+        } else {
+            storeAccounts({});
+        }
+        boost::json::object unverified = userJSON("u1").as_object();
+        unverified["email_verified"] = false;
+        server.respond("POST", q("/auth/register"),
+                       Response::json(201, boost::json::object{{"token", "t"}, {"user", unverified}}));
+        server.respond("GET", q("/auth/me"), Response::json(unverified));
+        LoginViewModel& m = screen();
+        if (!m.isRegisterMode())
+            m.toggleMode(); // an earlier case signed in once
+        m.setEmail(q("new@mail.example"));
+        m.setPassword(q("long enough"));
+        run(m.submitTask());
+        ASSERT_EQ(config->activeAccountId(), idOf("u1"));
+        clock.advance(LoginViewModel::kVerificationInterval);
+        ASSERT_EQ(server.waitForRequests("GET", q("/auth/me"), 1).size(), 1);
+        ASSERT_TRUE(m.isPolling());
+
+        QSignalSpy content(&m, &LoginViewModel::contentChanged);
+        c.leave();
+        EXPECT_FALSE(m.isPolling());
+        EXPECT_GE(content.size(), 1);
+        server.clearRequests();
+        clock.advance(LoginViewModel::kVerificationInterval * 3);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(server.requestsTo("GET", q("/auth/me")).isEmpty());
+    }
+}
+
 TEST_F(LoginViewModelTest, ATargetServerReportsEachNewAccount) {
     app.setFlag(authkeys::kHasEverLoggedIn, true);
     LoginViewModel& plain = screen();

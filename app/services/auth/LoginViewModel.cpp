@@ -36,6 +36,16 @@ LoginViewModel::LoginViewModel(AuthService& auth, ServerConfig& config, LoginEnv
         Q_EMIT formChanged();
     });
     connect(&m_config, &ServerConfig::accountsChanged, this, &LoginViewModel::onAccountsChanged);
+    // The checks belong to the account that was just created: they end when it signs out or another
+    // account becomes the active one, so they never run on for the rest of a session.
+    connect(&m_auth, &AuthService::isAuthenticatedChanged, this, [this] {
+        if (m_polling && !m_auth.isAuthenticated())
+            endPolling();
+    });
+    connect(&m_config, &ServerConfig::activeAccountIdChanged, this, [this] {
+        if (m_polling && m_config.activeAccountId() != m_pollAccount)
+            endPolling();
+    });
 }
 
 LoginViewModel::~LoginViewModel() = default;
@@ -311,12 +321,19 @@ void LoginViewModel::forgotPassword() {
 void LoginViewModel::startPolling() {
     const quint64 generation = ++m_pollGeneration;
     m_polling = true;
+    m_pollAccount = m_config.activeAccountId();
     model::launch(this, pollVerification(generation), QStringLiteral("verification check"));
 }
 
 void LoginViewModel::stopPolling() {
     ++m_pollGeneration;
     m_polling = false;
+    m_pollAccount.reset();
+}
+
+void LoginViewModel::endPolling() {
+    stopPolling();
+    Q_EMIT contentChanged();
 }
 
 QCoro::Task<void> LoginViewModel::pollVerification(quint64 generation) {
@@ -335,8 +352,7 @@ QCoro::Task<void> LoginViewModel::checkVerification(quint64 generation) {
     const bool verified = co_await m_auth.resumeSession();
     if (!self || !verified || m_pollGeneration != generation)
         co_return;
-    stopPolling();
-    Q_EMIT contentChanged();
+    endPolling();
 }
 
 void LoginViewModel::resendVerification() {

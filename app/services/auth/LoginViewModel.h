@@ -161,6 +161,7 @@ class LoginViewModel final : public QObject {
                        const QString& queryValue);
     void startPolling();
     void stopPolling();
+    void endPolling(); // stops and tells the screen
     QCoro::Task<void> pollVerification(quint64 generation);
     QCoro::Task<void> checkVerification(quint64 generation);
     void onAccountsChanged();
@@ -188,7 +189,8 @@ class LoginViewModel final : public QObject {
     QString m_name;
     bool m_showVerificationSent = false;
     bool m_polling = false;
-    quint64 m_pollGeneration = 0; // a new value stops the loops of older polls
+    quint64 m_pollGeneration = 0;         // a new value stops the loops of older polls
+    std::optional<QString> m_pollAccount; // the account whose address the checks wait for
     std::size_t m_accountCount = 0;
 };
 
