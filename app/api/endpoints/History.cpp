@@ -28,21 +28,29 @@ struct RestoreBody {
 
 } // namespace
 
+// Each call is a coroutine from its first line, so an id that cannot be a path segment fails the
+// task rather than throwing before the caller holds one. Query items are added one by one: GCC 12
+// cannot keep a braced list of them in a coroutine frame.
 QCoro::Task<AssetVersionsResult> fetchAssetVersions(APIService& api, QString assetId, qint64 limit) {
-    return getOK<AssetVersionsResult>(api, QStringLiteral("/api/assets/") + segment(assetId) +
-                                               QStringLiteral("/versions") +
-                                               query({{"limit", QString::number(limit)}}));
+    std::vector<std::pair<const char*, QString>> items;
+    items.emplace_back("limit", QString::number(limit));
+    const QString path =
+        QStringLiteral("/api/assets/") + segment(assetId) + QStringLiteral("/versions") + query(items);
+    co_return co_await getOK<AssetVersionsResult>(api, path);
 }
 
 QCoro::Task<AssetVersionsResult> fetchSceneVersions(APIService& api, QString sceneId, qint64 limit) {
-    return getOK<AssetVersionsResult>(api, QStringLiteral("/api/scenes/") + segment(sceneId) +
-                                               QStringLiteral("/versions") +
-                                               query({{"limit", QString::number(limit)}}));
+    std::vector<std::pair<const char*, QString>> items;
+    items.emplace_back("limit", QString::number(limit));
+    const QString path =
+        QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/versions") + query(items);
+    co_return co_await getOK<AssetVersionsResult>(api, path);
 }
 
 QCoro::Task<AssetVersionContent> fetchAssetVersion(APIService& api, QString assetId, QString ref) {
-    return getOK<AssetVersionContent>(api, QStringLiteral("/api/assets/") + segment(assetId) +
-                                               QStringLiteral("/versions/") + segment(ref));
+    const QString path =
+        QStringLiteral("/api/assets/") + segment(assetId) + QStringLiteral("/versions/") + segment(ref);
+    co_return co_await getOK<AssetVersionContent>(api, path);
 }
 
 QCoro::Task<void> restoreAssetVersion(APIService& api, QString assetId, QString ref,
@@ -57,11 +65,13 @@ QCoro::Task<void> restoreAssetVersion(APIService& api, QString assetId, QString 
 
 QCoro::Task<CommitDiff> fetchSceneDiff(APIService& api, QString sceneId, QString to,
                                        std::optional<QString> from) {
-    std::vector<std::pair<const char*, QString>> items{{"to", std::move(to)}};
+    std::vector<std::pair<const char*, QString>> items;
+    items.emplace_back("to", std::move(to));
     if (from)
         items.emplace_back("from", std::move(*from));
-    return getOK<CommitDiff>(api, QStringLiteral("/api/scenes/") + segment(sceneId) +
-                                      QStringLiteral("/diff") + query(items));
+    const QString path =
+        QStringLiteral("/api/scenes/") + segment(sceneId) + QStringLiteral("/diff") + query(items);
+    co_return co_await getOK<CommitDiff>(api, path);
 }
 
 QCoro::Task<std::vector<model::Job>> fetchSubscriptionRuns(APIService& api, QString subscriptionId,

@@ -170,6 +170,33 @@ TEST(LooseTextTest, NumbersInTheirShortestForm) {
     EXPECT_FALSE(looseNumberText(1e19).isEmpty()) << "outside the 64-bit range any text will do";
 }
 
+// An id that cannot be a path segment fails the task the call hands back; the call itself never
+// throws, so callers that start the task and await it later still see the failure.
+TEST_F(HistoryTest, IdsThatCannotBeAPathSegmentFailTheTask) {
+    using Call = std::function<std::optional<APIError::Kind>(const QString&)>;
+    const auto kindOf = [](auto&& task) { return apiErrorKind(finish(std::move(task))); };
+    const std::pair<const char*, Call> calls[] = {
+        {"asset versions", [&](const QString& id) { return kindOf(fetchAssetVersions(*service, id, 5)); }},
+        {"scene versions", [&](const QString& id) { return kindOf(fetchSceneVersions(*service, id, 5)); }},
+        {"one version", [&](const QString& id) { return kindOf(fetchAssetVersion(*service, id, id)); }},
+        {"restore",
+         [&](const QString& id) {
+             return kindOf(restoreAssetVersion(*service, id, id, {QStringLiteral("fn")}));
+         }},
+        {"diff", [&](const QString& id) { return kindOf(fetchSceneDiff(*service, id, id, std::nullopt)); }},
+        {"runs", [&](const QString& id) { return kindOf(fetchSubscriptionRuns(*service, id, id)); }},
+    };
+    for (const auto& [name, call] : calls) {
+        for (const QString& id : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+            SCOPED_TRACE(std::string(name) + " '" + id.toStdString() + "'");
+            std::optional<APIError::Kind> kind;
+            EXPECT_NO_THROW(kind = call(id));
+            EXPECT_EQ(kind, APIError::Kind::invalidURL);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
 TEST_F(HistoryTest, SubscriptionRunsBecomeJobsOfTheGivenScene) {
     server.respond("GET", QStringLiteral("/api/subscriptions/:id/runs"),
                    Response::json(json::parse(R"({"jobs":[{"id":"j1","sceneId":"elsewhere","title":"Run",
