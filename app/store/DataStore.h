@@ -145,9 +145,9 @@ class DataStore final : public QObject {
     QString accountIdForScene(const QString& sceneId) const;
     std::uint64_t listCacheGeneration() const { return m_state.generation(); }
 
-    const std::vector<model::TKScene>& rootScenes() const { return m_lists.rootScenes(); }
-    const std::vector<model::TKScene>& worlds(bool archived) const { return m_lists.worlds(archived); }
-    const std::vector<model::TKScene>& scenesInWorld(const QString& worldId, bool archived) const {
+    std::vector<model::TKScene> rootScenes() const { return m_lists.rootScenes(); }
+    std::vector<model::TKScene> worlds(bool archived) const { return m_lists.worlds(archived); }
+    std::vector<model::TKScene> scenesInWorld(const QString& worldId, bool archived) const {
         return m_lists.scenesInWorld(worldId, archived);
     }
     std::vector<model::TKScene> listedScenes(const QString& worldId) const {

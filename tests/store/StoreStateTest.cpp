@@ -3,6 +3,7 @@
 #include "store/state/SceneLists.h"
 #include "store/state/StoreState.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tarvik::store::testing {
@@ -155,7 +156,6 @@ TEST(SceneLists, ScenesOfAWorldAndTheCache) {
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active[0].id, q("early"));
     EXPECT_EQ(lists.scenesInWorld(q("w1"), true).size(), 1u);
-    EXPECT_EQ(&lists.scenesInWorld(q("w1"), false), &active); // cached
     const auto listed = lists.listedScenes(q("w1"));
     ASSERT_EQ(listed.size(), 3u); // list order, archived ones too, missing id skipped
     EXPECT_EQ(listed[0].id, q("late"));
@@ -166,6 +166,40 @@ TEST(SceneLists, ScenesOfAWorldAndTheCache) {
     state.mergeScenes({world("w1")}, q(""), std::nullopt, false);
     EXPECT_EQ(worldsBefore.size(), 0u); // a list read earlier is a copy
     EXPECT_EQ(lists.worlds(false).size(), 1u);
+}
+
+// Lists handed out earlier stay whole while later reads fill the cache (its table grows and
+// moves its entries) and while writes make it start over.
+TEST(SceneLists, AListReadEarlierOutlivesTheCacheBehindIt) {
+    StoreState state;
+    std::vector<model::TKScene> worlds;
+    for (int i = 0; i < 64; ++i)
+        worlds.push_back(world(qPrintable(QStringLiteral("w%1").arg(i))));
+    state.mergeScenes(worlds, q(""), std::nullopt, false);
+    state.mergeScenes({child("a", "w0"), child("b", "w0")}, q(""), q("w0"), true);
+
+    SceneLists lists(state);
+    const auto& first = lists.scenesInWorld(q("w0"), false);
+    const auto& archived = lists.worlds(true);
+    const auto& roots = lists.rootScenes();
+    for (int i = 1; i < 64; ++i) {
+        for (bool flag : {false, true})
+            lists.scenesInWorld(QStringLiteral("w%1").arg(i), flag);
+    }
+    auto ids = [](const std::vector<model::TKScene>& scenes) {
+        std::vector<QString> out;
+        for (const auto& scene : scenes)
+            out.push_back(scene.id);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(ids(first), (std::vector<QString>{q("a"), q("b")}));
+
+    state.mergeScenes({child("c", "w0")}, q(""), q("w0"), true); // the cache starts over
+    EXPECT_EQ(ids(lists.scenesInWorld(q("w0"), false)), std::vector<QString>{q("c")});
+    EXPECT_EQ(ids(first), (std::vector<QString>{q("a"), q("b")}));
+    EXPECT_TRUE(archived.empty());
+    EXPECT_EQ(roots.size(), 64u);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ void SceneLists::sort(std::vector<model::TKScene>& scenes) const {
     });
 }
 
-const std::vector<model::TKScene>& SceneLists::rootScenes() const {
+std::vector<model::TKScene> SceneLists::rootScenes() const {
     Cache& cache = fresh();
     if (!cache.rootScenes) {
         std::vector<model::TKScene> roots;
@@ -54,7 +54,7 @@ const std::vector<model::TKScene>& SceneLists::rootScenes() const {
     return *cache.rootScenes;
 }
 
-const std::vector<model::TKScene>& SceneLists::worlds(bool archived) const {
+std::vector<model::TKScene> SceneLists::worlds(bool archived) const {
     Cache& cache = fresh();
     auto it = cache.worlds.find(archived);
     if (it == cache.worlds.end()) {
@@ -69,7 +69,7 @@ const std::vector<model::TKScene>& SceneLists::worlds(bool archived) const {
     return it.value();
 }
 
-const std::vector<model::TKScene>& SceneLists::scenesInWorld(const QString& worldId, bool archived) const {
+std::vector<model::TKScene> SceneLists::scenesInWorld(const QString& worldId, bool archived) const {
     Cache& cache = fresh();
     const QString key =
         worldId + QLatin1Char('|') + (archived ? QStringLiteral("true") : QStringLiteral("false"));

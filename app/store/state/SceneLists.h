@@ -19,17 +19,18 @@ namespace tarvik::store {
 bool sceneOrderBefore(const model::TKScene& p, const model::TKScene& q, const QCollator& names);
 
 // The ordered lists of worlds and scenes, derived from the store's maps on demand and cached until
-// the maps' generation moves on. Lists are copies: a list read once does not change later.
+// the maps' generation moves on. Each call hands out its own copy: a list read once stays valid and
+// unchanged whatever the store does later (the cache behind it is rebuilt and rehashed freely).
 class SceneLists {
   public:
     explicit SceneLists(const StoreState& state);
 
     // Every held world, in the map's order.
-    const std::vector<model::TKScene>& rootScenes() const;
+    std::vector<model::TKScene> rootScenes() const;
     // The held worlds whose archived flag is `archived`, sorted.
-    const std::vector<model::TKScene>& worlds(bool archived) const;
+    std::vector<model::TKScene> worlds(bool archived) const;
     // The held scenes of the world's list whose archived flag is `archived`, sorted.
-    const std::vector<model::TKScene>& scenesInWorld(const QString& worldId, bool archived) const;
+    std::vector<model::TKScene> scenesInWorld(const QString& worldId, bool archived) const;
     // The held scenes of the world's list, in list order, archived ones too. Not cached.
     std::vector<model::TKScene> listedScenes(const QString& worldId) const;
 
