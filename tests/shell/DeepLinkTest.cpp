@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "shell/navigation/LinkIds.h"
+#include "shell/navigation/LinkText.h"
 #include "support/CapturedLog.h"
 
 #include <QSignalSpy>
@@ -33,7 +33,7 @@ class DeepLinkTest : public ::testing::TestWithParam<LinkCase> {
 TEST_P(DeepLinkTest, RoutesAndWarnings) {
     const LinkCase& c = GetParam();
     testing::NavigationFixture f;
-    f.navigation.handleDeepLink(QUrl(QString::fromUtf8(c.link)));
+    f.navigation.handleDeepLink(QString::fromUtf8(c.link));
     if (c.routes.empty()) {
         EXPECT_EQ(f.navigation.pendingRoutes(), std::nullopt);
         EXPECT_FALSE(f.navigation.persistedRoute());
@@ -80,22 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"NoHost", "tarvik:anything", {}, nullptr},
         LinkCase{"OnlySlashes", "tarvik://scene/?org_id=w1", {}, nullptr},
         LinkCase{"OtherScheme", "https://scene/s1?org_id=w1", {}, nullptr},
-        // Hosts are case-insensitive in URLs; QUrl writes them in lower case.
-        LinkCase{"HostIsLowerCased", "tarvik://Scene/s1?org_id=w1", sceneRoutes, nullptr},
+        // The kind is the host as written: a host in other letter case is no kind.
+        LinkCase{"HostInCapitals", "tarvik://Scene/s1?org_id=w1", {}, "Unknown URL type: Scene"},
+        LinkCase{"AuthInCapitals", "tarvik://AUTH/callback?token=t", {}, "Unknown URL type: AUTH"},
         LinkCase{"UnknownKind", "tarvik://widget/x", {}, "Unknown URL type: widget"},
-        LinkCase{"DotDotId", "tarvik://scene/..?org_id=w1", {}, "Ignoring link with an invalid id"},
-        LinkCase{
-            "EncodedSlashInId", "tarvik://scene/a%2Fb?org_id=w1", {}, "Ignoring link with an invalid id"},
-        LinkCase{
-            "QuestionMarkInWorld", "tarvik://scene/s1?org_id=w%3F1", {}, "Ignoring link with an invalid id"},
-        LinkCase{"HashInScene",
-                 "tarvik://job/j1?org_id=w1&scene_id=s%231",
-                 {},
-                 "Ignoring link with an invalid id"},
+        // An id is any text: the requests built from it encode it.
+        LinkCase{"DotDotId",
+                 "tarvik://scene/..?org_id=w1",
+                 {AppRoute::sceneList(u"w1"_s), AppRoute::sceneDetail(u".."_s)},
+                 nullptr},
+        LinkCase{"EncodedSlashSplitsTheDecodedPath", "tarvik://scene/s1%2Fextra?org_id=w1", sceneRoutes,
+                 nullptr},
+        LinkCase{"QuestionMarkInWorld", "tarvik://org/w%3F1%231", {AppRoute::sceneList(u"w?1#1"_s)}, nullptr},
         LinkCase{"EmptySceneParameter",
                  "tarvik://job/j1?org_id=w1&scene_id=",
-                 {},
-                 "Ignoring link with an invalid id"},
+                 {AppRoute::sceneList(u"w1"_s), AppRoute::sceneDetail(QString()),
+                  AppRoute::jobDetail(QString(), u"j1"_s)},
+                 nullptr},
         LinkCase{"AddWithoutWorld", "tarvik://add/s1?provider=gh", {}, "Invalid add URL - missing org_id: "},
         LinkCase{"ConnectWithoutProvider",
                  "tarvik://connect/s1?org_id=w1",
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DeepLinkRequestTest, AddAndConnectSetTheBrowserRequest) {
     testing::NavigationFixture f;
     auto& nav = f.navigation;
-    nav.handleDeepLink(QUrl(u"tarvik://add/s1?org_id=w1&type=repo"_s));
+    nav.handleDeepLink(u"tarvik://add/s1?org_id=w1&type=repo"_s);
     ASSERT_TRUE(nav.pendingAssetBrowser());
     EXPECT_EQ(nav.pendingAssetBrowser()->sceneId, u"s1"_s);
     EXPECT_EQ(nav.pendingAssetBrowser()->provider, std::nullopt);
@@ -114,7 +115,7 @@ TEST(DeepLinkRequestTest, AddAndConnectSetTheBrowserRequest) {
     EXPECT_FALSE(nav.pendingAssetBrowser()->connect);
     EXPECT_EQ(nav.pendingRoutes(), sceneRoutes);
 
-    nav.handleDeepLink(QUrl(u"tarvik://connect/s2?org_id=w1&provider=gh&type=repo"_s));
+    nav.handleDeepLink(u"tarvik://connect/s2?org_id=w1&provider=gh&type=repo"_s);
     EXPECT_EQ(nav.pendingAssetBrowser()->provider, u"gh"_s);
     EXPECT_EQ(nav.pendingAssetBrowser()->assetType, std::nullopt);
     EXPECT_TRUE(nav.pendingAssetBrowser()->connect);
@@ -127,7 +128,7 @@ TEST(DeepLinkRequestTest, AddForTheSceneAlreadyShownDoesNotNavigate) {
     auto& nav = f.navigation;
     nav.persistRoute(sceneRoutes);
     QSignalSpy browser(&nav, &NavigationCoordinator::pendingAssetBrowserChanged);
-    nav.handleDeepLink(QUrl(u"tarvik://add/s1?org_id=w1&provider=gh"_s));
+    nav.handleDeepLink(u"tarvik://add/s1?org_id=w1&provider=gh"_s);
     EXPECT_EQ(browser.count(), 1);
     EXPECT_EQ(nav.pendingRoutes(), std::nullopt);
     EXPECT_TRUE(log->matching(u"Navigate to scene: "_s).empty());
@@ -138,7 +139,7 @@ TEST(DeepLinkRequestTest, WarningsNeverCarryAToken) {
     auto log = std::make_shared<tarvik::testing::CapturedLog>();
     model::setLogSink(log);
     testing::NavigationFixture f;
-    f.navigation.handleDeepLink(QUrl(u"tarvik://job/j1?org_id=w1&token=s3cr3t-value&access_token=abc"_s));
+    f.navigation.handleDeepLink(u"tarvik://job/j1?org_id=w1&token=s3cr3t-value&access_token=abc"_s);
     const auto warnings = log->at(model::LogLevel::warn);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_FALSE(warnings[0].message.contains(u"s3cr3t-value"_s)) << warnings[0].message.toStdString();
@@ -147,12 +148,20 @@ TEST(DeepLinkRequestTest, WarningsNeverCarryAToken) {
     model::setLogSink(nullptr);
 }
 
-TEST(LinkIdsTest, ValidIds) {
-    for (const char16_t* ok : {u"s1", u"abc-DEF_12", u"a.b", u"w 1"}) {
-        EXPECT_TRUE(isValidLinkId(QString::fromUtf16(ok))) << QString::fromUtf16(ok).toStdString();
-    }
-    for (const char16_t* bad : {u"", u"a/b", u"a?b", u"a#b", u"..", u"a..b", u"x\n"}) {
-        EXPECT_FALSE(isValidLinkId(QString::fromUtf16(bad))) << QString::fromUtf16(bad).toStdString();
+TEST(LinkTextTest, HostAsWritten) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tarvik://Scene/x", "Scene"},
+        {"tarvik://user:pw@Host:8/x", "Host"},
+        {"tarvik://h?x=1", "h"},
+        {"tarvik://h#f", "h"},
+        {"tarvik://[::1]:9/x", "[::1]"},
+        {"tarvik:anything", ""},
+        {"tarvik:///x", ""},
+        {"tarvik:x?y=z://w", ""},
+        {"no scheme", ""},
+    };
+    for (const auto& [link, host] : cases) {
+        EXPECT_EQ(linkHost(QString::fromUtf8(link)), QString::fromUtf8(host)) << link;
     }
 }
 

@@ -36,12 +36,14 @@ TEST(LinkHandlerTest, Classification) {
         {"tarvik://auth/-linked", Kind::ignored, ""},
         {"tarvik://auth/other", Kind::ignored, ""},
         {"tarvik://scene/abc?org_id=o", Kind::deepLink, ""},
+        {"tarvik://AUTH/callback?token=abc", Kind::deepLink, ""}, // the host is compared as written
+        {"tarvik://Auth/success", Kind::deepLink, ""},
         {"tarvik:anything", Kind::deepLink, ""},
         {"https://auth/callback?token=abc", Kind::ignored, ""},
     };
     for (const Case& c : cases) {
         QString provider;
-        EXPECT_EQ(LinkHandler::classify(QUrl(QString::fromUtf8(c.link)), &provider), c.kind) << c.link;
+        EXPECT_EQ(LinkHandler::classify(QString::fromUtf8(c.link), &provider), c.kind) << c.link;
         EXPECT_EQ(provider, QString::fromUtf8(c.provider)) << c.link;
     }
 }
@@ -51,7 +53,7 @@ TEST(LinkHandlerTest, CallbacksReachTheSignInFlowOnlyWhileOneIsPending) {
     model::setLogSink(log);
     testing::NavigationFixture f;
     LinkHandler links(f.navigation);
-    links.handleIncomingURL(QUrl(u"tarvik://auth/callback?token=t0ps3cret"_s));
+    links.handleIncomingURL(u"tarvik://auth/callback?token=t0ps3cret"_s);
     EXPECT_EQ(log->matching(u"no sign-in pending"_s).size(), 1u);
     for (const auto& e : log->entries()) {
         EXPECT_FALSE(e.message.contains(u"t0ps3cret"_s));
@@ -65,9 +67,12 @@ TEST(LinkHandlerTest, CallbacksReachTheSignInFlowOnlyWhileOneIsPending) {
         }
         co_return;
     });
-    links.handleIncomingURL(QUrl(u"tarvik://auth/success"_s));
-    links.handleIncomingURL(QUrl(u"tarvik://auth/github-error"_s));
+    links.handleIncomingURL(u"tarvik://auth/success"_s);
+    links.handleIncomingURL(u"tarvik://auth/github-error"_s);
     EXPECT_EQ(seen.size(), 2);
+    links.handleIncomingURL(u"tarvik://AUTH/callback?token=t0ps3cret"_s);
+    EXPECT_EQ(seen.size(), 2) << "not a sign-in link";
+    EXPECT_EQ(log->matching(u"Unknown URL type: AUTH"_s).size(), 1u);
     EXPECT_EQ(log->matching(u"Auth callback error: sign-in failed"_s).size(), 1u);
     model::setLogSink(nullptr);
 }
@@ -76,18 +81,19 @@ TEST(LinkHandlerTest, ProviderLinksAnnounceAndOthersRoute) {
     testing::NavigationFixture f;
     LinkHandler links(f.navigation);
     QSignalSpy linked(&links, &LinkHandler::providerLinked);
-    links.handleIncomingURL(QUrl(u"tarvik://auth/github-linked"_s));
+    links.handleIncomingURL(u"tarvik://auth/github-linked"_s);
     ASSERT_EQ(linked.count(), 1);
     EXPECT_EQ(linked.at(0).at(0).toString(), u"github"_s);
-    links.handleIncomingURL(QUrl(u"tarvik://org/w1"_s));
+    links.handleIncomingURL(u"tarvik://org/w1"_s);
     ASSERT_TRUE(f.navigation.pendingRoutes());
     EXPECT_EQ(f.navigation.pendingRoutes()->front().organizationId, u"w1"_s);
 }
 
 TEST(ShellApplicationTest, LinkArgumentIsTheFirstTarvikLink) {
     EXPECT_EQ(
-        ShellApplication::linkArgument({u"tarvik"_s, u"--x"_s, u"tarvik://org/w1"_s, u"tarvik://org/w2"_s}),
-        QUrl(u"tarvik://org/w1"_s));
+        ShellApplication::linkArgument({u"tarvik"_s, u"--x"_s, u"tarvik://Org/w1"_s, u"tarvik://org/w2"_s}),
+        u"tarvik://Org/w1"_s)
+        << "the link as written";
     EXPECT_TRUE(ShellApplication::linkArgument({u"tarvik://org/w1"_s}).isEmpty()); // the program itself
     EXPECT_TRUE(ShellApplication::linkArgument({u"tarvik"_s, u"https://x"_s}).isEmpty());
 }
@@ -96,7 +102,7 @@ TEST(SingleInstanceTest, ASecondLaunchHandsItsLinkToTheFirst) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tarvik.sock"_s);
     SingleInstance second(path);
-    EXPECT_FALSE(second.handOver(QUrl(u"tarvik://org/w1"_s), 500)); // nobody runs yet
+    EXPECT_FALSE(second.handOver(u"tarvik://org/w1"_s, 500)); // nobody runs yet
 
     SingleInstance first(path);
     ASSERT_TRUE(first.listen());
@@ -105,13 +111,13 @@ TEST(SingleInstanceTest, ASecondLaunchHandsItsLinkToTheFirst) {
     EXPECT_EQ(st.st_mode & 077, 0u) << "the socket is for its user only";
 
     QSignalSpy activated(&first, &SingleInstance::activated);
-    EXPECT_TRUE(second.handOver(QUrl(u"tarvik://scene/s1?org_id=w1"_s)));
+    EXPECT_TRUE(second.handOver(u"tarvik://SCENE/s1?org_id=w1"_s));
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return activated.count() == 1; }));
-    EXPECT_EQ(activated.at(0).at(0).toUrl(), QUrl(u"tarvik://scene/s1?org_id=w1"_s));
+    EXPECT_EQ(activated.at(0).at(0).toString(), u"tarvik://SCENE/s1?org_id=w1"_s) << "the text as sent";
 
-    EXPECT_TRUE(second.handOver(QUrl()));
+    EXPECT_TRUE(second.handOver(QString()));
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return activated.count() == 2; }));
-    EXPECT_TRUE(activated.at(1).at(0).toUrl().isEmpty());
+    EXPECT_TRUE(activated.at(1).at(0).toString().isEmpty());
 }
 
 TEST(SingleInstanceTest, AStaleSocketFileIsReplaced) {

@@ -2,6 +2,7 @@
 
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
+#include "shell/navigation/LinkText.h"
 #include "shell/navigation/NavigationCoordinator.h"
 
 #include <QUrlQuery>
@@ -43,11 +44,13 @@ LinkHandler::LinkHandler(NavigationCoordinator& navigation, QObject* parent)
     : QObject(parent)
     , m_navigation(navigation) {}
 
-LinkHandler::Kind LinkHandler::classify(const QUrl& url, QString* provider) {
+LinkHandler::Kind LinkHandler::classify(const QString& link, QString* provider) {
+    const QUrl url(link);
     if (url.scheme() != u"tarvik"_s) {
         return Kind::ignored;
     }
-    if (url.host() != u"auth"_s) {
+    // Exact text: "tarvik://AUTH/..." is no sign-in link.
+    if (linkHost(link) != u"auth"_s) {
         return Kind::deepLink;
     }
     const QString path = trimmedPath(url);
@@ -71,17 +74,17 @@ LinkHandler::Kind LinkHandler::classify(const QUrl& url, QString* provider) {
     return Kind::providerLinked;
 }
 
-void LinkHandler::handleIncomingURL(const QUrl& url) {
+void LinkHandler::handleIncomingURL(const QString& link) {
     QString provider;
-    switch (classify(url, &provider)) {
+    switch (classify(link, &provider)) {
     case Kind::ignored:
         return;
     case Kind::deepLink:
-        m_navigation.handleDeepLink(url);
+        m_navigation.handleDeepLink(link);
         return;
     case Kind::signInCallback:
         if (m_signIn) {
-            model::launch(this, completeSignIn(url), u"sign-in callback"_s);
+            model::launch(this, completeSignIn(QUrl(link)), u"sign-in callback"_s);
         } else {
             // Accepted only while a web sign-in of this application is pending.
             model::logWarn(u"Ignoring a sign-in callback with no sign-in pending"_s, logSource);

@@ -25,11 +25,12 @@ class LinkHandler : public QObject {
 
     void setSignInCallback(SignInCallback callback) { m_signIn = std::move(callback); }
 
-    void handleIncomingURL(const QUrl& url);
+    // The link as the system handed it over, as text: its host is compared as written.
+    void handleIncomingURL(const QString& link);
 
     enum class Kind { ignored, deepLink, signInCallback, providerLinked };
     // What handleIncomingURL does with the link, and for providerLinked the provider.
-    static Kind classify(const QUrl& url, QString* provider = nullptr);
+    static Kind classify(const QString& link, QString* provider = nullptr);
 
   Q_SIGNALS:
     void providerLinked(const QString& provider);

@@ -29,11 +29,11 @@ ShellApplication::~ShellApplication() {
     }
 }
 
-QUrl ShellApplication::linkArgument(const QStringList& arguments) {
+QString ShellApplication::linkArgument(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QUrl url(arguments[i], QUrl::StrictMode);
         if (url.isValid() && url.scheme() == u"tarvik"_s) {
-            return url;
+            return arguments[i];
         }
     }
     return {};
@@ -44,7 +44,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     QGuiApplication::setApplicationDisplayName(u"Tarvik"_s);
     QGuiApplication::setDesktopFileName(u"tarvik"_s);
 
-    const QUrl link = linkArgument(arguments);
+    const QString link = linkArgument(arguments);
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->handOver(link)) {
         return Start::handedOver;
@@ -60,7 +60,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     // AuthService acts on a callback only while a web sign-in it started is pending.
     services::AuthService& auth = m_services->auth();
     m_links->setSignInCallback([&auth](QUrl url) { return auth.handleCallback(std::move(url)); });
-    QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(), [this](const QUrl& url) {
+    QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(), [this](const QString& url) {
         raiseWindow();
         if (!url.isEmpty()) {
             m_links->handleIncomingURL(url);

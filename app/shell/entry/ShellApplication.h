@@ -28,8 +28,8 @@ class ShellApplication {
     ShellServices& services() { return *m_services; }
     QQmlApplicationEngine& engine() { return m_engine; }
 
-    // The first argument that is a "tarvik" link.
-    static QUrl linkArgument(const QStringList& arguments);
+    // The first argument that is a "tarvik" link, as written.
+    static QString linkArgument(const QStringList& arguments);
 
   private:
     void raiseWindow();

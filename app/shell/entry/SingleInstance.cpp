@@ -43,13 +43,14 @@ QString SingleInstance::defaultSocketPath() {
     return QDir(dir).filePath(u"tarvik.sock"_s);
 }
 
-bool SingleInstance::handOver(const QUrl& link, int timeoutMs) {
+bool SingleInstance::handOver(const QString& link, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }
-    socket.write(link.toEncoded() + '\n');
+    // One line of text: a link that a line break would cut is not handed over.
+    socket.write(QString(link).remove(u'\n').remove(u'\r').toUtf8() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) {
         return false;
     }
@@ -103,7 +104,7 @@ void SingleInstance::read(QLocalSocket* socket) {
     }
     const QByteArray line = socket->readLine(maxLinkBytes + 1).trimmed();
     socket->disconnectFromServer();
-    Q_EMIT activated(line.isEmpty() ? QUrl() : QUrl::fromEncoded(line, QUrl::StrictMode));
+    Q_EMIT activated(QString::fromUtf8(line));
 }
 
 } // namespace tarvik::shell

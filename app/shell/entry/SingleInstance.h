@@ -26,7 +26,7 @@ class SingleInstance : public QObject {
 
     // Hands `link` (may be empty: a plain second launch) to a running instance. True when one took
     // it; the caller then exits.
-    bool handOver(const QUrl& link, int timeoutMs = 2000);
+    bool handOver(const QString& link, int timeoutMs = 2000);
     // Starts listening (replacing a stale socket file). False when that failed; the application
     // then runs without receiving links from later launches.
     bool listen();
@@ -38,7 +38,7 @@ class SingleInstance : public QObject {
 
   Q_SIGNALS:
     // A later launch was started, with this link (empty for none): the window should come forward.
-    void activated(const QUrl& link);
+    void activated(const QString& link);
 
   private:
     void accept();

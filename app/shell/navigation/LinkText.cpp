@@ -1,4 +1,4 @@
-#include "shell/navigation/LinkIds.h"
+#include "shell/navigation/LinkText.h"
 
 #include "model/core/Log.h"
 
@@ -8,16 +8,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::shell {
 
-bool isValidLinkId(const QString& id) {
-    if (id.isEmpty() || id.contains(u".."_s)) {
-        return false;
+QString linkHost(const QString& link) {
+    const qsizetype colon = link.indexOf(u':');
+    if (colon <= 0 || link.mid(colon + 1, 2) != u"//"_s) {
+        return {};
     }
-    for (QChar c : id) {
-        if (c == u'/' || c == u'?' || c == u'#' || c.category() == QChar::Other_Control) {
-            return false;
-        }
+    const qsizetype start = colon + 3;
+    qsizetype end = start;
+    while (end < link.size() && link[end] != u'/' && link[end] != u'?' && link[end] != u'#') {
+        ++end;
     }
-    return true;
+    QString authority = link.mid(start, end - start);
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
+        authority.remove(0, at + 1);
+    }
+    if (authority.startsWith(u'[')) {
+        const qsizetype close = authority.indexOf(u']');
+        return close < 0 ? authority : authority.left(close + 1);
+    }
+    if (const qsizetype port = authority.lastIndexOf(u':'); port >= 0) {
+        authority.truncate(port);
+    }
+    return authority;
 }
 
 QString redactedLink(const QUrl& link) {

@@ -4,7 +4,7 @@
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
-#include "shell/navigation/LinkIds.h"
+#include "shell/navigation/LinkText.h"
 
 #include <QUrlQuery>
 
@@ -104,37 +104,27 @@ std::map<QString, QString> NavigationCoordinator::queryParameters(const QUrl& li
     return out;
 }
 
-void NavigationCoordinator::handleDeepLink(const QUrl& link) {
-    if (link.scheme() != u"tarvik"_s || link.host().isEmpty()) {
+void NavigationCoordinator::handleDeepLink(const QString& text) {
+    const QUrl link(text);
+    const QString host = linkHost(text);
+    if (link.scheme() != u"tarvik"_s || host.isEmpty()) {
         return;
     }
-    // Components are split before they are decoded, so an encoded "/" stays inside its component
-    // (and is then refused as part of an id).
-    const QStringList components = link.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
+    // The id is the first decoded path component, whatever text it holds: every request that takes
+    // it encodes it as a path segment, and one that cannot be a segment fails there.
+    const QStringList components = link.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
     if (components.isEmpty()) {
         return;
     }
-    const QString host = link.host();
-    const QString id = QUrl::fromPercentEncoding(components.first().toUtf8());
+    const QString id = components.first();
     const auto query = queryParameters(link);
     auto param = [&query](const QString& name) -> std::optional<QString> {
         const auto it = query.find(name);
         return it == query.end() ? std::nullopt : std::optional<QString>(it->second);
     };
     const auto worldId = param(u"org_id"_s);
-
-    // Ids from a link reach the routes only when they are plain ids; the warning names the kind and
-    // a redacted link, never a token it may carry.
-    auto warn = [&link](const QString& text) { model::logWarn(text + redactedLink(link), logSource); };
-    auto idsValid = [&](std::initializer_list<std::optional<QString>> ids) {
-        for (const auto& i : ids) {
-            if (i && !isValidLinkId(*i)) {
-                model::logWarn(u"Ignoring link with an invalid id: "_s + redactedLink(link), logSource);
-                return false;
-            }
-        }
-        return true;
-    };
+    // The warning shows the link with any token it may carry redacted.
+    auto warn = [&link](const QString& message) { model::logWarn(message + redactedLink(link), logSource); };
 
     if (host == u"job"_s || host == u"conversation"_s) {
         const auto sceneId = param(u"scene_id"_s);
@@ -142,30 +132,21 @@ void NavigationCoordinator::handleDeepLink(const QUrl& link) {
             warn(u"Invalid job URL - missing required params: "_s);
             return;
         }
-        if (idsValid({id, sceneId, worldId})) {
-            navigateToJob(id, *sceneId, *worldId);
-        }
+        navigateToJob(id, *sceneId, *worldId);
     } else if (host == u"scene"_s) {
         if (!worldId) {
             warn(u"Invalid scene URL - missing required params: "_s);
             return;
         }
-        if (idsValid({id, worldId})) {
-            navigateToScene(id, *worldId);
-        }
+        navigateToScene(id, *worldId);
     } else if (host == u"org"_s || host == u"organization"_s) {
-        if (idsValid({id})) {
-            navigateToOrg(id);
-        }
+        navigateToOrg(id);
     } else if (host == u"add"_s || host == u"connect"_s) {
         const bool connect = host == u"connect"_s;
         const auto provider = param(u"provider"_s);
         if (!worldId || (connect && !provider)) {
             warn(connect ? u"Invalid connect URL - missing required params: "_s
                          : u"Invalid add URL - missing org_id: "_s);
-            return;
-        }
-        if (!idsValid({id, worldId})) {
             return;
         }
         setPendingAssetBrowser(

@@ -142,8 +142,9 @@ class NavigationCoordinator : public QObject {
     void navigateToAsset(const QString& assetId, const QString& sceneId, const QString& worldId);
     void navigateToJob(const QString& jobId, const QString& sceneId, const QString& worldId);
 
-    // Links of the scheme "tarvik" other than sign-in callbacks.
-    Q_INVOKABLE void handleDeepLink(const QUrl& link);
+    // Links of the scheme "tarvik" other than sign-in callbacks, as text: the kind is the host as
+    // written, letter case and all, which a QUrl no longer knows.
+    Q_INVOKABLE void handleDeepLink(const QString& link);
     // Name → value of the link's query; items without a value are skipped, a later item replaces an
     // earlier one of the same name.
     static std::map<QString, QString> queryParameters(const QUrl& link);
