@@ -101,6 +101,9 @@ class SettingsCallError final : public DescribedError {
 // own errors, the description of a decoding error, what() of anything else.
 QString describeError(const std::exception& error);
 QString describeError(const std::exception_ptr& error);
+// The failure written out for a log line as its case and payload ("serverError(\"Down\")",
+// "unauthorized", "timedOut(5, \"...\")"), where describeError gives the text a person reads.
+QString errorCaseText(const std::exception_ptr& error);
 // Whether a failure is the caller's own cancel of a transfer (dropped silently, unlike a time-out).
 bool isCancellation(const std::exception_ptr& error);
 

@@ -92,7 +92,9 @@ TEST_F(DataStoreTest, FailedWorldLoadFallsBackToTheDiskCopyOnlyWithoutAHeldList)
 
     runLoop(s.loadOrganization(q("w1")));
     EXPECT_EQ(s.revision(), before);
-    EXPECT_TRUE(logged(*log, q("Failed to load organization w1: ")));
+    const auto failed = log->matching(q("Failed to load organization w1: "));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(failed[0].message.startsWith(q("Failed to load organization w1: "))) << "no component tag";
 
     runLoop(s.loadOrganization(q("w2")));
     EXPECT_NE(s.revision(), before);

@@ -94,7 +94,14 @@ TEST_F(WorldListTest, EveryAccountAtOnceAFailedServerKeepsItsWorlds) {
     EXPECT_EQ(request.front().queryValue(q("refresh")), std::nullopt);
     EXPECT_EQ(other.requestsTo("GET", q("/api/orgs/summary")).front().header("Authorization"),
               "Bearer tok-2");
-    EXPECT_FALSE(log->matching(q("Failed to load orgs from ") + otherURL()).empty());
+    // The line names the server and writes the error out as its case, not as the screen's text.
+    const auto failed = log->matching(q("Failed to load orgs from ") + otherURL());
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(
+        failed[0].message.startsWith(q("Failed to load orgs from ") + otherURL() + q(": serverError(\"")))
+        << failed[0].message.toStdString();
+    EXPECT_TRUE(failed[0].message.contains(q("503")));
+    EXPECT_EQ(failed[0].level, model::LogLevel::error);
     EXPECT_TRUE(
         waitUntil([&] { return !log->matching(q("commitUpdate(loadOrgsFromAllServers: 3 orgs)")).empty(); }));
     EXPECT_EQ(server.requestsTo("GET", q("/api/me/arrivals")).size(), 1);
@@ -159,7 +166,10 @@ TEST_F(WorldListTest, NothingHeldAndNoTokenTriesThreeTimesThenReports) {
         clock.advance(std::chrono::milliseconds(1));
     }
     runLoop(std::move(run));
-    EXPECT_EQ(log->matching(q("Failed to load from API: ")).size(), 3u);
+    const auto failed = log->matching(q("Failed to load from API: "));
+    ASSERT_EQ(failed.size(), 3u);
+    for (const auto& line : failed)
+        EXPECT_EQ(line.message, q("Failed to load from API: unauthorized"));
     EXPECT_FALSE(s.isLoading());
     EXPECT_EQ(s.loadError(), q("Session expired. Please sign in again."));
     EXPECT_EQ(loading.size(), 2);             // on, then off once

@@ -41,8 +41,8 @@ QCoro::Task<Outcome> askServer(api::APIService& api, QString accountId, QString 
         outcome.listings = co_await api::fetchOrgSummaries(api, server, *token, allowCachedSummary);
     } catch (...) {
         outcome.error = std::current_exception();
-        model::logError(QStringLiteral("[DataStore] Failed to load orgs from ") + server +
-                            QStringLiteral(": ") + api::describeError(outcome.error),
+        model::logError(QStringLiteral("Failed to load orgs from ") + server + QStringLiteral(": ") +
+                            api::errorCaseText(outcome.error),
                         api::describeError(outcome.error), kSource);
     }
     co_return outcome;
@@ -118,7 +118,7 @@ QCoro::Task<void> WorldListLoad::fromActiveServer(bool allowCachedSummary, std::
     if (error) {
         if (m_store.rootScenes().empty())
             m_store.setLoadError(api::describeError(error));
-        model::logError(QStringLiteral("[DataStore] Failed to load from API: ") + api::describeError(error),
+        model::logError(QStringLiteral("Failed to load from API: ") + api::errorCaseText(error),
                         api::describeError(error), kSource);
         co_return;
     }

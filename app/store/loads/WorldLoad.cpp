@@ -49,8 +49,8 @@ QCoro::Task<void> WorldLoad::load(QString worldId) {
         co_return;
     if (failure) {
         if (!api::isCancellation(failure)) {
-            model::logError(QStringLiteral("[DataStore] Failed to load organization ") + worldId +
-                                QStringLiteral(": ") + api::describeError(failure),
+            model::logError(QStringLiteral("Failed to load organization ") + worldId + QStringLiteral(": ") +
+                                api::describeError(failure),
                             api::describeError(failure), kSource);
             if (generation == m_store.dataGeneration() && !m_store.m_state.worldList(worldId))
                 co_await fallBackToDisk(worldId, accountId);
