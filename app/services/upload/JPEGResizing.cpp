@@ -1,9 +1,10 @@
 #include "JPEGResizing.h"
 
+#include "services/images/ImageData.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 
 #include <cmath>
@@ -83,16 +84,9 @@ QByteArray withSegment(const QByteArray& jpeg, const QByteArray& segment) {
 }
 
 std::optional<QByteArray> encodeJPEG(const QImage& image, double quality, quint16 orientation) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArrayLiteral("jpeg"));
-    writer.setQuality(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
-    if (!writer.write(image))
-        return std::nullopt;
-    buffer.close();
-    if (orientation != 1)
-        bytes = withSegment(bytes, orientationSegment(orientation));
+    std::optional<QByteArray> bytes = nsImageJPEGData(image, quality);
+    if (bytes && orientation != 1)
+        *bytes = withSegment(*bytes, orientationSegment(orientation));
     return bytes;
 }
 
