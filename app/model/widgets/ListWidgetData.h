@@ -12,6 +12,10 @@
 
 namespace tarvik::model {
 
+namespace listmodule {
+struct ListData;
+}
+
 // The payload of the "list" kind, read from the same object that carries "type".
 struct ListWidgetData {
     std::vector<ListWidgetItem> items;
@@ -26,6 +30,10 @@ struct ListWidgetData {
     TK_RECORD(ListWidgetData, TK_FIELD(items, required), TK_FIELD(title, optional),
               TK_FIELD(totalItems, optional), TK_FIELD(badge, optional), TK_FIELD(badges, optional),
               TK_FIELD(icon, optional), TK_FIELD(iconColor, optional), TK_FIELD(url, optional))
+
+    // The list module's list: every item through ListWidgetItem::listItem, in order, the badges
+    // copied field by field and the other fields unchanged.
+    listmodule::ListData listData() const;
 };
 
 } // namespace tarvik::model

@@ -19,6 +19,10 @@
 
 namespace tarvik::model {
 
+namespace listmodule {
+class ListItem;
+}
+
 // An action that a list item offers in its menu.
 struct ListWidgetItemAction {
     QString id;
@@ -69,6 +73,10 @@ class ListWidgetItem {
 
     static ListWidgetItem decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
+
+    // The list module's item: every field but the icon colour and the target asset, the badge,
+    // details and actions copied field by field. Its id comes out equal to this item's.
+    listmodule::ListItem listItem() const;
 
     // The id of an item without an external id: "item-" and decimal digits, computed from the title
     // and the url alone with a fixed digest, so the same item keeps its id across runs.

@@ -1,5 +1,6 @@
 #include "PayloadTesting.h"
 
+#include "model/listmodule/ListData.h"
 #include "model/widgets/ListWidgetData.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,64 @@ TEST(ListWidgetData, RoundTripKeepsEveryFieldAndIds) {
     EXPECT_EQ(back.items[1].id(), d.items[1].id());
     EXPECT_FALSE(encodeObject(d).at("items").as_array()[1].as_object().contains("id"));
     EXPECT_FALSE(encodeObject(d).contains("type"));
+}
+
+// The list module's records carry every field the module draws or hands back, with the ids of the
+// payload's items; the icon colour and the target asset stay behind.
+TEST(ListWidgetData, ConvertsIntoTheListModulesRecords) {
+    const auto d = decodeJSON<ListWidgetData>(R"({"title":"Todo","totalItems":12,
+        "badge":{"text":"3","textSmall":"3","color":"F00","icon":"star","date":"2025-01-01T00:00:00Z"},
+        "badges":[{"text":"a","color":"0F0"}],"icon":"checklist","iconColor":"00F","url":"https://x.test/l",
+        "items":[{"title":"One","externalId":"","subtitle":"s","detail":"d","content":"c","icon":"i",
+                  "iconColor":"0F0","unread":false,"badge":{"text":"b","date":"2025-01-02T00:00:00Z"},
+                  "details":[{"key":"k","value":"v","icon":"tag","type":"text","color":"F00"}],
+                  "actions":[{"id":"a","name":"Do","icon":"bolt","confirm":"Sure?","destructive":true}],
+                  "url":"https://x.test/1","targetAssetId":"ast_1"},
+                 {"title":"Two","url":"https://x.test/2"},
+                 {"title":"Two"}]})");
+    const listmodule::ListData list = d.listData();
+
+    EXPECT_EQ(list.title, QStringLiteral("Todo"));
+    EXPECT_EQ(list.totalItems, 12);
+    EXPECT_EQ(list.badge,
+              (listmodule::ListBadge{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("F00"),
+                                     QStringLiteral("star"), QStringLiteral("2025-01-01T00:00:00Z")}));
+    ASSERT_TRUE(list.badges);
+    EXPECT_EQ(list.badges->front().color, QStringLiteral("0F0"));
+    EXPECT_EQ(list.icon, QStringLiteral("checklist"));
+    EXPECT_EQ(list.iconColor, QStringLiteral("00F"));
+    EXPECT_EQ(list.url, QStringLiteral("https://x.test/l"));
+
+    ASSERT_EQ(list.items.size(), d.items.size());
+    for (std::size_t i = 0; i < d.items.size(); ++i)
+        EXPECT_EQ(list.items[i].id(), d.items[i].id()) << i;
+    EXPECT_NE(list.items[1].id(), list.items[2].id()) << "the url is part of the id";
+    const listmodule::ListItem& one = list.items[0];
+    EXPECT_EQ(one.id(), QString()) << "an empty external id is the id";
+    EXPECT_EQ(one.externalId(), QString());
+    EXPECT_EQ(one.subtitle(), QStringLiteral("s"));
+    EXPECT_EQ(one.detail(), QStringLiteral("d"));
+    EXPECT_EQ(one.content(), QStringLiteral("c"));
+    EXPECT_EQ(one.icon(), QStringLiteral("i"));
+    EXPECT_EQ(one.unread(), std::optional<bool>(false));
+    ASSERT_TRUE(one.badge());
+    EXPECT_EQ(one.badge()->date, QStringLiteral("2025-01-02T00:00:00Z"));
+    ASSERT_TRUE(one.details());
+    const listmodule::KeyValuePair& pair = one.details()->front();
+    EXPECT_EQ(pair, listmodule::KeyValuePair(QStringLiteral("k"), QStringLiteral("v"), QStringLiteral("tag"),
+                                             QStringLiteral("text"), QStringLiteral("F00")));
+    EXPECT_EQ(pair.id(), QStringLiteral("k"));
+    ASSERT_TRUE(one.actions());
+    EXPECT_EQ(one.actions()->front(),
+              (listmodule::ListItemAction{QStringLiteral("a"), QStringLiteral("Do"), QStringLiteral("bolt"),
+                                          QStringLiteral("Sure?"), true}));
+    EXPECT_EQ(one.url(), QStringLiteral("https://x.test/1"));
+    EXPECT_FALSE(list.items[2].badge());
+    EXPECT_FALSE(list.items[2].details());
+    EXPECT_FALSE(list.items[2].unread());
+
+    EXPECT_EQ(list, d.listData());
+    EXPECT_EQ(std::hash<listmodule::ListData>{}(list), std::hash<listmodule::ListData>{}(d.listData()));
 }
 
 TEST(RelativeTimeText, TimestampsBecomeRelativeOtherTextStays) {
