@@ -3,6 +3,8 @@
 #include "api/APIService.h"
 #include "api/AssetTypesEndpoint.h"
 #include "api/DevServerFixture.h"
+#include "api/content/AgentCalls.h"
+#include "api/endpoints/History.h"
 #include "services/github/GitHubService.h"
 #include "services/icons/IconService.h"
 #include "services/jobs/JobsService.h"
@@ -44,6 +46,30 @@ TEST_F(DevServerServicesTest, SeededJobsAndSchedules) {
     EXPECT_FALSE(trigger->error) << api::describeError(trigger->error).toStdString();
     const auto removed = finish(jobs.deleteSchedule(*created->value, token()));
     EXPECT_FALSE(removed->error) << api::describeError(removed->error).toStdString();
+}
+
+// The seeded schedule cell of the research scene is a subscription the server knows: its tile's
+// resume and pause go through, and its runs and the feature flags read.
+TEST_F(DevServerServicesTest, TheSeededScheduleResumesAndPauses) {
+    JobsService jobs(*service);
+    const QString id = QStringLiteral("sub_research_digest");
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        SchedulePayload payload;
+        payload.enabled = enabled;
+        auto changed = finish(jobs.updateSchedule(id, std::nullopt, payload, token()));
+        ASSERT_TRUE(changed->value) << api::describeError(changed->error).toStdString();
+        EXPECT_EQ(changed->value->enabled, enabled);
+        EXPECT_EQ(changed->value->cron, QStringLiteral("0 9 * * 1"));
+    }
+    auto runs = finish(api::fetchSubscriptionRuns(*service, id, QStringLiteral("s-research")));
+    ASSERT_TRUE(runs->value) << api::describeError(runs->error).toStdString();
+    EXPECT_TRUE(runs->value->empty());
+
+    auto flags = finish(api::fetchFeatureFlags(*service));
+    ASSERT_TRUE(flags->value) << api::describeError(flags->error).toStdString();
+    ASSERT_EQ(flags->value->size(), 2u);
+    EXPECT_EQ(flags->value->front().key, QStringLiteral("grid_v2"));
 }
 
 TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {

@@ -11,15 +11,16 @@ namespace tarvik::devserver {
 class DevServer;
 
 // Each area of the development server adds its routes here.
-void installAuthRoutes(DevServer& dev);    // "/auth/...", "/login", "/api/config"
-void installWorldRoutes(DevServer& dev);   // "/api/orgs/...", "/api/search", "/api/scenes/<id>/share"
-void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
-void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
-void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, cells and layers
-void installServiceRoutes(DevServer& dev); // "/api/logs", "/health", and the shared service routes
-void installKitRoutes(DevServer& dev);     // "/api/issues", the font proxy "/_fonts/..."
-void installPeopleRoutes(DevServer& dev);  // arrivals, members, versions, brand, invite links, join requests
-void installEditRoutes(DevServer& dev);    // world, scene, job and member edits, cell moves, share links
+void installAuthRoutes(DevServer& dev);     // "/auth/...", "/login", "/api/config"
+void installWorldRoutes(DevServer& dev);    // "/api/orgs/...", "/api/search", "/api/scenes/<id>/share"
+void installSceneRoutes(DevServer& dev);    // "/api/scenes/<id>/fetch"
+void installStreamRoutes(DevServer& dev);   // "/api/me/stream", "/api/scenes/<id>/stream"
+void installContentRoutes(DevServer& dev);  // jobs, agents, providers, models, cells and layers
+void installServiceRoutes(DevServer& dev);  // "/api/logs", "/health", and the shared service routes
+void installKitRoutes(DevServer& dev);      // "/api/issues", the font proxy "/_fonts/..."
+void installPeopleRoutes(DevServer& dev);   // arrivals, members, versions, brand, invite links, join requests
+void installEditRoutes(DevServer& dev);     // world, scene, job and member edits, cell moves, share links
+void installScheduleRoutes(DevServer& dev); // the seed's schedules as subscriptions, feature flags
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

@@ -14,6 +14,7 @@ DevServer::DevServer(SeedState seed)
     installSceneRoutes(*this);
     installStreamRoutes(*this);
     installServiceRoutes(*this);
+    installScheduleRoutes(*this);
     installPeopleRoutes(*this);
     installContentRoutes(*this);
     installKitRoutes(*this);

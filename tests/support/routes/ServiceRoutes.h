@@ -18,6 +18,7 @@
 //                                         merged in; 404 {"error": "Subscription not found"}
 //   POST   /api/subscriptions/:id/trigger 202 {"jobId": "job_<n>"}; 404 when unknown
 //   DELETE /api/subscriptions/:id         200 {"ok": true}; 404 when unknown
+//   GET    /api/feature-flags             200 {"definitions": [set with setFeatureFlags()]}
 //   DELETE /api/jobs/:id, GET /api/jobs/:id   the jobs added with addJob(); 404 when unknown
 //   POST   /api/schedule/preview          200 {"runs": [<count> ISO times with fractional seconds]}
 //   POST   /api/uploads/presign           200 {"uploadUrl", "fileUrl", "key", "exists": false}, or
@@ -67,6 +68,17 @@ class ServiceRoutes {
     void setAssetTypes(boost::json::value providers) {
         std::lock_guard lock(d->mutex);
         d->assetTypes = std::move(providers);
+    }
+    // A subscription the server holds from the start, as POST /api/subscriptions would store it.
+    void addSubscription(boost::json::object subscription) {
+        std::lock_guard lock(d->mutex);
+        const std::string id(subscription.at("id").as_string());
+        d->subscriptions[id] = std::move(subscription);
+    }
+    // The flag definitions; none until set.
+    void setFeatureFlags(boost::json::array definitions) {
+        std::lock_guard lock(d->mutex);
+        d->featureFlags = std::move(definitions);
     }
     // The stored subscription, as the routes answer it.
     std::optional<boost::json::object> subscription(const QString& id) const {
@@ -140,6 +152,11 @@ class ServiceRoutes {
                              return Response::error(404, QStringLiteral("Subscription not found"));
                          return Response::json(boost::json::object{{"ok", true}});
                      }));
+
+        server.route("GET", QStringLiteral("/api/feature-flags"), auth.protect([state](const Request&) {
+            std::lock_guard lock(state->mutex);
+            return Response::json(boost::json::object{{"definitions", state->featureFlags}});
+        }));
 
         server.route("DELETE", QStringLiteral("/api/jobs/:id"), auth.protect([state](const Request& r) {
             std::lock_guard lock(state->mutex);
@@ -240,6 +257,7 @@ class ServiceRoutes {
         std::mutex mutex;
         int next = 0;
         std::map<std::string, boost::json::object> subscriptions;
+        boost::json::array featureFlags;
         std::map<std::string, boost::json::value> jobs;
         std::vector<boost::json::object> githubUsers;
         boost::json::value icons = boost::json::object{{"tintColors", boost::json::array()}};
