@@ -20,8 +20,15 @@ struct LocalToolResult {
     static LocalToolResult success(QString output) {
         return {std::move(output), false, std::nullopt, std::nullopt};
     }
-    static LocalToolResult failure(QString message, std::optional<QString> errorType = {},
-                                   std::optional<QString> helpUrl = {}) {
+    // Overloads rather than defaulted optionals: GCC 12 at -O1 takes the move of a defaulted empty
+    // optional for a read of uninitialised memory (a false -Wmaybe-uninitialized).
+    static LocalToolResult failure(QString message) {
+        return {std::move(message), true, std::nullopt, std::nullopt};
+    }
+    static LocalToolResult failure(QString message, QString errorType) {
+        return {std::move(message), true, std::move(errorType), std::nullopt};
+    }
+    static LocalToolResult failure(QString message, QString errorType, QString helpUrl) {
         return {std::move(message), true, std::move(errorType), std::move(helpUrl)};
     }
     friend bool operator==(const LocalToolResult&, const LocalToolResult&) = default;

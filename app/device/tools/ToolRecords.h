@@ -83,7 +83,12 @@ struct ToolResult {
     static ToolResult success(JSONObject output) {
         return {std::move(output), false, std::nullopt, std::nullopt};
     }
-    static ToolResult failure(QString message, QString errorType, std::optional<QString> helpUrl = {}) {
+    // Overloads rather than a defaulted optional: GCC 12 at -O1 takes the move of a defaulted empty
+    // optional for a read of uninitialised memory (a false -Wmaybe-uninitialized).
+    static ToolResult failure(QString message, QString errorType) {
+        return {std::move(message), true, std::move(errorType), std::nullopt};
+    }
+    static ToolResult failure(QString message, QString errorType, std::optional<QString> helpUrl) {
         return {std::move(message), true, std::move(errorType), std::move(helpUrl)};
     }
     friend bool operator==(const ToolResult&, const ToolResult&) = default;
