@@ -7,12 +7,15 @@
 #include "shell/entry/ShellApplication.h"
 #include "shell/entry/ShellServices.h"
 #include "store/notes/NoteSaveNotices.h"
+#include "widgets/web/WebEngineSetup.h"
+#include "widgets/web/WebWidgetsInstall.h"
 
 #include <QApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char** argv) {
+    tarvik::widgets::web::initializeWebEngine();
     QApplication app(argc, argv);
     tarvik::shell::ShellApplication shell;
     switch (shell.start(QUrl(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s), QApplication::arguments())) {
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     // Scene pages are made from the services once they exist; a page already on screen takes its
     // model then.
     auto& services = shell.services();
+    tarvik::widgets::web::installWebWidgets(services.appServices(), &app);
     tarvik::store::NoteSaveNotices notes;
     tarvik::scene::ScenePages::instance().install(tarvik::scene::scenePageServices(
         services.appServices(), services.storeServices(), services.navigation(), &notes));

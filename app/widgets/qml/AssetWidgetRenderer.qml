@@ -80,6 +80,7 @@ Item {
         "scene_3d": scene3dRoute,
         "record": recordRoute,
         "kanban": kanbanRoute,
+        "web": webRoute,
         "fallback": fallbackRoute,
         "unknown": emptyRoute,
     })
@@ -314,6 +315,29 @@ Item {
             onCameraChange: camera => {
                 if (renderer.cameraChange)
                     renderer.cameraChange(camera);
+            }
+        }
+    }
+
+    // A web payload. The view (and the browser engine with it) is loaded only when one is drawn, and
+    // only in a program that set the engine up.
+    Component {
+        id: webRoute
+        Loader {
+            objectName: "rendererWeb"
+            height: renderer.height
+            source: WebWidgets.available ? "qrc:/qt/qml/Tarvik/Widgets/WebWidgetView.qml" : ""
+            onLoaded: {
+                item.payload = Qt.binding(() => renderer.payload)
+                item.size = Qt.binding(() => renderer.size)
+                item.fullContent = Qt.binding(() => renderer.fullContent)
+                item.assetId = Qt.binding(() => renderer.asset.id)
+                item.interactive = Qt.binding(() => renderer.webviewInteractive)
+                item.expand = Qt.binding(() => renderer.expandWebview)
+                item.selectionEnabled = Qt.binding(() => renderer.webSelectionEnabled)
+                item.selectedAnchors = Qt.binding(() => renderer.webSelectedAnchors)
+                item.anchorTap = Qt.binding(() => renderer.webAnchorTap)
+                item.refreshToken = Qt.binding(() => renderer.webRefreshToken)
             }
         }
     }

@@ -24,7 +24,17 @@ struct MessageCapture::State {
 namespace {
 MessageCapture::State* s_active = nullptr;
 
+// Qt 6.4's web engine QML module warns about three of its own value types when it registers them
+// (the first web view of a program); the notices say nothing about the code under test.
+bool isWebEngineRegistrationNotice(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message.startsWith(u"QWebEngine"_s) &&
+           message.endsWith(
+               u" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type."_s);
+}
+
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (isWebEngineRegistrationNotice(type, message))
+        return;
     MessageCapture::State* state = s_active;
     if (state && type != QtDebugMsg && type != QtInfoMsg) {
         QMutexLocker lock(&state->mutex);

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "rendererKeyValue", nullptr},
         RouteCase{"Document", R"("widgetData": {"type": "document", "title": "T", "content": "x"})",
                   "rendererDocument", nullptr},
-        RouteCase{"Web", R"("widgetData": {"type": "web", "url": "https://example.org"})",
-                  "rendererSimplified", nullptr},
+        RouteCase{"Web", R"("widgetData": {"type": "web", "url": "https://example.org"})", "rendererWeb",
+                  nullptr},
         RouteCase{"Console", R"("widgetData": {"type": "console", "lines": []})", "rendererConsole", nullptr},
         RouteCase{"Chart", R"("widgetData": {"type": "chart", "chartType": "bar", "title": "T", "series": [
                                 {"label": "s", "dataPoints": [{"x": 1, "y": 2}, {"x": 2, "y": 5}]}]})",

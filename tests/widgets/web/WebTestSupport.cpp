@@ -1,5 +1,6 @@
 #include "WebTestSupport.h"
 
+#include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/bridge/PageTokenInterceptor.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
 
@@ -7,14 +8,13 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace tarvik::testing::web {
 
 namespace {
 // The engine must be set up before the application object exists.
 const bool engineReady = [] {
-    QtWebEngineQuick::initialize();
+    widgets::web::initializeWebEngine();
     return true;
 }();
 } // namespace

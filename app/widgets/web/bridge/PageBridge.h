@@ -102,10 +102,12 @@ class PageBridge : public QObject {
     // Called for every accepted message; the default emits messageReceived.
     virtual void handleMessage(const model::AnyCodable& body, const PageSender& sender);
 
+  private Q_SLOTS:
+    void followUrl();
+
   private:
     friend class PageBridgeRelay;
     void receive(const QString& bodyJSON, bool isTop, const QString& origin);
-    void followUrl();
 
     QString m_handlerName;
     QString m_eventName;

@@ -1,0 +1,76 @@
+#include "widgets/web/WebEngineSetup.h"
+
+#include "widgets/web/bridge/PageTokenInterceptor.h"
+#include "widgets/web/bridge/WebFileTransfer.h"
+
+#include <QCoreApplication>
+#include <QQuickWebEngineProfile>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <atomic>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::widgets::web {
+
+namespace {
+
+std::atomic<bool> available{false};
+PageTokenSource* tokenSource() {
+    static PageTokenSource source;
+    return &source;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt 6.4's engine module warns about three of its own types when its QML types are registered; the
+// warnings say nothing about this program.
+void dropRegistrationNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (isEngineRegistrationNotice(type, message))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+void initializeWebEngine() {
+    if (available.exchange(true))
+        return;
+    QtWebEngineQuick::initialize();
+    previousHandler = qInstallMessageHandler(dropRegistrationNotice);
+}
+
+bool isEngineRegistrationNotice(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message.startsWith(u"QWebEngine"_s) &&
+           message.endsWith(
+               u" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type."_s);
+}
+
+bool webEngineAvailable() {
+    return available.load();
+}
+
+void setWidgetTokenSource(const PageTokenSource& token) {
+    *tokenSource() = token;
+}
+
+QQuickWebEngineProfile* widgetProfile() {
+    static QQuickWebEngineProfile* profile = [] {
+        auto* p = new QQuickWebEngineProfile(QCoreApplication::instance());
+        p->setStorageName(u"widgets"_s);
+        p->setOffTheRecord(false);
+        p->setUrlRequestInterceptor(new PageTokenInterceptor(
+            {[] { return tokenSource()->serverURL ? tokenSource()->serverURL() : QString(); },
+             [] { return tokenSource()->token ? tokenSource()->token() : std::nullopt; }},
+            p));
+        WebFileTransfer::shared().watch(p);
+        return p;
+    }();
+    return profile;
+}
+
+} // namespace tarvik::widgets::web

@@ -1,0 +1,47 @@
+#pragma once
+// What the web widget's QML reaches: whether pages can be shown here, the widget profile, each
+// cell's translation language (with a revision that changes with the stores) and page addresses.
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvik::widgets::web {
+
+class WebWidgets : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool available READ available CONSTANT)
+    Q_PROPERTY(QObject* profile READ profile CONSTANT)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+  public:
+    static WebWidgets* instance();
+    static WebWidgets* create(QQmlEngine*, QJSEngine*);
+
+    bool available() const;
+    QObject* profile() const;
+    int revision() const { return m_revision; }
+
+    // The language a cell's page is given (null for none).
+    Q_INVOKABLE QVariant translationLanguage(const QString& assetId) const;
+    // {valid, url, hostsChrome} (see WebWidgetModel::resolvePage).
+    Q_INVOKABLE QVariantMap resolvePage(const QString& urlString, const QString& assetId,
+                                        bool hostsChrome) const;
+
+    // The stores changed (the translation store calls this through its signal).
+    void bump();
+
+  Q_SIGNALS:
+    void revisionChanged();
+
+  private:
+    explicit WebWidgets(QObject* parent = nullptr);
+    int m_revision = 0;
+};
+
+} // namespace tarvik::widgets::web
