@@ -24,9 +24,11 @@ namespace tarvik::model {
 class Clock;
 }
 
-namespace tarvik::jobs {
+namespace tarvik::device {
+class LocalToolCalls;
+}
 
-class LocalToolRunner;
+namespace tarvik::jobs {
 
 // What the bridge reads of the application when it builds a page and loads it.
 struct ChatBridgeContext {
@@ -36,7 +38,7 @@ struct ChatBridgeContext {
     std::function<QString()> currentSceneId;       // the store's current scene, "" for none
     std::function<void(const QString&)> copyToClipboard;
     model::Clock* clock = nullptr;
-    LocalToolRunner* tools = nullptr;
+    device::LocalToolCalls* tools = nullptr;
     api::APIService* api = nullptr;
 };
 

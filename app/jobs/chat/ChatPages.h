@@ -27,7 +27,6 @@ namespace tarvik::jobs {
 
 class ChatWebViewCache;
 class JobConversationModel;
-class LocalToolRunner;
 
 // The services a job's conversation is built on.
 struct ChatPageServices {

@@ -33,10 +33,6 @@ boost::json::object wrappedResult(const QString& output) {
 
 } // namespace
 
-QCoro::Task<LocalToolOutcome> NoLocalTools::execute(QString toolName, boost::json::object, QString) {
-    co_return LocalToolOutcome{u"Unknown tool: " + toolName, true, QStringLiteral("not_found"), std::nullopt};
-}
-
 boost::json::object pageResultPayload(const QString& callId, const LocalToolOutcome& outcome) {
     boost::json::object payload;
     payload["callId"] = jsonText(callId);
@@ -77,7 +73,8 @@ QString resolveLocalToolScript(const boost::json::object& payload) {
 QCoro::Task<void> runLocalToolCall(LocalToolCallParts parts, QString callId, QString toolName,
                                    std::optional<QString> jobId, boost::json::object input) {
     const auto started = parts.clock.monotonicNow();
-    const LocalToolOutcome outcome = co_await parts.runner.execute(toolName, std::move(input), callId);
+    const LocalToolOutcome outcome =
+        co_await parts.runner.execute(toolName, std::move(input), callId, device::ToolCallContext{jobId, {}});
     const qint64 durationMs = (parts.clock.monotonicNow() - started).count();
 
     const bool delivered =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/endpoints/ToolCalls.h"
+#include "device/tools/LocalToolCalls.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,29 +17,7 @@ class Clock;
 
 namespace tarvik::jobs {
 
-// The outcome of a tool that ran on this computer. A failed tool still gives one, with `isError`
-// and the error text as its output.
-struct LocalToolOutcome {
-    QString output;
-    bool isError = false;
-    std::optional<QString> errorType;
-    std::optional<QString> helpUrl;
-};
-
-// Runs the local tools that a chat page asks for. `context` is the call id.
-class LocalToolRunner {
-  public:
-    virtual ~LocalToolRunner() = default;
-    virtual QCoro::Task<LocalToolOutcome> execute(QString toolName, boost::json::object input,
-                                                  QString context) = 0;
-};
-
-// The runner while no tool is installed: every name is unknown.
-class NoLocalTools final : public LocalToolRunner {
-  public:
-    QCoro::Task<LocalToolOutcome> execute(QString toolName, boost::json::object input,
-                                          QString context) override;
-};
+using LocalToolOutcome = device::LocalToolResult;
 
 // What the page is handed: "callId", then "error" for a failure, else "output": the output parsed
 // when it is a JSON object or array, else {"result": text}.
@@ -54,7 +33,7 @@ QString resolveLocalToolScript(const boost::json::object& payload);
 // page took it), else post it to the server for the job, once more with only the error should that
 // fail.
 struct LocalToolCallParts {
-    LocalToolRunner& runner;
+    device::LocalToolCalls& runner;
     api::APIService* api = nullptr;
     model::Clock& clock;
     std::function<QCoro::Task<bool>(QString script)> deliver;

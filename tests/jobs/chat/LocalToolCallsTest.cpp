@@ -15,13 +15,13 @@ using api::test::finish;
 namespace json = boost::json;
 
 // A tool that answers as told and takes as long as told, on the manual clock.
-class ScriptedTools final : public LocalToolRunner {
+class ScriptedTools final : public device::LocalToolCalls {
   public:
     ScriptedTools(model::ManualClock& clock, LocalToolOutcome outcome, std::chrono::milliseconds takes)
         : m_clock(clock)
         , m_outcome(std::move(outcome))
         , m_takes(takes) {}
-    QCoro::Task<LocalToolOutcome> execute(QString, json::object, QString) override {
+    QCoro::Task<LocalToolOutcome> execute(QString, json::object, QString, device::ToolCallContext) override {
         m_clock.advance(m_takes);
         co_return m_outcome;
     }
@@ -68,7 +68,7 @@ TEST(LocalToolResults, ShapesForThePageAndTheServer) {
 
 class LocalToolCallsTest : public api::test::APIServiceFixture {
   protected:
-    QCoro::Task<void> run(LocalToolRunner& tools, bool pageTakes, std::optional<QString> jobId) {
+    QCoro::Task<void> run(device::LocalToolCalls& tools, bool pageTakes, std::optional<QString> jobId) {
         LocalToolCallParts parts{tools, service.get(), clock,
                                  [this, pageTakes](QString script) -> QCoro::Task<bool> {
                                      delivered.push_back(script);
@@ -112,7 +112,7 @@ TEST_F(LocalToolCallsTest, WithoutAPageTheResultGoesToTheServerAndAFailureIsTold
 }
 
 TEST_F(LocalToolCallsTest, NoPageAndNoJobDropsTheResultWithOneLine) {
-    NoLocalTools tools;
+    ScriptedTools tools(clock, LocalToolOutcome::failure(u"Unknown tool: tool"_s), 0ms);
     finish(run(tools, false, std::nullopt));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(
