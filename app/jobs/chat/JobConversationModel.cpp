@@ -179,9 +179,34 @@ void JobConversationModel::scrollToBottom() {
     Q_EMIT scrollToBottomRequested();
 }
 
-void JobConversationModel::credentialsSaved(const QString& token) {
-    m_credentialToken.reset();
+void JobConversationModel::openCredentials(const QString& token) {
+    releaseCredentialRequest();
+    m_credentialToken = token;
+    if (m_context.api) {
+        auto* request = new CredentialRequestModel(token, *m_context.api, this);
+        connect(request, &CredentialRequestModel::saved, this, [this, request](const QString& saved) {
+            request->deleteLater();
+            credentialsSaved(saved);
+        });
+        m_credentialRequest = request;
+    }
     Q_EMIT credentialTokenChanged();
+}
+
+// A sheet that goes away while its save runs leaves the save to finish (its `saved` still refreshes
+// the page); otherwise its model goes with it.
+void JobConversationModel::releaseCredentialRequest() {
+    if (m_credentialRequest && !m_credentialRequest->isSaving())
+        m_credentialRequest->deleteLater();
+    m_credentialRequest = nullptr;
+}
+
+void JobConversationModel::credentialsSaved(const QString& token) {
+    if (m_credentialToken == token) {
+        m_credentialToken.reset();
+        m_credentialRequest = nullptr;
+        Q_EMIT credentialTokenChanged();
+    }
     m_localRefreshSignal = WebViewRefreshSignal{QUuid::createUuid().toString(QUuid::WithoutBraces), token};
     apply();
 }
@@ -190,6 +215,7 @@ void JobConversationModel::closeCredentials() {
     if (!m_credentialToken)
         return;
     m_credentialToken.reset();
+    releaseCredentialRequest();
     Q_EMIT credentialTokenChanged();
 }
 
@@ -210,8 +236,7 @@ void JobConversationModel::setLoadError(std::optional<ChatLoadError> error) {
 void JobConversationModel::handleLinkTap(const QUrl& url) {
     const QString origin = m_bridge ? m_bridge->serverOrigin() : QString();
     if (const auto token = collectToken(url, origin)) {
-        m_credentialToken = *token;
-        Q_EMIT credentialTokenChanged();
+        openCredentials(*token);
         return;
     }
     Q_EMIT linkTapped(url);
@@ -292,8 +317,7 @@ ChatCallbacks JobConversationModel::callbacks() {
     c.onFillCredentials = [self](const QString& token) {
         if (!self)
             return;
-        self->m_credentialToken = token;
-        Q_EMIT self->credentialTokenChanged();
+        self->openCredentials(token);
     };
     return c;
 }

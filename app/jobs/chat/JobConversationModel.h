@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/chat/ChatBridge.h"
+#include "jobs/chat/CredentialRequestModel.h"
 #include "model/conversation/ImageGalleryPayload.h"
 
 #include <QObject>
@@ -36,6 +37,9 @@ class JobConversationModel : public QObject {
     Q_PROPERTY(bool nearBottom READ nearBottom NOTIFY nearBottomChanged)
     Q_PROPERTY(bool hasLoadError READ hasLoadError NOTIFY loadErrorChanged)
     Q_PROPERTY(QString credentialToken READ credentialToken NOTIFY credentialTokenChanged)
+    // The open credential sheet's model; null while no sheet shows (or without an API client).
+    Q_PROPERTY(tarvik::jobs::CredentialRequestModel* credentialRequest READ credentialRequest NOTIFY
+                   credentialTokenChanged)
     Q_PROPERTY(QStringList imageUrls READ imageUrls NOTIFY imagesChanged)
     Q_PROPERTY(int imageStartIndex READ imageStartIndex NOTIFY imagesChanged)
     Q_PROPERTY(bool showingImages READ showingImages NOTIFY imagesChanged)
@@ -70,6 +74,7 @@ class JobConversationModel : public QObject {
     bool nearBottom() const { return m_nearBottom; }
     bool hasLoadError() const { return m_loadError.has_value(); }
     QString credentialToken() const { return m_credentialToken.value_or(QString()); }
+    CredentialRequestModel* credentialRequest() const { return m_credentialRequest; }
     QStringList imageUrls() const { return m_images ? m_images->urls : QStringList(); }
     int imageStartIndex() const { return m_images ? m_images->startIndex : 0; }
     bool showingImages() const { return m_images.has_value(); }
@@ -124,6 +129,8 @@ class JobConversationModel : public QObject {
     void apply();
     void handleLinkTap(const QUrl& url);
     void setLoadError(std::optional<ChatLoadError> error);
+    void openCredentials(const QString& token);
+    void releaseCredentialRequest();
     QCoro::Task<void> mountAfterDelay();
 
     ChatBridgeContext m_context;
@@ -143,6 +150,7 @@ class JobConversationModel : public QObject {
     bool m_streaming = false;
     std::optional<ChatLoadError> m_loadError;
     std::optional<QString> m_credentialToken;
+    QPointer<CredentialRequestModel> m_credentialRequest;
     std::optional<model::ImageGalleryPayload> m_images;
 };
 
