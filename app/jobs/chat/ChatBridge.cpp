@@ -8,6 +8,7 @@
 #include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
+#include "widgets/web/bridge/PageBridge.h"
 
 #include <QTimer>
 
@@ -172,6 +173,11 @@ QCoro::Task<bool> ChatBridge::deliverScript(QString script) {
     const bool delivered = callSucceeded(guard->result);
     guard->deleteLater();
     co_return delivered;
+}
+
+void ChatBridge::followPageUrl(const QUrl& url) {
+    if (m_pageBridge)
+        m_pageBridge->setPageUrl(url);
 }
 
 void ChatBridge::reportRestoredState() {

@@ -4,6 +4,7 @@
 #include "jobs/chat/ChatPageStart.h"
 #include "jobs/chat/ChatSignals.h"
 #include "model/conversation/WebViewMessage.h"
+#include "widgets/web/bridge/PageBridge.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -107,6 +108,9 @@ class ChatBridge : public QObject {
     Q_INVOKABLE void renderProcessTerminated();
     // The value of a script the bridge asked to run (`scriptRequested`).
     Q_INVOKABLE void scriptFinished(int callId, const QVariant& result);
+    // The view's address changed: the page bridge hears senders of its origin only.
+    Q_INVOKABLE void followPageUrl(const QUrl& url);
+    void setPageBridge(widgets::web::PageBridge* pageBridge) { m_pageBridge = pageBridge; }
 
   Q_SIGNALS:
     void startScriptChanged();
@@ -139,6 +143,7 @@ class ChatBridge : public QObject {
     bool m_retired = false;
     QUrl m_lastLoadedURL;
     QUrl m_navigatingTo; // the address the bridge itself asked for last
+    QPointer<widgets::web::PageBridge> m_pageBridge;
     int m_nextScriptId = 1;
     std::map<int, std::function<void(const QVariant&)>> m_scripts;
 };

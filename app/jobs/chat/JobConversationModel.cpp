@@ -3,12 +3,40 @@
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/CredentialLinks.h"
 #include "model/async/Launch.h"
+#include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
+#include "widgets/web/bridge/PageBridge.h"
+
+#include <QWebEngineScript>
 
 #include <QQmlEngine>
 #include <QUuid>
 
 namespace tarvik::jobs {
+
+namespace {
+
+// The start script runs in the page's own world, in the main frame, before the page's scripts; a
+// reload of the same view runs it again.
+void installStartScript(QObject* view, const QString& source) {
+    auto* collection = view->property("userScripts").value<QObject*>();
+    if (!collection)
+        return;
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tarvik-chat-start"));
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    QList<QWebEngineScript> old;
+    QMetaObject::invokeMethod(collection, "find", Q_RETURN_ARG(QList<QWebEngineScript>, old),
+                              Q_ARG(QString, script.name()));
+    for (const auto& s : old)
+        QMetaObject::invokeMethod(collection, "remove", Q_ARG(QWebEngineScript, s));
+    QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, script));
+}
+
+} // namespace
 
 JobConversationModel::JobConversationModel(ChatBridgeContext context, ChatWebViewCache& cache,
                                            model::Clock& clock, QObject* parent)
@@ -135,6 +163,23 @@ void JobConversationModel::adoptView(QObject* view) {
     if (!m_bridge) {
         m_bridge = new ChatBridge(m_context, this);
         Q_EMIT bridgeChanged();
+    }
+    if (view) {
+        // The view carries out what the bridge asks; its scripts (the page bridge's and the start
+        // script) are in place before the first load.
+        view->setProperty("bridge", QVariant::fromValue(m_bridge.data()));
+        auto* pageBridge = new widgets::web::PageBridge(QStringLiteral("tarvik"), m_bridge);
+        pageBridge->attach(view);
+        m_bridge->setPageBridge(pageBridge);
+        connect(pageBridge, &widgets::web::PageBridge::messageReceived, m_bridge,
+                [bridge = m_bridge.data()](const model::AnyCodable& body,
+                                           const widgets::web::PageSender& sender) {
+                    bridge->receiveMessage(QStringLiteral("tarvik"),
+                                           QString::fromUtf8(model::JSONEncoder::serialize(body.json())),
+                                           sender.isMainFrame, sender.origin);
+                });
+        connect(m_bridge, &ChatBridge::startScriptChanged, view,
+                [view, bridge = m_bridge.data()] { installStartScript(view, bridge->startScript()); });
     }
     m_bridge->setCallbacks(callbacks());
     m_inputs.refreshSignal = effectiveRefreshSignal();

@@ -73,13 +73,20 @@ QString resolveLocalToolScript(const boost::json::object& payload) {
 QCoro::Task<void> runLocalToolCall(LocalToolCallParts parts, QString callId, QString toolName,
                                    std::optional<QString> jobId, boost::json::object input) {
     const auto started = parts.clock.monotonicNow();
-    const LocalToolOutcome outcome =
-        co_await parts.runner.execute(toolName, std::move(input), callId, device::ToolCallContext{jobId, {}});
+    // Named, not a temporary inside the awaited call: GCC 12 destroys such temporaries of a
+    // coroutine twice.
+    device::ToolCallContext context;
+    context.jobId = jobId;
+    auto running = parts.runner.execute(toolName, std::move(input), callId, std::move(context));
+    const LocalToolOutcome outcome = co_await std::move(running);
     const qint64 durationMs = (parts.clock.monotonicNow() - started).count();
 
-    const bool delivered =
-        parts.deliver ? co_await parts.deliver(resolveLocalToolScript(pageResultPayload(callId, outcome)))
-                      : false;
+    bool delivered = false;
+    if (parts.deliver) {
+        QString script = resolveLocalToolScript(pageResultPayload(callId, outcome));
+        auto delivery = parts.deliver(std::move(script));
+        delivered = co_await std::move(delivery);
+    }
     if (delivered) {
         model::logInfo(u"Local tool result delivered to v2 webview: " + toolName, source);
         co_return;
@@ -94,7 +101,9 @@ QCoro::Task<void> runLocalToolCall(LocalToolCallParts parts, QString callId, QSt
         co_return;
     std::optional<QString> failure;
     try {
-        co_await api::submitToolCallResult(*parts.api, *jobId, callId, serverResultBody(outcome, durationMs));
+        api::ToolCallResult body = serverResultBody(outcome, durationMs);
+        auto submission = api::submitToolCallResult(*parts.api, *jobId, callId, std::move(body));
+        co_await std::move(submission);
     } catch (const std::exception& e) {
         model::logError(u"Failed to submit local tool result: " + QString::fromUtf8(e.what()), std::nullopt,
                         source);
@@ -110,7 +119,8 @@ QCoro::Task<void> runLocalToolCall(LocalToolCallParts parts, QString callId, QSt
     second.error = u"Failed to submit result: " + *failure;
     second.durationMs = durationMs;
     try {
-        co_await api::submitToolCallResult(*parts.api, *jobId, callId, std::move(second));
+        auto submission = api::submitToolCallResult(*parts.api, *jobId, callId, std::move(second));
+        co_await std::move(submission);
     } catch (const std::exception&) {
     }
 }

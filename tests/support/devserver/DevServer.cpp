@@ -19,6 +19,7 @@ DevServer::DevServer(SeedState seed)
     installContentRoutes(*this);
     installKitRoutes(*this);
     installEditRoutes(*this);
+    installChatRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Tarvik.Kit
+import Tarvik.Jobs
+
+// The images a chat page opened, one at a time, large on black: pinch, Ctrl+wheel, double click or
+// + − 0 to zoom, drag to pan a zoomed image, pull down to close; the arrow keys page through the
+// list. Share puts the image on the clipboard or saves it.
+Popup {
+    id: root
+    property var urls: []
+    property int currentIndex: 0
+    signal dismissed()
+    modal: true
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 600
+    height: parent ? parent.height : 500
+    padding: 0
+    focus: true
+    onClosed: root.dismissed()
+    onCurrentIndexChanged: zoom.reset()
+    background: Rectangle { color: "black" }
+
+    readonly property bool inRange: root.currentIndex >= 0 && root.currentIndex < root.urls.length
+
+    ImageZoomModel {
+        id: zoom
+        containerSize: Qt.size(stage.width, stage.height)
+        imageSize: Qt.size(picture.paintedWidth, picture.paintedHeight)
+    }
+
+    contentItem: FocusScope {
+        focus: true
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Plus || event.key === Qt.Key_Equal) {
+                if (zoom.scale <= 1) zoom.toggleZoom();
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Minus || event.key === Qt.Key_0) {
+                if (zoom.scale > 1) zoom.toggleZoom();
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Right && root.currentIndex < root.urls.length - 1) {
+                root.currentIndex++;
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Left && root.currentIndex > 0) {
+                root.currentIndex--;
+                event.accepted = true;
+            }
+        }
+
+        Item {
+            id: stage
+            anchors.fill: parent
+            anchors.topMargin: 52
+            clip: true
+
+            Image {
+                id: picture
+                visible: root.inRange && status === Image.Ready
+                anchors.centerIn: parent
+                width: stage.width
+                height: stage.height
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                source: root.inRange ? root.urls[root.currentIndex] : ""
+                transform: [
+                    Scale {
+                        origin.x: picture.width / 2
+                        origin.y: picture.height / 2
+                        xScale: zoom.scale
+                        yScale: zoom.scale
+                    },
+                    Translate {
+                        x: zoom.offsetX
+                        y: zoom.offsetY + zoom.dismissOffset
+                    }
+                ]
+
+                PinchHandler {
+                    target: null
+                    onActiveScaleChanged: zoom.pinchChanged(activeScale)
+                    onActiveChanged: if (!active) zoom.pinchEnded()
+                }
+                DragHandler {
+                    target: null
+                    dragThreshold: 10
+                    onTranslationChanged: zoom.dragChanged(translation.x, translation.y)
+                    onActiveChanged: if (!active && zoom.dragEnded()) root.close()
+                }
+                TapHandler {
+                    onDoubleTapped: zoom.toggleZoom()
+                }
+                WheelHandler {
+                    acceptedModifiers: Qt.ControlModifier
+                    onWheel: function (event) {
+                        if ((event.angleDelta.y > 0) === (zoom.scale <= 1))
+                            zoom.toggleZoom();
+                    }
+                }
+            }
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: root.inRange && picture.status === Image.Loading
+                visible: running
+                palette.dark: "white"
+            }
+            Column {
+                anchors.centerIn: parent
+                spacing: 12
+                visible: root.inRange && picture.status === Image.Error
+                SymbolIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "exclamationmark.triangle"
+                    size: 40
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                }
+                Label {
+                    text: qsTr("Failed to load image")
+                    font.pixelSize: 16
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                }
+            }
+        }
+
+        Item {
+            id: toolbar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 52
+            ChromeButton {
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "xmark"
+                tint: "white"
+                Accessible.name: qsTr("Close")
+                onClicked: root.close()
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: root.urls.length >= 2
+                text: qsTr("%1 of %2").arg(root.currentIndex + 1).arg(root.urls.length)
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+            ChromeButton {
+                id: share
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "square.and.arrow.up"
+                tint: "white"
+                Accessible.name: qsTr("Share")
+                onClicked: shareMenu.popup(share, 0, share.height)
+            }
+        }
+        Menu {
+            id: shareMenu
+            MenuItem {
+                text: qsTr("Copy Image")
+                enabled: picture.status === Image.Ready
+                onTriggered: picture.grabToImage(function (result) { ImageSharing.copyImage(result.image) })
+            }
+            MenuItem {
+                text: qsTr("Save Image…")
+                enabled: picture.status === Image.Ready
+                onTriggered: saveDialog.open()
+            }
+        }
+        FileDialog {
+            id: saveDialog
+            fileMode: FileDialog.SaveFile
+            nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg *.jpeg)")]
+            onAccepted: {
+                const file = saveDialog.selectedFile;
+                picture.grabToImage(function (result) { ImageSharing.saveImage(result.image, file) });
+            }
+        }
+    }
+}

@@ -1,0 +1,170 @@
+// The chat page in a real browser engine: the start script reaches the server's page, its actions
+// come back checked, a message goes in once, local tools run and return, and credential links open
+// the sheet.
+#include "DevServer.h"
+#include "SeedState.h"
+#include "api/APITestSupport.h"
+#include "jobs/chat/ChatWebViewCache.h"
+#include "jobs/chat/JobConversationModel.h"
+#include "model/core/Clock.h"
+#include "support/CapturedLog.h"
+#include "support/WaitUntil.h"
+
+#include "device/tools/LocalToolCalls.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tarvik::jobs {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+class EchoTools final : public device::LocalToolCalls {
+  public:
+    QCoro::Task<device::LocalToolResult> execute(QString name, device::JSONObject, QString callId,
+                                                 device::ToolCallContext context) override {
+        calls.push_back(name + u'|' + callId + u'|' + context.jobId.value_or(u"-"_s));
+        co_return device::LocalToolResult::success(u"{\"platform\":\"linux\"}"_s);
+    }
+    std::vector<QString> calls;
+};
+
+class ChatPageWeb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        logs = std::make_shared<testing::CapturedLog>();
+        model::setLogSink(logs);
+        dev = std::make_unique<devserver::DevServer>(
+            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
+        ASSERT_TRUE(dev->start());
+        base = dev->server().baseUrl().toString();
+        if (base.endsWith(u'/'))
+            base.chop(1);
+        token = QString::fromUtf8(dev->auth().validToken());
+        context.serverBase = [this] { return base; };
+        context.token = [this] { return std::optional<QString>(token); };
+        context.currentSceneId = [] { return u"s-launch"_s; };
+        context.startValues = [] {
+            ChatStartValues v;
+            v.userId = u"u-ada"_s;
+            v.targetId = u"local-mac-test"_s;
+            v.hostName = u"Test"_s;
+            return v;
+        };
+        context.clock = &model::Clock::system();
+        context.tools = &tools;
+        env.serverURL = base;
+        env.token = token;
+        api = std::make_unique<api::APIService>(env, apiClock);
+        context.api = api.get();
+        cache = std::make_unique<ChatWebViewCache>(model::Clock::system());
+        window.resize(480, 640);
+        window.show();
+        component =
+            std::make_unique<QQmlComponent>(&engine, QUrl(u"qrc:/qt/qml/Tarvik/Jobs/ChatWebView.qml"_s));
+        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+    }
+    void TearDown() override {
+        conversation.reset();
+        cache.reset();
+        apiClock.advance(1h);
+        api.reset();
+        model::setLogSink(nullptr);
+    }
+
+    // A conversation whose page is made at once in the window.
+    JobConversationModel& open(const QString& id) {
+        conversation = std::make_unique<JobConversationModel>(context, *cache, model::Clock::system());
+        conversation->setConversationId(id);
+        auto* item = qobject_cast<QQuickItem*>(component->create());
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(480, 640));
+        item->setParent(conversation.get());
+        conversation->adoptView(item);
+        return *conversation;
+    }
+
+    std::shared_ptr<testing::CapturedLog> logs;
+    std::unique_ptr<devserver::DevServer> dev;
+    QString base;
+    QString token;
+    EchoTools tools;
+    api::test::FakeEnvironment env;
+    model::ManualClock apiClock;
+    std::unique_ptr<api::APIService> api;
+    ChatBridgeContext context;
+    std::unique_ptr<ChatWebViewCache> cache;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQmlComponent> component;
+    std::unique_ptr<JobConversationModel> conversation;
+};
+
+TEST_F(ChatPageWeb, TheServersPageGetsItsContextAndItsActionsComeBack) {
+    auto& chat = open(u"j-launch-metrics"_s);
+    QSignalSpy ready(&chat, &JobConversationModel::pageReady);
+    QSignalSpy titles(&chat, &JobConversationModel::titleReported);
+    ASSERT_TRUE(ready.wait(30000)) << "the page never said it was ready";
+    ASSERT_TRUE(testing::waitUntil([&] { return titles.count() > 0; }, 10s));
+    EXPECT_EQ(titles.at(0).at(0).toString(), u"Collect sign-up numbers"_s);
+    // The page loaded with the token (its own fetch of the job then worked).
+    const auto loads = dev->server().requestsTo("GET", u"/v2-job/:job"_s);
+    ASSERT_FALSE(loads.isEmpty());
+    EXPECT_TRUE(loads.last().rawQuery.startsWith("token="));
+
+    // A local tool asked for by the page runs here and its result goes back into the page.
+    Q_EMIT chat.bridge()->scriptRequested(-1, u"document.getElementById('tool').click()"_s);
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            return !logs->matching(u"Local tool result delivered to v2 webview: get_device_info"_s).empty();
+        },
+        20s));
+    ASSERT_EQ(tools.calls.size(), 1u);
+    EXPECT_EQ(tools.calls[0], u"get_device_info|call-1|j-launch-metrics"_s);
+    EXPECT_TRUE(dev->server().requestsTo("POST", u"/api/jobs/:job/calls/:call/result"_s).isEmpty());
+
+    // A credential action opens the sheet's model for its token.
+    Q_EMIT chat.bridge()->scriptRequested(-1, u"document.getElementById('credentials').click()"_s);
+    ASSERT_TRUE(testing::waitUntil([&] { return chat.credentialToken() == u"demo-credentials"_s; }, 20s));
+    ASSERT_NE(chat.credentialRequest(), nullptr);
+    chat.credentialRequest()->load();
+    ASSERT_TRUE(testing::waitUntil([&] { return chat.credentialRequest()->phase() == u"form"_s; }, 20s));
+    chat.credentialRequest()->setValue(0, u"key"_s, u"sk-1"_s);
+    chat.credentialRequest()->save();
+    // The save closes the sheet and tells the page which request was filled.
+    ASSERT_TRUE(testing::waitUntil([&] { return chat.credentialToken().isEmpty(); }, 20s));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return !logs->matching(u"Sending refresh signal"_s).empty(); }, 20s));
+    EXPECT_TRUE(logs->matching(u"sk-1"_s).empty());
+}
+
+TEST_F(ChatPageWeb, ANewJobTakesItsFirstMessageOnceAndReportsItsId) {
+    auto& chat = open(u"new"_s);
+    QSignalSpy ready(&chat, &JobConversationModel::pageReady);
+    QSignalSpy created(&chat, &JobConversationModel::jobCreated);
+    ASSERT_TRUE(ready.wait(30000));
+    model::WebViewMessage message;
+    message.id = u"m1"_s;
+    message.text = u"Plan the \"launch\"\nplease"_s;
+    chat.setPendingMessage(message);
+    chat.setPendingMessage(message);
+    ASSERT_TRUE(created.wait(20000));
+    const QString jobId = created.at(0).at(0).toString();
+    EXPECT_TRUE(jobId.startsWith(u"job-"_s));
+    EXPECT_EQ(logs->matching(u"Sending message, length: 24"_s).size(), 1u);
+    // The page that created its job goes on showing it.
+    QSignalSpy loads(chat.bridge(), &ChatBridge::loadRequested);
+    chat.setConversationId(jobId);
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(chat.bridge()->lastConversationId(), jobId);
+}
+
+} // namespace
+} // namespace tarvik::jobs

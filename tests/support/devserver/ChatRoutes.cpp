@@ -1,0 +1,85 @@
+#include "DevRoutes.h"
+#include "DevServer.h"
+
+#include "support/TokenAuth.h"
+
+#include <QFile>
+
+#include <boost/json.hpp>
+
+namespace tarvik::devserver {
+
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+namespace json = boost::json;
+
+namespace {
+
+// The chat page the server would serve, as a stand-in: it keeps the page's names and shapes (the
+// chat object, its actions, local tool results) and shows the job's seeded messages.
+QByteArray chatPage(const json::object& boot) {
+    QFile file(QStringLiteral(TARVIK_DEVSERVER_CHAT_PAGE));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<!doctype html><title>Chat</title><p>The chat page is missing.</p>");
+    // The boot values sit in a JSON script element: "<" is escaped so no value can end it.
+    QByteArray bootText = QByteArray::fromStdString(json::serialize(boot));
+    bootText.replace("<", "\\u003c");
+    return file.readAll().replace("@BOOT@", bootText);
+}
+
+QByteArray picture(const QString& name) {
+    const bool first = name.startsWith(u'1');
+    return QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='800' height='520'>") +
+           (first ? QByteArrayLiteral("<rect width='800' height='520' fill='#30A46C'/>")
+                  : QByteArrayLiteral("<rect width='800' height='520' fill='#8E4EC6'/>")) +
+           QByteArrayLiteral("<circle cx='400' cy='260' r='160' fill='#ffffff' opacity='0.35'/></svg>");
+}
+
+} // namespace
+
+void installChatRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    const auto& auth = dev.auth();
+
+    server.route("GET", QStringLiteral("/v2-chat/*scene"), [](const Request& r) {
+        return Response::html(200,
+                              chatPage({{"scene", r.params.value(QStringLiteral("scene")).toStdString()}}));
+    });
+    server.route("GET", QStringLiteral("/v2-chat"), [](const Request&) {
+        return Response::html(200, chatPage({{"scene", ""}}));
+    });
+    server.route("GET", QStringLiteral("/v2-job/:job"), [](const Request& r) {
+        return Response::html(200, chatPage({{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
+    });
+    server.route("GET", QStringLiteral("/_dev/chat-image/:name"), [](const Request& r) {
+        return Response::bytes(200, picture(r.params.value(QStringLiteral("name"))), "image/svg+xml");
+    });
+
+    // One credential request an agent of the stand-in page asks for.
+    server.route("GET", QStringLiteral("/api/credential-requests/:token"), auth.protect([](const Request& r) {
+        if (r.params.value(QStringLiteral("token")) != u"demo-credentials")
+            return Response::error(404, QStringLiteral("This request does not exist"));
+        return Response::json(json::object{
+            {"status", "pending"},
+            {"why", "The agent needs to read your deployment logs."},
+            {"scene", json::object{{"id", "s-launch"}, {"name", "Launch plan"}}},
+            {"forms",
+             json::array{json::object{{"kind", "fields"},
+                                      {"title", "Log service"},
+                                      {"audience", "mine"},
+                                      {"fields", json::array{json::object{{"key", "user"},
+                                                                          {"label", "User name"},
+                                                                          {"hidden", false},
+                                                                          {"required", true},
+                                                                          {"default", "ada"}},
+                                                             json::object{{"key", "key"},
+                                                                          {"label", "API key"},
+                                                                          {"hidden", true},
+                                                                          {"required", true},
+                                                                          {"placeholder", "sk-…"}}}}}}}});
+    }));
+    server.route("POST", QStringLiteral("/api/credential-requests/:token"),
+                 auth.protect([](const Request&) { return Response::empty(200); }));
+}
+
+} // namespace tarvik::devserver
