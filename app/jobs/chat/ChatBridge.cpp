@@ -28,6 +28,20 @@ class ScriptWait : public QObject {
     void finished();
 };
 
+// Hands a web view's load reports to the bridge; apart from it, so that QML never sees the record.
+class LoadWatcher : public QObject {
+    Q_OBJECT
+  public:
+    explicit LoadWatcher(ChatBridge* bridge)
+        : QObject(bridge)
+        , m_bridge(bridge) {}
+  public Q_SLOTS:
+    void changed(const QWebEngineLoadingInfo& info) { m_bridge->pageLoadingChanged(info); }
+
+  private:
+    ChatBridge* m_bridge;
+};
+
 QString originOf(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
         return {};
@@ -173,6 +187,37 @@ QCoro::Task<bool> ChatBridge::deliverScript(QString script) {
     const bool delivered = callSucceeded(guard->result);
     guard->deleteLater();
     co_return delivered;
+}
+
+void ChatBridge::watchLoads(QObject* view) {
+    auto* watcher = new LoadWatcher(this);
+    const int loading = view->metaObject()->indexOfSignal("loadingChanged(QWebEngineLoadingInfo)");
+    const int follows = watcher->metaObject()->indexOfSlot("changed(QWebEngineLoadingInfo)");
+    if (loading >= 0 && follows >= 0)
+        QMetaObject::connect(view, loading, watcher, follows);
+}
+
+void ChatBridge::pageLoadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        loadSucceeded();
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        loadFailed({}, 0, {}, true, false);
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain) {
+            // The server's error page still loads; the host covers it.
+            loadHttpError(info.errorCode(), info.url(), true);
+            loadSucceeded();
+        } else {
+            loadFailed(QString::number(static_cast<int>(info.errorDomain())), info.errorCode(),
+                       info.errorString(), false, false);
+        }
+        break;
+    }
 }
 
 void ChatBridge::followPageUrl(const QUrl& url) {

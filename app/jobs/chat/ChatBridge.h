@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineLoadingInfo>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -108,6 +109,9 @@ class ChatBridge : public QObject {
     Q_INVOKABLE void renderProcessTerminated();
     // The value of a script the bridge asked to run (`scriptRequested`).
     Q_INVOKABLE void scriptFinished(int callId, const QVariant& result);
+    // Follows the web view's reports of its loads (in C++: QML cannot take the record).
+    void watchLoads(QObject* view);
+    void pageLoadingChanged(const QWebEngineLoadingInfo& info);
     // The view's address changed: the page bridge hears senders of its origin only.
     Q_INVOKABLE void followPageUrl(const QUrl& url);
     void setPageBridge(widgets::web::PageBridge* pageBridge) { m_pageBridge = pageBridge; }

@@ -135,6 +135,13 @@ QCoro::Task<void> CredentialRequestModel::fetch() {
         Q_EMIT changed();
         co_return;
     }
+    present(std::move(*loaded));
+}
+
+void CredentialRequestModel::present(api::CredentialRequestDescription request,
+                                     std::optional<QString> error) {
+    std::optional<api::CredentialRequestDescription> loaded = std::move(request);
+    m_error = std::move(error);
     m_values.clear();
     m_audiences.clear();
     for (const auto& form : loaded->forms) {

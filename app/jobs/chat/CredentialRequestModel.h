@@ -57,6 +57,8 @@ class CredentialRequestModel : public QObject {
     QVariantList forms() const;
 
     Q_INVOKABLE void load();
+    // Shows a request already at hand, as a load would (and a save's failure text, if any).
+    void present(api::CredentialRequestDescription request, std::optional<QString> error = {});
     Q_INVOKABLE QString value(int form, const QString& key) const;
     Q_INVOKABLE void setValue(int form, const QString& key, const QString& text);
     Q_INVOKABLE QString audience(int form) const;

@@ -171,6 +171,7 @@ void JobConversationModel::adoptView(QObject* view) {
         auto* pageBridge = new widgets::web::PageBridge(QStringLiteral("tarvik"), m_bridge);
         pageBridge->attach(view);
         m_bridge->setPageBridge(pageBridge);
+        m_bridge->watchLoads(view);
         connect(pageBridge, &widgets::web::PageBridge::messageReceived, m_bridge,
                 [bridge = m_bridge.data()](const model::AnyCodable& body,
                                            const widgets::web::PageSender& sender) {

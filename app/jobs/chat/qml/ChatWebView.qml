@@ -22,26 +22,6 @@ WebEngineView {
         if (view.bridge)
             view.bridge.acceptNavigation(request.requestedUrl, true, true);
     }
-    onLoadingChanged: function (info) {
-        if (!view.bridge)
-            return;
-        switch (info.status) {
-        case WebEngineView.LoadSucceededStatus:
-            view.bridge.loadSucceeded();
-            break;
-        case WebEngineView.LoadStoppedStatus:
-            view.bridge.loadFailed("", 0, "", true, false);
-            break;
-        case WebEngineView.LoadFailedStatus:
-            if (info.errorDomain === WebEngineView.HttpErrorDomain) {
-                view.bridge.loadHttpError(info.errorCode, info.url, true);
-                view.bridge.loadSucceeded();
-            } else {
-                view.bridge.loadFailed(String(info.errorDomain), info.errorCode, info.errorString, false, false);
-            }
-            break;
-        }
-    }
     onUrlChanged: if (view.bridge) view.bridge.followPageUrl(view.url)
     onRenderProcessTerminated: function (status, exitCode) {
         if (view.bridge)

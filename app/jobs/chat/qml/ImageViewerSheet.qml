@@ -18,6 +18,8 @@ Popup {
     y: 0
     width: parent ? parent.width : 600
     height: parent ? parent.height : 500
+    enter: null
+    exit: null
     padding: 0
     focus: true
     onClosed: root.dismissed()
