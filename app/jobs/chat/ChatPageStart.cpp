@@ -120,6 +120,17 @@ ChatPageAddress chatPageAddress(const QString& serverBase, const QString& conver
     return {address, url};
 }
 
+bool isChatPageAddress(const QUrl& page, const QString& serverBase) {
+    const QUrl server(serverBase);
+    if (!page.isValid() || !server.isValid() || page.host().isEmpty())
+        return false;
+    if (page.scheme().toLower() != server.scheme().toLower() ||
+        page.host().toLower() != server.host().toLower() || page.port() != server.port())
+        return false;
+    const QString path = page.path();
+    return path.startsWith(u"/v2-chat/") || path.startsWith(u"/v2-job/");
+}
+
 QString localToolTargetId(model::Settings& appSettings) {
     if (const auto stored = appSettings.text(targetIdKey); stored && !stored->isEmpty())
         return *stored;

@@ -47,6 +47,10 @@ ChatPageAddress chatPageAddress(const QString& serverBase, const QString& conver
                                 const QString& newJobSceneId, const std::optional<QString>& token,
                                 qint64 nowMilliseconds);
 
+// Whether a page address is one of the server's chat pages ("/v2-chat/…", "/v2-job/…" on the
+// server's own scheme, host and port): the only loads of a chat view that carry the token.
+bool isChatPageAddress(const QUrl& page, const QString& serverBase);
+
 // This computer's local tool target id ("local-mac-" and a lower-case UUID), made once and kept in
 // the application's settings under "Tarvik.localToolTargetId".
 QString localToolTargetId(model::Settings& appSettings);

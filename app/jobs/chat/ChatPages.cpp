@@ -4,7 +4,10 @@
 #include "jobs/chat/JobConversationModel.h"
 #include "model/core/Clock.h"
 
+#include "widgets/web/bridge/PageTokenInterceptor.h"
+
 #include <QQmlEngine>
+#include <QQuickWebEngineProfile>
 
 namespace tarvik::jobs {
 
@@ -23,10 +26,27 @@ ChatPages* ChatPages::create(QQmlEngine*, QJSEngine*) {
 
 void ChatPages::install(std::optional<ChatPageServices> services) {
     m_cache.reset();
+    delete m_profile;
+    m_profile = nullptr;
     m_services = std::move(services);
     if (m_services)
         m_cache = std::make_unique<ChatWebViewCache>(*m_services->clock);
     Q_EMIT availableChanged();
+}
+
+QObject* ChatPages::profile() {
+    if (!m_services)
+        return nullptr;
+    if (!m_profile) {
+        auto* profile = new QQuickWebEngineProfile(this);
+        profile->setOffTheRecord(true);
+        const ChatBridgeContext& context = m_services->bridge;
+        widgets::web::PageTokenSource source{context.serverBase, context.token, &isChatPageAddress};
+        profile->setUrlRequestInterceptor(new widgets::web::PageTokenInterceptor(std::move(source), profile));
+        QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
+        m_profile = profile;
+    }
+    return m_profile;
 }
 
 JobConversationModel* ChatPages::makeConversation(QObject* owner) {

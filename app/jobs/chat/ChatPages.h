@@ -54,6 +54,9 @@ class ChatPages : public QObject {
     ChatWebViewCache* cache() const { return m_cache.get(); }
 
     Q_INVOKABLE tarvik::jobs::JobConversationModel* makeConversation(QObject* owner);
+    // The chat views' web profile: off the record (nothing of the page is written to disk), its
+    // main-frame loads of the server's chat pages carrying the token. Null without services.
+    Q_INVOKABLE QObject* profile();
 
   Q_SIGNALS:
     void availableChanged();
@@ -63,6 +66,7 @@ class ChatPages : public QObject {
     explicit ChatPages(Key);
     std::optional<ChatPageServices> m_services;
     std::unique_ptr<ChatWebViewCache> m_cache;
+    QObject* m_profile = nullptr;
 };
 
 } // namespace tarvik::jobs

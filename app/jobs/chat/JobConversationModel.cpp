@@ -6,6 +6,7 @@
 #include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "widgets/web/bridge/PageBridge.h"
+#include "widgets/web/bridge/PageTokenInterceptor.h"
 
 #include <QWebEngineScript>
 
@@ -172,6 +173,8 @@ void JobConversationModel::adoptView(QObject* view) {
         pageBridge->attach(view);
         m_bridge->setPageBridge(pageBridge);
         m_bridge->watchLoads(view);
+        widgets::web::PageRedirectGuard::guard(
+            view, widgets::web::PageTokenSource{m_context.serverBase, m_context.token, &isChatPageAddress});
         connect(pageBridge, &widgets::web::PageBridge::messageReceived, m_bridge,
                 [bridge = m_bridge.data()](const model::AnyCodable& body,
                                            const widgets::web::PageSender& sender) {

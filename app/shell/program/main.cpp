@@ -1,6 +1,7 @@
 // The tarvik program: the shell's application object and the root QML (the shell's window with the
 // scene page in its detail column), by its qrc path.
 #include "device/DeviceServices.h"
+#include "jobs/chat/ChatServices.h"
 #include "model/core/Settings.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
         tarvik::device::DeviceServices::standard(tarvik::model::Settings::app()));
     device.start();
     tarvik::device::DeviceAccess::instance().install(&device.bluetoothAccess());
+    // A job's conversation: the server's chat page, whose local tools run through the executor.
+    tarvik::jobs::ChatPages::instance().install(
+        tarvik::jobs::chatPageServices(services.appServices(), services.storeServices(), device.calls()));
     const int code = QApplication::exec();
+    tarvik::jobs::ChatPages::instance().install(std::nullopt);
     tarvik::scene::ScenePages::instance().install(std::nullopt);
     return code;
 }

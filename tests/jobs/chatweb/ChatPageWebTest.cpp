@@ -4,6 +4,7 @@
 #include "DevServer.h"
 #include "SeedState.h"
 #include "api/APITestSupport.h"
+#include "jobs/chat/ChatPages.h"
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/JobConversationModel.h"
 #include "model/core/Clock.h"
@@ -65,6 +66,7 @@ class ChatPageWeb : public ::testing::Test {
         api = std::make_unique<api::APIService>(env, apiClock);
         context.api = api.get();
         cache = std::make_unique<ChatWebViewCache>(model::Clock::system());
+        ChatPages::instance().install(ChatPageServices{context, &model::Clock::system(), nullptr});
         window.resize(480, 640);
         window.show();
         component =
@@ -74,6 +76,7 @@ class ChatPageWeb : public ::testing::Test {
     void TearDown() override {
         conversation.reset();
         cache.reset();
+        ChatPages::instance().install(std::nullopt);
         apiClock.advance(1h);
         api.reset();
         model::setLogSink(nullptr);
@@ -83,7 +86,9 @@ class ChatPageWeb : public ::testing::Test {
     JobConversationModel& open(const QString& id) {
         conversation = std::make_unique<JobConversationModel>(context, *cache, model::Clock::system());
         conversation->setConversationId(id);
-        auto* item = qobject_cast<QQuickItem*>(component->create());
+        // The chat views' own profile: its interceptor puts the token on the chat page's loads.
+        auto* item = qobject_cast<QQuickItem*>(component->createWithInitialProperties(
+            {{u"profile"_s, QVariant::fromValue(ChatPages::instance().profile())}}));
         item->setParentItem(window.contentItem());
         item->setSize(QSizeF(480, 640));
         item->setParent(conversation.get());
@@ -118,6 +123,7 @@ TEST_F(ChatPageWeb, TheServersPageGetsItsContextAndItsActionsComeBack) {
     const auto loads = dev->server().requestsTo("GET", u"/v2-job/:job"_s);
     ASSERT_FALSE(loads.isEmpty());
     EXPECT_TRUE(loads.last().rawQuery.startsWith("token="));
+    EXPECT_EQ(loads.last().header("Authorization"), std::optional<QByteArray>("Bearer " + token.toUtf8()));
 
     // A local tool asked for by the page runs here and its result goes back into the page.
     Q_EMIT chat.bridge()->scriptRequested(-1, u"document.getElementById('tool').click()"_s);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Off screen unless told otherwise (the test list is also read at build time, with no display).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -27,10 +27,8 @@ Item {
         anchors.fill: parent
     }
 
-    Component {
-        id: webViewComponent
-        ChatWebView {}
-    }
+    // Made by name when first needed, so that nothing else of the window loads the web engine.
+    property Component webViewComponent: null
 
     function mountWebView() {
         if (!root.conversation || webHost.children.length > 0)
@@ -39,7 +37,13 @@ Item {
         if (view) {
             view.parent = webHost;
         } else {
-            view = webViewComponent.createObject(webHost);
+            if (!root.webViewComponent)
+                root.webViewComponent = Qt.createComponent("ChatWebView.qml");
+            const profile = ChatPages.profile();
+            view = profile ? root.webViewComponent.createObject(webHost, { profile: profile })
+                           : root.webViewComponent.createObject(webHost);
+            if (!view)
+                return;
             root.conversation.adoptView(view);
         }
         view.anchors.fill = webHost;

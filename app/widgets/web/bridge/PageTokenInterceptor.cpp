@@ -17,7 +17,7 @@ void PageTokenInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
         return;
     const QString server = m_source.serverURL ? m_source.serverURL() : QString();
-    if (!isAppServerPage(info.requestUrl(), server))
+    if (!m_source.carries(info.requestUrl(), server))
         return;
     const std::optional<QString> token = m_source.token ? m_source.token() : std::nullopt;
     if (!token || token->isEmpty())
@@ -72,7 +72,7 @@ void PageRedirectGuard::decide(QWebEngineNavigationRequest& request) {
     const QUrl from = m_lastHop;
     m_lastHop = to;
     const QString server = m_source.serverURL ? m_source.serverURL() : QString();
-    if (!mustLoadAfresh(from, to, server))
+    if (m_source.carries(from, server) == m_source.carries(to, server))
         return;
     request.reject();
     const auto scheme = to.scheme().toLower();
