@@ -21,7 +21,8 @@ void installKitRoutes(DevServer& dev);      // "/api/issues", the font proxy "/_
 void installPeopleRoutes(DevServer& dev);   // arrivals, members, versions, brand, invite links, join requests
 void installEditRoutes(DevServer& dev);     // world, scene, job and member edits, cell moves, share links
 void installScheduleRoutes(DevServer& dev); // the seed's schedules as subscriptions, feature flags
-void installChatRoutes(DevServer& dev);     // the chat page "/v2-chat/<scene>", "/v2-job/<job>", credential requests
+void installChatRoutes(
+    DevServer& dev); // the chat page "/v2-chat/<scene>", "/v2-job/<job>", credential requests
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);
