@@ -9,11 +9,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlComponent;
 class QQmlEngine;
 class QJSEngine;
 
@@ -37,6 +39,10 @@ class ShellContext : public QObject {
     Q_PROPERTY(QObject* login READ login NOTIFY loginChanged)
     // The main window's sidebar; null where no store runs (tests of other screens).
     Q_PROPERTY(tarvik::shell::SidebarModel* sidebar READ sidebar NOTIFY sidebarChanged)
+    // The page of a scheduled job (properties sceneId and jobId, signal dismissed), which the
+    // program's window sets; null where the program has none (the shell's placeholder shows).
+    Q_PROPERTY(QQmlComponent* scheduledJobPage READ scheduledJobPage WRITE setScheduledJobPage NOTIFY
+                   scheduledJobPageChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -60,6 +66,13 @@ class ShellContext : public QObject {
     QString serverURL() const { return m_serverURL; }
     static WorldSceneTexts texts() { return WorldSceneTexts::shared(); }
     QObject* login() const { return m_login; }
+    QQmlComponent* scheduledJobPage() const { return m_scheduledJobPage; }
+    void setScheduledJobPage(QQmlComponent* page) {
+        if (page == m_scheduledJobPage)
+            return;
+        m_scheduledJobPage = page;
+        Q_EMIT scheduledJobPageChanged();
+    }
     void setLogin(QObject* login);
     SidebarModel* sidebar() const { return m_sidebar; }
     void setSidebar(SidebarModel* sidebar) {
@@ -86,6 +99,7 @@ class ShellContext : public QObject {
     void updaterChanged();
     void loginChanged();
     void sidebarChanged();
+    void scheduledJobPageChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -96,6 +110,7 @@ class ShellContext : public QObject {
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;
+    QPointer<QQmlComponent> m_scheduledJobPage;
 };
 
 } // namespace tarvik::shell

@@ -1,12 +1,19 @@
 import QtQuick
 import Tarvik.Shell
 import Tarvik.Scene
+import Tarvik.Jobs
 import Tarvik.Device
 
 // The program's window: the shell's window, whose detail column shows the page of the selected
 // scene. One page follows the selection from scene to scene; the compact stack gives each page it
 // pushes its own scene, and there jobs open as pages rather than in the dock.
 Main {
+    // A scheduled job's page, for the compact stack's route and the tray panel.
+    Component {
+        id: scheduledJobPage
+        ScheduledJobLoadingView {}
+    }
+    Component.onCompleted: Shell.scheduledJobPage = scheduledJobPage
     detailPage: Component {
         ScenePage {
             sceneId: Shell.main ? Shell.main.selectedSceneId : ""

@@ -2,6 +2,7 @@
 // scene page in its detail column), by its qrc path.
 #include "device/DeviceServices.h"
 #include "jobs/chat/ChatServices.h"
+#include "jobs/schedules/SchedulePages.h"
 #include "model/core/Settings.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
     // A job's conversation: the server's chat page, whose local tools run through the executor.
     tarvik::jobs::ChatPages::instance().install(
         tarvik::jobs::chatPageServices(services.appServices(), services.storeServices(), device.calls()));
+    tarvik::jobs::schedules::SchedulePages::instance().install(
+        tarvik::jobs::schedules::scheduledJobServices(services.appServices(), services.storeServices()));
     const int code = QApplication::exec();
+    tarvik::jobs::schedules::SchedulePages::instance().install(std::nullopt);
     tarvik::jobs::ChatPages::instance().install(std::nullopt);
     tarvik::scene::ScenePages::instance().install(std::nullopt);
     return code;

@@ -122,7 +122,9 @@ Item {
             property string pageKey
             property var route: ({})
             sourceComponent: pageLoader.route.kind === "scene" ? compact.detail
-                           : pageLoader.route.kind === "list" ? emptyPage : compact.jobPage
+                           : pageLoader.route.kind === "list" ? emptyPage
+                           : pageLoader.route.kind === "scheduled" && Shell.scheduledJobPage ? Shell.scheduledJobPage
+                           : compact.jobPage
             // The page knows its own scene (and job); a scene page opens its jobs in the stack.
             onLoaded: {
                 if (item.sceneId !== undefined)
@@ -133,6 +135,12 @@ Item {
                     item.scheduled = pageLoader.route.kind === "scheduled";
                 if (item.docksJobs !== undefined)
                     item.docksJobs = false;
+            }
+            // A scheduled-job page that deleted its job goes back.
+            Connections {
+                target: pageLoader.item
+                ignoreUnknownSignals: true
+                function onDismissed() { Shell.main.popCompact() }
             }
             // A scene page shown makes its scene the selected one.
             StackView.onActivated: if (pageLoader.route.kind === "scene") Shell.main.adoptPushedScene(pageLoader.route.sceneId)

@@ -3,6 +3,7 @@
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "shell/entry/ShellContext.h"
 #include "shell/sidebar/SidebarModel.h"
 #include "shell/tray/MenuBarPanelState.h"
 #include "store/DataStore.h"
@@ -35,6 +36,9 @@ MenuBarViewModel::MenuBarViewModel(SidebarServices& services, model::Settings& a
     , m_outside(std::move(outside))
     , m_sidebar(std::make_unique<SidebarModel>(services, *this)) {
     connect(&panel, &MenuBarPanelState::isPinnedChanged, this, &MenuBarViewModel::pinChanged);
+    if (ShellContext* shell = ShellContext::installed())
+        connect(shell, &ShellContext::scheduledJobPageChanged, this,
+                &MenuBarViewModel::scheduledJobPageChanged);
     connect(&panel, &MenuBarPanelState::isTornOffChanged, this, &MenuBarViewModel::pinChanged);
     connect(&services.store, &store::DataStore::revisionChanged, this, [this] {
         const QStringList worlds = idsOf(m_services.store.worlds(false));
@@ -172,6 +176,15 @@ void MenuBarViewModel::pushRoute(const model::AppRoute& route) {
 
 void MenuBarViewModel::closeSchedule() {
     setPages(std::nullopt, m_openJob);
+}
+
+QQmlComponent* MenuBarViewModel::scheduledJobPage() const {
+    ShellContext* shell = ShellContext::installed();
+    return shell ? shell->scheduledJobPage() : nullptr;
+}
+
+void MenuBarViewModel::openJobCard(const QString& sceneId, const QString& jobId) {
+    pushRoute(model::AppRoute::jobDetail(sceneId, jobId));
 }
 
 void MenuBarViewModel::closeJob() {

@@ -5,6 +5,7 @@
 #include "model/assets/AppRoute.h"
 
 #include <QObject>
+#include <QQmlComponent>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,6 +36,11 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     Q_PROPERTY(QString selectedSceneId READ selectedSceneIdText NOTIFY selectionChanged)
     Q_PROPERTY(QString sceneTitle READ sceneTitle NOTIFY selectionChanged)
     Q_PROPERTY(bool showsSchedule READ showsSchedule NOTIFY pagesChanged)
+    // The program's scheduled-job page (Shell.scheduledJobPage); null without one.
+    Q_PROPERTY(QQmlComponent* scheduledJobPage READ scheduledJobPage NOTIFY scheduledJobPageChanged)
+    // The scheduled job of the open schedule page.
+    Q_PROPERTY(QString scheduleSceneId READ scheduleSceneId NOTIFY pagesChanged)
+    Q_PROPERTY(QString scheduleJobId READ scheduleJobId NOTIFY pagesChanged)
     Q_PROPERTY(QString openJobId READ openJobId NOTIFY pagesChanged)
     Q_PROPERTY(QString openJobSceneId READ openJobSceneId NOTIFY pagesChanged)
     Q_PROPERTY(tarvik::shell::SidebarModel* sidebar READ sidebar CONSTANT)
@@ -77,6 +83,9 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     QString sceneTitle() const;
     bool showsSchedule() const;
     const std::optional<model::AppRoute>& openRoute() const { return m_openRoute; }
+    QQmlComponent* scheduledJobPage() const;
+    QString scheduleSceneId() const { return showsSchedule() ? m_openRoute->sceneId : QString(); }
+    QString scheduleJobId() const { return showsSchedule() ? m_openRoute->jobId : QString(); }
     const std::optional<JobCard>& openJob() const { return m_openJob; }
     QString openJobId() const { return m_openJob ? m_openJob->jobId : QString(); }
     QString openJobSceneId() const { return m_openJob ? m_openJob->sceneId : QString(); }
@@ -98,6 +107,8 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     Q_INVOKABLE void back() { selectScene(std::nullopt); }
     Q_INVOKABLE void closeSchedule();
     Q_INVOKABLE void closeJob();
+    // A run of the open schedule: its job opens as a card over it.
+    Q_INVOKABLE void openJobCard(const QString& sceneId, const QString& jobId);
     Q_INVOKABLE void pressPin();
     // Esc in the panel: hides it, pinned or not.
     Q_INVOKABLE void closePanel();
@@ -111,6 +122,7 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     void signedInChanged();
     void selectionChanged();
     void pagesChanged();
+    void scheduledJobPageChanged();
     void pinChanged();
 
   public Q_SLOTS:

@@ -103,6 +103,7 @@ Rectangle {
         }
         ToolButton {
             id: menuButton
+            objectName: "scheduledJobMenu"
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -403,7 +404,7 @@ Rectangle {
         title: qsTr("Delete this trigger?")
         width: 360
         standardButtons: Dialog.Cancel | Dialog.Discard
-        Component.onCompleted: standardButton(Dialog.Discard).text = qsTr("Delete")
+        onAboutToShow: standardButton(Dialog.Discard).text = qsTr("Delete")
         onDiscarded: {
             deleteDialog.close();
             root.page.deleteTrigger();

@@ -124,14 +124,34 @@ Item {
             onBack: root.view.back()
             body: qsTr("The scene opens here.")
         }
-        // A schedule over it.
+        // A schedule over it: the program's scheduled-job page when it has one.
         PanelPage {
+            id: schedulePage
             anchors.fill: parent
             shown: root.view.showsSchedule
             z: 2
             title: qsTr("Schedule")
             onBack: root.view.closeSchedule()
-            body: qsTr("The schedule opens here.")
+            body: root.view.scheduledJobPage ? "" : qsTr("The schedule opens here.")
+            Loader {
+                id: scheduleLoader
+                anchors.fill: parent
+                anchors.topMargin: 40
+                active: schedulePage.shown && root.view.scheduledJobPage !== null
+                sourceComponent: root.view.scheduledJobPage
+                onLoaded: {
+                    item.sceneId = root.view.scheduleSceneId;
+                    item.jobId = root.view.scheduleJobId;
+                    if (item.showsTitleBar !== undefined)
+                        item.showsTitleBar = true;
+                }
+                Connections {
+                    target: scheduleLoader.item
+                    ignoreUnknownSignals: true
+                    function onDismissed() { root.view.closeSchedule() }
+                    function onOpenJob(sceneId, jobId) { root.view.openJobCard(sceneId, jobId) }
+                }
+            }
         }
         // A job as a card.
         Item {
