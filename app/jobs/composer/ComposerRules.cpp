@@ -1,0 +1,153 @@
+#include "ComposerRules.h"
+
+#include "services/jobs/JobsService.h"
+
+#include <cstdlib>
+
+namespace tarvik::jobs::composer::rules {
+
+using namespace Qt::Literals::StringLiterals;
+
+bool isCompact(const ComposerSnapshot& s) {
+    return s.compact.value_or(false);
+}
+
+bool hasText(const ComposerSnapshot& s) {
+    return s.inputHasText || !s.inputText.trimmed().isEmpty();
+}
+
+bool showsStopButton(const ComposerSnapshot& s) {
+    return !isCompact(s) && s.followUp && s.followUpStreaming && !hasText(s) && s.attachmentCount == 0 &&
+           !s.isRecording;
+}
+
+bool canSend(const ComposerSnapshot& s) {
+    if (showsStopButton(s) || s.isRecording)
+        return true;
+    return (hasText(s) || s.attachmentCount > 0) && s.allAttachmentsUploaded;
+}
+
+bool showsSendButton(const ComposerSnapshot& s) {
+    return !isCompact(s) || hasText(s) || s.attachmentCount > 0 || s.editingJob || s.isTranscribing ||
+           s.uploadsInProgress;
+}
+
+bool showsAgentChip(const ComposerSnapshot& s) {
+    return !isCompact(s) || hasText(s) || s.attachmentCount > 0 || s.editingJob;
+}
+
+bool hasDraftContent(const ComposerSnapshot& s) {
+    return !s.inputText.isEmpty() || s.attachmentCount > 0 || s.isRecording || s.isTranscribing ||
+           s.editingJob;
+}
+
+bool canRunPrivately(const ComposerSnapshot& s) {
+    if (s.followUp && !s.createsJob)
+        return false;
+    return s.hasPrivateLayer;
+}
+
+QString placeholder(const ComposerSnapshot& s) {
+    if (s.followUp && !s.createsJob)
+        return u"Follow up..."_s;
+    if (s.isPrivateRun && canRunPrivately(s))
+        return u"New private job..."_s;
+    return u"New job..."_s;
+}
+
+std::optional<double> inputAvailableWidth(const ComposerSnapshot& s) {
+    if (s.composerWidth <= 0 || s.controlsWidth <= 0 || s.leadWidth <= 0)
+        return std::nullopt;
+    const double width = s.composerWidth - (s.leadWidth + s.controlsWidth + 44);
+    return width < 0 ? 0 : width;
+}
+
+QString appendToInput(const QString& input, const QString& text) {
+    return input.isEmpty() ? text : input + u' ' + text;
+}
+
+std::vector<model::AnchorRef> namedAnchors(const std::vector<model::AnchorRef>& anchors) {
+    std::vector<model::AnchorRef> out = anchors;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (!out[i].name)
+            out[i].name = services::letterLabel(qint64(i));
+    return out;
+}
+
+QString notUploadedToast(int count) {
+    if (count == 1)
+        return u"1 attachment didn't upload — retry or remove it"_s;
+    return QString::number(count) + u" attachments didn't upload — retry or remove them"_s;
+}
+
+namespace {
+
+std::optional<int> knownRank(const QString& level) {
+    static const QString names[] = {u"none"_s, u"low"_s, u"medium"_s, u"high"_s, u"max"_s};
+    for (int i = 0; i < 5; ++i)
+        if (names[i] == level)
+            return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> effectiveReasoningEffort(const QString& preference, const model::Agent& agent) {
+    if (preference.isEmpty() || !agent.reasoning || agent.reasoning->levels.empty())
+        return std::nullopt;
+    const auto& levels = agent.reasoning->levels;
+    for (const auto& level : levels)
+        if (level == preference)
+            return preference;
+    const auto wanted = knownRank(preference);
+    if (!wanted)
+        return levels.front();
+    std::optional<QString> kept;
+    int best = 0;
+    for (const auto& level : levels) {
+        const int distance = std::abs(knownRank(level).value_or(2) - *wanted);
+        if (!kept || distance < best) {
+            kept = level;
+            best = distance;
+        }
+    }
+    return kept;
+}
+
+bool agentMatches(const model::Agent& agent, const QString& id) {
+    if (agent.id == id || agent.agentId == id)
+        return true;
+    if (!agent.executor)
+        return false;
+    const auto found = agent.executor->params.find(u"model"_s);
+    return found != agent.executor->params.end() && found->second == id;
+}
+
+const model::Agent* firstMatching(const std::vector<model::Agent>& agents, const QString& id) {
+    for (const auto& agent : agents)
+        if (agentMatches(agent, id))
+            return &agent;
+    return nullptr;
+}
+
+std::optional<model::Agent> initialAgent(const std::vector<model::Agent>& agents,
+                                         const std::optional<QString>& defaultAgentId,
+                                         const std::optional<QString>& followUpAgentId,
+                                         const std::optional<QString>& lastAgentId) {
+    if (followUpAgentId)
+        if (const auto* agent = firstMatching(agents, *followUpAgentId))
+            return *agent;
+    if (lastAgentId)
+        if (const auto* agent = firstMatching(agents, *lastAgentId))
+            return *agent;
+    return model::Agent::resolve(agents, defaultAgentId);
+}
+
+bool persistsAgentChange(const model::Agent& previous, const model::Agent& next,
+                         const std::optional<QString>& lastAgentId) {
+    if (previous.isPlaceholder() || next.id == previous.id)
+        return false;
+    return !(lastAgentId && *lastAgentId == next.id);
+}
+
+} // namespace tarvik::jobs::composer::rules

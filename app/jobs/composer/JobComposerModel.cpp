@@ -1,0 +1,431 @@
+#include "JobComposerModel.h"
+
+#include "api/content/AgentCalls.h"
+#include "api/content/ProviderCalls.h"
+#include "model/async/Launch.h"
+#include "model/core/Log.h"
+#include "services/auth/AuthService.h"
+#include "services/upload/UploadService.h"
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+#include "store/drafts/ComposerDraftStore.h"
+
+#include <QUuid>
+
+#include <exception>
+
+namespace tarvik::jobs::composer {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString describe(const std::exception& e) {
+    if (const auto* described = dynamic_cast<const model::DescribedError*>(&e))
+        return described->errorDescription();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QString JobComposerModel::privateRunKey(const QString& sceneId) {
+    return u"composer.private."_s + sceneId;
+}
+
+JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_uploads(std::make_unique<services::UploadService>(m_services.api))
+    , m_attachments(
+          std::make_unique<inputs::ComposerAttachmentManager>(m_services.api, *m_uploads, m_services.clock))
+    , m_toast(std::make_unique<kit::ToastState>(m_services.clock)) {
+    auto* auth = &m_services.auth;
+    m_consent = std::make_unique<AIConsentGate>(
+        m_services.defaults,
+        [auth]() -> std::optional<QString> {
+            if (const auto& user = auth->currentUser())
+                return user->id;
+            return std::nullopt;
+        },
+        m_services.consentGranted);
+    connect(m_consent.get(), &AIConsentGate::askingChanged, this, &JobComposerModel::changed);
+    connect(m_attachments.get(), &inputs::ComposerAttachmentManager::attachmentsChanged, this,
+            &JobComposerModel::changed);
+    connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobComposerModel::changed);
+}
+
+JobComposerModel::~JobComposerModel() = default;
+
+// --- inputs -------------------------------------------------------------------------------------
+
+void JobComposerModel::setSceneId(const QString& sceneId) {
+    if (sceneId == m_sceneId)
+        return;
+    m_sceneId = sceneId;
+    ++m_generation;
+    Q_EMIT sceneChanged();
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setFollowUp(std::optional<ComposerFollowUp> followUp) {
+    m_followUp = std::move(followUp);
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setInputText(const QString& text) {
+    if (text == m_inputText)
+        return;
+    m_inputText = text;
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setInputHasText(bool value) {
+    if (value == m_inputHasText)
+        return;
+    m_inputHasText = value;
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setCompact(bool compact) {
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setWidths(double composer, double controls, double lead) {
+    m_composerWidth = composer;
+    m_controlsWidth = controls;
+    m_leadWidth = lead;
+    Q_EMIT changed();
+}
+
+std::vector<model::AnchorRef> JobComposerModel::anchors() const {
+    return m_services.anchors.get ? m_services.anchors.get() : m_anchors;
+}
+
+void JobComposerModel::setAnchors(std::vector<model::AnchorRef> anchors) {
+    if (m_services.anchors.set)
+        m_services.anchors.set(std::move(anchors));
+    else
+        m_anchors = std::move(anchors);
+    Q_EMIT changed();
+}
+
+QSet<QString> JobComposerModel::selectedAssetIds() const {
+    return m_services.selectedAssetIds.get ? m_services.selectedAssetIds.get() : m_selectedAssetIds;
+}
+
+void JobComposerModel::setSelectedAssetIds(QSet<QString> ids) {
+    if (m_services.selectedAssetIds.set)
+        m_services.selectedAssetIds.set(std::move(ids));
+    else
+        m_selectedAssetIds = std::move(ids);
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setPendingSchedule(std::optional<services::SchedulePayload> schedule) {
+    m_pendingSchedule = std::move(schedule);
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setPrivateRun(bool value) {
+    m_services.defaults.setFlag(privateRunKey(m_sceneId), value);
+    if (value == m_isPrivateRun)
+        return;
+    m_isPrivateRun = value;
+    Q_EMIT changed();
+}
+
+void JobComposerModel::setDropTargeted(bool value) {
+    if (value == m_isDropTargeted)
+        return;
+    m_isDropTargeted = value;
+    Q_EMIT changed();
+}
+
+// --- derived ------------------------------------------------------------------------------------
+
+std::optional<model::TKScene> JobComposerModel::scene() const {
+    return m_services.store.scene(m_sceneId);
+}
+
+QString JobComposerModel::worldId() const {
+    const auto held = scene();
+    return held ? held->worldId() : m_sceneId;
+}
+
+std::optional<model::TKScene> JobComposerModel::sceneWorld() const {
+    const QString world = worldId();
+    for (const auto& root : m_services.store.rootScenes())
+        if (root.id == world)
+            return root;
+    return std::nullopt;
+}
+
+std::optional<bool> JobComposerModel::worldConsentFlag() const {
+    const auto world = sceneWorld();
+    if (!world)
+        return std::nullopt;
+    const auto found = world->featureFlags.flags.find(u"aiConsent"_s);
+    if (found == world->featureFlags.flags.end())
+        return std::nullopt;
+    return found->second;
+}
+
+ComposerSnapshot JobComposerModel::snapshot() const {
+    ComposerSnapshot s;
+    s.compact = m_compact;
+    s.inputText = m_inputText;
+    s.inputHasText = m_inputHasText;
+    const auto& list = m_attachments->attachments();
+    s.attachmentCount = int(list.size());
+    for (const auto& a : list)
+        if (a.uploadStatus.kind != inputs::UploadStatus::Kind::uploaded)
+            s.allAttachmentsUploaded = false;
+    s.uploadsInProgress = m_attachments->hasUploadsInProgress();
+    s.followUp = m_followUp.has_value();
+    s.followUpStreaming = m_followUp && m_followUp->isStreaming;
+    s.createsJob = m_followUp && m_followUp->createsJob;
+    s.isPrivateRun = m_isPrivateRun;
+    for (const auto& destination : m_services.store.layerDestinations(m_sceneId))
+        if (destination.value == u"mine"_s)
+            s.hasPrivateLayer = true;
+    s.composerWidth = m_composerWidth;
+    s.controlsWidth = m_controlsWidth;
+    s.leadWidth = m_leadWidth;
+    return s;
+}
+
+std::optional<QString> JobComposerModel::effectiveReasoningEffort() const {
+    return rules::effectiveReasoningEffort(m_services.defaults.text(effortKey).value_or(QString()),
+                                           m_selectedAgent);
+}
+
+void JobComposerModel::appendToInput(const QString& text) {
+    setInputText(rules::appendToInput(m_inputText, text));
+}
+
+// --- sending ------------------------------------------------------------------------------------
+
+void JobComposerModel::submit() {
+    if (m_followUp) {
+        m_consent->pass(worldConsentFlag(), [this] {
+            if (m_followUp)
+                sendFollowUp(*m_followUp);
+        });
+    } else {
+        m_consent->pass(worldConsentFlag(), [this] { startJob(); });
+    }
+}
+
+void JobComposerModel::sendButtonTapped() {
+    if (showsStopButton()) {
+        stop();
+        return;
+    }
+    if (canSend())
+        submit();
+}
+
+void JobComposerModel::stop() {
+    if (m_followUp && m_followUp->onStop)
+        m_followUp->onStop();
+}
+
+model::WebViewMessage JobComposerModel::buildMessage(bool newJob) const {
+    model::WebViewMessage message;
+    message.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    message.text = m_inputText.trimmed();
+    if (!m_selectedAgent.isPlaceholder())
+        message.agentId = m_selectedAgent.id;
+    const auto ids = selectedAssetIds();
+    message.assetIds.assign(ids.begin(), ids.end());
+    message.files = m_attachments->fileRefs();
+    for (const auto& file : message.files)
+        message.fileUrls.push_back(file.url);
+    if (!newJob)
+        for (const auto& a : m_attachments->attachments())
+            if (a.locationAttachment)
+                message.locations.push_back(*a.locationAttachment);
+    const auto current = anchors();
+    if (!current.empty())
+        message.anchors = rules::namedAnchors(current);
+    if (newJob)
+        message.sceneId = m_sceneId;
+    message.isPrivate = m_isPrivateRun && canRunPrivately();
+    message.reasoningEffort = effectiveReasoningEffort();
+    return message;
+}
+
+void JobComposerModel::sendFollowUp(const ComposerFollowUp& followUp) {
+    if (const int missing = m_attachments->notUploadedCount(); missing > 0) {
+        m_toast->setToast(kit::Toast{rules::notUploadedToast(missing), kit::ToastStyle::Error});
+        return;
+    }
+    const auto message = buildMessage(false);
+    setInputText({});
+    m_attachments->removeAll();
+    setSelectedAssetIds({});
+    setAnchors({});
+    if (followUp.onSend)
+        followUp.onSend(message);
+}
+
+void JobComposerModel::startJob() {
+    if (m_isCreatingJob)
+        return;
+    if (!m_services.auth.currentToken()) {
+        model::logError(u"Failed to create job: No auth token"_s, std::nullopt,
+                        QString::fromLatin1(logSource));
+        return;
+    }
+    // Files that are still on their way would be dropped by the clearing below: refuse, as a
+    // follow-up does, and keep everything.
+    if (const int missing = m_attachments->notUploadedCount(); missing > 0) {
+        m_toast->setToast(kit::Toast{rules::notUploadedToast(missing), kit::ToastStyle::Error});
+        return;
+    }
+    m_isCreatingJob = true;
+    Q_EMIT changed();
+    const QString text = m_inputText.trimmed();
+    const auto message = buildMessage(true);
+
+    setInputText({});
+    m_attachments->removeAll();
+    m_pendingSchedule.reset();
+    setSelectedAssetIds({});
+    setAnchors({});
+
+    m_services.drafts.save(text, store::ComposerDraftStore::Context::unsentJob(m_sceneId));
+    m_services.store.setPendingNewJobMessage(message);
+    if (!m_services.defaults.flag(firstJobKey).value_or(false))
+        m_services.defaults.setFlag(firstJobKey, true);
+    if (m_services.onNavigateToNewJob)
+        m_services.onNavigateToNewJob(u"new"_s);
+    m_isCreatingJob = false;
+    Q_EMIT changed();
+}
+
+// --- agents -------------------------------------------------------------------------------------
+
+void JobComposerModel::setSelectedAgent(const model::Agent& agent) {
+    if (agent == m_selectedAgent)
+        return;
+    const model::Agent previous = m_selectedAgent;
+    m_selectedAgent = agent;
+    Q_EMIT agentChanged();
+    Q_EMIT changed();
+    handleAgentChange(previous, m_selectedAgent);
+}
+
+void JobComposerModel::selectAgent(const model::Agent& agent) {
+    setSelectedAgent(agent);
+}
+
+void JobComposerModel::selectInitialAgent() {
+    m_programmaticAgentChange = true;
+    const auto held = scene();
+    const auto agent = rules::initialAgent(m_availableAgents, m_defaultAgentId,
+                                           m_followUp ? m_followUp->agentId : std::nullopt,
+                                           held ? held->lastAgentId : std::nullopt);
+    if (agent)
+        setSelectedAgent(*agent);
+}
+
+void JobComposerModel::handleAgentChange(const model::Agent& previous, const model::Agent& next) {
+    const bool programmatic = m_programmaticAgentChange;
+    if (programmatic) {
+        m_programmaticAgentChange = false;
+    } else if (const auto held = scene();
+               held && rules::persistsAgentChange(previous, next, held->lastAgentId)) {
+        auto* store = &m_services.store;
+        model::launch(
+            this,
+            [](store::DataStore* store, model::TKScene scene, QString agentId) -> QCoro::Task<void> {
+                try {
+                    co_await store->setLastAgent(std::move(scene), std::move(agentId));
+                } catch (const std::exception& e) {
+                    model::logError(u"[SceneDetail] Failed to persist scene agent: "_s + describe(e),
+                                    std::nullopt, QString::fromLatin1(logSource));
+                }
+            }(store, *held, next.id),
+            u"persist agent"_s);
+    }
+    if (m_followUp && m_followUp->onAgentChange)
+        m_followUp->onAgentChange(next, !programmatic);
+}
+
+// --- loading ------------------------------------------------------------------------------------
+
+void JobComposerModel::load() {
+    model::launch(this, loadComposerContext(), u"composer context"_s);
+}
+
+QCoro::Task<void> JobComposerModel::loadComposerContext() {
+    ++m_generation;
+    const quint64 generation = m_generation;
+    const bool stored = m_services.defaults.flag(privateRunKey(m_sceneId)).value_or(false);
+    if (stored != m_isPrivateRun) {
+        m_isPrivateRun = stored;
+        Q_EMIT changed();
+    }
+    co_await loadAgents();
+    if (generation != m_generation)
+        co_return;
+    co_await loadModelCatalog();
+}
+
+QCoro::Task<void> JobComposerModel::loadAgents() {
+    const quint64 generation = m_generation;
+    const QString sceneId = m_sceneId;
+    auto cachedLoad = m_services.cache.loadAgents(sceneId);
+    const auto cached = co_await std::move(cachedLoad);
+    if (generation != m_generation)
+        co_return;
+    if (cached) {
+        m_availableAgents = cached->agents;
+        m_defaultAgentId = cached->defaultAgentId;
+        m_recommendedAgents = cached->recommended;
+        selectInitialAgent();
+    }
+    std::optional<model::AgentsResponse> answer;
+    try {
+        auto fetch = api::fetchSceneAgents(m_services.api, sceneId);
+        answer = co_await std::move(fetch);
+    } catch (const std::exception& e) {
+        if (generation == m_generation)
+            model::logError(u"[SceneDetail] Failed to fetch agents: "_s + describe(e), std::nullopt,
+                            QString::fromLatin1(logSource));
+        co_return;
+    }
+    if (generation != m_generation)
+        co_return;
+    m_availableAgents = answer->agents;
+    m_defaultAgentId = answer->defaultAgentId;
+    m_recommendedAgents = answer->recommended.value_or(std::vector<model::RecommendedAgent>{});
+    auto save =
+        m_services.cache.saveAgents(m_availableAgents, m_defaultAgentId, m_recommendedAgents, sceneId);
+    co_await std::move(save);
+    if (generation != m_generation)
+        co_return;
+    selectInitialAgent();
+}
+
+QCoro::Task<void> JobComposerModel::loadModelCatalog() {
+    const quint64 generation = m_generation;
+    std::optional<QString> world = worldId();
+    try {
+        auto fetch = api::fetchModels(m_services.api, std::move(world));
+        auto answer = co_await std::move(fetch);
+        if (generation != m_generation)
+            co_return;
+        m_modelCatalog = std::move(answer.models);
+    } catch (const std::exception& e) {
+        if (generation == m_generation)
+            model::logError(u"[JobComposer] Failed to fetch model catalog: "_s + describe(e), std::nullopt,
+                            QString::fromLatin1(logSource));
+    }
+}
+
+} // namespace tarvik::jobs::composer

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "AIConsentGate.h"
+#include "ComposerRules.h"
+
+#include "jobs/inputs/ComposerAttachmentManager.h"
+#include "kit/toast/ToastState.h"
+#include "model/assets/Agent.h"
+#include "model/conversation/WebViewMessage.h"
+#include "model/core/Clock.h"
+#include "model/core/Settings.h"
+#include "model/workspace/ScheduleConfig.h"
+#include "model/workspace/TKScene.h"
+#include "services/jobs/SchedulePayload.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarvik::api {
+class APIService;
+}
+namespace tarvik::services {
+class AuthService;
+class UploadService;
+} // namespace tarvik::services
+namespace tarvik::store {
+class CacheService;
+class ComposerDraftStore;
+class DataStore;
+} // namespace tarvik::store
+
+namespace tarvik::jobs::composer {
+
+// Given by a job page: the composer then hands each message to that page.
+struct ComposerFollowUp {
+    std::optional<QString> agentId;
+    // The page's job does not exist yet (its id is "new").
+    bool createsJob = false;
+    bool isStreaming = false;
+    bool isLoading = false;
+    std::function<void(const model::WebViewMessage&)> onSend;
+    std::function<void()> onStop;
+    // The new agent and whether the user chose it.
+    std::function<void(const model::Agent&, bool)> onAgentChange;
+};
+
+// A value the composer shares with its host (the scene page's anchors, say). Unset: the composer
+// keeps the value itself.
+template <class T> struct ComposerBinding {
+    std::function<T()> get;
+    std::function<void(T)> set;
+};
+
+struct JobComposerServices {
+    store::DataStore& store;
+    api::APIService& api;
+    store::CacheService& cache;
+    services::AuthService& auth;
+    store::ComposerDraftStore& drafts;
+    // The application's settings: effort, private runs, "hasCreatedFirstJob", consent.
+    model::Settings& defaults;
+    model::Clock& clock;
+    // Opens the job page of a new job ("new") or of an existing one.
+    std::function<void(const QString& jobId)> onNavigateToNewJob;
+    std::function<void(const QString& jobId)> onSelectJob;
+    ComposerBinding<std::vector<model::AnchorRef>> anchors;
+    ComposerBinding<QSet<QString>> selectedAssetIds;
+    // Unset: only a stored consent counts before the sheet is shown.
+    AIConsentGate::IsGranted consentGranted;
+};
+
+// The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
+// follow-up mode (hands messages to a job page). The features live apart: the derived values
+// in ComposerRules, the consent question in AIConsentGate; this object holds the state and runs
+// sending and loading. Loads belong to one scene: a generation counter drops the results of a
+// load whose scene is no longer the composer's. Main thread.
+class JobComposerModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the page that hosts the composer")
+    Q_PROPERTY(QString sceneId READ sceneId NOTIFY sceneChanged)
+    Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY changed)
+    Q_PROPERTY(bool inputHasText READ inputHasText WRITE setInputHasText NOTIFY changed)
+    Q_PROPERTY(bool isCompact READ isCompact WRITE setCompact NOTIFY changed)
+    Q_PROPERTY(bool isFollowUp READ isFollowUp NOTIFY changed)
+    Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY changed)
+    Q_PROPERTY(bool isLoadingMessages READ isLoadingMessages NOTIFY changed)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
+    Q_PROPERTY(bool hasText READ hasText NOTIFY changed)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+    Q_PROPERTY(bool showsSendButton READ showsSendButton NOTIFY changed)
+    Q_PROPERTY(bool showsStopButton READ showsStopButton NOTIFY changed)
+    Q_PROPERTY(bool showsAgentChip READ showsAgentChip NOTIFY changed)
+    Q_PROPERTY(bool hasDraftContent READ hasDraftContent NOTIFY changed)
+    Q_PROPERTY(bool canRunPrivately READ canRunPrivately NOTIFY changed)
+    Q_PROPERTY(bool isPrivateRun READ isPrivateRun WRITE setPrivateRun NOTIFY changed)
+    Q_PROPERTY(bool showsPrivateStripes READ showsPrivateStripes NOTIFY changed)
+    Q_PROPERTY(bool isCreatingJob READ isCreatingJob NOTIFY changed)
+    Q_PROPERTY(bool askingAIConsent READ askingAIConsent NOTIFY changed)
+    Q_PROPERTY(bool isDropTargeted READ isDropTargeted WRITE setDropTargeted NOTIFY changed)
+    Q_PROPERTY(int anchorCount READ anchorCount NOTIFY changed)
+    Q_PROPERTY(QString agentIcon READ agentIcon NOTIFY agentChanged)
+    Q_PROPERTY(QString agentColor READ agentColor NOTIFY agentChanged)
+    Q_PROPERTY(QString agentName READ agentName NOTIFY agentChanged)
+    Q_PROPERTY(tarvik::jobs::inputs::ComposerAttachmentManager* attachments READ attachments CONSTANT)
+    Q_PROPERTY(tarvik::kit::ToastState* toast READ toast CONSTANT)
+
+  public:
+    static constexpr auto logSource = "JobComposerView";
+    static constexpr QLatin1String firstJobKey{"hasCreatedFirstJob"};
+    static constexpr QLatin1String effortKey{"composer.reasoningEffort"};
+    static QString privateRunKey(const QString& sceneId);
+
+    JobComposerModel(JobComposerServices services, QObject* parent = nullptr);
+    ~JobComposerModel() override;
+
+    // --- inputs ---------------------------------------------------------------------------------
+    const QString& sceneId() const { return m_sceneId; }
+    // A new scene drops the loads of the old one; call load() to start the new scene's.
+    void setSceneId(const QString& sceneId);
+    const std::optional<ComposerFollowUp>& followUp() const { return m_followUp; }
+    void setFollowUp(std::optional<ComposerFollowUp> followUp);
+    const QString& inputText() const { return m_inputText; }
+    void setInputText(const QString& text);
+    bool inputHasText() const { return m_inputHasText; }
+    void setInputHasText(bool value);
+    bool isCompact() const { return m_compact.value_or(false); }
+    void setCompact(bool compact);
+    void setWidths(double composer, double controls, double lead);
+    std::vector<model::AnchorRef> anchors() const;
+    void setAnchors(std::vector<model::AnchorRef> anchors);
+    QSet<QString> selectedAssetIds() const;
+    void setSelectedAssetIds(QSet<QString> ids);
+    // Tells the composer that a bound value changed outside it.
+    Q_INVOKABLE void bindingsChanged() { Q_EMIT changed(); }
+
+    // --- state ----------------------------------------------------------------------------------
+    inputs::ComposerAttachmentManager* attachments() const { return m_attachments.get(); }
+    kit::ToastState* toast() const { return m_toast.get(); }
+    const model::Agent& selectedAgent() const { return m_selectedAgent; }
+    // The user's pick in the agent picker (stored as the scene's last agent).
+    void selectAgent(const model::Agent& agent);
+    const std::vector<model::Agent>& availableAgents() const { return m_availableAgents; }
+    const std::optional<QString>& defaultAgentId() const { return m_defaultAgentId; }
+    const std::vector<model::RecommendedAgent>& recommendedAgents() const { return m_recommendedAgents; }
+    const std::vector<model::ModelCatalogEntry>& modelCatalog() const { return m_modelCatalog; }
+    const std::optional<services::SchedulePayload>& pendingSchedule() const { return m_pendingSchedule; }
+    void setPendingSchedule(std::optional<services::SchedulePayload> schedule);
+    bool isPrivateRun() const { return m_isPrivateRun; }
+    // Stores the choice under the scene's key at once.
+    void setPrivateRun(bool value);
+    bool isCreatingJob() const { return m_isCreatingJob; }
+    bool askingAIConsent() const { return m_consent->asking(); }
+    bool isDropTargeted() const { return m_isDropTargeted; }
+    void setDropTargeted(bool value);
+    AIConsentGate& consent() const { return *m_consent; }
+
+    // --- derived ----------------------------------------------------------------------------------
+    ComposerSnapshot snapshot() const;
+    QString placeholder() const { return rules::placeholder(snapshot()); }
+    bool hasText() const { return rules::hasText(snapshot()); }
+    bool canSend() const { return rules::canSend(snapshot()); }
+    bool showsSendButton() const { return rules::showsSendButton(snapshot()); }
+    bool showsStopButton() const { return rules::showsStopButton(snapshot()); }
+    bool showsAgentChip() const { return rules::showsAgentChip(snapshot()); }
+    bool hasDraftContent() const { return rules::hasDraftContent(snapshot()); }
+    bool canRunPrivately() const { return rules::canRunPrivately(snapshot()); }
+    bool showsPrivateStripes() const { return m_isPrivateRun && canRunPrivately(); }
+    bool isFollowUp() const { return m_followUp.has_value(); }
+    bool isStreaming() const { return m_followUp && m_followUp->isStreaming; }
+    bool isLoadingMessages() const { return m_followUp && m_followUp->isLoading; }
+    int anchorCount() const { return int(anchors().size()); }
+    QString agentIcon() const { return m_selectedAgent.icon; }
+    QString agentColor() const { return m_selectedAgent.color; }
+    QString agentName() const { return m_selectedAgent.displayName; }
+    std::optional<QString> effectiveReasoningEffort() const;
+    // The scene's world among the store's root scenes.
+    std::optional<model::TKScene> sceneWorld() const;
+    Q_INVOKABLE void appendToInput(const QString& text);
+
+    // --- sending ----------------------------------------------------------------------------------
+    // Return in the input and the send button.
+    Q_INVOKABLE void submit();
+    // The send button: stops the streaming answer when it is the stop button, else submits.
+    Q_INVOKABLE void sendButtonTapped();
+    Q_INVOKABLE void stop();
+    void sendFollowUp(const ComposerFollowUp& followUp);
+    void startJob();
+    // The consent sheet's two answers and its closing.
+    Q_INVOKABLE void agreeToAI() { m_consent->agree(); }
+    Q_INVOKABLE void finishConsent() { m_consent->finish(); }
+
+    // --- loading ------------------------------------------------------------------------------------
+    // The private-run choice, then the agents (cache, then server), then the model catalogue.
+    Q_INVOKABLE void load();
+    QCoro::Task<void> loadComposerContext();
+    QCoro::Task<void> loadAgents();
+    QCoro::Task<void> loadModelCatalog();
+
+  Q_SIGNALS:
+    void changed();
+    void agentChanged();
+    void sceneChanged();
+
+  private:
+    void setSelectedAgent(const model::Agent& agent);
+    void selectInitialAgent();
+    void handleAgentChange(const model::Agent& previous, const model::Agent& next);
+    model::WebViewMessage buildMessage(bool newJob) const;
+    std::optional<model::TKScene> scene() const;
+    QString worldId() const;
+    std::optional<bool> worldConsentFlag() const;
+
+    JobComposerServices m_services;
+    std::unique_ptr<services::UploadService> m_uploads;
+    std::unique_ptr<inputs::ComposerAttachmentManager> m_attachments;
+    std::unique_ptr<kit::ToastState> m_toast;
+    std::unique_ptr<AIConsentGate> m_consent;
+    QString m_sceneId;
+    std::optional<ComposerFollowUp> m_followUp;
+    QString m_inputText;
+    bool m_inputHasText = false;
+    std::optional<bool> m_compact;
+    double m_composerWidth = 0, m_controlsWidth = 0, m_leadWidth = 0;
+    std::vector<model::AnchorRef> m_anchors;
+    QSet<QString> m_selectedAssetIds;
+    model::Agent m_selectedAgent = model::Agent::placeholder();
+    std::vector<model::Agent> m_availableAgents;
+    std::optional<QString> m_defaultAgentId;
+    std::vector<model::RecommendedAgent> m_recommendedAgents;
+    std::vector<model::ModelCatalogEntry> m_modelCatalog;
+    std::optional<services::SchedulePayload> m_pendingSchedule;
+    bool m_isPrivateRun = false;
+    bool m_isCreatingJob = false;
+    bool m_programmaticAgentChange = false;
+    bool m_isDropTargeted = false;
+    // Bumped by every scene change and load: a result of an older generation is dropped.
+    quint64 m_generation = 0;
+};
+
+} // namespace tarvik::jobs::composer

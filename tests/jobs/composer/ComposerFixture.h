@@ -1,0 +1,73 @@
+#pragma once
+
+// A composer over the fixture data store: real services against the fake workspace server, a
+// manual clock, the draft store in the account's settings and the pages it opens recorded.
+
+#include "store/DataStoreFixture.h"
+
+#include "jobs/composer/JobComposerModel.h"
+#include "store/drafts/ComposerDraftStore.h"
+
+#include <QCoreApplication>
+
+namespace tarvik::jobs::composer::test {
+
+using namespace Qt::Literals::StringLiterals;
+using store::testing::q;
+
+inline inputs::ChatAttachment attachmentWith(inputs::UploadStatus status, const char* name = "a.txt") {
+    inputs::ChatAttachment a;
+    a.id = QUuid::createUuid();
+    a.type = inputs::AttachmentType::file;
+    a.filename = QString::fromUtf8(name);
+    a.data = QByteArray("bytes");
+    a.uploadStatus = status;
+    if (status.kind == inputs::UploadStatus::Kind::uploaded)
+        a.uploadedUrl = u"https://files.test/"_s + *a.filename;
+    return a;
+}
+
+class ComposerTest : public store::testing::DataStoreTest {
+  protected:
+    std::unique_ptr<store::ComposerDraftStore> drafts;
+    std::unique_ptr<JobComposerModel> composer;
+    std::vector<QString> opened;
+
+    void SetUp() override {
+        DataStoreTest::SetUp();
+        server.setFallback([](const auto&) { return tarvik::testing::Response::error(404, u"nothing"_s); });
+    }
+    void TearDown() override {
+        composer.reset();
+        QCoreApplication::processEvents();
+        DataStoreTest::TearDown();
+    }
+
+    // Signed in (or not) with scene s1 of world w1 held.
+    JobComposerModel& make(bool signedIn = true) {
+        if (signedIn) {
+            startInWorld({store::testing::scene("s1", "Scene")});
+            model::User user;
+            user.id = u"u1"_s;
+            auth->setCurrentUser(user);
+        } else {
+            start();
+        }
+        drafts = std::make_unique<store::ComposerDraftStore>(shared, clock,
+                                                             [] { return std::optional<QString>(); });
+        JobComposerServices services{
+            *store,  *api, *cache, *auth,
+            *drafts, app,  clock,  [this](const QString& id) { opened.push_back(id); },
+            {},      {},   {},     {}};
+        composer = std::make_unique<JobComposerModel>(std::move(services));
+        composer->setSceneId(u"s1"_s);
+        return *composer;
+    }
+
+    void consentGiven() {
+        if (const auto& user = auth->currentUser())
+            app.setFlag(AIConsentGate::defaultsKey(user->id), true);
+    }
+};
+
+} // namespace tarvik::jobs::composer::test
