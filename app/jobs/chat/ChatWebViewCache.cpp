@@ -75,6 +75,11 @@ void ChatWebViewCache::retire(const Entry& entry) {
     if (entry.bridge)
         entry.bridge->retire();
     Q_EMIT retired(entry.view, entry.bridge);
+    // A page that leaves the cache ends: its web view and bridge go on the next turn.
+    if (entry.view)
+        entry.view->deleteLater();
+    if (entry.bridge)
+        entry.bridge->deleteLater();
 }
 
 } // namespace tarvik::jobs

@@ -49,7 +49,7 @@ class ChatWebViewCache : public QObject {
     QStringList recency() const { return m_recency; }
 
   Q_SIGNALS:
-    // A page leaves the cache for good: its view is to be destroyed.
+    // A page leaves the cache for good; its view and bridge are deleted right after.
     void retired(QObject* view, tarvik::jobs::ChatBridge* bridge);
 
   private:

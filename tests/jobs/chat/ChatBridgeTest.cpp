@@ -213,13 +213,18 @@ TEST_F(ChatBridgeTest, TheCacheKeepsTwoPagesForFortyFiveSeconds) {
     std::vector<QObject*> retired;
     QObject::connect(&cache, &ChatWebViewCache::retired,
                      [&](QObject* v, ChatBridge*) { retired.push_back(v); });
-    QObject a, b, c, n;
-    cache.store(u"A"_s, &a, nullptr);
-    cache.store(u"B"_s, &b, nullptr);
-    cache.store(u"C"_s, &c, nullptr);
-    EXPECT_EQ(retired, std::vector<QObject*>{&a});
+    auto* a = new QObject;
+    QPointer<QObject> b = new QObject, c = new QObject, n = new QObject;
+    QPointer<QObject> aLives = a;
+    cache.store(u"A"_s, a, nullptr);
+    cache.store(u"B"_s, b, nullptr);
+    cache.store(u"C"_s, c, nullptr);
+    EXPECT_EQ(retired, std::vector<QObject*>{a});
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(aLives); // a retired page is deleted
     EXPECT_EQ(cache.recency(), (QStringList{u"B"_s, u"C"_s}));
-    cache.store(u"new"_s, &n, nullptr);
+    cache.store(u"new"_s, n, nullptr);
     EXPECT_FALSE(cache.contains(u"new"_s));
 
     // Taken back at 30 s and given up again at 40 s: the first expiry finds another token.
@@ -227,7 +232,7 @@ TEST_F(ChatBridgeTest, TheCacheKeepsTwoPagesForFortyFiveSeconds) {
     auto back = cache.take(u"B"_s);
     ASSERT_TRUE(back);
     clock.advance(10s);
-    cache.store(u"B"_s, &b, nullptr);
+    cache.store(u"B"_s, b, nullptr);
     clock.advance(5s);
     EXPECT_TRUE(cache.contains(u"B"_s));
     EXPECT_FALSE(cache.contains(u"C"_s)); // C's own 45 s have passed
