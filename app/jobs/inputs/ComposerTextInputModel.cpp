@@ -308,13 +308,8 @@ void ComposerTextInputModel::reportHasText(const QString& text) {
 // --- height -------------------------------------------------------------------------------------
 
 void ComposerTextInputModel::contentMeasured(double contentHeight, double contentWidth) {
-    const bool widthMoved = std::abs(contentWidth - m_lastMeasuredWidth) > tolerance;
     m_contentHeight = contentHeight;
     m_contentWidth = contentWidth;
-    if (widthMoved && !m_editorText.isEmpty()) {
-        recalculateHeight();
-        return;
-    }
     recalculateHeight();
 }
 

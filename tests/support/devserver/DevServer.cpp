@@ -20,6 +20,7 @@ DevServer::DevServer(SeedState seed)
     installKitRoutes(*this);
     installEditRoutes(*this);
     installChatRoutes(*this);
+    installPlaceRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

@@ -139,10 +139,11 @@ Item {
     DropArea {
         anchors.fill: parent
         keys: ["text/uri-list", "image/png", "image/tiff", "application/x-qt-image"]
+        // Files, or PNG or TIFF data; plain text and web links are left to the field.
         onEntered: (drag) => {
             const files = drag.urls.filter(u => u.toString().startsWith("file:"))
-            drag.accepted = files.length > 0 || drag.hasColor === false && (drag.formats.indexOf("image/png") >= 0
-                            || drag.formats.indexOf("image/tiff") >= 0)
+            drag.accepted = files.length > 0 || drag.formats.indexOf("image/png") >= 0
+                            || drag.formats.indexOf("image/tiff") >= 0
         }
         onDropped: (drop) => {
             const formats = {}
