@@ -2,6 +2,7 @@
 //
 //   tarvik-screens --list                 the names, one a line, with a summary
 //   tarvik-screens --out DIR [NAME...]    every screen, or the named ones ("kit-*" patterns too)
+//   tarvik-screens --shard K/N --out DIR  every Nth screen from the Kth (0-based), for parallel runs
 
 #include "ScreenRegistry.h"
 
@@ -54,8 +55,11 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     QCommandLineOption list(u"list"_s, u"Print the screen names."_s);
     QCommandLineOption out(u"out"_s, u"Write PNG files into <dir>."_s, u"dir"_s);
+    QCommandLineOption shard(u"shard"_s, u"Draw only every Nth screen, from the Kth (K/N, 0-based)."_s,
+                             u"K/N"_s);
     parser.addOption(list);
     parser.addOption(out);
+    parser.addOption(shard);
     parser.addPositionalArgument(u"names"_s, u"Screens to draw (wildcards allowed); all when none."_s,
                                  u"[NAME...]"_s);
     parser.process(app);
@@ -79,10 +83,26 @@ int main(int argc, char** argv) {
     }
 
     const QStringList names = parser.positionalArguments();
+    int shardIndex = 0;
+    int shardCount = 1;
+    if (parser.isSet(shard)) {
+        const QStringList parts = parser.value(shard).split(u'/');
+        bool okIndex = false, okCount = false;
+        if (parts.size() == 2) {
+            shardIndex = parts[0].toInt(&okIndex);
+            shardCount = parts[1].toInt(&okCount);
+        }
+        if (!okIndex || !okCount || shardCount < 1 || shardIndex < 0 || shardIndex >= shardCount) {
+            std::fprintf(stderr, "tarvik-screens: --shard takes K/N with 0 <= K < N\n");
+            return 2;
+        }
+    }
     int drawn = 0;
     int failed = 0;
+    int position = -1;
     for (const auto& screen : registry.screens()) {
-        if (!matches(screen, names))
+        ++position;
+        if (position % shardCount != shardIndex || !matches(screen, names))
             continue;
         QNetworkAccessManager network;
         tarvik::kit::KitServices kit({&network, [] { return u"http://127.0.0.1:9"_s; }, nullptr, {}});
