@@ -1,6 +1,9 @@
 #include "Config.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sched.h>
+#include <thread>
 
 namespace tarvikd {
 
@@ -38,6 +41,14 @@ std::uint16_t env_u16(const char* name, std::uint16_t fallback) {
     return parse_u16(raw).value_or(fallback);
 }
 
+unsigned usable_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 DaemonConfig load_config(const std::vector<std::string>& args) {
     DaemonConfig config;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -56,6 +67,9 @@ DaemonConfig load_config(const std::vector<std::string>& args) {
     config.child_port = env_u16("TARVIKD_CHILD_PORT", static_cast<std::uint16_t>(config.port + 1));
     config.drain = std::chrono::seconds(env_u16("TARVIKD_DRAIN_SECS", 10));
     config.grace = std::chrono::seconds(env_u16("TARVIKD_GRACE_SECS", 25));
+    // More workers than cores only adds context switches; 0 or an unreadable value is the default.
+    const std::uint16_t workers = env_u16("TARVIKD_WORKERS", 0);
+    config.workers = workers > 0 ? workers : usable_cores();
     return config;
 }
 

@@ -39,7 +39,7 @@ int run_supervisor(const DaemonConfig& config) {
         // accept loop and the signal wait on this thread; the relayed connections run on the workers.
         Runtime runtime(1);
         ServeControl control;
-        ExecutorPool workers(std::max(1u, std::thread::hardware_concurrency()));
+        ExecutorPool workers(std::max(1u, config.workers));
         context.connections = &workers;
         asio::co_spawn(runtime, serve(context, config, control), [&](std::exception_ptr error, int result) {
             status = error ? 101 : result;

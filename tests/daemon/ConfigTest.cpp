@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -36,7 +38,8 @@ TEST(DaemonConfig, ParsesUnsignedSixteenBit) {
 class ScopedEnv {
   public:
     explicit ScopedEnv(const std::map<std::string, std::optional<std::string>>& values) {
-        for (const char* name : {"PORT", "TARVIKD_CHILD_PORT", "TARVIKD_DRAIN_SECS", "TARVIKD_GRACE_SECS"}) {
+        for (const char* name :
+             {"PORT", "TARVIKD_CHILD_PORT", "TARVIKD_DRAIN_SECS", "TARVIKD_GRACE_SECS", "TARVIKD_WORKERS"}) {
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
             ::unsetenv(name);
@@ -114,6 +117,34 @@ TEST(DaemonConfig, PortsAndPeriodsFromTheEnvironment) {
         EXPECT_EQ(config.drain.count(), c.expected_drain) << label;
         EXPECT_EQ(config.grace.count(), c.expected_grace) << label;
         EXPECT_TRUE(config.error.empty()) << label;
+    }
+}
+
+TEST(DaemonConfig, WorkersDefaultToTheUsableCores) {
+    // The default follows the affinity mask the daemon is started with, not the machine's cores.
+    const unsigned cores = tarvikd::usable_cores();
+    ASSERT_GE(cores, 1u);
+    cpu_set_t saved;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned pinned = tarvikd::usable_cores();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(pinned, 1u);
+
+    const struct {
+        std::optional<std::string> value;
+        unsigned expected;
+    } cases[] = {{{}, cores}, {"0", cores}, {"x", cores}, {"70000", cores}, {"3", 3}, {"+2", 2}};
+    for (const auto& c : cases) {
+        ScopedEnv env({{"TARVIKD_WORKERS", c.value}});
+        EXPECT_EQ(tarvikd::load_config({"tarvikd"}).workers, c.expected) << c.value.value_or("<unset>");
     }
 }
 

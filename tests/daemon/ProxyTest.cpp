@@ -165,6 +165,89 @@ TEST_F(Proxy, HalfCloseLetsTheReplyFlowBack) {
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
 }
 
+TEST_F(Proxy, MessageAndItsEndOfFileArriveTogetherInBothDirections) {
+    // The client sends a message and shuts down at once; the child reads to end of file, answers
+    // with as many bytes and closes. Data and end of file then reach the proxy in one readiness, so
+    // a read that empties the socket must not be taken for "nothing more is coming".
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), [](int fd) {
+        std::size_t total = 0;
+        char buffer[8192];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            total += static_cast<std::size_t>(n);
+        tarvikd::test::send_all(fd, tarvikd::test::pattern_bytes(total, 7));
+    });
+    start();
+    for (const std::size_t size : {std::size_t{1}, std::size_t{64}, std::size_t{8191}, std::size_t{8192},
+                                   std::size_t{8193}, std::size_t{300000}}) {
+        const int fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(tarvikd::test::send_all(fd, std::string(size, 'q')));
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_EQ(tarvikd::test::read_to_end(fd), tarvikd::test::pattern_bytes(size, 7)) << size;
+        ::close(fd);
+    }
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST_F(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
+    // After a first exchange the proxy waits for the client's next message. The worker is held
+    // while the client sends a second message and shuts down, so when it runs again one readiness
+    // covers both: the read that takes the message must not be taken for "the socket is empty".
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "one"));
+    ASSERT_EQ(tarvikd::test::read_exactly(fd, 3), "one");
+    std::promise<void> held, release;
+    asio::post(workers.next(), [&held, wait = release.get_future().share()] {
+        held.set_value();
+        wait.wait();
+    });
+    held.get_future().wait();
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "two"));
+    ::shutdown(fd, SHUT_WR);
+    release.set_value();
+    EXPECT_EQ(tarvikd::test::read_to_end(fd), "two");
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST_F(Proxy, ShortExchangesOnOneConnectionEachGetTheirAnswer) {
+    // Request and answer in turn, as a kept-alive connection does: after each short read the
+    // proxy waits for the next message instead of reading again, and must still wake for it.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    for (int round = 0; round < 200; ++round) {
+        const std::string message = "request " + std::to_string(round) + std::string(40, '.');
+        ASSERT_TRUE(tarvikd::test::send_all(fd, message));
+        std::string answer;
+        char buffer[256];
+        while (answer.size() < message.size()) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            ASSERT_GT(n, 0) << "round " << round;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        ASSERT_EQ(answer, message);
+    }
+    ::shutdown(fd, SHUT_WR);
+    EXPECT_EQ(tarvikd::test::read_to_end(fd), "");
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
 TEST_F(Proxy, ClientIsHeldUntilTheChildListens) {
     start();
     const int fd = tarvikd::test::connect_to(port);
