@@ -339,6 +339,16 @@ bool ComposerAttachmentManager::importPasteboard(const QMimeData* mime, const QS
     });
 }
 
+bool ComposerAttachmentManager::importDrop(const QList<QUrl>& urls, const QVariantMap& formats) {
+    QMimeData mime;
+    if (!urls.isEmpty())
+        mime.setUrls(urls);
+    for (auto it = formats.begin(); it != formats.end(); ++it)
+        if (it.key() != u"text/uri-list"_s)
+            mime.setData(it.key(), it.value().toByteArray());
+    return importPasteboard(&mime, u"Dropped Image.png"_s);
+}
+
 bool ComposerAttachmentManager::pasteFromClipboard() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard && importPasteboard(clipboard->mimeData(), u"Pasted Image.png"_s);

@@ -106,6 +106,8 @@ class ComposerAttachmentManager : public QAbstractListModel {
     // Paste or drop on the text field: true when the content was for the importer.
     bool importPasteboard(const QMimeData* mime, const QString& defaultFilename);
     Q_INVOKABLE bool pasteFromClipboard();
+    // A drop on the text field from QML (ComposerTextInput.fileDropped): as a paste of that content.
+    Q_INVOKABLE bool importDrop(const QList<QUrl>& urls, const QVariantMap& formats);
 
     QList<QUrl> selectedPhotos() const { return m_selectedPhotos; }
     void setSelectedPhotos(const QList<QUrl>& photos);

@@ -136,6 +136,17 @@ TEST_F(AttachmentManagerTest, CountsAndFileReferences) {
     EXPECT_FALSE(manager->hasUploadsInProgress());
 }
 
+TEST_F(AttachmentManagerTest, ADropOnTheFieldImportsItsFilesAndImageData) {
+    EXPECT_FALSE(manager->importDrop({QUrl(u"https://example.com/"_s)}, {}));
+    EXPECT_TRUE(manager->importDrop({}, {{u"image/png"_s, pictureBytes(20, 10)}}));
+    ASSERT_TRUE(waitForCount(1));
+    EXPECT_EQ(at(0).filename, u"Dropped Image.png"_s);
+    EXPECT_TRUE(manager->importDrop({files.url(u"notes.txt"_s, "hello")}, {}));
+    ASSERT_TRUE(waitForCount(2));
+    EXPECT_EQ(at(1).filename, u"notes.txt"_s);
+    ASSERT_TRUE(waitSettled());
+}
+
 TEST_F(AttachmentManagerTest, AnEqualSelectionDoesNotNotify) {
     QSignalSpy spy(manager.get(), &ComposerAttachmentManager::selectedPhotosChanged);
     const QList<QUrl> picks{QUrl(u"file:///a.jpg"_s), QUrl(u"file:///b.jpg"_s)};
