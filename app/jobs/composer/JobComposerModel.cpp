@@ -52,6 +52,39 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     connect(m_attachments.get(), &inputs::ComposerAttachmentManager::attachmentsChanged, this,
             &JobComposerModel::changed);
     connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobComposerModel::changed);
+
+    m_textInput = std::make_unique<inputs::ComposerTextInputModel>(m_services.clock);
+    m_textInput->onSubmit = [this] { submitFromInput(); };
+    m_textInput->onHasTextChange = [this](bool hasText) { setInputHasText(hasText); };
+    m_textInput->onImagePaste = [this] { return m_attachments->pasteFromClipboard(); };
+    connect(m_textInput.get(), &inputs::ComposerTextInputModel::textChanged, this,
+            [this] { setInputText(m_textInput->text()); });
+    m_anchorChips = std::make_unique<inputs::AnchorChipRowModel>();
+    connect(m_anchorChips.get(), &inputs::AnchorChipRowModel::anchorsEdited, this,
+            [this](const std::vector<model::AnchorRef>& anchors) { setAnchors(anchors); });
+    connect(this, &JobComposerModel::changed, this, &JobComposerModel::syncParts);
+    syncParts();
+}
+
+void JobComposerModel::syncParts() {
+    if (m_textInput->text() != m_inputText)
+        m_textInput->setText(m_inputText);
+    m_textInput->setPlaceholder(placeholder());
+    m_textInput->setDisabled(isLoadingMessages());
+    m_textInput->setSingleLineWidth(rules::inputAvailableWidth(snapshot()));
+    auto current = anchors();
+    if (current != m_anchorChips->anchors())
+        m_anchorChips->setAnchors(std::move(current));
+}
+
+void JobComposerModel::setEnrichedAssets(std::vector<model::Asset> assets) {
+    m_anchorChips->setAssets(std::move(assets));
+}
+
+void JobComposerModel::submitFromInput() {
+    const auto s = snapshot();
+    if ((rules::hasText(s) || s.attachmentCount > 0) && s.allAttachmentsUploaded)
+        submit();
 }
 
 JobComposerModel::~JobComposerModel() = default;

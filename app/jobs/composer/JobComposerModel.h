@@ -3,7 +3,9 @@
 #include "AIConsentGate.h"
 #include "ComposerRules.h"
 
+#include "jobs/inputs/AnchorChips.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
+#include "jobs/inputs/ComposerTextInputModel.h"
 #include "kit/toast/ToastState.h"
 #include "model/assets/Agent.h"
 #include "model/conversation/WebViewMessage.h"
@@ -111,6 +113,8 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(QString agentName READ agentName NOTIFY agentChanged)
     Q_PROPERTY(tarvik::jobs::inputs::ComposerAttachmentManager* attachments READ attachments CONSTANT)
     Q_PROPERTY(tarvik::kit::ToastState* toast READ toast CONSTANT)
+    Q_PROPERTY(tarvik::jobs::inputs::ComposerTextInputModel* textInput READ textInput CONSTANT)
+    Q_PROPERTY(tarvik::jobs::inputs::AnchorChipRowModel* anchorChips READ anchorChips CONSTANT)
 
   public:
     static constexpr auto logSource = "JobComposerView";
@@ -133,7 +137,7 @@ class JobComposerModel : public QObject {
     void setInputHasText(bool value);
     bool isCompact() const { return m_compact.value_or(false); }
     void setCompact(bool compact);
-    void setWidths(double composer, double controls, double lead);
+    Q_INVOKABLE void setWidths(double composer, double controls, double lead);
     std::vector<model::AnchorRef> anchors() const;
     void setAnchors(std::vector<model::AnchorRef> anchors);
     QSet<QString> selectedAssetIds() const;
@@ -144,6 +148,10 @@ class JobComposerModel : public QObject {
     // --- state ----------------------------------------------------------------------------------
     inputs::ComposerAttachmentManager* attachments() const { return m_attachments.get(); }
     kit::ToastState* toast() const { return m_toast.get(); }
+    inputs::ComposerTextInputModel* textInput() const { return m_textInput.get(); }
+    inputs::AnchorChipRowModel* anchorChips() const { return m_anchorChips.get(); }
+    // The cells the anchor chips name.
+    void setEnrichedAssets(std::vector<model::Asset> assets);
     const model::Agent& selectedAgent() const { return m_selectedAgent; }
     // The user's pick in the agent picker (stored as the scene's last agent).
     void selectAgent(const model::Agent& agent);
@@ -188,6 +196,8 @@ class JobComposerModel : public QObject {
     // --- sending ----------------------------------------------------------------------------------
     // Return in the input and the send button.
     Q_INVOKABLE void submit();
+    // Return in the text input: sends only with text or an attachment, every attachment uploaded.
+    void submitFromInput();
     // The send button: stops the streaming answer when it is the stop button, else submits.
     Q_INVOKABLE void sendButtonTapped();
     Q_INVOKABLE void stop();
@@ -217,12 +227,16 @@ class JobComposerModel : public QObject {
     std::optional<model::TKScene> scene() const;
     QString worldId() const;
     std::optional<bool> worldConsentFlag() const;
+    // Hands the composer's values to the text input and the chips.
+    void syncParts();
 
     JobComposerServices m_services;
     std::unique_ptr<services::UploadService> m_uploads;
     std::unique_ptr<inputs::ComposerAttachmentManager> m_attachments;
     std::unique_ptr<kit::ToastState> m_toast;
     std::unique_ptr<AIConsentGate> m_consent;
+    std::unique_ptr<inputs::ComposerTextInputModel> m_textInput;
+    std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;
     QString m_inputText;

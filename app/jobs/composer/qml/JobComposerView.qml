@@ -1,0 +1,250 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Tarvik.Kit
+import Tarvik.Jobs
+
+// The job composer bar: attachments, anchor chips and the input row between the plus menu and the
+// agent chip with the send button. Everything it shows and does is the composer model's.
+Item {
+    id: root
+    required property JobComposerModel composer
+    // Darker surfaces in dark appearance come from the palette; these are the bar's own.
+    readonly property color sendColor: "#315FC5"
+    readonly property color recordingRed: "#F85149"
+
+    implicitHeight: stack.implicitHeight + 8 + 12
+    Accessible.name: qsTr("Job composer")
+
+    onWidthChanged: root.measure()
+    function measure() {
+        root.composer.setWidths(row.width, trailing.width, lead.width)
+    }
+
+    DropArea {
+        id: drop
+        anchors.fill: parent
+        onEntered: root.composer.isDropTargeted = true
+        onExited: root.composer.isDropTargeted = false
+        onDropped: function(event) {
+            root.composer.isDropTargeted = false
+            const formats = {}
+            for (const f of event.formats) {
+                if (f !== "text/uri-list" && !f.startsWith("text/"))
+                    formats[f] = event.getDataAsArrayBuffer(f)
+            }
+            root.composer.attachments.addDropped(event.urls, formats)
+            event.accept(Qt.CopyAction)
+        }
+    }
+
+    Column {
+        id: stack
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 12
+
+        ListView {
+            id: strip
+            objectName: "composer.attachments"
+            visible: count > 0
+            width: parent.width
+            height: visible ? 64 : 0
+            orientation: ListView.Horizontal
+            spacing: 8
+            leftMargin: 16
+            rightMargin: 16
+            clip: true
+            model: root.composer.attachments
+            delegate: AttachmentPreview {
+                required property int index
+                required property string attachmentId
+                Accessible.name: "composer.attachment"
+                onRemoveClicked: root.composer.attachments.removeAt(index)
+                onRetryClicked: root.composer.attachments.retry(index)
+                offersAnnotate: false
+                offersTranscribe: false
+            }
+        }
+
+        AnchorChipRow {
+            visible: root.composer.anchorCount > 0
+            width: parent.width
+            chips: root.composer.anchorChips
+        }
+
+        Rectangle {
+            id: bar
+            width: parent.width
+            height: row.implicitHeight + 16
+            radius: 20
+            color: TKPalette.surface
+            border.color: root.composer.isDropTargeted ? TKPalette.accentBlueAdaptive : TKPalette.border
+            border.width: root.composer.isDropTargeted ? 2 : 1
+            clip: true
+
+            // Diagonal stripes while the next job runs privately.
+            Item {
+                objectName: "composer.privateStripes"
+                anchors.fill: parent
+                visible: root.composer.showsPrivateStripes
+                opacity: 0.08
+                Repeater {
+                    model: Math.ceil((bar.width + bar.height) / 14)
+                    Rectangle {
+                        required property int index
+                        x: index * 14 - bar.height
+                        y: -bar.height / 2
+                        width: 5
+                        height: bar.height * 2.2
+                        rotation: 35
+                        color: TKPalette.textPrimary
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "composer.dropIndicator"
+                anchors.fill: parent
+                radius: parent.radius
+                visible: root.composer.isDropTargeted
+                color: TKPalette.accentBlueAdaptive
+                opacity: 0.1
+            }
+
+            ComposerLayout {
+                id: row
+                anchors.fill: parent
+                anchors.margins: 8
+                fullWidth: false
+                spacing: 8
+                onWidthChanged: root.measure()
+
+                Row {
+                    id: lead
+                    spacing: 8
+                    height: 32
+                    onWidthChanged: root.measure()
+                    AbstractButton {
+                        id: plus
+                        objectName: "composer.plus"
+                        width: 32
+                        height: 32
+                        Accessible.name: qsTr("Add")
+                        onClicked: plusMenu.open()
+                        contentItem: SymbolIcon {
+                            name: "plus"
+                            size: 18
+                            color: plusHover.hovered ? TKPalette.textPrimary : TKPalette.textSecondary
+                        }
+                        background: Rectangle {
+                            radius: 16
+                            color: plusHover.hovered ? TKPalette.secondaryBackground : "transparent"
+                        }
+                        HoverHandler { id: plusHover }
+                        Menu {
+                            id: plusMenu
+                            y: -height - 4
+                            MenuItem {
+                                objectName: "composer.attachFiles"
+                                text: qsTr("Attach Files…")
+                                onTriggered: fileDialog.open()
+                            }
+                            MenuItem {
+                                objectName: "composer.privateToggle"
+                                text: qsTr("Private run")
+                                checkable: true
+                                checked: root.composer.isPrivateRun
+                                enabled: root.composer.canRunPrivately
+                                onToggled: root.composer.isPrivateRun = checked
+                            }
+                        }
+                    }
+                }
+
+                ComposerTextInput {
+                    id: input
+                    objectName: "composer.input"
+                    input: root.composer.textInput
+                    onFileDropped: function(urls, formats) { root.composer.attachments.addDropped(urls, formats) }
+                }
+
+                Row {
+                    id: trailing
+                    spacing: 8
+                    height: 32
+                    onWidthChanged: root.measure()
+
+                    AbstractButton {
+                        id: agentChip
+                        objectName: "composer.agent"
+                        visible: root.composer.showsAgentChip
+                        width: 28
+                        height: 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.name: root.composer.agentName.length > 0 ? root.composer.agentName : qsTr("Agent")
+                        contentItem: SymbolIcon {
+                            name: root.composer.agentIcon
+                            size: 14
+                            color: root.composer.agentColor.length > 0
+                                   ? (root.composer.agentColor.startsWith("#") ? root.composer.agentColor : "#" + root.composer.agentColor)
+                                   : TKPalette.textTertiary
+                        }
+                        background: Rectangle {
+                            radius: 14
+                            color: agentHover.hovered ? TKPalette.secondaryBackground : "transparent"
+                        }
+                        HoverHandler { id: agentHover }
+                        ToolTip.visible: agentHover.hovered && root.composer.agentName.length > 0
+                        ToolTip.text: root.composer.agentName
+                    }
+
+                    AbstractButton {
+                        id: send
+                        objectName: "composer.send"
+                        visible: root.composer.showsSendButton
+                        width: 32
+                        height: 32
+                        enabled: root.composer.canSend
+                        Accessible.name: root.composer.showsStopButton ? qsTr("Stop") : qsTr("Send")
+                        onClicked: root.composer.sendButtonTapped()
+                        contentItem: SymbolIcon {
+                            name: root.composer.showsStopButton ? "stop.fill" : "arrow.up"
+                            size: 16
+                            color: send.enabled ? "white" : TKPalette.textTertiary
+                        }
+                        background: Rectangle {
+                            radius: 16
+                            color: send.enabled ? root.sendColor : TKPalette.secondaryBackground
+                            opacity: send.down ? 0.8 : 1
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        title: qsTr("Attach Files")
+        fileMode: FileDialog.OpenFiles
+        onAccepted: root.composer.attachments.pickFiles(fileDialog.selectedFiles)
+    }
+
+    AIConsentSheet {
+        id: consent
+        composer: root.composer
+    }
+
+    ToastHost {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.top
+        height: 80
+        toastState: root.composer.toast
+    }
+}

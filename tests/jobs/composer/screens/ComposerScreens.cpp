@@ -1,0 +1,99 @@
+#include "support/screens/ScreenRegistry.h"
+
+#include "ComposerStage.h"
+
+#include "model/assets/Agent.h"
+
+#include <QUrl>
+
+namespace tarvik::testing {
+
+using namespace Qt::Literals::StringLiterals;
+using jobs::composer::JobComposerModel;
+using jobs::composer::testing::ComposerStage;
+
+namespace {
+
+const QUrl screen(u"qrc:/qt/qml/Tarvik/ComposerScreens/ComposerScreen.qml"_s);
+
+jobs::inputs::ChatAttachment attachment(const char* name, jobs::inputs::UploadStatus status) {
+    jobs::inputs::ChatAttachment a;
+    a.filename = QString::fromUtf8(name);
+    a.data = QByteArray("bytes");
+    a.uploadStatus = status;
+    if (status.kind == jobs::inputs::UploadStatus::Kind::uploaded)
+        a.uploadedUrl = u"https://files.example/"_s + *a.filename;
+    return a;
+}
+
+model::Agent writer() {
+    model::Agent a;
+    a.id = u"a1"_s;
+    a.agentId = u"writer"_s;
+    a.displayName = u"Writer"_s;
+    a.icon = u"pencil"_s;
+    a.color = u"#E0803A"_s;
+    return a;
+}
+
+struct State {
+    const char* name;
+    const char* summary;
+    std::function<void(JobComposerModel&)> prepare;
+};
+
+} // namespace
+
+void addComposerScreens(ScreenRegistry& registry) {
+    const std::vector<State> states = {
+        {"composer-empty", "The empty composer under a scene", [](JobComposerModel&) {}},
+        {"composer-agent-placeholder", "The placeholder agent before agents load, with text",
+         [](JobComposerModel& c) { c.setInputText(u"Summarise the week"_s); }},
+        {"composer-with-text", "Text typed, a real agent chosen",
+         [](JobComposerModel& c) {
+             c.selectAgent(writer());
+             c.setInputText(u"Draft the launch announcement for Friday"_s);
+         }},
+        {"composer-uploading", "One file uploaded, one still uploading: send waits",
+         [](JobComposerModel& c) {
+             c.setInputText(u"Compare these"_s);
+             c.attachments()->setAttachments(
+                 {attachment("report.pdf", jobs::inputs::UploadStatus::uploaded()),
+                  attachment("data.csv", jobs::inputs::UploadStatus::uploading(0.4))});
+         }},
+        {"composer-drop-target", "A drag over the composer",
+         [](JobComposerModel& c) { c.setDropTargeted(true); }},
+        {"composer-follow-up-streaming", "A job page's composer while the answer streams: stop",
+         [](JobComposerModel& c) {
+             jobs::composer::ComposerFollowUp followUp;
+             followUp.isStreaming = true;
+             c.setFollowUp(followUp);
+         }},
+        {"composer-follow-up-loading", "A job page's composer while its messages load",
+         [](JobComposerModel& c) {
+             jobs::composer::ComposerFollowUp followUp;
+             followUp.isLoading = true;
+             c.setFollowUp(followUp);
+         }},
+    };
+    for (const auto& state : states) {
+        for (const bool dark : {false, true}) {
+            for (const bool compact : {false, true}) {
+                const QString name = QString::fromUtf8(state.name) + (compact ? u"-compact"_s : QString()) +
+                                     (dark ? u"-dark"_s : QString());
+                const auto prepare = state.prepare;
+                registry.add(
+                    {name, QString::fromUtf8(state.summary), compact ? QSize(390, 200) : QSize(760, 200),
+                     [=](ScreenStage& stage) {
+                         stage.setDark(dark);
+                         auto* fixture = stage.keep(std::make_unique<ComposerStage>());
+                         fixture->composer->setCompact(compact);
+                         prepare(*fixture->composer);
+                         stage.load(screen, {{u"composer"_s, QVariant::fromValue(fixture->composer.get())}});
+                     }});
+            }
+        }
+    }
+}
+
+} // namespace tarvik::testing

@@ -1,0 +1,54 @@
+#pragma once
+
+// A job composer over in-memory services: settings of its own, an in-memory keychain, a manual
+// clock and a store with one scene. Nothing goes to the network. Shared by the screens and the
+// window tests.
+
+#include "api/APIService.h"
+#include "jobs/composer/JobComposerModel.h"
+#include "model/core/Clock.h"
+#include "model/core/Settings.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthService.h"
+#include "services/auth/TokenStore.h"
+#include "services/secrets/MemorySecretStore.h"
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+#include "store/drafts/ComposerDraftStore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace tarvik::jobs::composer::testing {
+
+struct ComposerStage {
+    QTemporaryDir home;
+    model::Settings shared{home.path(), model::Settings::Kind::shared};
+    model::Settings app{home.path(), model::Settings::Kind::app};
+    services::MemorySecretStore secrets;
+    services::TokenStore tokens{secrets, shared, app};
+    model::ManualClock clock;
+    services::ServerConfig config{shared};
+    api::EnvironmentRelay relay;
+    api::APIService api{relay, clock};
+    services::AuthService auth{config, tokens, api, {}, clock};
+    store::CacheService cache{
+        std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
+    store::DataStore store{
+        store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
+    store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
+    std::vector<QString> opened;
+    std::unique_ptr<JobComposerModel> composer;
+
+    ComposerStage() {
+        JobComposerServices services{store,  api, cache, auth,
+                                     drafts, app, clock, [this](const QString& id) { opened.push_back(id); },
+                                     {},     {},  {},    {}};
+        composer = std::make_unique<JobComposerModel>(std::move(services));
+        composer->setSceneId(QStringLiteral("s1"));
+    }
+};
+
+} // namespace tarvik::jobs::composer::testing
