@@ -208,7 +208,7 @@ void ChatBridge::pageLoadingChanged(const QWebEngineLoadingInfo& info) {
         loadFailed({}, 0, {}, true, false);
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain) {
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             // The server's error page still loads; the host covers it.
             loadHttpError(info.errorCode(), info.url(), true);
             loadSucceeded();

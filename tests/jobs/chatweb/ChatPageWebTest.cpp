@@ -9,6 +9,7 @@
 #include "jobs/chat/JobConversationModel.h"
 #include "model/core/Clock.h"
 #include "support/CapturedLog.h"
+#include "support/FakeServer.h"
 #include "support/WaitUntil.h"
 
 #include "device/tools/LocalToolCalls.h"
@@ -170,6 +171,21 @@ TEST_F(ChatPageWeb, ANewJobTakesItsFirstMessageOnceAndReportsItsId) {
     chat.setConversationId(jobId);
     EXPECT_EQ(loads.count(), 0);
     EXPECT_EQ(chat.bridge()->lastConversationId(), jobId);
+}
+
+TEST_F(ChatPageWeb, AServerErrorIsReportedWithItsStatus) {
+    testing::FakeServer broken;
+    ASSERT_TRUE(broken.start());
+    broken.respond("GET", u"/v2-job/:job"_s, testing::Response::html(502, "<p>Bad gateway</p>"));
+    base = broken.baseUrl().toString();
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    auto& chat = open(u"j1"_s);
+    QSignalSpy failures(&chat, &JobConversationModel::loadFailed);
+    ASSERT_TRUE(failures.wait(20000));
+    EXPECT_EQ(failures.at(0).at(0).toString(), u"Server returned HTTP 502"_s);
+    EXPECT_TRUE(chat.hasLoadError());
+    EXPECT_FALSE(logs->matching(u"HTTP error 502 loading "_s).empty());
 }
 
 } // namespace
