@@ -1,17 +1,17 @@
 #include "ListWidgetData.h"
 #include "ListWidgetItem.h"
 
-#include "model/listmodule/ListData.h"
+#include "panewright/data/ListRecords.h"
 
 namespace tarvik::model {
 
 namespace {
 
-listmodule::ListBadge listBadge(const ListWidgetBadge& badge) {
+panewright::ListBadge listBadge(const ListWidgetBadge& badge) {
     return {badge.text, badge.textSmall, badge.color, badge.icon, badge.date};
 }
 
-std::optional<listmodule::ListBadge> listBadge(const SharedOptional<ListWidgetBadge>& badge) {
+std::optional<panewright::ListBadge> listBadge(const SharedOptional<ListWidgetBadge>& badge) {
     if (!badge)
         return std::nullopt;
     return listBadge(*badge);
@@ -19,15 +19,15 @@ std::optional<listmodule::ListBadge> listBadge(const SharedOptional<ListWidgetBa
 
 } // namespace
 
-listmodule::ListItem ListWidgetItem::listItem() const {
-    std::optional<std::vector<listmodule::KeyValuePair>> pairs;
+panewright::ListItem ListWidgetItem::listItem() const {
+    std::optional<std::vector<panewright::KeyValuePair>> pairs;
     if (details) {
         pairs.emplace();
         pairs->reserve(details->size());
         for (const KeyValuePair& pair : *details)
             pairs->emplace_back(pair.key(), pair.value(), pair.icon(), pair.type(), pair.color());
     }
-    std::optional<std::vector<listmodule::ListItemAction>> moduleActions;
+    std::optional<std::vector<panewright::ListItemAction>> moduleActions;
     if (actions) {
         moduleActions.emplace();
         moduleActions->reserve(actions->size());
@@ -35,12 +35,12 @@ listmodule::ListItem ListWidgetItem::listItem() const {
             moduleActions->push_back(
                 {action.id, action.name, action.icon, action.confirm, action.destructive});
     }
-    return listmodule::ListItem(title(), externalId(), subtitle(), detail(), content(), icon(), unread,
+    return panewright::ListItem(title(), externalId(), subtitle(), detail(), content(), icon(), unread,
                                 listBadge(badge), std::move(pairs), std::move(moduleActions), url());
 }
 
-listmodule::ListData ListWidgetData::listData() const {
-    listmodule::ListData list;
+panewright::ListData ListWidgetData::listData() const {
+    panewright::ListData list;
     list.items.reserve(items.size());
     for (const ListWidgetItem& item : items)
         list.items.push_back(item.listItem());

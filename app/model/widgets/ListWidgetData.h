@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-namespace tarvik::model {
-
-namespace listmodule {
+namespace panewright {
 struct ListData;
 }
+
+namespace tarvik::model {
 
 // The payload of the "list" kind, read from the same object that carries "type".
 struct ListWidgetData {
@@ -33,7 +33,7 @@ struct ListWidgetData {
 
     // The list module's list: every item through ListWidgetItem::listItem, in order, the badges
     // copied field by field and the other fields unchanged.
-    listmodule::ListData listData() const;
+    panewright::ListData listData() const;
 };
 
 } // namespace tarvik::model

@@ -2,9 +2,8 @@
 
 #include "model/coding/Formatting.h"
 
-#include <QCryptographicHash>
+#include "panewright/data/ItemIdentity.h"
 
-#include <charconv>
 #include <cstdint>
 
 namespace tarvik::model {
@@ -54,27 +53,10 @@ void ListWidgetItem::encode(KeyedWriter& w) const {
     m_texts.writeIfPresent(w, "targetAssetId", TargetAssetId);
 }
 
-namespace {
-
-QString itemIdText(std::uint64_t number) {
-    char text[32] = "item-";
-    const auto written = std::to_chars(text + 5, text + sizeof text, number);
-    return QString::fromLatin1(text, written.ptr - text);
-}
-
-// Feeds the UTF-8 of a text's canonical form to the hash.
-void addCanonicalUtf8(QCryptographicHash& hash, std::string_view utf8) {
-    QByteArray made;
-    const std::string_view canonical = canonicalUtf8(utf8, made);
-    hash.addData(QByteArrayView(canonical.data(), static_cast<qsizetype>(canonical.size())));
-}
-
-} // namespace
-
 QString ListWidgetItem::id() const {
     if (m_texts.has(ExternalId))
         return m_texts.text(ExternalId);
-    return m_fallbackNumber ? itemIdText(*m_fallbackNumber) : QString();
+    return m_fallbackNumber ? panewright::itemIdentityText(*m_fallbackNumber) : QString();
 }
 
 void ListWidgetItem::setTitle(const QString& title) {
@@ -102,39 +84,11 @@ void ListWidgetItem::deriveId() {
 }
 
 QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QString>& url) {
-    const QByteArray titleBytes = title.toUtf8();
-    const QByteArray urlBytes = url ? url->toUtf8() : QByteArray();
-    std::optional<std::string_view> urlView;
-    if (url)
-        urlView = std::string_view(urlBytes.constData(), static_cast<std::size_t>(urlBytes.size()));
-    return itemIdText(fallbackNumber(
-        std::string_view(titleBytes.constData(), static_cast<std::size_t>(titleBytes.size())), urlView));
+    return panewright::itemIdentity(title, url);
 }
 
 std::uint64_t ListWidgetItem::fallbackNumber(std::string_view title, std::optional<std::string_view> url) {
-    // SHA-256 over the canonical texts, each closed by a byte that UTF-8 never holds, and the url
-    // behind a presence marker; the first eight bytes make the 64-bit value.
-    // One hash object a thread keeps (its state is a block of its own), reset for each id.
-    static thread_local QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.reset();
-    const char terminator = static_cast<char>(0xFF);
-    addCanonicalUtf8(hash, title);
-    hash.addData(QByteArrayView(&terminator, 1));
-    if (url) {
-        hash.addData(QByteArrayView("\x01", 1));
-        addCanonicalUtf8(hash, *url);
-        hash.addData(QByteArrayView(&terminator, 1));
-    } else {
-        hash.addData(QByteArrayView("\x00", 1));
-    }
-    const QByteArrayView digest = hash.resultView();
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits = (bits << 8) | static_cast<std::uint8_t>(digest[i]);
-    const auto signedValue = static_cast<std::int64_t>(bits);
-    // The magnitude without sign; the most negative value gives 9223372036854775808.
-    return signedValue < 0 ? static_cast<std::uint64_t>(-(signedValue + 1)) + 1
-                           : static_cast<std::uint64_t>(signedValue);
+    return panewright::itemIdentityNumber(title, url);
 }
 
 QString relativeTimeText(const QString& text) {

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvik::model {
-
-namespace listmodule {
+namespace panewright {
 class ListItem;
 }
+
+namespace tarvik::model {
 
 // An action that a list item offers in its menu.
 struct ListWidgetItemAction {
@@ -76,10 +76,10 @@ class ListWidgetItem {
 
     // The list module's item: every field but the icon colour and the target asset, the badge,
     // details and actions copied field by field. Its id comes out equal to this item's.
-    listmodule::ListItem listItem() const;
+    panewright::ListItem listItem() const;
 
-    // The id of an item without an external id: "item-" and decimal digits, computed from the title
-    // and the url alone with a fixed digest, so the same item keeps its id across runs.
+    // The id of an item without an external id: the list module's item identity of the title and
+    // the url (one function for both), a fixed digest, so the same item keeps its id across runs.
     static QString fallbackId(const QString& title, const std::optional<QString>& url);
 
   private:

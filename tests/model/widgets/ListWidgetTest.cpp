@@ -1,7 +1,7 @@
 #include "PayloadTesting.h"
 
-#include "model/listmodule/ListData.h"
 #include "model/widgets/ListWidgetData.h"
+#include "panewright/data/ListRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -172,12 +172,12 @@ TEST(ListWidgetData, ConvertsIntoTheListModulesRecords) {
                   "url":"https://x.test/1","targetAssetId":"ast_1"},
                  {"title":"Two","url":"https://x.test/2"},
                  {"title":"Two"}]})");
-    const listmodule::ListData list = d.listData();
+    const panewright::ListData list = d.listData();
 
     EXPECT_EQ(list.title, QStringLiteral("Todo"));
     EXPECT_EQ(list.totalItems, 12);
     EXPECT_EQ(list.badge,
-              (listmodule::ListBadge{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("F00"),
+              (panewright::ListBadge{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("F00"),
                                      QStringLiteral("star"), QStringLiteral("2025-01-01T00:00:00Z")}));
     ASSERT_TRUE(list.badges);
     EXPECT_EQ(list.badges->front().color, QStringLiteral("0F0"));
@@ -189,7 +189,7 @@ TEST(ListWidgetData, ConvertsIntoTheListModulesRecords) {
     for (std::size_t i = 0; i < d.items.size(); ++i)
         EXPECT_EQ(list.items[i].id(), d.items[i].id()) << i;
     EXPECT_NE(list.items[1].id(), list.items[2].id()) << "the url is part of the id";
-    const listmodule::ListItem& one = list.items[0];
+    const panewright::ListItem& one = list.items[0];
     EXPECT_EQ(one.id(), QString()) << "an empty external id is the id";
     EXPECT_EQ(one.externalId(), QString());
     EXPECT_EQ(one.subtitle(), QStringLiteral("s"));
@@ -200,13 +200,13 @@ TEST(ListWidgetData, ConvertsIntoTheListModulesRecords) {
     ASSERT_TRUE(one.badge());
     EXPECT_EQ(one.badge()->date, QStringLiteral("2025-01-02T00:00:00Z"));
     ASSERT_TRUE(one.details());
-    const listmodule::KeyValuePair& pair = one.details()->front();
-    EXPECT_EQ(pair, listmodule::KeyValuePair(QStringLiteral("k"), QStringLiteral("v"), QStringLiteral("tag"),
+    const panewright::KeyValuePair& pair = one.details()->front();
+    EXPECT_EQ(pair, panewright::KeyValuePair(QStringLiteral("k"), QStringLiteral("v"), QStringLiteral("tag"),
                                              QStringLiteral("text"), QStringLiteral("F00")));
     EXPECT_EQ(pair.id(), QStringLiteral("k"));
     ASSERT_TRUE(one.actions());
     EXPECT_EQ(one.actions()->front(),
-              (listmodule::ListItemAction{QStringLiteral("a"), QStringLiteral("Do"), QStringLiteral("bolt"),
+              (panewright::ListItemAction{QStringLiteral("a"), QStringLiteral("Do"), QStringLiteral("bolt"),
                                           QStringLiteral("Sure?"), true}));
     EXPECT_EQ(one.url(), QStringLiteral("https://x.test/1"));
     EXPECT_FALSE(list.items[2].badge());
@@ -214,7 +214,7 @@ TEST(ListWidgetData, ConvertsIntoTheListModulesRecords) {
     EXPECT_FALSE(list.items[2].unread());
 
     EXPECT_EQ(list, d.listData());
-    EXPECT_EQ(std::hash<listmodule::ListData>{}(list), std::hash<listmodule::ListData>{}(d.listData()));
+    EXPECT_EQ(std::hash<panewright::ListData>{}(list), std::hash<panewright::ListData>{}(d.listData()));
 }
 
 TEST(RelativeTimeText, TimestampsBecomeRelativeOtherTextStays) {

@@ -1,15 +1,15 @@
-#include "ListItem.h"
+#include "ListRecords.h"
 
-#include "model/widgets/ListWidgetItem.h"
+#include "ItemIdentity.h"
 
-namespace tarvik::model::listmodule {
+namespace panewright {
 
 ListItem::ListItem(QString title, std::optional<QString> externalId, std::optional<QString> subtitle,
                    std::optional<QString> detail, std::optional<QString> content, std::optional<QString> icon,
                    std::optional<bool> unread, std::optional<ListBadge> badge,
                    std::optional<std::vector<KeyValuePair>> details,
                    std::optional<std::vector<ListItemAction>> actions, std::optional<QString> url)
-    : m_id(externalId ? *externalId : ListWidgetItem::fallbackId(title, url))
+    : m_id(externalId ? *externalId : itemIdentity(title, url))
     , m_title(std::move(title))
     , m_externalId(std::move(externalId))
     , m_subtitle(std::move(subtitle))
@@ -22,4 +22,4 @@ ListItem::ListItem(QString title, std::optional<QString> externalId, std::option
     , m_actions(std::move(actions))
     , m_url(std::move(url)) {}
 
-} // namespace tarvik::model::listmodule
+} // namespace panewright
