@@ -1,8 +1,12 @@
 #include "CodingJSON.h"
 #include "JSONTape.h"
+#include "model/core/Log.h"
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace tarvik::model {
 
@@ -394,15 +398,6 @@ const std::uint64_t* lastNamed(const JSONTape& tape, const std::uint64_t* from, 
     return found;
 }
 
-// Whether a member before the one whose name word is `member` has the same name.
-bool namedBefore(const JSONTape& tape, const std::uint64_t* object, const std::uint64_t* member) {
-    const auto name = tape.text(member);
-    for (const auto* m = JSONTape::first(object); m != member; m = tape.after(m + 1))
-        if (tape.text(m) == name)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void KeyedReader::summarise() const {
@@ -416,19 +411,25 @@ void KeyedReader::summarise() const {
         return;
     }
     // The names met so far with their signatures: a name is compared only with those of its own.
+    // Past the kept names, the names met so far are in a hash set, so that the look stays linear
+    // in the number of members.
     std::size_t count = 0;
     const auto* object = word(m_object);
-    const bool keeps = m_tape->count(object) <= kKeptNames;
+    const std::size_t members = m_tape->count(object);
+    const bool keeps = members <= kKeptNames;
+    std::unordered_set<std::string_view> seen;
+    if (!keeps)
+        seen.reserve(members);
     for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1), ++count) {
         const auto name = m_tape->text(m);
         const unsigned signature = signatureOf(name);
-        if (!m_repeatedNames && mayHaveSignature(signature)) {
-            if (keeps) {
+        if (!m_repeatedNames) {
+            if (!keeps) {
+                m_repeatedNames = !seen.insert(name).second;
+            } else if (mayHaveSignature(signature)) {
                 for (std::size_t i = 0; i < count && !m_repeatedNames; ++i)
                     m_repeatedNames = m_nameSignatures[i] == signature &&
                                       m_tape->text(m_tape->word(m_nameWords[i])) == name;
-            } else {
-                m_repeatedNames = namedBefore(*m_tape, object, m);
             }
         }
         if (keeps) {
@@ -660,14 +661,23 @@ void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueRe
     if (!m_summarised)
         summarise();
     const auto* object = word(m_object);
-    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
-        if (!m_repeatedNames) {
+    if (!m_repeatedNames) {
+        for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1))
             member(m_tape->text(m), m + 1);
-        } else if (!namedBefore(*m_tape, object, m)) {
-            // A name that comes twice is visited once, in its first place, with its last value.
-            const auto name = m_tape->text(m);
-            member(name, lastNamed(*m_tape, m, name));
-        }
+        return;
+    }
+    // A name that comes twice is visited once, in its first place, with its last value: the last
+    // value of every name first, then the names in order, each the first time it comes.
+    std::unordered_map<std::string_view, const std::uint64_t*> last;
+    last.reserve(m_tape->count(object));
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1))
+        last.insert_or_assign(m_tape->text(m), m + 1);
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+        const auto it = last.find(m_tape->text(m));
+        if (it == last.end() || !it->second)
+            continue; // visited in its first place
+        const auto* value = std::exchange(it->second, nullptr);
+        member(it->first, value);
     }
 }
 

@@ -401,7 +401,16 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         "-0.5e3",
         R"([[[[[[{"deep":[[[["x"]]]]}]]]]]])",
     };
-    for (const char* json : values) {
+    std::vector<std::string> valueCases(std::begin(values), std::end(values));
+    // Past the 64 names of the look-over: names given twice keep their first place and last value.
+    for (const int repeatAt : {3, 64, 99}) {
+        std::string json = "{";
+        for (int i = 0; i < 100; ++i)
+            json += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":" + std::to_string(i);
+        json += ",\"m" + std::to_string(repeatAt) + "\":\"again\",\"m0\":-1}";
+        valueCases.push_back(json);
+    }
+    for (const std::string& json : valueCases) {
         const std::string_view bytes(json);
         const auto raw = sharedJSONDecoder().decode<boost::json::value>(bytes);
         EXPECT_EQ(JSONEncoder::serialize(raw), JSONEncoder::serialize(keptJSON(parseJSON(bytes)))) << json;
