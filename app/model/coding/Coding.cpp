@@ -131,12 +131,95 @@ bool ValueReader::isArray() const {
     return m_tape ? tapeKind(m_value) == '[' : boostValue().is_array();
 }
 
+namespace {
+
+std::size_t depthOf(const PathNode& node) {
+    std::size_t depth = 0;
+    for (const PathNode* n = &node; n->parent; n = n->parent)
+        ++depth;
+    return depth;
+}
+
+// The container levels a value at `node` may still hold, itself included.
+std::size_t depthLeftAt(const DecoderOptions& options, const PathNode& node) {
+    if (!options.maxDepth)
+        return SIZE_MAX;
+    const std::size_t depth = depthOf(node);
+    return depth >= options.maxDepth ? 0 : options.maxDepth - depth;
+}
+
+} // namespace
+
+namespace {
+
+// Throws when the parsed value holds containers more than `left` levels deep (itself included).
+void requireDepthOfAll(std::vector<std::pair<const boost::json::value*, std::size_t>> pending,
+                       std::size_t left, const PathNode& node) {
+    if (left == SIZE_MAX)
+        return;
+    while (!pending.empty()) {
+        const auto [v, depth] = pending.back();
+        pending.pop_back();
+        if (!v->is_array() && !v->is_object())
+            continue;
+        if (depth + 1 > left)
+            throw DecodingError(DecodingError::Kind::dataCorrupted, node.toPath(),
+                                "The value is nested too deeply.");
+        if (v->is_array()) {
+            for (const auto& e : v->get_array())
+                pending.emplace_back(&e, depth + 1);
+        } else {
+            for (const auto& m : v->get_object())
+                pending.emplace_back(&m.value(), depth + 1);
+        }
+    }
+}
+
+void requireDepthAtMost(const boost::json::value& value, std::size_t left, const PathNode& node) {
+    requireDepthOfAll({{&value, 0}}, left, node);
+}
+
+// The same for a container's elements or members, the container itself one level.
+template <class Container>
+void requireDepthAtMost(const Container& container, std::size_t left, const PathNode& node) {
+    if (left == 0)
+        throw DecodingError(DecodingError::Kind::dataCorrupted, node.toPath(),
+                            "The value is nested too deeply.");
+    std::vector<std::pair<const boost::json::value*, std::size_t>> pending;
+    for (const auto& element : container) {
+        if constexpr (std::is_same_v<Container, boost::json::object>)
+            pending.emplace_back(&element.value(), 1);
+        else
+            pending.emplace_back(&element, 1);
+    }
+    requireDepthOfAll(std::move(pending), left, node);
+}
+
+} // namespace
+
+void ValueReader::checkDepth() const {
+    if (depthOf(m_node) > m_options->maxDepth)
+        fail(DecodingError::Kind::dataCorrupted, "The value is nested too deeply.");
+}
+
+std::size_t ValueReader::depthLeft() const {
+    return depthLeftAt(*m_options, m_node);
+}
+
 const boost::json::value& ValueReader::copiedJSON() const {
-    return m_tape->copy(word(m_value));
+    return m_tape->copy(word(m_value), depthLeft());
 }
 
 boost::json::value ValueReader::keptJSON() const {
-    return m_tape ? m_tape->toJSON(word(m_value)) : model::keptJSON(boostValue());
+    if (m_tape)
+        return m_tape->toJSON(word(m_value), depthLeft());
+    requireDepthAtMost(boostValue(), depthLeft(), m_node);
+    return model::keptJSON(boostValue());
+}
+
+const boost::json::value& ValueReader::boundedJSON() const {
+    requireDepthAtMost(boostValue(), depthLeft(), m_node);
+    return boostValue();
 }
 
 KeyedReader ValueReader::object() const {
@@ -313,8 +396,11 @@ ValueReader KeyedReader::asValue() const {
 
 const boost::json::object& KeyedReader::json() const {
     if (m_tape)
-        return m_tape->copy(word(m_object)).get_object();
-    return *static_cast<const boost::json::object*>(m_object);
+        return m_tape->copy(word(m_object), depthLeftAt(*m_options, m_node)).get_object();
+    const auto& object = *static_cast<const boost::json::object*>(m_object);
+    if (m_options->maxDepth)
+        requireDepthAtMost(object, depthLeftAt(*m_options, m_node), m_node);
+    return object;
 }
 
 namespace {
@@ -638,7 +724,13 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
     const void* v = locate(key, memberName);
     if (!v)
         return nullptr;
-    return m_tape ? &m_tape->copy(word(v)) : &boostValue(v);
+    const std::size_t left = depthLeftAt(*m_options, m_node);
+    if (!m_tape) {
+        if (m_options->maxDepth)
+            requireDepthAtMost(boostValue(v), left - std::min<std::size_t>(left, 1), m_node);
+        return &boostValue(v);
+    }
+    return &m_tape->copy(word(v), left == SIZE_MAX ? left : left - std::min<std::size_t>(left, 1));
 }
 
 QString KeyedReader::nameText(std::string_view name) const {
@@ -748,8 +840,11 @@ void ArrayReader::forgetRead() const {
 
 const boost::json::array& ArrayReader::json() const {
     if (m_tape)
-        return m_tape->copy(word(m_array)).get_array();
-    return *static_cast<const boost::json::array*>(m_array);
+        return m_tape->copy(word(m_array), depthLeftAt(*m_options, m_node)).get_array();
+    const auto& array = *static_cast<const boost::json::array*>(m_array);
+    if (m_options->maxDepth)
+        requireDepthAtMost(array, depthLeftAt(*m_options, m_node), m_node);
+    return array;
 }
 
 boost::json::value keptJSON(const boost::json::value& json) {
@@ -911,15 +1006,91 @@ std::optional<std::string> withLoneSurrogatesReplaced(std::string_view bytes) {
     return out;
 }
 
+// The bytes with every exponent of ten or more digits (past any double's range, which the fast
+// parser reads as zero or refuses, and which Boost.JSON refuses as an overflow) written as 999 with
+// its sign: the number then reads as the fast parser reads it, zero for a zero or a negative
+// exponent, and past the double range otherwise, like "1e400". Nullopt when there is none.
+std::optional<std::string> withHugeExponentsClipped(std::string_view bytes) {
+    std::optional<std::string> out;
+    std::size_t copied = 0; // bytes of `bytes` already in `out`
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if ((c != 'e' && c != 'E') || i == 0 ||
+            !((bytes[i - 1] >= '0' && bytes[i - 1] <= '9') || bytes[i - 1] == '.'))
+            continue;
+        std::size_t j = i + 1;
+        if (j < bytes.size() && (bytes[j] == '+' || bytes[j] == '-'))
+            ++j;
+        const std::size_t digitsFrom = j;
+        while (j < bytes.size() && bytes[j] == '0')
+            ++j;
+        const std::size_t significantFrom = j;
+        while (j < bytes.size() && bytes[j] >= '0' && bytes[j] <= '9')
+            ++j;
+        if (j - significantFrom >= 10) {
+            if (!out)
+                out.emplace();
+            out->append(bytes.substr(copied, digitsFrom - copied));
+            out->append("999");
+            copied = j;
+        }
+        i = j - 1;
+    }
+    if (out)
+        out->append(bytes.substr(copied));
+    return out;
+}
+
 // Deep enough for any real cell's free-form values; the parser keeps its own stack, and the bound
 // keeps the recursive walks over a document (decoding, copying, freeing) bounded too.
 constexpr std::size_t kMaxJSONDepth = 256;
+// A document nested deeper than that is parsed again with this bound, and its readers then refuse
+// every value past kMaxJSONDepth: a cell nested too deep fails alone, like any malformed cell, and
+// the document's other values read as ever.
+constexpr std::size_t kMaxDocumentDepth = 4096;
 
 boost::json::value parseDocument(std::string_view bytes, boost::system::error_code& ec,
-                                 const boost::json::storage_ptr& storage) {
+                                 const boost::json::storage_ptr& storage,
+                                 std::size_t maxDepth = kMaxJSONDepth) {
     boost::json::parse_options options;
-    options.max_depth = kMaxJSONDepth;
+    options.max_depth = maxDepth;
     return boost::json::parse(bytes, ec, storage, options);
+}
+
+// Whether the bytes nest arrays and objects more than `limit` deep (texts skipped; nothing else of
+// JSON is checked).
+bool nestsDeeperThan(std::string_view bytes, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
 }
 
 // The parser reads a zero written with an exponent past the double range ("0e400") as zero times
@@ -931,15 +1102,21 @@ void zeroForNaN(boost::json::value& json) {
     });
 }
 
-boost::json::value parseOrFail(std::string_view bytes, const boost::json::storage_ptr& storage) {
+boost::json::value parseOrFail(std::string_view bytes, const boost::json::storage_ptr& storage,
+                               std::size_t maxDepth = kMaxJSONDepth) {
     boost::system::error_code ec;
-    boost::json::value v = parseDocument(bytes, ec, storage);
+    boost::json::value v = parseDocument(bytes, ec, storage, maxDepth);
     if (ec) {
         // A lone surrogate escape costs only its own character: it reads as U+FFFD. The parser reports
         // one before a closing quote as a plain syntax error, so any failure looks for them.
-        if (auto mended = withLoneSurrogatesReplaced(bytes)) {
+        // Both readers read every number alike: an exponent Boost.JSON cannot hold is written as one
+        // that gives the fast parser's reading.
+        auto mended = withLoneSurrogatesReplaced(bytes);
+        if (auto clipped = withHugeExponentsClipped(mended ? std::string_view(*mended) : bytes))
+            mended = std::move(clipped);
+        if (mended) {
             ec = {};
-            v = parseDocument(*mended, ec, storage);
+            v = parseDocument(*mended, ec, storage, maxDepth);
         }
     }
     if (ec)
@@ -980,6 +1157,24 @@ void JSONDecoder::readDocument(std::string_view bytes, bool padded,
     };
     if (detail::readTape(bytes, padded, kMaxJSONDepth, readRoot))
         return;
+    if (nestsDeeperThan(bytes, kMaxJSONDepth)) {
+        logWarn(
+            QStringLiteral("[Coding] A document nests deeper than %1 levels: its deeper values are left out")
+                .arg(kMaxJSONDepth),
+            QStringLiteral("Coding"));
+        DecoderOptions bounded = m_options;
+        bounded.maxDepth = kMaxJSONDepth;
+        const auto readBounded = [&](const detail::JSONTape& tape) {
+            read(ValueReader(tape.root(), &tape, bounded, PathNode{}));
+        };
+        if (detail::readTape(bytes, padded, kMaxDocumentDepth, readBounded))
+            return;
+        boost::json::monotonic_resource arena;
+        const boost::json::value document =
+            parseOrFail(bytes, boost::json::storage_ptr(&arena), kMaxDocumentDepth);
+        read(ValueReader(document, bounded, PathNode{}));
+        return;
+    }
     // The arena is held here, not shared: the document is released without visiting its members.
     boost::json::monotonic_resource arena;
     const boost::json::value document = parseOrFail(bytes, boost::json::storage_ptr(&arena));

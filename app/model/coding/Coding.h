@@ -59,6 +59,9 @@ enum class DateEncoding { referenceSeconds, iso8601, unixSeconds, unixMillisecon
 struct DecoderOptions {
     bool convertKeys = true;
     DateDecoding dates = DateDecoding::flexible;
+    // Set by the decoder for a document nested deeper than the parse allows: every value deeper
+    // than this fails to read (a DecodingError, which a lenient reader drops), not the document.
+    std::size_t maxDepth = 0;
 };
 
 struct EncoderOptions {
@@ -109,12 +112,17 @@ class ValueReader {
     ValueReader(const boost::json::value& value, const DecoderOptions& options, PathNode node)
         : m_value(&value)
         , m_options(&options)
-        , m_node(node) {}
+        , m_node(node) {
+        if (options.maxDepth)
+            checkDepth();
+    }
 
     // The value as a Boost.JSON value: the parsed value itself, or, for a value read straight from the
     // bytes, a copy made on the first call and held until the decode ends.
     const boost::json::value& json() const {
-        return m_tape ? copiedJSON() : *static_cast<const boost::json::value*>(m_value);
+        return m_tape                ? copiedJSON()
+               : m_options->maxDepth ? boundedJSON()
+                                     : *static_cast<const boost::json::value*>(m_value);
     }
     // A copy of the value for keeping, in the default storage; numbers past the double range, which
     // have no JSON form, become null at any depth.
@@ -162,8 +170,17 @@ class ValueReader {
         : m_value(value)
         , m_tape(tape)
         , m_options(&options)
-        , m_node(node) {}
+        , m_node(node) {
+        if (options.maxDepth)
+            checkDepth();
+    }
+    // Throws when the value lies deeper than the options' maxDepth.
+    void checkDepth() const;
+    // How many levels the value's own members may nest below it: unbounded but for a deep document.
+    std::size_t depthLeft() const;
     const boost::json::value& copiedJSON() const;
+    // The parsed value, once it is known to lie within the options' maxDepth.
+    const boost::json::value& boundedJSON() const;
     const boost::json::value& boostValue() const { return *static_cast<const boost::json::value*>(m_value); }
 
     // A Boost.JSON value, or with a tape the tape's word that starts the value.

@@ -152,7 +152,10 @@ void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const 
     }
 }
 
-boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
+boost::json::value JSONTape::toJSON(const std::uint64_t* w, std::size_t depthLeft) const {
+    if ((kind(w) == '[' || kind(w) == '{') && depthLeft == 0)
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The value is nested too deeply.");
+    const std::size_t inner = depthLeft == SIZE_MAX ? SIZE_MAX : depthLeft - 1;
     switch (kind(w)) {
     case 't':
         return true;
@@ -172,7 +175,7 @@ boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
         boost::json::array out;
         out.reserve(count(w));
         for (const auto* e = first(w); !closes(e); e = after(e))
-            out.push_back(toJSON(e));
+            out.push_back(toJSON(e, inner));
         return out;
     }
     case '{': {
@@ -180,7 +183,7 @@ boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
         out.reserve(count(w));
         // A name that comes twice keeps its first place and takes the last value, as a parsed object.
         for (const auto* m = first(w); !closes(m); m = after(m + 1))
-            out[text(m)] = toJSON(m + 1);
+            out[text(m)] = toJSON(m + 1, inner);
         return out;
     }
     default:
@@ -188,8 +191,8 @@ boost::json::value JSONTape::toJSON(const std::uint64_t* w) const {
     }
 }
 
-const boost::json::value& JSONTape::copy(const std::uint64_t* w) const {
-    m_copies.push_back(std::make_unique<boost::json::value>(toJSON(w)));
+const boost::json::value& JSONTape::copy(const std::uint64_t* w, std::size_t depthLeft) const {
+    m_copies.push_back(std::make_unique<boost::json::value>(toJSON(w, depthLeft)));
     return *m_copies.back();
 }
 
@@ -199,6 +202,8 @@ namespace {
 // document gets a parser of its own, released with the read, so that no thread holds buffers the
 // size of the last large scene.
 constexpr std::size_t kKeptParserCapacity = 64 * 1024;
+// The largest depth bound a kept parser is made with: that of every ordinary read.
+constexpr std::size_t kKeptParserDepth = 256;
 
 // A list read once gives back what is a mapping of its own: past 32 MiB the allocator never serves a
 // block from its heap, so such a buffer is unmapped when the read ends, and giving its pages back
@@ -254,7 +259,10 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::parser* parser = nullptr;
     const bool apart = mappedApart(bytes.size());
-    if (bytes.size() <= kKeptParserCapacity && !keptInUse) {
+    // The kept parser serves reads of its own depth bound only: a read of a document found too deep
+    // for the ordinary bound never leaves a kept parser with a larger one behind.
+    const bool keptFits = kept ? kept->max_depth() == maxDepth : maxDepth <= kKeptParserDepth;
+    if (bytes.size() <= kKeptParserCapacity && !keptInUse && keptFits) {
         if (!kept) {
             auto made = std::make_unique<simdjson::dom::parser>();
             if (made->allocate(kKeptParserCapacity, maxDepth) != simdjson::SUCCESS)

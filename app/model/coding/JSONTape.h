@@ -96,10 +96,11 @@ class JSONTape {
     // element read. What is given back reads as zeros.
     void forget(const std::uint64_t* from, const std::uint64_t* to) const;
 
-    // The value as a Boost.JSON value in the default storage.
-    boost::json::value toJSON(const std::uint64_t* w) const;
+    // The value as a Boost.JSON value in the default storage. Containers nested more than `depthLeft`
+    // levels below it throw a DecodingError.
+    boost::json::value toJSON(const std::uint64_t* w, std::size_t depthLeft = SIZE_MAX) const;
     // The same, held by the tape until it goes, for readers asked for a Boost.JSON value.
-    const boost::json::value& copy(const std::uint64_t* w) const;
+    const boost::json::value& copy(const std::uint64_t* w, std::size_t depthLeft = SIZE_MAX) const;
 
   private:
     // A slot of the table of shared texts: the text made last that met its twin there, its bytes

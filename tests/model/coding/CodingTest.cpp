@@ -263,6 +263,59 @@ TEST(Decoder, NumbersPastTheDoubleRange) {
     }
 }
 
+TEST(Decoder, BothReadersReadHugeExponentsAlike) {
+    // A lone surrogate sends the whole document to the second reader; its numbers must read as the
+    // first reader reads them, not fail the document.
+    for (const char* text : {R"("plain")", R"("cut \ud83d")"}) {
+        SCOPED_TRACE(text);
+        const std::string json =
+            std::string(R"({"id":)") + text +
+            R"(,"score":0e99999999999999999999,"sort_order":-0E+0000000000099999999999,)" +
+            R"("items":[],"x":[1e-99999999999999999999, 5e99999999999999999999]})";
+        const Sample s = sharedJSONDecoder().decode<Sample>(std::string_view(json));
+        EXPECT_EQ(s.score, 0.0);
+        EXPECT_EQ(s.sortOrder, 0);
+        const auto raw = sharedJSONDecoder().decode<boost::json::value>(std::string_view(json));
+        EXPECT_EQ(JSONEncoder::serialize(raw.at("x")), QByteArray("[0E0,null]"));
+        // In texts nothing changes.
+        const std::string inText = std::string(R"({"id":"1e99999999999999999999",)") + R"("t":)" + text + "}";
+        EXPECT_EQ(sharedJSONDecoder().decode<Sample>(std::string_view(inText)).id,
+                  QStringLiteral("1e99999999999999999999"));
+    }
+}
+
+// A value nested past the parse's bound fails alone, as any malformed value does: its record's
+// lenient reader drops it and every other value of the document reads.
+struct DeepHolder {
+    QString id;
+    std::optional<AnyCodable> payload;
+    static DeepHolder decode(const KeyedReader& r) {
+        return {r.decode<QString>("id"), r.lenient<AnyCodable>("payload")};
+    }
+};
+
+TEST(Decoder, AValueNestedTooDeepFailsAloneNotTheDocument) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') + "1" +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    for (const char* second : {R"("b")", R"("b\ud800")"}) {
+        SCOPED_TRACE(second);
+        const std::string json = std::string(R"([{"id":"a","payload":)") + nested(250) + R"(},{"id":)" +
+                                 second + R"(,"payload":)" + nested(300) +
+                                 R"(},{"id":"c","payload":{"k":[1]}}])";
+        const auto holders = sharedJSONDecoder().decode<std::vector<DeepHolder>>(std::string_view(json));
+        ASSERT_EQ(holders.size(), 3u);
+        EXPECT_TRUE(holders[0].payload) << "within the bound";
+        EXPECT_FALSE(holders[1].payload) << "past the bound: dropped";
+        ASSERT_TRUE(holders[2].payload);
+        EXPECT_EQ(sharedJSONEncoder().encode(*holders[2].payload), QByteArray(R"({"k":[1]})"));
+    }
+    // Read as a whole, a value past the bound fails.
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    EXPECT_THROW(sharedJSONDecoder().decode<AnyCodable>(std::string_view(deep)), DecodingError);
+}
+
 // Reads a list from its last element to its first, then its middle one again.
 struct Backwards {
     std::vector<QByteArray> values;
