@@ -199,14 +199,15 @@ QString formatISO8601(TKDate date, bool withFractionalSeconds) {
     const qint64 days = floorDiv(*ms, 86400000);
     const qint64 msOfDay = *ms - days * 86400000;
     const CivilDate c = civilFromDays(days);
+    // The parser reads years of four digits (0000 is 1 BC): nothing is written that it could not read.
+    if (c.year < 0 || c.year > 9999)
+        return {};
     const qint64 seconds = msOfDay / 1000;
-    // Astronomical years: year 0 is written "0000", the one before it "-0001".
     char buffer[48];
     const int n =
-        std::snprintf(buffer, sizeof buffer, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lld", c.year < 0 ? "-" : "",
-                      static_cast<long long>(c.year < 0 ? -c.year : c.year), c.month, c.day,
-                      static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                      static_cast<long long>(seconds % 60));
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02lld:%02lld:%02lld",
+                      static_cast<long long>(c.year), c.month, c.day, static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     QString out = QString::fromLatin1(buffer, n);
     if (withFractionalSeconds)
         out += QStringLiteral(".%1").arg(msOfDay % 1000, 3, 10, QLatin1Char('0'));

@@ -746,6 +746,13 @@ TEST(Dates, FormatsEveryYearOfTheParser) {
     }
     EXPECT_EQ(formatISO8601(TKDate::fromReference(std::numeric_limits<double>::infinity()), false),
               QString());
+    // Years the parser cannot read are not written either: 10000-01-01 and the last second of 2 BC.
+    const auto after = parseISO8601Flexible(QStringView(u"9999-12-31T23:59:59.999Z"));
+    const auto before = parseISO8601Flexible(QStringView(u"0000-01-01T00:00:00Z"));
+    ASSERT_TRUE(after && before);
+    EXPECT_EQ(formatISO8601(after->addingSeconds(0.001), false), QString());
+    EXPECT_EQ(formatISO8601(after->addingSeconds(86400.0 * 366 * 5), true), QString());
+    EXPECT_EQ(formatISO8601(before->addingSeconds(-1), false), QString());
     EXPECT_FALSE(TKDate::fromReference(std::nan("")).toDateTime().isValid());
 }
 
