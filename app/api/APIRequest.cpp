@@ -8,6 +8,21 @@ bool sameName(const QByteArray& a, const QByteArray& b) {
 }
 } // namespace
 
+ReplyBounds replyBounds(ReplyKind kind) {
+    using namespace std::chrono_literals;
+    switch (kind) {
+    case ReplyKind::standard:
+        return {qint64(32) << 20, 120s};
+    case ReplyKind::scene:
+        return {qint64(512) << 20, 300s};
+    case ReplyKind::file:
+        return {qint64(64) << 20, 300s};
+    case ReplyKind::small:
+        return {qint64(1) << 20, 60s};
+    }
+    return {qint64(32) << 20, 120s};
+}
+
 void APIRequest::setHeader(const QByteArray& name, const QByteArray& value) {
     qsizetype first = -1;
     for (qsizetype i = 0; i < headers.size();) {

@@ -11,6 +11,22 @@
 
 namespace tarvik::api {
 
+// What a call expects back, which bounds the size of its reply's body and its whole duration: a
+// hostile or broken server can neither fill memory with an endless reply nor hold a call open by
+// sending a byte now and then.
+enum class ReplyKind {
+    standard, // records, lists and answers: 32 MiB, 2 minutes
+    scene,    // a scene or an organisation with every cell: 512 MiB, 5 minutes
+    file,     // a downloaded file or picture: 64 MiB, 5 minutes
+    small,    // a short answer (a status, a link): 1 MiB, 1 minute
+};
+
+struct ReplyBounds {
+    qint64 maxBodyBytes;
+    std::chrono::milliseconds deadline;
+};
+ReplyBounds replyBounds(ReplyKind kind);
+
 // A request as the client builds it: URL, method, headers in the order they were set, body and the
 // time-out (the longest time without progress). Turned into a network request only when it is sent,
 // so it can be copied for a retry with its body.
@@ -22,11 +38,18 @@ struct APIRequest {
     QList<Header> headers;
     QByteArray body;
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+    // The bounds of the reply: those of its kind unless set here. The deadline counts from the
+    // start of each transfer (every redirect and retry has its own).
+    ReplyKind kind = ReplyKind::standard;
+    std::optional<qint64> maxBodyBytes;
+    std::optional<std::chrono::milliseconds> deadline;
     // Called on the GUI thread with the bytes of the body sent so far and the total the transfer
     // expects to send, every time the network layer reports progress.
     std::function<void(qint64 sent, qint64 total)> onUploadProgress;
 
     QByteArray effectiveMethod() const { return method.isEmpty() ? QByteArrayLiteral("GET") : method; }
+    qint64 bodyLimit() const { return maxBodyBytes.value_or(replyBounds(kind).maxBodyBytes); }
+    std::chrono::milliseconds totalDeadline() const { return deadline.value_or(replyBounds(kind).deadline); }
     // Sets a header, replacing any header of the same name (names compared without regard to case).
     void setHeader(const QByteArray& name, const QByteArray& value);
     void removeHeader(const QByteArray& name);

@@ -73,6 +73,12 @@ QString withoutQuery(const QString& text, const QUrl& url) {
                         QStringLiteral("The request was cancelled."));
 }
 
+// A reply past the bound of its kind of call.
+[[noreturn]] void throwTooLarge(qint64 limit) {
+    throw TransferError(TransferError::Kind::failed, QNetworkReply::UnknownContentError,
+                        QStringLiteral("The reply was too large (more than %1 bytes).").arg(limit));
+}
+
 } // namespace
 
 APIService::APIService(APIEnvironment& environment, model::Clock& clock, QObject* parent)
@@ -199,6 +205,27 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
 
     std::atomic<bool> cancelledByCaller = false;
     bool totalExpired = false;
+    bool tooLarge = false;
+    const qint64 bodyLimit = request.bodyLimit();
+    // A declared length past the bound ends the call before its body arrives; bytes as they arrive
+    // end it as soon as they pass the bound (a length can be missing or lie).
+    const auto overLimit = [&tooLarge, raw] {
+        if (!tooLarge && !raw->isFinished()) {
+            tooLarge = true;
+            abortLater(raw);
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, bodyLimit, overLimit] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > bodyLimit)
+            overLimit();
+    });
+    // Every arrival, not the progress signal: the network layer leaves out progress reports of
+    // bytes that come in quick succession. Nothing is read before the end, so all of it is there.
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, bodyLimit, overLimit] {
+        if (raw->bytesAvailable() > bodyLimit)
+            overLimit();
+    });
     QTimer totalTimer;
     model::CancellationToken::Subscription onCancel;
     if (cancel) {
@@ -209,16 +236,16 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
             abortLater(raw);
         });
     }
-    if (total) {
-        totalTimer.setSingleShot(true);
-        QObject::connect(&totalTimer, &QTimer::timeout, raw, [&totalExpired, raw] {
-            if (!raw->isFinished()) {
-                totalExpired = true;
-                abortLater(raw);
-            }
-        });
-        totalTimer.start(*total);
-    }
+    // Every transfer has an overall deadline besides the time-out without progress: a reply that
+    // trickles in a byte at a time still ends.
+    totalTimer.setSingleShot(true);
+    QObject::connect(&totalTimer, &QTimer::timeout, raw, [&totalExpired, raw] {
+        if (!raw->isFinished()) {
+            totalExpired = true;
+            abortLater(raw);
+        }
+    });
+    totalTimer.start(total.value_or(request.totalDeadline()));
 
     // Resumes also when the reply goes away with the network manager (this service destroyed).
     auto finished = model::signalOrGone(raw, &QNetworkReply::finished);
@@ -234,6 +261,8 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
     if (cancelledByCaller)
         throw TransferError(TransferError::Kind::cancelled, error,
                             QStringLiteral("The request was cancelled."));
+    if (tooLarge)
+        throwTooLarge(bodyLimit);
     if (totalExpired)
         throw TransferError(TransferError::Kind::timedOut, QNetworkReply::TimeoutError,
                             QStringLiteral("The request timed out."));
@@ -252,6 +281,8 @@ QCoro::Task<APIService::Transfer> APIService::sendOnce(APIRequest request, Cance
     out.reply.url = raw->url();
     out.reply.headers = raw->rawHeaderPairs();
     out.reply.body = raw->readAll();
+    if (out.reply.body.size() > bodyLimit) // the last bytes came with the end of the transfer
+        throwTooLarge(bodyLimit);
     model::padForReading(out.reply.body); // decoded where it lies, however large
     co_return out;
 }
@@ -300,8 +331,8 @@ QCoro::Task<std::optional<HTTPReply>> APIService::sendHTTP(APIRequest request, C
 
 QCoro::Task<HTTPReply> APIService::sendLongTimeout(APIRequest request, Cancel cancel) {
     request.timeout = 120s;
-    Transfer result =
-        co_await transfer(std::move(request), std::move(cancel), std::chrono::milliseconds(300s));
+    request.deadline = 300s;
+    Transfer result = co_await transfer(std::move(request), std::move(cancel), std::nullopt);
     if (!result.isHTTP)
         throw APIError::invalidResponse();
     co_return std::move(result.reply);
@@ -413,7 +444,9 @@ QCoro::Task<QByteArray> APIService::downloadData(QString text, Cancel cancel) {
     const auto url = resolveURL(text);
     if (!url)
         throw APIError::invalidURL();
-    const HTTPReply reply = co_await perform(makeRequest(*url), std::move(cancel));
+    APIRequest request = makeRequest(*url);
+    request.kind = ReplyKind::file;
+    const HTTPReply reply = co_await perform(std::move(request), std::move(cancel));
     if (reply.status != 200)
         throw APIError::invalidResponse();
     co_return reply.body;

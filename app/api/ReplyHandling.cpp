@@ -15,4 +15,27 @@ void abortLater(QNetworkReply* reply) {
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
+std::shared_ptr<bool> abortPast(QNetworkReply* reply, qint64 maxBytes) {
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto stop = [reply, tooLarge] {
+        if (*tooLarge)
+            return;
+        *tooLarge = true;
+        if (!reply->isFinished())
+            abortLater(reply);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, stop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            stop();
+    });
+    // Every arrival, not the progress signal, which leaves out bytes that come in quick succession;
+    // the reply is read only once it has ended, so all that came is still there.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, stop] {
+        if (reply->bytesAvailable() > maxBytes)
+            stop();
+    });
+    return tooLarge;
+}
+
 } // namespace tarvik::api

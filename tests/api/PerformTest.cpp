@@ -1,5 +1,6 @@
 #include "APITestSupport.h"
 
+#include "api/ReplyHandling.h"
 #include "model/async/Launch.h"
 #include "model/coding/Coding.h"
 
@@ -449,6 +450,90 @@ TEST_F(PerformTest, TimeOutAndCancelAreToldApart) {
         lines[1].message.startsWith(QStringLiteral("[APIService] [GET] /api/held \u2192 cancelled after ")))
         << lines[1].message.toStdString();
     EXPECT_EQ(lines[1].level, Level::warn);
+}
+
+// A hostile or broken server: replies larger than the call's bound, endless ones, and one that
+// trickles in so slowly that the time-out without progress never ends it.
+TEST_F(PerformTest, RepliesPastTheirBoundEndTheCall) {
+    const QByteArray big(96 * 1024, 'x');
+    server.respond("GET", QStringLiteral("/api/big"), Response::bytes(200, big, "text/plain"));
+    auto endless = server.eventStream(QStringLiteral("/api/endless"));
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> feed; // sends the body after the request is in
+    };
+    const Case cases[] = {
+        {"declared length past the bound", "/api/big", [] {}},
+        {"endless body without a length", "/api/endless",
+         [&] {
+             ASSERT_TRUE(endless->waitForClient());
+             for (int i = 0; i < 64; ++i)
+                 endless->sendRaw(QByteArray(4096, 'y'));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = service->makeRequest(url(QString::fromLatin1(c.path)));
+        request.maxBodyBytes = 64 * 1024;
+        auto out = start(service->perform(request));
+        c.feed();
+        ASSERT_TRUE(waitFor(out));
+        const auto error = out->errorAs<TransferError>();
+        ASSERT_TRUE(error) << describeError(out->error).toStdString();
+        EXPECT_EQ(error->kind(), TransferError::Kind::failed);
+        EXPECT_EQ(error->errorDescription(),
+                  QStringLiteral("The reply was too large (more than 65536 bytes)."));
+    }
+    endless->close();
+
+    // Within its bound the same reply is read whole.
+    auto request = service->makeRequest(url(QStringLiteral("/api/big")));
+    request.maxBodyBytes = big.size();
+    auto fits = finish(service->perform(request));
+    ASSERT_TRUE(fits->value) << describeError(fits->error).toStdString();
+    EXPECT_EQ(fits->value->body, big);
+}
+
+// The same bound for replies read outside the client (pictures, fonts).
+TEST_F(PerformTest, AReplyReadAlonePastItsBoundIsAborted) {
+    server.respond("GET", QStringLiteral("/img/big"),
+                   Response::bytes(200, QByteArray(96 * 1024, 'p'), "image/png"));
+    server.respond("GET", QStringLiteral("/img/small"),
+                   Response::bytes(200, QByteArray(1024, 'p'), "image/png"));
+    auto endless = server.eventStream(QStringLiteral("/img/endless"));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply, LaterDeleter> stream(
+        network.get(QNetworkRequest(url(QStringLiteral("/img/endless")))));
+    const auto streamTooLarge = abortPast(stream.get(), 64 * 1024);
+    ASSERT_TRUE(endless->waitForClient());
+    for (int i = 0; i < 32; ++i)
+        endless->sendRaw(QByteArray(4096, 'y'));
+    ASSERT_TRUE(testing::waitUntil([&] { return stream->isFinished(); }));
+    EXPECT_TRUE(*streamTooLarge);
+    EXPECT_EQ(stream->error(), QNetworkReply::OperationCanceledError);
+    endless->close();
+    for (const auto& [path, aborted] : {std::pair{"/img/big", true}, std::pair{"/img/small", false}}) {
+        std::unique_ptr<QNetworkReply, LaterDeleter> reply(
+            network.get(QNetworkRequest(url(QString::fromLatin1(path)))));
+        const auto tooLarge = abortPast(reply.get(), 64 * 1024);
+        ASSERT_TRUE(testing::waitUntil([&] { return reply->isFinished(); })) << path;
+        EXPECT_EQ(*tooLarge, aborted) << path;
+    }
+}
+
+TEST_F(PerformTest, ADripFedReplyEndsAtTheCallsDeadline) {
+    auto drip = server.eventStream(QStringLiteral("/api/drip"));
+    auto request = service->makeRequest(url(QStringLiteral("/api/drip")));
+    request.deadline = 400ms; // the time-out without progress (60 s) never passes
+    auto out = start(service->perform(request));
+    ASSERT_TRUE(drip->waitForClient());
+    drip->sendRaw("{");
+    ASSERT_TRUE(waitFor(out));
+    const auto error = out->errorAs<TransferError>();
+    ASSERT_TRUE(error) << describeError(out->error).toStdString();
+    EXPECT_EQ(error->kind(), TransferError::Kind::timedOut);
+    drip->close();
 }
 
 TEST_F(PerformTest, ARefusedConnectionIsThrownUnchanged) {

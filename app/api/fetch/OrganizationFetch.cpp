@@ -16,7 +16,9 @@ QCoro::Task<OrganizationFull> fetchOrganizationFull(APIService& api, QString wor
     QString path = QStringLiteral("/api/orgs/") + *segment + QStringLiteral("/full");
     if (includeArchived)
         path += QStringLiteral("?includeArchived=true");
-    const HTTPReply reply = co_await api.perform(api.makeRequest(api.serverURL(path)), cancel);
+    APIRequest request = api.makeRequest(api.serverURL(path));
+    request.kind = ReplyKind::scene; // every world and scene of the organisation
+    const HTTPReply reply = co_await api.perform(std::move(request), cancel);
     if (reply.status != 200)
         throw APIError::invalidResponse();
     // Decoded and converted on a worker, as a scene fetch is.

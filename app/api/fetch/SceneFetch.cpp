@@ -27,6 +27,7 @@ APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId,
     if (since && !since->isEmpty())
         path += QStringLiteral("?since=") + queryValue(*since);
     APIRequest request = api.makeRequest(api.serverURL(path));
+    request.kind = ReplyKind::scene;
     // The client keeps no local HTTP cache, so a conditional request always reaches the server.
     if (etag && !etag->isEmpty())
         request.setHeader(QByteArrayLiteral("If-None-Match"), etag->toUtf8());

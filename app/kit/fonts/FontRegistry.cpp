@@ -1,5 +1,6 @@
 #include "FontRegistry.h"
 
+#include "api/ReplyHandling.h"
 #include "kit/KitServices.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -19,6 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kTimeoutMs = 60'000;
+// A style sheet or a font file: a few megabytes at most.
+constexpr qint64 kMaxFontBytes = qint64(16) << 20;
 // The proxy answers old desktop browsers with TrueType files, which the font database reads.
 constexpr auto kBrowserAgent =
     "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_6_8) AppleWebKit/533.21.1 (KHTML, like "
@@ -119,15 +122,21 @@ QCoro::Task<QByteArray> FontRegistry::get(QUrl url, bool browserAgent) {
     if (browserAgent)
         request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kBrowserAgent));
     QNetworkReply* reply = m_network->get(request);
+    const auto tooLarge = api::abortPast(reply, kMaxFontBytes);
     const auto inFlight = m_inFlight;
     inFlight->insert(reply);
     co_await reply;
     inFlight->remove(reply);
     reply->deleteLater();
-    // The status is not examined: an error page simply holds no font.
-    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+    // The status is not examined: an error page simply holds no font, and nor does a reply past
+    // any font's size.
+    if (*tooLarge ||
+        (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied))
         co_return QByteArray();
-    co_return reply->readAll();
+    QByteArray body = reply->readAll();
+    if (body.size() > kMaxFontBytes)
+        co_return QByteArray();
+    co_return body;
 }
 
 QCoro::Task<std::optional<QString>> FontRegistry::fetchFontCSS(QString family) {

@@ -1,5 +1,8 @@
 #include "ImageCache.h"
 
+#include "api/APIRequest.h"
+#include "api/ReplyHandling.h"
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -13,7 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int kTransferTimeoutMs = 60'000;
-}
+// A picture's bytes: what a downloaded file may hold.
+const qint64 kMaxImageBytes = api::replyBounds(api::ReplyKind::file).maxBodyBytes;
+} // namespace
 
 ImageCache::ImageCache(QNetworkAccessManager* network, int countLimit, qint64 costLimit)
     : m_network(network)
@@ -70,14 +75,25 @@ QCoro::Task<ImageLoadResult> ImageCache::load(QUrl url) {
     // Redirects may move to another host (a CDN) but never from https down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
+    const auto tooLarge = api::abortPast(reply, kMaxImageBytes);
     const std::shared_ptr<Loads> loads = m_loads;
     loads->inFlight.insert(reply);
     co_await reply;
     loads->inFlight.remove(reply);
     reply->deleteLater();
+    if (*tooLarge)
+        co_return ImageLoadResult{
+            {},
+            ImageLoadResult::Failure::Transport,
+            QStringLiteral("The reply was too large (more than %1 bytes).").arg(kMaxImageBytes)};
     if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
         co_return ImageLoadResult{{}, ImageLoadResult::Failure::Transport, reply->errorString()};
     QByteArray bytes = reply->readAll();
+    if (bytes.size() > kMaxImageBytes)
+        co_return ImageLoadResult{
+            {},
+            ImageLoadResult::Failure::Transport,
+            QStringLiteral("The reply was too large (more than %1 bytes).").arg(kMaxImageBytes)};
     // Decoded on a worker; the future is a local (a temporary awaited in place is not safe with
     // the compiler we build with).
     auto decoding = QtConcurrent::run([bytes = std::move(bytes)] { return QImage::fromData(bytes); });
