@@ -20,6 +20,9 @@ EventStreamConnection::EventStreamConnection(const QNetworkRequest& request, Lim
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_network->get(r);
+    // The network layer holds no more than two longest lines: past the longest without a line
+    // break the line is too long, and reading stops until the reader has looked.
+    m_reply->setReadBufferSize(2 * kMaxLineBytes);
     // Each signal only wakes the reader; the reader looks at the reply itself, so a reader that
     // ends the connection while being woken never returns into a handler that touches it.
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { wake(); });
@@ -95,13 +98,20 @@ std::optional<EventStreamConnection::Step> EventStreamConnection::take() {
         return Step{Kind::end, 0, {}, {}, false, true};
     }
     if (reply.canReadLine()) {
-        QByteArray line = reply.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+        // At most the longest line with its CR LF: what comes back without its line break is the
+        // start of a longer one.
+        QByteArray line = reply.readLine(kMaxLineBytes + 3);
+        if (!line.endsWith('\n'))
+            return lineTooLong();
+        line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
+        if (line.size() > kMaxLineBytes)
+            return lineTooLong();
         return Step{Kind::line, 0, std::move(line), {}, false, false};
     }
+    if (reply.bytesAvailable() > kMaxLineBytes)
+        return lineTooLong();
     if (!reply.isFinished())
         return std::nullopt;
     if (reply.bytesAvailable() > 0 && reply.error() == QNetworkReply::NoError)
@@ -112,6 +122,18 @@ std::optional<EventStreamConnection::Step> EventStreamConnection::take() {
     if (reply.error() != QNetworkReply::NoError)
         return Step{Kind::end, 0, {}, reply.errorString(), false, false};
     return Step{Kind::end, 0, {}, {}, false, false};
+}
+
+EventStreamConnection::Step EventStreamConnection::lineTooLong() {
+    m_ended = true;
+    m_totalTimer->stop();
+    if (m_reply && !m_reply->isFinished()) {
+        m_reply->disconnect();
+        m_reply->abort();
+    }
+    return Step{
+        Step::Kind::end, 0,    {}, QStringLiteral("A line of the stream passed %1 bytes").arg(kMaxLineBytes),
+        false,           false};
 }
 
 QCoro::Task<EventStreamConnection::Step> EventStreamConnection::next() {

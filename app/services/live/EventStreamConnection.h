@@ -23,9 +23,14 @@ namespace tarvik::services::live {
 // (without its line break), then the end. Nothing is buffered beyond what the network layer holds.
 //
 // A connection that receives nothing for `idleLimit` fails, and no connection lasts longer than
-// `totalLimit`; both end it with an error, never as a clean end.
+// `totalLimit`; both end it with an error, never as a clean end, and so does a line longer than
+// kMaxLineBytes.
 class EventStreamConnection {
   public:
+    // The longest line a stream may send. A longer one (or one that never ends) fails the
+    // connection, which its owner then opens again after its back-off.
+    static constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+
     struct Limits {
         std::chrono::milliseconds idleLimit{std::chrono::seconds(300)};
         std::chrono::milliseconds totalLimit{std::chrono::hours(1)};
@@ -67,6 +72,7 @@ class EventStreamConnection {
     };
 
     std::optional<Step> take();
+    Step lineTooLong();
     void wake();
 
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -401,6 +401,18 @@ TEST_F(SceneStreamTest, ABrokenStreamIsALostConnection) {
     EXPECT_TRUE(waitForLine(q("[SceneStream] Reconnecting in 1s (attempt 1)")));
 }
 
+TEST_F(SceneStreamTest, ALineWithoutEndIsALostConnection) {
+    service->connect(q("s1"), std::nullopt);
+    ASSERT_TRUE(stream->waitForClient());
+    ASSERT_TRUE(waitUntil([&] { return service->isConnected(); }));
+    const QByteArray chunk(64 * 1024, 'x');
+    stream->sendRaw("data: ");
+    for (int i = 0; i < 18; ++i) // past 1 MiB, and no line break
+        stream->sendRaw(chunk);
+    ASSERT_TRUE(waitForLine(q("[SceneStream] Connection lost: A line of the stream passed 1048576 bytes")));
+    EXPECT_TRUE(waitForLine(q("[SceneStream] Reconnecting in 1s (attempt 1)")));
+}
+
 TEST_F(SceneStreamTest, ConnectingElsewhereClosesTheOldStreamQuietly) {
     service->connect(q("s1"), std::nullopt);
     ASSERT_TRUE(stream->waitForClient());

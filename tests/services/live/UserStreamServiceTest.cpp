@@ -162,6 +162,36 @@ TEST_F(UserStreamTest, AStreamThatBreaksAfter200IsAFailure) {
     EXPECT_TRUE(stream->waitForConnections(2));
 }
 
+TEST_F(UserStreamTest, ALineWithoutEndIsDroppedAndTheStreamReconnectsAfterItsWait) {
+    // Two lines past the longest a stream may send: one that never ends, one that ends too late.
+    for (bool ends : {false, true}) {
+        SCOPED_TRACE(ends ? "ends too late" : "never ends");
+        service->start();
+        ASSERT_TRUE(stream->waitForClient());
+        const int connections = stream->connectionCount();
+        log->clear();
+        QByteArray huge = "data: " + QByteArray(1536 * 1024, 'x');
+        if (ends)
+            huge += "\n\n";
+        for (qsizetype at = 0; at < huge.size(); at += 64 * 1024)
+            stream->sendRaw(huge.mid(at, 64 * 1024));
+        ASSERT_TRUE(waitUntil([&] { return !log->matching(q("passed 1048576 bytes")).empty(); })) << [&] {
+            QStringList all;
+            for (const QString& m : log->messages())
+                all << m;
+            return all.join(u'\n').toStdString();
+        }();
+        ASSERT_TRUE(waitForSleeper());
+        clock.advance(1s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stream->connectionCount(), connections); // the wait after one failure is 2 s
+        clock.advance(1s);
+        EXPECT_TRUE(stream->waitForConnections(connections + 1));
+        service->stop();
+        ASSERT_TRUE(waitUntil([&] { return stream->connectedCount() == 0; }));
+    }
+}
+
 TEST_F(UserStreamTest, RefusalsEndTheStreamUntilItIsStartedAgain) {
     for (int status : {403, 404}) {
         log->clear();
