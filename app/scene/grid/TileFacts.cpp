@@ -6,6 +6,7 @@
 #include "GridMembership.h"
 #include "widgets/renderer/RendererCards.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik::scene::grid {
@@ -214,8 +215,9 @@ LinkedSceneLook linkedSceneLook(const Asset& asset) {
 ContentTileLook contentTileLook(const Asset& asset, WidgetSize size, double rowUnitHeight, double spacing) {
     ContentTileLook l;
     const model::AssetViewConfig* config = viewConfig(asset);
-    l.cols = config ? int(std::max<qint64>(config->widgetSize, 1)) : 1;
-    l.rows = config ? int(std::max<qint64>(config->widgetRows, 1)) : 1;
+    // Bounded as the grid's geometry bounds them: a server's 2^31 rows must not wrap to negative.
+    l.cols = config ? int(std::clamp<qint64>(config->widgetSize, 1, 1 << 20)) : 1;
+    l.rows = config ? int(std::clamp<qint64>(config->widgetRows, 1, 1 << 20)) : 1;
     l.tileHeight = l.rows * rowUnitHeight + std::max(l.rows - 1, 0) * spacing;
     l.contentHeight = l.tileHeight - 52.5;
     l.noteOrTodo = typeIs(asset, u"tarvik/note") || typeIs(asset, u"tarvik/todolist");

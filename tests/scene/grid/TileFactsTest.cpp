@@ -177,11 +177,19 @@ TEST(TileFacts, LimitsFollowTheTileHeight) {
         {R"({"widgetSize": 4, "widgetRows": 2})", WidgetSize::medium, "x/y", 200, 3, 4, 2, 20},
         {R"({"widgetSize": 4, "widgetRows": 4})", WidgetSize::large, "x/y", 408, 7, 13, 7, 46},
         {R"({"widgetSize": 8, "widgetRows": 4})", WidgetSize::xlarge, "x/y", 408, 7, 13, 7, 46},
+        // Rows past any grid are bounded as the grid bounds them, never wrapped to negative.
+        {R"({"widgetSize": 2147483648, "widgetRows": 2147483648})", WidgetSize::xlarge, "x/y",
+         (1 << 20) * 96.0 + ((1 << 20) - 1) * 8.0, -1, -1, -1, -1},
     };
     for (const Case& c : cases) {
         const Asset a = cell(std::string(R"("viewConfig": )") + c.config + R"(, "type": ")" + c.type + "\"");
         const ContentTileLook l = contentTileLook(a, c.size, kRowUnitHeight, kGridSpacing);
         EXPECT_EQ(l.tileHeight, c.tileHeight) << c.config;
+        if (c.list < 0) {
+            EXPECT_GT(l.maxVisibleListItems, 0) << c.config;
+            EXPECT_GT(l.cols, 0) << c.config;
+            continue;
+        }
         EXPECT_EQ(l.maxVisibleListItems, c.list) << c.config << " " << c.type;
         EXPECT_EQ(l.maxVisibleTableRows, c.table) << c.config;
         EXPECT_EQ(l.maxVisiblePlanSteps, c.plan) << c.config;
