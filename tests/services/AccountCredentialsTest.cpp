@@ -26,8 +26,8 @@ TEST_F(AccountCredentialsTest, NamedAccount) {
 TEST_F(AccountCredentialsTest, ActiveAccountHasNoFallback) {
     shared.setText(ServerConfig::activeServerKey, serverURL());
     secrets.put(authkeys::tokenKey(serverURL()), "server-token");
-    // Without an active account id: the current server with the current token.
-    EXPECT_EQ(activeAccountCredentials(tokens), (AccountCredentials{serverURL(), q("server-token")}));
+    // Without an active account id nobody is signed in: nothing, not the token under the server key.
+    EXPECT_FALSE(activeAccountCredentials(tokens));
 
     // An active account whose token is missing gives nothing, even though the server has one.
     tokens.resetMemo();

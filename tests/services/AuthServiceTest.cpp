@@ -208,11 +208,24 @@ TEST_F(AuthServiceTest, ResendVerification) {
     EXPECT_EQ(request->header("Content-Type"), QByteArray("application/json"));
     EXPECT_TRUE(request->body.isEmpty());
 
-    // With a token for the current server it is sent; refusals keep their text or get the fallback.
-    tokens.saveToken(q("srv-token"), authkeys::tokenKey(serverURL()));
+    // A token left under the server's key is not sent either: there is no account.
+    tokens.saveToken(q("left-behind"), authkeys::tokenKey(serverURL()));
+    server.clearRequests();
+    run(service.resendVerification());
+    request = server.waitForRequest("POST", q("/auth/resend-verification"));
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->hasHeader("Authorization"));
+
+    // With the active account's token it is sent; refusals keep their text or get the fallback.
+    auth = nullptr;
+    config = nullptr;
+    storeAccounts({accountOn(serverURL(), "u1")}, idOf("u1"));
+    storeToken(idOf("u1"), "srv-token");
+    tokens.resetMemo();
+    AuthService& signedIn = start();
     server.clearRequests();
     server.respond("POST", q("/auth/resend-verification"), Response::empty(401));
-    auto error = authErrorOf(service.resendVerification());
+    auto error = authErrorOf(signedIn.resendVerification());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorDescription(), q("Failed to resend verification email"));
     request = server.waitForRequest("POST", q("/auth/resend-verification"));
@@ -220,7 +233,7 @@ TEST_F(AuthServiceTest, ResendVerification) {
     EXPECT_EQ(request->header("Authorization"), QByteArray("Bearer srv-token"));
 
     server.respond("POST", q("/auth/resend-verification"), Response::error(429, q("Slow down")));
-    error = authErrorOf(service.resendVerification());
+    error = authErrorOf(signedIn.resendVerification());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->errorDescription(), q("Slow down"));
 }

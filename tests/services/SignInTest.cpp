@@ -421,7 +421,7 @@ TEST_F(CallbackTest, TheLinksPathAndItems) {
     }
 }
 
-TEST_F(CallbackTest, ARefusedTokenStaysUnderTheServersKey) {
+TEST_F(CallbackTest, ARefusedTokenIsNotKeptNorSent) {
     auth->beginWebSignIn(serverURL());
     const auto error = authErrorOf(auth->handleCallback(link("not-a-token")));
     ASSERT_TRUE(error);
@@ -429,6 +429,27 @@ TEST_F(CallbackTest, ARefusedTokenStaysUnderTheServersKey) {
     EXPECT_FALSE(auth->isLoading());
     EXPECT_FALSE(auth->isAuthenticated());
     EXPECT_TRUE(config->accounts().empty());
+    EXPECT_FALSE(secrets.contains(authkeys::tokenKey(serverURL())));
+    EXPECT_EQ(auth->currentToken(), std::nullopt);
+
+    // Signed out, nothing stored under the server's key is sent, even one an older version left.
+    secrets.put(authkeys::tokenKey(serverURL()), "left-behind");
+    tokens.resetMemo();
+    EXPECT_EQ(auth->currentToken(), std::nullopt);
+}
+
+TEST_F(CallbackTest, ALinkTokenIsVisibleASCIIOnly) {
+    const char* const refused[] = {"a%0D%0AX-Evil:%201", "a%0Ab", "a%20b", "a%09b", "caf%C3%A9", "a%7Fb"};
+    for (const char* token : refused) {
+        SCOPED_TRACE(token);
+        auth->beginWebSignIn(serverURL());
+        server.clearRequests();
+        const auto error = authErrorOf(auth->handleCallback(link(token)));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), AuthError::Kind::invalidCallback);
+        EXPECT_TRUE(server.requests().isEmpty());
+        EXPECT_TRUE(secrets.keys().isEmpty());
+    }
 }
 
 // --- start-up check --------------------------------------------------------------------------------

@@ -244,13 +244,14 @@ TEST_F(TokenStoreTest, ActiveTokenFollowsTheActiveAccountWithoutFallback) {
     EXPECT_EQ(tokens.currentToken(), q("T2"));
     EXPECT_EQ(tokens.activeToken(cfg), std::nullopt);
 
-    // Without any active account both use the current server's lookup.
+    // Without any active account nobody is signed in: no token, not even one left under the
+    // current server's key.
     shared.remove(ServerConfig::activeAccountKey);
     shared.setText(ServerConfig::activeServerKey, q("https://b.example"));
     secrets.put(authkeys::tokenKey(q("https://b.example")), "B");
     ServerConfig signedOut(shared);
-    EXPECT_EQ(tokens.currentToken(), q("B"));
-    EXPECT_EQ(tokens.activeToken(signedOut), q("B"));
+    EXPECT_EQ(tokens.currentToken(), std::nullopt);
+    EXPECT_EQ(tokens.activeToken(signedOut), std::nullopt);
 }
 
 TEST_F(TokenStoreTest, CachedUserRoundTripWithoutTheAPIKey) {

@@ -21,6 +21,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace tarvik::services {
@@ -58,6 +59,14 @@ std::optional<QString> firstItem(const QUrl& url, const QString& name) {
             return value;
     }
     return std::nullopt;
+}
+
+// A token becomes a request header: only visible ASCII, no spaces, no line breaks.
+bool isLinkToken(const QString& token) {
+    if (token.isEmpty())
+        return false;
+    return std::all_of(token.begin(), token.end(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }
 
 bool isUnauthorized(const std::exception_ptr& error) {
@@ -257,7 +266,7 @@ QCoro::Task<void> AuthService::handleCallback(QUrl url) {
         throw AuthError::serverError(message);
     }
     const auto token = firstItem(url, QStringLiteral("token"));
-    if (!token || token->isEmpty())
+    if (!token || !isLinkToken(*token))
         throw AuthError::invalidCallback();
     co_await completeSignIn(*token, server);
 }
@@ -274,8 +283,11 @@ QCoro::Task<void> AuthService::completeSignIn(QString token, std::optional<QStri
         if (!self)
             co_return;
     } catch (...) {
-        if (self)
+        // A token the server did not confirm is not kept anywhere.
+        if (self) {
+            m_tokens.deleteToken(serverKey);
             setIsLoading(false);
+        }
         throw;
     }
     std::optional<QString> label;

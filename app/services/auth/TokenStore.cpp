@@ -122,16 +122,18 @@ std::optional<QString> TokenStore::tokenForServer(const QString& serverAddress) 
     return readToken(authkeys::tokenKey(serverAddress));
 }
 
+// Without an account nobody is signed in: no token goes out, whatever is stored under a server key
+// (a sign-in whose check failed, or one of an older version).
 std::optional<QString> TokenStore::currentToken() {
     if (const auto active = m_shared.text(ServerConfig::activeAccountKey))
         return readToken(authkeys::tokenKey(*active));
-    return tokenForServer(ServerConfig::currentServerURL(m_shared));
+    return std::nullopt;
 }
 
 std::optional<QString> TokenStore::activeToken(const ServerConfig& config) {
     if (const auto active = config.activeAccountId())
         return readToken(authkeys::tokenKey(*active));
-    return tokenForServer(ServerConfig::currentServerURL(m_shared));
+    return std::nullopt;
 }
 
 std::optional<model::User> TokenStore::loadCachedUser(const QString& source) const {

@@ -75,6 +75,8 @@ class ScenePageTest : public store::testing::DataStoreTest {
     void SetUp() override {
         DataStoreTest::SetUp();
         signIn("u-1", "tok-1");
+        // Signed in means an active account: no token is sent without one.
+        shared.setText(services::ServerConfig::activeAccountKey, accountOf("u-1"));
         start();
         jobs = std::make_unique<services::JobsService>(*api);
         drafts = std::make_unique<store::ComposerDraftStore>(shared, clock,
