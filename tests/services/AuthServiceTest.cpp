@@ -544,6 +544,55 @@ TEST_F(AuthProfileTest, FailuresWriteNothingLocally) {
     EXPECT_EQ(app.data(authkeys::userKey(idOf("u2"))), cachedBefore);
 }
 
+TEST_F(AuthProfileTest, AUserFetchedAfterSignOutIsNotWrittenBack) {
+    struct Case {
+        const char* name;
+        const char* account; // the account signed out while "/auth/me" is answered
+        std::function<QCoro::Task<void>(AuthService&)> call;
+    };
+    const auto ignore = [](auto task) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception&) {
+        }
+    };
+    const Case cases[] = {
+        {"fetch of an account", "u2",
+         [&](AuthService& s) { return ignore(s.fetchUserForAccount(idOf("u2"))); }},
+        {"profile change", "u2",
+         [&](AuthService& s) { return ignore(s.updateUsername(q("new"), idOf("u2"))); }},
+        {"resumed session", "u1", [&](AuthService& s) { return ignore(s.resumeSession()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeAccounts({accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2")}, idOf("u1"));
+        auth = nullptr;
+        config = nullptr;
+        storeToken(idOf("u1"), "tok-1");
+        storeToken(idOf("u2"), "tok-2");
+        tokens.resetMemo();
+        AuthService& service = start();
+        auto gate = server.gate();
+        server.route("GET", q("/auth/me"), [this, gate](const Request& r) {
+            gate->wait();
+            std::lock_guard lock(mutex);
+            return Response::json(users.value(r.bearerToken().value_or(QByteArray())));
+        });
+        bool done = false;
+        auto task = [](QCoro::Task<void> t, bool& flag) -> QCoro::Task<void> {
+            co_await std::move(t);
+            flag = true;
+        }(c.call(service), done);
+        ASSERT_TRUE(gate->waitForWaiters(1));
+        service.signOut(idOf(c.account));
+        ASSERT_FALSE(app.contains(authkeys::userKey(idOf(c.account))));
+        gate->open();
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] { return done; }));
+        EXPECT_FALSE(app.contains(authkeys::userKey(idOf(c.account))));
+        EXPECT_FALSE(config->account(idOf(c.account)));
+    }
+}
+
 TEST_F(AuthProfileTest, FetchUserForAccountUsesThatAccountsToken) {
     AuthService& service = start();
     const User u = run(service.fetchUserForAccount(idOf("u2")));

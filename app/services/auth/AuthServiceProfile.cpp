@@ -15,6 +15,9 @@ std::optional<QString> AuthService::accountToken(const QString& accountId) const
 }
 
 model::User AuthService::adoptFetchedUser(const model::User& user, const QString& accountId) {
+    // The account may have been signed out while the fetch ran: nothing of it is written back.
+    if (!m_config.account(accountId))
+        throw AuthError::unauthorized();
     m_tokens.saveCachedUser(user, accountId);
     if (m_config.activeAccountId() == accountId)
         setCurrentUser(user);

@@ -209,7 +209,7 @@ QCoro::Task<bool> AuthService::resumeSession() {
     } catch (const std::exception&) {
         co_return false;
     }
-    if (!self)
+    if (!self || !m_config.account(id)) // signed out meanwhile: nothing is written back
         co_return false;
     m_tokens.saveCachedUser(*user, id);
     if (m_config.activeAccountId() == id)
@@ -333,6 +333,8 @@ QCoro::Task<void> AuthService::validateStoredSignIn() {
         co_return;
 
     if (user) {
+        if (!m_config.account(id))
+            co_return; // signed out while the check ran: nothing is written back
         m_tokens.saveCachedUser(*user, id);
         if (m_config.activeAccountId() == id) {
             setCurrentUser(user);
