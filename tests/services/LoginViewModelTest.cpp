@@ -203,6 +203,23 @@ TEST_F(LoginViewModelTest, TheServerChooser) {
     EXPECT_EQ(config->activeServerURL(), ServerConfig::defaultServerURL()) << "choosing switches nothing";
 }
 
+TEST_F(LoginViewModelTest, APlainHttpServerIsMarkedUnencrypted) {
+    LoginViewModel& m = screen();
+    const std::pair<const char*, bool> cases[] = {
+        {"http://192.168.1.20:8080", true},
+        {"HTTP://tarvik.lan", true},
+        {" http://tarvik.lan ", true},
+        {"https://tarvik.lan", false},
+        {"", false},
+    };
+    for (const auto& [address, unencrypted] : cases) {
+        m.setServerURL(q(address));
+        EXPECT_EQ(m.isUnencryptedServer(), unencrypted) << address;
+    }
+    // A fixed target server is judged, not the chooser's text.
+    EXPECT_TRUE(screen(false, q("http://other.lan")).isUnencryptedServer());
+}
+
 TEST_F(LoginViewModelTest, TheScreenStartsOnTheServerTheApplicationIsSetTo) {
     start();
     LoginViewModel fresh(*auth, *config, environment(), std::nullopt, {}, clock);

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QUrl>
 #include <QUrlQuery>
 
 namespace tarvik::services {
@@ -80,6 +81,11 @@ void LoginViewModel::setServerURL(const QString& url) {
     m_serverURL = url;
     Q_EMIT serverChanged();
     Q_EMIT contentChanged(); // the fallbacks of unset flags follow the typed address at once
+}
+
+bool LoginViewModel::isUnencryptedServer() const {
+    const QUrl url(serverInUse().trimmed());
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
 }
 
 bool LoginViewModel::isCustomServer() const {

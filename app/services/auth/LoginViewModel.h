@@ -47,6 +47,7 @@ class LoginViewModel final : public QObject {
     Q_PROPERTY(bool hasTargetServer READ hasTargetServer CONSTANT)
     Q_PROPERTY(QString serverInUse READ serverInUse NOTIFY serverChanged)
     Q_PROPERTY(bool isCustomServer READ isCustomServer NOTIFY serverChanged)
+    Q_PROPERTY(bool isUnencryptedServer READ isUnencryptedServer NOTIFY serverChanged)
     Q_PROPERTY(bool showServerField READ showServerField NOTIFY showServerFieldChanged)
     Q_PROPERTY(Content content READ content NOTIFY contentChanged)
     // The content's name for QML: "verificationSent", "emailForm", "formOnly" or "options".
@@ -98,6 +99,9 @@ class LoginViewModel final : public QObject {
     // The target server, else the one chosen here, as text exactly as stored.
     QString serverInUse() const { return m_targetServer.value_or(m_serverURL); }
     bool isCustomServer() const;
+    // The server in use is a plain-http address: passwords and tokens would travel in the clear.
+    // Allowed (a self-hosted server on a local network), but the server row says so.
+    bool isUnencryptedServer() const;
     bool showServerField() const { return m_showServerField; }
     // "Reset to Default" is offered while the chosen server is not the built-in one.
     Q_INVOKABLE bool canResetServer() const;

@@ -8,7 +8,7 @@ import Tarvik.Kit
 Item {
     id: root
     required property var login
-    implicitHeight: loader.implicitHeight
+    implicitHeight: loader.implicitHeight + (warning.visible ? warning.implicitHeight + 8 : 0)
     implicitWidth: 376
 
     Component {
@@ -179,5 +179,34 @@ Item {
         width: root.width
         sourceComponent: root.login.hasTargetServer ? fixedRow
                        : root.login.showServerField ? fieldRow : chooserButton
+    }
+
+    // A plain-http server is allowed (a self-hosted one on a local network), never silently.
+    Row {
+        id: warning
+        objectName: "unencrypted-warning"
+        visible: root.login.isUnencryptedServer === true
+        anchors.top: loader.bottom
+        anchors.topMargin: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, root.width - 32)
+        spacing: 6
+        Accessible.role: Accessible.StaticText
+        Accessible.name: warningText.text
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "exclamationmark.triangle.fill"
+            size: 12
+            color: TKPalette.warning
+        }
+        Text {
+            id: warningText
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.width - 50)
+            text: qsTr("Not encrypted: your password and sign-in go over the network in the clear.")
+            font.pixelSize: 12
+            color: TKPalette.warning
+            wrapMode: Text.Wrap
+        }
     }
 }

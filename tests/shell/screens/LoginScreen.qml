@@ -16,6 +16,7 @@ Item {
     property bool showServerField: false
     property string serverURL: "https://app.tarvik.example"
     property bool isCustomServer: false
+    property bool isUnencryptedServer: false
     property string targetServerURL: ""
     property string email: ""
     property string password: ""
@@ -35,6 +36,7 @@ Item {
         property bool showServerField: screen.showServerField
         property string serverURL: screen.serverURL
         property bool isCustomServer: screen.isCustomServer
+        property bool isUnencryptedServer: screen.isUnencryptedServer
         property string serverInUse: screen.targetServerURL.length > 0 ? screen.targetServerURL : screen.serverURL
         property string targetServerURL: screen.targetServerURL
         property bool hasTargetServer: screen.targetServerURL.length > 0
