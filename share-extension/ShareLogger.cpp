@@ -1,5 +1,7 @@
 #include "ShareLogger.h"
 
+#include "model/core/Log.h"
+
 #include "SharedDataService.h"
 
 #include "api/APIError.h"
@@ -38,7 +40,9 @@ ShareLogger::ShareLogger(Options options)
 }
 
 void ShareLogger::diagnostic(const QString& text) const {
-    m_options.lineWriter(services::redactSecrets(QStringLiteral("[TarvikShare] ") + text));
+    // One line whatever the text holds (see LoggingService).
+    m_options.lineWriter(
+        model::escapedControlCharacters(services::redactSecrets(QStringLiteral("[TarvikShare] ") + text)));
 }
 
 void ShareLogger::log(services::LogLevel level, const QString& message, std::exception_ptr error,

@@ -167,7 +167,10 @@ void LoggingService::logCall(model::LogLevel level, const QString& message,
     std::optional<QString> maskedError;
     if (error)
         maskedError = redactSecrets(error->description);
-    m_lineWriter(formatLogLine(m_clock->now().toDateTime().toLocalTime(), level, masked, maskedError));
+    // One line in the system log whatever the message holds: a name with a line break cannot forge
+    // another line, nor an escape sequence reach a terminal.
+    m_lineWriter(model::escapedControlCharacters(
+        formatLogLine(m_clock->now().toDateTime().toLocalTime(), level, masked, maskedError)));
 
     // The entry belongs to the account active now, even when the queueing step runs after a switch.
     const LogDestination destination = currentDestination();

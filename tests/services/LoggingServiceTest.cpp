@@ -161,6 +161,19 @@ TEST(LogMasking, RedactsTokensAndBearerCredentials) {
         {"Authorization: Bearer eyJ.a-b_c~d+e/f=", "Authorization: Bearer <redacted>"},
         {"BEARER   xyz and bearer\tabc", "BEARER   <redacted> and bearer\t<redacted>"},
         {"?token=one&access_token=two", "?token=<redacted>&access_token=<redacted>"},
+        // Signed storage links, passwords and keys in a query.
+        {"PUT https://b.example/k?X-Amz-Credential=AKIA/x&X-Amz-Signature=9f8e&X-Amz-Expires=60",
+         "PUT https://b.example/k?X-Amz-Credential=<redacted>&X-Amz-Signature=<redacted>&X-Amz-Expires=60"},
+        {"/blob?sv=2020&sig=abc%2Bdef&se=1", "/blob?sv=2020&sig=<redacted>&se=1"},
+        {"/login?user=a&password=hunter2", "/login?user=a&password=<redacted>"},
+        {"/x?API_KEY=k1&apikey=k2", "/x?API_KEY=<redacted>&apikey=<redacted>"},
+        // Basic credentials ("user:pass"), and user information in a URL.
+        {"Authorization: Basic dXNlcjpwYXNz", "Authorization: Basic <redacted>"},
+        {"basic YTpi and more", "basic <redacted> and more"},
+        {"fetch https://me:s3cret@host.example/x", "fetch https://me:<redacted>@host.example/x"},
+        {"a basic setup", "a basic setup"},
+        {"Basic YWJj", "Basic YWJj"},
+        {"/x?signature_version=2&passwords=1", "/x?signature_version=2&passwords=1"},
         // Not a token parameter, not a credential: left alone.
         {"/x?mytoken=abc&tokens=2", "/x?mytoken=abc&tokens=2"},
         {"token=abc", "token=abc"},
@@ -213,6 +226,27 @@ TEST_F(Logging, LineFormat) {
                                     QStringLiteral("$"));
         EXPECT_TRUE(re.match(lines[i]).hasMatch()) << lines[i].toStdString();
     }
+
+    // A name from outside stays on its line: no forged line, no escape sequence for a terminal.
+    lines.clear();
+    service->warn(q("Cannot read a\n[12:00:00.000] [ERROR] forged \x1b[2J\u202Eexe.txt"), q("T"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(q("Cannot read a\\n[12:00:00.000] [ERROR] forged \\x1b[2J\\u202eexe.txt")))
+        << lines[0].toStdString();
+}
+
+TEST(LogEscaping, ControlCharactersOfNamesAreEscaped) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"plain name.txt", "plain name.txt"},
+        {u"caf\u00e9 \U0001F600", "caf\u00e9 \U0001F600"},
+        {u"line\nbreak\r\ttab", "line\\nbreak\\r\\ttab"},
+        {u"\x1b[31mred\x7f\x85", "\\x1b[31mred\\x7f\\x85"},
+        {u"back\\slash", "back\\\\slash"},
+        {u"sep\u2028ara\u2029tor \u2066iso\u2069", "sep\\u2028ara\\u2029tor \\u2066iso\\u2069"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(tarvik::model::escapedForLog(QString::fromUtf16(in)), QString::fromUtf8(out)) << out;
+    EXPECT_EQ(tarvik::model::escapedControlCharacters(q("a\\b\nc")), q("a\\b\\nc"));
 }
 
 TEST_F(Logging, FlagDecidesWhatIsQueued) {

@@ -30,15 +30,85 @@ std::shared_ptr<LogSink> logSink() {
 
 QString maskSecrets(const QString& text) {
     static const QRegularExpression queryToken(
-        QStringLiteral(R"(([?&](?:token|access_token|refresh_token|id_token)=)[^&#\s]+)"),
+        QStringLiteral(R"(([?&](?:token|access_token|refresh_token|id_token|x-amz-signature|)"
+                       R"(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)=))"
+                       R"([^&#\s]+)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression bearer(QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::UseUnicodePropertiesOption);
+    // Basic credentials are the Base64 form of "user:password"; a word that does not decode to one
+    // ("basic setup") is left alone.
+    static const QRegularExpression basic(
+        QStringLiteral(R"(\b(basic\s+)([A-Za-z0-9+/]+={0,2})(?![A-Za-z0-9+/=]))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // The password of user information in a URL ("https://user:secret@host").
+    static const QRegularExpression userInfo(QStringLiteral(R"((://[^/?#@\s:]*:)[^/?#@\s]+@)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
     QString out = text;
     out.replace(queryToken, QStringLiteral("\\1<redacted>"));
     out.replace(bearer, QStringLiteral("\\1<redacted>"));
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch m = basic.match(out, from);
+        if (!m.hasMatch())
+            break;
+        const auto decoded =
+            QByteArray::fromBase64Encoding(m.captured(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded && decoded.decoded.contains(':')) {
+            out.replace(m.capturedStart(2), m.capturedLength(2), QStringLiteral("<redacted>"));
+            from = m.capturedStart(2) + 10;
+        } else {
+            from = m.capturedEnd(0);
+        }
+    }
+    out.replace(userInfo, QStringLiteral("\\1<redacted>@"));
     return out;
+}
+
+namespace {
+
+QString escaped(const QString& text, bool backslashes) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\':
+            out += backslashes ? QLatin1String("\\\\") : QLatin1String("\\");
+            continue;
+        case u'\n':
+            out += QLatin1String("\\n");
+            continue;
+        case u'\r':
+            out += QLatin1String("\\r");
+            continue;
+        case u'\t':
+            out += QLatin1String("\\t");
+            continue;
+        default:
+            break;
+        }
+        // C0, DEL and C1 controls, the line and paragraph separators and the direction controls
+        // that reorder what a terminal shows.
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 ||
+                             (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
+        if (control)
+            out += (u <= 0xff ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
+                              : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')));
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString escapedForLog(const QString& text) {
+    return escaped(text, true);
+}
+
+QString escapedControlCharacters(const QString& text) {
+    return escaped(text, false);
 }
 
 void log(LogEntry entry) {
@@ -47,7 +117,7 @@ void log(LogEntry entry) {
         return;
     }
     // Without a logging service only the message itself is written, masked like every line.
-    qInfo().noquote() << maskSecrets(entry.message);
+    qInfo().noquote() << escapedControlCharacters(maskSecrets(entry.message));
 }
 
 } // namespace tarvik::model

@@ -29,6 +29,13 @@ class LogSink {
 // The text with token query parameters and bearer credentials masked ("<redacted>"). Every path a
 // log line takes applies it, the standard-error fallback included.
 QString maskSecrets(const QString& text);
+// The text with every control character escaped ("\n", "\t", "\x1b", "\u2028", ...) and its
+// backslashes doubled: for names that come from outside (files, links), so that they can neither
+// forge a log line nor send escape sequences to a terminal.
+QString escapedForLog(const QString& text);
+// Only the control characters escaped, backslashes left as they are: what a line written to the
+// system log or a terminal goes through, so that it stays one line whatever it holds.
+QString escapedControlCharacters(const QString& text);
 
 // Installs the process-wide sink (nullptr restores the standard-error fallback). Thread-safe.
 void setLogSink(std::shared_ptr<LogSink> sink);

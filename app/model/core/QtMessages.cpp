@@ -32,7 +32,7 @@ void qtMessageToLog(QtMsgType type, const QMessageLogContext& context, const QSt
     // masked, instead of back into the sink.
     thread_local bool writing = false;
     if (writing) {
-        std::fputs(maskSecrets(message).toLocal8Bit().constData(), stderr);
+        std::fputs(escapedControlCharacters(maskSecrets(message)).toLocal8Bit().constData(), stderr);
         std::fputc('\n', stderr);
         return;
     }
