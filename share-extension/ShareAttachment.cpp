@@ -23,6 +23,15 @@ ShareAttachment ShareAttachment::ofFile(QByteArray data, QString filename) {
     return a;
 }
 
+ShareAttachment ShareAttachment::ofFileAt(QString path, qint64 size, QString filename) {
+    ShareAttachment a;
+    a.type = ShareAttachmentType::file;
+    a.path = std::move(path);
+    a.size = size;
+    a.filename = std::move(filename);
+    return a;
+}
+
 ShareAttachment ShareAttachment::ofURL(QUrl url) {
     ShareAttachment a;
     a.type = ShareAttachmentType::url;

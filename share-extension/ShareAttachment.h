@@ -11,18 +11,24 @@ namespace tarvik::share {
 
 enum class ShareAttachmentType { image, file, url, text };
 
-// One shared item. Only the fields of its kind are filled: the picture for `image`, the bytes and
-// the name for `file`, the link for `url`, the text for `text`.
+// One shared item. Only the fields of its kind are filled: the picture for `image`, the bytes (or
+// the file on disk they are read from, with its size) and the name for `file`, the link for `url`,
+// the text for `text`.
 struct ShareAttachment {
     ShareAttachmentType type = ShareAttachmentType::text;
     std::optional<QImage> image;
     std::optional<QByteArray> data;
+    std::optional<QString> path; // a file on disk, read only as it is uploaded
+    qint64 size = 0;             // of the file on disk
     std::optional<QString> filename;
     std::optional<QUrl> url;
     std::optional<QString> text;
 
+    bool hasFileContent() const { return type == ShareAttachmentType::file && (data || path) && filename; }
+
     static ShareAttachment ofImage(QImage image);
     static ShareAttachment ofFile(QByteArray data, QString filename);
+    static ShareAttachment ofFileAt(QString path, qint64 size, QString filename);
     static ShareAttachment ofURL(QUrl url);
     static ShareAttachment ofText(QString text);
 };

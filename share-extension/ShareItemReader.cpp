@@ -1,6 +1,7 @@
 #include "ShareItemReader.h"
 
-#include <QBuffer>
+#include "model/core/Log.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,17 +13,26 @@ namespace tarvik::share {
 namespace {
 
 std::optional<ShareAttachment> readFile(const QString& path, QString* problem) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // Looked at before anything is read: a file past the upload limit is never read at all, and
+    // any other is read only as it is uploaded.
+    const QFileInfo info(path);
+    const QString shown = model::escapedForLog(path);
+    if (!info.isFile() || !info.isReadable()) {
         if (problem)
-            *problem = QStringLiteral("Cannot read %1").arg(path);
+            *problem = QStringLiteral("Cannot read %1").arg(shown);
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(path, bytes);
+    if (info.size() > kMaxShareFileBytes) {
+        if (problem)
+            *problem = QStringLiteral("%1 is larger than the upload limit of %2 MB")
+                           .arg(shown)
+                           .arg(kMaxShareFileBytes >> 20);
+        return std::nullopt;
+    }
+    // The type from the name and the first bytes only.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchDefault);
     if (type.name().startsWith(u"image/")) {
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
+        QImageReader reader(path);
         reader.setAutoTransform(true);
         QImage image = reader.read();
         if (!image.isNull())
@@ -31,8 +41,8 @@ std::optional<ShareAttachment> readFile(const QString& path, QString* problem) {
     std::optional<QString> extension;
     if (!type.isDefault() && !type.preferredSuffix().isEmpty())
         extension = type.preferredSuffix();
-    QString name = attachmentFilename(std::nullopt, extension, QFileInfo(path).fileName());
-    return ShareAttachment::ofFile(std::move(bytes), std::move(name));
+    QString name = attachmentFilename(std::nullopt, extension, info.fileName());
+    return ShareAttachment::ofFileAt(info.absoluteFilePath(), info.size(), std::move(name));
 }
 
 } // namespace

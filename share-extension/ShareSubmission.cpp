@@ -26,8 +26,8 @@ QCoro::Task<void> submitShare(ShareUploader& uploader, ShareSubmission share, Sh
             if (!jpeg)
                 continue;
             fileLinks.append(co_await uploader.uploadImage(*jpeg, share.token));
-        } else if (a.type == ShareAttachmentType::file && a.data && a.filename) {
-            fileLinks.append(co_await uploader.uploadFile(*a.data, *a.filename, share.token));
+        } else if (a.hasFileContent()) {
+            fileLinks.append(co_await uploader.uploadSharedFile(a, share.token));
         }
     }
     const QString text = requestText(share);

@@ -7,6 +7,7 @@
 
 #include "api/APIService.h"
 #include "api/URLSafety.h"
+#include "model/core/Log.h"
 #include "model/workspace/TextUnits.h"
 #include "services/upload/UploadService.h"
 
@@ -69,8 +70,31 @@ QCoro::Task<QString> ShareUploader::uploadFile(QByteArray data, QString filename
     return uploadAttachment(std::move(data), std::move(filename), std::move(type), std::move(token));
 }
 
+QCoro::Task<QString> ShareUploader::uploadSharedFile(ShareAttachment file, QString token) {
+    if (!file.hasFileContent())
+        throw ShareError::uploadFailed(QStringLiteral("Nothing to upload"));
+    QString type = contentTypeForFilename(*file.filename);
+    if (file.data) {
+        const QString link = co_await uploadAttachment(*file.data, *file.filename, type, token);
+        co_return link;
+    }
+    // A file on disk is hashed and sent a block at a time: never held whole.
+    const auto hash = services::sha256HexOfFile(*file.path);
+    if (!hash)
+        throw ShareError::uploadFailed(QStringLiteral("Cannot read ") + model::escapedForLog(*file.filename));
+    const QString link = co_await uploadSlot(*hash, {}, *file.path, *file.filename, type, token);
+    co_return link;
+}
+
 QCoro::Task<QString> ShareUploader::uploadAttachment(QByteArray data, QString filename, QString contentType,
                                                      QString token) {
+    const QString hash = sha256HexDigest(data);
+    const QString link = co_await uploadSlot(hash, std::move(data), {}, filename, contentType, token);
+    co_return link;
+}
+
+QCoro::Task<QString> ShareUploader::uploadSlot(QString hash, QByteArray data, QString path, QString filename,
+                                               QString contentType, QString token) {
     const auto url = api::webURL(m_store.serverURL() + QStringLiteral("/api/uploads/presign"));
     if (!url)
         throw ShareError::uploadFailed(QStringLiteral("Presign: invalid server address"));
@@ -78,7 +102,7 @@ QCoro::Task<QString> ShareUploader::uploadAttachment(QByteArray data, QString fi
     boost::json::object body;
     body["filename"] = jsonText(filename);
     body["contentType"] = jsonText(contentType);
-    body["hash"] = jsonText(sha256HexDigest(data));
+    body["hash"] = jsonText(hash);
     api::APIRequest request = api::APIService::makeServiceRequest(*url, token);
     request.method = QByteArrayLiteral("POST");
     request.setJSONBody(model::JSONEncoder::serialize(body));
@@ -90,6 +114,12 @@ QCoro::Task<QString> ShareUploader::uploadAttachment(QByteArray data, QString fi
         throw ShareError::uploadFailed(QStringLiteral("Presign: ") +
                                        statusWithExcerpt(reply->status, reply->body));
     const auto slot = model::plainJSONDecoder().decode<PresignResponse>(reply->body);
+    // The link the job will carry: an empty one or one that is not https is no upload at all, and
+    // nothing is sent for it.
+    if (!api::isUploadURL(QUrl(slot.fileUrl, QUrl::StrictMode)))
+        throw ShareError::uploadFailed(slot.fileUrl.isEmpty()
+                                           ? QStringLiteral("Presign: no file address")
+                                           : QStringLiteral("Presign: the file address is not https"));
     if (slot.exists || !slot.uploadUrl)
         co_return slot.fileUrl;
 
@@ -97,7 +127,10 @@ QCoro::Task<QString> ShareUploader::uploadAttachment(QByteArray data, QString fi
     if (!services::UploadService::isAcceptedUploadURL(QUrl(*slot.uploadUrl, QUrl::StrictMode)))
         throw ShareError::uploadFailed(QStringLiteral("R2: the upload address is not https"));
     try {
-        co_await m_uploads.upload(*slot.uploadUrl, data, contentType);
+        if (path.isEmpty())
+            co_await m_uploads.upload(*slot.uploadUrl, data, contentType);
+        else
+            co_await m_uploads.uploadFile(*slot.uploadUrl, path, contentType);
     } catch (const services::UploadError& e) {
         if (e.kind() == services::UploadError::Kind::uploadFailed)
             throw ShareError::uploadFailed(QStringLiteral("R2: ") + QString::number(e.status()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShareAttachment.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -32,6 +34,9 @@ class ShareUploader {
     QCoro::Task<QString> uploadFile(QByteArray data, QString filename, QString token);
     QCoro::Task<QString> uploadAttachment(QByteArray data, QString filename, QString contentType,
                                           QString token);
+    // A shared file (bytes, or a file on disk read only as it is hashed and sent) under its name.
+    // Every upload refuses a presign answer whose file link is empty or not https.
+    QCoro::Task<QString> uploadSharedFile(ShareAttachment file, QString token);
 
     // A follow-up to the picked job: exactly 200 succeeds.
     QCoro::Task<void> appendToJob(QString jobId, QString text, QStringList fileLinks, QString token);
@@ -44,6 +49,10 @@ class ShareUploader {
     QCoro::Task<QString> transcribe(QString fileURL, QString token);
 
   private:
+    // Presign with the digest, the PUT of `data` or of the file at `path` (when not empty) unless the
+    // server holds the file, and the file's link.
+    QCoro::Task<QString> uploadSlot(QString hash, QByteArray data, QString path, QString filename,
+                                    QString contentType, QString token);
     QCoro::Task<void> sendJob(QString prefix, QByteArray body, bool anySuccess, QString token);
 
     api::APIService& m_transport;

@@ -2,11 +2,16 @@
 
 #include "model/coding/WireHelpers.h"
 
+#include <QHostAddress>
 #include <QStringList>
+
+#include <atomic>
 
 namespace tarvik::api {
 
 namespace {
+std::atomic<bool> g_loopbackUploads = false;
+
 int defaultPort(const QString& scheme) {
     if (scheme == u"https")
         return 443;
@@ -75,6 +80,21 @@ QString maskSecretQueryValues(const QString& label) {
             item = item.left(eq + 1) + QStringLiteral("***");
     }
     return label.left(mark + 1) + items.join(u'&');
+}
+
+bool isUploadURL(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http" || !g_loopbackUploads)
+        return false;
+    const QString host = url.host();
+    return host == u"localhost" || QHostAddress(host).isLoopback();
+}
+
+void allowLoopbackUploadsForTesting(bool allowed) {
+    g_loopbackUploads = allowed;
 }
 
 } // namespace tarvik::api

@@ -24,6 +24,13 @@ std::optional<QString> idPathSegment(const QString& id);
 // "." or "..".
 std::optional<QString> idPathSegments(const QString& path);
 
+// Where the user's files may be sent (a presigned upload address, a shared file's link): https
+// with a host. A hostile server's answer must not make the client send a file to a service on this
+// machine, so plain http to loopback is accepted only after allowLoopbackUploadsForTesting(true),
+// which tests against a local fake server call and the programs never do.
+bool isUploadURL(const QUrl& url);
+void allowLoopbackUploadsForTesting(bool allowed);
+
 // A log label with the values of secret-looking query items ("token", "signature", "key", ...)
 // replaced by "***".
 QString maskSecretQueryValues(const QString& label);

@@ -114,5 +114,6 @@ int main(int argc, char** argv) {
     });
     const int status = QGuiApplication::exec();
     engine.reset(); // the window and its bindings before the sheet they read
-    return status;
+    // A share that failed is a failure of the program, whatever the sheet did after it.
+    return status != 0 ? status : controller.failed() ? 1 : 0;
 }

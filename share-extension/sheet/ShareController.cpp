@@ -73,6 +73,7 @@ QCoro::Task<void> ShareController::shareTask(ShareChoice choice, QString token) 
         co_return;
 
     if (failure) {
+        m_failed = true;
         const QString body = QStringLiteral("Your share did not reach Tarvik: ") + *failure;
         bool shown = false;
         if (m_hooks.notify) {

@@ -41,6 +41,8 @@ class ShareController : public QObject {
                     QObject* parent = nullptr);
 
     ShareSheetModel* sheet() const { return m_sheet; }
+    // A share was sent and failed: the program ends with a failure status.
+    bool failed() const { return m_failed; }
     // Whether a share task is running (the sheet has closed, the program must not end yet).
     bool isSending() const { return m_sending; }
 
@@ -54,6 +56,7 @@ class ShareController : public QObject {
     Hooks m_hooks;
     ShareSheetModel* m_sheet;
     bool m_sending = false;
+    bool m_failed = false;
 };
 
 } // namespace tarvik::share

@@ -448,19 +448,18 @@ void ShareSheetModel::startTranscription(int index) {
     if (!token)
         return;
     const ShareAttachment& a = m_attachments[static_cast<std::size_t>(index)];
-    if (!a.data || !a.filename)
+    if (!a.hasFileContent())
         return;
     setTranscribing(true);
-    model::launch(this, transcribeTask(*a.data, *a.filename, *token),
-                  QStringLiteral("share sheet: transcription"));
+    model::launch(this, transcribeTask(a, *token), QStringLiteral("share sheet: transcription"));
 }
 
-QCoro::Task<void> ShareSheetModel::transcribeTask(QByteArray data, QString filename, QString token) {
+QCoro::Task<void> ShareSheetModel::transcribeTask(ShareAttachment file, QString token) {
     QPointer<ShareSheetModel> self(this);
     ShareUploader& uploader = *m_deps.uploader;
     std::optional<QString> transcript;
     try {
-        const QString fileURL = co_await uploader.uploadFile(data, filename, token);
+        const QString fileURL = co_await uploader.uploadSharedFile(std::move(file), token);
         transcript = co_await uploader.transcribe(fileURL, token);
     } catch (...) {
         // A failed transcription leaves the message as it was; the button can be pressed again.

@@ -194,7 +194,7 @@ class ShareSheetModel : public QObject {
     QCoro::Task<void> loadOrgsTask(QString token, std::vector<SharedDataService::CachedScene> known);
     QCoro::Task<void> loadJobsTask(QString sceneId, QString token, quint64 generation);
     QCoro::Task<void> loadAgentsTask(QString sceneId, QString token);
-    QCoro::Task<void> transcribeTask(QByteArray data, QString filename, QString token);
+    QCoro::Task<void> transcribeTask(ShareAttachment file, QString token);
 
     Dependencies m_deps;
     std::vector<ShareAttachment> m_attachments;

@@ -3,6 +3,7 @@
 #include "api/APIService.h"
 #include "api/AssetTypesEndpoint.h"
 #include "api/DevServerFixture.h"
+#include "api/URLSafety.h"
 #include "api/content/AgentCalls.h"
 #include "api/endpoints/History.h"
 #include "services/github/GitHubService.h"
@@ -73,6 +74,7 @@ TEST_F(DevServerServicesTest, TheSeededScheduleResumesAndPauses) {
 }
 
 TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
+    api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http on this machine
     UploadService uploads(*service);
     auto first =
         finish(uploads.uploadData("picture bytes", QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tarvik::share::test {
 namespace {
@@ -116,7 +117,10 @@ TEST(ShareItems, CommandLineItemsBecomeAttachments) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->type, ShareAttachmentType::file);
     EXPECT_EQ(text->filename, q("notes.txt"));
-    EXPECT_EQ(text->data, QByteArray("plain words\n"));
+    // A file is only looked at: it is read as it is uploaded, never held whole.
+    EXPECT_FALSE(text->data);
+    EXPECT_EQ(text->path, QFileInfo(plain).absoluteFilePath());
+    EXPECT_EQ(text->size, 12);
 
     const auto broken = readSharedItem({SharedItem::Kind::file, fakePicture}, nullptr);
     ASSERT_TRUE(broken);
@@ -127,6 +131,20 @@ TEST(ShareItems, CommandLineItemsBecomeAttachments) {
     EXPECT_FALSE(readSharedItem({SharedItem::Kind::file, folder.filePath(q("missing"))}, nullptr, &problem));
     EXPECT_FALSE(problem.isEmpty());
     EXPECT_FALSE(readSharedItem({SharedItem::Kind::file, folder.path()}, nullptr)) << "a folder is no file";
+
+    // Past the upload limit a file is refused before anything of it is read (a sparse file).
+    const QString huge = folder.filePath(q("huge.bin"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxShareFileBytes + 1));
+    }
+    EXPECT_FALSE(readSharedItem({SharedItem::Kind::file, huge}, nullptr, &problem));
+    EXPECT_EQ(problem, huge + q(" is larger than the upload limit of 2048 MB"));
+    // A name's control characters never reach a log line or the terminal as they are.
+    EXPECT_FALSE(
+        readSharedItem({SharedItem::Kind::file, q("/nowhere/a\n[ERROR] b\x1b[2J")}, nullptr, &problem));
+    EXPECT_EQ(problem, q("Cannot read /nowhere/a\\n[ERROR] b\\x1b[2J"));
 
     QBuffer input;
     input.setData(QString::fromUtf8("piped text \u00e9").toUtf8());

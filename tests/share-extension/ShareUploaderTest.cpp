@@ -4,6 +4,9 @@
 
 #include "share-extension/ShareError.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace tarvik::share::test {
 namespace {
 
@@ -62,6 +65,36 @@ TEST_F(ShareUploaderTest, AFileIsPresignedThenPutWithoutTheToken) {
     EXPECT_FALSE(stored->request.hasHeader("Authorization"));
 }
 
+TEST_F(ShareUploaderTest, AFileOnDiskIsSentFromTheFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(q("recording.m4a"));
+    QByteArray content;
+    for (int i = 0; i < 20000; ++i)
+        content += QByteArray::number(i) + ' ';
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const auto attachment = ShareAttachment::ofFileAt(path, content.size(), q("recording.m4a"));
+    auto outcome = finish(uploader->uploadSharedFile(attachment, token()));
+    ASSERT_TRUE(outcome->value) << api::describeError(outcome->error).toStdString();
+    const auto body = bodyOf(server.requestsTo("POST", QStringLiteral("/api/uploads/presign")).front());
+    EXPECT_EQ(body.at("hash"), boost::json::value(sha256HexDigest(content).toStdString()));
+    const auto stored = bucket.upload(sha256HexDigest(content) + q("/recording.m4a"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, content);
+    EXPECT_EQ(stored->contentType, QByteArray("audio/mp4"));
+
+    // A file gone since it was named fails the upload; nothing is sent.
+    server.clearRequests();
+    const auto gone = ShareAttachment::ofFileAt(folder.filePath(q("gone.m4a")), 10, q("gone.m4a"));
+    const auto error = shareError(uploader->uploadSharedFile(gone, token()));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), q("Cannot read gone.m4a"));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
 TEST_F(ShareUploaderTest, APictureGoesAsImageJpg) {
     auto outcome = finish(uploader->uploadImage(QByteArray("\xff\xd8jpeg", 6), token()));
     ASSERT_TRUE(outcome->value);
@@ -103,9 +136,22 @@ TEST_F(ShareUploaderTest, UploadFailures) {
         {"PUT 204", std::nullopt, Response::empty(204), q("R2: 204")},
         {"PUT 403", std::nullopt, Response::text(403, "denied"), q("R2: 403")},
         {"an upload address that is not https",
-         Response::json(
-             200, {{"fileUrl", "f"}, {"exists", false}, {"uploadUrl", "http://bucket.example/u?sig=s"}}),
+         Response::json(200, {{"fileUrl", "https://files.example/f"},
+                              {"exists", false},
+                              {"uploadUrl", "http://bucket.example/u?sig=s"}}),
          std::nullopt, q("R2: the upload address is not https")},
+        // The link a job would carry: nothing is sent for an empty one or one that is not https.
+        {"an empty file link", Response::json(200, {{"fileUrl", ""}, {"exists", true}}), std::nullopt,
+         q("Presign: no file address")},
+        {"an empty file link with an upload address",
+         Response::json(200, {{"fileUrl", ""}, {"exists", false}, {"uploadUrl", "https://bucket.example/u"}}),
+         std::nullopt, q("Presign: no file address")},
+        {"a file link that is not https",
+         Response::json(200, {{"fileUrl", "http://files.example/f"}, {"exists", true}}), std::nullopt,
+         q("Presign: the file address is not https")},
+        {"a file link of another scheme",
+         Response::json(200, {{"fileUrl", "file:///etc/passwd"}, {"exists", true}}), std::nullopt,
+         q("Presign: the file address is not https")},
     };
     for (const Case& c : cases) {
         if (c.presign)

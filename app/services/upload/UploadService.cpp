@@ -7,8 +7,9 @@
 #include "api/URLSafety.h"
 #include "model/async/Signals.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
-#include <QHostAddress>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -39,16 +40,18 @@ struct PutResult {
 
 // One PUT of the bytes, redirects not followed (a 3xx is the answer). Transfer failures are thrown
 // as api::TransferError, as the API client does.
-QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QByteArray data,
+// The body is read from `body` as it is sent (a file is never read whole); it outlives the call.
+QCoro::Task<PutResult> putOnce(QNetworkAccessManager& network, QUrl url, QIODevice* body,
                                QByteArray contentType, std::chrono::milliseconds timeout,
                                std::optional<std::chrono::milliseconds> total,
                                UploadService::Progress onProgress) {
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("Content-Type"), contentType);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     request.setTransferTimeout(static_cast<int>(timeout.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply* raw = network.put(request, data);
+    QNetworkReply* raw = network.put(request, body);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
     QPointer<QNetworkReply> guard(raw);
     if (onProgress) {
@@ -120,14 +123,7 @@ void UploadService::setShared(UploadService* service) {
 }
 
 bool UploadService::isAcceptedUploadURL(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    if (url.scheme() != u"http")
-        return false;
-    const QString host = url.host();
-    return host == u"localhost" || QHostAddress(host).isLoopback();
+    return api::isUploadURL(url);
 }
 
 QCoro::Task<UploadService::PresignResponse>
@@ -172,18 +168,36 @@ UploadService::presign(QString filename, QString contentType, QString hash, qint
 
 QCoro::Task<void> UploadService::upload(QString uploadUrl, QByteArray data, QString contentType,
                                         Progress onProgress) {
+    QBuffer body(&data);
+    (void)body.open(QIODevice::ReadOnly); // a buffer over bytes in memory always opens
+    co_await put(std::move(uploadUrl), &body, std::move(contentType), std::move(onProgress));
+}
+
+QCoro::Task<void> UploadService::uploadFile(QString uploadUrl, QString path, QString contentType,
+                                            Progress onProgress) {
+    if (!isAcceptedUploadURL(QUrl(uploadUrl, QUrl::StrictMode)))
+        throw UploadError::invalidResponse();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw api::TransferError(api::TransferError::Kind::failed, QNetworkReply::ContentAccessDenied,
+                                 QStringLiteral("The file could not be read."));
+    co_await put(std::move(uploadUrl), &file, std::move(contentType), std::move(onProgress));
+}
+
+QCoro::Task<void> UploadService::put(QString uploadUrl, QIODevice* body, QString contentType,
+                                     Progress onProgress) {
     const QUrl url(uploadUrl, QUrl::StrictMode);
     if (!isAcceptedUploadURL(url))
         throw UploadError::invalidResponse();
 
     PutResult result;
     if (!onProgress) {
-        result = co_await putOnce(*m_network, url, data, contentType.toUtf8(), 60s, std::nullopt, {});
+        result = co_await putOnce(*m_network, url, body, contentType.toUtf8(), 60s, std::nullopt, {});
     } else {
         // A session for this upload alone; it goes, with any transfer left on it, when the call ends.
         auto session = std::make_unique<QNetworkAccessManager>();
         session->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        result = co_await putOnce(*session, url, data, contentType.toUtf8(), 120s, m_progressTotal,
+        result = co_await putOnce(*session, url, body, contentType.toUtf8(), 120s, m_progressTotal,
                                   std::move(onProgress));
     }
     if (!result.isHTTP)
@@ -206,6 +220,16 @@ QCoro::Task<QString> UploadService::uploadData(QByteArray data, QString filename
 
 QString sha256Hex(const QByteArray& data) {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<QString> sha256HexOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace tarvik::services

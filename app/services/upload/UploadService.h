@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 namespace tarvik::api {
@@ -55,12 +56,15 @@ class UploadService {
     QCoro::Task<PresignResponse> presign(QString filename, QString contentType, QString hash,
                                          qint64 sizeBytes, std::optional<QString> sceneId,
                                          std::optional<QString> jobId, QString token);
-    // PUT of `data` to a presigned address, with no token. Only https addresses (and plain http to this
-    // machine, for local servers) are sent to; anything else is invalidResponse. Exactly 200 is
-    // success, any other status uploadFailed. With `onProgress` the transfer runs on a session of its
+    // PUT of `data` to a presigned address, with no token. Only https addresses are sent to (plain
+    // http to this machine only in tests, see api::isUploadURL); anything else is invalidResponse. Exactly
+    // 200 is success, any other status uploadFailed. With `onProgress` the transfer runs on a session of its
     // own (120 s without progress, 300 s in all) that ends with the call.
     QCoro::Task<void> upload(QString uploadUrl, QByteArray data, QString contentType,
                              Progress onProgress = {});
+    // The same with the bytes of a file, read as they are sent; a TransferError when it cannot be read.
+    QCoro::Task<void> uploadFile(QString uploadUrl, QString path, QString contentType,
+                                 Progress onProgress = {});
 
     // The whole flow callers follow: noAuthToken without a token, then presign with the digest and
     // size of `data`, the PUT unless the server has the file, and the file's address.
@@ -72,6 +76,8 @@ class UploadService {
     static bool isAcceptedUploadURL(const QUrl& url);
 
   private:
+    QCoro::Task<void> put(QString uploadUrl, QIODevice* body, QString contentType, Progress onProgress);
+
     api::APIService& m_transport;
     std::unique_ptr<QNetworkAccessManager> m_network; // the shared session of the PUTs
     std::chrono::milliseconds m_progressTotal;
@@ -79,5 +85,7 @@ class UploadService {
 
 // The SHA-256 digest of the bytes as 64 lower-case hexadecimal digits.
 QString sha256Hex(const QByteArray& data);
+// The same of a file's bytes, read a block at a time; nothing when it cannot be read.
+std::optional<QString> sha256HexOfFile(const QString& path);
 
 } // namespace tarvik::services

@@ -106,6 +106,7 @@ TEST_F(ShareControllerTest, AFollowUpIsLoggedSentAndFlushedAfterTheSheetClosed) 
     settle();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(c.isSending());
+    EXPECT_FALSE(c.failed());
     EXPECT_TRUE(notifications.isEmpty());
 
     const QString server = world.server.baseUrl().toString();
@@ -178,6 +179,7 @@ TEST_F(ShareControllerTest, AFailureAfterTheSheetClosedIsNeverLost) {
             c.sheet()->cancel();
             EXPECT_EQ(finished, 1) << "closing the failure ends it";
         }
+        EXPECT_TRUE(c.failed()) << "the program ends with a failure status";
     }
 }
 
