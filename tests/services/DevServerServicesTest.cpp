@@ -89,6 +89,24 @@ TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
     ASSERT_TRUE(again->value);
     EXPECT_EQ(*again->value, *first->value);
     EXPECT_EQ(dev->bucket().uploads().size(), 1);
+    api::allowLoopbackUploadsForTesting(false);
+}
+
+TEST_F(DevServerServicesTest, AFileLinkKeepsTheFileName) {
+    api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http on this machine
+    UploadService uploads(*service);
+    const QString name = QStringLiteral("my notes \u00e9 #1 100%.txt");
+    auto link = finish(uploads.uploadData("note bytes", name, QStringLiteral("text/plain"), std::nullopt,
+                                          std::nullopt, token()));
+    api::allowLoopbackUploadsForTesting(false);
+    ASSERT_TRUE(link->value) << api::describeError(link->error).toStdString();
+    const QUrl url(*link->value, QUrl::StrictMode);
+    ASSERT_TRUE(url.isValid()) << link->value->toStdString();
+    EXPECT_EQ(url.path(QUrl::FullyDecoded),
+              QStringLiteral("/files/") + sha256Hex("note bytes") + u'/' + name);
+    auto fetched = finish(service->downloadData(*link->value));
+    ASSERT_TRUE(fetched->value) << api::describeError(fetched->error).toStdString();
+    EXPECT_EQ(*fetched->value, QByteArray("note bytes"));
 }
 
 TEST_F(DevServerServicesTest, GitHubIconsAndAssetTypesComeFromTheSeed) {

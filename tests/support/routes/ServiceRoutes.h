@@ -23,7 +23,9 @@
 //   POST   /api/schedule/preview          200 {"runs": [<count> ISO times with fractional seconds]}
 //   POST   /api/uploads/presign           200 {"uploadUrl", "fileUrl", "key", "exists": false}, or
 //                                         {"fileUrl", "key", "exists": true} once the bucket holds
-//                                         the key "<hash>/<filename>"; 400 without "hash"
+//                                         the key "<hash>/<filename>"; 400 without "hash"; the
+//                                         fileUrl encodes each segment of the key
+//   GET    /files/*key                    the bytes uploaded under that key; 404 when none
 //   POST   /api/assets/:id/heartbeat      200 {"ok": true}
 //   GET    /api/github/users/search       the users added with addGitHubUser() whose login contains
 //                                         "q" (no case), at most "limit"
@@ -184,28 +186,40 @@ class ServiceRoutes {
             return Response::json(boost::json::object{{"runs", runs}});
         }));
 
-        server.route("POST", QStringLiteral("/api/uploads/presign"),
-                     auth.protect([bucket, host](const Request& r) {
-                         const boost::json::value body = parse(r.body);
-                         const auto* object = body.is_object() ? &body.as_object() : nullptr;
-                         const auto* hash = object ? object->if_contains("hash") : nullptr;
-                         const auto* filename = object ? object->if_contains("filename") : nullptr;
-                         if (!hash || !hash->is_string() || !filename || !filename->is_string())
-                             return Response::error(400, QStringLiteral("hash and filename required"));
-                         const QString key = QString::fromUtf8(hash->as_string().c_str()) + QLatin1Char('/') +
-                                             QString::fromUtf8(filename->as_string().c_str());
-                         const std::string fileUrl =
-                             host->url(QStringLiteral("/files/") + key).toString().toStdString();
-                         boost::json::object answer{{"fileUrl", fileUrl}, {"key", key.toStdString()}};
-                         if (bucket->upload(key)) {
-                             answer["exists"] = true;
-                         } else {
-                             answer["exists"] = false;
-                             answer["uploadUrl"] =
-                                 bucket->presignedUrl(key).toString(QUrl::FullyEncoded).toStdString();
-                         }
-                         return Response::json(answer);
-                     }));
+        server.route(
+            "POST", QStringLiteral("/api/uploads/presign"), auth.protect([bucket, host](const Request& r) {
+                const boost::json::value body = parse(r.body);
+                const auto* object = body.is_object() ? &body.as_object() : nullptr;
+                const auto* hash = object ? object->if_contains("hash") : nullptr;
+                const auto* filename = object ? object->if_contains("filename") : nullptr;
+                if (!hash || !hash->is_string() || !filename || !filename->is_string())
+                    return Response::error(400, QStringLiteral("hash and filename required"));
+                const QString key = QString::fromUtf8(hash->as_string().c_str()) + QLatin1Char('/') +
+                                    QString::fromUtf8(filename->as_string().c_str());
+                // Each segment of the key encoded, so that a name with spaces, "#" or
+                // letters past ASCII comes back as it was sent.
+                QString path = QStringLiteral("/files");
+                for (const QString& segment : key.split(QLatin1Char('/')))
+                    path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(segment));
+                const std::string fileUrl = host->url(path).toString(QUrl::FullyEncoded).toStdString();
+                boost::json::object answer{{"fileUrl", fileUrl}, {"key", key.toStdString()}};
+                if (bucket->upload(key)) {
+                    answer["exists"] = true;
+                } else {
+                    answer["exists"] = false;
+                    answer["uploadUrl"] =
+                        bucket->presignedUrl(key).toString(QUrl::FullyEncoded).toStdString();
+                }
+                return Response::json(answer);
+            }));
+
+        // The uploaded files at their file links.
+        server.route("GET", QStringLiteral("/files/*key"), [bucket](const Request& r) {
+            const auto stored = bucket->upload(r.param(QStringLiteral("key")));
+            if (!stored)
+                return Response::error(404, QStringLiteral("Not found"));
+            return Response::bytes(200, stored->body, stored->contentType);
+        });
 
         server.route("POST", QStringLiteral("/api/assets/:id/heartbeat"), auth.protect([](const Request&) {
             return Response::json(boost::json::object{{"ok", true}});
