@@ -1,29 +1,157 @@
 #include "widgets/document/DocumentMarkdown.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace tarvik::widgets {
 
 namespace {
 
-// `![alt](…)` and `![alt][ref]` inside a line.
-const QRegularExpression& inlinePicture() {
-    static const QRegularExpression pattern(QStringLiteral(R"(!\[([^\]]*)\](?:\([^)]*\)|\[[^\]]*\]))"));
-    return pattern;
+// The end of the bracketed text that opens at `open` ("[" ... "]", nested brackets and escapes
+// counted), or -1 when it does not close.
+qsizetype closingBracket(const QString& s, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'[') {
+            ++depth;
+        } else if (c == u']' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
 }
 
-// `[text](target)`, not preceded by "!".
-const QRegularExpression& inlineLink() {
-    static const QRegularExpression pattern(QStringLiteral(R"(\[([^\]]*)\]\([^)]*\))"));
-    return pattern;
+// The end of a link destination and title that open at `open` ("(" ... ")", nested parentheses,
+// escapes and a destination in angle brackets counted), or -1.
+qsizetype closingParenthesis(const QString& s, qsizetype open) {
+    int depth = 0;
+    bool angle = false;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u'\\') {
+            ++i;
+        } else if (angle) {
+            angle = c != u'>';
+        } else if (c == u'<' && i == open + 1) {
+            angle = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
 }
 
-// Angle brackets start raw HTML and autolinks; written as escapes they are only text.
-QString escapeHtml(QString text) {
-    text.replace(u'<', QStringLiteral("\\<"));
-    text.replace(u'>', QStringLiteral("\\>"));
-    return text;
+// The end of the code span whose backtick run starts at `at` (the index after its closing run),
+// or -1 when no run of the same length closes it.
+qsizetype codeSpanEnd(const QString& s, qsizetype at, qsizetype* runLength) {
+    qsizetype run = 0;
+    while (at + run < s.size() && s.at(at + run) == u'`')
+        ++run;
+    *runLength = run;
+    for (qsizetype i = at + run; i < s.size();) {
+        if (s.at(i) != u'`') {
+            ++i;
+            continue;
+        }
+        qsizetype other = 0;
+        while (i + other < s.size() && s.at(i + other) == u'`')
+            ++other;
+        if (other == run)
+            return i + other;
+        i += other;
+    }
+    return -1;
+}
+
+// One line of inline markdown as the renderer may draw it, read as markdown reads it: code spans as
+// they are (nothing in them is markup, so nothing is escaped there); elsewhere angle brackets
+// escaped (raw HTML and autolinks become text), every picture, in any of its forms ("![a](u)",
+// "![a][r]", "![a][]", "![a]", nested brackets), replaced by its alternative text, and on note
+// tiles links drawn as underlined text.
+QString safeInline(const QString& s, LinkStyle links) {
+    QString out;
+    out.reserve(s.size() + 8);
+    for (qsizetype i = 0; i < s.size();) {
+        const QChar c = s.at(i);
+        if (c == u'\\' && i + 1 < s.size()) {
+            out += s.mid(i, 2);
+            i += 2;
+        } else if (c == u'`') {
+            qsizetype run = 0;
+            const qsizetype end = codeSpanEnd(s, i, &run);
+            out += s.mid(i, end < 0 ? run : end - i);
+            i = end < 0 ? i + run : end;
+        } else if (c == u'<' || c == u'>') {
+            out += u'\\';
+            out += c;
+            ++i;
+        } else if (c == u'!' && i + 1 < s.size() && s.at(i + 1) == u'[') {
+            const qsizetype close = closingBracket(s, i + 1);
+            if (close < 0) {
+                out += QStringLiteral("\\!"); // "!" then text: never the start of a picture
+                ++i;
+                continue;
+            }
+            qsizetype next = close + 1;
+            if (next < s.size() && s.at(next) == u'(') {
+                const qsizetype end = closingParenthesis(s, next);
+                if (end >= 0)
+                    next = end + 1;
+            } else if (next < s.size() && s.at(next) == u'[') {
+                const qsizetype end = closingBracket(s, next);
+                if (end >= 0)
+                    next = end + 1;
+            }
+            out += safeInline(s.mid(i + 2, close - i - 2), links);
+            i = next;
+        } else if (c == u'[' && links == LinkStyle::underlined) {
+            const qsizetype close = closingBracket(s, i);
+            const qsizetype end = close >= 0 && close + 1 < s.size() && s.at(close + 1) == u'('
+                                      ? closingParenthesis(s, close + 1)
+                                      : -1;
+            if (end < 0) {
+                out += c;
+                ++i;
+                continue;
+            }
+            // The only HTML the output holds is ours: every "<" of the text is escaped.
+            out += QStringLiteral("<u>") + safeInline(s.mid(i + 1, close - i - 1), links) +
+                   QStringLiteral("</u>");
+            i = end + 1;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Whether Qt's own markdown reader, which draws the text, finds a picture in it.
+bool holdsPicture(const QString& markdown) {
+    QTextDocument document;
+    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+    return false;
+}
+
+// Every character that markdown may read as markup, escaped: text that can only show as text.
+QString plainMarkdown(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && QStringLiteral("\\`*_{}[]<>()#+-.!|~&").contains(c))
+            out += u'\\';
+        out += c;
+    }
+    return out;
 }
 
 QString cellText(const QString& text, LinkStyle links) {
@@ -60,13 +188,7 @@ bool isListItem(const ContentBlock& b) {
 } // namespace
 
 QString safeInlineMarkdown(const QString& text, LinkStyle links) {
-    QString out = escapeHtml(text);
-    out.replace(inlinePicture(), QStringLiteral("\\1"));
-    if (links == LinkStyle::underlined) {
-        // The only HTML the output holds is ours: every "<" of the text was escaped above.
-        out.replace(inlineLink(), QStringLiteral("<u>\\1</u>"));
-    }
-    return out;
+    return safeInline(text, links);
 }
 
 std::vector<DocumentSegment> documentSegments(const std::vector<ContentBlock>& blocks, LinkStyle links) {
@@ -74,8 +196,13 @@ std::vector<DocumentSegment> documentSegments(const std::vector<ContentBlock>& b
     QString text;
     const ContentBlock* previous = nullptr;
     const auto flush = [&] {
-        if (!text.trimmed().isEmpty())
+        if (!text.trimmed().isEmpty()) {
+            // Nothing drawn as text may load anything: what Qt's reader still takes for a picture
+            // (a form the line reader does not know) is drawn as plain text instead.
+            if (holdsPicture(text))
+                text = plainMarkdown(text);
             segments.push_back({DocumentSegment::Kind::text, text, {}, {}});
+        }
         text.clear();
         previous = nullptr;
     };

@@ -1,6 +1,9 @@
 #include "widgets/document/ContentBlock.h"
 #include "widgets/document/DocumentMarkdown.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +18,17 @@ using A = ContentBlock::TableAlignment;
 
 QString q(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// Pictures in the markdown as Qt's own reader, which draws it, finds them.
+int picturesQtFinds(const QString& markdown) {
+    QTextDocument document;
+    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            pictures += it.fragment().charFormat().isImageFormat();
+    return pictures;
 }
 
 struct ParseCase {
@@ -109,6 +123,17 @@ TEST(DocumentSegments, TextIsMadeSafeForTheRenderer) {
         {"an autolink is only text", "<https://x>", LinkStyle::clickable, "\\<https://x\\>"},
         {"inline pictures become their alternative text", "see ![chart](file:///etc/x.png) and ![r][ref]",
          LinkStyle::clickable, "see chart and r"},
+        {"code spans draw as written", "use `a<b>` and ``x ` <i>`` here", LinkStyle::clickable,
+         "use `a<b>` and ``x ` <i>`` here"},
+        {"no picture inside a code span is touched", "`![a](u)`", LinkStyle::clickable, "`![a](u)`"},
+        {"an open backtick run is only text", "a ` <b>", LinkStyle::clickable, "a ` \\<b\\>"},
+        {"a picture with nested brackets", "x ![a[b]](file:///etc/passwd) y", LinkStyle::clickable,
+         "x a[b] y"},
+        {"a picture with parentheses in its address", "![p](file:///a(1).png)", LinkStyle::clickable, "p"},
+        {"collapsed and shortcut references", "![r][] and ![s]", LinkStyle::clickable, "r and s"},
+        {"a picture in a link", "[![i](file:///x)](https://x)", LinkStyle::clickable, "[i](https://x)"},
+        {"an unclosed picture", "![a [b", LinkStyle::clickable, "\\![a [b"},
+        {"an escaped bang", "\\![a](u)", LinkStyle::clickable, "\\![a](u)"},
         {"links stay links", "go [here](https://x)", LinkStyle::clickable, "go [here](https://x)"},
         {"note tiles underline link text", "go [here](https://x) now", LinkStyle::underlined,
          "go <u>here</u> now"},
@@ -120,7 +145,15 @@ TEST(DocumentSegments, TextIsMadeSafeForTheRenderer) {
         const auto segments = documentSegments(parseBlocks(q(c.markdown)), c.links);
         ASSERT_FALSE(segments.empty()) << c.name;
         EXPECT_EQ(segments[0].markdown, q(c.expected)) << c.name;
+        EXPECT_EQ(picturesQtFinds(segments[0].markdown), 0) << c.name;
     }
+    // A reference picture whose definition comes on a later line: text, and nothing to load.
+    const auto referenced =
+        documentSegments(parseBlocks(q("look ![r]\n\n[r]: file:///etc/passwd\n")), LinkStyle::clickable);
+    for (const auto& segment : referenced)
+        EXPECT_EQ(picturesQtFinds(segment.markdown), 0) << segment.markdown.toStdString();
+    ASSERT_FALSE(referenced.empty());
+    EXPECT_EQ(referenced[0].markdown.left(6), q("look r"));
     const auto table =
         documentSegments(parseBlocks(q("| a<b | [l](u) |\n|---|---|\n| p\\|q | 2 |")), LinkStyle::underlined);
     EXPECT_EQ(table[0].markdown, q("| a\\<b | <u>l</u> |\n| --- | --- |\n| p\\|q | 2 |"));
