@@ -78,6 +78,22 @@ TEST(ReleaseUnpack, KeepsEverythingInsideTheDestination) {
     EXPECT_EQ(fs::status(dir / "out/tool").permissions() & (fs::perms::set_uid | fs::perms::set_gid),
               fs::perms::none);
 
+    // Modes come out masked, whatever the archive says: a world-writable AppRun is 0755.
+    const std::pair<ZipEntry, fs::perms> modes[] = {
+        {{"m/AppRun", "#!/bin/sh\n", Kind::File, "", 0777}, static_cast<fs::perms>(0755)},
+        {{"m/tool", "x", Kind::File, "", 0700}, static_cast<fs::perms>(0755)},
+        {{"m/data", "x", Kind::File, "", 0666}, static_cast<fs::perms>(0644)},
+        {{"m/secret", "x", Kind::File, "", 0600}, static_cast<fs::perms>(0644)},
+        {{"m/open/", "", Kind::Dir, "", 0777}, static_cast<fs::perms>(0755)},
+    };
+    for (const auto& [entry, expected] : modes) {
+        TempDir modeDir;
+        write_file(modeDir / "in.zip", make_zip({entry}));
+        fs::create_directories(modeDir / "out");
+        ASSERT_TRUE(unpack_zip(modeDir / "in.zip", modeDir / "out").ok()) << entry.name;
+        EXPECT_EQ(fs::status(modeDir / ("out/" + entry.name)).permissions(), expected) << entry.name;
+    }
+
     // A link that points into the folder cannot be used to write outside it.
     TempDir outside;
     write_file(dir / "trick.zip", make_zip({{"x", "", Kind::Symlink, "."}, {"x/../../escape", "e"}}));

@@ -198,7 +198,12 @@ Result<Done> unpack_zip(const std::string& archive_path, const std::string& dest
         } else if (type != AE_IFREG && type != AE_IFDIR) {
             return fail(prefix + "unsupported entry type: " + name);
         }
-        archive_entry_set_perm(entry, archive_entry_perm(entry) & 0777);
+        // The bundle signature does not cover modes: nothing comes out writable by others or with
+        // set-id bits. A folder or a file with any execute bit is 0755, every other file 0644.
+        if (type == AE_IFDIR || (type == AE_IFREG && (archive_entry_perm(entry) & 0111) != 0))
+            archive_entry_set_perm(entry, 0755);
+        else
+            archive_entry_set_perm(entry, 0644);
 
         if (archive_write_header(out.get(), entry) < ARCHIVE_WARN)
             return fail(prefix + archive_error_string(out.get()));
