@@ -214,11 +214,21 @@ TEST_F(Activate, RelaunchesTheNewBundle) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(target + "/launched"));
 
-    // A launcher that cannot start fails after the swap; the new bundle stays installed.
+    // A bundle without a launcher that can start is refused before the swap: the installed bundle
+    // and the staged one stay where they are.
     make_bundle(staged, "no launcher");
-    const auto failed = activate({"--relaunch"});
-    EXPECT_EQ(failed.text, "{\"error\":\"" + target + "/AppRun: No such file or directory (os error 2)\"}\n");
-    EXPECT_EQ(read_file(target + "/marker"), "no launcher");
+    const auto missing = activate({"--relaunch"});
+    EXPECT_EQ(missing.text,
+              "{\"error\":\"" + staged + "/AppRun: No such file or directory (os error 2)\"}\n");
+    EXPECT_EQ(read_file(target + "/marker"), "new");
+    EXPECT_EQ(read_file(staged + "/marker"), "no launcher");
+
+    write_file(staged + "/AppRun", "#!/bin/sh\n");
+    fs::permissions(staged + "/AppRun", fs::perms::owner_read | fs::perms::owner_write);
+    const auto notExecutable = activate({"--relaunch"});
+    EXPECT_EQ(notExecutable.text, "{\"error\":\"" + staged + "/AppRun: not an executable file\"}\n");
+    EXPECT_EQ(read_file(target + "/marker"), "new");
+    EXPECT_FALSE(fs::exists(aside));
 }
 
 TEST(ActivateBinary, PrintsTheResultObject) {

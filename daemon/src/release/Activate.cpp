@@ -107,6 +107,18 @@ Result<JsonObject> run_activate(const FlagMap& flags, const ReleaseContext& cont
     if (::lstat(staged->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return fail("staged path is not a folder: " + *staged);
 
+    // A relaunch needs the new bundle's launcher: without one nothing is swapped, and the installed
+    // bundle stays as it is.
+    const bool relaunch = has_relaunch_flag(flags);
+    if (relaunch) {
+        const std::string launcher = *staged + "/" + kBundleLauncherName;
+        struct stat ls {};
+        if (::stat(launcher.c_str(), &ls) != 0)
+            return fail(launcher + ": " + os_error_text(errno));
+        if (!S_ISREG(ls.st_mode) || (ls.st_mode & 0111) == 0 || ::access(launcher.c_str(), X_OK) != 0)
+            return fail(launcher + ": not an executable file");
+    }
+
     // The aside path is cleared below: a target without a last name has none distinct from the
     // target itself, so it is refused before anything is removed, and so is any overlap of the
     // three paths.
@@ -132,7 +144,6 @@ Result<JsonObject> run_activate(const FlagMap& flags, const ReleaseContext& cont
     remove_aside(*aside);
     // Downloads carry no quarantine mark on Linux: nothing to clear.
 
-    const bool relaunch = has_relaunch_flag(flags);
     if (relaunch) {
         auto launched = launch_bundle(*target);
         if (!launched)
