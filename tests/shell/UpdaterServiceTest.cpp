@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tarvik::shell {
 namespace {
@@ -25,6 +27,10 @@ struct ToolScript {
         QByteArray output;
     };
     Answer check, stage, activate;
+    // The stage waits until a file named "go" appears beside the tool.
+    bool stageWaitsForGo = false;
+    // The answer of the second and later checks, when it differs from the first.
+    std::optional<Answer> laterCheck = std::nullopt;
 };
 
 struct UpdaterFixture {
@@ -52,8 +58,21 @@ struct UpdaterFixture {
         QFile f(dir.filePath(u"tarvikd"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/calls\"\ncase \"$2\" in\n");
-        f.write("check) " + answer(tool.check) + "\n");
-        f.write("stage) " + answer(tool.stage) + "\n");
+        if (tool.laterCheck) {
+            // The first check to make the folder (made at once: one check only) gets the first answer.
+            f.write("check) if mkdir \"$(dirname \"$0\")/checked\" 2>/dev/null; then ");
+            QByteArray first = answer(tool.check);
+            first.chop(2); // the case's ";;" goes after the "fi"
+            QByteArray later = answer(*tool.laterCheck);
+            later.chop(2);
+            f.write(first + "; else " + later + "; fi;;\n");
+        } else {
+            f.write("check) " + answer(tool.check) + "\n");
+        }
+        f.write("stage) ");
+        if (tool.stageWaitsForGo)
+            f.write("while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.01; done; ");
+        f.write(answer(tool.stage) + "\n");
         f.write("activate) " + answer(tool.activate) + "\n");
         f.write("esac\n");
         f.close();
@@ -106,6 +125,37 @@ TEST(UpdaterServiceTest, NewerBuildIsStagedAndReady) {
     EXPECT_EQ(calls[1], u"release stage --product tarvik-mac --channel edge --current-build 41 --dest "_s +
                             f.dir.filePath(u"updates"_s));
     EXPECT_EQ(f.updater->checkMenuTitle(), u"Update to 1.4.0 Ready"_s);
+}
+
+TEST(UpdaterServiceTest, OverlappingChecksShareOneStageRun) {
+    ToolScript tool{{0, newer}, {0, staged}, {}};
+    tool.stageWaitsForGo = true;
+    // The second check hears of a build newer still, so that its state is a change of its own.
+    tool.laterCheck = ToolScript::Answer{0, R"({"update_available":true,"version":"1.4.1","build":43})"};
+    UpdaterFixture f(tool);
+    int downloading = 0;
+    QObject::connect(f.updater.get(), &UpdaterService::stateChanged,
+                     [&] { downloading += f.updater->kind() == Kind::downloading; });
+    int finished = 0;
+    auto check = [](UpdaterService& u, int& done) -> QCoro::Task<void> {
+        co_await u.checkForUpdates(false);
+        ++done;
+    };
+    auto first = check(*f.updater, finished);
+    auto second = check(*f.updater, finished);
+    // Both checks have their answer and have gone on to the stage; only then may it end.
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return downloading == 2; }));
+    QFile go(f.dir.filePath(u"go"_s));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return finished == 2; }));
+    EXPECT_EQ(f.calls().filter(u"release stage"_s).size(), 1);
+    EXPECT_EQ(f.updater->kind(), Kind::ready);
+    EXPECT_EQ(f.updater->state().stagedPath, u"/tmp/stage/42-abc"_s);
+
+    // Once it has ended, the next check stages again.
+    f.check();
+    EXPECT_EQ(f.calls().filter(u"release stage"_s).size(), 2);
 }
 
 TEST(UpdaterServiceTest, OutcomesOfCheckAndStage) {

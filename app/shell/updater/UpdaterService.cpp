@@ -204,7 +204,12 @@ QCoro::Task<void> UpdaterService::checkForUpdates(bool userInitiated) {
             setState(downloading);
             QStringList stageArgs = lookupArguments("stage");
             stageArgs << u"--dest"_s << stagingDirectory();
-            const QJsonObject stage = co_await run(*daemon, stageArgs);
+            // At most one stage writes the staging folder: a check that reaches this point while
+            // another's stage runs waits for that run and takes its result.
+            const QString program = *daemon;
+            // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
+            auto stageRun = [this, program, stageArgs] { return run(program, stageArgs); };
+            const QJsonObject stage = co_await m_stage.share(stageRun);
             if (!*alive) {
                 co_return;
             }

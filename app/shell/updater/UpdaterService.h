@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/async/SharedFlight.h"
 #include "model/coding/TKDate.h"
 
 class QTimer;
@@ -144,6 +145,8 @@ class UpdaterService : public QObject {
     bool m_started = false;
     std::unique_ptr<QTimer> m_timer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The stage run in flight: overlapping checks share it, so one run writes the staging folder.
+    model::SharedFlight<QJsonObject> m_stage;
 };
 
 } // namespace tarvik::shell
