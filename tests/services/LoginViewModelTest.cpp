@@ -354,6 +354,10 @@ TEST_F(LoginViewModelTest, ANewAccountWaitsForItsVerification) {
     EXPECT_EQ(m.content(), LoginViewModel::Content::verificationSent);
     EXPECT_TRUE(m.isPolling());
     EXPECT_TRUE(m.verificationMessage().contains(q("**new@mail.example**")));
+    m.setEmail(q("![x](file:///etc/passwd)@a.example"));
+    EXPECT_TRUE(m.verificationMessage().contains(q("**\\!\\[x\\]\\(file:///etc/passwd\\)@a.example**")))
+        << m.verificationMessage().toStdString();
+    m.setEmail(q("new@mail.example"));
 
     run(m.resendTask());
     EXPECT_EQ(m.error(), q("Slow down"));

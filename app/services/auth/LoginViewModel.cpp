@@ -170,7 +170,15 @@ bool LoginViewModel::canSubmit() const {
 }
 
 QString LoginViewModel::verificationMessage() const {
-    return QStringLiteral("We sent a verification link to **") + m_email +
+    // The address as typed is drawn as markdown: every character that could make markup of it (a
+    // picture to load, a link, raw HTML) is escaped.
+    QString address;
+    for (const QChar c : m_email) {
+        if (QStringView(u"\\`*_[]<>()!#|~&").contains(c))
+            address += u'\\';
+        address += c;
+    }
+    return QStringLiteral("We sent a verification link to **") + address +
            QStringLiteral("**. Please check your inbox and tap the link to verify your account.");
 }
 
