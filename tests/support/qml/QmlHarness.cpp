@@ -27,6 +27,10 @@ MessageCapture::State* s_active = nullptr;
 // Qt 6.4's web engine QML module warns about three of its own value types when it registers them
 // (the first web view of a program); the notices say nothing about the code under test.
 bool isWebEngineRegistrationNotice(QtMsgType type, const QString& message) {
+    // On the offscreen platform (no GL) the engine says so once as it starts; it then draws pages in
+    // software.
+    if (message.trimmed() == u"No suitable graphics backend found"_s)
+        return true;
     return type == QtWarningMsg && message.startsWith(u"QWebEngine"_s) &&
            message.endsWith(
                u" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type."_s);
