@@ -5,6 +5,7 @@
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
 #include "services/auth/AuthService.h"
+#include "services/jobs/JobsService.h"
 #include "services/upload/UploadService.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
@@ -319,6 +320,21 @@ void JobComposerModel::startJob() {
         m_toast->setToast(kit::Toast{rules::notUploadedToast(missing), kit::ToastStyle::Error});
         return;
     }
+    if (m_pendingSchedule) {
+        if (!m_services.jobs)
+            return;
+        m_isCreatingJob = true;
+        ScheduledStart start{m_inputText.trimmed(), m_attachments->attachments(),
+                             selectedAssetIds(),    anchors(),
+                             *m_pendingSchedule,    *m_services.auth.currentToken()};
+        setInputText({});
+        m_attachments->removeAll();
+        m_pendingSchedule.reset();
+        setSelectedAssetIds({});
+        setAnchors({});
+        model::launch(this, createScheduledJob(std::move(start)), u"scheduled job"_s);
+        return;
+    }
     m_isCreatingJob = true;
     Q_EMIT changed();
     const QString text = m_inputText.trimmed();
@@ -336,6 +352,31 @@ void JobComposerModel::startJob() {
         m_services.defaults.setFlag(firstJobKey, true);
     if (m_services.onNavigateToNewJob)
         m_services.onNavigateToNewJob(u"new"_s);
+    m_isCreatingJob = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> JobComposerModel::createScheduledJob(ScheduledStart start) {
+    const QString sceneId = m_sceneId;
+    try {
+        auto create = m_services.jobs->createSubscription(sceneId, start.text, start.schedule, start.token);
+        co_await std::move(create);
+    } catch (const std::exception& e) {
+        model::logError(u"Failed to create scheduled job: "_s + describe(e), std::nullopt,
+                        QString::fromLatin1(logSource));
+        // Everything goes back, the schedule too: a second send must not run the prompt at once.
+        setInputText(start.text);
+        m_attachments->setAttachments(std::move(start.attachments));
+        setSelectedAssetIds(std::move(start.selectedAssetIds));
+        setAnchors(std::move(start.anchors));
+        setPendingSchedule(std::move(start.schedule));
+        m_toast->setToast(kit::Toast{u"Failed to send — check your connection"_s, kit::ToastStyle::Error});
+        m_isCreatingJob = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    auto reload = m_services.store.loadScene(sceneId);
+    co_await std::move(reload);
     m_isCreatingJob = false;
     Q_EMIT changed();
 }

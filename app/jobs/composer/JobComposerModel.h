@@ -30,6 +30,7 @@ class APIService;
 }
 namespace tarvik::services {
 class AuthService;
+class JobsService;
 class UploadService;
 } // namespace tarvik::services
 namespace tarvik::store {
@@ -76,6 +77,8 @@ struct JobComposerServices {
     ComposerBinding<QSet<QString>> selectedAssetIds;
     // Unset: only a stored consent counts before the sheet is shown.
     AIConsentGate::IsGranted consentGranted;
+    // Creates scheduled jobs; null: a pending schedule is refused.
+    services::JobsService* jobs = nullptr;
 };
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
@@ -227,6 +230,16 @@ class JobComposerModel : public QObject {
     std::optional<model::TKScene> scene() const;
     QString worldId() const;
     std::optional<bool> worldConsentFlag() const;
+    // What a scheduled creation takes from the composer, put back when the server refuses it.
+    struct ScheduledStart {
+        QString text;
+        std::vector<inputs::ChatAttachment> attachments;
+        QSet<QString> selectedAssetIds;
+        std::vector<model::AnchorRef> anchors;
+        services::SchedulePayload schedule;
+        QString token;
+    };
+    QCoro::Task<void> createScheduledJob(ScheduledStart start);
     // Hands the composer's values to the text input and the chips.
     void syncParts();
 

@@ -6,6 +6,7 @@
 #include "store/DataStoreFixture.h"
 
 #include "jobs/composer/JobComposerModel.h"
+#include "services/jobs/JobsService.h"
 #include "store/drafts/ComposerDraftStore.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ inline inputs::ChatAttachment attachmentWith(inputs::UploadStatus status, const 
 class ComposerTest : public store::testing::DataStoreTest {
   protected:
     std::unique_ptr<store::ComposerDraftStore> drafts;
+    std::unique_ptr<services::JobsService> jobs;
     std::unique_ptr<JobComposerModel> composer;
     std::vector<QString> opened;
 
@@ -39,6 +41,7 @@ class ComposerTest : public store::testing::DataStoreTest {
     }
     void TearDown() override {
         composer.reset();
+        jobs.reset();
         QCoreApplication::processEvents();
         DataStoreTest::TearDown();
     }
@@ -55,10 +58,12 @@ class ComposerTest : public store::testing::DataStoreTest {
         }
         drafts = std::make_unique<store::ComposerDraftStore>(shared, clock,
                                                              [] { return std::optional<QString>(); });
+        jobs = std::make_unique<services::JobsService>(*api);
         JobComposerServices services{
-            *store,  *api, *cache, *auth,
-            *drafts, app,  clock,  [this](const QString& id) { opened.push_back(id); },
-            {},      {},   {},     {}};
+            *store,    *api, *cache, *auth,
+            *drafts,   app,  clock,  [this](const QString& id) { opened.push_back(id); },
+            {},        {},   {},     {},
+            jobs.get()};
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(u"s1"_s);
         return *composer;

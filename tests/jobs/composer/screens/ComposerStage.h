@@ -43,9 +43,9 @@ struct ComposerStage {
     std::unique_ptr<JobComposerModel> composer;
 
     ComposerStage() {
-        JobComposerServices services{store,  api, cache, auth,
-                                     drafts, app, clock, [this](const QString& id) { opened.push_back(id); },
-                                     {},     {},  {},    {}};
+        JobComposerServices services{
+            store, api, cache, auth, drafts, app, clock, [this](const QString& id) { opened.push_back(id); },
+            {},    {},  {},    {},   nullptr};
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(QStringLiteral("s1"));
     }
