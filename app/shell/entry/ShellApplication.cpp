@@ -40,32 +40,42 @@ QString ShellApplication::linkArgument(const QStringList& arguments) {
 }
 
 ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStringList& arguments) {
+    return start(rootQml, arguments, Options{});
+}
+
+ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStringList& arguments,
+                                                Options options) {
     QGuiApplication::setApplicationName(u"Tarvik"_s);
     QGuiApplication::setApplicationDisplayName(u"Tarvik"_s);
     QGuiApplication::setDesktopFileName(u"tarvik"_s);
 
     const QString link = linkArgument(arguments);
-    m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->handOver(link)) {
-        return Start::handedOver;
+    if (options.singleInstance) {
+        m_instance = std::make_unique<SingleInstance>();
+        if (m_instance->handOver(link)) {
+            return Start::handedOver;
+        }
+        m_instance->listen();
     }
-    m_instance->listen();
 
     QQuickStyle::setStyle(u"Basic"_s);
     kit::installKitFonts();
-    m_services = std::make_unique<ShellServices>();
+    m_services = options.services ? std::move(options.services) : std::make_unique<ShellServices>();
     QCoro::waitFor(m_services->start()); // the sign-in restore, before the window shows
     m_services->setInstance(m_instance.get());
     m_links = std::make_unique<LinkHandler>(m_services->navigation());
     // AuthService acts on a callback only while a web sign-in it started is pending.
     services::AuthService& auth = m_services->auth();
     m_links->setSignInCallback([&auth](QUrl url) { return auth.handleCallback(std::move(url)); });
-    QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(), [this](const QString& url) {
-        raiseWindow();
-        if (!url.isEmpty()) {
-            m_links->handleIncomingURL(url);
-        }
-    });
+    if (m_instance) {
+        QObject::connect(m_instance.get(), &SingleInstance::activated, m_links.get(),
+                         [this](const QString& url) {
+                             raiseWindow();
+                             if (!url.isEmpty()) {
+                                 m_links->handleIncomingURL(url);
+                             }
+                         });
+    }
 
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
     m_engine.load(rootQml);
@@ -73,6 +83,13 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
         return Start::failed;
     }
     m_tray = makeTrayPanel(m_engine, *m_services, [this] { raiseWindow(); });
+    if (options.assumeTray) {
+        m_tray->setTrayAvailable([] { return true; });
+    }
+    // With an icon in the tray, closing the window only hides it: the program, its icon and panel
+    // keep running until Quit. Without a tray, closing the window quits.
+    QObject::connect(m_tray.get(), &TrayPanel::installedChanged, m_tray.get(),
+                     [this] { QGuiApplication::setQuitOnLastWindowClosed(!m_tray->hasIcon()); });
     QTimer::singleShot(0, m_tray.get(), [this] { m_tray->install(); });
     if (!link.isEmpty()) {
         // After start-up: the window and its views exist when the link is routed.
@@ -81,14 +98,21 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     return Start::running;
 }
 
-void ShellApplication::raiseWindow() {
+QQuickWindow* ShellApplication::window() const {
     const auto roots = m_engine.rootObjects();
     for (QObject* root : roots) {
         if (auto* window = qobject_cast<QQuickWindow*>(root)) {
-            window->show();
-            window->raise();
-            window->requestActivate();
+            return window;
         }
+    }
+    return nullptr;
+}
+
+void ShellApplication::raiseWindow() {
+    if (QQuickWindow* main = window()) {
+        main->show();
+        main->raise();
+        main->requestActivate();
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QQuickWindow;
+
 namespace tarvik::shell {
 
 class LinkHandler;
@@ -17,6 +19,16 @@ class TrayPanel;
 // Create after the QApplication.
 class ShellApplication {
   public:
+    // How the application is put together: by default over the user's own services, as the one
+    // instance of the program on this desktop. Tests (the window driver) give services of their own
+    // and run without the single-instance socket.
+    struct Options {
+        std::unique_ptr<ShellServices> services; // the user's own when null
+        bool singleInstance = true;
+        // Takes the desktop as having a tray whatever it says (offscreen tests of the tray's ways).
+        bool assumeTray = false;
+    };
+
     ShellApplication();
     ~ShellApplication();
 
@@ -24,16 +36,22 @@ class ShellApplication {
     // `arguments` are the program's (the first, the program itself, is skipped); a "tarvik:" link
     // among them is handled after start-up, or handed to the instance already running.
     Start start(const QUrl& rootQml, const QStringList& arguments);
+    Start start(const QUrl& rootQml, const QStringList& arguments, Options options);
 
     ShellServices& services() { return *m_services; }
     QQmlApplicationEngine& engine() { return m_engine; }
+    // The main window (null before start).
+    QQuickWindow* window() const;
+    // The tray icon and its panel (null before start).
+    TrayPanel* tray() const { return m_tray.get(); }
 
     // The first argument that is a "tarvik" link, as written.
     static QString linkArgument(const QStringList& arguments);
 
-  private:
+    // Shows the main window again (the tray's "Open Tarvik", a second start of the program).
     void raiseWindow();
 
+  private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<ShellServices> m_services;
     std::unique_ptr<LinkHandler> m_links;

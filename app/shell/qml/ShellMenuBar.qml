@@ -31,8 +31,9 @@ MenuBar {
         title: qsTr("File")
         menuName: "file"
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             text: qsTr("Quit")
+            keys: "Ctrl+Q"
             onTriggered: Qt.quit()
         }
     }

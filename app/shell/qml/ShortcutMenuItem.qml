@@ -16,7 +16,7 @@ MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             font: item.font
-            color: item.highlighted ? TKPalette.background : TKPalette.textPrimary
+            color: TKPalette.textPrimary
         }
         Text {
             id: keyText
@@ -24,7 +24,7 @@ MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             text: item.keys
             font.pixelSize: item.font.pixelSize - 1
-            color: item.highlighted ? TKPalette.background : TKPalette.textTertiary
+            color: TKPalette.textTertiary
         }
     }
 }

@@ -41,9 +41,10 @@ void TrayPanel::install() {
         return;
     }
     m_installed = true;
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!(m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable())) {
         model::logInfo(u"[Tray] No system tray on this desktop: running without the tray icon"_s,
                        u"TrayPanel"_s);
+        Q_EMIT installedChanged();
         return;
     }
     m_icon = std::make_unique<QSystemTrayIcon>(QIcon(u":/qt/qml/Tarvik/Shell/tarvik.svg"_s));
@@ -55,6 +56,7 @@ void TrayPanel::install() {
                 }
             });
     m_icon->show();
+    Q_EMIT installedChanged();
 }
 
 bool TrayPanel::isShown() const {

@@ -32,7 +32,11 @@ class TrayPanel final : public QObject {
 
     // Puts the icon into the tray once; a second call does nothing.
     void install();
+    // Whether the desktop has a tray (the system's answer unless a test sets one).
+    void setTrayAvailable(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     bool isInstalled() const { return m_installed; }
+    // Whether an icon is in the tray (the desktop has one and install() put it there).
+    bool hasIcon() const { return m_icon != nullptr; }
     bool isShown() const;
     QQuickWindow* window() const { return m_window; }
     MenuBarViewModel* view() const { return m_view.get(); }
@@ -42,6 +46,10 @@ class TrayPanel final : public QObject {
     void hide();
 
     static const QUrl panelQml;
+
+  Q_SIGNALS:
+    // install() has run (hasIcon() tells whether it put an icon in the tray).
+    void installedChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +62,7 @@ class TrayPanel final : public QObject {
     MenuBarPanelState& m_state;
     ViewFactory m_makeView;
     bool m_installed = false;
+    std::function<bool()> m_trayAvailable;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<MenuBarViewModel> m_view;
     QPointer<QQuickWindow> m_window;

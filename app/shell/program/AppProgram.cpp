@@ -1,0 +1,70 @@
+#include "shell/program/AppProgram.h"
+
+#include "device/DeviceServices.h"
+#include "jobs/chat/ChatPages.h"
+#include "jobs/chat/ChatServices.h"
+#include "jobs/schedules/SchedulePages.h"
+#include "scene/page/ScenePages.h"
+#include "scene/page/SceneServices.h"
+#include "services/AppServices.h"
+#include "shell/entry/ShellServices.h"
+#include "store/notes/NoteSaveNotices.h"
+#include "widgets/web/WebWidgetsInstall.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::shell {
+
+const QUrl AppProgram::windowQml(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s);
+
+AppProgram::AppProgram()
+    : m_notes(std::make_unique<store::NoteSaveNotices>()) {}
+
+AppProgram::~AppProgram() {
+    if (m_chatInstalled) {
+        jobs::schedules::SchedulePages::instance().install(std::nullopt);
+        jobs::ChatPages::instance().install(std::nullopt);
+    }
+    if (m_device) {
+        device::DeviceAccess::instance().install(nullptr);
+        m_device.reset();
+    }
+    if (m_pagesInstalled) {
+        scene::ScenePages::instance().install(std::nullopt);
+    }
+}
+
+ShellApplication::Start AppProgram::start(const QStringList& arguments) {
+    return start(arguments, ShellApplication::Options{});
+}
+
+ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApplication::Options options) {
+    const ShellApplication::Start started = m_shell.start(windowQml, arguments, std::move(options));
+    if (started != ShellApplication::Start::running) {
+        return started;
+    }
+    // Scene pages are made from the services once they exist; a page already on screen takes its
+    // model then.
+    ShellServices& services = m_shell.services();
+    scene::ScenePages::instance().install(scene::scenePageServices(
+        services.appServices(), services.storeServices(), services.navigation(), m_notes.get()));
+    m_pagesInstalled = true;
+    // The on-device tools: the kit's providers are registered at once, in their order (device
+    // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.
+    m_device = std::make_unique<device::DeviceServices>(
+        device::DeviceServices::standard(&services.appServices().appSettings()));
+    m_device->start();
+    device::DeviceAccess::instance().install(&m_device->bluetoothAccess());
+    // The web widgets, and a job's conversation: the server's chat page, whose local tools run
+    // through the executor.
+    m_webOwner = std::make_unique<QObject>();
+    widgets::web::installWebWidgets(services.appServices(), m_webOwner.get());
+    jobs::ChatPages::instance().install(
+        jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
+    jobs::schedules::SchedulePages::instance().install(
+        jobs::schedules::scheduledJobServices(services.appServices(), services.storeServices()));
+    m_chatInstalled = true;
+    return started;
+}
+
+} // namespace tarvik::shell

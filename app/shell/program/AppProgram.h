@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/entry/ShellApplication.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace tarvik::store {
+class NoteSaveNotices;
+}
+namespace tarvik::device {
+class DeviceServices;
+}
+
+namespace tarvik::shell {
+
+// The whole program over the shell's application object: the program's window (AppWindow.qml,
+// the shell's window with the scene page in its detail column), the scene pages' services and the
+// on-device tools, the web widgets and the job pages' services, installed once the shell's services
+// exist. main() runs one over the user's own services;
+// the window driver of the tests runs one over the fake server's.
+class AppProgram {
+  public:
+    AppProgram();
+    ~AppProgram();
+    AppProgram(const AppProgram&) = delete;
+    AppProgram& operator=(const AppProgram&) = delete;
+
+    static const QUrl windowQml;
+
+    ShellApplication::Start start(const QStringList& arguments);
+    ShellApplication::Start start(const QStringList& arguments, ShellApplication::Options options);
+    ShellApplication& shell() { return m_shell; }
+
+  private:
+    std::unique_ptr<store::NoteSaveNotices> m_notes; // outlives the pages the shell's window holds
+    std::unique_ptr<QObject> m_webOwner;             // what the web widgets' install made; the same
+    ShellApplication m_shell;
+    std::unique_ptr<device::DeviceServices> m_device; // goes before the shell's services
+    bool m_chatInstalled = false;                     // and the scheduled-job pages
+    bool m_pagesInstalled = false;
+};
+
+} // namespace tarvik::shell

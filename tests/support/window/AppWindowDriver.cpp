@@ -1,0 +1,280 @@
+#include "AppWindowDriver.h"
+
+#include "model/core/Settings.h"
+#include "services/AppServices.h"
+#include "services/ServerConfig.h"
+#include "services/auth/AuthService.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/program/AppProgram.h"
+#include "support/OfflineServices.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::testing {
+
+namespace {
+
+void collect(QQuickItem* item, const AppWindowDriver::Match& match, QList<QQuickItem*>& out, bool firstOnly) {
+    if (!item || !item->isVisible()) {
+        return;
+    }
+    if (match(item)) {
+        out.append(item);
+        if (firstOnly) {
+            return;
+        }
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collect(child, match, out, firstOnly);
+        if (firstOnly && !out.isEmpty()) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+AppWindowDriver::AppWindowDriver()
+    : AppWindowDriver(Options{}) {}
+
+AppWindowDriver::AppWindowDriver(Options options)
+    : m_options(std::move(options)) {}
+
+AppWindowDriver::~AppWindowDriver() {
+    m_program.reset(); // the window and the services before the server they talk to
+    m_server.reset();
+}
+
+shell::ShellServices& AppWindowDriver::services() {
+    return m_program->shell().services();
+}
+
+QQuickWindow* AppWindowDriver::window() const {
+    return m_program ? m_program->shell().window() : nullptr;
+}
+
+QString AppWindowDriver::email() const {
+    const boost::json::value* email = m_server->seed().user().if_contains("email");
+    return email && email->is_string()
+               ? QString::fromUtf8(email->as_string().data(), qsizetype(email->as_string().size()))
+               : QString();
+}
+
+QString AppWindowDriver::password() const {
+    return m_server->seed().password();
+}
+
+bool AppWindowDriver::start() {
+    m_server = std::make_unique<devserver::DevServer>(
+        devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
+    if (m_options.prepare) {
+        m_options.prepare(*m_server);
+    }
+    if (!m_server->start()) {
+        m_failure = u"the dev server did not start"_s;
+        return false;
+    }
+    const QString url = u"http://127.0.0.1:%1"_s.arg(m_server->server().port());
+    const QString settings = QDir(m_folder.path()).filePath(u"settings"_s);
+    {
+        // The server setting, as the sign-in screen's server field writes it.
+        model::Settings shared(settings, model::Settings::Kind::shared);
+        shared.setText(services::ServerConfig::serverURLKey, url);
+    }
+    auto shell = std::make_unique<shell::ShellServices>(
+        std::make_unique<services::AppServices>(offlineServiceParts(settings, nullptr)),
+        QDir(m_folder.path()).filePath(u"cache"_s));
+    m_program = std::make_unique<shell::AppProgram>();
+    shell::ShellApplication::Options options;
+    options.services = std::move(shell);
+    options.singleInstance = false;
+    options.assumeTray = m_options.assumeTray;
+    if (m_program->start(QCoreApplication::arguments().mid(0, 1), std::move(options)) !=
+        shell::ShellApplication::Start::running) {
+        m_failure = u"the program did not start (its window did not load)"_s;
+        return false;
+    }
+    QQuickWindow* main = window();
+    if (!main) {
+        m_failure = u"the program made no window"_s;
+        return false;
+    }
+    main->resize(m_options.size);
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main)) {
+        m_failure = u"the window was not shown"_s;
+        return false;
+    }
+    if (m_options.signedIn) {
+        services::AuthService& auth = services().auth();
+        QCoro::waitFor(auth.login(email(), password()));
+        if (!auth.isAuthenticated()) {
+            m_failure = u"the seed's user could not sign in"_s;
+            return false;
+        }
+        // The main view over the world list, once the store has it.
+        if (!waitForItem([](QQuickItem* i) { return hasText(i, u"Scenes"_s); })) {
+            m_failure = u"the main view did not show its scenes"_s;
+            return false;
+        }
+    }
+    settle();
+    return true;
+}
+
+QQuickItem* AppWindowDriver::findItem(const Match& match) const {
+    QQuickWindow* main = window();
+    if (!main) {
+        return nullptr;
+    }
+    QList<QQuickItem*> out;
+    collect(main->contentItem(), match, out, true);
+    return out.value(0);
+}
+
+QQuickItem* AppWindowDriver::findItem(const QString& objectName) const {
+    return findItem([objectName](QQuickItem* i) { return i->objectName() == objectName; });
+}
+
+QList<QQuickItem*> AppWindowDriver::findItems(const Match& match) const {
+    QList<QQuickItem*> out;
+    if (QQuickWindow* main = window()) {
+        collect(main->contentItem(), match, out, false);
+    }
+    return out;
+}
+
+QQuickItem* AppWindowDriver::waitForItem(const Match& match, std::chrono::milliseconds timeout) {
+    QQuickItem* found = nullptr;
+    waitUntil(
+        [&] {
+            found = findItem(match);
+            return found != nullptr;
+        },
+        timeout);
+    return found;
+}
+
+QQuickItem* AppWindowDriver::waitForItem(const QString& objectName, std::chrono::milliseconds timeout) {
+    return waitForItem([objectName](QQuickItem* i) { return i->objectName() == objectName; }, timeout);
+}
+
+bool AppWindowDriver::hasText(QQuickItem* item, const QString& text) {
+    const QVariant value = item->property("text");
+    return value.isValid() && value.toString() == text;
+}
+
+bool AppWindowDriver::isOnScreen(QQuickItem* item) const {
+    if (!item || !item->isVisible() || !window()) {
+        return false;
+    }
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return rect.intersects(QRectF(QPointF(0, 0), window()->size()));
+}
+
+bool AppWindowDriver::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return tarvik::testing::waitUntil(done, timeout);
+}
+
+void AppWindowDriver::settle(std::chrono::milliseconds duration) {
+    QTest::qWait(static_cast<int>(duration.count()));
+}
+
+QPointF AppWindowDriver::centerOf(QQuickItem* item) const {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+void AppWindowDriver::scrollIntoView(QQuickItem* item) {
+    // The nearest scroll views around the item move their content so that its centre shows.
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) {
+            continue;
+        }
+        const QPointF c = item->mapToItem(p, QPointF(item->width() / 2, item->height() / 2));
+        if (c.y() >= 0 && c.y() <= p->height()) {
+            continue;
+        }
+        const double contentY = p->property("contentY").toDouble();
+        const double maxY = std::max(0.0, p->property("contentHeight").toDouble() - p->height());
+        p->setProperty("contentY", std::clamp(contentY + c.y() - p->height() / 2, 0.0, maxY));
+    }
+    settle(std::chrono::milliseconds(20));
+}
+
+void AppWindowDriver::click(QQuickItem* item, Qt::MouseButton button) {
+    scrollIntoView(item);
+    click(centerOf(item), button);
+}
+
+void AppWindowDriver::click(QPointF windowPoint, Qt::MouseButton button) {
+    QTest::mouseClick(window(), button, Qt::NoModifier, windowPoint.toPoint());
+    settle(std::chrono::milliseconds(20));
+}
+
+bool AppWindowDriver::clickText(const QString& text, std::chrono::milliseconds timeout) {
+    QQuickItem* item = waitForItem([text](QQuickItem* i) { return hasText(i, text); }, timeout);
+    if (!item) {
+        return false;
+    }
+    click(item);
+    return true;
+}
+
+void AppWindowDriver::drag(QQuickItem* item, QPointF to, std::chrono::milliseconds hold) {
+    QQuickWindow* main = window();
+    const QPointF from = centerOf(item);
+    QTest::mousePress(main, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    if (hold.count() > 0) {
+        QTest::qWait(static_cast<int>(hold.count()));
+    }
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF p = from + (to - from) * (double(i) / steps);
+        QTest::mouseMove(main, p.toPoint(), 16);
+    }
+    QTest::mouseMove(main, to.toPoint(), 16);
+    QTest::mouseRelease(main, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 16);
+    settle(std::chrono::milliseconds(30));
+}
+
+void AppWindowDriver::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(window(), key, modifiers);
+    settle(std::chrono::milliseconds(20));
+}
+
+void AppWindowDriver::type(const QString& text) {
+    for (const QChar c : text) {
+        QTest::keyClick(window(), c.toLatin1()); // ASCII is enough for the seed's texts
+    }
+    settle(std::chrono::milliseconds(20));
+}
+
+void AppWindowDriver::closeWindow() {
+    // What the window system's close button sends.
+    window()->close();
+    settle(std::chrono::milliseconds(20));
+}
+
+bool AppWindowDriver::openScene(const QString& name) {
+    QQuickItem* entry = waitForItem([name](QQuickItem* i) {
+        return i->property("name").toString() == name && i->property("sceneId").isValid();
+    });
+    if (!entry) {
+        return false;
+    }
+    click(entry);
+    return waitUntil([this, entry] { return entry->property("isSelected").toBool(); });
+}
+
+} // namespace tarvik::testing

@@ -1,0 +1,121 @@
+#pragma once
+
+// Drives the program's real window in a test: the program (AppProgram, the same composition root
+// as `tarvik`) over the development server's seeded workspace on 127.0.0.1, its window loaded by
+// its qrc path with every asynchronous loader, and real input events (QTest mouse, key and drag
+// events on the QQuickWindow). Use it for every behaviour a user reaches by a click, a drag, a key
+// or a window close.
+//
+//   tarvik::testing::AppWindowDriver app;              // signed in as the seed's user
+//   ASSERT_TRUE(app.start()) << app.failure();
+//   app.openScene(u"Launch"_s);                        // clicks the scene in the sidebar
+//   QQuickItem* tile = app.waitForItem([](QQuickItem* i) { return AppWindowDriver::isTile(i, u"Notes"_s); });
+//   app.drag(tile, app.centerOf(other));               // press, move in steps, release
+//   app.key(Qt::Key_Q, Qt::ControlModifier);
+//
+// Options: signedIn false shows the sign-in screen; assumeTray takes the desktop as having a tray
+// (offscreen has none); `prepare` runs on the dev server before the program starts (to add or
+// override routes, or to script failures). Waits process events until a condition holds or the
+// wait's time is up (no sleeps). One driver at a time per process.
+
+#include "DevServer.h"
+
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace tarvik::shell {
+class AppProgram;
+class ShellServices;
+} // namespace tarvik::shell
+
+namespace tarvik::testing {
+
+class AppWindowDriver {
+  public:
+    struct Options {
+        bool signedIn = true;
+        bool assumeTray = false;
+        std::function<void(devserver::DevServer&)> prepare;
+        // The window's size once shown.
+        QSize size{1200, 800};
+    };
+
+    AppWindowDriver();
+    explicit AppWindowDriver(Options options);
+    ~AppWindowDriver();
+    AppWindowDriver(const AppWindowDriver&) = delete;
+    AppWindowDriver& operator=(const AppWindowDriver&) = delete;
+
+    // Starts the server and the program, shows the window (signed in when asked) and waits for its
+    // first frame. False with failure() saying why.
+    bool start();
+    QString failure() const { return m_failure; }
+
+    devserver::DevServer& server() { return *m_server; }
+    shell::AppProgram& program() { return *m_program; }
+    shell::ShellServices& services();
+    QQuickWindow* window() const;
+    // The seed's e-mail and password.
+    QString email() const;
+    QString password() const;
+
+    // --- finding what is on screen ---------------------------------------------------------------
+    using Match = std::function<bool(QQuickItem*)>;
+    // The first visible item (depth first, popups included) that matches; null when none.
+    QQuickItem* findItem(const Match& match) const;
+    QQuickItem* findItem(const QString& objectName) const;
+    // Waits for one to appear.
+    QQuickItem* waitForItem(const Match& match, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    QQuickItem* waitForItem(const QString& objectName,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Every visible item that matches.
+    QList<QQuickItem*> findItems(const Match& match) const;
+    // An item whose "text" property is `text` (a Text, a button, a field).
+    static bool hasText(QQuickItem* item, const QString& text);
+    // Whether the item and its parents are visible and it lies (partly) inside the window.
+    bool isOnScreen(QQuickItem* item) const;
+    // Waits until `done` holds.
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Lets the window lay out and draw, and queued work run, for `duration`.
+    void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(50));
+
+    // --- input -----------------------------------------------------------------------------------
+    QPointF centerOf(QQuickItem* item) const; // in window coordinates
+    // Scrolls the scroll views around `item` until its centre shows (click() does this first).
+    void scrollIntoView(QQuickItem* item);
+    void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
+    void click(QPointF windowPoint, Qt::MouseButton button = Qt::LeftButton);
+    // Clicks the first visible item showing `text`; false when there is none.
+    bool clickText(const QString& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Presses on `item`, moves to `to` in small steps (past the drag threshold, with the pauses a
+    // press-and-hold needs when `hold` is set) and releases there.
+    void drag(QQuickItem* item, QPointF to, std::chrono::milliseconds hold = std::chrono::milliseconds(0));
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types text into the item that has the focus.
+    void type(const QString& text);
+    // Closes the window as the window system's close button does.
+    void closeWindow();
+
+    // --- the program's own steps ------------------------------------------------------------------
+    // Clicks the scene named `name` in the sidebar and waits for its page to show it.
+    bool openScene(const QString& name);
+
+  private:
+    Options m_options;
+    QTemporaryDir m_folder;
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::unique_ptr<shell::AppProgram> m_program;
+    QString m_failure;
+};
+
+} // namespace tarvik::testing
