@@ -1,8 +1,10 @@
 #include "kit/chrome/StripePattern.h"
+
 #include "kit/icons/ChipRules.h"
 #include "kit/pickers/PickerCatalogue.h"
 #include "kit/sheet/SheetGeometry.h"
 #include "kit/tiles/TileCapacity.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,25 @@ TEST(Stripes, LinesCoverTheRegionEdgeToEdge) {
     EXPECT_EQ(stripeStarts(100, 40, 16), (std::vector<double>{-40, -24, -8, 8, 24, 40, 56, 72, 88}));
     EXPECT_TRUE(stripeStarts(100, 40, 0).empty());
     EXPECT_TRUE(stripeStarts(100, 40, -3).empty());
+}
+
+TEST(Stripes, SegmentsCoverOnlyThePartAskedFor) {
+    // The whole of a 100 x 40 region: the nine lines X + Y = 0, 16, ..., 128, the first a point.
+    const auto whole = stripeSegments(100, 40, QRectF(0, 0, 100, 40), 16);
+    ASSERT_EQ(whole.size(), 8u);
+    EXPECT_EQ(whole.front(), QLineF(0, 16, 16, 0));
+    EXPECT_EQ(whole.back(), QLineF(88, 40, 100, 28));
+    // A band of a very tall region: only the lines that cross it, clipped to it.
+    const QRectF band(0, 500000, 800, 600);
+    const auto part = stripeSegments(800, 1000000, band, 16);
+    EXPECT_LE(part.size(), size_t((800 + 600) / 16 + 1));
+    for (const QLineF& l : part) {
+        EXPECT_TRUE(band.adjusted(-0.01, -0.01, 0.01, 0.01).contains(l.p1()));
+        EXPECT_TRUE(band.adjusted(-0.01, -0.01, 0.01, 0.01).contains(l.p2()));
+        EXPECT_NEAR(std::fmod(l.x1() + l.y1(), 16.0), 0.0, 1e-6);
+    }
+    EXPECT_TRUE(stripeSegments(800, 1000, QRectF(0, 0, 800, 1000), 0).empty());
+    EXPECT_TRUE(stripeSegments(800, 1000, QRectF(900, 0, 10, 10), 16).empty());
 }
 
 TEST(SheetGeometry, PanelRects) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QLineF>
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -13,8 +16,16 @@ namespace tarvik::kit {
 // not positive draws no lines.
 std::vector<double> stripeStarts(double width, double height, double spacing);
 
+// The same lines, as the segments that cross `part` of a region whose bottom-left corner is the
+// origin's line: the lines X + Y = k * spacing (k = 0, 1, ...) below width + height, each clipped to
+// `part` (which lies inside the region). Nothing for a spacing that is not positive.
+std::vector<QLineF> stripeSegments(double width, double height, const QRectF& part, double spacing);
+
 // Thin diagonal lines over the region it fills; it takes no input, so taps reach what lies below.
-class DiagonalStripesItem : public QQuickPaintedItem {
+// The lines are scene-graph geometry over the part of the item in the window (with a screen's
+// height to spare each way), never a picture of the whole region: a section of thousands of cells
+// costs what a screenful does. Nothing is made while the item is not visible.
+class DiagonalStripesItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double spacing READ spacing WRITE setSpacing NOTIFY changed)
@@ -31,12 +42,24 @@ class DiagonalStripesItem : public QQuickPaintedItem {
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
-    void paint(QPainter* painter) override;
+    // The part of the item the lines are made for now (empty before the first frame).
+    QRectF coveredRect() const { return m_covered; }
 
   Q_SIGNALS:
     void changed();
 
+  protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
   private:
+    // Follows the item's place in the window (scrolling moves it without telling it).
+    void followWindow();
+    QMetaObject::Connection m_frames;
+    QRectF m_covered;
+    bool m_geometryDirty = true;
+
     double m_spacing = 8;
     double m_lineOpacity = 0.1;
     QColor m_color = Qt::black;

@@ -236,6 +236,8 @@ void ScenePageModel::setSceneId(const QString& sceneId) {
     if (m_sceneId == sceneId)
         return;
     m_sceneId = sceneId;
+    // Another scene gets fresh grids: no drag, window or order of the last one carries over.
+    m_sections->clear();
     Q_EMIT sceneIdChanged();
     Q_EMIT sceneChanged();
     if (!m_shown) {

@@ -135,6 +135,17 @@ void SceneSectionsModel::setSections(std::vector<Section> sections) {
     }
 }
 
+void SceneSectionsModel::clear() {
+    if (m_rows.empty() && m_models.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    for (auto* model : std::as_const(m_models))
+        model->deleteLater(); // a delegate may still be tearing down
+    m_models.clear();
+    endResetModel();
+}
+
 void SceneSectionsModel::setPageInputs(PageInputs inputs) {
     m_inputs = std::move(inputs);
     for (const auto& s : m_rows) {

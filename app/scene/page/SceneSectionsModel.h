@@ -92,6 +92,8 @@ class SceneSectionsModel : public store::KeyedListModel {
     // The sections a snapshot gives; `loading` shows the jobs and cells sections even when empty.
     static std::vector<Section> sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool loading);
     void setSections(std::vector<Section> sections);
+    // Drops every section and its grid state (drag, order, window): the page shows another scene.
+    void clear();
     // Hands the page's inputs to every section, now and to those made later.
     void setPageInputs(PageInputs inputs);
 

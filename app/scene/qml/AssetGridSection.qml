@@ -116,11 +116,12 @@ Column {
             ghost.y = p.y - grabOffset.y
         }
         function endDrag() {
-            const action = ghost.Drag.drop()
+            ghost.Drag.drop()
             ghost.Drag.active = false
             draggingCell = null
-            // A drag that ends anywhere but on a tile ends without a new order.
-            if (action !== Qt.MoveAction)
+            // A drag that ends anywhere but on a tile of this grid (another section, nowhere) ends
+            // without a new order here.
+            if (root.section.draggedAssetId !== "")
                 root.section.cancelDrag()
         }
         function showMenu(assetId, look, linkedScene) {
@@ -144,7 +145,10 @@ Column {
             color: Theme.withAlpha(TKPalette.accent, 0.10)
             border.color: TKPalette.accent
             border.width: 1.5
-            Drag.keys: ["text/plain"]
+            // The dragged cell's id travels in the ghost itself (drop.source.cellId): an
+            // internal drag carries no mime data to the drop areas.
+            readonly property string cellId: root.section.draggedAssetId
+            Drag.keys: ["application/x-tarvik-cell", "text/plain"]
             Drag.supportedActions: Qt.MoveAction
             Drag.proposedAction: Qt.MoveAction
             Drag.hotSpot: gridBody.grabOffset

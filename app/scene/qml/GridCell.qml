@@ -151,7 +151,7 @@ Item {
 
     DropArea {
         anchors.fill: parent
-        keys: ["text/plain"]
+        keys: ["application/x-tarvik-cell"]
         onEntered: (drag) => {
             // Only a tile of this grid being dragged may be dropped; text from elsewhere is refused.
             if (cell.section.draggedAssetId === "") {

@@ -36,17 +36,20 @@ Item {
         }
     }
 
-    // A cell dragged here (its id as text) moves to this section's layer; a drop on a tile is the
-    // grid's own reorder.
+    // A cell dragged here from another section moves to this section's layer; a drop on a tile of
+    // its own grid is the grid's reorder. The id comes with the drag's source (a cell's ghost),
+    // or as text from a drag that carries mime data.
     DropArea {
         anchors.fill: parent
         enabled: root.acceptsDrop
-        keys: ["text/plain"]
+        keys: ["application/x-tarvik-cell", "text/plain"]
         onDropped: drop => {
-            if (!drop.hasText)
+            const fromGhost = drop.source && drop.source.cellId !== undefined ? drop.source.cellId : "";
+            const id = fromGhost.length > 0 ? fromGhost : (drop.hasText ? drop.text : "");
+            if (id.length === 0)
                 return;
-            drop.accept();
-            root.page.dropCell(drop.text, root.dropLayer);
+            drop.accept(Qt.MoveAction);
+            root.page.dropCell(id, root.dropLayer);
         }
     }
 

@@ -230,7 +230,10 @@ std::optional<json::object> LiveCells::setLayer(const QString& sceneId, const QS
     if (layer) {
         for (const json::value& l : scene->layers) {
             if (l.is_object() &&
-                (text(l.as_object(), "slug") == *layer || text(l.as_object(), "id") == *layer)) {
+                (text(l.as_object(), "slug") == *layer || text(l.as_object(), "id") == *layer ||
+                 // "mine": the caller's own (personal) layer.
+                 (*layer == QStringLiteral("mine") &&
+                  text(l.as_object(), "kind") == QStringLiteral("personal")))) {
                 placed = {{"layerSlug", l.at("slug")}, {"layerId", l.at("id")}, {"layerValue", l.at("slug")}};
             }
         }

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -76,8 +77,21 @@ QString AppWindowDriver::password() const {
 }
 
 bool AppWindowDriver::start() {
-    m_server = std::make_unique<devserver::DevServer>(
-        devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
+    if (m_options.editSeed) {
+        QFile file(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED));
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_failure = u"the seed could not be read"_s;
+            return false;
+        }
+        const QByteArray text = file.readAll();
+        boost::json::value seed =
+            boost::json::parse(std::string_view(text.constData(), std::size_t(text.size())));
+        m_options.editSeed(seed.as_object());
+        m_server = std::make_unique<devserver::DevServer>(devserver::SeedState::fromJson(seed));
+    } else {
+        m_server = std::make_unique<devserver::DevServer>(
+            devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
+    }
     if (m_options.prepare) {
         m_options.prepare(*m_server);
     }
@@ -264,6 +278,37 @@ void AppWindowDriver::closeWindow() {
     // What the window system's close button sends.
     window()->close();
     settle(std::chrono::milliseconds(20));
+}
+
+boost::json::object* AppWindowDriver::seedScene(boost::json::object& seed, const QString& sceneId) {
+    const std::string id = sceneId.toStdString();
+    for (boost::json::value& world : seed["worlds"].as_array()) {
+        for (boost::json::value& scene : world.as_object()["scenes"].as_array()) {
+            boost::json::object& s = scene.as_object();
+            if (s["record"].as_object()["id"] == boost::json::string_view(id)) {
+                return &s;
+            }
+        }
+    }
+    return nullptr;
+}
+
+boost::json::object* AppWindowDriver::sceneAsset(boost::json::object& seed, const QString& assetId) {
+    const std::string id = assetId.toStdString();
+    for (boost::json::value& world : seed["worlds"].as_array()) {
+        for (boost::json::value& scene : world.as_object()["scenes"].as_array()) {
+            boost::json::object& s = scene.as_object();
+            if (!s.contains("assets")) {
+                continue;
+            }
+            for (boost::json::value& asset : s["assets"].as_array()) {
+                if (asset.as_object()["id"] == boost::json::string_view(id)) {
+                    return &asset.as_object();
+                }
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool AppWindowDriver::openScene(const QString& name) {

@@ -15,10 +15,13 @@
 //
 // Options: signedIn false shows the sign-in screen; assumeTray takes the desktop as having a tray
 // (offscreen has none); `prepare` runs on the dev server before the program starts (to add or
-// override routes, or to script failures). Waits process events until a condition holds or the
-// wait's time is up (no sleeps). One driver at a time per process.
+// override routes, or to script failures); `editSeed` changes the seed before the server is made
+// (more cells, a cell in a layer). Helpers: sceneAsset() finds a cell of the seed to edit. Waits process
+// events until a condition holds or the wait's time is up (no sleeps). One driver at a time per process.
 
 #include "DevServer.h"
+
+#include <boost/json.hpp>
 
 #include <QPointF>
 #include <QSize>
@@ -45,6 +48,8 @@ class AppWindowDriver {
         bool signedIn = true;
         bool assumeTray = false;
         std::function<void(devserver::DevServer&)> prepare;
+        // Changes the seed (the parsed seed.json) before the dev server is made from it.
+        std::function<void(boost::json::object&)> editSeed;
         // The window's size once shown.
         QSize size{1200, 800};
     };
@@ -105,6 +110,11 @@ class AppWindowDriver {
     void type(const QString& text);
     // Closes the window as the window system's close button does.
     void closeWindow();
+
+    // The seed's cell `assetId` (in any world's scene), to edit in `editSeed`; null when none.
+    static boost::json::object* sceneAsset(boost::json::object& seed, const QString& assetId);
+    // The seed's scene `sceneId`; null when none.
+    static boost::json::object* seedScene(boost::json::object& seed, const QString& sceneId);
 
     // --- the program's own steps ------------------------------------------------------------------
     // Clicks the scene named `name` in the sidebar and waits for its page to show it.
