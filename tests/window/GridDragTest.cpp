@@ -23,6 +23,7 @@ QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
 // The Launch plan scene with its metric in the personal layer, and a second cell in Research.
 AppWindowDriver::Options layeredSeed() {
     AppWindowDriver::Options o;
+    o.size = QSize(1200, 1100); // the personal section in view beside the cells
     o.editSeed = [](boost::json::object& seed) {
         auto* metric = AppWindowDriver::sceneAsset(seed, u"a-launch-metric"_s);
         (*metric)["layerId"] = "l-personal";

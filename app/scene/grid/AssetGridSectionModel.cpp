@@ -657,10 +657,20 @@ void AssetGridSectionModel::itemAction(const QString& id, const QString& itemId,
         }
 }
 
-void AssetGridSectionModel::quickAddTodo(const QString& id, const QString& text) {
+bool AssetGridSectionModel::quickAddTodo(const QString& id, const QString& text, QObject* state) {
     const Asset* asset = assetById(id);
-    if (asset && m_actions.onQuickAddTodo)
-        m_actions.onQuickAddTodo(*asset, text);
+    if (!asset || !m_actions.onQuickAddTodo)
+        return false;
+    QPointer<QObject> row(state);
+    m_actions.onQuickAddTodo(*asset, text, [row](std::optional<QString> error) {
+        if (!row)
+            return; // the row went away meanwhile
+        if (error)
+            QMetaObject::invokeMethod(row, "fail", Q_ARG(QString, *error));
+        else
+            QMetaObject::invokeMethod(row, "succeed");
+    });
+    return true;
 }
 
 void AssetGridSectionModel::addAsset() {

@@ -199,7 +199,9 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void annotateItem(const QString& id, const QString& itemId);
     Q_INVOKABLE void annotateAnchor(const QString& id, const QString& anchor, const QString& label);
     Q_INVOKABLE void itemAction(const QString& id, const QString& itemId, const QString& actionId);
-    Q_INVOKABLE void quickAddTodo(const QString& id, const QString& text);
+    // A list's quick-add row: hands the text to the host and reports the save's outcome on `state`
+    // (a QuickAddState: succeed() or fail(message)). False when no host saves it.
+    Q_INVOKABLE bool quickAddTodo(const QString& id, const QString& text, QObject* state);
     Q_INVOKABLE void updateViewConfig(const QString& id, const QVariantMap& viewConfig);
     Q_INVOKABLE void addAsset();
     Q_INVOKABLE void requestNewLayer(const QString& id);

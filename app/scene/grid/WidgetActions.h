@@ -42,7 +42,10 @@ struct WidgetActions {
     std::function<void(const model::Asset&, const model::ListWidgetItem&, const model::ListWidgetItemAction&)>
         onItemAction;
     std::function<void(const model::Asset&, const model::AssetTypeView&)> onAddWidgetView;
-    std::function<void(const model::Asset&, const QString& text)> onQuickAddTodo;
+    // The save's outcome goes to `done`: nothing on success, else the message to show by the row.
+    std::function<void(const model::Asset&, const QString& text,
+                       std::function<void(std::optional<QString>)> done)>
+        onQuickAddTodo;
     std::function<void(const QString& sceneId, const QString& scheduleId)> onTapSchedule;
     std::function<void(const model::Asset&)> onEnterSelectMode;
     std::function<void(const QString& sceneId, const QString& scheduleId)> onViewScheduleRuns;

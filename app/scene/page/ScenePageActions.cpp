@@ -224,24 +224,35 @@ QCoro::Task<void> ScenePageModel::performCreateWidget(QString sceneId, model::As
     }
 }
 
-void ScenePageModel::quickAddTodo(const model::Asset& cell, const QString& text) {
+void ScenePageModel::quickAddTodo(const model::Asset& cell, const QString& text,
+                                  std::function<void(std::optional<QString>)> done) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty()) {
+        if (done)
+            done(std::nullopt); // nothing to save
         return;
-    model::launch(this, performQuickAddTodo(scene().id, cell, trimmed), u"quick-add to-do"_s);
+    }
+    model::launch(this, performQuickAddTodo(scene().id, cell, trimmed, std::move(done)),
+                  u"quick-add to-do"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performQuickAddTodo(QString sceneId, model::Asset cell, QString text) {
+QCoro::Task<void> ScenePageModel::performQuickAddTodo(QString sceneId, model::Asset cell, QString text,
+                                                      std::function<void(std::optional<QString>)> done) {
     QPointer<ScenePageModel> self(this);
+    std::optional<QString> failure;
     try {
         auto call =
             api::runAssetAction(m_services.api, cell.id, u"todolist_add_todo"_s, std::nullopt, sceneId, text);
         co_await std::move(call);
     } catch (const std::exception& error) {
         logFailure(u"Failed to quick-add todo: "_s, error);
+        failure = u"Failed to add todo"_s;
         if (self && sceneId == m_sceneId)
-            showToast(u"Failed to add todo"_s, kit::ToastState::Style::Error);
+            showToast(*failure, kit::ToastState::Style::Error);
     }
+    // The row keeps its text after a failure, and empties only once the save went through.
+    if (done)
+        done(failure);
 }
 
 // --- item actions -------------------------------------------------------------------------------

@@ -240,7 +240,9 @@ class ScenePageModel : public QObject {
     void runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
                              const model::ListWidgetItemAction& action);
     void createWidget(const model::Asset& cell, const model::AssetTypeView& view);
-    void quickAddTodo(const model::Asset& cell, const QString& text);
+    // Adds a to-do to a list cell; `done` hears the outcome (nothing, or the failure's message).
+    void quickAddTodo(const model::Asset& cell, const QString& text,
+                      std::function<void(std::optional<QString>)> done = {});
     void openScheduleTile(const QString& sceneId, const QString& jobId);
     void enterSelectModeForAsset(const model::Asset& cell);
     void viewScheduleRuns(const QString& sceneId, const QString& jobId);
@@ -365,7 +367,8 @@ class ScenePageModel : public QObject {
     QCoro::Task<void> performAddItemAsAsset(QString sceneId, model::Asset parent, QString title, QString type,
                                             QString externalId, std::optional<QString> url);
     QCoro::Task<void> performCreateWidget(QString sceneId, model::Asset cell, model::AssetTypeView view);
-    QCoro::Task<void> performQuickAddTodo(QString sceneId, model::Asset cell, QString text);
+    QCoro::Task<void> performQuickAddTodo(QString sceneId, model::Asset cell, QString text,
+                                          std::function<void(std::optional<QString>)> done);
     QCoro::Task<void> performWidgetItemAction(QString sceneId, model::Asset cell,
                                               model::ListWidgetItemAction action, model::ListWidgetItem item);
     QCoro::Task<void> performScheduleToggle(QString sceneId, QString jobId, bool enabled);

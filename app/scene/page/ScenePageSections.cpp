@@ -83,9 +83,10 @@ grid::WidgetActions ScenePageModel::widgetActions() {
         if (self)
             self->createWidget(cell, view);
     };
-    a.onQuickAddTodo = [self](const model::Asset& cell, const QString& text) {
+    a.onQuickAddTodo = [self](const model::Asset& cell, const QString& text,
+                              std::function<void(std::optional<QString>)> done) {
         if (self)
-            self->quickAddTodo(cell, text);
+            self->quickAddTodo(cell, text, std::move(done));
     };
     a.onTapSchedule = [self](const QString& sceneId, const QString& jobId) {
         if (self)

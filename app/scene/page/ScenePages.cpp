@@ -1,8 +1,12 @@
 #include "scene/page/ScenePages.h"
 
 #include "scene/page/ScenePageModel.h"
+#include "shell/main/MainViewModel.h"
 
 #include <QJSEngine>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::scene {
 
@@ -30,7 +34,69 @@ void ScenePages::install(std::optional<ScenePageServices> services) {
 ScenePageModel* ScenePages::makePage(QObject* owner) {
     if (!m_services)
         return nullptr;
-    return new ScenePageModel(*m_services, ScenePageHost{true, {}, {}, {}, {}, {}}, owner);
+    return new ScenePageModel(*m_services, hostFor(u"detail"_s, m_main, m_panelRoutes), owner);
+}
+
+ScenePageHost ScenePages::hostFor(const QString& caller, shell::MainViewModel* main,
+                                  std::function<void(const model::AppRoute&)> panelRoutes) {
+    ScenePageHost host;
+    if (caller == u"panel"_s) {
+        host.docksJobs = false;
+        host.onPushRoute = std::move(panelRoutes);
+        return host;
+    }
+    const bool compact = caller == u"compact"_s;
+    host.docksJobs = !compact;
+    if (!main)
+        return host;
+    QPointer<shell::MainViewModel> view(main);
+    if (compact) {
+        // The page on top of the stack (a scene's) opens its routes above itself.
+        host.pathLength = [view] {
+            if (!view || view->compactPath().empty())
+                return 0;
+            return view->compactPath().back().kind == model::AppRoute::Case::sceneDetail
+                       ? 0
+                       : int(view->compactPath().size());
+        };
+        host.appendToPath = [view](const model::AppRoute& route) {
+            if (!view)
+                return;
+            auto path = view->compactPath();
+            path.push_back(route);
+            view->setCompactPath(std::move(path));
+        };
+        host.removeLastFromPath = [view] {
+            if (view && !view->compactPath().empty())
+                view->popCompact();
+        };
+    } else {
+        host.pathLength = [view] { return view ? int(view->splitDetailPath().size()) : 0; };
+        host.appendToPath = [view](const model::AppRoute& route) {
+            if (!view)
+                return;
+            auto path = view->splitDetailPath();
+            path.push_back(route);
+            view->setSplitDetailPath(std::move(path));
+        };
+        host.removeLastFromPath = [view] {
+            if (!view || view->splitDetailPath().empty())
+                return;
+            auto path = view->splitDetailPath();
+            path.pop_back();
+            view->setSplitDetailPath(std::move(path));
+        };
+        host.onToggleFullscreen = [view] {
+            if (view)
+                view->toggleFocusMode();
+        };
+    }
+    return host;
+}
+
+void ScenePages::placePage(ScenePageModel* page, const QString& caller) {
+    if (page)
+        page->setHost(hostFor(caller, m_main, m_panelRoutes));
 }
 
 } // namespace tarvik::scene

@@ -10,6 +10,10 @@
 class QQmlEngine;
 class QJSEngine;
 
+namespace tarvik::shell {
+class MainViewModel;
+}
+
 namespace tarvik::scene {
 
 class ScenePageModel;
@@ -34,6 +38,22 @@ class ScenePages : public QObject {
     // A model for a page; `owner` owns it. Null without installed services.
     Q_INVOKABLE tarvik::scene::ScenePageModel* makePage(QObject* owner);
 
+    // The callers of the page and what each gives it (its host):
+    //   "detail"  the split view's detail column: jobs dock beside the page, routes go onto the
+    //             detail column's path, Focus Mode toggles the sidebar;
+    //   "compact" the compact stack: no docking, routes are pushed onto the stack;
+    //   "panel"   the menu-bar panel: no docking, routes go to the panel's own handler.
+    // Without a main view (tests of the page alone) "detail" and "compact" have no path.
+    static ScenePageHost hostFor(const QString& caller, shell::MainViewModel* main,
+                                 std::function<void(const model::AppRoute&)> panelRoutes = {});
+    Q_INVOKABLE void placePage(tarvik::scene::ScenePageModel* page, const QString& caller);
+    // The main view whose paths the "detail" and "compact" hosts write; null: none.
+    void setMainView(shell::MainViewModel* main) { m_main = main; }
+    // Where the "panel" host sends the routes the page opens.
+    void setPanelRoutes(std::function<void(const model::AppRoute&)> routes) {
+        m_panelRoutes = std::move(routes);
+    }
+
   Q_SIGNALS:
     void availableChanged();
 
@@ -41,6 +61,8 @@ class ScenePages : public QObject {
     struct Key {};
     explicit ScenePages(Key);
     std::optional<ScenePageServices> m_services;
+    shell::MainViewModel* m_main = nullptr;
+    std::function<void(const model::AppRoute&)> m_panelRoutes;
 };
 
 } // namespace tarvik::scene

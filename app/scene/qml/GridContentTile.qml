@@ -111,7 +111,7 @@ Rectangle {
                 itemAction: (tile.actions.onItemAction ?? false)
                     ? function (item, action) { tile.section.itemAction(tile.asset.id, item.id, action.id) } : null
                 quickAddTodo: (tile.actions.onQuickAddTodo ?? false)
-                    ? function (a, text) { tile.section.quickAddTodo(a.id, text) } : null
+                    ? function (a, text, state) { return tile.section.quickAddTodo(a.id, text, state) } : null
                 updateViewConfig: (tile.actions.onUpdateViewConfig ?? false)
                     ? function (a, config) { tile.section.updateViewConfig(a.id, config) } : null
                 expandWebview: function () { tile.section.openWidgetDetail(tile.asset.id) }

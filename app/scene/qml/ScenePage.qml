@@ -14,6 +14,9 @@ Rectangle {
     property ScenePageModel page: null
     // The split view's detail column docks the jobs the page opens beside it.
     property bool docksJobs: true
+    // Which caller shows the page: "detail" (the split view), "compact" (the compact stack) or
+    // "panel" (the menu-bar panel); it decides where the routes the page opens go.
+    property string host: "detail"
 
     color: TKPalette.background
 
@@ -26,6 +29,7 @@ Rectangle {
         if (!root.page)
             return;
         root.attached = true;
+        ScenePages.placePage(root.page, root.host);
         if (root.sceneId.length > 0)
             root.page.sceneId = root.sceneId;
         root.page.docksJobs = root.docksJobs;
@@ -39,6 +43,7 @@ Rectangle {
     }
     Component.onDestruction: if (root.page) root.page.disappear()
     onSceneIdChanged: if (root.page && root.sceneId.length > 0) root.page.sceneId = root.sceneId
+    onHostChanged: if (root.attached) ScenePages.placePage(root.page, root.host)
     onDocksJobsChanged: if (root.page) root.page.docksJobs = root.docksJobs
     onVisibleChanged: {
         if (!root.page)

@@ -7,6 +7,7 @@
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
+#include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/web/WebWidgetsInstall.h"
@@ -31,6 +32,7 @@ AppProgram::~AppProgram() {
     }
     if (m_pagesInstalled) {
         scene::ScenePages::instance().install(std::nullopt);
+        scene::ScenePages::instance().setMainView(nullptr);
     }
 }
 
@@ -48,6 +50,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     ShellServices& services = m_shell.services();
     scene::ScenePages::instance().install(scene::scenePageServices(
         services.appServices(), services.storeServices(), services.navigation(), m_notes.get()));
+    scene::ScenePages::instance().setMainView(services.context().main());
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device
     // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.

@@ -19,6 +19,7 @@ Main {
             sceneId: Shell.main ? Shell.main.selectedSceneId : ""
             worldId: Shell.main ? Shell.main.selectedWorldId : ""
             docksJobs: Shell.main ? !Shell.main.compact : true
+            host: Shell.main && Shell.main.compact ? "compact" : "detail"
         }
     }
     // The question before an agent first uses Bluetooth here.

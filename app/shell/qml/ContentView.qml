@@ -36,9 +36,13 @@ Rectangle {
     }
     Component.onDestruction: if (Shell.main) Shell.main.viewHidden()
 
+    // While the arrival banner shows, the columns start below it: the page's title, toolbar and
+    // toasts stay in view and usable.
     Loader {
         anchors.fill: parent
+        anchors.topMargin: arrival.shown ? arrival.height : 0
         sourceComponent: Shell.main.compact ? compactLayout : splitLayout
+        Behavior on anchors.topMargin { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
     }
 
     Component {
@@ -105,6 +109,7 @@ Rectangle {
     }
 
     ArrivalBanner {
+        id: arrival
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

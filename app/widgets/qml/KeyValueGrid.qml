@@ -17,9 +17,13 @@ Column {
 
     spacing: 0
 
+    // Counts the rows the repeater made or dropped: the width is read again whenever one comes or
+    // goes (the repeater's count can change before its items exist, in a tile made on demand).
+    property int rowsChanged: 0
     readonly property real labelWidth: {
         let w = 0
-        for (let i = 0; i < rows.count; ++i) {
+        const made = root.rowsChanged // read, so that the width follows the rows as they are made
+        for (let i = 0; i < rows.count && made >= 0; ++i) {
             const row = rows.itemAt(i)
             if (row)
                 w = Math.max(w, row.labelImplicitWidth)
@@ -30,6 +34,8 @@ Column {
     Repeater {
         id: rows
         model: root.pairs
+        onItemAdded: root.rowsChanged++
+        onItemRemoved: root.rowsChanged++
 
         Column {
             id: row

@@ -1,0 +1,49 @@
+// The scene page's callers as the program builds them: where the routes it opens go and what its
+// keys reach, in the real window.
+
+#include "AppWindowDriver.h"
+
+#include "shell/entry/ShellContext.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/main/MainViewModel.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+
+TEST(AppWindowPageHost, InANarrowWindowNewJobOpensAJobPageOnTheStack) {
+    AppWindowDriver::Options narrow;
+    narrow.size = QSize(560, 800);
+    AppWindowDriver app(narrow);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    tarvik::shell::MainViewModel& main = *app.services().context().main();
+    ASSERT_TRUE(app.waitUntil([&] { return main.compact(); }));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s) || app.waitUntil([&] { return main.compactDepth() >= 1; }));
+    ASSERT_TRUE(app.waitUntil([&] { return main.compactDepth() == 1; }));
+    ASSERT_TRUE(
+        app.waitForItem([](QQuickItem* i) { return i->property("symbol").toString() == u"gearshape"_s; }));
+    app.settle(std::chrono::milliseconds(800)); // the stack's push transition
+    QQuickItem* newJob = app.waitForItem(
+        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
+    ASSERT_TRUE(newJob);
+    app.click(newJob);
+    EXPECT_TRUE(app.waitUntil([&] { return main.compactDepth() == 2; })) << "New Job opened nothing";
+    EXPECT_EQ(main.compactPage(1).value(u"kind"_s).toString(), u"job"_s);
+}
+
+TEST(AppWindowPageHost, FocusModeHidesTheSidebarAndBringsItBack) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    tarvik::shell::MainViewModel& main = *app.services().context().main();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(
+        app.waitForItem([](QQuickItem* i) { return i->property("symbol").toString() == u"gearshape"_s; }));
+    ASSERT_FALSE(main.sidebarHidden());
+    app.key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(app.waitUntil([&] { return main.sidebarHidden(); }));
+    app.key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(app.waitUntil([&] { return !main.sidebarHidden(); }));
+}

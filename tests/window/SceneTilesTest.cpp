@@ -1,0 +1,90 @@
+// The scene page's tiles as the real window makes them (on demand, after the page loads), and what
+// lies over the page: the arrival banner and the toasts.
+
+#include "AppWindowDriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+
+namespace {
+
+QRectF sceneRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool isType(QQuickItem* item, const char* qmlType) {
+    return QString::fromUtf8(item->metaObject()->className()).startsWith(QString::fromUtf8(qmlType));
+}
+
+// The arrival banner's card, while it shows.
+QQuickItem* arrivalCard(AppWindowDriver& app) {
+    QQuickItem* banner = app.findItem([](QQuickItem* i) { return isType(i, "ArrivalBanner"); });
+    if (!banner || !banner->property("shown").toBool())
+        return nullptr;
+    return app.findItem([banner](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Open"_s) && banner->isAncestorOf(i);
+    });
+}
+
+} // namespace
+
+TEST(AppWindowTiles, KeyValueRowsShowTheirLabels) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* label = app.waitForItem(
+        [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Version"_s) && i->inherits("QQuickText"); });
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(app.waitUntil([&] { return label->width() > 10; }))
+        << "the label has no room: " << label->width();
+}
+
+TEST(AppWindowTiles, AFailedQuickAddKeepsTheTextAndTheToastShowsBesideTheBanner) {
+    AppWindowDriver::Options todo;
+    todo.editSeed = [](boost::json::object& seed) {
+        (*AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s))["type"] = "tarvik/todolist";
+    };
+    AppWindowDriver app(todo);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    app.server().server().respond("POST", u"/api/assets/:asset/actions/:action"_s,
+                                  tarvik::testing::Response::error(500, u"no"_s));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* field = app.waitForItem(
+        [](QQuickItem* i) { return i->property("placeholderText").toString() == u"Add a todo"_s; });
+    ASSERT_TRUE(field);
+    app.click(field);
+    app.type(u"milk"_s);
+    app.key(Qt::Key_Return);
+    QQuickItem* toast = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Failed to add todo"_s) && i->inherits("QQuickText");
+    });
+    ASSERT_TRUE(toast);
+    app.settle(std::chrono::milliseconds(500)); // the toast's entrance
+    EXPECT_EQ(field->property("text").toString(), u"milk"_s) << "the typed text was lost";
+    if (QQuickItem* card = arrivalCard(app)) {
+        EXPECT_FALSE(sceneRect(toast).intersects(sceneRect(card).adjusted(-8, -8, 8, 8)))
+            << "the toast hides under the arrival banner";
+    }
+}
+
+TEST(AppWindowTiles, TheArrivalBannerLeavesThePagesToolbarUsable) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (card = arrivalCard(app)) != nullptr; })) << "the seed's arrival";
+    app.settle(std::chrono::milliseconds(500));
+    QQuickItem* banner = app.findItem([](QQuickItem* i) { return isType(i, "ArrivalBanner"); });
+    const QRectF bannerArea = sceneRect(banner);
+    for (const char* symbol : {"gearshape", "plus"}) {
+        QQuickItem* button = app.findItem([symbol](QQuickItem* i) {
+            return i->property("symbol").toString() == QString::fromUtf8(symbol);
+        });
+        ASSERT_TRUE(button) << symbol;
+        EXPECT_GE(sceneRect(button).top(), bannerArea.bottom() - 1) << symbol << " is under the banner";
+    }
+}
