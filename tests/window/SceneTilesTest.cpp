@@ -88,3 +88,21 @@ TEST(AppWindowTiles, TheArrivalBannerLeavesThePagesToolbarUsable) {
         EXPECT_GE(sceneRect(button).top(), bannerArea.bottom() - 1) << symbol << " is under the banner";
     }
 }
+
+TEST(AppWindowTiles, PickingASearchHitOpensItsCell) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* search = app.waitForItem(
+        [](QQuickItem* i) { return i->property("placeholderText").toString() == u"Search"_s; });
+    ASSERT_TRUE(search);
+    app.click(search);
+    app.type(u"Release facts"_s);
+    QQuickItem* hit = app.waitForItem([](QQuickItem* i) {
+        return i->property("title").toString() == u"Release facts"_s && i->property("index").isValid();
+    });
+    ASSERT_TRUE(hit) << "no search hit";
+    app.click(hit);
+    // The cell's detail sheet, over the page of its scene.
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) { return isType(i, "GridDetailSheet") && i->width() > 0; }))
+        << "the hit's cell was not opened";
+}

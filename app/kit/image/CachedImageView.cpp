@@ -5,6 +5,7 @@
 #include "model/core/Clock.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <chrono>
@@ -111,6 +112,14 @@ void CachedImageView::setLoaded(bool loaded) {
     Q_EMIT loadedChanged();
 }
 
+void CachedImageView::setCornerRadius(double radius) {
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    Q_EMIT cornerRadiusChanged();
+    update();
+}
+
 void CachedImageView::paint(QPainter* painter) {
     if (m_phase != Phase::Success || m_image.isNull() || width() <= 0 || height() <= 0)
         return;
@@ -121,7 +130,14 @@ void CachedImageView::paint(QPainter* painter) {
     const QRectF target((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2, drawn.width(),
                         drawn.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setClipRect(QRectF(QPointF(0, 0), box));
+    if (m_cornerRadius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), box), m_cornerRadius, m_cornerRadius);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipPath(clip);
+    } else {
+        painter->setClipRect(QRectF(QPointF(0, 0), box));
+    }
     painter->drawImage(target, m_image);
 }
 

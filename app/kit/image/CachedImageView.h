@@ -23,6 +23,8 @@ class CachedImageView : public QQuickPaintedItem {
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY phaseChanged)
+    // The picture is cut to a rounded rectangle of this corner radius (half the size: a circle).
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
   public:
     enum class Phase { Empty, Success, Failure };
@@ -41,6 +43,8 @@ class CachedImageView : public QQuickPaintedItem {
     FillMode fillMode() const { return m_fillMode; }
     void setFillMode(FillMode mode);
     QSize imageSize() const { return m_image.size(); }
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
 
     void paint(QPainter* painter) override;
 
@@ -49,6 +53,7 @@ class CachedImageView : public QQuickPaintedItem {
     void phaseChanged();
     void loadedChanged();
     void fillModeChanged();
+    void cornerRadiusChanged();
 
   protected:
     void componentComplete() override;
@@ -64,6 +69,7 @@ class CachedImageView : public QQuickPaintedItem {
     Phase m_phase = Phase::Empty;
     bool m_loaded = false;
     FillMode m_fillMode = FillMode::Fill;
+    double m_cornerRadius = 0;
     QImage m_image;
     model::Generation m_generation;
 };

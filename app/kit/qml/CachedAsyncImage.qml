@@ -10,6 +10,7 @@ Item {
     property Component placeholder
     property Component failure
     property alias fillMode: view.fillMode
+    property alias cornerRadius: view.cornerRadius
     readonly property alias phase: view.phase
 
     opacity: view.loaded ? 1 : 0

@@ -50,6 +50,8 @@ class AssetGridSectionModel : public QObject {
     Q_PROPERTY(QObject* sceneStream READ sceneStream WRITE setSceneStream NOTIFY sceneStreamChanged)
     // The open world's feature flags for the renderers, or null.
     Q_PROPERTY(QVariant worldFlags READ worldFlags WRITE setWorldFlags NOTIFY worldFlagsChanged)
+    // The scene's icon tile style (0 mono dark, 1 paper, 2 hairline), for its icon tiles.
+    Q_PROPERTY(int tileStyle READ tileStyle WRITE setTileStyle NOTIFY tileStyleChanged)
 
     Q_PROPERTY(tarvik::scene::grid::WidgetGridModel* grid READ grid CONSTANT)
     Q_PROPERTY(tarvik::scene::grid::WidgetGridWindowModel* window READ window CONSTANT)
@@ -122,6 +124,13 @@ class AssetGridSectionModel : public QObject {
     void setSceneStream(QObject* stream);
     QVariant worldFlags() const { return m_worldFlags; }
     void setWorldFlags(const QVariant& flags);
+    int tileStyle() const { return m_tileStyle; }
+    void setTileStyle(int style) {
+        if (style != m_tileStyle) {
+            m_tileStyle = style;
+            Q_EMIT tileStyleChanged();
+        }
+    }
 
     // Derived and state.
     WidgetGridModel* grid() { return &m_grid; }
@@ -249,6 +258,7 @@ class AssetGridSectionModel : public QObject {
     void webRefreshTokenChanged();
     void sceneStreamChanged();
     void worldFlagsChanged();
+    void tileStyleChanged();
     void schedulesChanged();
     void runnersChanged();
     void gridCountChanged();
@@ -298,6 +308,7 @@ class AssetGridSectionModel : public QObject {
     QString m_webRefreshToken;
     QPointer<QObject> m_sceneStream;
     QVariant m_worldFlags;
+    int m_tileStyle = 0;
 
     WidgetGridModel m_grid;
     WidgetGridWindowModel m_window{&m_grid};

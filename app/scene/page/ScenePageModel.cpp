@@ -62,6 +62,8 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
             &ScenePageModel::onShortcutEvent);
     connect(&navigation, &shell::NavigationCoordinator::openCellRequestChanged, this,
             [this] { offerOpenCellRequest(); });
+    connect(&navigation, &shell::NavigationCoordinator::pendingAssetIdChanged, this,
+            &ScenePageModel::consumePendingAsset);
     if (m_services.notes)
         connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
                 &ScenePageModel::applySavedNoteContent);
@@ -182,6 +184,7 @@ void ScenePageModel::rebuildContent() {
     const auto shot = snapshot();
     m_sections->setPageInputs(sectionInputs());
     m_sections->setSections(SceneSectionsModel::sectionsFor(shot, m_isLoadingEnrichedAssets));
+    consumePendingAsset();
     const bool real = shot.hasRealSceneAssets;
     const bool none = !real && unscheduledJobs().empty();
     if (real != m_hasRealSceneAssets || none != m_hasNoSceneContent) {
@@ -820,6 +823,7 @@ void ScenePageModel::loadIconTileStyle() {
     }
     if (style != m_iconTileStyle) {
         m_iconTileStyle = style;
+        refreshSectionInputs();
         Q_EMIT iconTileStyleChanged();
     }
 }
@@ -831,6 +835,7 @@ void ScenePageModel::setIconTileStyle(kit::IconTileStyle style) {
     }
     if (style != m_iconTileStyle) {
         m_iconTileStyle = style;
+        refreshSectionInputs();
         Q_EMIT iconTileStyleChanged();
     }
 }

@@ -322,6 +322,9 @@ class ScenePageModel : public QObject {
     grid::WidgetActions widgetActions();
     SceneSectionsModel::PageInputs sectionInputs() const;
     void refreshSectionInputs();
+    // A cell a search hit (or a link) asked for, once this page shows its scene: opened like a
+    // tapped cell, through the coordinator's open-cell request.
+    void consumePendingAsset();
     // Gives the navigation's open-cell request to the section that shows the cell (all of them
     // when `only` is null); the section that takes it clears it.
     void offerOpenCellRequest(grid::AssetGridSectionModel* only = nullptr);

@@ -173,6 +173,7 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
     for (const auto& target : transferTargetScenes())
         in.transferTargetScenes.append(QVariantMap{{u"id"_s, target.id}, {u"name"_s, target.name}});
     in.webRefreshToken = m_widgetWebRefreshToken.toString(QUuid::WithoutBraces);
+    in.tileStyle = int(m_iconTileStyle);
     in.sceneStream = m_stream.get();
     if (const auto held = world()) {
         QVariantMap flags;
@@ -189,6 +190,24 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
 
 void ScenePageModel::refreshSectionInputs() {
     m_sections->setPageInputs(sectionInputs());
+}
+
+void ScenePageModel::consumePendingAsset() {
+    auto& navigation = m_services.navigation;
+    const auto pending = navigation.pendingAssetId();
+    if (!pending || m_sceneId.isEmpty())
+        return;
+    bool here = false;
+    for (const auto& section : m_sections->rows()) {
+        for (const auto& cell : section.cells)
+            here = here || cell.id == *pending;
+    }
+    if (!here)
+        return; // another scene's cell: the page of that scene takes it
+    const QString assetId = *pending;
+    navigation.setPendingAssetId(std::nullopt);
+    navigation.setOpenCellRequest(
+        shell::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), assetId, false});
 }
 
 void ScenePageModel::offerOpenCellRequest(grid::AssetGridSectionModel* only) {

@@ -167,6 +167,7 @@ void SceneSectionsModel::feed(grid::AssetGridSectionModel& model, const Section&
     model.setSceneStream(m_inputs.sceneStream);
     model.setWorldFlags(m_inputs.worldFlags);
     model.setLayerChoices(m_inputs.layerChoices);
+    model.setTileStyle(m_inputs.tileStyle);
 }
 
 std::vector<grid::AssetGridSectionModel*> SceneSectionsModel::sectionModels() const {

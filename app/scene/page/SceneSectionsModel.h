@@ -78,6 +78,7 @@ class SceneSectionsModel : public store::KeyedListModel {
         QObject* sceneStream = nullptr;
         QVariant worldFlags;
         QVariantList layerChoices; // [{value, label}]
+        int tileStyle = 0;         // the scene's icon tile style
     };
 
     // `setup` is run once on every section model when it is made (the page's callbacks).

@@ -11,6 +11,8 @@ AbstractButton {
     property widgetAsset asset
     property bool annotated: false
     property real nameSize: 13
+    // The scene's icon tile style (0 mono dark, 1 paper, 2 hairline).
+    property int tileStyle: 0
 
     implicitHeight: 96
     Accessible.name: tile.asset.name
@@ -23,6 +25,7 @@ AbstractButton {
             AppIconChip {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 66
+                tileStyle: tile.tileStyle
                 assetType: tile.asset.type
                 icon: tile.asset.icon
                 assetColor: tile.asset.color

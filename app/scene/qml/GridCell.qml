@@ -82,6 +82,7 @@ Item {
         id: iconTile
         AssetTile {
             asset: cell.asset
+            tileStyle: cell.section.tileStyle
             annotated: cell.section.isSelectMode && cell.annotationLabel !== ""
             onClicked: cell.section.tapTile(cell.assetId)
         }
@@ -90,6 +91,7 @@ Item {
         id: sceneTile
         AssetTile {
             asset: cell.asset
+            tileStyle: cell.section.tileStyle
             onClicked: cell.section.openLinkedSceneTile(cell.assetId)
         }
     }

@@ -144,7 +144,7 @@ Rectangle {
                             text: qsTr("%1 failed").arg(tile.look.fails)
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
-                            color: TKPalette.failure
+                            color: "#F85149" // the danger tone of a failed run
                         }
                         Item { Layout.fillWidth: true }
                     }
@@ -155,7 +155,7 @@ Rectangle {
                         SymbolIcon {
                             name: "xmark.circle.fill"
                             size: 9
-                            color: TKPalette.failure
+                            color: "#F85149" // the danger tone of a failed run
                         }
                         Text {
                             Layout.fillWidth: true
@@ -165,7 +165,7 @@ Rectangle {
                             maximumLineCount: 1
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
-                            color: TKPalette.failure
+                            color: "#F85149" // the danger tone of a failed run
                         }
                     }
                 }
