@@ -1,8 +1,7 @@
 #include "StripePattern.h"
 
+#include <QPainter>
 #include <QQuickWindow>
-#include <QSGFlatColorMaterial>
-#include <QSGGeometryNode>
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +36,39 @@ std::vector<QLineF> stripeSegments(double width, double height, const QRectF& pa
     return segments;
 }
 
-DiagonalStripesItem::DiagonalStripesItem(QQuickItem* parent)
-    : QQuickItem(parent) {
-    setFlag(ItemHasContents);
+StripeBand::StripeBand(DiagonalStripesItem* stripes)
+    : QQuickPaintedItem(stripes)
+    , m_stripes(stripes) {
+    setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+}
+
+void StripeBand::paint(QPainter* painter) {
+    const QRectF part(x(), y(), width(), height()); // in the stripes' own coordinates
+    QColor c = m_stripes->color();
+    c.setAlphaF(float(c.alphaF() * m_stripes->lineOpacity()));
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setClipRect(QRectF(0, 0, width(), height()));
+    painter->setPen(QPen(c, 1));
+    painter->translate(-part.topLeft());
+    for (const QLineF& line :
+         stripeSegments(m_stripes->width(), m_stripes->height(), part, m_stripes->spacing()))
+        painter->drawLine(line);
+}
+
+DiagonalStripesItem::DiagonalStripesItem(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
+
+void DiagonalStripesItem::placeBand() {
+    if (!m_band)
+        m_band = new StripeBand(this);
+    m_band->setPosition(m_covered.topLeft());
+    m_band->setSize(m_covered.size());
+    m_band->update();
 }
 
 void DiagonalStripesItem::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -71,8 +98,7 @@ void DiagonalStripesItem::followWindow() {
         return;
     const double spare = w->height();
     m_covered = shown.adjusted(-spare, -spare, spare, spare).intersected(bounds);
-    m_geometryDirty = true;
-    update();
+    placeBand();
 }
 
 void DiagonalStripesItem::setSpacing(double spacing) {
@@ -80,8 +106,8 @@ void DiagonalStripesItem::setSpacing(double spacing) {
         return;
     m_spacing = spacing;
     Q_EMIT changed();
-    m_geometryDirty = true;
-    update();
+    if (m_band)
+        m_band->update();
 }
 
 void DiagonalStripesItem::setLineOpacity(double opacity) {
@@ -89,7 +115,8 @@ void DiagonalStripesItem::setLineOpacity(double opacity) {
         return;
     m_lineOpacity = opacity;
     Q_EMIT changed();
-    update();
+    if (m_band)
+        m_band->update();
 }
 
 void DiagonalStripesItem::setColor(const QColor& color) {
@@ -97,46 +124,8 @@ void DiagonalStripesItem::setColor(const QColor& color) {
         return;
     m_color = color;
     Q_EMIT changed();
-    update();
-}
-
-QSGNode* DiagonalStripesItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGGeometryNode*>(old);
-    if (m_covered.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawLines);
-        geometry->setLineWidth(1);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGFlatColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-        m_geometryDirty = true;
-    }
-    if (m_geometryDirty) {
-        const std::vector<QLineF> lines = stripeSegments(width(), height(), m_covered, m_spacing);
-        QSGGeometry* geometry = node->geometry();
-        geometry->allocate(int(lines.size() * 2));
-        QSGGeometry::Point2D* v = geometry->vertexDataAsPoint2D();
-        for (const QLineF& line : lines) {
-            (v++)->set(float(line.x1()), float(line.y1()));
-            (v++)->set(float(line.x2()), float(line.y2()));
-        }
-        node->markDirty(QSGNode::DirtyGeometry);
-        m_geometryDirty = false;
-    }
-    auto* material = static_cast<QSGFlatColorMaterial*>(node->material());
-    QColor c = m_color;
-    c.setAlphaF(float(c.alphaF() * m_lineOpacity));
-    if (material->color() != c) {
-        material->setColor(c);
-        node->markDirty(QSGNode::DirtyMaterial);
-    }
-    return node;
+    if (m_band)
+        m_band->update();
 }
 
 } // namespace tarvik::kit

@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <QMetaObject>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,10 +22,23 @@ std::vector<double> stripeStarts(double width, double height, double spacing);
 // `part` (which lies inside the region). Nothing for a spacing that is not positive.
 std::vector<QLineF> stripeSegments(double width, double height, const QRectF& part, double spacing);
 
+class DiagonalStripesItem;
+
+// The painted band of the stripes: a picture of the part of the region it covers only.
+class StripeBand : public QQuickPaintedItem {
+    Q_OBJECT
+  public:
+    explicit StripeBand(DiagonalStripesItem* stripes);
+    void paint(QPainter* painter) override;
+
+  private:
+    DiagonalStripesItem* m_stripes;
+};
+
 // Thin diagonal lines over the region it fills; it takes no input, so taps reach what lies below.
-// The lines are scene-graph geometry over the part of the item in the window (with a screen's
-// height to spare each way), never a picture of the whole region: a section of thousands of cells
-// costs what a screenful does. Nothing is made while the item is not visible.
+// The lines are painted only over the part of the item in the window (with a window's height to
+// spare each way), never as a picture of the whole region: a section of thousands of cells costs
+// what a screenful does. Nothing is painted while the item is not visible.
 class DiagonalStripesItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -49,16 +63,16 @@ class DiagonalStripesItem : public QQuickItem {
     void changed();
 
   protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
   private:
     // Follows the item's place in the window (scrolling moves it without telling it).
     void followWindow();
+    void placeBand();
     QMetaObject::Connection m_frames;
     QRectF m_covered;
-    bool m_geometryDirty = true;
+    StripeBand* m_band = nullptr; // a child item, owned through the item tree
 
     double m_spacing = 8;
     double m_lineOpacity = 0.1;
