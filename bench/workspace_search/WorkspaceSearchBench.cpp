@@ -109,6 +109,12 @@ void BM_KeyPress(benchmark::State& state) {
     const std::array<QString, 8> typed{
         QStringLiteral("r"),     QStringLiteral("ro"),   QStringLiteral("roa"), QStringLiteral("road"),
         QStringLiteral("roadm"), QStringLiteral("road"), QStringLiteral("roa"), QStringLiteral("ro")};
+    // The first key press after start-up prepares the whole store (PrepareSnapshot50000 times
+    // that); done here untimed, or with the few iterations a run takes it would make up most of
+    // every figure.
+    bench.search.setQuery(typed.back(), QStringLiteral("w3"), std::nullopt);
+    bench.search.cancel();
+    bench.clock.advance(std::chrono::milliseconds(200));
     std::size_t press = 0;
     for (auto _ : state) {
         bench.search.setQuery(typed[press % typed.size()], QStringLiteral("w3"), std::nullopt);
@@ -132,6 +138,7 @@ void BM_KeyPressAfterAnEdit(benchmark::State& state) {
     Bench bench;
     const QString sceneId = QStringLiteral("w3-s7");
     model::Asset cell = bench.store.assets(sceneId).front();
+    bench.search.setQuery(QStringLiteral("road"), QStringLiteral("w3"), std::nullopt); // prepares the store
     int edit = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -6,6 +6,9 @@
 
 #include "model/coding/Hashing.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace tarvik::model {
 
 namespace {
@@ -26,6 +29,44 @@ struct Query {
     QString lowered;
     QString spaced;
 };
+
+// Ends every text in a buffer of texts; a query holding it is matched text by text instead.
+constexpr char16_t separator = u'\0';
+
+// Calls `hit` with the index of every item, in order, one of whose `perItem` texts in `texts`
+// holds the query.
+template <typename Texts, typename Hit>
+void eachMatch(const Texts& texts, std::size_t perItem, const Query& query, Hit&& hit) {
+    const QStringView all(texts.text);
+    const QStringView needle(query.folded);
+    const auto& ends = texts.ends;
+    if (!needle.contains(QChar(separator))) {
+        // A hit cannot run over a separator: it lies inside the text whose end comes next. The
+        // plain find costs little per call, where the search is restarted after every hit.
+        const std::u16string_view haystack(reinterpret_cast<const char16_t*>(all.utf16()),
+                                           static_cast<std::size_t>(all.size()));
+        const std::u16string_view wanted(reinterpret_cast<const char16_t*>(needle.utf16()),
+                                         static_cast<std::size_t>(needle.size()));
+        for (qsizetype from = 0;;) {
+            const std::size_t found = haystack.find(wanted, static_cast<std::size_t>(from));
+            if (found == std::u16string_view::npos)
+                return;
+            const auto at = static_cast<qsizetype>(found);
+            const auto text =
+                static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+            const std::size_t item = text / perItem;
+            hit(item);
+            from = ends[(item + 1) * perItem - 1] + 1;
+        }
+    }
+    for (std::size_t text = 0; text < ends.size(); ++text) {
+        const qsizetype start = text == 0 ? 0 : ends[text - 1] + 1;
+        if (all.sliced(start, ends[text] - start).contains(needle)) {
+            hit(text / perItem);
+            text = (text / perItem + 1) * perItem - 1; // on to the next item
+        }
+    }
+}
 
 } // namespace
 
@@ -50,19 +91,35 @@ SearchScene::Title SearchScene::titleOf(const QString& text, const QString& fold
     return title;
 }
 
+void SearchScene::Texts::add(const QString& folded) {
+    text.append(folded);
+    ends.push_back(text.size());
+    text.append(QChar(separator));
+}
+
+void SearchScene::addTitle(const QString& text, qsizetype& start, qsizetype& size, qsizetype& length) {
+    const QString lowered = text.toLower();
+    start = m_titles.size();
+    size = lowered.size();
+    length = graphemeCount(text);
+    m_titles.append(lowered);
+}
+
 void SearchScene::addCell(const Asset& cell) {
     if (m_scene.isWorld())
         return;
-    Cell entry{cell.id, cell.name, cell.type, fold(cell.name), fold(cell.description), std::nullopt, {}};
-    if (cell.type)
-        entry.foldedType = fold(*cell.type);
-    entry.title = titleOf(cell.name, entry.foldedName);
+    Cell entry{cell.id, cell.name, cell.type};
+    m_cellTexts.add(fold(cell.name));
+    m_cellTexts.add(fold(cell.description));
+    m_cellTexts.add(cell.type ? fold(*cell.type) : QString());
+    addTitle(cell.name, entry.titleStart, entry.titleSize, entry.titleLength);
     m_cells.push_back(std::move(entry));
 }
 
 void SearchScene::addJob(const Job& job) {
-    JobEntry entry{job.id, job.title, job.status, job.createdAt, fold(job.title), {}};
-    entry.rankTitle = titleOf(job.title, entry.foldedTitle);
+    JobEntry entry{job.id, job.title, job.status, job.createdAt};
+    m_jobTexts.add(fold(job.title));
+    addTitle(job.title, entry.titleStart, entry.titleSize, entry.titleLength);
     m_jobs.push_back(std::move(entry));
 }
 
@@ -125,20 +182,27 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
         hits.push_back(hit);
     };
 
+    const auto collectItem = [&query](std::vector<Hit>& hits, std::vector<TitleRank>& ranks, Hit hit,
+                                      QStringView lowered, qsizetype length) {
+        ranks.push_back({loweredMatchLevel(lowered, query.lowered, query.spaced), length, hits.size()});
+        hits.push_back(hit);
+    };
+
     for (const auto& held : m_scenes) {
         const SearchScene& scene = *held;
         if (query.matches(scene.m_foldedName) || query.matches(scene.m_foldedDescription))
             collect(sceneHits, sceneRanks, {&scene, 0}, scene.m_title);
-        for (std::size_t i = 0; i < scene.m_cells.size(); ++i) {
+        const QStringView titles(scene.m_titles);
+        eachMatch(scene.m_cellTexts, 3, query, [&](std::size_t i) {
             const auto& cell = scene.m_cells[i];
-            if (query.matches(cell.foldedName) || query.matches(cell.foldedDescription) ||
-                (cell.foldedType && query.matches(*cell.foldedType)))
-                collect(cellHits, cellRanks, {&scene, i}, cell.title);
-        }
-        for (std::size_t i = 0; i < scene.m_jobs.size(); ++i) {
-            if (query.matches(scene.m_jobs[i].foldedTitle))
-                collect(jobHits, jobRanks, {&scene, i}, scene.m_jobs[i].rankTitle);
-        }
+            collectItem(cellHits, cellRanks, {&scene, i}, titles.sliced(cell.titleStart, cell.titleSize),
+                        cell.titleLength);
+        });
+        eachMatch(scene.m_jobTexts, 1, query, [&](std::size_t i) {
+            const auto& job = scene.m_jobs[i];
+            collectItem(jobHits, jobRanks, {&scene, i}, titles.sliced(job.titleStart, job.titleSize),
+                        job.titleLength);
+        });
     }
     for (auto* ranks : {&sceneRanks, &cellRanks, &jobRanks})
         keepBestRanks(*ranks, limit);

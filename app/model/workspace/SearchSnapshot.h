@@ -41,26 +41,37 @@ class SearchScene {
         QString lowered;
         qsizetype length = 0;
     };
+    // A cell or a job keeps what its hit shows; the texts it is matched on and ranked by lie in
+    // the scene's buffers below, so that a key press reads each scene's texts from one block.
     struct Cell {
         QString id;
         QString name;
         std::optional<QString> type;
-        QString foldedName;
-        QString foldedDescription;
-        std::optional<QString> foldedType;
-        Title title;
+        qsizetype titleStart = 0; // in m_titles
+        qsizetype titleSize = 0;
+        qsizetype titleLength = 0; // user-perceived characters
     };
     struct JobEntry {
         QString id;
         QString title;
         JobStatus status = JobStatus::active;
         TKDate createdAt;
-        QString foldedTitle;
-        Title rankTitle;
+        qsizetype titleStart = 0;
+        qsizetype titleSize = 0;
+        qsizetype titleLength = 0;
+    };
+    // The folded texts of a kind of item one after another, each followed by a separator; item
+    // i's k texts end (at their separators) at ends[i*k] ... ends[i*k+k-1].
+    struct Texts {
+        QString text;
+        std::vector<qsizetype> ends;
+        void add(const QString& folded);
     };
 
     QString fold(const QString& text) const;
     Title titleOf(const QString& text, const QString& folded) const;
+    // Appends the title to m_titles as the ranking reads it; gives its start, size and length.
+    void addTitle(const QString& text, qsizetype& start, qsizetype& size, qsizetype& length);
 
     TKScene m_scene;
     QLocale m_locale;
@@ -70,6 +81,9 @@ class SearchScene {
     Title m_title;
     std::vector<Cell> m_cells;
     std::vector<JobEntry> m_jobs;
+    Texts m_cellTexts; // name, description and type of each cell
+    Texts m_jobTexts;  // the title of each job
+    QString m_titles;  // the titles of cells and jobs lower-cased for the ranking, one after another
 };
 
 // What the store held for the local search at one moment: its scenes in the store's iteration
