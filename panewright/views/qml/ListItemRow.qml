@@ -131,10 +131,10 @@ Item {
                 visible: root.secondLine
                 width: parent.width
                 spacing: 8
+                // Holds its place without a subtitle, so the badge stays at the trailing edge.
                 ListText {
                     objectName: "rowSubtitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: root.item.hasSubtitle
                     width: Math.max(0, second.width - (secondBadge.visible ? secondBadge.implicitWidth + 8 : 0))
                     text: root.item.subtitle
                     font.pixelSize: ListStyle.caption
