@@ -454,7 +454,7 @@ std::optional<model::Job> DataStore::job(const QString& jobId, const QString& sc
     return m_jobEdits->job(jobId, sceneId);
 }
 
-QCoro::Task<void> DataStore::loadMoreJobs(QString sceneId, QString filter, qint64 offset) {
+QCoro::Task<bool> DataStore::loadMoreJobs(QString sceneId, QString filter, qint64 offset) {
     return m_jobEdits->loadMoreJobs(std::move(sceneId), std::move(filter), offset);
 }
 

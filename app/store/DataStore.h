@@ -243,7 +243,7 @@ class DataStore final : public QObject {
     std::vector<model::Job> jobs(const QString& sceneId) const;
     std::optional<JobCounts> jobCounts(const QString& sceneId) const;
     std::optional<model::Job> job(const QString& jobId, const QString& sceneId) const;
-    QCoro::Task<void> loadMoreJobs(QString sceneId, QString filter, qint64 offset);
+    QCoro::Task<bool> loadMoreJobs(QString sceneId, QString filter, qint64 offset);
     void upsertJob(const model::Job& job);
     void renameJob(const model::Job& job, const QString& title);
     void setAutoApprove(const model::Job& job);

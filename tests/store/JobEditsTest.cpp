@@ -76,7 +76,7 @@ TEST_F(JobEditsTest, PagingAddsJobsSkipsMarkedOnesAndRemembersTheLastPage) {
     DataStore& s = startWithJobs({heldJob("j1", 100), heldJob("j5", 100)});
     s.pendingJobMutations().insert(q("j1"));
 
-    runLoop(s.loadMoreJobs(q("s1"), q("done"), 0));
+    EXPECT_TRUE(runLoop(s.loadMoreJobs(q("s1"), q("done"), 0)));
     EXPECT_EQ(s.job(q("j1"), q("s1"))->title, q("Job j1")); // its change is in flight
     EXPECT_EQ(s.job(q("j9"), q("s1"))->title, q("New"));
     EXPECT_TRUE(s.job(q("j5"), q("s1")));
@@ -86,7 +86,7 @@ TEST_F(JobEditsTest, PagingAddsJobsSkipsMarkedOnesAndRemembersTheLastPage) {
     EXPECT_TRUE(requests.front().target.contains("limit=50"));
 
     more = false;
-    runLoop(s.loadMoreJobs(q("s1"), q("done"), 50));
+    EXPECT_FALSE(runLoop(s.loadMoreJobs(q("s1"), q("done"), 50)));
     EXPECT_EQ(s.state(q("s1"))->jobsFullyLoaded, QSet<QString>{q("done")});
     EXPECT_TRUE(waitUntil(
         [&] { return logged(*log, q("commitUpdate(loadMoreJobs(s1, done, offset=50): 2 jobs)")); }));
@@ -102,7 +102,7 @@ TEST_F(JobEditsTest, FailedPageIsLoggedAndChangesNothing) {
     server.route("GET", q("/api/jobs"), [](const Request&) { return Response::error(500, q("down")); });
     DataStore& s = startWithJobs({heldJob("j1", 100)});
     const QString before = s.revision();
-    runLoop(s.loadMoreJobs(q("s1"), q("done"), 0));
+    EXPECT_FALSE(runLoop(s.loadMoreJobs(q("s1"), q("done"), 0)));
     EXPECT_EQ(s.revision(), before);
     EXPECT_EQ(s.jobs(q("s1")).size(), 1u);
     const auto lines = log->matching(q("[DataStore] loadMoreJobs failed: "));
@@ -163,9 +163,8 @@ TEST_F(JobEditsTest, LocalEditsAndAutoApproval) {
     ASSERT_EQ(server.waitForRequests("PATCH", q("/api/jobs/:id"), 1).size(), 1);
     EXPECT_EQ(bodyOf(server.requestsTo("PATCH", q("/api/jobs/:id")).front()),
               json::parse(R"({"auto_approve":true})"));
-    EXPECT_TRUE(waitUntil([&] { return logged(*log, q("[PATCH] /api/jobs/j1 \u2192 500")); }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(s.job(q("j1"), q("s1"))->autoApprove);
+    // The refusal puts the flag back.
+    EXPECT_TRUE(waitUntil([&] { return !s.job(q("j1"), q("s1"))->autoApprove; }));
 }
 
 TEST_F(JobEditsTest, SingleChangesShowAtOnceAndRollBackOnARefusal) {

@@ -52,7 +52,7 @@ std::optional<model::Job> JobEdits::job(const QString& jobId, const QString& sce
 
 // --- paging and edits --------------------------------------------------------------------------------
 
-QCoro::Task<void> JobEdits::loadMoreJobs(QString sceneId, QString filter, qint64 offset) {
+QCoro::Task<bool> JobEdits::loadMoreJobs(QString sceneId, QString filter, qint64 offset) {
     QPointer<DataStore> store(&m_store);
     const auto generation = m_store.dataGeneration();
     api::JobPage page;
@@ -63,10 +63,10 @@ QCoro::Task<void> JobEdits::loadMoreJobs(QString sceneId, QString filter, qint64
         if (store && !api::isCancellation(failure))
             model::logError(QStringLiteral("[DataStore] loadMoreJobs failed: ") + api::describeError(failure),
                             std::nullopt, kSource);
-        co_return;
+        co_return false;
     }
     if (!store || generation != m_store.dataGeneration())
-        co_return;
+        co_return false;
     StoreState& state = m_store.m_state;
     for (const model::Job& job : page.jobs) {
         if (m_store.pendingJobMutations().contains(job.id))
@@ -81,6 +81,7 @@ QCoro::Task<void> JobEdits::loadMoreJobs(QString sceneId, QString filter, qint64
     m_store.bumpRevision(QStringLiteral("loadMoreJobs(") + sceneId.left(8) + QStringLiteral(", ") + filter +
                          QStringLiteral(", offset=") + QString::number(offset) + QStringLiteral("): ") +
                          QString::number(page.jobs.size()) + QStringLiteral(" jobs"));
+    co_return page.hasMore;
 }
 
 void JobEdits::upsertJob(const model::Job& job) {
@@ -107,14 +108,26 @@ void JobEdits::setAutoApprove(const model::Job& job) {
             it->autoApprove = value;
     }
     m_store.bumpRevision();
-    auto call = [](api::APIService& api, QString jobId, bool autoApprove) -> QCoro::Task<void> {
+    auto call = [](QPointer<DataStore> store, QString sceneId, QString jobId,
+                   bool autoApprove) -> QCoro::Task<void> {
+        bool refused = false;
         try {
-            co_await api::setJobAutoApprove(api, jobId, autoApprove);
+            co_await api::setJobAutoApprove(store->services().api, jobId, autoApprove);
         } catch (...) {
-            // Kept locally: the next load of the scene brings the server's value.
+            refused = true;
+        }
+        if (!refused || !store)
+            co_return;
+        // A refusal puts the flag back, so the menu offers what the server still does.
+        if (SceneState* held = store->m_state.editState(sceneId)) {
+            if (const auto it = held->jobs.find(jobId);
+                it != held->jobs.end() && it->autoApprove == autoApprove) {
+                it->autoApprove = !autoApprove;
+                store->bumpRevision();
+            }
         }
     };
-    model::launch(&m_store, call(m_store.services().api, job.id, value),
+    model::launch(&m_store, call(QPointer<DataStore>(&m_store), job.sceneId, job.id, value),
                   QStringLiteral("[DataStore] setAutoApprove"));
 }
 

@@ -38,13 +38,15 @@ class JobEdits {
     std::optional<model::Job> job(const QString& jobId, const QString& sceneId) const;
 
     // One more page of a filter's jobs from `offset`; after the last page the filter counts as fully
-    // loaded until the next load of the scene. A failure is logged and changes nothing.
-    QCoro::Task<void> loadMoreJobs(QString sceneId, QString filter, qint64 offset);
+    // loaded until the next load of the scene. Gives whether the server has more; a failure is
+    // logged, changes nothing and gives false.
+    QCoro::Task<bool> loadMoreJobs(QString sceneId, QString filter, qint64 offset);
     // Holds the job in its scene as given (no server call).
     void upsertJob(const model::Job& job);
     // Renames the held job (the caller tells the server).
     void renameJob(const model::Job& job, const QString& title);
-    // Flips auto-approval at once and tells the server in the background; a refusal is not undone.
+    // Flips auto-approval at once and tells the server in the background; a refusal puts the held
+    // job's flag back (where it still shows the new value).
     void setAutoApprove(const model::Job& job);
     // Moves the job to another scene on the server, then in the store.
     QCoro::Task<void> updateJob(model::Job job, QString targetSceneId);

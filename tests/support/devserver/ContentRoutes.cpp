@@ -37,11 +37,20 @@ bool flag(const json::object& job, std::string_view key) {
     return v && v->is_bool() && v->as_bool();
 }
 
-// "active" (also "open"), "done" and "archived" pick jobs by their flags; any other filter or none
-// lists every job that is not archived.
+// "active" (also "open"), "done" and "archived" pick jobs by their flags, leaving out the jobs of a
+// schedule, a tool connection or the system; "sessions" lists only the latter two; any other
+// filter or none lists every job that is not archived.
 bool passes(const json::object& job, const std::optional<QString>& filter) {
     const bool done = flag(job, "isDone") || text(job, "status") == QStringLiteral("done");
     const bool archived = flag(job, "isArchived");
+    const QString origin = text(job, "origin");
+    const bool session = origin == QStringLiteral("mcp") || origin == QStringLiteral("system");
+    if (filter == QStringLiteral("sessions")) {
+        return session;
+    }
+    if (filter && (session || origin == QStringLiteral("schedule"))) {
+        return false;
+    }
     if (filter == QStringLiteral("archived")) {
         return archived;
     }

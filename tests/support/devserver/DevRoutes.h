@@ -23,7 +23,8 @@ void installEditRoutes(DevServer& dev);     // world, scene, job and member edit
 void installScheduleRoutes(DevServer& dev); // the seed's schedules as subscriptions, feature flags
 void installChatRoutes(
     DevServer& dev); // the chat page "/v2-chat/<scene>", "/v2-job/<job>", credential requests
-void installPlaceRoutes(DevServer& dev); // "/api/location/search", "/api/location/place/<id>"
+void installPlaceRoutes(DevServer& dev);   // "/api/location/search", "/api/location/place/<id>"
+void installJobPageRoutes(DevServer& dev); // a job's share link and layer, "/auth/handoff"
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

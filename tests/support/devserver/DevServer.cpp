@@ -21,6 +21,7 @@ DevServer::DevServer(SeedState seed)
     installEditRoutes(*this);
     installChatRoutes(*this);
     installPlaceRoutes(*this);
+    installJobPageRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

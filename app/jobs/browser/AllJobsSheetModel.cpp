@@ -1,0 +1,363 @@
+#include "jobs/browser/AllJobsSheetModel.h"
+
+#include "model/async/Launch.h"
+#include "model/core/Settings.h"
+#include "store/DataStore.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::jobs::browser {
+
+namespace {
+
+QVariantMap entry(const QString& action, const QString& title, const QString& symbol,
+                  bool destructive = false) {
+    return {
+        {u"action"_s, action}, {u"title"_s, title}, {u"symbol"_s, symbol}, {u"destructive"_s, destructive}};
+}
+
+QVariantMap divider() {
+    return {{u"divider"_s, true}};
+}
+
+// A bulk change that the store shows at once; its refusal is the store's to undo and to log.
+QCoro::Task<void> quietly(QCoro::Task<void> change) {
+    try {
+        co_await std::move(change);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+AllJobsSheetModel::AllJobsSheetModel(store::DataStore& store, model::Settings& appDefaults, QString sceneId,
+                                     AllJobsSheetActions actions, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_defaults(appDefaults)
+    , m_sceneId(std::move(sceneId))
+    , m_actions(std::move(actions)) {
+    connect(&m_store, &store::DataStore::revisionChanged, this, &AllJobsSheetModel::refresh);
+    connect(&m_defaults, &model::Settings::keyChanged, this, [this](const QString& key) {
+        if (key == gridSizeKey)
+            Q_EMIT gridSizeChanged();
+    });
+    refresh();
+}
+
+void AllJobsSheetModel::setActions(AllJobsSheetActions actions) {
+    m_actions = std::move(actions);
+    Q_EMIT actionsChanged();
+}
+
+// --- reads -----------------------------------------------------------------------------------------
+
+void AllJobsSheetModel::refresh() {
+    m_sceneJobs = m_store.jobs(m_sceneId);
+    const auto counts = m_store.jobCounts(m_sceneId);
+    const bool wasEmpty = isEmpty();
+    std::vector<model::Job> shown;
+    shown.reserve(m_sceneJobs.size());
+    for (const auto& job : m_sceneJobs) {
+        if (showsJob(m_filter, job))
+            shown.push_back(job);
+    }
+    m_list.setJobs(std::move(shown));
+    m_counts = counts;
+    Q_EMIT countsChanged();
+    if (wasEmpty != isEmpty())
+        Q_EMIT pagingChanged();
+    Q_EMIT listChanged();
+    Q_EMIT selectionChanged(); // "Deselect All" follows the shown list
+}
+
+qint64 AllJobsSheetModel::jobCount(JobFilter filter) const {
+    if (m_counts) {
+        switch (filter) {
+        case JobFilter::open:
+            return m_counts->open;
+        case JobFilter::done:
+            return m_counts->done;
+        case JobFilter::sessions:
+            return m_counts->activity;
+        case JobFilter::archived:
+            return m_counts->archived;
+        }
+    }
+    return std::count_if(m_sceneJobs.begin(), m_sceneJobs.end(),
+                         [filter](const model::Job& job) { return showsJob(filter, job); });
+}
+
+QString AllJobsSheetModel::filterTitle(JobFilter filter) const {
+    const qint64 count = jobCount(filter);
+    return count < 1 ? rawValue(filter) : rawValue(filter) + u' ' + QString::number(count);
+}
+
+QStringList AllJobsSheetModel::filterTitles() const {
+    QStringList titles;
+    for (JobFilter f : allJobFilters)
+        titles << filterTitle(f);
+    return titles;
+}
+
+QString AllJobsSheetModel::privateNotice() const {
+    if (!m_counts || m_counts->privateHidden < 1)
+        return {};
+    const qint64 n = m_counts->privateHidden;
+    return u"+ "_s + QString::number(n) + u" private job"_s + (n == 1 ? QString() : u"s"_s) +
+           u" from teammates"_s;
+}
+
+bool AllJobsSheetModel::hasMore(JobFilter filter) const {
+    const auto found = m_hasMore.find(filter);
+    return found == m_hasMore.end() || found->second;
+}
+
+QString AllJobsSheetModel::gridSize() const {
+    return m_defaults.text(gridSizeKey).value_or(u"medium"_s);
+}
+
+QString AllJobsSheetModel::selectionTitle() const {
+    if (!m_isSelecting || m_selected.isEmpty())
+        return {};
+    return QString::number(m_selected.size()) + u" Selected"_s;
+}
+
+QString AllJobsSheetModel::selectAllTitle() const {
+    const auto& shown = filteredJobs();
+    const bool all = !shown.empty() && std::all_of(shown.begin(), shown.end(), [this](const model::Job& j) {
+        return m_selected.contains(j.id);
+    });
+    return all ? u"Deselect All"_s : u"Select All"_s;
+}
+
+QVariantList AllJobsSheetModel::bulkButtons() const {
+    switch (m_filter) {
+    case JobFilter::open:
+        return {entry(u"markDone"_s, u"Mark Done"_s, u"checkmark.circle"_s),
+                entry(u"archive"_s, u"Archive"_s, u"archivebox"_s)};
+    case JobFilter::done:
+        return {entry(u"markOpen"_s, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s),
+                entry(u"archive"_s, u"Archive"_s, u"archivebox"_s)};
+    case JobFilter::sessions:
+        return {};
+    case JobFilter::archived:
+        return {entry(u"unarchive"_s, u"Unarchive"_s, u"tray.and.arrow.up"_s),
+                entry(u"delete"_s, u"Delete"_s, u"trash"_s, true)};
+    }
+    return {};
+}
+
+std::optional<model::Job> AllJobsSheetModel::shownJob(const QString& jobId) const {
+    for (const auto& job : m_sceneJobs) {
+        if (job.id == jobId)
+            return job;
+    }
+    return std::nullopt;
+}
+
+// --- paging ----------------------------------------------------------------------------------------
+
+void AllJobsSheetModel::shown() {
+    firstPage(m_filter);
+}
+
+void AllJobsSheetModel::firstPage(JobFilter filter) {
+    if (m_loadedFilters.contains(filter))
+        return;
+    m_loadedFilters.insert(filter);
+    // Not cancelled by a later filter switch: the page ends and answers for its own filter.
+    auto load = [](QPointer<AllJobsSheetModel> self, store::DataStore& store, QString sceneId,
+                   JobFilter filter) -> QCoro::Task<void> {
+        const bool more = co_await store.loadMoreJobs(sceneId, serverWord(filter), 0);
+        if (!self)
+            co_return;
+        self->m_hasMore[filter] = more;
+        Q_EMIT self->pagingChanged();
+    };
+    model::launch(this, load(QPointer<AllJobsSheetModel>(this), m_store, m_sceneId, filter),
+                  u"[AllJobsSheet] first page"_s);
+}
+
+void AllJobsSheetModel::loadNextPage() {
+    if (m_isLoadingMore)
+        return;
+    if (!hasMore(m_filter))
+        return;
+    m_isLoadingMore = true;
+    Q_EMIT pagingChanged();
+    const JobFilter filter = m_filter;
+    const qint64 offset = qint64(filteredJobs().size());
+    auto load = [](QPointer<AllJobsSheetModel> self, store::DataStore& store, QString sceneId,
+                   JobFilter filter, qint64 offset) -> QCoro::Task<void> {
+        const bool more = co_await store.loadMoreJobs(sceneId, serverWord(filter), offset);
+        if (!self)
+            co_return;
+        self->m_hasMore[filter] = more;
+        self->m_isLoadingMore = false;
+        Q_EMIT self->pagingChanged();
+    };
+    model::launch(this, load(QPointer<AllJobsSheetModel>(this), m_store, m_sceneId, filter, offset),
+                  u"[AllJobsSheet] next page"_s);
+}
+
+// --- filter, grid ----------------------------------------------------------------------------------
+
+void AllJobsSheetModel::selectFilter(const QString& raw) {
+    if (const auto f = jobFilterFromRaw(raw))
+        selectFilter(*f);
+}
+
+void AllJobsSheetModel::selectFilter(JobFilter filter) {
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    setSelected({});
+    Q_EMIT filterChanged();
+    refresh();
+    Q_EMIT pagingChanged();
+    firstPage(filter);
+}
+
+void AllJobsSheetModel::setGridSize(const QString& size) {
+    if (m_defaults.text(gridSizeKey) == size)
+        return;
+    m_defaults.setText(gridSizeKey, size);
+    Q_EMIT gridSizeChanged();
+}
+
+// --- selection -------------------------------------------------------------------------------------
+
+void AllJobsSheetModel::setSelected(QSet<QString> ids) {
+    if (ids == m_selected)
+        return;
+    m_selected = std::move(ids);
+    m_list.setSelection(m_selected);
+    Q_EMIT selectionChanged();
+}
+
+void AllJobsSheetModel::tapCard(const QString& jobId) {
+    if (!m_isSelecting) {
+        if (m_actions.onSelectJob)
+            m_actions.onSelectJob(jobId);
+        return;
+    }
+    QSet<QString> next = m_selected;
+    if (!next.remove(jobId))
+        next.insert(jobId);
+    setSelected(std::move(next));
+}
+
+void AllJobsSheetModel::startSelecting() {
+    if (m_isSelecting)
+        return;
+    m_isSelecting = true;
+    Q_EMIT selectionChanged();
+}
+
+void AllJobsSheetModel::toggleSelectAll() {
+    if (selectAllTitle() == u"Deselect All"_s) {
+        setSelected({});
+        return;
+    }
+    QSet<QString> all;
+    for (const auto& job : filteredJobs())
+        all.insert(job.id);
+    setSelected(std::move(all));
+}
+
+void AllJobsSheetModel::exitSelection() {
+    const bool was = m_isSelecting;
+    m_isSelecting = false;
+    m_list.setSelection({});
+    const bool had = !m_selected.isEmpty();
+    m_selected.clear();
+    if (was || had)
+        Q_EMIT selectionChanged();
+}
+
+void AllJobsSheetModel::bulkAction(const QString& action) {
+    if (m_selected.isEmpty())
+        return;
+    const QSet<QString> ids = m_selected;
+    if (action == u"delete"_s) {
+        // The selection and the bar stay until the deletes have ended.
+        auto remove = [](QPointer<AllJobsSheetModel> self, store::DataStore& store,
+                         QSet<QString> ids) -> QCoro::Task<void> {
+            co_await store.removeJob(std::move(ids));
+            if (self)
+                self->exitSelection();
+        };
+        model::launch(this, remove(QPointer<AllJobsSheetModel>(this), m_store, ids),
+                      u"[AllJobsSheet] delete"_s);
+        return;
+    }
+    QCoro::Task<void> change = [&]() -> QCoro::Task<void> {
+        if (action == u"markDone"_s)
+            return m_store.markJobsDone(ids);
+        if (action == u"markOpen"_s)
+            return m_store.markJobsActive(ids);
+        if (action == u"archive"_s)
+            return m_store.archiveJobs(ids);
+        if (action == u"unarchive"_s)
+            return m_store.unarchiveJobs(ids);
+        return []() -> QCoro::Task<void> { co_return; }();
+    }();
+    model::launch(&m_store, quietly(std::move(change)), u"[AllJobsSheet] bulk change"_s);
+    exitSelection();
+}
+
+// --- card menu -------------------------------------------------------------------------------------
+
+QVariantList AllJobsSheetModel::cardMenu(const QString& jobId) const {
+    if (m_isSelecting)
+        return {};
+    const auto job = shownJob(jobId);
+    if (!job)
+        return {};
+    QVariantList menu{entry(u"open"_s, u"Open Job"_s, u"arrow.right.circle"_s)};
+    if (job->isDone() && m_actions.onScheduleJob)
+        menu << entry(u"schedule"_s, u"Schedule this"_s, u"clock"_s);
+    menu << divider();
+    if (job->isArchived) {
+        menu << entry(u"unarchive"_s, u"Unarchive"_s, u"tray.and.arrow.up"_s);
+    } else {
+        if (job->status == model::JobStatus::done)
+            menu << entry(u"markOpen"_s, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s);
+        else
+            menu << entry(u"markDone"_s, u"Mark Done"_s, u"checkmark.circle"_s);
+        menu << entry(u"archive"_s, u"Archive"_s, u"archivebox"_s);
+    }
+    menu << divider() << entry(u"delete"_s, u"Delete"_s, u"trash"_s, true);
+    return menu;
+}
+
+void AllJobsSheetModel::cardAction(const QString& jobId, const QString& action) {
+    const auto job = shownJob(jobId);
+    if (!job)
+        return;
+    if (action == u"open"_s) {
+        if (m_actions.onSelectJob)
+            m_actions.onSelectJob(job->id);
+    } else if (action == u"schedule"_s) {
+        if (!m_actions.onScheduleJob)
+            return;
+        const auto schedule = m_actions.onScheduleJob;
+        Q_EMIT dismissRequested();
+        schedule(*job);
+    } else if (action == u"markDone"_s || action == u"markOpen"_s) {
+        m_store.toggleJobDone(*job);
+    } else if (action == u"archive"_s) {
+        m_store.archiveJob(*job);
+    } else if (action == u"unarchive"_s) {
+        m_store.unarchiveJob(*job);
+    } else if (action == u"delete"_s) {
+        model::launch(&m_store, quietly(m_store.deleteJob(*job)), u"[AllJobsSheet] delete job"_s);
+    }
+}
+
+} // namespace tarvik::jobs::browser

@@ -1,0 +1,272 @@
+// The job page's actions menu and what runs behind its entries.
+#include "jobs/browser/JobPageModel.h"
+
+#include "jobs/browser/JobPageRules.h"
+
+#include "api/APIError.h"
+#include "api/APIService.h"
+#include "api/content/ArrangementCalls.h"
+#include "api/endpoints/Sharing.h"
+#include "loomwork/TreeScene.h"
+#include "model/async/Launch.h"
+#include "model/core/Log.h"
+#include "services/auth/AuthService.h"
+#include "shell/navigation/NavigationCoordinator.h"
+#include "store/DataStore.h"
+
+#include <QUrlQuery>
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::jobs::browser {
+
+namespace {
+
+const QString kSource = u"JobDetailView"_s;
+
+QVariantMap item(const QString& action, const QString& title, const QString& symbol, bool destructive = false,
+                 const QString& argument = {}) {
+    return {{u"action"_s, action},
+            {u"title"_s, title},
+            {u"symbol"_s, symbol},
+            {u"destructive"_s, destructive},
+            {u"arg"_s, argument}};
+}
+
+QVariantMap line(const QString& text) {
+    return {{u"text"_s, text}};
+}
+
+QVariantMap divider() {
+    return {{u"divider"_s, true}};
+}
+
+bool flagOn(const model::TKScene& scene, const QString& name) {
+    const auto found = scene.featureFlags.flags.find(name);
+    return found != scene.featureFlags.flags.end() && found->second;
+}
+
+} // namespace
+
+bool JobPageModel::canMoveLayers(const model::Job& job) const {
+    const auto& user = m_services.auth.currentUser();
+    const std::optional<QString> me = user ? std::optional<QString>(user->id) : std::nullopt;
+    return job.userId == me;
+}
+
+QVariantList JobPageModel::menu() const {
+    if (!m_job)
+        return {};
+    const model::Job& job = *m_job;
+    QVariantList sections;
+    const auto section = [&](const QVariantList& entries) {
+        if (entries.isEmpty())
+            return;
+        if (!sections.isEmpty())
+            sections << divider();
+        sections << entries;
+    };
+
+    if (m_lastTokenUsage) {
+        QVariantList usage{line(usageLine(*m_lastTokenUsage))};
+        if (!isPlaceholderAgent(m_selectedAgent))
+            usage << line(m_selectedAgent.displayName);
+        section(usage);
+    }
+
+    QVariantList placement;
+    if (canMoveLayers(job)) {
+        const auto destinations = moveDestinations(m_services.store.layerDestinations(job.sceneId), job);
+        for (std::size_t i = 0; i < destinations.size(); ++i) {
+            const auto& d = destinations[i];
+            placement << item(u"moveLayer"_s, u"Move to "_s + d.label + u" ("_s + d.detail + u")"_s,
+                              d.kind == u"personal"_s ? u"lock"_s : u"person.2"_s, false, QString::number(i));
+        }
+    }
+    if (job.status == model::JobStatus::done)
+        placement << item(u"markOpen"_s, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s);
+    else
+        placement << item(u"markDone"_s, u"Mark Done"_s, u"checkmark.circle"_s);
+    if (job.isArchived)
+        placement << item(u"unarchive"_s, u"Unarchive"_s, u"tray.and.arrow.up"_s);
+    else
+        placement << item(u"archive"_s, u"Archive"_s, u"archivebox"_s);
+    section(placement);
+
+    section({job.autoApprove ? item(u"approval"_s, u"Require Approval"_s, u"shield.checkered"_s)
+                             : item(u"approval"_s, u"Auto-approve Actions"_s, u"bolt.shield"_s)});
+
+    section({item(u"share"_s, u"Share"_s, u"square.and.arrow.up"_s),
+             item(u"copyMarkdown"_s, u"Copy as Markdown"_s, u"doc.on.doc"_s),
+             item(u"report"_s, u"Report\u2026"_s, u"flag"_s)});
+
+    if (const auto& current = m_services.store.currentOrganization();
+        current && flagOn(*current, u"debugLogging"_s))
+        section({item(u"openInBrowser"_s, u"Open in Browser"_s, u"globe"_s)});
+
+    if (const auto w = world(); w && flagOn(*w, u"viewJobScene"_s) && job.sceneId != m_sceneId)
+        section({item(u"viewScene"_s, u"View Scene"_s, u"square.stack.3d.up"_s)});
+
+    section({item(u"move"_s, u"Move to\u2026"_s, u"arrow.right.arrow.left"_s)});
+    section({item(u"delete"_s, u"Delete Job"_s, u"trash"_s, true)});
+    return sections;
+}
+
+void JobPageModel::menuAction(const QString& action, const QString& argument) {
+    if (!m_job)
+        return;
+    const model::Job job = *m_job;
+    auto& store = m_services.store;
+    if (action == u"moveLayer"_s) {
+        if (!canMoveLayers(job))
+            return;
+        const auto destinations = moveDestinations(store.layerDestinations(job.sceneId), job);
+        bool ok = false;
+        const int index = argument.toInt(&ok);
+        if (ok && index >= 0 && index < int(destinations.size()))
+            moveJobToLayer(job, destinations[std::size_t(index)].value);
+    } else if (action == u"markDone"_s || action == u"markOpen"_s) {
+        store.toggleJobDone(job);
+        if (job.status == model::JobStatus::active)
+            closePage();
+    } else if (action == u"archive"_s) {
+        store.archiveJob(job);
+        closePage();
+    } else if (action == u"unarchive"_s) {
+        store.unarchiveJob(job);
+    } else if (action == u"approval"_s) {
+        store.setAutoApprove(job);
+    } else if (action == u"share"_s) {
+        shareJobLink(job);
+    } else if (action == u"copyMarkdown"_s) {
+        copyAsMarkdown();
+    } else if (action == u"report"_s) {
+        setReportingJob(true);
+    } else if (action == u"openInBrowser"_s) {
+        openInBrowser(job);
+    } else if (action == u"viewScene"_s) {
+        m_services.navigation.navigateToScene(job.sceneId, loomwork::worldId(scene()));
+    } else if (action == u"move"_s) {
+        setShowingJobMovePicker(true);
+    } else if (action == u"delete"_s) {
+        deleteJob(job);
+    }
+}
+
+void JobPageModel::moveJobToLayer(const model::Job& job, const std::optional<QString>& layer) {
+    auto run = [](QPointer<JobPageModel> self, api::APIService& api, store::DataStore& store, QString jobId,
+                  QString sceneId, std::optional<QString> layer) -> QCoro::Task<void> {
+        bool moved = false;
+        try {
+            co_await api::setJobLayer(api, jobId, layer);
+            moved = true;
+        } catch (...) {
+            if (self)
+                model::logError(u"Job layer move failed: "_s + api::describeError(std::current_exception()),
+                                std::nullopt, kSource);
+        }
+        if (moved && self)
+            co_await store.loadScene(sceneId);
+    };
+    model::launch(
+        this, run(QPointer<JobPageModel>(this), m_services.api, m_services.store, job.id, job.sceneId, layer),
+        u"[JobDetailView] layer move"_s);
+}
+
+void JobPageModel::shareJobLink(const model::Job& job) {
+    auto run = [](QPointer<JobPageModel> self, api::APIService& api, QString jobId) -> QCoro::Task<void> {
+        std::optional<QUrl> link;
+        try {
+            const api::JobShareLink answer = co_await api::fetchJobShareLink(api, jobId);
+            const QUrl url(answer.url, QUrl::StrictMode);
+            if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) &&
+                !url.host().isEmpty())
+                link = url;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (!link) {
+            self->setToast(u"Couldn't create share link"_s);
+            co_return;
+        }
+        self->m_shareLink = *link;
+        Q_EMIT self->shareLinkChanged();
+    };
+    model::launch(this, run(QPointer<JobPageModel>(this), m_services.api, job.id),
+                  u"[JobDetailView] share"_s);
+}
+
+void JobPageModel::copyShareLink() {
+    if (!m_shareLink.isEmpty() && m_services.copyText)
+        m_services.copyText(m_shareLink.toString());
+    clearShareLink();
+}
+
+void JobPageModel::emailShareLink() {
+    if (!m_shareLink.isEmpty() && m_services.openURL) {
+        QUrl mail(u"mailto:"_s);
+        QUrlQuery query;
+        query.addQueryItem(u"body"_s, QString::fromUtf8(QUrl::toPercentEncoding(m_shareLink.toString())));
+        mail.setQuery(query);
+        m_services.openURL(mail);
+    }
+    clearShareLink();
+}
+
+void JobPageModel::clearShareLink() {
+    if (m_shareLink.isEmpty())
+        return;
+    m_shareLink.clear();
+    Q_EMIT shareLinkChanged();
+}
+
+void JobPageModel::copyAsMarkdown() {
+    if (m_services.copyText)
+        m_services.copyText(conversationMarkdown(m_conversation));
+}
+
+void JobPageModel::openInBrowser(const model::Job& job) {
+    auto run = [](QPointer<JobPageModel> self, api::APIService& api, QString sceneId,
+                  QString jobId) -> QCoro::Task<void> {
+        std::optional<QString> token;
+        try {
+            token = co_await api::mintBrowserHandoff(api);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (!token) {
+            self->setToast(u"Couldn't open in browser"_s);
+            co_return;
+        }
+        // Built on the account's own server address only.
+        const auto url = browserHandoffURL(api.environment().currentServerURL(), sceneId, jobId, *token);
+        if (url && self->m_services.openURL)
+            self->m_services.openURL(*url);
+    };
+    model::launch(this, run(QPointer<JobPageModel>(this), m_services.api, job.sceneId, job.id),
+                  u"[JobDetailView] open in browser"_s);
+}
+
+void JobPageModel::deleteJob(const model::Job& job) {
+    auto run = [](QPointer<JobPageModel> self, store::DataStore& store, model::Job job) -> QCoro::Task<void> {
+        bool deleted = false;
+        try {
+            co_await store.deleteJob(std::move(job));
+            deleted = true;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (deleted)
+            self->closePage();
+        else
+            self->setToast(u"Failed to delete job"_s);
+    };
+    model::launch(this, run(QPointer<JobPageModel>(this), m_services.store, job),
+                  u"[JobDetailView] delete"_s);
+}
+
+} // namespace tarvik::jobs::browser

@@ -1,0 +1,733 @@
+#include "jobs/browser/JobPageModel.h"
+
+#include "jobs/browser/JobPageRules.h"
+
+#include "api/APIError.h"
+#include "loomwork/TreeScene.h"
+#include "model/async/Launch.h"
+#include "model/core/Clock.h"
+#include "model/core/Log.h"
+#include "services/auth/AuthService.h"
+#include "services/jobs/JobsService.h"
+#include "shell/navigation/NavigationCoordinator.h"
+#include "store/DataStore.h"
+#include "store/cache/CacheService.h"
+#include "store/drafts/ComposerDraftSaver.h"
+#include "store/drafts/ComposerDraftStore.h"
+
+#include <QGuiApplication>
+#include <QUuid>
+#include <QVariantMap>
+
+#include <chrono>
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::jobs::browser {
+
+namespace {
+
+const QString kSource = u"JobDetailView"_s;
+
+QString freshId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jobId, JobPageHost host,
+                           QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_sceneId(std::move(sceneId))
+    , m_host(std::move(host))
+    , m_jobId(std::move(jobId))
+    , m_chatAgent(placeholderAgent())
+    , m_selectedAgent(placeholderAgent())
+    , m_toast(m_services.clock) {
+    // A fresh, empty conversation of the scene.
+    m_conversation = model::Conversation::empty(m_services.clock.now());
+    m_conversation.sceneId = m_sceneId;
+    if (!isNewJob(m_jobId)) {
+        m_job = m_services.store.job(m_jobId, m_sceneId);
+        m_isLoadingMessages = true;
+    } else {
+        // Taken once: a second page of "new" starts without it.
+        m_pendingInitialMessage = m_services.store.pendingNewJobMessage();
+        m_services.store.setPendingNewJobMessage(std::nullopt);
+        m_isLoadingMessages = false;
+    }
+    for (const auto& a : m_services.store.assets(m_sceneId))
+        m_sceneAssetIds << a.id;
+
+    connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobPageModel::storeChanged);
+    connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
+            &JobPageModel::menuChanged);
+    connect(&m_services.navigation, &shell::NavigationCoordinator::focusedAssetIdChanged, this, [this] {
+        if (m_shown)
+            syncFocusAnchor(m_services.navigation.focusedAssetId());
+    });
+    connect(&m_services.navigation, &shell::NavigationCoordinator::pendingAssetBrowserChanged, this, [this] {
+        if (m_shown)
+            takeAssetBrowserRequest();
+    });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && m_shown)
+                applicationActivated();
+        });
+    }
+}
+
+JobPageModel::~JobPageModel() {
+    if (m_shown)
+        disappear();
+}
+
+// --- small state -----------------------------------------------------------------------------------
+
+QString JobPageModel::title() const {
+    if (m_job)
+        return m_job->title;
+    if (m_conversation.title && !m_conversation.title->isEmpty())
+        return *m_conversation.title;
+    return u"New Job"_s;
+}
+
+void JobPageModel::setIsExpanded(bool value) {
+    if (value == m_host.isExpanded)
+        return;
+    m_host.isExpanded = value;
+    Q_EMIT isExpandedChanged();
+}
+
+void JobPageModel::setJob(std::optional<model::Job> job) {
+    m_job = std::move(job);
+    Q_EMIT jobChanged();
+    Q_EMIT menuChanged();
+    Q_EMIT followUpChanged();
+}
+
+void JobPageModel::setLoadingMessages(bool value) {
+    if (value == m_isLoadingMessages)
+        return;
+    m_isLoadingMessages = value;
+    Q_EMIT loadingChanged();
+}
+
+void JobPageModel::setConversation(model::Conversation conversation) {
+    m_conversation = std::move(conversation);
+    Q_EMIT conversationChanged();
+    Q_EMIT jobChanged(); // the title may follow the conversation
+}
+
+void JobPageModel::setChatError(std::optional<QString> error) {
+    m_chatError = std::move(error);
+}
+
+void JobPageModel::setLoadError(std::optional<QString> error) {
+    m_loadError = std::move(error);
+    Q_EMIT chatStateChanged();
+}
+
+void JobPageModel::setInputText(const QString& text) {
+    if (text == m_inputText)
+        return;
+    m_inputText = text;
+    Q_EMIT inputTextChanged();
+    if (!isNewJob(m_jobId))
+        m_services.draftSaver.schedule(text, store::ComposerDraftStore::Context::job(m_sceneId, m_jobId));
+}
+
+void JobPageModel::setSelectedAssetIds(QSet<QString> ids) {
+    m_selectedAssetIds = std::move(ids);
+    m_chatSelectedAssetIds = m_selectedAssetIds;
+    Q_EMIT selectionChanged();
+}
+
+void JobPageModel::setIsNearBottom(bool value) {
+    if (value == m_isNearBottom)
+        return;
+    m_isNearBottom = value;
+    Q_EMIT chatStateChanged();
+}
+
+QString JobPageModel::initialAsk() const {
+    if (m_pendingInitialMessage)
+        return m_pendingInitialMessage->text;
+    if (m_pendingMessage)
+        return m_pendingMessage->text;
+    return {};
+}
+
+void JobPageModel::setShowingJobMovePicker(bool value) {
+    if (value == m_showingMovePicker)
+        return;
+    m_showingMovePicker = value;
+    Q_EMIT sheetsChanged();
+}
+
+void JobPageModel::setReportingJob(bool value) {
+    if (value == m_reportingJob)
+        return;
+    m_reportingJob = value;
+    Q_EMIT sheetsChanged();
+}
+
+void JobPageModel::setShowingAssetBrowser(bool value) {
+    if (value == m_showingAssetBrowser)
+        return;
+    m_showingAssetBrowser = value;
+    if (!value)
+        m_assetBrowserProvider.reset();
+    Q_EMIT sheetsChanged();
+}
+
+void JobPageModel::setRefreshSignal() {
+    m_refreshSignal = ChatSignal{freshId()};
+    Q_EMIT chatSignalsChanged();
+}
+
+void JobPageModel::bumpRefreshTrigger() {
+    ++m_refreshTrigger;
+    Q_EMIT chatSignalsChanged();
+}
+
+void JobPageModel::setToast(const QString& message) {
+    m_toast.show(message, kit::ToastState::Style::Error);
+}
+
+model::TKScene JobPageModel::scene() const {
+    if (auto held = m_services.store.scene(m_sceneId))
+        return *held;
+    return placeholderScene(m_sceneId, m_services.store.currentOrganization(), m_services.clock.now());
+}
+
+std::optional<model::TKScene> JobPageModel::world() const {
+    return worldOf(scene(), m_services.store);
+}
+
+std::optional<QString> JobPageModel::followUpAgentId() const {
+    if (m_userPickedAgent)
+        return m_selectedAgent.id;
+    if (m_job && m_job->agentId)
+        return m_job->agentId;
+    if (isPlaceholderAgent(m_selectedAgent))
+        return std::nullopt;
+    return m_selectedAgent.id;
+}
+
+bool JobPageModel::createsJob() const {
+    return isNewJob(m_jobId);
+}
+
+void JobPageModel::storeChanged() {
+    // Cells that left the scene leave the selection.
+    QStringList now;
+    for (const auto& a : m_services.store.assets(m_sceneId))
+        now << a.id;
+    if (now != m_sceneAssetIds) {
+        const QSet<QString> kept(now.cbegin(), now.cend());
+        bool dropped = false;
+        for (const QString& id : std::as_const(m_sceneAssetIds)) {
+            if (!kept.contains(id)) {
+                dropped = m_selectedAssetIds.remove(id) || dropped;
+                m_chatSelectedAssetIds.remove(id);
+            }
+        }
+        m_sceneAssetIds = std::move(now);
+        if (dropped)
+            Q_EMIT selectionChanged();
+    }
+    // The flags the menu offers follow the store's copy of the job, so a change made from the menu
+    // (or anywhere else) shows in its labels at once.
+    if (m_job) {
+        if (const auto held = m_services.store.job(m_job->id, m_sceneId)) {
+            if (held->status != m_job->status || held->isArchived != m_job->isArchived ||
+                held->autoApprove != m_job->autoApprove) {
+                m_job->status = held->status;
+                m_job->isArchived = held->isArchived;
+                m_job->autoApprove = held->autoApprove;
+                Q_EMIT jobChanged();
+            }
+        }
+    }
+    Q_EMIT menuChanged();
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void JobPageModel::appear() {
+    if (m_shown)
+        return;
+    if (isNewJob(m_jobId) && !m_pendingInitialMessage && !m_host.isDocked && !m_host.isCard) {
+        // A full page of "new" with nothing to send has nothing to show.
+        closePage();
+        return;
+    }
+    m_shown = true;
+    restoreFollowUpDraft(m_jobId, true);
+    takeAssetBrowserRequest();
+    consumePendingAnchors();
+    model::launch(this, openingTask(), u"[JobDetailView] opening"_s);
+    startPoll();
+}
+
+void JobPageModel::disappear() {
+    if (!m_shown)
+        return;
+    m_shown = false;
+    ++m_pollGeneration; // the poll loop ends at its next wake
+    m_services.draftSaver.flush();
+    if (isNewJob(m_jobId))
+        m_services.store.setUnsentJobReturned(std::make_pair(m_sceneId, QUuid::createUuid()));
+}
+
+QCoro::Task<void> JobPageModel::openingTask() {
+    QPointer<JobPageModel> self(this);
+    if (!isNewJob(m_jobId) && !m_job) {
+        co_await loadJob();
+        if (!self)
+            co_return;
+        m_hasHydrated = true;
+    }
+    m_lastHardRefreshAt = m_services.clock.now();
+    m_wasOnline = m_services.isConnected ? m_services.isConnected() : true;
+}
+
+void JobPageModel::startPoll() {
+    const quint64 generation = ++m_pollGeneration;
+    model::launch(this, pollLoop(generation), u"[JobDetailView] poll"_s);
+}
+
+QCoro::Task<void> JobPageModel::pollLoop(quint64 generation) {
+    QPointer<JobPageModel> self(this);
+    model::Clock& clock = m_services.clock;
+    const auto live = [&] { return self && self->m_pollGeneration == generation; };
+    while (live()) {
+        const int seconds = m_loadError ? errorPollSeconds : pollSeconds;
+        try {
+            co_await clock.sleep(std::chrono::seconds(seconds));
+        } catch (const model::ClockStopped&) {
+            co_return;
+        } catch (...) {
+        }
+        if (!live())
+            co_return;
+        const bool online = m_services.isConnected ? m_services.isConnected() : true;
+        if (online && !m_wasOnline) {
+            co_await refreshJob(true);
+            if (!live())
+                co_return;
+            if (m_loadError) {
+                setLoadError(std::nullopt);
+                bumpRefreshTrigger();
+            }
+        } else if (m_loadError) {
+            const bool answers = m_services.probeServer ? co_await m_services.probeServer() : true;
+            if (!live())
+                co_return;
+            if (answers) {
+                setLoadError(std::nullopt);
+                bumpRefreshTrigger();
+            }
+        } else {
+            co_await refreshJob(false);
+            if (!live())
+                co_return;
+        }
+        m_wasOnline = online;
+    }
+}
+
+void JobPageModel::applicationActivated() {
+    model::launch(this, activationCheck(), u"[JobDetailView] activation"_s);
+}
+
+QCoro::Task<void> JobPageModel::activationCheck() {
+    QPointer<JobPageModel> self(this);
+    const bool online = m_services.isConnected ? m_services.isConnected() : true;
+    const bool wasOnline = m_wasOnline;
+    if (online && !wasOnline) {
+        co_await refreshJob(true);
+        if (!self)
+            co_return;
+    }
+    if (m_loadError) {
+        const bool answers = m_services.probeServer ? co_await m_services.probeServer() : true;
+        if (!self)
+            co_return;
+        if (answers) {
+            setLoadError(std::nullopt);
+            bumpRefreshTrigger();
+        }
+    }
+    if (online && wasOnline) {
+        co_await refreshJob(false);
+        if (!self)
+            co_return;
+    }
+    m_wasOnline = online;
+}
+
+QCoro::Task<void> JobPageModel::loadJob() {
+    QPointer<JobPageModel> self(this);
+    const QString jobId = m_jobId;
+    const QString sceneId = m_sceneId;
+    services::JobsService& jobs = m_services.jobs;
+    store::CacheService& cache = m_services.cache;
+    model::Clock& clock = m_services.clock;
+    // A load answers only for the job it was started for.
+    const auto current = [&] { return self && self->m_jobId == jobId; };
+
+    std::optional<services::JobResponse> response;
+    std::exception_ptr failure;
+    const auto token = m_services.auth.currentToken();
+    if (!token) {
+        failure = std::make_exception_ptr(services::JobsServiceError::unauthorized());
+    } else {
+        try {
+            response = co_await jobs.fetchJob(jobId, *token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!current())
+        co_return;
+    if (response) {
+        model::Conversation conversation =
+            services::JobsService::toConversation(*response, sceneId, clock.now());
+        setConversation(conversation);
+        if (m_chatError)
+            setChatError(std::nullopt);
+        if (conversation.tokenUsage) {
+            m_lastTokenUsage = conversation.tokenUsage;
+            Q_EMIT menuChanged();
+        }
+        co_await cache.saveConversation(conversation);
+        if (!current())
+            co_return;
+        setJob(jobFromResponse(*response, conversation, jobId, sceneId, clock.now()));
+        setLoadingMessages(false);
+        co_return;
+    }
+    model::logError(u"Failed to load job: "_s + api::describeError(failure), std::nullopt, kSource);
+    auto cached = co_await cache.loadConversation(jobId);
+    if (!current())
+        co_return;
+    if (!cached) {
+        setLoadingMessages(false);
+        co_return;
+    }
+    model::logInfo(u"Loaded conversation from cache"_s, kSource);
+    const bool hadUsage = cached->tokenUsage.has_value();
+    if (hadUsage)
+        m_lastTokenUsage = cached->tokenUsage;
+    if (!m_job)
+        setJob(jobFromConversation(*cached, jobId, sceneId));
+    setConversation(std::move(*cached));
+    if (m_chatError)
+        setChatError(std::nullopt);
+    if (hadUsage)
+        Q_EMIT menuChanged();
+    setLoadingMessages(false);
+}
+
+QCoro::Task<void> JobPageModel::refreshJob(bool hard) {
+    QPointer<JobPageModel> self(this);
+    if (!m_isLoadingMessages)
+        setRefreshSignal();
+    const auto now = m_services.clock.now();
+    if (!hard && m_lastHardRefreshAt && now.secondsSince(*m_lastHardRefreshAt) <= hardRefreshAgeSeconds)
+        co_return;
+    if (m_isRefreshingJob)
+        co_return;
+    m_isRefreshingJob = true;
+    co_await loadJob();
+    if (!self)
+        co_return;
+    m_lastHardRefreshAt = m_services.clock.now();
+    m_isRefreshingJob = false;
+}
+
+void JobPageModel::restoreFollowUpDraft(const std::optional<QString>& jobId, bool onlyIfEmpty) {
+    const QString id = jobId.value_or(m_jobId);
+    if (isNewJob(id))
+        return;
+    if (onlyIfEmpty && !m_inputText.trimmed().isEmpty())
+        return;
+    const auto draft = m_services.drafts.load(store::ComposerDraftStore::Context::job(m_sceneId, id));
+    setInputText(draft.value_or(QString()));
+}
+
+void JobPageModel::setJobId(const QString& jobId) {
+    if (jobId == m_jobId)
+        return;
+    const QString old = std::exchange(m_jobId, jobId);
+    Q_EMIT jobIdChanged();
+    Q_EMIT followUpChanged();
+    if (isNewJob(old)) {
+        restoreFollowUpDraft(jobId, true);
+    } else {
+        m_services.drafts.save(m_inputText, store::ComposerDraftStore::Context::job(m_sceneId, old));
+        restoreFollowUpDraft(jobId, false);
+    }
+    if (m_shown)
+        startPoll();
+}
+
+// --- chat page events ------------------------------------------------------------------------------
+
+void JobPageModel::onReady() {
+    setLoadError(std::nullopt);
+    m_isReady = true;
+    Q_EMIT chatStateChanged();
+    setLoadingMessages(false);
+    if (!isNewJob(m_jobId) && !m_hasHydrated) {
+        m_hasHydrated = true;
+        model::launch(this, loadJob(), u"[JobDetailView] hydration"_s);
+    }
+    if (m_pendingInitialMessage) {
+        m_pendingMessage = std::exchange(m_pendingInitialMessage, std::nullopt);
+        Q_EMIT chatSignalsChanged();
+    }
+}
+
+void JobPageModel::onJobCreated(const QString& jobId) {
+    if (jobId.isEmpty())
+        return;
+    model::logInfo(u"Job created via WebView: "_s + jobId.left(8) + u", updating state"_s, kSource);
+    m_services.drafts.save(QString(), store::ComposerDraftStore::Context::unsentJob(m_sceneId));
+    const bool repeated = jobId == m_jobId;
+    setJobId(jobId);
+    if (m_host.isDocked)
+        m_services.navigation.setDockedJobCreatedId(jobId);
+    const model::Job placeholder =
+        adoptedPlaceholderJob(jobId, m_sceneId, m_selectedAgent, m_services.clock.now());
+    // A repeated report keeps a record the store already holds for the job.
+    if (!(repeated && m_services.store.job(jobId, m_sceneId)))
+        m_services.store.upsertJob(placeholder);
+    if (!(repeated && m_job))
+        setJob(placeholder);
+    if (const auto held = m_services.store.scene(m_sceneId))
+        m_services.navigation.saveRouteRecord(loomwork::worldId(*held), m_sceneId, jobId);
+    model::launch(this, loadJob(), u"[JobDetailView] adopted job"_s);
+    auto loadScene = [](store::DataStore& store, QString sceneId) -> QCoro::Task<void> {
+        co_await store.loadScene(std::move(sceneId));
+    };
+    model::launch(this, loadScene(m_services.store, m_sceneId), u"[JobDetailView] adopted scene"_s);
+}
+
+void JobPageModel::onTitleChange(const QString& title) {
+    if (m_job) {
+        m_job->title = title;
+        Q_EMIT jobChanged();
+    }
+    if (const auto held = m_services.store.job(m_jobId, m_sceneId))
+        m_services.store.renameJob(*held, title);
+}
+
+void JobPageModel::onTitleUpdated(const QString& jobId, const QString& title) {
+    if (m_job && m_job->id == jobId) {
+        m_job->title = title;
+        Q_EMIT jobChanged();
+    }
+    if (const auto held = m_services.store.job(jobId, m_sceneId))
+        m_services.store.renameJob(*held, title);
+}
+
+void JobPageModel::onTokenUsageChange(qint64 inputTokens, qint64 outputTokens, qint64 totalTokens,
+                                      double cost) {
+    m_lastTokenUsage = model::TokenUsage{inputTokens, outputTokens, totalTokens, cost};
+    Q_EMIT menuChanged();
+}
+
+void JobPageModel::onStreamingChange(bool streaming) {
+    if (streaming == m_isStreaming)
+        return;
+    m_isStreaming = streaming;
+    Q_EMIT chatStateChanged();
+    Q_EMIT followUpChanged();
+}
+
+void JobPageModel::onStartJobWithSummary(const QString& summary, const QString&) {
+    m_services.navigation.setPendingSummaryText(summary);
+    closePage();
+}
+
+void JobPageModel::onLinkTap(const QUrl& link) {
+    const QString scheme = link.scheme();
+    if (scheme == u"tarvik"_s) {
+        m_services.navigation.handleDeepLink(link);
+        return;
+    }
+    // Only web and mail links leave the application.
+    if ((scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s) && m_services.openURL)
+        m_services.openURL(link);
+}
+
+void JobPageModel::onRetry() {
+    bumpRefreshTrigger();
+}
+
+void JobPageModel::onImageTap(const QString& payload) {
+    m_selectedImage = payload;
+    Q_EMIT imageRequested();
+}
+
+void JobPageModel::onOpenAssetPreview(const QString& assetId) {
+    m_assetPreview = assetId;
+    Q_EMIT assetPreviewRequested();
+}
+
+void JobPageModel::onLoadError(const QString& error) {
+    setLoadError(error);
+}
+
+void JobPageModel::onScrollToBottom() {
+    m_scrollSignal = ChatSignal{freshId()};
+    Q_EMIT chatSignalsChanged();
+}
+
+// --- follow-up composer ----------------------------------------------------------------------------
+
+void JobPageModel::send(const model::WebViewMessage& message) {
+    m_chatSelectedAssetIds.clear();
+    Q_EMIT selectionChanged(); // published even when it was empty
+    if (!isNewJob(m_jobId))
+        m_services.drafts.save(QString(), store::ComposerDraftStore::Context::job(m_sceneId, m_jobId));
+    m_pendingMessage = message;
+    Q_EMIT chatSignalsChanged();
+}
+
+void JobPageModel::sendText(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return;
+    model::WebViewMessage message;
+    message.id = freshId();
+    message.text = text;
+    message.agentId = followUpAgentId();
+    message.assetIds = std::vector<QString>(m_selectedAssetIds.cbegin(), m_selectedAssetIds.cend());
+    if (!m_anchors.empty())
+        message.anchors = m_anchors;
+    message.sceneId = m_sceneId;
+    // What the composer does after a send: its text and chips go.
+    setInputText(QString());
+    setAnchors({});
+    send(message);
+}
+
+void JobPageModel::stop() {
+    m_stopSignal = ChatSignal{freshId()};
+    Q_EMIT chatSignalsChanged();
+}
+
+void JobPageModel::agentChanged(const model::Agent& agent, bool byUser) {
+    if (byUser)
+        m_userPickedAgent = true;
+    m_selectedAgent = agent;
+    if (!(m_chatAgent == agent))
+        m_chatAgent = agent;
+    Q_EMIT followUpChanged();
+    Q_EMIT menuChanged();
+}
+
+// --- anchors ---------------------------------------------------------------------------------------
+
+QVariantList JobPageModel::anchorList() const {
+    QVariantList list;
+    for (std::size_t i = 0; i < m_anchors.size(); ++i) {
+        const auto& a = m_anchors[i];
+        list << QVariantMap{{u"assetId"_s, a.assetId},
+                            {u"anchor"_s, a.anchor.value_or(QString())},
+                            {u"name"_s, a.name.value_or(QString())},
+                            {u"label"_s, a.name ? *a.name : services::letterLabel(qint64(i))}};
+    }
+    return list;
+}
+
+void JobPageModel::setAnchors(std::vector<model::AnchorRef> anchors) {
+    if (anchors == m_anchors)
+        return;
+    m_anchors = std::move(anchors);
+    Q_EMIT anchorsChanged();
+}
+
+void JobPageModel::removeAnchor(int index) {
+    if (index < 0 || index >= int(m_anchors.size()))
+        return;
+    auto next = m_anchors;
+    next.erase(next.begin() + index);
+    setAnchors(std::move(next));
+}
+
+void JobPageModel::consumePendingAnchors() {
+    auto& nav = m_services.navigation;
+    if (const auto pending = nav.pendingAnchors()) {
+        const std::vector<model::AnchorRef> taken = *pending;
+        nav.setPendingAnchors(std::nullopt);
+        m_anchors = taken;
+        Q_EMIT anchorsChanged();
+        if (!taken.empty() && nav.focusedAssetId() && *nav.focusedAssetId() == taken.front().assetId)
+            m_focusAnchorAssetId = taken.front().assetId;
+    }
+    syncFocusAnchor(nav.focusedAssetId());
+}
+
+void JobPageModel::prependAnchor(const QString& assetId) {
+    model::AnchorRef a;
+    a.assetId = assetId;
+    m_anchors.insert(m_anchors.begin(), a);
+    Q_EMIT anchorsChanged();
+}
+
+void JobPageModel::syncFocusAnchor(const std::optional<QString>& focusedId) {
+    const auto old = m_focusAnchorAssetId;
+    if (old && (!focusedId || *focusedId != *old)) {
+        auto next = m_anchors;
+        std::erase_if(next,
+                      [&](const model::AnchorRef& a) { return a.assetId == *old && !a.anchor && !a.name; });
+        setAnchors(std::move(next));
+        m_focusAnchorAssetId.reset();
+    }
+    if (!focusedId)
+        return;
+    const bool present = std::any_of(m_anchors.begin(), m_anchors.end(), [&](const model::AnchorRef& a) {
+        return a.assetId == *focusedId && !a.anchor;
+    });
+    if (!present)
+        prependAnchor(*focusedId);
+    m_focusAnchorAssetId = focusedId;
+}
+
+void JobPageModel::takeAssetBrowserRequest() {
+    auto& nav = m_services.navigation;
+    const auto& request = nav.pendingAssetBrowser();
+    if (!request || request->sceneId != m_sceneId || !nav.persistedJobMatches(m_jobId))
+        return;
+    const auto provider = request->provider;
+    nav.setPendingAssetBrowser(std::nullopt);
+    m_assetBrowserProvider = provider;
+    m_showingAssetBrowser = true;
+    Q_EMIT sheetsChanged();
+}
+
+// --- chrome ----------------------------------------------------------------------------------------
+
+void JobPageModel::closePage() {
+    if (m_host.sheetClose)
+        m_host.sheetClose();
+    else if (m_host.onClose)
+        m_host.onClose();
+    else if (m_host.dismiss)
+        m_host.dismiss();
+    Q_EMIT closed();
+}
+
+void JobPageModel::toggleExpanded() {
+    if (m_host.onToggleExpanded)
+        m_host.onToggleExpanded();
+}
+
+} // namespace tarvik::jobs::browser

@@ -1,0 +1,315 @@
+#pragma once
+
+#include "jobs/browser/JobPageServices.h"
+
+#include "kit/toast/ToastState.h"
+#include "model/assets/Agent.h"
+#include "model/conversation/Conversation.h"
+#include "model/conversation/WebViewMessage.h"
+#include "model/workspace/Job.h"
+#include "model/workspace/ScheduleConfig.h"
+#include "model/workspace/TKScene.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvik::jobs::browser {
+
+// Where a page is shown and how its host closes it. The dock passes its expansion and both
+// actions; the tray panel's card only a close; a card on the scene page and a page of the
+// navigation stack nothing (the stack pops through `dismiss`).
+struct JobPageHost {
+    bool isDocked = false;
+    bool isCard = false;
+    bool isExpanded = false;
+    std::function<void()> onToggleExpanded;
+    std::function<void()> onClose;
+    // The close action of a floating sheet that holds the page (first choice when set).
+    std::function<void()> sheetClose;
+    // Ends the presentation (pops a pushed page).
+    std::function<void()> dismiss;
+};
+
+// A one-shot request to the chat page: a new id makes the host act once.
+struct ChatSignal {
+    QString id;
+    bool operator==(const ChatSignal&) const = default;
+};
+
+// The page of one job of a scene: its state from construction on, its loads and refreshes while it
+// is shown, the follow-up draft of each job, the job the chat page creates for "new", the chat
+// page's events, the follow-up composer's actions, the anchor chips and the actions menu. The chat
+// page host and the composer sit in slots of the page's QML and reach it only through the
+// invokables below, so every rule here runs without them. Main thread.
+class JobPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by JobPages")
+    Q_PROPERTY(QString sceneId READ sceneId CONSTANT)
+    Q_PROPERTY(QString jobId READ jobId NOTIFY jobIdChanged)
+    Q_PROPERTY(bool isDocked READ isDocked CONSTANT)
+    Q_PROPERTY(bool isCard READ isCard CONSTANT)
+    Q_PROPERTY(bool isExpanded READ isExpanded WRITE setIsExpanded NOTIFY isExpandedChanged)
+    Q_PROPERTY(bool canToggleExpanded READ canToggleExpanded CONSTANT)
+    Q_PROPERTY(bool hasJob READ hasJob NOTIFY jobChanged)
+    Q_PROPERTY(QString title READ title NOTIFY jobChanged)
+    Q_PROPERTY(bool isLoadingMessages READ isLoadingMessages NOTIFY loadingChanged)
+    Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY inputTextChanged)
+    Q_PROPERTY(int refreshTrigger READ refreshTrigger NOTIFY chatSignalsChanged)
+    Q_PROPERTY(QString refreshSignalId READ refreshSignalId NOTIFY chatSignalsChanged)
+    Q_PROPERTY(QString stopSignalId READ stopSignalId NOTIFY chatSignalsChanged)
+    Q_PROPERTY(QString scrollSignalId READ scrollSignalId NOTIFY chatSignalsChanged)
+    Q_PROPERTY(QString pendingMessageId READ pendingMessageId NOTIFY chatSignalsChanged)
+    Q_PROPERTY(QString initialAsk READ initialAsk NOTIFY chatSignalsChanged)
+    Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY chatStateChanged)
+    Q_PROPERTY(bool isReady READ isReady NOTIFY chatStateChanged)
+    Q_PROPERTY(bool isNearBottom READ isNearBottom WRITE setIsNearBottom NOTIFY chatStateChanged)
+    Q_PROPERTY(QString loadError READ loadErrorText NOTIFY chatStateChanged)
+    Q_PROPERTY(QString followUpAgentId READ followUpAgentIdText NOTIFY followUpChanged)
+    Q_PROPERTY(bool createsJob READ createsJob NOTIFY jobIdChanged)
+    Q_PROPERTY(QVariantList anchors READ anchorList NOTIFY anchorsChanged)
+    Q_PROPERTY(QVariantList menu READ menu NOTIFY menuChanged)
+    Q_PROPERTY(tarvik::kit::ToastState* toast READ toastState CONSTANT)
+    Q_PROPERTY(bool showingJobMovePicker READ showingJobMovePicker WRITE setShowingJobMovePicker NOTIFY
+                   sheetsChanged)
+    Q_PROPERTY(bool reportingJob READ reportingJob WRITE setReportingJob NOTIFY sheetsChanged)
+    Q_PROPERTY(
+        bool showingAssetBrowser READ showingAssetBrowser WRITE setShowingAssetBrowser NOTIFY sheetsChanged)
+    Q_PROPERTY(QString assetBrowserInitialProvider READ assetBrowserProviderText NOTIFY sheetsChanged)
+    Q_PROPERTY(QString shareLink READ shareLinkText NOTIFY shareLinkChanged)
+
+  public:
+    static constexpr int pollSeconds = 30;
+    static constexpr int errorPollSeconds = 5;
+    static constexpr int hardRefreshAgeSeconds = 120;
+
+    // Construction takes the store's pending new-job message for "new" (once: a second page of
+    // "new" finds none) and looks a real job up in the store; nothing else starts until appear().
+    JobPageModel(JobPageServices services, QString sceneId, QString jobId, JobPageHost host,
+                 QObject* parent = nullptr);
+    ~JobPageModel() override;
+
+    // --- state -----------------------------------------------------------------------------------
+    const QString& sceneId() const { return m_sceneId; }
+    const QString& jobId() const { return m_jobId; }
+    bool isDocked() const { return m_host.isDocked; }
+    bool isCard() const { return m_host.isCard; }
+    bool isExpanded() const { return m_host.isExpanded; }
+    void setIsExpanded(bool value);
+    bool canToggleExpanded() const { return bool(m_host.onToggleExpanded); }
+    const std::optional<model::Job>& job() const { return m_job; }
+    bool hasJob() const { return m_job.has_value(); }
+    // The job's title, else the conversation's when not empty, else "New Job".
+    QString title() const;
+    const model::Conversation& conversation() const { return m_conversation; }
+    const std::optional<QString>& chatError() const { return m_chatError; }
+    const model::Agent& selectedAgent() const { return m_selectedAgent; }
+    const model::Agent& chatAgent() const { return m_chatAgent; }
+    bool userPickedAgent() const { return m_userPickedAgent; }
+    bool isLoadingMessages() const { return m_isLoadingMessages; }
+    const QString& inputText() const { return m_inputText; }
+    void setInputText(const QString& text);
+    const QSet<QString>& selectedAssetIds() const { return m_selectedAssetIds; }
+    const QSet<QString>& chatSelectedAssetIds() const { return m_chatSelectedAssetIds; }
+    void setSelectedAssetIds(QSet<QString> ids);
+    int refreshTrigger() const { return m_refreshTrigger; }
+    const std::optional<ChatSignal>& refreshSignal() const { return m_refreshSignal; }
+    const std::optional<ChatSignal>& stopSignal() const { return m_stopSignal; }
+    const std::optional<ChatSignal>& scrollSignal() const { return m_scrollSignal; }
+    QString refreshSignalId() const { return m_refreshSignal ? m_refreshSignal->id : QString(); }
+    QString stopSignalId() const { return m_stopSignal ? m_stopSignal->id : QString(); }
+    QString scrollSignalId() const { return m_scrollSignal ? m_scrollSignal->id : QString(); }
+    const std::optional<model::WebViewMessage>& pendingMessage() const { return m_pendingMessage; }
+    const std::optional<model::WebViewMessage>& pendingInitialMessage() const {
+        return m_pendingInitialMessage;
+    }
+    QString pendingMessageId() const { return m_pendingMessage ? m_pendingMessage->id : QString(); }
+    // The text of the first message, else of the message being sent.
+    QString initialAsk() const;
+    bool isStreaming() const { return m_isStreaming; }
+    bool isReady() const { return m_isReady; }
+    bool isNearBottom() const { return m_isNearBottom; }
+    void setIsNearBottom(bool value);
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    QString loadErrorText() const { return m_loadError.value_or(QString()); }
+    const std::optional<model::TokenUsage>& lastTokenUsage() const { return m_lastTokenUsage; }
+    bool wasOnline() const { return m_wasOnline; }
+    bool isRefreshingJob() const { return m_isRefreshingJob; }
+    const std::optional<model::TKDate>& lastHardRefreshAt() const { return m_lastHardRefreshAt; }
+    bool hasHydratedNativeJob() const { return m_hasHydrated; }
+    const std::vector<model::AnchorRef>& anchors() const { return m_anchors; }
+    QVariantList anchorList() const;
+    void setAnchors(std::vector<model::AnchorRef> anchors);
+    const std::optional<QString>& focusAnchorAssetId() const { return m_focusAnchorAssetId; }
+    kit::ToastState* toastState() { return &m_toast; }
+    bool showingJobMovePicker() const { return m_showingMovePicker; }
+    void setShowingJobMovePicker(bool value);
+    bool reportingJob() const { return m_reportingJob; }
+    void setReportingJob(bool value);
+    bool showingAssetBrowser() const { return m_showingAssetBrowser; }
+    // Closing it forgets the provider it opened on.
+    void setShowingAssetBrowser(bool value);
+    const std::optional<QString>& assetBrowserInitialProvider() const { return m_assetBrowserProvider; }
+    QString assetBrowserProviderText() const { return m_assetBrowserProvider.value_or(QString()); }
+    const std::optional<QString>& selectedImageRequest() const { return m_selectedImage; }
+    const std::optional<QString>& assetPreviewRequest() const { return m_assetPreview; }
+    QString shareLinkText() const { return m_shareLink.toString(); }
+
+    // The page's scene (a placeholder when the store does not hold it) and its world.
+    model::TKScene scene() const;
+    std::optional<model::TKScene> world() const;
+
+    // --- follow-up settings --------------------------------------------------------------------
+    std::optional<QString> followUpAgentId() const;
+    QString followUpAgentIdText() const { return followUpAgentId().value_or(QString()); }
+    bool createsJob() const;
+
+    // --- lifecycle -----------------------------------------------------------------------------
+    // The page came on screen / went away.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    // The application became active again.
+    Q_INVOKABLE void applicationActivated();
+    QCoro::Task<void> loadJob();
+    QCoro::Task<void> refreshJob(bool hard);
+    void restoreFollowUpDraft(const std::optional<QString>& jobId, bool onlyIfEmpty);
+    void setJobId(const QString& jobId);
+
+    // --- chat page events ----------------------------------------------------------------------
+    Q_INVOKABLE void onReady();
+    Q_INVOKABLE void onJobCreated(const QString& jobId);
+    Q_INVOKABLE void onTitleChange(const QString& title);
+    Q_INVOKABLE void onTitleUpdated(const QString& jobId, const QString& title);
+    Q_INVOKABLE void onTokenUsageChange(qint64 inputTokens, qint64 outputTokens, qint64 totalTokens,
+                                        double cost);
+    Q_INVOKABLE void onStreamingChange(bool streaming);
+    Q_INVOKABLE void onStartJobWithSummary(const QString& summary, const QString& jobId);
+    Q_INVOKABLE void onLinkTap(const QUrl& link);
+    Q_INVOKABLE void onRetry();
+    Q_INVOKABLE void onImageTap(const QString& payload);
+    Q_INVOKABLE void onOpenAssetPreview(const QString& assetId);
+    Q_INVOKABLE void onCopy(const QString&) {}
+    Q_INVOKABLE void onLoadError(const QString& error);
+    Q_INVOKABLE void onScrollToBottom();
+
+    // --- follow-up composer --------------------------------------------------------------------
+    void send(const model::WebViewMessage& message);
+    // A follow-up of the typed text with the current chips and agent (what the composer slot's
+    // stand-in sends).
+    Q_INVOKABLE void sendText(const QString& text);
+    Q_INVOKABLE void stop();
+    void agentChanged(const model::Agent& agent, bool byUser);
+
+    // --- anchors -------------------------------------------------------------------------------
+    void consumePendingAnchors();
+    void prependAnchor(const QString& assetId);
+    void syncFocusAnchor(const std::optional<QString>& focusedId);
+    Q_INVOKABLE void removeAnchor(int index);
+
+    // --- chrome and actions menu ---------------------------------------------------------------
+    Q_INVOKABLE void closePage();
+    Q_INVOKABLE void toggleExpanded();
+    // Sections of [{action, title, symbol, destructive, arg}] or [{text}] lines, separated by
+    // {divider: true}; empty while no job is held.
+    QVariantList menu() const;
+    Q_INVOKABLE void menuAction(const QString& action, const QString& argument = {});
+    Q_INVOKABLE void copyShareLink();
+    Q_INVOKABLE void emailShareLink();
+    Q_INVOKABLE void clearShareLink();
+
+  Q_SIGNALS:
+    void jobIdChanged();
+    void isExpandedChanged();
+    void jobChanged();
+    void loadingChanged();
+    void inputTextChanged();
+    void chatSignalsChanged();
+    void chatStateChanged();
+    void followUpChanged();
+    void anchorsChanged();
+    void menuChanged();
+    void sheetsChanged();
+    void shareLinkChanged();
+    void conversationChanged();
+    void selectionChanged();
+    void imageRequested();
+    void assetPreviewRequested();
+    // The host is to close the page (after the host's own close action ran).
+    void closed();
+
+  private:
+    void setJob(std::optional<model::Job> job);
+    void setLoadingMessages(bool value);
+    void setConversation(model::Conversation conversation);
+    void setChatError(std::optional<QString> error);
+    void setLoadError(std::optional<QString> error);
+    void setRefreshSignal();
+    void bumpRefreshTrigger();
+    void startPoll();
+    QCoro::Task<void> pollLoop(quint64 generation);
+    QCoro::Task<void> activationCheck();
+    QCoro::Task<void> openingTask();
+    void takeAssetBrowserRequest();
+    void storeChanged();
+    void setToast(const QString& message);
+    void moveJobToLayer(const model::Job& job, const std::optional<QString>& layer);
+    void shareJobLink(const model::Job& job);
+    void copyAsMarkdown();
+    void openInBrowser(const model::Job& job);
+    void deleteJob(const model::Job& job);
+    bool canMoveLayers(const model::Job& job) const;
+
+    JobPageServices m_services;
+    QString m_sceneId;
+    JobPageHost m_host;
+    QString m_jobId;
+    model::Conversation m_conversation;
+    std::optional<QString> m_chatError;
+    model::Agent m_chatAgent;
+    QSet<QString> m_chatSelectedAssetIds;
+    std::optional<model::Job> m_job;
+    model::Agent m_selectedAgent;
+    bool m_userPickedAgent = false;
+    bool m_isLoadingMessages = false;
+    QString m_inputText;
+    QSet<QString> m_selectedAssetIds;
+    std::optional<QString> m_selectedImage;
+    int m_refreshTrigger = 0;
+    std::optional<model::WebViewMessage> m_pendingMessage;
+    std::optional<ChatSignal> m_refreshSignal;
+    std::optional<ChatSignal> m_stopSignal;
+    bool m_isStreaming = false;
+    std::optional<model::TokenUsage> m_lastTokenUsage;
+    bool m_isReady = false;
+    bool m_isNearBottom = true;
+    std::optional<QString> m_assetPreview;
+    std::optional<ChatSignal> m_scrollSignal;
+    bool m_wasOnline = true;
+    bool m_isRefreshingJob = false;
+    std::optional<model::TKDate> m_lastHardRefreshAt;
+    bool m_hasHydrated = false;
+    kit::ToastState m_toast;
+    std::optional<QString> m_loadError;
+    bool m_showingMovePicker = false;
+    bool m_reportingJob = false;
+    bool m_showingAssetBrowser = false;
+    std::optional<QString> m_assetBrowserProvider;
+    std::vector<model::AnchorRef> m_anchors;
+    std::optional<QString> m_focusAnchorAssetId;
+    std::optional<model::WebViewMessage> m_pendingInitialMessage;
+    QStringList m_sceneAssetIds;
+    QUrl m_shareLink;
+    bool m_shown = false;
+    quint64 m_pollGeneration = 0;
+};
+
+} // namespace tarvik::jobs::browser

@@ -1,0 +1,101 @@
+#include "jobs/browser/JobPages.h"
+
+#include "jobs/browser/AllJobsSheetModel.h"
+#include "jobs/browser/JobMovePickerModel.h"
+#include "jobs/browser/JobPageModel.h"
+
+#include <QJSEngine>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::jobs::browser {
+
+JobPages::JobPages(Key) {}
+
+JobPages& JobPages::instance() {
+    static JobPages pages{Key{}};
+    return pages;
+}
+
+JobPages* JobPages::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+void JobPages::install(std::optional<JobPageServices> services) {
+    const bool was = available();
+    m_services.reset();
+    if (services)
+        m_services.emplace(std::move(*services));
+    if (was != available())
+        Q_EMIT availableChanged();
+}
+
+JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const QString& jobId,
+                                 const QString& kind, QObject* host, bool isExpanded) {
+    if (!m_services || sceneId.isEmpty() || jobId.isEmpty())
+        return nullptr;
+    JobPageHost h;
+    QPointer<QObject> target(host);
+    const auto call = [target](const char* method) {
+        return [target, method] {
+            if (target)
+                QMetaObject::invokeMethod(target.data(), method);
+        };
+    };
+    if (kind == u"docked"_s) {
+        h.isDocked = true;
+        h.isExpanded = isExpanded;
+        h.onToggleExpanded = call("toggleExpanded");
+        h.onClose = call("closeDockedJob");
+    } else if (kind == u"panel"_s) {
+        h.isCard = true;
+        h.onClose = call("closeJob");
+    } else if (kind == u"card"_s) {
+        h.isCard = true;
+    } else {
+        h.dismiss = call("popCompact");
+    }
+    auto* page = new JobPageModel(*m_services, sceneId, jobId, std::move(h), owner);
+    QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
+    return page;
+}
+
+AllJobsSheetModel* JobPages::makeSheet(QObject* owner, const QString& sceneId, bool canSchedule) {
+    if (!m_services || sceneId.isEmpty())
+        return nullptr;
+    auto* sheet = new AllJobsSheetModel(m_services->store, m_services->appDefaults, sceneId, {}, owner);
+    QPointer<AllJobsSheetModel> self(sheet);
+    AllJobsSheetActions actions;
+    actions.onSelectJob = [self](const QString& id) {
+        if (self)
+            Q_EMIT self->jobSelected(id);
+    };
+    if (canSchedule) {
+        actions.onScheduleJob = [self](const model::Job& job) {
+            if (self)
+                Q_EMIT self->jobScheduled(job.id);
+        };
+    }
+    sheet->setActions(std::move(actions));
+    QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
+    return sheet;
+}
+
+JobMovePickerModel* JobPages::makeMovePicker(QObject* owner, JobPageModel* page) {
+    if (!m_services || !page || !page->job())
+        return nullptr;
+    QPointer<JobPageModel> target(page);
+    auto* picker = new JobMovePickerModel(
+        m_services->store, m_services->clock, *page->job(),
+        [target] {
+            if (target)
+                target->closePage();
+        },
+        owner);
+    QJSEngine::setObjectOwnership(picker, QJSEngine::CppOwnership);
+    return picker;
+}
+
+} // namespace tarvik::jobs::browser

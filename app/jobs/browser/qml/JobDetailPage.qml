@@ -1,0 +1,59 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Jobs
+
+// A job page that makes its own model once it knows its scene and job: the piece the shell's
+// hosts load. The job dock sets `dock` (its model: scene, job, expansion, toggle and close); the
+// tray panel sets `closer` (its view, which closes the card); the navigation stack sets sceneId
+// and jobId and `closer` to what pops it.
+Item {
+    id: host
+    property string sceneId
+    property string jobId
+    // "page", "docked", "card" or "panel".
+    property string kind: dock ? "docked" : "page"
+    property var dock: null
+    property var closer: null
+    // Set by the compact stack for scheduled jobs, which have pages of their own.
+    property bool scheduled: false
+    property Component chatHost: null
+    property Component composer: null
+    property JobPageModel model: null
+    signal closed()
+
+    readonly property string effectiveSceneId: host.dock ? host.dock.sceneId : host.sceneId
+    readonly property string effectiveJobId: host.dock ? host.dock.jobId : host.jobId
+
+    function build() {
+        if (host.model !== null || !JobPages.available)
+            return;
+        if (host.effectiveSceneId.length === 0 || host.effectiveJobId.length === 0)
+            return;
+        host.model = JobPages.makePage(host, host.effectiveSceneId, host.effectiveJobId, host.kind,
+                                       host.dock ?? host.closer, host.dock ? host.dock.expanded : false);
+    }
+    Component.onCompleted: Qt.callLater(host.build)
+    onEffectiveSceneIdChanged: Qt.callLater(host.build)
+    onEffectiveJobIdChanged: Qt.callLater(host.build)
+
+    Binding {
+        target: host.model
+        when: host.model !== null && host.dock !== null
+        property: "isExpanded"
+        value: host.dock ? host.dock.expanded : false
+    }
+    Connections {
+        target: host.model
+        function onClosed() { host.closed() }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: host.model !== null
+        sourceComponent: JobPage {
+            page: host.model
+            chatHost: host.chatHost
+            composer: host.composer
+        }
+    }
+}

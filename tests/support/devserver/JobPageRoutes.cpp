@@ -1,0 +1,36 @@
+// The job page's calls: a job's share link, the one-time token that opens the web application
+// signed in, and a job's move to another layer.
+#include "DevRoutes.h"
+#include "DevServer.h"
+
+#include <QUrl>
+#include <QUuid>
+
+#include <boost/json.hpp>
+
+namespace tarvik::devserver {
+
+namespace json = boost::json;
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+void installJobPageRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    const auto& auth = dev.auth();
+    server.route("GET", QStringLiteral("/api/jobs/:id/share"), auth.protect([&server](const Request& r) {
+        const QString id = r.param(QStringLiteral("id"));
+        const QString url = server.baseUrl().toString() + QStringLiteral("/share/j/") +
+                            QString::fromUtf8(QUrl::toPercentEncoding(id));
+        return Response::json(
+            json::object{{"token", ("share-" + id).toStdString()}, {"url", url.toStdString()}});
+    }));
+    server.route("POST", QStringLiteral("/auth/handoff"), auth.protect([](const Request&) {
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        return Response::json(json::object{{"token", token.toStdString()}});
+    }));
+    server.route("POST", QStringLiteral("/api/jobs/:id/layer"), auth.protect([](const Request&) {
+        return Response::json(json::object{{"ok", true}});
+    }));
+}
+
+} // namespace tarvik::devserver
