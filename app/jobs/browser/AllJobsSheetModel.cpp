@@ -58,7 +58,11 @@ void AllJobsSheetModel::setActions(AllJobsSheetActions actions) {
 
 void AllJobsSheetModel::refresh() {
     m_sceneJobs = m_store.jobs(m_sceneId);
-    const auto counts = m_store.jobCounts(m_sceneId);
+    m_counts = m_store.jobCounts(m_sceneId);
+    applyFilter();
+}
+
+void AllJobsSheetModel::applyFilter() {
     const bool wasEmpty = isEmpty();
     std::vector<model::Job> shown;
     shown.reserve(m_sceneJobs.size());
@@ -67,7 +71,6 @@ void AllJobsSheetModel::refresh() {
             shown.push_back(job);
     }
     m_list.setJobs(std::move(shown));
-    m_counts = counts;
     Q_EMIT countsChanged();
     if (wasEmpty != isEmpty())
         Q_EMIT pagingChanged();
@@ -218,7 +221,7 @@ void AllJobsSheetModel::selectFilter(JobFilter filter) {
     m_filter = filter;
     setSelected({});
     Q_EMIT filterChanged();
-    refresh();
+    applyFilter(); // the held jobs are those of the last store change
     Q_EMIT pagingChanged();
     firstPage(filter);
 }

@@ -135,6 +135,7 @@ class AllJobsSheetModel : public QObject {
 
   private:
     void refresh();
+    void applyFilter();
     void firstPage(JobFilter filter);
     void setSelected(QSet<QString> ids);
     std::optional<model::Job> shownJob(const QString& jobId) const;

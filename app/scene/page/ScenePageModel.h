@@ -206,8 +206,8 @@ class ScenePageModel : public QObject {
     void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt);
     void assetBrowserAdded(const model::Asset& cell);
     void assetBrowserRemoved(const model::Asset& cell);
-    void allJobsSelected(const QString& jobId);
-    void allJobsScheduled(const QString& jobId);
+    Q_INVOKABLE void allJobsSelected(const QString& jobId);
+    Q_INVOKABLE void allJobsScheduled(const QString& jobId);
     // The settings sheet archived the scene.
     void settingsArchived();
     void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer);

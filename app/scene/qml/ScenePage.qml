@@ -100,6 +100,9 @@ Rectangle {
             SceneSheetPlaceholder {
                 page: body.page
             }
+            SceneAllJobsSheet {
+                page: body.page
+            }
             SceneAlerts {
                 anchors.fill: parent
                 page: body.page

@@ -3,12 +3,13 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Scene
 
-// Stands in for the sheets whose screens come later (asset browser, all jobs, settings, history,
-// widget editor, move or copy): a titled card that says so, with a close button.
+// Stands in for the sheets whose screens come later (asset browser, settings, history, widget
+// editor, move or copy): a titled card that says so, with a close button. The all-jobs sheet has
+// its own (SceneAllJobsSheet).
 Popup {
     id: root
     required property ScenePageModel page
-    readonly property string sheet: root.page.presentedSheet
+    readonly property string sheet: root.page.presentedSheet === "allJobs" ? "" : root.page.presentedSheet
     onSheetChanged: {
         if (root.sheet.length > 0)
             root.open();
@@ -21,7 +22,7 @@ Popup {
     width: Math.min(520, parent.width - 48)
     height: Math.min(560, parent.height - 48)
     padding: 24
-    onClosed: if (root.page.presentedSheet.length > 0) root.page.dismissSheet()
+    onClosed: if (root.sheet.length > 0) root.page.dismissSheet()
     background: Rectangle {
         radius: 16
         color: TKPalette.surface

@@ -43,6 +43,9 @@ class ShellContext : public QObject {
     // program's window sets; null where the program has none (the shell's placeholder shows).
     Q_PROPERTY(QQmlComponent* scheduledJobPage READ scheduledJobPage WRITE setScheduledJobPage NOTIFY
                    scheduledJobPageChanged)
+    // The program's job page for the tray panel's card (null: a placeholder). The program's window
+    // sets it; the shell does not know the job page.
+    Q_PROPERTY(QQmlComponent* jobCard READ jobCard WRITE setJobCard NOTIFY jobCardChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -60,6 +63,13 @@ class ShellContext : public QObject {
     void setUpdater(UpdaterService* updater) {
         m_updater = updater;
         Q_EMIT updaterChanged();
+    }
+    QQmlComponent* jobCard() const { return m_jobCard.data(); }
+    void setJobCard(QQmlComponent* card) {
+        if (card == m_jobCard)
+            return;
+        m_jobCard = card;
+        Q_EMIT jobCardChanged();
     }
     // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
     Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
@@ -100,6 +110,7 @@ class ShellContext : public QObject {
     void loginChanged();
     void sidebarChanged();
     void scheduledJobPageChanged();
+    void jobCardChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -107,6 +118,7 @@ class ShellContext : public QObject {
     MainViewModel m_main;
     UpdaterService* m_updater = nullptr;
     SidebarModel* m_sidebar = nullptr;
+    QPointer<QQmlComponent> m_jobCard;
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;

@@ -1,6 +1,8 @@
 #include "shell/program/AppProgram.h"
 
 #include "device/DeviceServices.h"
+#include "jobs/browser/JobPageServicesFactory.h"
+#include "jobs/browser/JobPages.h"
 #include "jobs/chat/ChatPages.h"
 #include "jobs/chat/ChatServices.h"
 #include "jobs/schedules/SchedulePages.h"
@@ -23,6 +25,7 @@ AppProgram::AppProgram()
 
 AppProgram::~AppProgram() {
     if (m_chatInstalled) {
+        jobs::browser::JobPages::instance().install(std::nullopt);
         jobs::schedules::SchedulePages::instance().install(std::nullopt);
         jobs::ChatPages::instance().install(std::nullopt);
     }
@@ -66,6 +69,9 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
     jobs::schedules::SchedulePages::instance().install(
         jobs::schedules::scheduledJobServices(services.appServices(), services.storeServices()));
+    // The job pages and the all-jobs sheet.
+    jobs::browser::JobPages::instance().install(jobs::browser::jobPageServices(
+        services.appServices(), services.storeServices(), services.navigation()));
     m_chatInstalled = true;
     return started;
 }

@@ -1,19 +1,39 @@
 import QtQuick
 import Tarvik.Shell
 import Tarvik.Scene
-import Tarvik.Jobs
 import Tarvik.Device
+import Tarvik.Jobs
 
 // The program's window: the shell's window, whose detail column shows the page of the selected
 // scene. One page follows the selection from scene to scene; the compact stack gives each page it
-// pushes its own scene, and there jobs open as pages rather than in the dock.
+// pushes its own scene, and there jobs open as pages rather than in the dock. The job page goes
+// into the dock, the compact stack and the tray panel's card.
 Main {
+    id: appWindow
+    dockedJobPage: Component {
+        JobDetailPage {}
+    }
+    jobPage: Component {
+        JobDetailPage {
+            kind: "page"
+            closer: Shell.main
+        }
+    }
+    Component {
+        id: panelCard
+        JobDetailPage {
+            kind: "panel"
+        }
+    }
     // A scheduled job's page, for the compact stack's route and the tray panel.
     Component {
         id: scheduledJobPage
         ScheduledJobLoadingView {}
     }
-    Component.onCompleted: Shell.scheduledJobPage = scheduledJobPage
+    Component.onCompleted: {
+        Shell.scheduledJobPage = scheduledJobPage;
+        Shell.jobCard = panelCard;
+    }
     detailPage: Component {
         ScenePage {
             sceneId: Shell.main ? Shell.main.selectedSceneId : ""

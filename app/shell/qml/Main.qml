@@ -15,6 +15,9 @@ ApplicationWindow {
     // What the detail column shows for the selected scene; the program sets it (the shell does not
     // know the scene page). Null: a placeholder.
     property Component detailPage: null
+    // The job page in the dock and in the compact stack (null: placeholders).
+    property Component dockedJobPage: null
+    property Component jobPage: null
 
     menuBar: ShellMenuBar {
         window: window
@@ -60,5 +63,7 @@ ApplicationWindow {
     RootView {
         anchors.fill: parent
         detailPage: window.detailPage
+        dockedJobPage: window.dockedJobPage
+        jobPage: window.jobPage
     }
 }

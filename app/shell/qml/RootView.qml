@@ -10,8 +10,21 @@ Item {
     }
     // The detail column's page for the selected scene (null: a placeholder).
     property Component detailPage: null
+    // The job page of the dock and of the compact stack (null: placeholders).
+    property Component dockedJobPage: null
+    property Component jobPage: null
     property Component contentScreen: ContentView {
         detail: root.detailPage ?? placeholderDetail
+        dockedPage: root.dockedJobPage ?? placeholderDocked
+        jobPage: root.jobPage ?? placeholderJob
+    }
+    Component {
+        id: placeholderDocked
+        DockedJobPlaceholder {}
+    }
+    Component {
+        id: placeholderJob
+        JobPagePlaceholder {}
     }
     Component {
         id: placeholderDetail

@@ -109,6 +109,11 @@ class JobPageTest : public BrowserTest {
         }
         return h;
     }
+    // The pages go before the store they hand their unsent jobs back to.
+    void TearDown() override {
+        pages.clear();
+        BrowserTest::TearDown();
+    }
     JobPageModel& makePage(const QString& jobId, const QString& kind = u"page"_s,
                            const char* sceneId = "s1") {
         pages.push_back(std::make_unique<JobPageModel>(services(), q(sceneId), jobId, host(kind)));

@@ -21,8 +21,8 @@ void installJobPageRoutes(DevServer& dev) {
         const QString id = r.param(QStringLiteral("id"));
         const QString url = server.baseUrl().toString() + QStringLiteral("/share/j/") +
                             QString::fromUtf8(QUrl::toPercentEncoding(id));
-        return Response::json(
-            json::object{{"token", ("share-" + id).toStdString()}, {"url", url.toStdString()}});
+        const QString token = QStringLiteral("share-") + id;
+        return Response::json(json::object{{"token", token.toStdString()}, {"url", url.toStdString()}});
     }));
     server.route("POST", QStringLiteral("/auth/handoff"), auth.protect([](const Request&) {
         const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);

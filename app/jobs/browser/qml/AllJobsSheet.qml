@@ -144,6 +144,7 @@ Rectangle {
                         required property int index
                         readonly property bool current: root.sheet.filter === segment.modelData
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         Layout.fillHeight: true
                         text: root.sheet.filterTitles[segment.index] ?? segment.modelData
                         focusPolicy: Qt.StrongFocus

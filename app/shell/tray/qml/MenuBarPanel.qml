@@ -28,6 +28,7 @@ Window {
             anchors.fill: parent
             anchors.margins: 1
             view: panel.view
+            jobCard: Shell.jobCard
         }
     }
     Shortcut {

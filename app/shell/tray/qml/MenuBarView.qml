@@ -9,6 +9,8 @@ import Tarvik.Shell
 Item {
     id: root
     required property MenuBarViewModel view
+    // The program's job page as a card (null: a placeholder).
+    property Component jobCard: null
     implicitWidth: 380
     implicitHeight: 680
     clip: true
@@ -169,11 +171,32 @@ Item {
                 height: 646
                 radius: 20
                 color: TKPalette.background
+                clip: true
                 Text {
                     anchors.centerIn: parent
+                    visible: !root.jobCard
                     text: qsTr("The job opens here.")
                     font.pixelSize: 13
                     color: TKPalette.textTertiary
+                }
+                // The program's job page as a card; a new one for each job opened.
+                Loader {
+                    id: jobCard
+                    anchors.fill: parent
+                    readonly property string identity: root.view.openJobId.length > 0
+                        ? root.view.openJobSceneId + "/" + root.view.openJobId : ""
+                    onIdentityChanged: {
+                        sourceComponent = null;
+                        if (identity !== "" && root.jobCard)
+                            sourceComponent = root.jobCard;
+                    }
+                    Component.onCompleted: if (identity !== "" && root.jobCard) sourceComponent = root.jobCard
+                    onLoaded: {
+                        item.kind = "panel";
+                        item.closer = root.view;
+                        item.sceneId = root.view.openJobSceneId;
+                        item.jobId = root.view.openJobId;
+                    }
                 }
             }
         }

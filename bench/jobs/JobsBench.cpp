@@ -1,0 +1,98 @@
+#include "support/MemoryStore.h"
+
+#include "jobs/browser/AllJobsSheetModel.h"
+
+#include "model/core/Log.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvik;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kHeld = 10000;
+constexpr int kPage = 50;
+
+model::Job job(int n, double updated) {
+    model::Job j;
+    j.id = u"job-%1"_s.arg(n);
+    j.sceneId = u"s1"_s;
+    j.title = u"Job number %1"_s.arg(n);
+    j.status = n % 3 == 0 ? model::JobStatus::done : model::JobStatus::active;
+    j.isArchived = n % 7 == 0;
+    if (n % 11 == 0)
+        j.origin = u"mcp"_s;
+    j.lastMessage = u"The last message of job %1, long enough to be a real line."_s.arg(n);
+    j.createdAt = model::TKDate::fromReference(700000000.0);
+    j.updatedAt = model::TKDate::fromReference(700000000.0 + updated);
+    return j;
+}
+
+struct Bench : bench::MemoryStore {
+    Bench() {
+        store::SceneState state;
+        state.scene.id = u"s1"_s;
+        state.scene.name = u"s1"_s;
+        for (int n = 0; n < kHeld; ++n) {
+            auto j = job(n, n);
+            state.jobs.insert(j.id, j);
+        }
+        store.applySceneState(u"s1"_s, std::move(state), u"bench"_s);
+    }
+};
+
+// Open → Done → Sessions → Archived → Open: the filtered list, the model and the four titles.
+void BM_FilterSwitch(benchmark::State& state) {
+    Bench bench;
+    jobs::browser::AllJobsSheetModel sheet(bench.store, bench.app, u"s1"_s, {});
+    int i = 0;
+    for (auto _ : state) {
+        sheet.selectFilter(jobs::browser::allJobFilters[std::size_t(++i % 4)]);
+        benchmark::DoNotOptimize(sheet.filterTitles());
+    }
+}
+BENCHMARK(BM_FilterSwitch)->Name("Sheet/FilterSwitch10000")->Unit(benchmark::kMillisecond);
+
+// A page of 50 new jobs merged into 10,000 held ones; the model gets row inserts only.
+void BM_PageMerge(benchmark::State& state) {
+    Bench bench;
+    jobs::browser::AllJobsSheetModel sheet(bench.store, bench.app, u"s1"_s, {});
+    int resets = 0;
+    QObject::connect(sheet.jobList(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    int next = kHeld;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store::SceneState held = *bench.store.state(u"s1"_s);
+        for (int k = 0; k < kPage; ++k) {
+            const int n = next++;
+            auto j = job(n, -double(n)); // older than all: they go to the end
+            j.status = model::JobStatus::active;
+            j.isArchived = false;
+            j.origin.reset();
+            held.jobs.insert(j.id, j);
+        }
+        state.ResumeTiming();
+        bench.store.applySceneState(u"s1"_s, std::move(held), u"page"_s);
+    }
+    if (resets != 0)
+        state.SkipWithError("the model was reset");
+}
+BENCHMARK(BM_PageMerge)->Name("Sheet/PageMerge50")->Unit(benchmark::kMillisecond);
+
+struct QuietLog final : model::LogSink {
+    void write(const model::LogEntry&) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    model::setLogSink(std::make_shared<QuietLog>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
