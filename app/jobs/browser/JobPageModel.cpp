@@ -556,14 +556,18 @@ void JobPageModel::onStartJobWithSummary(const QString& summary, const QString&)
     closePage();
 }
 
-void JobPageModel::onLinkTap(const QUrl& link) {
-    const QString scheme = link.scheme();
-    if (scheme == u"tarvik"_s) {
-        m_services.navigation.handleDeepLink(link);
+void JobPageModel::onLinkTap(const QString& text) {
+    // The app's own links go to the coordinator as written (its kind is the host, letter case and
+    // all).
+    if (text.startsWith(u"tarvik:"_s)) {
+        m_services.navigation.handleDeepLink(text);
         return;
     }
+    const QUrl link(text, QUrl::StrictMode);
+    const QString scheme = link.scheme();
     // Only web and mail links leave the application.
-    if ((scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s) && m_services.openURL)
+    if (link.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s) &&
+        m_services.openURL)
         m_services.openURL(link);
 }
 

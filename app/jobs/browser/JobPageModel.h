@@ -193,7 +193,7 @@ class JobPageModel : public QObject {
                                         double cost);
     Q_INVOKABLE void onStreamingChange(bool streaming);
     Q_INVOKABLE void onStartJobWithSummary(const QString& summary, const QString& jobId);
-    Q_INVOKABLE void onLinkTap(const QUrl& link);
+    Q_INVOKABLE void onLinkTap(const QString& link);
     Q_INVOKABLE void onRetry();
     Q_INVOKABLE void onImageTap(const QString& payload);
     Q_INVOKABLE void onOpenAssetPreview(const QString& assetId);

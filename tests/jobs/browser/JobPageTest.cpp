@@ -463,10 +463,10 @@ TEST_F(JobPageTest, ChatEventsAndFollowUps) {
     EXPECT_NE(real.scrollSignalId(), scroll1);
 
     // Links: the app's own scheme goes to the coordinator; only web and mail links open.
-    real.onLinkTap(QUrl(u"https://example.com/a"_s));
-    real.onLinkTap(QUrl(u"mailto:a@example.com"_s));
-    real.onLinkTap(QUrl(u"file:///etc/passwd"_s));
-    real.onLinkTap(QUrl(u"javascript:alert(1)"_s));
+    real.onLinkTap(u"https://example.com/a"_s);
+    real.onLinkTap(u"mailto:a@example.com"_s);
+    real.onLinkTap(u"file:///etc/passwd"_s);
+    real.onLinkTap(u"javascript:alert(1)"_s);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], QUrl(u"https://example.com/a"_s));
 
