@@ -181,7 +181,7 @@ Item {
                 }
                 // The program's job page as a card; a new one for each job opened.
                 Loader {
-                    id: jobCard
+                    id: jobCardLoader
                     anchors.fill: parent
                     readonly property string identity: root.view.openJobId.length > 0
                         ? root.view.openJobSceneId + "/" + root.view.openJobId : ""
