@@ -437,6 +437,8 @@ void JobComposerModel::load() {
 }
 
 QCoro::Task<void> JobComposerModel::loadComposerContext() {
+    // The composer may go while a load waits (its page closed, the program quitting).
+    const QPointer<JobComposerModel> self(this);
     ++m_generation;
     const quint64 generation = m_generation;
     const bool stored = m_services.defaults.flag(privateRunKey(m_sceneId)).value_or(false);
@@ -445,16 +447,24 @@ QCoro::Task<void> JobComposerModel::loadComposerContext() {
         Q_EMIT changed();
     }
     co_await loadAgents();
+    if (!self)
+        co_return;
     if (generation != m_generation)
         co_return;
     co_await loadModelCatalog();
+    if (!self)
+        co_return;
 }
 
 QCoro::Task<void> JobComposerModel::loadAgents() {
+    // The composer may go while a load waits (its page closed, the program quitting).
+    const QPointer<JobComposerModel> self(this);
     const quint64 generation = m_generation;
     const QString sceneId = m_sceneId;
     auto cachedLoad = m_services.cache.loadAgents(sceneId);
     const auto cached = co_await std::move(cachedLoad);
+    if (!self)
+        co_return;
     if (generation != m_generation)
         co_return;
     if (cached) {
@@ -467,6 +477,8 @@ QCoro::Task<void> JobComposerModel::loadAgents() {
     try {
         auto fetch = api::fetchSceneAgents(m_services.api, sceneId);
         answer = co_await std::move(fetch);
+        if (!self)
+            co_return;
     } catch (const std::exception& e) {
         if (generation == m_generation)
             model::logError(u"[SceneDetail] Failed to fetch agents: "_s + describe(e), std::nullopt,
@@ -481,17 +493,23 @@ QCoro::Task<void> JobComposerModel::loadAgents() {
     auto save =
         m_services.cache.saveAgents(m_availableAgents, m_defaultAgentId, m_recommendedAgents, sceneId);
     co_await std::move(save);
+    if (!self)
+        co_return;
     if (generation != m_generation)
         co_return;
     selectInitialAgent();
 }
 
 QCoro::Task<void> JobComposerModel::loadModelCatalog() {
+    // The composer may go while a load waits (its page closed, the program quitting).
+    const QPointer<JobComposerModel> self(this);
     const quint64 generation = m_generation;
     std::optional<QString> world = worldId();
     try {
         auto fetch = api::fetchModels(m_services.api, std::move(world));
         auto answer = co_await std::move(fetch);
+        if (!self)
+            co_return;
         if (generation != m_generation)
             co_return;
         m_modelCatalog = std::move(answer.models);

@@ -14,6 +14,9 @@ Rectangle {
     property ScenePageModel page: null
     // The split view's detail column docks the jobs the page opens beside it.
     property bool docksJobs: true
+    // The job composer under the scene (given by the program's window); the loaded item gets
+    // `page`. Unset: a text field that keeps the scene's draft.
+    property Component composer: null
     // Which caller shows the page: "detail" (the split view), "compact" (the compact stack) or
     // "panel" (the menu-bar panel); it decides where the routes the page opens go.
     property string host: "detail"
@@ -87,9 +90,10 @@ Rectangle {
                 anchors.bottom: composer.visible ? composer.top : parent.bottom
             }
 
-            ComposerPlaceholder {
+            Loader {
                 id: composer
-                page: body.page
+                sourceComponent: root.composer ?? placeholderComposer
+                onLoaded: if (item.page !== body.page) item.page = body.page
                 visible: body.page.showsComposer
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -97,6 +101,10 @@ Rectangle {
                 anchors.bottom: parent.bottom
             }
 
+            Component {
+                id: placeholderComposer
+                ComposerPlaceholder { page: body.page }
+            }
             SceneSheetPlaceholder {
                 page: body.page
             }

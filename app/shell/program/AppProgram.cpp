@@ -5,10 +5,14 @@
 #include "jobs/browser/JobPages.h"
 #include "jobs/chat/ChatPages.h"
 #include "jobs/chat/ChatServices.h"
+#include "jobs/composer/ComposerPages.h"
 #include "jobs/schedules/SchedulePages.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
+#include "api/APIService.h"
 #include "services/AppServices.h"
+#include "services/auth/AuthService.h"
+#include "store/StoreServices.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/notes/NoteSaveNotices.h"
@@ -26,6 +30,7 @@ AppProgram::AppProgram()
 AppProgram::~AppProgram() {
     if (m_chatInstalled) {
         jobs::browser::JobPages::instance().install(std::nullopt);
+        jobs::composer::ComposerPages::instance().install({});
         jobs::schedules::SchedulePages::instance().install(std::nullopt);
         jobs::ChatPages::instance().install(std::nullopt);
     }
@@ -72,6 +77,25 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // The job pages and the all-jobs sheet.
     jobs::browser::JobPages::instance().install(jobs::browser::jobPageServices(
         services.appServices(), services.storeServices(), services.navigation()));
+    // The job composer under each scene: it starts jobs in its scene and opens them on its page.
+    jobs::composer::ComposerPages::instance().install(
+        [&services](std::function<void(const QString&)> openJob) {
+            auto& app = services.appServices();
+            auto& store = services.storeServices();
+            return jobs::composer::JobComposerServices{store.store(),
+                                                       app.api(),
+                                                       store.cache(),
+                                                       app.auth(),
+                                                       store.drafts(),
+                                                       app.appSettings(),
+                                                       app.clock(),
+                                                       openJob,
+                                                       openJob,
+                                                       {},
+                                                       {},
+                                                       {},
+                                                       &app.jobs()};
+        });
     m_chatInstalled = true;
     return started;
 }

@@ -30,6 +30,11 @@ Main {
         id: scheduledJobPage
         ScheduledJobLoadingView {}
     }
+    // The job composer under each scene.
+    Component {
+        id: sceneComposer
+        SceneComposer {}
+    }
     Component.onCompleted: {
         Shell.scheduledJobPage = scheduledJobPage;
         Shell.jobCard = panelCard;
@@ -40,6 +45,7 @@ Main {
             worldId: Shell.main ? Shell.main.selectedWorldId : ""
             docksJobs: Shell.main ? !Shell.main.compact : true
             host: Shell.main && Shell.main.compact ? "compact" : "detail"
+            composer: ComposerPages.available ? sceneComposer : null
         }
     }
     // The question before an agent first uses Bluetooth here.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "jobs/composer/JobComposerModel.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvik::jobs::composer {
+
+// Where the scene page's composer gets its model: the composition root installs the services, and
+// each composer asks for a model of its own (owned by the composer's item). Without services,
+// `available` is false and no model is made (the page then keeps its plain text field).
+class ComposerPages : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+
+  public:
+    // Every service of a composer but the navigation, which is the hosting page's.
+    using Services = std::function<JobComposerServices(std::function<void(const QString&)> openJob)>;
+
+    static ComposerPages* create(QQmlEngine*, QJSEngine*);
+    static ComposerPages& instance();
+
+    void install(Services services);
+    bool available() const { return static_cast<bool>(m_services); }
+
+    // A composer that starts jobs in the scene: a new job opens through `page`'s selectJob.
+    Q_INVOKABLE tarvik::jobs::composer::JobComposerModel* makeSceneComposer(QObject* owner, QObject* page,
+                                                                            const QString& sceneId);
+
+    // A composer that is no longer shown goes (after the current turn).
+    Q_INVOKABLE void release(QObject* composer);
+
+  Q_SIGNALS:
+    void availableChanged();
+
+  private:
+    struct Key {};
+    explicit ComposerPages(Key);
+    Services m_services;
+};
+
+} // namespace tarvik::jobs::composer
