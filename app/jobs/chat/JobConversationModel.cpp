@@ -1,5 +1,6 @@
 #include "jobs/chat/JobConversationModel.h"
 
+#include "jobs/browser/JobPageModel.h"
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/CredentialLinks.h"
 #include "model/async/Launch.h"
@@ -117,6 +118,33 @@ void JobConversationModel::apply() {
     m_inputs.refreshSignal = effectiveRefreshSignal();
     m_bridge->setCallbacks(callbacks());
     m_bridge->update(m_inputs);
+}
+
+void JobConversationModel::followPage(QObject* object) {
+    auto* page = qobject_cast<browser::JobPageModel*>(object);
+    if (!page)
+        return;
+    const QPointer<browser::JobPageModel> guard(page);
+    const auto sync = [this, guard] {
+        if (!guard)
+            return;
+        // A new job's first message waits in the page until the chat page takes it; a follow-up
+        // replaces it.
+        const auto& message =
+            guard->pendingMessage() ? guard->pendingMessage() : guard->pendingInitialMessage();
+        const QString ask = guard->initialAsk();
+        m_inputs.initialAsk = ask.isEmpty() ? std::nullopt : std::optional<QString>(ask);
+        m_inputs.pendingMessage = message;
+        if (const auto& s = guard->refreshSignal())
+            setRefreshSignal(WebViewRefreshSignal{s->id, std::nullopt});
+        if (const auto& s = guard->stopSignal())
+            m_inputs.stopSignal = WebViewStopSignal{s->id};
+        if (const auto& s = guard->scrollSignal())
+            m_inputs.scrollSignal = WebViewScrollSignal{s->id, WebViewScrollSignal::ScrollPosition::bottom};
+        apply();
+    };
+    connect(page, &browser::JobPageModel::chatSignalsChanged, this, sync);
+    sync();
 }
 
 void JobConversationModel::appear() {

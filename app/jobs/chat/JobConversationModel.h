@@ -82,6 +82,9 @@ class JobConversationModel : public QObject {
     bool ready() const { return m_ready; }
     bool streaming() const { return m_streaming; }
 
+    // Follows a job page (a JobPageModel): its first message or follow-up, its initial ask and its
+    // refresh, stop and scroll requests reach the chat page as they change.
+    Q_INVOKABLE void followPage(QObject* page);
     // Starts the delay before the page is made (at once when the cache holds the job's page).
     Q_INVOKABLE void appear();
     // The view's web view item once it exists: the cached one when there is one (returned), else

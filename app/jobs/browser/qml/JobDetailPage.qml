@@ -16,10 +16,16 @@ Item {
     property var closer: null
     // Set by the compact stack for scheduled jobs, which have pages of their own.
     property bool scheduled: false
-    property Component chatHost: null
+    // The chat page of the job wherever chat pages can be made (the program); a stand-in elsewhere.
+    property Component chatHost: ChatPages.available ? conversation : null
     property Component composer: null
     property JobPageModel model: null
     signal closed()
+
+    Component {
+        id: conversation
+        JobChatHost {}
+    }
 
     readonly property string effectiveSceneId: host.dock ? host.dock.sceneId : host.sceneId
     readonly property string effectiveJobId: host.dock ? host.dock.jobId : host.jobId
