@@ -2,6 +2,7 @@
 
 #include "model/coding/CodingJSON.h"
 #include "model/core/Settings.h"
+#include "widgets/web/bridge/ScriptText.h"
 
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -56,17 +57,8 @@ QString appendWithSeparator(QString address, const QString& item) {
 } // namespace
 
 QString jsStringLiteral(const QString& text) {
-    boost::json::array one;
-    const QByteArray utf8 = text.toUtf8();
-    one.emplace_back(boost::json::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    const QString json = QString::fromUtf8(model::JSONEncoder::serialize(boost::json::value(std::move(one))));
-    if (json.size() < 4)
-        return QStringLiteral("\"\"");
-    QString literal = json.mid(1, json.size() - 2);
-    // Line and paragraph separators end a string literal in older script engines; JSON keeps them raw.
-    literal.replace(QChar(0x2028), QStringLiteral("\\u2028"))
-        .replace(QChar(0x2029), QStringLiteral("\\u2029"));
-    return literal;
+    const QString literal = widgets::web::scriptString(text);
+    return literal.size() < 2 ? QStringLiteral("\"\"") : literal;
 }
 
 QString chatStartScript(const ChatStartValues& v) {
