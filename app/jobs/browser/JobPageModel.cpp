@@ -261,7 +261,8 @@ void JobPageModel::storeChanged() {
 void JobPageModel::appear() {
     if (m_shown)
         return;
-    if (isNewJob(m_jobId) && !m_pendingInitialMessage && !m_host.isDocked && !m_host.isCard) {
+    if (isNewJob(m_jobId) && !m_pendingInitialMessage && !m_host.isDocked && !m_host.isCard &&
+        !m_host.isStacked) {
         // A full page of "new" with nothing to send has nothing to show.
         closePage();
         return;

@@ -37,6 +37,9 @@ struct JobPageHost {
     std::function<void()> sheetClose;
     // Ends the presentation (pops a pushed page).
     std::function<void()> dismiss;
+    // A full page where jobs open in place of the dock (a narrow window's stack): its "new" waits
+    // for the first message, as the dock's does, rather than closing at once.
+    bool isStacked = false;
 };
 
 // A one-shot request to the chat page: a new id makes the host act once.

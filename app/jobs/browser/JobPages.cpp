@@ -55,6 +55,7 @@ JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const Q
     } else if (kind == u"card"_s) {
         h.isCard = true;
     } else {
+        h.isStacked = kind == u"stack"_s;
         h.dismiss = call("popCompact");
     }
     auto* page = new JobPageModel(*m_services, sceneId, jobId, std::move(h), owner);

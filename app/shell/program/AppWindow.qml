@@ -15,7 +15,7 @@ Main {
     }
     jobPage: Component {
         JobDetailPage {
-            kind: "page"
+            kind: "stack"
             closer: Shell.main
         }
     }

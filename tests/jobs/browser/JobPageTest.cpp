@@ -104,6 +104,9 @@ class JobPageTest : public BrowserTest {
             h.sheetClose = [this] { closes << u"sheet"_s; };
         } else if (kind == u"card"_s) {
             h.isCard = true;
+        } else if (kind == u"stack"_s) {
+            h.isStacked = true;
+            h.dismiss = [this] { closes << u"dismiss"_s; };
         } else {
             h.dismiss = [this] { closes << u"dismiss"_s; };
         }
@@ -190,9 +193,10 @@ TEST_F(JobPageTest, AFullPageOfNewWithNothingToSendClosesItself) {
     JobPageModel& page = makePage(u"new"_s);
     page.appear();
     EXPECT_EQ(closes, QStringList{u"dismiss"_s});
-    // Docked or as a card it waits.
+    // Docked, as a card or in a narrow window's stack (where New Job opens it) it waits.
     makePage(u"new"_s, u"docked"_s).appear();
     makePage(u"new"_s, u"card"_s).appear();
+    makePage(u"new"_s, u"stack"_s).appear();
     EXPECT_EQ(closes.size(), 1);
 }
 

@@ -10,7 +10,7 @@ Item {
     id: host
     property string sceneId
     property string jobId
-    // "page", "docked", "card" or "panel".
+    // "page", "stack" (a full page in a narrow window's stack), "docked", "card" or "panel".
     property string kind: dock ? "docked" : "page"
     property var dock: null
     property var closer: null
