@@ -1,5 +1,6 @@
 #include "shell/program/AppProgram.h"
 
+#include "api/APIService.h"
 #include "device/DeviceServices.h"
 #include "jobs/browser/JobPageServicesFactory.h"
 #include "jobs/browser/JobPages.h"
@@ -9,12 +10,11 @@
 #include "jobs/schedules/SchedulePages.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
-#include "api/APIService.h"
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
-#include "store/StoreServices.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
+#include "store/StoreServices.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/web/WebWidgetsInstall.h"
 

@@ -140,7 +140,8 @@ Item {
     ASSERT_TRUE(root) << qml.errors().toStdString();
     qml.settle();
     qml.render();
-    EXPECT_TRUE(findText(root, u"Move to\u2026"_s) || findText(qml.window().contentItem(), u"Move to\u2026"_s));
+    EXPECT_TRUE(findText(root, u"Move to\u2026"_s) ||
+                findText(qml.window().contentItem(), u"Move to\u2026"_s));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
