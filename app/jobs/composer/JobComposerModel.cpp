@@ -480,7 +480,7 @@ QCoro::Task<void> JobComposerModel::loadAgents() {
         if (!self)
             co_return;
     } catch (const std::exception& e) {
-        if (generation == m_generation)
+        if (self && generation == m_generation)
             model::logError(u"[SceneDetail] Failed to fetch agents: "_s + describe(e), std::nullopt,
                             QString::fromLatin1(logSource));
         co_return;
@@ -514,7 +514,7 @@ QCoro::Task<void> JobComposerModel::loadModelCatalog() {
             co_return;
         m_modelCatalog = std::move(answer.models);
     } catch (const std::exception& e) {
-        if (generation == m_generation)
+        if (self && generation == m_generation)
             model::logError(u"[JobComposer] Failed to fetch model catalog: "_s + describe(e), std::nullopt,
                             QString::fromLatin1(logSource));
     }
