@@ -61,4 +61,8 @@ T finish(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::s
     return std::move(*p->value);
 }
 
+inline void finish(QCoro::Task<void> task, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+    finish<bool>(detail::done(std::move(task)), timeout);
+}
+
 } // namespace tarvik::testing

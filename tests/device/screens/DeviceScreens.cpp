@@ -28,11 +28,25 @@ void addConsent(ScreenRegistry& registry, const QString& name, bool dark) {
                   }});
 }
 
+void addWaveform(ScreenRegistry& registry, const QString& name, double level, bool dark) {
+    registry.add({name, u"The dictation waveform at one input level"_s, QSize(240, 96),
+                  [level, dark](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/DeviceScreens/WaveformScreen.qml"_s),
+                                 {{u"level"_s, level}});
+                  }});
+}
+
 } // namespace
 
 void addDeviceScreens(ScreenRegistry& registry) {
     addConsent(registry, u"device-bluetooth-consent"_s, false);
     addConsent(registry, u"device-bluetooth-consent-dark"_s, true);
+    for (const auto& [suffix, level] : {std::pair{"0", 0.0}, std::pair{"50", 0.5}, std::pair{"100", 1.0}}) {
+        const QString name = u"device-voice-waveform-"_s + QString::fromLatin1(suffix);
+        addWaveform(registry, name, level, false);
+        addWaveform(registry, name + u"-dark"_s, level, true);
+    }
 }
 
 } // namespace tarvik::testing
