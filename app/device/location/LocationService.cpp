@@ -5,6 +5,8 @@
 #include <QGeoPositionInfoSource>
 #include <QPointer>
 
+#include <cmath>
+
 namespace tarvik::device {
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +41,16 @@ class FixRequest final : public QObject {
 } // namespace
 
 LocationService::LocationService(QObject* parent)
-    : LocationService([](QObject* p) { return QGeoPositionInfoSource::createDefaultSource(p); }, parent) {}
+    : LocationService(&LocationService::systemSource, parent) {}
+
+QGeoPositionInfoSource* LocationService::systemSource(QObject* parent) {
+    // GeoClue knows the program by its desktop file ("tarvik.desktop").
+    QVariantMap parameters;
+    parameters.insert(u"desktopId"_s, u"tarvik"_s);
+    if (auto* geoclue = QGeoPositionInfoSource::createSource(u"geoclue2"_s, parameters, parent))
+        return geoclue;
+    return QGeoPositionInfoSource::createDefaultSource(parent);
+}
 
 LocationService::LocationService(SourceFactory factory, QObject* parent)
     : QObject(parent)
@@ -121,7 +132,7 @@ QCoro::Task<model::LocationAttachment> LocationService::getCurrentLocation() {
             Q_EMIT request->finished();
         }
     });
-    positions->requestUpdate(fixTimeoutMs);
+    positions->requestUpdate(m_fixTimeoutMs);
     auto finished = model::signalOrGone(request, &FixRequest::finished);
     if (!request->fix && !request->error)
         co_await finished;
@@ -149,9 +160,14 @@ QCoro::Task<model::LocationAttachment> LocationService::getCurrentLocation() {
     const QGeoCoordinate c = fix->coordinate();
     attachment.latitude = c.latitude();
     attachment.longitude = c.longitude();
-    if (fix->hasAttribute(QGeoPositionInfo::HorizontalAccuracy))
-        attachment.accuracy = fix->attribute(QGeoPositionInfo::HorizontalAccuracy);
-    if (c.type() == QGeoCoordinate::Coordinate3D)
+    // Sources report an unknown accuracy as NaN (Qt's NMEA reader without a range error, say): such a
+    // value is absent, never a number that cannot be written to JSON.
+    if (fix->hasAttribute(QGeoPositionInfo::HorizontalAccuracy)) {
+        const double accuracy = fix->attribute(QGeoPositionInfo::HorizontalAccuracy);
+        if (std::isfinite(accuracy) && accuracy >= 0)
+            attachment.accuracy = accuracy;
+    }
+    if (c.type() == QGeoCoordinate::Coordinate3D && std::isfinite(c.altitude()))
         attachment.altitude = c.altitude();
     attachment.source = model::LocationSource::gps;
     attachment.capturedAt = model::TKDate::fromDateTime(fix->timestamp());

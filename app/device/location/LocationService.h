@@ -62,6 +62,10 @@ class LocationService : public QObject {
     // How long one fix may take before it is "Unable to determine location".
     static constexpr int fixTimeoutMs = 30000;
 
+    // The desktop's position service: GeoClue (its agent asks the person where the desktop has
+    // one), else whatever source Qt finds.
+    static QGeoPositionInfoSource* systemSource(QObject* parent);
+
     explicit LocationService(QObject* parent = nullptr);
     explicit LocationService(SourceFactory factory, QObject* parent = nullptr);
     ~LocationService() override;
@@ -75,6 +79,9 @@ class LocationService : public QObject {
     bool isLocating() const { return m_isLocating; }
     QString errorText() const { return m_error ? m_error->errorDescription() : QString(); }
     const std::optional<model::LocationAttachment>& currentLocation() const { return m_currentLocation; }
+
+    // How long the next fixes may take (the default is fixTimeoutMs).
+    void setFixTimeout(int milliseconds) { m_fixTimeoutMs = milliseconds; }
 
     // One fix as a GPS location (no name, no place id, no address); throws LocationError.
     QCoro::Task<model::LocationAttachment> getCurrentLocation();
@@ -93,6 +100,7 @@ class LocationService : public QObject {
     SourceFactory m_factory;
     QGeoPositionInfoSource* m_source = nullptr;
     bool m_sourceMade = false;
+    int m_fixTimeoutMs = fixTimeoutMs;
     AuthorizationStatus m_status = AuthorizationStatus::notDetermined;
     bool m_isLocating = false;
     std::optional<LocationError> m_error;
