@@ -41,6 +41,11 @@ class ScriptedKeychain final : public KeychainJobs {
         std::lock_guard lock(m_mutex);
         m_holding = true;
     }
+    // Writes end as turned down at the keychain's prompt, storing nothing.
+    void refuseWrites() {
+        std::lock_guard lock(m_mutex);
+        m_refuseWrites = true;
+    }
     // Ends every held job, in the order started, and stops holding.
     void release() {
         std::vector<Job> held;
@@ -82,7 +87,10 @@ class ScriptedKeychain final : public KeychainJobs {
                     outcome.kind = KeychainOutcome::Kind::notFound;
                 break;
             case KeychainOperation::write:
-                m_items.insert(job.key, job.value);
+                if (m_refuseWrites)
+                    outcome.kind = KeychainOutcome::Kind::refused;
+                else
+                    m_items.insert(job.key, job.value);
                 break;
             case KeychainOperation::remove:
                 m_items.remove(job.key);
@@ -96,6 +104,7 @@ class ScriptedKeychain final : public KeychainJobs {
     QHash<QString, QByteArray> m_items;
     std::vector<Job> m_held;
     bool m_holding = false;
+    bool m_refuseWrites = false;
     int m_started = 0;
 };
 
@@ -166,4 +175,52 @@ TEST(KeychainSecretStoreTest, EveryAbandonedJobMustEndBeforeCallsWaitAgain) {
     keychain.release();
     // Both ended: a new call waits and gets its answer.
     EXPECT_EQ(store.read(kKey).status, SecretRead::Status::found);
+}
+
+TEST(KeychainSecretStoreTest, AWriteWaitsForThePromptsAnswerWithoutHoldingOtherCallsUp) {
+    struct Case {
+        const char* name;
+        bool refuse;
+        SecretWrite::Status answer;
+        std::optional<QByteArray> item;
+    };
+    const Case cases[] = {
+        {"unlocked", false, SecretWrite::Status::stored, QByteArray("tok")},
+        {"turned down", true, SecretWrite::Status::refused, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedKeychain keychain;
+        KeychainSecretStore store(q("svc"), kWait, keychain);
+        if (c.refuse)
+            keychain.refuseWrites();
+        keychain.hold(); // the prompt is open
+
+        std::mutex mutex;
+        std::optional<SecretWrite> answer;
+        store.writeWhenAnswered(kKey, "tok", [&](SecretWrite written) {
+            std::lock_guard lock(mutex);
+            answer = written;
+        });
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_FALSE(answer); // returned at once, unanswered
+        }
+        // Other calls meanwhile neither wait nor queue a read behind the prompt.
+        const int started = keychain.started();
+        SecretRead read;
+        EXPECT_LT(timed([&] { read = store.read(kKey); }), kWait);
+        EXPECT_EQ(read.status, SecretRead::Status::timedOut);
+        EXPECT_EQ(keychain.started(), started);
+
+        keychain.release(); // the person answers the prompt
+        {
+            std::lock_guard lock(mutex);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->status, c.answer);
+        }
+        EXPECT_EQ(keychain.item(kKey), c.item);
+        // Once answered, calls wait for their jobs again.
+        EXPECT_EQ(store.read(kKey).status, c.item ? SecretRead::Status::found : SecretRead::Status::missing);
+    }
 }

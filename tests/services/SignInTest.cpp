@@ -3,6 +3,7 @@
 #include "api/APIError.h"
 #include "services/auth/AuthError.h"
 #include "support/TokenAuth.h"
+#include "support/WaitUntil.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -168,6 +169,58 @@ TEST_F(SignInTest, AFailedKeychainWriteKeepsThePreviousSignIn) {
     EXPECT_EQ(config->accounts().size(), 1u);
     EXPECT_EQ(auth->currentUser()->id, q("u0"));
     EXPECT_FALSE(tokens.loadCachedUser(idOf("u1")));
+}
+
+// The first sign-in on a desktop may have to create or unlock the keyring: the sign-in waits for
+// the person's answer to its prompt, then goes on or says in one line that nothing was kept.
+TEST_F(SignInTest, ASignInWaitsForTheKeyringsPrompt) {
+    struct Case {
+        const char* name;
+        SecretWrite::Status answer;
+        std::optional<AuthError::Kind> error; // absent: signed in
+    };
+    // The failures first: each leaves nobody signed in for the next case.
+    const Case cases[] = {
+        {"turned down", SecretWrite::Status::refused, AuthError::Kind::keychainRefused},
+        {"broken", SecretWrite::Status::failed, AuthError::Kind::keychainError},
+        {"unlocked", SecretWrite::Status::stored, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        server.respond("POST", q("/auth/login"), answer(200, "tok-1", userJSON("u1")));
+        secrets.holdAnsweredWrites();
+
+        std::optional<std::optional<AuthError>> outcome;
+        auto attempt = [&]() -> QCoro::Task<void> {
+            try {
+                co_await auth->login(q("ada@mail.example"), q("pw"));
+                outcome.emplace(std::nullopt);
+            } catch (const AuthError& error) {
+                outcome.emplace(error);
+            }
+        };
+        auto task = attempt();
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] { return secrets.heldWrites() == 1; }));
+        // The prompt is open: no failure yet, the sign-in still runs.
+        EXPECT_FALSE(outcome);
+        EXPECT_TRUE(auth->isLoading());
+        EXPECT_FALSE(auth->isAuthenticated());
+
+        secrets.answerPrompt(c.answer);
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_FALSE(auth->isLoading());
+        if (c.error) {
+            ASSERT_TRUE(*outcome);
+            EXPECT_EQ((*outcome)->kind(), *c.error);
+            expectSignedOut();
+        } else {
+            EXPECT_FALSE(*outcome);
+            EXPECT_TRUE(auth->isAuthenticated());
+            EXPECT_EQ(auth->currentUser()->id, q("u1"));
+            EXPECT_EQ(secrets.item(authkeys::tokenKey(idOf("u1"))), QByteArray("tok-1"));
+        }
+    }
 }
 
 TEST_F(SignInTest, ATransportFailurePassesUnchanged) {

@@ -16,6 +16,8 @@ QString AuthError::errorDescription() const {
         return QStringLiteral("Session expired. Please sign in again.");
     case Kind::keychainError:
         return QStringLiteral("Failed to save credentials");
+    case Kind::keychainRefused:
+        return QStringLiteral("Sign-in not saved: the keyring stayed locked");
     }
     return {};
 }

@@ -16,7 +16,8 @@ class AuthError final : public api::DescribedError {
         invalidCallback,
         invalidResponse,
         unauthorized,
-        keychainError
+        keychainError,
+        keychainRefused // the person turned down the keyring's prompt
     };
 
     static AuthError serverError(QString message) { return AuthError(Kind::serverError, std::move(message)); }
@@ -25,6 +26,7 @@ class AuthError final : public api::DescribedError {
     static AuthError invalidResponse() { return AuthError(Kind::invalidResponse, {}); }
     static AuthError unauthorized() { return AuthError(Kind::unauthorized, {}); }
     static AuthError keychainError() { return AuthError(Kind::keychainError, {}); }
+    static AuthError keychainRefused() { return AuthError(Kind::keychainRefused, {}); }
 
     Kind kind() const { return m_kind; }
     // The text of a serverError (empty for the other kinds).

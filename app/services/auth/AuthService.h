@@ -212,7 +212,7 @@ class AuthService final : public QObject, public api::APIEnvironment {
     void restoreSignIn();
     // The shared end of the three sign-in requests.
     QCoro::Task<void> postSignIn(QString server, QString path, QByteArray body, QList<int> successStatuses);
-    void adoptSignIn(const AuthResponse& answer, const QString& server);
+    QCoro::Task<void> adoptSignIn(AuthResponse answer, QString server);
     // Reads the token of every stored account (and of the current server) into the memo, on a worker.
     QCoro::Task<void> fillTokenMemo();
     QCoro::Task<void> refreshAccount(QString accountId);

@@ -174,18 +174,24 @@ QCoro::Task<void> AuthService::postSignIn(QString server, QString path, QByteArr
     }
     if (!self)
         co_return;
-    adoptSignIn(answer, server);
+    co_await adoptSignIn(std::move(answer), std::move(server));
 }
 
-void AuthService::adoptSignIn(const AuthResponse& answer, const QString& server) {
+QCoro::Task<void> AuthService::adoptSignIn(AuthResponse answer, QString server) {
     const ServerAccount account = accountOf(answer.user, server, std::nullopt);
     const QString id = account.id();
+    const QPointer<AuthService> self(this);
     try {
-        m_tokens.saveToken(answer.token, authkeys::tokenKey(id));
+        // The first sign-in on a desktop may have to create or unlock the keyring: its prompt is
+        // answered before the sign-in goes on.
+        co_await m_tokens.saveSignInToken(answer.token, authkeys::tokenKey(id));
     } catch (...) {
-        setIsLoading(false);
+        if (self)
+            setIsLoading(false);
         throw;
     }
+    if (!self)
+        co_return;
     m_tokens.saveCachedUser(answer.user, id);
     m_config.upsertAccount(account);
     m_tokens.appDefaults().setFlag(authkeys::kHasEverLoggedIn, true);
@@ -278,7 +284,9 @@ QCoro::Task<void> AuthService::completeSignIn(QString token, std::optional<QStri
     const QPointer<AuthService> self(this);
     model::User user;
     try {
-        m_tokens.saveToken(token, serverKey);
+        co_await m_tokens.saveSignInToken(token, serverKey);
+        if (!self)
+            co_return;
         user = co_await fetchMe(token, address);
         if (!self)
             co_return;

@@ -7,6 +7,9 @@
 #include "services/auth/AuthKeys.h"
 #include "services/secrets/SecretStore.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QPromise>
 #include <QStringDecoder>
 
 #include <QThreadPool>
@@ -81,12 +84,29 @@ void TokenStore::saveToken(const QString& token, const QString& key) {
     // that timed out may still land: neither token is known to be the stored one, so the key is
     // forgotten and its next read asks the keychain (a read begun before this one keeps its answer).
     std::lock_guard change(m_changeLock);
-    const SecretWrite written = m_secrets.write(key, token.toUtf8());
+    settleWrite(token, key, m_secrets.write(key, token.toUtf8()));
+}
+
+QCoro::Task<void> TokenStore::saveSignInToken(QString token, QString key) {
+    auto promise = std::make_shared<QPromise<SecretWrite>>();
+    QFuture<SecretWrite> answer = promise->future();
+    promise->start();
+    m_secrets.writeWhenAnswered(key, token.toUtf8(), [promise](SecretWrite written) {
+        promise->addResult(written);
+        promise->finish();
+    });
+    const SecretWrite written = co_await answer;
+    settleWrite(token, key, written);
+}
+
+void TokenStore::settleWrite(const QString& token, const QString& key, SecretWrite written) {
     if (written.status == SecretWrite::Status::timedOut) {
         std::lock_guard lock(m_memoLock);
         m_memo.remove(key);
         ++m_generation;
     }
+    if (written.status == SecretWrite::Status::refused)
+        throw AuthError::keychainRefused();
     if (!written.isStored())
         throw AuthError::keychainError();
     std::lock_guard lock(m_memoLock);

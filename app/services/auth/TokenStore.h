@@ -23,6 +23,7 @@ namespace tarvik::services {
 
 class SecretStore;
 class ServerConfig;
+struct SecretWrite;
 
 // The bearer token of every signed-in account, one keychain item per account, behind a
 // process-wide memo (every request asks for a token), and the user of every account cached as JSON
@@ -55,6 +56,10 @@ class TokenStore {
     // memo untouched). A write that timed out also throws keychainError, and the key is dropped from
     // the memo: the write may still land, so its next read asks the keychain.
     void saveToken(const QString& token, const QString& key);
+    // The same for a sign-in: waits for the keychain's answer however long its prompt stays open
+    // (a keyring that must first be created or unlocked), without blocking a thread; a prompt the
+    // person turned down throws AuthError::keychainRefused. The store must outlive the wait.
+    QCoro::Task<void> saveSignInToken(QString token, QString key);
     // Removes the item; from then on the key reads as empty without a keychain query.
     void deleteToken(const QString& key);
     // Empties the memo (the application became active: other programs may have changed items).
@@ -86,6 +91,9 @@ class TokenStore {
     void migrateAccountTokenKeys();
 
   private:
+    // Brings the memo in line with a write's outcome and throws when nothing was stored.
+    void settleWrite(const QString& token, const QString& key, SecretWrite written);
+
     SecretStore& m_secrets;
     model::Settings& m_shared;
     model::Settings& m_app;

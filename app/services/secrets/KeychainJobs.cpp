@@ -16,6 +16,11 @@ bool isUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
+bool isMissingCollection(const QString& error) {
+    return error.contains(QLatin1String("/org/freedesktop/secrets/collection/")) &&
+           error.contains(QLatin1String("does not exist"));
+}
+
 KeychainOutcome outcomeOf(QKeychain::Job* job) {
     KeychainOutcome outcome;
     switch (job->error()) {
@@ -27,7 +32,18 @@ KeychainOutcome outcomeOf(QKeychain::Job* job) {
     case QKeychain::EntryNotFound:
         outcome.kind = KeychainOutcome::Kind::notFound;
         break;
+    case QKeychain::AccessDeniedByUser:
+        outcome.kind = KeychainOutcome::Kind::refused;
+        outcome.errorText = job->errorString();
+        break;
     default:
+        // A keyring that had to be created first, whose prompt the person cancelled, leaves the
+        // write naming a collection that does not exist.
+        if (isMissingCollection(job->errorString())) {
+            outcome.kind = KeychainOutcome::Kind::refused;
+            outcome.errorText = job->errorString();
+            break;
+        }
         outcome.kind = KeychainOutcome::Kind::failed;
         outcome.errorText = job->errorString();
         break;

@@ -15,6 +15,7 @@ struct KeychainOutcome {
         ok,       // done; a read carries the item in `data`
         notFound, // no item under the key
         failed,   // refused or broken; `errorText` says why
+        refused,  // the person turned down the keychain's prompt
     };
     Kind kind = Kind::failed;
     QString errorText;

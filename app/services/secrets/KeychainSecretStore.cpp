@@ -25,6 +25,21 @@ QString nameOf(KeychainOperation operation) {
     return {};
 }
 
+SecretWrite writeOf(const KeychainOutcome& outcome) {
+    switch (outcome.kind) {
+    case KeychainOutcome::Kind::ok:
+        return {SecretWrite::Status::stored};
+    case KeychainOutcome::Kind::refused:
+        warn(QStringLiteral("write refused at the keychain's prompt"));
+        return {SecretWrite::Status::refused};
+    case KeychainOutcome::Kind::notFound:
+    case KeychainOutcome::Kind::failed:
+        break;
+    }
+    warn(QStringLiteral("write failed: ") + outcome.errorText);
+    return {SecretWrite::Status::failed};
+}
+
 } // namespace
 
 // The jobs of one store as their callers wait for them.
@@ -37,7 +52,8 @@ struct KeychainSecretStore::Waits {
 
     std::mutex mutex;
     std::condition_variable finished;
-    int stuck = 0; // abandoned jobs that have not ended
+    int stuck = 0;     // abandoned jobs that have not ended
+    int answering = 0; // writes waiting for the keychain's prompt, however long it takes
 };
 
 KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds wait, KeychainJobs& jobs)
@@ -52,7 +68,7 @@ std::optional<KeychainOutcome> KeychainSecretStore::run(KeychainOperation operat
     bool behindStuckJob = false;
     {
         std::lock_guard lock(waits->mutex);
-        behindStuckJob = waits->stuck > 0;
+        behindStuckJob = waits->stuck > 0 || waits->answering > 0;
     }
     if (behindStuckJob)
         model::logDebug(QStringLiteral("[Keychain] ") + nameOf(operation) +
@@ -95,6 +111,7 @@ SecretRead KeychainSecretStore::read(const QString& key) {
     case KeychainOutcome::Kind::notFound:
         return {SecretRead::Status::missing, {}};
     case KeychainOutcome::Kind::failed:
+    case KeychainOutcome::Kind::refused:
         break;
     }
     warn(QStringLiteral("read failed: ") + outcome->errorText);
@@ -105,11 +122,24 @@ SecretWrite KeychainSecretStore::write(const QString& key, const QByteArray& val
     const auto outcome = run(KeychainOperation::write, key, value);
     if (!outcome)
         return {SecretWrite::Status::timedOut};
-    if (outcome->kind != KeychainOutcome::Kind::ok) {
-        warn(QStringLiteral("write failed: ") + outcome->errorText);
-        return {SecretWrite::Status::failed};
+    return writeOf(*outcome);
+}
+
+void KeychainSecretStore::writeWhenAnswered(const QString& key, const QByteArray& value,
+                                            WriteAnswer answered) {
+    const auto waits = m_waits;
+    {
+        std::lock_guard lock(waits->mutex);
+        ++waits->answering;
     }
-    return {SecretWrite::Status::stored};
+    m_jobs.start(KeychainOperation::write, m_service, key, value,
+                 [waits, answered = std::move(answered)](KeychainOutcome outcome) {
+                     {
+                         std::lock_guard lock(waits->mutex);
+                         --waits->answering;
+                     }
+                     answered(writeOf(outcome));
+                 });
 }
 
 bool KeychainSecretStore::remove(const QString& key) {

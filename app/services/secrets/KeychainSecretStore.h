@@ -22,6 +22,9 @@ namespace tarvik::services {
 // and removes start their job (it lands once the keychain answers) but give up at once. Only
 // the first caller waits. A store knows only the jobs it started; the application has one store
 // over the keychain.
+//
+// writeWhenAnswered waits for the job's end however long the keychain's prompt stays open, without
+// blocking a thread; while it has not ended, other calls do not queue behind it either (as above).
 class KeychainSecretStore final : public SecretStore {
   public:
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
@@ -36,6 +39,7 @@ class KeychainSecretStore final : public SecretStore {
     SecretRead read(const QString& key) override;
     SecretWrite write(const QString& key, const QByteArray& value) override;
     bool remove(const QString& key) override;
+    void writeWhenAnswered(const QString& key, const QByteArray& value, WriteAnswer answered) override;
 
   private:
     struct Waits;

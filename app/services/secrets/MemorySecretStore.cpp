@@ -127,4 +127,45 @@ void MemorySecretStore::setAfterChange(std::function<void(const QString&)> callb
     m_afterChange = std::move(callback);
 }
 
+void MemorySecretStore::writeWhenAnswered(const QString& key, const QByteArray& value, WriteAnswer answered) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_holdAnswered) {
+            m_held.push_back({key, value, std::move(answered)});
+            return;
+        }
+    }
+    answered(write(key, value));
+}
+
+void MemorySecretStore::holdAnsweredWrites() {
+    std::lock_guard lock(m_mutex);
+    m_holdAnswered = true;
+}
+
+int MemorySecretStore::heldWrites() const {
+    std::lock_guard lock(m_mutex);
+    return int(m_held.size());
+}
+
+void MemorySecretStore::answerPrompt(SecretWrite::Status status) {
+    std::vector<HeldWrite> held;
+    {
+        std::lock_guard lock(m_mutex);
+        m_holdAnswered = false;
+        held.swap(m_held);
+    }
+    for (HeldWrite& write : held) {
+        if (status == SecretWrite::Status::stored) {
+            write.answered(this->write(write.key, write.value));
+            continue;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_writes;
+        }
+        write.answered({status});
+    }
+}
+
 } // namespace tarvik::services

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace tarvik::services {
 
@@ -18,6 +19,7 @@ class MemorySecretStore final : public SecretStore {
     SecretRead read(const QString& key) override;
     SecretWrite write(const QString& key, const QByteArray& value) override;
     bool remove(const QString& key) override;
+    void writeWhenAnswered(const QString& key, const QByteArray& value, WriteAnswer answered) override;
 
     // --- for tests ---
     // Sets an item without counting a write.
@@ -44,6 +46,13 @@ class MemorySecretStore final : public SecretStore {
     // Runs after a write or a removal has changed the items and before it returns; the store's lock
     // is not held (to stage a second write racing the first).
     void setAfterChange(std::function<void(const QString& key)> callback);
+    // From now on writes that wait for an answer wait, as behind a keyring's prompt, until
+    // answerPrompt(); other calls answer as before.
+    void holdAnsweredWrites();
+    int heldWrites() const;
+    // Answers every held write with `status`: stored ones store their item, the others leave the
+    // items as they were. Answers on the calling thread; later writes are no longer held.
+    void answerPrompt(SecretWrite::Status status);
 
   private:
     mutable std::mutex m_mutex;
@@ -57,6 +66,13 @@ class MemorySecretStore final : public SecretStore {
     std::optional<SecretRead::Status> m_readOutcome;
     std::function<void(const QString&)> m_duringRead;
     std::function<void(const QString&)> m_afterChange;
+    struct HeldWrite {
+        QString key;
+        QByteArray value;
+        WriteAnswer answered;
+    };
+    bool m_holdAnswered = false;
+    std::vector<HeldWrite> m_held;
 };
 
 } // namespace tarvik::services

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace tarvik::services {
 
 // The outcome of one secret read.
@@ -25,6 +27,7 @@ struct SecretWrite {
         stored,
         failed,   // refused or broken: the previous item is still there
         timedOut, // no answer within the store's bounded wait: the write may still land later
+        refused,  // the person turned down the store's own prompt: the previous item is still there
     };
     Status status = Status::failed;
 
@@ -45,6 +48,15 @@ class SecretStore {
     virtual SecretWrite write(const QString& key, const QByteArray& value) = 0;
     // Removes the item. True when no item is left (a missing item counts as removed).
     virtual bool remove(const QString& key) = 0;
+
+    // Starts a write that waits for the store's answer however long the store's own prompt stays
+    // open (a keyring that must first be created or unlocked asks the person for its password), and
+    // returns at once; `answered` runs exactly once, on any thread, when the store has answered. The
+    // default answers with write().
+    using WriteAnswer = std::function<void(SecretWrite)>;
+    virtual void writeWhenAnswered(const QString& key, const QByteArray& value, WriteAnswer answered) {
+        answered(write(key, value));
+    }
 };
 
 } // namespace tarvik::services
