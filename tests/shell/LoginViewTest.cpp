@@ -86,7 +86,7 @@ TEST(LoginViewTest, EachPageShowsItsControls) {
              m.setServerURL(u"http://127.0.0.1:9"_s);
          },
          {u"server-field"_s, u"email-field"_s, u"password-field"_s, u"submit-button"_s, u"name-field"_s},
-         {u"auth-continue-with-apple"_s, u"auth-continue-with-email"_s}},
+         {u"auth-continue-with-apple"_s, u"auth-continue-with-email"_s, u"back-button"_s}},
         {"e-mail form of a test run",
          true,
          [](services::LoginViewModel& m, testing::LoginFixture&) { m.continueWithEmail(); },

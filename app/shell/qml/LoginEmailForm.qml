@@ -13,6 +13,8 @@ ColumnLayout {
     AbstractButton {
         id: back
         objectName: "back-button"
+        // Only the form opened from "Continue with Email" has a list of options to go back to.
+        visible: root.login.page === "emailForm"
         Layout.alignment: Qt.AlignLeft
         implicitWidth: backRow.implicitWidth + 8
         implicitHeight: 28
