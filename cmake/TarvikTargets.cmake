@@ -132,9 +132,21 @@ endfunction()
 
 # tarvik_link_qml_modules(<target> <qml library>...) — links the QML modules into a program and
 # imports their static plugins, so that "import Tarvik.Kit" and friends resolve.
+# A library's QML modules that its own QML imports (its TARVIK_QML_MODULE_DEPS) come along.
 function(tarvik_link_qml_modules target)
   set(lines "// Generated: the static QML plugins linked into this program.\n#include <QtQml/qqmlextensionplugin.h>\n")
+  set(libs)
   foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      get_target_property(module_deps ${lib} TARVIK_QML_MODULE_DEPS)
+      if(module_deps)
+        list(APPEND libs ${module_deps})
+      endif()
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
+  list(REMOVE_DUPLICATES libs)
+  foreach(lib IN LISTS libs)
     target_link_libraries(${target} PRIVATE ${lib} ${lib}_plugin)
     string(APPEND lines "Q_IMPORT_QML_PLUGIN($<TARGET_PROPERTY:${lib},TARVIK_QML_PLUGIN_CLASS>)\n")
   endforeach()

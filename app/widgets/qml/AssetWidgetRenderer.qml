@@ -63,7 +63,7 @@ Item {
     // Payload kind → view. A kind without a line draws the simplified view.
     readonly property var routes: ({
         "table": tableRoute,
-        "list": listRoute,
+        "list": usesModuleList ? moduleListRoute : listRoute,
         "key_value": keyValueRoute,
         "status": statusRoute,
         "document": documentRoute,
@@ -137,7 +137,8 @@ Item {
         }
     }
 
-    // The list module's own view is not part of this build: every list draws as the widget list.
+    // A list draws with the application's list view, or with the Panewright module when the world
+    // turns it on and the host annotates nothing (the module has no annotations).
     Component {
         id: listRoute
         ListWidgetView {
@@ -146,6 +147,19 @@ Item {
             assetId: renderer.asset.id
             annotateCallback: renderer.annotateAdapter
             annotatedItemLabels: renderer.itemLabels
+            size: renderer.size
+            maxVisibleItems: renderer.maxVisibleListItems
+            selectCallback: renderer.selectAdapter
+            actionCallback: renderer.itemAction
+            quickAddCallback: renderer.quickAddAdapter
+        }
+    }
+
+    Component {
+        id: moduleListRoute
+        ModuleListView {
+            objectName: "rendererModuleList"
+            payload: renderer.payload
             size: renderer.size
             maxVisibleItems: renderer.maxVisibleListItems
             selectCallback: renderer.selectAdapter
