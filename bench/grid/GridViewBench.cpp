@@ -3,8 +3,10 @@
 // window moves, delegates are handed to the tiles that entered, one render), with every tile made
 // inside the step, and as the application's window makes them (between frames). Two scenes: cells
 // of mixed kinds and sizes, and one of charts and tables only (the widget views that cost the most
-// to make and draw).
+// to make and draw). A third of 500 to-do lists is drawn twice: by the application's list view and,
+// with the world's flag on, by the Panewright list module.
 #include "kit/KitFixture.h"
+#include "model/coding/CodingJSON.h"
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
@@ -28,12 +30,44 @@ constexpr QSize kWindow(1200, 900);
 
 using CellMaker = std::vector<tarvik::model::Asset> (*)(int);
 
-void firstFrame(benchmark::State& state, CellMaker make) {
+// To-do lists in 4×2 tiles (medium): six items with toggles, badges and a subtitle, and quick add.
+std::vector<tarvik::model::Asset> listCells(int count) {
+    const std::string list = R"("widgetData": {"type": "list", "title": "Chores", "totalItems": 12, "items": [
+        {"title": "Water the plants", "externalId": "t1", "icon": "circle", "subtitle": "Kitchen",
+         "badge": {"text": "Home", "color": "3FB950"},
+         "actions": [{"id": "todolist_toggle", "name": "Done", "icon": "checkmark"}]},
+        {"title": "Book the dentist", "externalId": "t2", "icon": "circle", "unread": true,
+         "badge": {"text": "Due", "date": "2026-12-30T09:00:00Z", "color": "D1242F"},
+         "actions": [{"id": "todolist_toggle", "name": "Done", "icon": "checkmark"}]},
+        {"title": "Renew the insurance", "externalId": "t3", "icon": "checkmark.circle.fill", "detail": "3 quotes"},
+        {"title": "Take out the bins", "externalId": "t4", "icon": "circle"},
+        {"title": "Call grandma", "externalId": "t5", "icon": "circle"},
+        {"title": "Pay the rent", "externalId": "t6", "icon": "circle"}]})";
+    std::vector<tarvik::model::Asset> out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string json = R"({"id": "cell-)" + std::to_string(i) + R"(", "name": "List )" +
+                                 std::to_string(i) +
+                                 R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": "tarvik/todolist",
+            "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": )" +
+                                 std::to_string(i) + "}, " + list + "}";
+        out.push_back(tarvik::model::sharedJSONDecoder().decode<tarvik::model::Asset>(json));
+    }
+    return out;
+}
+
+// The open world's flags: the list module on or off.
+QVariant worldFlags(bool moduleList) {
+    return QVariantMap{{u"panewrightListRenderer"_s, moduleList}};
+}
+
+void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false) {
     tarvik::kit::testing::KitFixture kit;
     const auto cells = make(int(state.range(0)));
     int delegates = 0;
     for (auto _ : state) {
         AssetGridSectionModel section;
+        section.setWorldFlags(worldFlags(moduleList));
         section.setAssets(cells);
         tarvik::testing::QmlHarness qml(kWindow);
         QQuickItem* page = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
@@ -52,9 +86,10 @@ void firstFrame(benchmark::State& state, CellMaker make) {
 // asynchronous tiles the way the application's window does (in slices between frames), so a step
 // is one frame and the tiles it brought may arrive in the frames after it; without it every tile is
 // made inside the step (the harness's engine has no incubation controller).
-void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make) {
+void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bool moduleList = false) {
     tarvik::kit::testing::KitFixture kit;
     AssetGridSectionModel section;
+    section.setWorldFlags(worldFlags(moduleList));
     section.setAssets(make(int(state.range(0))));
     tarvik::testing::QmlHarness qml(kWindow);
     if (asApplication)
@@ -154,6 +189,40 @@ void BM_ChartsAndTablesScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartsAndTablesScrollFrame)
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// 500 to-do lists, by the application's list view and by the list module.
+void BM_ListsFirstFrame(benchmark::State& state) {
+    firstFrame(state, &listCells, state.range(1) != 0);
+    state.SetLabel(state.range(1) ? "module" : "built");
+}
+BENCHMARK(BM_ListsFirstFrame)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+void BM_ListsScrollStep(benchmark::State& state) {
+    scrollSteps(state, false, &listCells, state.range(1) != 0);
+    state.SetLabel(state.range(1) ? "module" : "built");
+}
+BENCHMARK(BM_ListsScrollStep)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+void BM_ListsScrollFrame(benchmark::State& state) {
+    scrollSteps(state, true, &listCells, state.range(1) != 0);
+    state.SetLabel(state.range(1) ? "module" : "built");
+}
+BENCHMARK(BM_ListsScrollFrame)
+    ->Args({500, 0})
+    ->Args({500, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();
