@@ -6,6 +6,10 @@
 #include "device/files/FileTools.h"
 #include "device/files/FilesFolder.h"
 #include "device/info/DeviceInfo.h"
+#include "device/llm/LazyModelRuntime.h"
+#include "device/llm/LocalLLMTool.h"
+#include "device/llm/LocalModelManager.h"
+#include "device/llm/SidecarRuntime.h"
 #include "device/shell/ShellTools.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "device/tools/TarvikToolKit.h"
@@ -30,12 +34,23 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     m_files = std::make_unique<FileTools>(*m_folder);
     m_executor = std::make_unique<LocalToolExecutor>(*m_kit, *m_folder, *m_shell, *m_files);
     m_access = std::make_unique<BLEAccess>(m_deps.settings);
+    auto make = m_deps.makeModelRuntime;
+    if (!make)
+        make = [] { return std::make_unique<SidecarRuntime>(SidecarRuntime::standard()); };
+    m_runtime = std::make_unique<LazyModelRuntime>(std::move(make));
+    m_models = std::make_unique<LocalModelManager>(*m_runtime);
+    m_executor->setBuiltin(u"local_llm_generate"_s,
+                           [models = m_models.get(), runtime = m_runtime.get()](JSONObject input) {
+                               return localLLMGenerate(*models, *runtime, std::move(input));
+                           });
 }
 
 DeviceServices::~DeviceServices() {
     if (DeviceAccess::instance().bluetooth() == m_access.get())
         DeviceAccess::instance().install(nullptr);
     m_central.reset();
+    m_models.reset();
+    m_runtime.reset();
 }
 
 DeviceDependencies DeviceServices::standard(model::Settings* settings) {
@@ -44,6 +59,7 @@ DeviceDependencies DeviceServices::standard(model::Settings* settings) {
                               settings,
                               ShellSandbox::findBwrap(),
                               (cache.isEmpty() ? QDir::tempPath() : cache) + u"/shell-scratch"_s,
+                              {},
                               {}};
 }
 

@@ -25,7 +25,9 @@ class BLEBackend;
 class BLECentral;
 class FileTools;
 class FilesFolder;
+class LocalModelManager;
 class LocalToolCalls;
+class ModelRuntime;
 class LocalToolExecutor;
 class ShellTools;
 class TarvikToolKit;
@@ -37,10 +39,13 @@ struct DeviceDependencies {
     QString scratchRoot;                 // where shell commands without a folder run
     // Makes the Bluetooth stack on the first Bluetooth call (Qt Bluetooth when not given).
     std::function<std::unique_ptr<BLEBackend>()> makeBluetooth;
+    // Makes the on-device model's runtime on the first model call (the Node worker when not given).
+    std::function<std::unique_ptr<ModelRuntime>()> makeModelRuntime;
 };
 
 // The composition of the on-device tools: the kit with its three providers, the executor, the
-// confined shell and files, and the Bluetooth central (made on first use). `start` registers the
+// confined shell and files, the Bluetooth central (made on first use) and the on-device model with
+// its "local_llm_generate" tool (its worker started on first use). `start` registers the
 // providers in their order: device information, Bluetooth LE, local shell. GUI thread.
 class DeviceServices : private BLECentralSource {
   public:
@@ -60,6 +65,7 @@ class DeviceServices : private BLECentralSource {
     LocalToolCalls& calls();
     BLEAccess& bluetoothAccess() { return *m_access; }
     FilesFolder& filesFolder() { return *m_folder; }
+    LocalModelManager& modelManager() { return *m_models; }
     BLECentral& central() override;
 
   private:
@@ -71,6 +77,8 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<LocalToolExecutor> m_executor;
     std::unique_ptr<BLEAccess> m_access;
     std::unique_ptr<BLECentral> m_central;
+    std::unique_ptr<ModelRuntime> m_runtime;
+    std::unique_ptr<LocalModelManager> m_models;
 };
 
 // What the window's QML reaches of the device services: the Bluetooth consent. The composition

@@ -137,10 +137,15 @@ namespace {
 TEST(DeviceServicesTest, StartRegistersTheThreeProvidersAndLeavesBluetoothAlone) {
     model::ManualClock clock;
     int stacks = 0;
-    DeviceServices device(DeviceDependencies{&clock, nullptr, QString(), QString(), [&stacks] {
+    DeviceServices device(DeviceDependencies{&clock,
+                                             nullptr,
+                                             QString(),
+                                             QString(),
+                                             [&stacks] {
                                                  ++stacks;
                                                  return std::unique_ptr<BLEBackend>();
-                                             }});
+                                             },
+                                             {}});
     device.start();
     QStringList types;
     for (const ProviderManifest& m : device.kit().manifests())

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ModelRuntime.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+
+#include <boost/json.hpp>
+
+#include <deque>
+#include <map>
+#include <memory>
+
+namespace tarvik::device {
+
+struct SidecarConfig {
+    QString node;          // the Node program (≥ 20)
+    QString script;        // sidecar.mjs
+    QString runtimeFolder; // the folder whose node_modules hold the runtime
+    QString modelsFolder;  // where models are downloaded to and loaded from
+    int threads = 0;       // 0: the runtime's own choice
+};
+
+// The model runtime as a Node worker process (sidecar.mjs over the pinned llama.cpp runtime),
+// started without a shell on first use and spoken to in JSON lines on its standard input and
+// output. A worker that stops fails what was waiting on it; the next call starts a new one. Its
+// standard error is read and dropped (it may hold text of a prompt). GUI thread.
+class SidecarRuntime final : public QObject, public ModelRuntime {
+    Q_OBJECT
+  public:
+    explicit SidecarRuntime(SidecarConfig config, QObject* parent = nullptr);
+    ~SidecarRuntime() override;
+
+    // The program's worker: the runtime installed by scripts/setup ("LocalModel.runtime" setting
+    // or /usr/local/lib/tarvik/llm), its own Node when it has one, else the system's, the script
+    // written from the program's resources to the cache folder, models under the data folder.
+    static SidecarConfig standard();
+
+    QCoro::Task<std::shared_ptr<LoadedModel>> load(QString modelId, Progress progress) override;
+    QCoro::Task<void> generate(std::shared_ptr<LoadedModel> model, GenerationRequest request,
+                               Chunk chunk) override;
+
+    // Sends `{"type":"unload"}` for a model number (its handle went).
+    void unload(qint64 model);
+    bool isRunning() const;
+
+    // One request's answers, in order.
+    class Call;
+
+  private:
+    void ensureStarted();
+    void readLines();
+    void failAll(const QString& message);
+    void send(const boost::json::object& message);
+    Call* open(qint64 id);
+
+    SidecarConfig m_config;
+    QProcess* m_process = nullptr;
+    QByteArray m_buffer;
+    qint64 m_nextId = 1;
+    std::map<qint64, Call*> m_calls;
+};
+
+} // namespace tarvik::device
