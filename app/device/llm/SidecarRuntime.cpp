@@ -225,11 +225,21 @@ QCoro::Task<std::shared_ptr<LoadedModel>> SidecarRuntime::load(QString modelId, 
     const std::optional<QString> source = ggufSourceFor(modelId);
     if (!source)
         throw ModelRuntimeError(u"Invalid repository id \""_s + modelId + u"\""_s);
+    co_return co_await loadSource(*source, modelId, std::move(progress));
+}
+
+QCoro::Task<std::shared_ptr<LoadedModel>> SidecarRuntime::loadFile(QString path, Progress progress) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    co_return co_await loadSource(absolute, absolute, std::move(progress));
+}
+
+QCoro::Task<std::shared_ptr<LoadedModel>> SidecarRuntime::loadSource(QString source, QString modelId,
+                                                                     Progress progress) {
     ensureStarted();
     QPointer<SidecarRuntime> self(this);
     const qint64 id = m_nextId++;
     QPointer<Call> call = open(id);
-    send({{"type", "load"}, {"id", id}, {"source", utf8(*source)}});
+    send({{"type", "load"}, {"id", id}, {"source", utf8(source)}});
     while (true) {
         std::optional<boost::json::object> event = co_await next(call);
         if (!event) {

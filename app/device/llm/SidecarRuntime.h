@@ -38,6 +38,8 @@ class SidecarRuntime final : public QObject, public ModelRuntime {
     static SidecarConfig standard();
 
     QCoro::Task<std::shared_ptr<LoadedModel>> load(QString modelId, Progress progress) override;
+    // Loads a GGUF file that lies in the models folder (the worker refuses any other).
+    QCoro::Task<std::shared_ptr<LoadedModel>> loadFile(QString path, Progress progress = {});
     QCoro::Task<void> generate(std::shared_ptr<LoadedModel> model, GenerationRequest request,
                                Chunk chunk) override;
 
@@ -54,6 +56,7 @@ class SidecarRuntime final : public QObject, public ModelRuntime {
     void failAll(const QString& message);
     void send(const boost::json::object& message);
     Call* open(qint64 id);
+    QCoro::Task<std::shared_ptr<LoadedModel>> loadSource(QString source, QString modelId, Progress progress);
 
     SidecarConfig m_config;
     QProcess* m_process = nullptr;

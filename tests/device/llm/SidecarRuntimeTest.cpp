@@ -1,0 +1,160 @@
+// The Node worker and its JSON lines, run for real over a stand-in for the llama.cpp binding:
+// downloads with progress into the models folder, what a generation hands the runtime, the stop at
+// the caller's word, files outside the models folder, a worker that dies, a runtime that is missing.
+#include "device/llm/SidecarRuntime.h"
+#include "device/common/TaskProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+namespace tarvik::device {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+namespace json = boost::json;
+
+class SidecarRuntimeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        node = QStandardPaths::findExecutable(u"node"_s);
+        if (node.isEmpty())
+            GTEST_SKIP() << "Node.js is not installed";
+        ASSERT_TRUE(dir.isValid());
+        const QString package = dir.filePath(u"runtime/node_modules/node-llama-cpp"_s);
+        ASSERT_TRUE(QDir().mkpath(package));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(LLM_TEST_SOURCES "/fake-runtime.mjs"), package + u"/index.mjs"_s));
+        QFile manifest(package + u"/package.json"_s);
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"name":"node-llama-cpp","type":"module","main":"index.mjs"})");
+        manifest.close();
+        runtime = std::make_unique<SidecarRuntime>(config(dir.filePath(u"runtime"_s)));
+    }
+    SidecarConfig config(const QString& runtimeFolder) {
+        return SidecarConfig{node, QStringLiteral(LLM_SCRIPT), runtimeFolder, dir.filePath(u"models"_s), 0};
+    }
+    std::shared_ptr<LoadedModel> load(const QString& id, std::vector<double>* progress = nullptr) {
+        return testing::finish(runtime->load(id, [progress](double f) {
+            if (progress)
+                progress->push_back(f);
+        }));
+    }
+    // Runs a generation of `prompt`, taking at most `take` chunks.
+    std::vector<QString> generate(const std::shared_ptr<LoadedModel>& model, const QString& prompt,
+                                  std::size_t take = 1000, const QString& system = {}) {
+        GenerationRequest request;
+        if (!system.isEmpty())
+            request.messages.push_back({u"system"_s, system});
+        request.messages.push_back({u"user"_s, prompt});
+        std::vector<QString> chunks;
+        testing::finish(runtime->generate(model, request, [&chunks, take](const QString& c) {
+            chunks.push_back(c);
+            return chunks.size() < take;
+        }));
+        return chunks;
+    }
+    static json::object firstChunk(const std::vector<QString>& chunks) {
+        return json::parse(chunks.at(0).toStdString()).as_object();
+    }
+
+    QString node;
+    QTemporaryDir dir;
+    std::unique_ptr<SidecarRuntime> runtime;
+};
+
+TEST_F(SidecarRuntimeTest, ACatalogueModelIsDownloadedIntoTheModelsFolderWithProgress) {
+    std::vector<double> progress;
+    const auto model = load(u"mlx-community/Qwen3.5-0.8B-MLX-4bit"_s, &progress);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->modelId(), u"mlx-community/Qwen3.5-0.8B-MLX-4bit"_s);
+    EXPECT_EQ(progress, (std::vector<double>{0.25, 1.0}));
+    const QStringList files = QDir(dir.filePath(u"models"_s)).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{u"hf_unsloth_Qwen3.5_0.8B_GGUF_Q4_K_M.gguf"_s});
+    EXPECT_EQ(QFile::permissions(dir.filePath(u"models"_s)) & 0x0077, QFile::Permissions());
+
+    try {
+        load(u"missing/model"_s);
+        FAIL() << "a missing repository loads nothing";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_EQ(e.errorDescription(), u"Repository not found: missing/model"_s);
+    }
+}
+
+TEST_F(SidecarRuntimeTest, AGenerationGetsTheMessagesAndSamplingAndNoSystemPromptOfItsOwn) {
+    const auto model = load(u"someone/tiny"_s);
+    const json::object withSystem = firstChunk(generate(model, u"Sum up"_s, 1000, u"Be brief"_s));
+    EXPECT_EQ(withSystem.at("text").as_string(), "Sum up");
+    EXPECT_EQ(json::serialize(withSystem.at("history")), R"([{"type":"system","text":"Be brief"}])");
+    EXPECT_EQ(withSystem.at("temperature").to_number<double>(), 0.7);
+    EXPECT_EQ(withSystem.at("topP").to_number<double>(), 1.0);
+    EXPECT_EQ(withSystem.at("topK").to_number<double>(), 0.0);
+    EXPECT_EQ(withSystem.at("minP").to_number<double>(), 0.0);
+    // Without a system prompt the history is empty, not the runtime's default prompt.
+    EXPECT_EQ(json::serialize(firstChunk(generate(model, u"hi"_s)).at("history")), "[]");
+}
+
+TEST_F(SidecarRuntimeTest, StoppingTellsTheRuntimeAndTheWorkerGoesOn) {
+    const auto model = load(u"someone/tiny"_s);
+    const std::vector<QString> chunks = generate(model, u"stream"_s, 3);
+    EXPECT_EQ(chunks.size(), 3u);
+    const QString marker = dir.filePath(u"models/hf_someone_tiny.gguf.aborted"_s);
+    EXPECT_TRUE(testing::waitUntil([&] { return QFile::exists(marker); })) << "the runtime was not stopped";
+    EXPECT_EQ(firstChunk(generate(model, u"again"_s)).at("text").as_string(), "again");
+}
+
+TEST_F(SidecarRuntimeTest, OnlyFilesInTheModelsFolderLoad) {
+    QFile outside(dir.filePath(u"outside.gguf"_s));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("GGUF");
+    outside.close();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"models"_s)));
+    QFile::link(outside.fileName(), dir.filePath(u"models/link.gguf"_s));
+    for (const QString& path : {outside.fileName(), dir.filePath(u"models/link.gguf"_s),
+                                dir.filePath(u"models/../outside.gguf"_s)}) {
+        SCOPED_TRACE(path.toStdString());
+        auto attempt = testing::probe(runtime->loadFile(path));
+        ASSERT_TRUE(testing::waitUntil([&] { return attempt->done; }));
+        ASSERT_TRUE(attempt->error);
+        try {
+            std::rethrow_exception(attempt->error);
+        } catch (const ModelRuntimeError& e) {
+            EXPECT_EQ(e.errorDescription(), u"Model files must lie in the application's models folder"_s);
+        }
+    }
+    QFile inside(dir.filePath(u"models/own.gguf"_s));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("GGUF");
+    inside.close();
+    EXPECT_TRUE(testing::finish(runtime->loadFile(inside.fileName())));
+}
+
+TEST_F(SidecarRuntimeTest, AWorkerThatDiesFailsItsCallsAndTheNextCallStartsAnother) {
+    const auto model = load(u"someone/tiny"_s);
+    try {
+        generate(model, u"crash"_s);
+        FAIL() << "the generation of a dead worker succeeded";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_EQ(e.errorDescription(), u"The model runtime stopped"_s);
+    }
+    const auto fresh = load(u"someone/tiny"_s);
+    EXPECT_EQ(firstChunk(generate(fresh, u"hello"_s)).at("text").as_string(), "hello");
+}
+
+TEST_F(SidecarRuntimeTest, AMissingRuntimeSaysSo) {
+    runtime = std::make_unique<SidecarRuntime>(config(dir.filePath(u"nothing-here"_s)));
+    try {
+        load(u"someone/tiny"_s);
+        FAIL() << "loaded without a runtime";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_TRUE(e.errorDescription().startsWith(u"The model runtime is not installed"_s))
+            << e.errorDescription().toStdString();
+    }
+}
+
+} // namespace
+} // namespace tarvik::device
