@@ -3,6 +3,7 @@
 
 #include "AppWindowDriver.h"
 
+#include "jobs/browser/JobPageModel.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/main/MainViewModel.h"
@@ -46,4 +47,34 @@ TEST(AppWindowPageHost, FocusModeHidesTheSidebarAndBringsItBack) {
     EXPECT_TRUE(app.waitUntil([&] { return main.sidebarHidden(); }));
     app.key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(app.waitUntil([&] { return !main.sidebarHidden(); }));
+}
+
+// A job started from the scene's composer opens in the dock with its first message: the dock makes
+// one page of the new job, the one that stays, and that page holds the message for the chat page.
+TEST(AppWindowPageHost, AJobStartedFromTheComposerDocksOnePageHoldingItsFirstMessage) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* input = app.waitForItem(u"composer.input.textView"_s);
+    ASSERT_TRUE(input);
+    app.click(input);
+    app.type(u"Summarize the release checklist"_s);
+    app.key(Qt::Key_Return);
+    if (QQuickItem* agree = app.waitForItem(u"composer.consentAgree"_s, std::chrono::seconds(3)))
+        app.click(agree);
+
+    using tarvik::jobs::browser::JobPageModel;
+    const auto pages = [&] {
+        QList<JobPageModel*> models;
+        for (QQuickItem* item : app.findItems([](QQuickItem* i) {
+                 return qobject_cast<JobPageModel*>(i->property("model").value<QObject*>()) != nullptr;
+             }))
+            models.append(qobject_cast<JobPageModel*>(item->property("model").value<QObject*>()));
+        return models;
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return !pages().isEmpty(); })) << "no job page was docked";
+    app.settle(std::chrono::milliseconds(300));
+    const auto shown = pages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front()->jobId(), u"new"_s);
+    EXPECT_EQ(shown.front()->initialAsk(), u"Summarize the release checklist"_s);
 }

@@ -9,6 +9,8 @@
 #include <QQmlEngine>
 #include <QQuickWebEngineProfile>
 
+#include <utility>
+
 namespace tarvik::jobs {
 
 ChatPages::ChatPages(Key) {}
@@ -25,13 +27,16 @@ ChatPages* ChatPages::create(QQmlEngine*, QJSEngine*) {
 }
 
 void ChatPages::install(std::optional<ChatPageServices> services) {
-    m_cache.reset();
-    delete m_profile;
-    m_profile = nullptr;
+    // The conversations on screen leave as the availability changes, and put their pages into the
+    // cache they were made with: that cache and the profile of its pages go only after them.
+    std::unique_ptr<ChatWebViewCache> oldCache = std::move(m_cache);
+    QObject* oldProfile = std::exchange(m_profile, nullptr);
     m_services = std::move(services);
     if (m_services)
         m_cache = std::make_unique<ChatWebViewCache>(*m_services->clock);
     Q_EMIT availableChanged();
+    oldCache.reset();
+    delete oldProfile;
 }
 
 QObject* ChatPages::profile() {

@@ -128,13 +128,14 @@ void JobConversationModel::followPage(QObject* object) {
     const auto sync = [this, guard] {
         if (!guard)
             return;
-        // A new job's first message waits in the page until the chat page takes it; a follow-up
-        // replaces it.
-        const auto& message =
-            guard->pendingMessage() ? guard->pendingMessage() : guard->pendingInitialMessage();
+        // A new job's first message waits in the page until the chat page reports ready (the page
+        // then hands it over as its pending message): one handed to a page still loading would be
+        // lost in it. Until then it is the page's initial ask, and its scene is the new job's.
+        const auto& initial = guard->pendingInitialMessage();
         const QString ask = guard->initialAsk();
         m_inputs.initialAsk = ask.isEmpty() ? std::nullopt : std::optional<QString>(ask);
-        m_inputs.pendingMessage = message;
+        m_inputs.pendingMessage = guard->pendingMessage();
+        m_inputs.pendingMessageSceneId = initial ? initial->sceneId : std::nullopt;
         if (const auto& s = guard->refreshSignal())
             setRefreshSignal(WebViewRefreshSignal{s->id, std::nullopt});
         if (const auto& s = guard->stopSignal())

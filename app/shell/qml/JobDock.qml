@@ -102,14 +102,22 @@ Item {
             id: pageLoader
             anchors.fill: parent
             anchors.bottomMargin: dock.expanded ? 0 : 10
-            // A new docking (or another job) builds a new page; a change of form keeps it.
+            // A new docking (or another job) builds a new page; a change of form keeps it. A docking
+            // changes the identity more than once in one go (the job, then the generation): the
+            // page is built once, for the last, so that a new job's first message, which exactly one
+            // page takes, goes to the page that stays.
             property string identity: dock.live ? dock.model.pageIdentity : ""
-            onIdentityChanged: {
+            property string builtIdentity: ""
+            function rebuild() {
+                if (builtIdentity === identity)
+                    return;
+                builtIdentity = identity;
                 sourceComponent = null;
                 if (identity !== "")
                     sourceComponent = dock.page;
             }
-            Component.onCompleted: if (identity !== "") sourceComponent = dock.page
+            onIdentityChanged: Qt.callLater(pageLoader.rebuild)
+            Component.onCompleted: pageLoader.rebuild()
             onLoaded: {
                 item.dock = Qt.binding(() => dock.model);
             }

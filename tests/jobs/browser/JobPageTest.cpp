@@ -5,6 +5,8 @@
 #include "jobs/browser/JobMovePickerModel.h"
 #include "jobs/browser/JobPageModel.h"
 #include "jobs/browser/JobPageRules.h"
+#include "jobs/chat/ChatWebViewCache.h"
+#include "jobs/chat/JobConversationModel.h"
 
 #include "store/drafts/ComposerDraftStore.h"
 
@@ -432,6 +434,48 @@ TEST_F(JobPageTest, AdoptingTheCreatedJob) {
 }
 
 // --- chat page events, follow-ups ---------------------------------------------------------------------
+
+// The conversation of a new job's page hands the chat page the job's first message once the page is
+// ready, and once: one handed over while the page still loads would be lost in it.
+TEST_F(JobPageTest, TheFirstMessageReachesTheChatPageOnceItIsReady) {
+    startStore();
+    auto first = message("m-1", "First");
+    first.sceneId = u"s2"_s;
+    store->setPendingNewJobMessage(first);
+    JobPageModel& page = makePage(u"new"_s, u"docked"_s);
+    page.appear();
+
+    jobs::ChatBridgeContext context;
+    context.serverBase = [] { return u"https://app.example"_s; };
+    context.token = [] { return std::optional<QString>(u"T"_s); };
+    context.currentSceneId = [] { return u"s1"_s; };
+    context.clock = &clock;
+    jobs::ChatWebViewCache pages(clock);
+    jobs::JobConversationModel conversation(context, pages, clock);
+    conversation.setConversationId(u"new"_s);
+    conversation.followPage(&page);
+    conversation.appear();
+    clock.advance(jobs::JobConversationModel::mountDelay);
+    ASSERT_TRUE(conversation.mounted());
+    conversation.adoptView(new QObject(&conversation));
+    ASSERT_TRUE(conversation.bridge());
+    std::vector<QString> scripts;
+    QObject::connect(conversation.bridge(), &jobs::ChatBridge::scriptRequested,
+                     [&](int, const QString& script) { scripts.push_back(script); });
+    // The page asks for the message at its start.
+    EXPECT_TRUE(conversation.bridge()->startScript().contains(u"First"_s));
+    EXPECT_FALSE(store::testing::logged(*log, u"Got new pending message"_s));
+
+    page.onReady();
+    const auto sends = std::count_if(scripts.begin(), scripts.end(), [](const QString& s) {
+        return s.contains(u"send(message, options)"_s);
+    });
+    EXPECT_EQ(sends, 1);
+    page.onReady(); // a second ready hands nothing again
+    EXPECT_EQ(std::count_if(scripts.begin(), scripts.end(),
+                            [](const QString& s) { return s.contains(u"send(message, options)"_s); }),
+              1);
+}
 
 TEST_F(JobPageTest, ChatEventsAndFollowUps) {
     startStore();

@@ -30,8 +30,13 @@ Item {
     readonly property string effectiveSceneId: host.dock ? host.dock.sceneId : host.sceneId
     readonly property string effectiveJobId: host.dock ? host.dock.jobId : host.jobId
 
+    // A page taken down before its deferred build runs makes no model (a new job's first message
+    // would go with it).
+    property bool ending: false
+    Component.onDestruction: host.ending = true
+
     function build() {
-        if (host.model !== null || !JobPages.available)
+        if (host.ending || host.model !== null || !JobPages.available)
             return;
         if (host.effectiveSceneId.length === 0 || host.effectiveJobId.length === 0)
             return;
