@@ -22,6 +22,7 @@ DevServer::DevServer(SeedState seed)
     installChatRoutes(*this);
     installPlaceRoutes(*this);
     installJobPageRoutes(*this);
+    installWebRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

@@ -13,18 +13,22 @@ void installSceneRoutes(DevServer& dev) {
 
     // 304 when If-None-Match names the current state; otherwise a delta from "since" when that state
     // is known, else a snapshot.
-    server.route("GET", QStringLiteral("/api/scenes/:id/fetch"), auth.protect([&cells](const Request& r) {
-        const QString id = r.param(QStringLiteral("id"));
-        auto since = r.queryValue(QStringLiteral("since"));
-        if (since && since->isEmpty()) {
-            since.reset();
-        }
-        const auto fetch = cells.fetch(id, since);
-        if (!fetch) {
-            return Response::error(404, QStringLiteral("Scene not found"));
-        }
-        return Response::conditional(r, fetch->etag, Response::json(fetch->payload));
-    }));
+    // Payloads of the seed name the server's own pages with "@DEVSERVER@" (its port is chosen at start).
+    server.route("GET", QStringLiteral("/api/scenes/:id/fetch"),
+                 auth.protect([&cells, &server](const Request& r) {
+                     const QString id = r.param(QStringLiteral("id"));
+                     auto since = r.queryValue(QStringLiteral("since"));
+                     if (since && since->isEmpty()) {
+                         since.reset();
+                     }
+                     const auto fetch = cells.fetch(id, since);
+                     if (!fetch) {
+                         return Response::error(404, QStringLiteral("Scene not found"));
+                     }
+                     Response answer = Response::json(fetch->payload);
+                     answer.body.replace("@DEVSERVER@", server.baseUrl().toString().toUtf8());
+                     return Response::conditional(r, fetch->etag, std::move(answer));
+                 }));
 }
 
 } // namespace tarvik::devserver

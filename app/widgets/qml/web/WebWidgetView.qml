@@ -40,15 +40,30 @@ Item {
         color: WebStyle.pageBackground
     }
 
+    // A payload that asks for a browser is a small browser of its own.
+    Loader {
+        objectName: "webBrowserCell"
+        anchors.fill: parent
+        active: web.drawsAsBrowserCell
+        sourceComponent: BrowserCellView {
+            assetId: root.assetId
+            pageURL: web.browserStartURL
+            userAgent: web.userAgent
+            fullContent: root.fullContent
+        }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
         enabled: web.pagesInteractive
+        visible: !web.drawsAsBrowserCell
 
         Loader {
             objectName: "webPageArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            active: !web.drawsAsBrowserCell
             sourceComponent: web.pageCount < 2 ? singlePage : pager
         }
 
@@ -124,7 +139,7 @@ Item {
     // The expand button, bottom-trailing, on an interactive tile.
     AbstractButton {
         objectName: "webExpandButton"
-        visible: web.showsExpandButton
+        visible: web.showsExpandButton && !web.drawsAsBrowserCell
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         width: 44

@@ -9,6 +9,7 @@ Rectangle {
     property int size: WidgetSize.Medium
     property bool interactive: false
     property bool fullContent: false
+    property string assetId: "ast_web1"
     color: TKPalette.background
 
     Rectangle {
@@ -25,7 +26,7 @@ Rectangle {
             anchors.margins: 1
             payload: board.payload
             size: board.size
-            assetId: "ast_web1"
+            assetId: board.assetId
             interactive: board.interactive
             fullContent: board.fullContent
             expand: board.interactive ? function () {} : null

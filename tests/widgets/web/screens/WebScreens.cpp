@@ -41,28 +41,57 @@ FakeServer* pageServer(ScreenStage& stage) {
     return server;
 }
 
+FakeServer* browserServer() {
+    static FakeServer* server = [] {
+        auto* s = new FakeServer();
+        s->start();
+        s->respond("GET", u"/browse/start"_s,
+                   Response::html(200,
+                                  "<!doctype html><title>Field notes</title><body style='margin:0;"
+                                  "font:14px sans-serif;background:#fbfaf7;color:#222'><div "
+                                  "style='padding:16px'><h2 style='margin:0 0 8px'>Field notes</h2><p>A page "
+                                  "in a browser cell.</p><ul><li><a href='#'>Weather on site</a></li><li><a "
+                                  "href='#'>Download the report</a></li></ul></div></body>"));
+        s->route("GET", u"/browse/slow"_s, [gate = s->gate()](const tarvik::testing::Request&) {
+            gate->wait();
+            return Response::html(200, "<p>late</p>");
+        });
+        return s;
+    }();
+    return server;
+}
+
 QVariant payload(const QString& json) {
     return QVariant::fromValue(tarvik::widgets::WidgetPayload::fromJson(json.toUtf8()));
 }
 
 void add(ScreenRegistry& registry, const QString& name, const QString& summary,
-         std::function<QString(const FakeServer&)> json, bool interactive = false) {
+         std::function<QString(const FakeServer&)> json, bool interactive = false, bool browser = false) {
     (void)engineReady;
     for (bool dark : {false, true}) {
         registry.add({name + (dark ? u"-dark"_s : u"-light"_s), summary + (dark ? u", dark"_s : u", light"_s),
                       QSize(460, 340), [=](ScreenStage& stage) {
                           stage.setDark(dark);
-                          FakeServer* server = pageServer(stage);
+                          // A browser cell's page outlives its screen, so its server lives as long.
+                          FakeServer* server = browser ? browserServer() : pageServer(stage);
                           stage.setSettle(std::chrono::milliseconds(2500));
-                          stage.load(
-                              QUrl(u"qrc:/qt/qml/Tarvik/WebScreens/WebBoard.qml"_s),
-                              {{u"payload"_s, payload(json(*server))}, {u"interactive"_s, interactive}});
+                          QVariantMap properties{{u"payload"_s, payload(json(*server))},
+                                                 {u"interactive"_s, interactive}};
+                          // A browser cell keeps its page for the run: one asset per screen.
+                          if (browser)
+                              properties.insert(u"assetId"_s,
+                                                QString(name + (dark ? u"-dark"_s : u"-light"_s)));
+                          stage.load(QUrl(u"qrc:/qt/qml/Tarvik/WebScreens/WebBoard.qml"_s), properties);
                       }});
     }
 }
 
 QString url(const FakeServer& s, const char* path) {
     return s.url(QString::fromUtf8(path)).toString();
+}
+
+QString browserJSON(const QString& url) {
+    return u"{\"type\":\"web\",\"browser\":true,\"url\":\""_s + url + u"\"}"_s;
 }
 
 } // namespace
@@ -94,6 +123,15 @@ void addWebScreens(ScreenRegistry& registry) {
             return u"{\"type\":\"web\",\"url\":\""_s + url(s, "/view/one") + u"\"}"_s;
         },
         true);
+    add(
+        registry, u"browser-cell-empty"_s, u"A browser cell with no page yet"_s,
+        [](const FakeServer&) -> QString { return browserJSON(u"about:blank"_s); }, true, true);
+    add(
+        registry, u"browser-cell-loading"_s, u"A browser cell while its page loads"_s,
+        [](const FakeServer& s) -> QString { return browserJSON(url(s, "/browse/slow")); }, true, true);
+    add(
+        registry, u"browser-cell-page"_s, u"A browser cell showing a page"_s,
+        [](const FakeServer& s) -> QString { return browserJSON(url(s, "/browse/start")); }, true, true);
 }
 
 } // namespace tarvik::testing
