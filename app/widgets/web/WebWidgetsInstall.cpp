@@ -5,6 +5,7 @@
 #include "services/auth/AuthService.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/bridge/PageBridge.h"
+#include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/stores/MapCameraStore.h"
 #include "widgets/web/stores/TranslationStore.h"
 #include "widgets/web/widget/CellChromeHost.h"
@@ -42,6 +43,12 @@ void installWebWidgets(services::AppServices& services, QObject* owner) {
 
     CellChromeHost::shared().setEvaluate(
         [](QObject* view, const QString& script) { PageBridge::evaluate(view, script); });
+
+    // Browser cells mirror their cookies into the keyring (one item per cell).
+    BrowserCellRegistry::Environment browsers;
+    browsers.secrets = &services.secrets();
+    browsers.clock = &services.clock();
+    BrowserCellRegistry::shared().setEnvironment(std::move(browsers));
 
     WidgetWebEnvironment& env = WidgetWebEnvironment::shared();
     env.token = token;

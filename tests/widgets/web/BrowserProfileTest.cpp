@@ -151,7 +151,7 @@ TEST(BrowserProfileSync, ABurstOfChangesIsOneWriteAfterTheLast) {
     QTest::qWait(20);
     EXPECT_EQ(saved.count(), 0);
     f.clock.advance(std::chrono::milliseconds(1));
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() == 1; }, 5000));
     EXPECT_EQ(f.secrets.writeCount(), 1);
     const auto mirror =
         decodeStoredCookies(f.secrets.item(u"browser_profile_burst"_s).value_or(QByteArray()));
@@ -208,8 +208,7 @@ TEST(BrowserProfileSync, RestoreSkipsExpiredAndBrokenMirrorsAndAFailedWriteKeeps
     f.secrets.failNextWrite();
     f.setCookie(u"new"_s, u"4"_s);
     f.clock.advance(BrowserProfileSync::saveDelay);
-    ASSERT_TRUE(saved.count() > 0 || saved.wait(5000))
-        << f.secrets.writeCount() << " " << f.sync->cookies().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() > 0; }, 5000));
     EXPECT_FALSE(saved.last().at(0).toBool());
     EXPECT_EQ(*f.secrets.item(u"browser_profile_restore"_s), before);
 
@@ -223,7 +222,7 @@ TEST(BrowserProfileSync, RestoreSkipsExpiredAndBrokenMirrorsAndAFailedWriteKeeps
     QSignalSpy gSaved(g.sync.get(), &BrowserProfileSync::saved);
     g.setCookie(u"x"_s, u"1"_s);
     g.clock.advance(BrowserProfileSync::saveDelay);
-    ASSERT_TRUE(gSaved.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gSaved.count() > 0; }, 5000));
     EXPECT_TRUE(decodeStoredCookies(*g.secrets.item(u"browser_profile_broken"_s)));
 }
 
