@@ -10,6 +10,8 @@
 #include "device/llm/LocalLLMTool.h"
 #include "device/llm/LocalModelManager.h"
 #include "device/llm/SidecarRuntime.h"
+#include "device/pim/EDSStore.h"
+#include "device/pim/PIMTools.h"
 #include "device/shell/ShellTools.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "device/tools/TarvikToolKit.h"
@@ -43,14 +45,24 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
                            [models = m_models.get(), runtime = m_runtime.get()](JSONObject input) {
                                return localLLMGenerate(*models, *runtime, std::move(input));
                            });
+    m_reminders = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::reminders, m_deps.settings);
+    m_calendar = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::calendar, m_deps.settings);
+    m_contacts = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::contacts, m_deps.settings);
+    m_pimStore = m_deps.makePIMStore ? m_deps.makePIMStore() : std::make_unique<EDSStore>();
+    m_pimTools =
+        std::make_unique<PIMTools>(*m_pimStore, *m_reminders, *m_calendar, *m_contacts, *m_deps.clock);
+    m_pimTools->install(*m_executor);
 }
 
 DeviceServices::~DeviceServices() {
     if (DeviceAccess::instance().bluetooth() == m_access.get())
         DeviceAccess::instance().install(nullptr);
+    if (DeviceAccess::instance().reminders() == m_reminders.get())
+        DeviceAccess::instance().installConsents(nullptr);
     m_central.reset();
     m_models.reset();
     m_runtime.reset();
+    m_pimTools.reset();
 }
 
 DeviceDependencies DeviceServices::standard(model::Settings* settings) {
@@ -59,6 +71,7 @@ DeviceDependencies DeviceServices::standard(model::Settings* settings) {
                               settings,
                               ShellSandbox::findBwrap(),
                               (cache.isEmpty() ? QDir::tempPath() : cache) + u"/shell-scratch"_s,
+                              {},
                               {},
                               {}};
 }
@@ -94,6 +107,16 @@ DeviceAccess* DeviceAccess::create(QQmlEngine*, QJSEngine*) {
     DeviceAccess* access = &instance();
     QJSEngine::setObjectOwnership(access, QJSEngine::CppOwnership);
     return access;
+}
+
+void DeviceAccess::installConsents(DeviceServices* services) {
+    PrivacyConsent* reminders = services ? &services->remindersConsent() : nullptr;
+    if (m_reminders == reminders)
+        return;
+    m_reminders = reminders;
+    m_calendar = services ? &services->calendarConsent() : nullptr;
+    m_contacts = services ? &services->contactsConsent() : nullptr;
+    Q_EMIT installed();
 }
 
 void DeviceAccess::install(BLEAccess* bluetooth) {

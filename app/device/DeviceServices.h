@@ -2,6 +2,7 @@
 
 #include "device/ble/BLEAccess.h"
 #include "device/ble/BLEProvider.h"
+#include "device/pim/PrivacyConsent.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,8 @@ class LocalModelManager;
 class LocalToolCalls;
 class ModelRuntime;
 class LocalToolExecutor;
+class PIMStore;
+class PIMTools;
 class ShellTools;
 class TarvikToolKit;
 
@@ -41,6 +44,8 @@ struct DeviceDependencies {
     std::function<std::unique_ptr<BLEBackend>()> makeBluetooth;
     // Makes the on-device model's runtime on the first model call (the Node worker when not given).
     std::function<std::unique_ptr<ModelRuntime>()> makeModelRuntime;
+    // The person's reminders, calendars and contacts (Evolution Data Server when not given).
+    std::function<std::unique_ptr<PIMStore>()> makePIMStore;
 };
 
 // The composition of the on-device tools: the kit with its three providers, the executor, the
@@ -64,6 +69,10 @@ class DeviceServices : private BLECentralSource {
     LocalToolExecutor& executor() { return *m_executor; }
     LocalToolCalls& calls();
     BLEAccess& bluetoothAccess() { return *m_access; }
+    PrivacyConsent& remindersConsent() { return *m_reminders; }
+    PrivacyConsent& calendarConsent() { return *m_calendar; }
+    PrivacyConsent& contactsConsent() { return *m_contacts; }
+    PIMTools& pimTools() { return *m_pimTools; }
     FilesFolder& filesFolder() { return *m_folder; }
     LocalModelManager& modelManager() { return *m_models; }
     BLECentral& central() override;
@@ -79,28 +88,45 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<BLECentral> m_central;
     std::unique_ptr<ModelRuntime> m_runtime;
     std::unique_ptr<LocalModelManager> m_models;
+    std::unique_ptr<PrivacyConsent> m_reminders;
+    std::unique_ptr<PrivacyConsent> m_calendar;
+    std::unique_ptr<PrivacyConsent> m_contacts;
+    std::unique_ptr<PIMStore> m_pimStore;
+    std::unique_ptr<PIMTools> m_pimTools; // after the store: its worker ends before the store goes
 };
 
-// What the window's QML reaches of the device services: the Bluetooth consent. The composition
-// root installs the services; before that (and in screens without them) `bluetooth` is null.
+// What the window's QML reaches of the device services: the Bluetooth consent and the consents to
+// the person's reminders, calendar and contacts. The composition root installs the services;
+// before that (and in screens without them) each is null.
 class DeviceAccess : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(tarvik::device::BLEAccess* bluetooth READ bluetooth NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* reminders READ reminders NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* calendar READ calendar NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* contacts READ contacts NOTIFY installed)
 
   public:
     explicit DeviceAccess(QObject* parent);
     static DeviceAccess* create(QQmlEngine*, QJSEngine*);
     static DeviceAccess& instance();
     void install(BLEAccess* bluetooth);
+    // Installs the services' consents (all null: none).
+    void installConsents(DeviceServices* services);
     BLEAccess* bluetooth() const { return m_bluetooth; }
+    PrivacyConsent* reminders() const { return m_reminders; }
+    PrivacyConsent* calendar() const { return m_calendar; }
+    PrivacyConsent* contacts() const { return m_contacts; }
 
   Q_SIGNALS:
     void installed();
 
   private:
     BLEAccess* m_bluetooth = nullptr;
+    PrivacyConsent* m_reminders = nullptr;
+    PrivacyConsent* m_calendar = nullptr;
+    PrivacyConsent* m_contacts = nullptr;
 };
 
 } // namespace tarvik::device

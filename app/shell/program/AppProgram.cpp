@@ -36,6 +36,7 @@ AppProgram::~AppProgram() {
     }
     if (m_device) {
         device::DeviceAccess::instance().install(nullptr);
+        device::DeviceAccess::instance().installConsents(nullptr);
         m_device.reset();
     }
     if (m_pagesInstalled) {
@@ -66,6 +67,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         device::DeviceServices::standard(&services.appServices().appSettings()));
     m_device->start();
     device::DeviceAccess::instance().install(&m_device->bluetoothAccess());
+    device::DeviceAccess::instance().installConsents(m_device.get());
     // The web widgets, and a job's conversation: the server's chat page, whose local tools run
     // through the executor.
     m_webOwner = std::make_unique<QObject>();

@@ -53,4 +53,17 @@ Main {
         anchors.fill: parent
         access: DeviceAccess.bluetooth
     }
+    // The questions before an agent first uses the person's reminders, calendar or contacts.
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.reminders
+    }
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.calendar
+    }
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.contacts
+    }
 }

@@ -2,6 +2,7 @@
 #include "support/screens/ScreenRegistry.h"
 
 #include "device/ble/BLEAccess.h"
+#include "device/pim/PrivacyConsent.h"
 
 #include <QUrl>
 
@@ -37,6 +38,20 @@ void addWaveform(ScreenRegistry& registry, const QString& name, double level, bo
                   }});
 }
 
+void addPrivacyConsent(ScreenRegistry& registry, device::PrivacyConsent::Kind kind, bool dark) {
+    const QString word = device::PrivacyConsent(kind, nullptr).kind();
+    registry.add({u"device-"_s + word + u"-consent"_s + (dark ? u"-dark"_s : QString()),
+                  u"The question before an agent first uses the person's "_s + word, QSize(720, 480),
+                  [kind, dark](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      auto consent = std::make_unique<device::PrivacyConsent>(kind, nullptr);
+                      probe(consent->request());
+                      device::PrivacyConsent* asking = stage.keep(std::move(consent));
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/DeviceScreens/PrivacyConsentScreen.qml"_s),
+                                 {{u"consent"_s, QVariant::fromValue(asking)}});
+                  }});
+}
+
 } // namespace
 
 void addDeviceScreens(ScreenRegistry& registry) {
@@ -46,6 +61,11 @@ void addDeviceScreens(ScreenRegistry& registry) {
         const QString name = u"device-voice-waveform-"_s + QString::fromLatin1(suffix);
         addWaveform(registry, name, level, false);
         addWaveform(registry, name + u"-dark"_s, level, true);
+    }
+    using Kind = device::PrivacyConsent::Kind;
+    for (Kind kind : {Kind::reminders, Kind::calendar, Kind::contacts}) {
+        addPrivacyConsent(registry, kind, false);
+        addPrivacyConsent(registry, kind, true);
     }
 }
 

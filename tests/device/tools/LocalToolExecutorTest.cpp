@@ -145,6 +145,7 @@ TEST(DeviceServicesTest, StartRegistersTheThreeProvidersAndLeavesBluetoothAlone)
                                                  ++stacks;
                                                  return std::unique_ptr<BLEBackend>();
                                              },
+                                             {},
                                              {}});
     device.start();
     QStringList types;

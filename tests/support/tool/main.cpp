@@ -1,14 +1,17 @@
 // tarvik-tool: runs one local tool call through the executor, as an agent's call would, and prints
 // its result as JSON ({"output", "isError", "errorType", "helpUrl"}).
 //
-//   tarvik-tool [--folder DIR] [--allow-bluetooth] NAME [JSON]
+//   tarvik-tool [--folder DIR] [--allow-bluetooth] [--allow-personal-data] NAME [JSON]
 //
 // --folder DIR is the folder picked for the Files connection (the shell and file tools work in
-// it); --allow-bluetooth answers the Bluetooth question with yes. Settings live in a temporary
+// it); --allow-bluetooth answers the Bluetooth question with yes; --allow-personal-data answers
+// the reminders, calendar and contacts questions with yes (the tools then use the desktop's own
+// calendar and address book service). Settings live in a temporary
 // folder of their own: nothing of the user's settings is read or changed.
 #include "device/DeviceServices.h"
 #include "device/ble/BLEAccess.h"
 #include "device/files/FilesFolder.h"
+#include "device/pim/PrivacyConsent.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/coding/CodingJSON.h"
 #include "model/core/Settings.h"
@@ -49,8 +52,11 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption folder(u"folder"_s, u"The folder picked for the Files connection."_s, u"DIR"_s);
     const QCommandLineOption allow(u"allow-bluetooth"_s, u"Allow the Bluetooth tools without asking."_s);
+    const QCommandLineOption allowPersonal(
+        u"allow-personal-data"_s, u"Allow the reminders, calendar and contacts tools without asking."_s);
     parser.addOption(folder);
     parser.addOption(allow);
+    parser.addOption(allowPersonal);
     parser.addPositionalArgument(u"NAME"_s, u"The tool's name, e.g. get_device_info."_s);
     parser.addPositionalArgument(u"JSON"_s, u"The input object (default {})."_s);
     parser.process(app);
@@ -85,7 +91,19 @@ int main(int argc, char** argv) {
         }
     }
     device.start();
-    // Without a window nobody can answer the Bluetooth question: it is refused.
+    // Without a window nobody can answer the questions: they are refused.
+    for (tarvik::device::PrivacyConsent* consent :
+         {&device.remindersConsent(), &device.calendarConsent(), &device.contactsConsent()}) {
+        if (parser.isSet(allowPersonal))
+            settings.setFlag(consent->settingsKey(), true);
+        QObject::connect(consent, &tarvik::device::PrivacyConsent::askingChanged, &app, [consent] {
+            if (consent->asking()) {
+                std::fprintf(stderr, "tarvik-tool: %s needs --allow-personal-data\n",
+                             qPrintable(consent->kind()));
+                consent->answer(false);
+            }
+        });
+    }
     QObject::connect(&device.bluetoothAccess(), &tarvik::device::BLEAccess::askingChanged, &app, [&device] {
         if (device.bluetoothAccess().asking()) {
             std::fprintf(stderr, "tarvik-tool: Bluetooth needs --allow-bluetooth\n");
