@@ -90,8 +90,13 @@ BENCHMARK(BM_KitNoOpCallsThroughExecute)->Iterations(1)->Unit(benchmark::kMillis
 void BM_SandboxedTrue(benchmark::State& state) {
     model::setLogSink(std::make_shared<NullSink>());
     QTemporaryDir home;
-    device::DeviceDependencies deps{
-        &model::Clock::system(), nullptr, device::ShellSandbox::findBwrap(), home.filePath(u"scratch"_s), {}};
+    device::DeviceDependencies deps{&model::Clock::system(),
+                                    nullptr,
+                                    device::ShellSandbox::findBwrap(),
+                                    home.filePath(u"scratch"_s),
+                                    {},
+                                    {},
+                                    {}};
     if (deps.bwrap.isEmpty()) {
         state.SkipWithError("bubblewrap is not installed");
         return;
