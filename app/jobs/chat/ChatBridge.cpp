@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace tarvik::jobs {
 
 namespace {
@@ -123,7 +125,10 @@ void ChatBridge::update(const ChatPageInputs& inputs) {
     if (inputs.pendingMessage && m_lastSentMessageId != inputs.pendingMessage->id) {
         model::logInfo(QStringLiteral("updateWebView: Got new pending message"), source);
         m_lastSentMessageId = inputs.pendingMessage->id;
-        runCall(sendCall(*inputs.pendingMessage));
+        if (m_isReady)
+            runCall(sendCall(*inputs.pendingMessage));
+        else
+            m_heldMessage = inputs.pendingMessage;
     }
     if (inputs.refreshSignal && m_lastRefreshSignalId != inputs.refreshSignal->id) {
         m_lastRefreshSignalId = inputs.refreshSignal->id;
@@ -285,6 +290,8 @@ void ChatBridge::receiveMessage(const QString& handler, const QString& bodyJson,
                           QStringLiteral("local tool call"));
         };
         handleChatPageMessage(body, m_callbacks, effects);
+        if (m_isReady && m_heldMessage)
+            runCall(sendCall(*std::exchange(m_heldMessage, std::nullopt)));
     });
 }
 

@@ -138,6 +138,9 @@ class ChatBridge : public QObject {
     std::optional<QString> m_lastConversationId;
     int m_lastRefreshTrigger = 0;
     std::optional<QString> m_lastSentMessageId;
+    // A message given before the page reported ready: a page still loading would drop it, so it is
+    // sent once, when the page is ready.
+    std::optional<model::WebViewMessage> m_heldMessage;
     std::optional<QString> m_lastRefreshSignalId;
     std::optional<QString> m_lastStopSignalId;
     std::optional<QString> m_lastScrollSignalId;

@@ -466,6 +466,11 @@ TEST_F(JobPageTest, TheFirstMessageReachesTheChatPageOnceItIsReady) {
     EXPECT_TRUE(conversation.bridge()->startScript().contains(u"First"_s));
     EXPECT_FALSE(store::testing::logged(*log, u"Got new pending message"_s));
 
+    // The page reports ready to its bridge; the host then tells the job page (as JobChatHost does).
+    conversation.bridge()->receiveMessage(u"tarvik"_s, u"{\"action\":\"ready\"}"_s, true,
+                                          u"https://app.example"_s);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(conversation.bridge()->isReady());
     page.onReady();
     const auto sends = std::count_if(scripts.begin(), scripts.end(), [](const QString& s) {
         return s.contains(u"send(message, options)"_s);

@@ -23,6 +23,12 @@ void drain() {
         QCoreApplication::processEvents();
 }
 
+// The server's page reports ready from its main frame; the bridge acts on it a turn later.
+void pageReady(ChatBridge& bridge) {
+    bridge.receiveMessage(u"tarvik"_s, u"{\"action\":\"ready\"}"_s, true, u"https://app.example"_s);
+    drain();
+}
+
 // Records what the bridge asks of its web view, and answers every script with `scriptValue`.
 struct FakeView {
     explicit FakeView(ChatBridge& bridge) {
@@ -79,9 +85,12 @@ TEST_F(ChatBridgeTest, MakingLoadsOnceAndUpdatesApplyEachInputOnce) {
     ASSERT_EQ(view.loads.size(), 1u);
     EXPECT_TRUE(view.loads[0].toString().startsWith(u"https://app.example/v2-job/j1?token=T&_cb="_s));
     EXPECT_TRUE(bridge.startScript().contains(u"window.__TARVIK_AUTH_TOKEN__=\"T\""_s));
-    // The first update: the trigger differs from the bridge's 0, and the message goes in while loading.
+    // The first update: the trigger differs from the bridge's 0; the message waits for the page's
+    // ready (a page still loading would drop it), then goes in once.
     bridge.update(in);
     EXPECT_EQ(view.loads.size(), 2u);
+    EXPECT_TRUE(view.scripts.empty());
+    pageReady(bridge);
     ASSERT_EQ(view.scripts.size(), 1u);
     EXPECT_TRUE(view.scripts[0].contains(u"send(message, options)"_s));
     bridge.update(in);
@@ -128,6 +137,7 @@ TEST_F(ChatBridgeTest, AFailedCallIsLoggedAndNotRepeated) {
     in.conversationId = u"j1"_s;
     in.pendingMessage = message(u"m1"_s);
     bridge.make(in);
+    pageReady(bridge);
     bridge.update(in);
     bridge.update(in);
     EXPECT_EQ(view.scripts.size(), 1u);
