@@ -32,9 +32,9 @@ class SidecarRuntime final : public QObject, public ModelRuntime {
     explicit SidecarRuntime(SidecarConfig config, QObject* parent = nullptr);
     ~SidecarRuntime() override;
 
-    // The program's worker: the runtime installed by scripts/setup ("LocalModel.runtime" setting
-    // or /usr/local/lib/tarvik/llm), its own Node when it has one, else the system's, the script
-    // written from the program's resources to the cache folder, models under the data folder.
+    // The program's worker: the runtime installed by scripts/setup (TARVIK_LLM_RUNTIME
+    // or /usr/local/lib/tarvik/llm), the system's Node when it is 20 or later, else the runtime's own, the
+    // script written from the program's resources to the cache folder, models under the data folder.
     static SidecarConfig standard();
 
     QCoro::Task<std::shared_ptr<LoadedModel>> load(QString modelId, Progress progress) override;

@@ -43,19 +43,17 @@ TEST(RealModel, TheInstalledRuntimeLoadsAndRunsATinyModel) {
 
     GenerationRequest request;
     request.messages = {{u"system"_s, u"Answer briefly"_s}, {u"user"_s, u"Say something"_s}};
-    // Random weights end a reply at random: a few tries find one long enough to be stopped.
-    bool stopped = false;
-    for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
-        std::vector<QString> chunks;
-        testing::finish(runtime.generate(model, request,
-                                         [&chunks](const QString& chunk) {
-                                             chunks.push_back(chunk);
-                                             return chunks.size() < 4;
-                                         }),
-                        std::chrono::seconds(60));
-        stopped = chunks.size() == 4;
-    }
-    EXPECT_TRUE(stopped) << "no generation reached four chunks";
+    // The tiny model never ends a reply itself: the caller's stop ends it.
+    std::vector<QString> chunks;
+    testing::finish(runtime.generate(model, request,
+                                     [&chunks](const QString& chunk) {
+                                         chunks.push_back(chunk);
+                                         return chunks.size() < 4;
+                                     }),
+                    std::chrono::seconds(60));
+    ASSERT_EQ(chunks.size(), 4u);
+    for (const QString& c : chunks)
+        EXPECT_FALSE(c.isEmpty());
     // The worker goes on after a stop.
     std::vector<QString> more;
     testing::finish(runtime.generate(model, request,

@@ -2,8 +2,9 @@
 
 // Writes a tiny language model in the GGUF format: the llama layout with one block, a width of 32,
 // random weights and a vocabulary of the 256 byte tokens, a few letters and the three control
-// tokens. It says nothing sensible, but the real loading and generation path runs on it in
-// milliseconds. Header only: the tests and the benchmark share it.
+// tokens. It says nothing sensible (a stream of a few letters that never ends by itself), but the
+// real loading and generation path runs on it in milliseconds. Header only: the tests and the benchmark share
+// it.
 
 #include <QByteArray>
 #include <QFile>
@@ -66,6 +67,9 @@ class GgufWriter {
         }
         m_tensors.push_back(std::move(t));
     }
+
+    // The values of the tensor added last (innermost dimension first).
+    std::vector<float>& last() { return m_tensors.back().values; }
 
     QByteArray bytes() const {
         constexpr std::uint64_t alignment = 32;
@@ -175,9 +179,18 @@ inline bool writeTinyModel(const QString& path) {
     gguf.u32("tokenizer.ggml.unknown_token_id", 0);
     gguf.u32("tokenizer.ggml.bos_token_id", 1);
     gguf.u32("tokenizer.ggml.eos_token_id", 2);
+    // The first dimension of every embedding is large, and the output reads that dimension alone:
+    // the model then always favours a few letters and never ends a reply on its own, so a
+    // generation runs until it is stopped.
     gguf.tensor("token_embd.weight", {width, vocab});
-    gguf.tensor("output_norm.weight", {width}, 1.0f, false);
-    gguf.tensor("output.weight", {width, vocab});
+    for (std::uint64_t t = 0; t < vocab; ++t)
+        gguf.last()[t * width] = 10.0f;
+    gguf.tensor("output_norm.weight", {width}, 0.0f, false);
+    gguf.last()[0] = 1.0f;
+    gguf.tensor("output.weight", {width, vocab}, 0.0f, false);
+    for (std::uint64_t t = 0; t < vocab; ++t)
+        if (tokens[t] == "e" || tokens[t] == "t" || tokens[t] == "a" || tokens[t] == "o")
+            gguf.last()[t * width] = tokens[t] == "e" ? 4.0f : 3.9f;
     for (std::uint32_t b = 0; b < blocks; ++b) {
         const std::string p = "blk." + std::to_string(b) + ".";
         gguf.tensor(p + "attn_norm.weight", {width}, 1.0f, false);
