@@ -52,7 +52,8 @@ Rectangle {
             objectName: "browserToolbar"
             Layout.fillWidth: true
             Layout.leftMargin: 10
-            Layout.rightMargin: 10
+            // A tile's menu button floats over its top-trailing corner: the toolbar ends before it.
+            Layout.rightMargin: root.fullContent ? 10 : 46
             Layout.topMargin: 6
             Layout.bottomMargin: 6
             spacing: 8
