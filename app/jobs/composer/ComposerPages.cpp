@@ -1,5 +1,8 @@
 #include "jobs/composer/ComposerPages.h"
 
+#include "jobs/browser/JobPageModel.h"
+#include "jobs/composer/FollowUpComposer.h"
+
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -35,6 +38,14 @@ JobComposerModel* ComposerPages::makeSceneComposer(QObject* owner, QObject* page
     model->setSceneId(sceneId);
     model->load();
     return model;
+}
+
+JobComposerModel* ComposerPages::makeFollowUpComposer(QObject* owner, QObject* page) {
+    auto* jobPage = qobject_cast<browser::JobPageModel*>(page);
+    if (!m_services || !jobPage)
+        return nullptr;
+    // A follow-up opens no page of its own.
+    return composer::makeFollowUpComposer(m_services([](const QString&) {}), *jobPage, owner);
 }
 
 void ComposerPages::release(QObject* composer) {

@@ -11,10 +11,14 @@
 class QQmlEngine;
 class QJSEngine;
 
+namespace tarvik::jobs::browser {
+class JobPageModel;
+}
+
 namespace tarvik::jobs::composer {
 
-// Where the scene page's composer gets its model: the composition root installs the services, and
-// each composer asks for a model of its own (owned by the composer's item). Without services,
+// Where the scene page's and the job page's composers gets its model: the composition root installs the
+// services, and each composer asks for a model of its own (owned by the composer's item). Without services,
 // `available` is false and no model is made (the page then keeps its plain text field).
 class ComposerPages : public QObject {
     Q_OBJECT
@@ -35,6 +39,9 @@ class ComposerPages : public QObject {
     // A composer that starts jobs in the scene: a new job opens through `page`'s selectJob.
     Q_INVOKABLE tarvik::jobs::composer::JobComposerModel* makeSceneComposer(QObject* owner, QObject* page,
                                                                             const QString& sceneId);
+
+    // A composer under a job page: it sends follow-ups (or the first message of "new") through `page`.
+    Q_INVOKABLE tarvik::jobs::composer::JobComposerModel* makeFollowUpComposer(QObject* owner, QObject* page);
 
     // A composer that is no longer shown goes (after the current turn).
     Q_INVOKABLE void release(QObject* composer);

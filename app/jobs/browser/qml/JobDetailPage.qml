@@ -18,13 +18,18 @@ Item {
     property bool scheduled: false
     // The chat page of the job wherever chat pages can be made (the program); a stand-in elsewhere.
     property Component chatHost: ChatPages.available ? conversation : null
-    property Component composer: null
+    // The job composer wherever composers can be made (the program); a stand-in elsewhere.
+    property Component composer: ComposerPages.available ? followUpComposer : null
     property JobPageModel model: null
     signal closed()
 
     Component {
         id: conversation
         JobChatHost {}
+    }
+    Component {
+        id: followUpComposer
+        JobFollowUpComposer {}
     }
 
     readonly property string effectiveSceneId: host.dock ? host.dock.sceneId : host.sceneId
