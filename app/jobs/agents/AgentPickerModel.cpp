@@ -40,7 +40,9 @@ std::vector<AgentPickerModel::Row> AgentPickerModel::buildRows() const {
         if (canEdit())
             rows.push_back({false, u"New Agent"_s, customTitle, std::nullopt, true});
     }
-    if (!recommended.empty() || !custom.empty())
+    // Under a shown "Custom" header (New Agent alone included) the model agents need their own
+    // header, or they would read as custom agents.
+    if (!recommended.empty() || customHeader)
         rows.push_back({true, modelsTitle, modelsTitle, std::nullopt});
     for (const auto& agent : modelAgents(m_inputs.agents))
         rows.push_back({false, agent.displayName, modelsTitle, agent});

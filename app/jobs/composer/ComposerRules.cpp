@@ -2,6 +2,7 @@
 
 #include "services/jobs/JobsService.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tarvik::jobs::composer::rules {
@@ -112,6 +113,60 @@ std::optional<QString> effectiveReasoningEffort(const QString& preference, const
         }
     }
     return kept;
+}
+
+bool showsScheduleChip(const ComposerSnapshot& s) {
+    if (s.followUp || s.isRecording)
+        return false;
+    if (!hasText(s) && !s.editingJob && !s.hasPendingSchedule)
+        return false;
+    return !isCompact(s) || s.needsFullWidth || s.hasPendingSchedule || s.editingJob;
+}
+
+QString scheduleSummary(const std::optional<services::SchedulePayload>& pending) {
+    if (!pending)
+        return u"Now"_s;
+    if (pending->intervalSeconds) {
+        const qint64 n = *pending->intervalSeconds;
+        return n > 3599 ? u"Every %1h"_s.arg(n / 3600) : u"Every %1m"_s.arg(n / 60);
+    }
+    if (!pending->cron)
+        return u"Scheduled"_s;
+    QString cron = *pending->cron;
+    if (cron.startsWith(u"TZ="_s)) {
+        const qsizetype blank = cron.indexOf(u' ');
+        if (blank >= 0)
+            cron = cron.mid(blank + 1);
+    }
+    const QStringList fields = cron.split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() != 5)
+        return u"Cron"_s;
+    if (fields[4] != u"*"_s) {
+        static const QStringList days{u"Sun"_s, u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s};
+        // Only one whole weekday names a day; a list, range or step (or 7) is no single day.
+        bool whole = false;
+        const int day = fields[4].toInt(&whole, 10);
+        const bool digits =
+            std::all_of(fields[4].cbegin(), fields[4].cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!whole || !digits || day < 0 || day > 6)
+            return u"Cron"_s;
+        return days[day];
+    }
+    if (fields[2] == u"*"_s)
+        return u"Daily"_s;
+    return u"Day "_s + fields[2];
+}
+
+bool agentSupportsImages(const model::Agent& agent, const std::vector<model::ModelCatalogEntry>& catalog) {
+    if (!agent.executor)
+        return true;
+    const auto model = agent.executor->params.find(u"model"_s);
+    if (model == agent.executor->params.end())
+        return true;
+    for (const auto& entry : catalog)
+        if (entry.id == model->second)
+            return entry.vision.value_or(true);
+    return true;
 }
 
 bool agentMatches(const model::Agent& agent, const QString& id) {

@@ -2,6 +2,7 @@
 
 #include "model/assets/Agent.h"
 #include "model/workspace/ScheduleConfig.h"
+#include "services/jobs/SchedulePayload.h"
 
 #include <QString>
 
@@ -30,6 +31,10 @@ struct ComposerSnapshot {
     bool isPrivateRun = false;
     // The scene offers the "mine" layer.
     bool hasPrivateLayer = false;
+    // A schedule waits for the next new job.
+    bool hasPendingSchedule = false;
+    // The text needs the whole width of the row (it does not fit on one line).
+    bool needsFullWidth = false;
     double composerWidth = 0;
     double controlsWidth = 0;
     double leadWidth = 0;
@@ -49,6 +54,14 @@ bool canRunPrivately(const ComposerSnapshot& s);
 QString placeholder(const ComposerSnapshot& s);
 // None until all three widths are known; never negative.
 std::optional<double> inputAvailableWidth(const ComposerSnapshot& s);
+
+// The schedule chip of a new-job composer: with text, a pending schedule or an edited scheduled
+// job, and in the compact layout only when something is scheduled or the row is full width.
+bool showsScheduleChip(const ComposerSnapshot& s);
+// The chip's short text of the pending schedule ("Now" without one).
+QString scheduleSummary(const std::optional<services::SchedulePayload>& pending);
+// Whether the selected agent's model takes pictures (unknown models do).
+bool agentSupportsImages(const model::Agent& agent, const std::vector<model::ModelCatalogEntry>& catalog);
 
 // The input after the text was added: the text alone, or after one space.
 QString appendToInput(const QString& input, const QString& text);

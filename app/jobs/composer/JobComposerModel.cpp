@@ -2,6 +2,7 @@
 
 #include "api/content/AgentCalls.h"
 #include "api/content/ProviderCalls.h"
+#include "jobs/schedules/SchedulePickerModel.h"
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
 #include "services/auth/AuthService.h"
@@ -11,6 +12,7 @@
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftStore.h"
 
+#include <QTimeZone>
 #include <QUuid>
 
 #include <exception>
@@ -57,6 +59,12 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     m_textInput = std::make_unique<inputs::ComposerTextInputModel>(m_services.clock);
     m_textInput->onSubmit = [this] { submitFromInput(); };
     m_textInput->onHasTextChange = [this](bool hasText) { setInputHasText(hasText); };
+    m_textInput->onOverflowChange = [this](bool overflows) {
+        if (overflows == m_needsFullWidth)
+            return;
+        m_needsFullWidth = overflows;
+        Q_EMIT changed();
+    };
     m_textInput->onImagePaste = [this] { return m_attachments->pasteFromClipboard(); };
     connect(m_textInput.get(), &inputs::ComposerTextInputModel::textChanged, this,
             [this] { setInputText(m_textInput->text()); });
@@ -225,6 +233,8 @@ ComposerSnapshot JobComposerModel::snapshot() const {
     for (const auto& destination : m_services.store.layerDestinations(m_sceneId))
         if (destination.value == u"mine"_s)
             s.hasPrivateLayer = true;
+    s.hasPendingSchedule = m_pendingSchedule.has_value();
+    s.needsFullWidth = m_needsFullWidth;
     s.composerWidth = m_composerWidth;
     s.controlsWidth = m_controlsWidth;
     s.leadWidth = m_leadWidth;
@@ -397,6 +407,14 @@ void JobComposerModel::selectAgent(const model::Agent& agent) {
     setSelectedAgent(agent);
 }
 
+void JobComposerModel::setAgentLists(std::vector<model::Agent> agents, std::optional<QString> defaultAgentId,
+                                     std::vector<model::RecommendedAgent> recommended) {
+    m_availableAgents = std::move(agents);
+    m_defaultAgentId = std::move(defaultAgentId);
+    m_recommendedAgents = std::move(recommended);
+    selectInitialAgent();
+}
+
 void JobComposerModel::selectInitialAgent() {
     m_programmaticAgentChange = true;
     const auto held = scene();
@@ -428,6 +446,61 @@ void JobComposerModel::handleAgentChange(const model::Agent& previous, const mod
     }
     if (m_followUp && m_followUp->onAgentChange)
         m_followUp->onAgentChange(next, !programmatic);
+}
+
+// --- pickers ------------------------------------------------------------------------------------
+
+agents::AgentPickerModel* JobComposerModel::makeAgentPicker(QObject* owner) {
+    agents::AgentPickerHooks hooks;
+    if (m_services.agentPickerHooks) {
+        hooks = m_services.agentPickerHooks();
+    } else {
+        hooks.settings = &m_services.defaults;
+        hooks.api = &m_services.api;
+        auto* store = &m_services.store;
+        hooks.holdsWorld = [store](const QString& world) { return store->scene(world).has_value(); };
+    }
+    const QPointer<JobComposerModel> self(this);
+    hooks.onSelect = [self](const model::Agent& agent) {
+        if (self)
+            self->selectAgent(agent);
+    };
+    hooks.onAgentsChanged = [self] {
+        if (self)
+            model::launch(self.data(), self->loadAgents(), u"agents after an edit"_s);
+    };
+    agents::AgentPickerInputs inputs{m_availableAgents, m_defaultAgentId, m_recommendedAgents, m_sceneId,
+                                     worldId()};
+    return new agents::AgentPickerModel(std::move(inputs), m_selectedAgent, std::move(hooks), owner);
+}
+
+schedules::SchedulePickerModel* JobComposerModel::makeSchedulePicker(QObject* owner) {
+    schedules::SchedulePickerServices services;
+    if (m_services.jobs)
+        services.preview = schedules::SchedulePickerServices::through(*m_services.jobs);
+    auto* auth = &m_services.auth;
+    services.token = [auth] { return auth->currentToken(); };
+    services.clock = &m_services.clock;
+    services.zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    std::optional<model::ScheduleConfig> existing;
+    if (m_pendingSchedule) {
+        model::ScheduleConfig config;
+        config.cron = m_pendingSchedule->cron;
+        config.intervalSeconds = m_pendingSchedule->intervalSeconds;
+        config.enabled = m_pendingSchedule->enabled;
+        config.prompt = m_pendingSchedule->prompt;
+        config.anchors = m_pendingSchedule->anchors;
+        config.runAs = m_pendingSchedule->runAs;
+        existing = std::move(config);
+    }
+    const QPointer<JobComposerModel> self(this);
+    return new schedules::SchedulePickerModel(
+        std::move(services), std::move(existing),
+        [self](std::optional<services::SchedulePayload> schedule) {
+            if (self)
+                self->setPendingSchedule(std::move(schedule));
+        },
+        owner);
 }
 
 // --- loading ------------------------------------------------------------------------------------
@@ -467,12 +540,8 @@ QCoro::Task<void> JobComposerModel::loadAgents() {
         co_return;
     if (generation != m_generation)
         co_return;
-    if (cached) {
-        m_availableAgents = cached->agents;
-        m_defaultAgentId = cached->defaultAgentId;
-        m_recommendedAgents = cached->recommended;
-        selectInitialAgent();
-    }
+    if (cached)
+        setAgentLists(cached->agents, cached->defaultAgentId, cached->recommended);
     std::optional<model::AgentsResponse> answer;
     try {
         auto fetch = api::fetchSceneAgents(m_services.api, sceneId);

@@ -3,9 +3,11 @@
 #include "AIConsentGate.h"
 #include "ComposerRules.h"
 
+#include "jobs/agents/AgentPickerModel.h"
 #include "jobs/inputs/AnchorChips.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
 #include "jobs/inputs/ComposerTextInputModel.h"
+#include "jobs/schedules/SchedulePickerModel.h"
 #include "kit/toast/ToastState.h"
 #include "model/assets/Agent.h"
 #include "model/conversation/WebViewMessage.h"
@@ -79,6 +81,9 @@ struct JobComposerServices {
     AIConsentGate::IsGranted consentGranted;
     // Creates scheduled jobs; null: a pending schedule is refused.
     services::JobsService* jobs = nullptr;
+    // What the agent picker reaches of the program (the editor's client, the icons); unset: the
+    // picker keeps the effort preference in `defaults` and edits through `api`.
+    std::function<agents::AgentPickerHooks()> agentPickerHooks;
 };
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
@@ -111,6 +116,11 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool askingAIConsent READ askingAIConsent NOTIFY changed)
     Q_PROPERTY(bool isDropTargeted READ isDropTargeted WRITE setDropTargeted NOTIFY changed)
     Q_PROPERTY(int anchorCount READ anchorCount NOTIFY changed)
+    Q_PROPERTY(bool needsFullWidth READ needsFullWidth NOTIFY changed)
+    Q_PROPERTY(bool showsScheduleChip READ showsScheduleChip NOTIFY changed)
+    Q_PROPERTY(bool hasPendingSchedule READ hasPendingSchedule NOTIFY changed)
+    Q_PROPERTY(QString scheduleSummary READ scheduleSummary NOTIFY changed)
+    Q_PROPERTY(bool agentSupportsImages READ agentSupportsImages NOTIFY changed)
     Q_PROPERTY(QString agentIcon READ agentIcon NOTIFY agentChanged)
     Q_PROPERTY(QString agentColor READ agentColor NOTIFY agentChanged)
     Q_PROPERTY(QString agentName READ agentName NOTIFY agentChanged)
@@ -159,6 +169,9 @@ class JobComposerModel : public QObject {
     // The user's pick in the agent picker (stored as the scene's last agent).
     void selectAgent(const model::Agent& agent);
     const std::vector<model::Agent>& availableAgents() const { return m_availableAgents; }
+    // Lists the agents (as a load does) and picks the initial agent among them.
+    void setAgentLists(std::vector<model::Agent> agents, std::optional<QString> defaultAgentId,
+                       std::vector<model::RecommendedAgent> recommended);
     const std::optional<QString>& defaultAgentId() const { return m_defaultAgentId; }
     const std::vector<model::RecommendedAgent>& recommendedAgents() const { return m_recommendedAgents; }
     const std::vector<model::ModelCatalogEntry>& modelCatalog() const { return m_modelCatalog; }
@@ -188,6 +201,11 @@ class JobComposerModel : public QObject {
     bool isStreaming() const { return m_followUp && m_followUp->isStreaming; }
     bool isLoadingMessages() const { return m_followUp && m_followUp->isLoading; }
     int anchorCount() const { return int(anchors().size()); }
+    bool needsFullWidth() const { return m_needsFullWidth; }
+    bool showsScheduleChip() const { return rules::showsScheduleChip(snapshot()); }
+    bool hasPendingSchedule() const { return m_pendingSchedule.has_value(); }
+    QString scheduleSummary() const { return rules::scheduleSummary(m_pendingSchedule); }
+    bool agentSupportsImages() const { return rules::agentSupportsImages(m_selectedAgent, m_modelCatalog); }
     QString agentIcon() const { return m_selectedAgent.icon; }
     QString agentColor() const { return m_selectedAgent.color; }
     QString agentName() const { return m_selectedAgent.displayName; }
@@ -209,6 +227,13 @@ class JobComposerModel : public QObject {
     // The consent sheet's two answers and its closing.
     Q_INVOKABLE void agreeToAI() { m_consent->agree(); }
     Q_INVOKABLE void finishConsent() { m_consent->finish(); }
+
+    // --- pickers ----------------------------------------------------------------------------------
+    // The agent picker over the loaded lists: a chosen row becomes the user's agent, an edit in it
+    // reloads the lists. Owned by `owner`.
+    Q_INVOKABLE tarvik::jobs::agents::AgentPickerModel* makeAgentPicker(QObject* owner);
+    // The schedule picker seeded with the pending schedule; "Done" replaces it (none for "Now").
+    Q_INVOKABLE tarvik::jobs::schedules::SchedulePickerModel* makeSchedulePicker(QObject* owner);
 
     // --- loading ------------------------------------------------------------------------------------
     // The private-run choice, then the agents (cache, then server), then the model catalogue.
@@ -268,6 +293,7 @@ class JobComposerModel : public QObject {
     bool m_isCreatingJob = false;
     bool m_programmaticAgentChange = false;
     bool m_isDropTargeted = false;
+    bool m_needsFullWidth = false;
     // Bumped by every scene change and load: a result of an older generation is dropped.
     quint64 m_generation = 0;
 };

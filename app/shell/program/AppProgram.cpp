@@ -2,6 +2,7 @@
 
 #include "api/APIService.h"
 #include "device/DeviceServices.h"
+#include "jobs/agents/AgentPickers.h"
 #include "jobs/browser/JobPageServicesFactory.h"
 #include "jobs/browser/JobPages.h"
 #include "jobs/chat/ChatPages.h"
@@ -84,19 +85,21 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         [&services](std::function<void(const QString&)> openJob) {
             auto& app = services.appServices();
             auto& store = services.storeServices();
-            return jobs::composer::JobComposerServices{store.store(),
-                                                       app.api(),
-                                                       store.cache(),
-                                                       app.auth(),
-                                                       store.drafts(),
-                                                       app.appSettings(),
-                                                       app.clock(),
-                                                       openJob,
-                                                       openJob,
-                                                       {},
-                                                       {},
-                                                       {},
-                                                       &app.jobs()};
+            return jobs::composer::JobComposerServices{
+                store.store(),
+                app.api(),
+                store.cache(),
+                app.auth(),
+                store.drafts(),
+                app.appSettings(),
+                app.clock(),
+                openJob,
+                openJob,
+                {},
+                {},
+                {},
+                &app.jobs(),
+                [&app, &store] { return jobs::agents::agentPickerHooks(app, store); }};
         });
     m_chatInstalled = true;
     return started;

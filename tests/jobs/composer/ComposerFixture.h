@@ -60,10 +60,10 @@ class ComposerTest : public store::testing::DataStoreTest {
                                                              [] { return std::optional<QString>(); });
         jobs = std::make_unique<services::JobsService>(*api);
         JobComposerServices services{
-            *store,    *api, *cache, *auth,
-            *drafts,   app,  clock,  [this](const QString& id) { opened.push_back(id); },
-            {},        {},   {},     {},
-            jobs.get()};
+            *store,     *api, *cache, *auth,
+            *drafts,    app,  clock,  [this](const QString& id) { opened.push_back(id); },
+            {},         {},   {},     {},
+            jobs.get(), {}};
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(u"s1"_s);
         return *composer;

@@ -26,8 +26,8 @@ class FollowUpComposerTest : public browser::testing::BrowserTest {
     }
 
     JobComposerServices composerServices() {
-        return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,       clock,
-                                   {},     {},   {},     {},    {},      jobs.get()};
+        return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,        clock,
+                                   {},     {},   {},     {},    {},      jobs.get(), {}};
     }
 };
 

@@ -41,7 +41,7 @@ TEST_F(ComposerTest, CachedAgentsShowFirstAndTheServersAnswerReplacesThem) {
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.selectedAgent().id == u"a2"_s; }));
     EXPECT_EQ(changes, (std::vector<QString>{u"cached"_s, u"a2"_s}));
     EXPECT_EQ(byUser, (std::vector<bool>{false, false})) << "loading never counts as the user's choice";
-    EXPECT_TRUE(server.requestsTo("PATCH", u"/api/scenes/:id"_s).isEmpty()) << "nothing stored";
+    EXPECT_TRUE(server.requestsTo("PUT", u"/api/scenes/:id"_s).isEmpty()) << "nothing stored";
 
     // The user's own pick is reported as such.
     c.selectAgent(c.availableAgents()[0]);

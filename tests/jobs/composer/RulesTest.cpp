@@ -193,5 +193,111 @@ TEST(ComposerRules, WhichAgentChangesAreStored) {
     EXPECT_TRUE(rules::persistsAgentChange(a1, a2, u"a1"_s));
 }
 
+TEST(ComposerRules, ScheduleSummaries) {
+    const auto cron = [](const char* text) {
+        services::SchedulePayload p;
+        p.cron = QString::fromUtf8(text);
+        return std::optional<services::SchedulePayload>(p);
+    };
+    const auto every = [](qint64 seconds) {
+        services::SchedulePayload p;
+        p.intervalSeconds = seconds;
+        return std::optional<services::SchedulePayload>(p);
+    };
+    auto both = every(3600);
+    both->cron = u"0 9 * * 1"_s;
+    const struct {
+        std::optional<services::SchedulePayload> pending;
+        const char* summary;
+    } cases[] = {
+        {std::nullopt, "Now"},
+        {every(90), "Every 1m"},
+        {every(3599), "Every 59m"},
+        {every(3600), "Every 1h"},
+        {every(5400), "Every 1h"},
+        {both, "Every 1h"},
+        {services::SchedulePayload{}, "Scheduled"},
+        {cron("TZ=Europe/Berlin 0 9 * * 1"), "Mon"},
+        {cron("0 9 * * 0"), "Sun"},
+        {cron("0 9 * * 6"), "Sat"},
+        {cron("0  9 * *   *"), "Daily"},
+        {cron("0 9 15 * *"), "Day 15"},
+        {cron("0 9 * *"), "Cron"},
+        {cron("TZ=UTC"), "Cron"},
+        // A weekday field that names no single day 0–6 is no day at all.
+        {cron("0 9 * * 1-5"), "Cron"},
+        {cron("0 9 * * 1,3"), "Cron"},
+        {cron("0 9 * * 7"), "Cron"},
+        {cron("0 9 * * +1"), "Cron"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(rules::scheduleSummary(c.pending), QString::fromUtf8(c.summary));
+    }
+}
+
+TEST(ComposerRules, TheScheduleChipShowsForNewJobsWithSomethingToSchedule) {
+    ComposerSnapshot typed;
+    typed.inputText = u"Report"_s;
+    ComposerSnapshot typedCompact = typed;
+    typedCompact.compact = true;
+    ComposerSnapshot fullWidthCompact = typedCompact;
+    fullWidthCompact.needsFullWidth = true;
+    ComposerSnapshot pendingCompact;
+    pendingCompact.compact = true;
+    pendingCompact.hasPendingSchedule = true;
+    ComposerSnapshot editing;
+    editing.compact = true;
+    editing.editingJob = true;
+    ComposerSnapshot followUp = typed;
+    followUp.followUp = true;
+    ComposerSnapshot recording = typed;
+    recording.isRecording = true;
+    const struct {
+        const char* what;
+        ComposerSnapshot s;
+        bool shows;
+    } cases[] = {
+        {"empty", {}, false},
+        {"typed", typed, true},
+        {"typed, compact", typedCompact, false},
+        {"typed, compact, full width", fullWidthCompact, true},
+        {"compact with a pending schedule", pendingCompact, true},
+        {"editing a scheduled job", editing, true},
+        {"a follow-up", followUp, false},
+        {"while dictation records", recording, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rules::showsScheduleChip(c.s), c.shows);
+    }
+}
+
+TEST(ComposerRules, PhotosAreOfferedUnlessTheCatalogueSaysTheModelIsBlind) {
+    const auto running = [](std::optional<QString> modelId) {
+        model::Agent a;
+        a.id = u"a"_s;
+        if (modelId) {
+            a.executor = model::AgentExecutor{};
+            a.executor->params[u"model"_s] = *modelId;
+        }
+        return a;
+    };
+    model::ModelCatalogEntry blind;
+    blind.id = u"text-only"_s;
+    blind.vision = false;
+    model::ModelCatalogEntry seeing;
+    seeing.id = u"sees"_s;
+    seeing.vision = true;
+    const std::vector<model::ModelCatalogEntry> catalog{blind, seeing};
+    EXPECT_FALSE(rules::agentSupportsImages(running(u"text-only"_s), catalog));
+    EXPECT_TRUE(rules::agentSupportsImages(running(u"sees"_s), catalog));
+    EXPECT_TRUE(rules::agentSupportsImages(running(u"unknown"_s), catalog));
+    EXPECT_TRUE(rules::agentSupportsImages(running(std::nullopt), catalog));
+    model::Agent noModel = running(std::nullopt);
+    noModel.executor = model::AgentExecutor{};
+    EXPECT_TRUE(rules::agentSupportsImages(noModel, catalog));
+}
+
 } // namespace
 } // namespace tarvik::jobs::composer::test

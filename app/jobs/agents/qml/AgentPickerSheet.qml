@@ -117,6 +117,8 @@ Rectangle {
         ColumnLayout {
             id: footer
             Layout.fillWidth: true
+            // A nested layout fills by default: the list is to take the room, not the footer.
+            Layout.fillHeight: false
             spacing: 0
             onImplicitHeightChanged: root.picker.setFooterHeight(implicitHeight)
             Component.onCompleted: root.picker.setFooterHeight(implicitHeight)

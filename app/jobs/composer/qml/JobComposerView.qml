@@ -17,6 +17,9 @@ Item {
     Accessible.name: qsTr("Job composer")
 
     onWidthChanged: root.measure()
+    // The pickers, from their chips and from the keyboard.
+    function openAgentPicker() { agentPopup.open() }
+    function openSchedulePicker() { schedulePopup.open() }
     function measure() {
         root.composer.setWidths(row.width, trailing.width, lead.width)
     }
@@ -120,7 +123,7 @@ Item {
                 id: row
                 anchors.fill: parent
                 anchors.margins: 8
-                fullWidth: false
+                fullWidth: root.composer.needsFullWidth
                 spacing: 8
                 onWidthChanged: root.measure()
 
@@ -179,6 +182,46 @@ Item {
                     height: 32
                     onWidthChanged: root.measure()
 
+                    // When the next job runs; opens the schedule picker.
+                    AbstractButton {
+                        id: scheduleChip
+                        objectName: "composer.scheduleChip"
+                        visible: root.composer.showsScheduleChip
+                        height: 24
+                        width: chipFace.implicitWidth + 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.name: qsTr("Schedule: %1").arg(root.composer.scheduleSummary)
+                        onClicked: schedulePopup.open()
+                        readonly property color tint: root.composer.hasPendingSchedule ? TKPalette.accent : TKPalette.textSecondary
+                        contentItem: Item {
+                            Row {
+                                id: chipFace
+                                anchors.centerIn: parent
+                                spacing: 4
+                                SymbolIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: root.composer.hasPendingSchedule ? "clock.fill" : "clock"
+                                    size: 11
+                                    color: scheduleChip.tint
+                                }
+                                Text {
+                                    objectName: "composer.scheduleSummary"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: root.composer.scheduleSummary
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 11
+                                    font.weight: Font.Medium
+                                    color: scheduleChip.tint
+                                }
+                            }
+                        }
+                        background: Rectangle {
+                            radius: 12
+                            color: chipHover.hovered ? TKPalette.secondaryBackground : "transparent"
+                        }
+                        HoverHandler { id: chipHover }
+                    }
+
                     AbstractButton {
                         id: agentChip
                         objectName: "composer.agent"
@@ -199,6 +242,7 @@ Item {
                             color: agentHover.hovered ? TKPalette.secondaryBackground : "transparent"
                         }
                         HoverHandler { id: agentHover }
+                        onClicked: agentPopup.open()
                         ToolTip.visible: agentHover.hovered && root.composer.agentName.length > 0
                         ToolTip.text: root.composer.agentName
                     }
@@ -225,6 +269,79 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The agent picker above the agent chip.
+    Popup {
+        id: agentPopup
+        objectName: "composer.agentPicker"
+        property AgentPickerModel picker: null
+        parent: agentChip
+        x: agentChip.width - width
+        y: -height - 8
+        margins: 8
+        padding: 0
+        modal: false
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: agentPopup.picker = root.composer.makeAgentPicker(agentPopup)
+        onClosed: {
+            const old = agentPopup.picker
+            agentPopup.picker = null
+            if (old)
+                ComposerPages.release(old)
+        }
+        background: Rectangle {
+            radius: 12
+            color: TKPalette.surface
+            border.color: TKPalette.border
+        }
+        contentItem: Item {
+            implicitWidth: 340
+            implicitHeight: agentPopup.picker ? agentPopup.picker.height : 160
+            Loader {
+                anchors.fill: parent
+                active: agentPopup.picker !== null
+                sourceComponent: AgentPickerSheet { picker: agentPopup.picker; color: "transparent" }
+            }
+        }
+        Connections {
+            target: agentPopup.picker
+            function onDismissed() { agentPopup.close() }
+        }
+    }
+
+    // The schedule picker, in the middle of the window.
+    Popup {
+        id: schedulePopup
+        objectName: "composer.schedulePicker"
+        property SchedulePickerModel picker: null
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 520
+        height: Math.min(560, parent ? parent.height - 16 : 560)
+        padding: 0
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        onAboutToShow: schedulePopup.picker = root.composer.makeSchedulePicker(schedulePopup)
+        onClosed: {
+            const old = schedulePopup.picker
+            schedulePopup.picker = null
+            if (old)
+                ComposerPages.release(old)
+        }
+        background: Rectangle {
+            radius: 12
+            color: TKPalette.background
+            border.color: TKPalette.border
+        }
+        contentItem: Loader {
+            active: schedulePopup.picker !== null
+            sourceComponent: SchedulePickerSheet { picker: schedulePopup.picker }
+        }
+        Connections {
+            target: schedulePopup.picker
+            function onFinished() { schedulePopup.close() }
         }
     }
 

@@ -56,8 +56,8 @@ class FollowUpWindowTest : public browser::testing::BrowserTest {
         app.setFlag(AIConsentGate::defaultsKey(u"u1"_s), true);
         store->upsertJob(browser::testing::heldJob("j1", 10));
         ComposerPages::instance().install([this](std::function<void(const QString&)> open) {
-            return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,       clock,
-                                       open,   open, {},     {},    {},      jobs.get()};
+            return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,        clock,
+                                       open,   open, {},     {},    {},      jobs.get(), {}};
         });
     }
     void TearDown() override {

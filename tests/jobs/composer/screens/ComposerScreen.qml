@@ -6,11 +6,20 @@ import Tarvik.Jobs
 Rectangle {
     id: root
     required property JobComposerModel composer
+    // "agent" or "schedule": that picker is open.
+    property string picker: ""
     color: TKPalette.background
     JobComposerView {
+        id: view
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         composer: root.composer
+    }
+    // Opened once the screen is in its window.
+    Timer {
+        interval: 1
+        running: root.picker.length > 0 && root.Window.window !== null
+        onTriggered: root.picker === "agent" ? view.openAgentPicker() : view.openSchedulePicker()
     }
 }

@@ -40,7 +40,22 @@ struct State {
     const char* name;
     const char* summary;
     std::function<void(JobComposerModel&)> prepare;
+    // "agent" or "schedule": that picker is open (the screen is then taller).
+    const char* picker = "";
 };
+
+model::Agent agentNamed(const char* id, const char* name, const char* icon, const char* color,
+                        const char* section) {
+    model::Agent a;
+    a.id = QString::fromUtf8(id);
+    a.agentId = QString::fromUtf8(id);
+    a.displayName = QString::fromUtf8(name);
+    a.icon = QString::fromUtf8(icon);
+    a.color = QString::fromUtf8(color);
+    if (*section)
+        a.section = QString::fromUtf8(section);
+    return a;
+}
 
 } // namespace
 
@@ -61,6 +76,25 @@ void addComposerScreens(ScreenRegistry& registry) {
                  {attachment("report.pdf", jobs::inputs::UploadStatus::uploaded()),
                   attachment("data.csv", jobs::inputs::UploadStatus::uploading(0.4))});
          }},
+        {"composer-scheduled", "A weekly schedule waits for the next job",
+         [](JobComposerModel& c) {
+             c.setInputText(u"Send the weekly digest"_s);
+             services::SchedulePayload weekly;
+             weekly.cron = u"TZ=Europe/Berlin 0 9 * * 1"_s;
+             c.setPendingSchedule(weekly);
+         }},
+        {"composer-agent-picker", "The agent picker open above the agent chip",
+         [](JobComposerModel& c) {
+             c.setAgentLists(
+                 {writer(),
+                  agentNamed("coder", "Coder", "chevron.left.forwardslash.chevron.right", "#3A7BE0", ""),
+                  agentNamed("analyst", "Analyst", "chart.bar", "#2FA36B", "Team")},
+                 u"writer"_s, {});
+             c.setInputText(u"Review the pull request"_s);
+         },
+         "agent"},
+        {"composer-schedule-picker", "The schedule picker from the schedule chip",
+         [](JobComposerModel& c) { c.setInputText(u"Send the weekly digest"_s); }, "schedule"},
         {"composer-drop-target", "A drag over the composer",
          [](JobComposerModel& c) { c.setDropTargeted(true); }},
         {"composer-follow-up-streaming", "A job page's composer while the answer streams: stop",
@@ -82,15 +116,18 @@ void addComposerScreens(ScreenRegistry& registry) {
                 const QString name = QString::fromUtf8(state.name) + (compact ? u"-compact"_s : QString()) +
                                      (dark ? u"-dark"_s : QString());
                 const auto prepare = state.prepare;
-                registry.add(
-                    {name, QString::fromUtf8(state.summary), compact ? QSize(390, 200) : QSize(760, 200),
-                     [=](ScreenStage& stage) {
-                         stage.setDark(dark);
-                         auto* fixture = stage.keep(std::make_unique<ComposerStage>());
-                         fixture->composer->setCompact(compact);
-                         prepare(*fixture->composer);
-                         stage.load(screen, {{u"composer"_s, QVariant::fromValue(fixture->composer.get())}});
-                     }});
+                const QString picker = QString::fromUtf8(state.picker);
+                const int height = picker.isEmpty() ? 200 : 640;
+                registry.add({name, QString::fromUtf8(state.summary),
+                              compact ? QSize(390, height) : QSize(760, height), [=](ScreenStage& stage) {
+                                  stage.setDark(dark);
+                                  auto* fixture = stage.keep(std::make_unique<ComposerStage>());
+                                  fixture->composer->setCompact(compact);
+                                  prepare(*fixture->composer);
+                                  stage.load(screen,
+                                             {{u"composer"_s, QVariant::fromValue(fixture->composer.get())},
+                                              {u"picker"_s, picker}});
+                              }});
             }
         }
     }

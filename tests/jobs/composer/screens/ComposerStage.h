@@ -44,8 +44,8 @@ struct ComposerStage {
 
     ComposerStage() {
         JobComposerServices services{
-            store, api, cache, auth, drafts, app, clock, [this](const QString& id) { opened.push_back(id); },
-            {},    {},  {},    {},   nullptr};
+            store, api, cache, auth, drafts,  app, clock, [this](const QString& id) { opened.push_back(id); },
+            {},    {},  {},    {},   nullptr, {}};
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(QStringLiteral("s1"));
     }
