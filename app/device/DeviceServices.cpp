@@ -3,8 +3,13 @@
 #include "device/ble/BLEAccess.h"
 #include "device/ble/BLECentral.h"
 #include "device/ble/QtBLEBackend.h"
+#include "device/capture/ScreenshotTools.h"
 #include "device/files/FileTools.h"
 #include "device/files/FilesFolder.h"
+#include "device/health/HealthService.h"
+#include "device/health/HealthTools.h"
+#include "device/home/HomeKitService.h"
+#include "device/home/HomeTools.h"
 #include "device/info/DeviceInfo.h"
 #include "device/llm/LazyModelRuntime.h"
 #include "device/llm/LocalLLMTool.h"
@@ -52,6 +57,11 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     m_pimTools =
         std::make_unique<PIMTools>(*m_pimStore, *m_reminders, *m_calendar, *m_contacts, *m_deps.clock);
     m_pimTools->install(*m_executor);
+    installHomeTools(*m_executor, HomeKitService::shared());
+    // There is no health data store on this computer: the service has none and says so.
+    m_health = std::make_unique<HealthService>();
+    installHealthTools(*m_executor, *m_health, *m_deps.clock);
+    installScreenshotTools(*m_executor);
 }
 
 DeviceServices::~DeviceServices() {

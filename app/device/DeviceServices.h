@@ -29,6 +29,7 @@ class FilesFolder;
 class LocalModelManager;
 class LocalToolCalls;
 class ModelRuntime;
+class HealthService;
 class LocalToolExecutor;
 class PIMStore;
 class PIMTools;
@@ -93,6 +94,7 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<PrivacyConsent> m_contacts;
     std::unique_ptr<PIMStore> m_pimStore;
     std::unique_ptr<PIMTools> m_pimTools; // after the store: its worker ends before the store goes
+    std::unique_ptr<HealthService> m_health;
 };
 
 // What the window's QML reaches of the device services: the Bluetooth consent and the consents to
