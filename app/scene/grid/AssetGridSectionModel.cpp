@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tarvik::scene::grid {
 
 using model::Asset;
@@ -278,6 +280,9 @@ QVariantMap AssetGridSectionModel::availableActions() const {
         {QStringLiteral("onUpdateViewConfig"), bool(a.onUpdateViewConfig)},
         {QStringLiteral("onBatchReorder"), bool(a.onBatchReorder)},
         {QStringLiteral("onEditAsset"), bool(a.onEditAsset)},
+        {QStringLiteral("onEnterSelectMode"), bool(a.onEnterSelectMode)},
+        {QStringLiteral("onAddWidgetView"), bool(a.onAddWidgetView)},
+        {QStringLiteral("onAddItemAsAsset"), bool(a.onAddItemAsAsset)},
         {QStringLiteral("onItemAction"), bool(a.onItemAction)},
         {QStringLiteral("onQuickAddTodo"), bool(a.onQuickAddTodo)},
         {QStringLiteral("onTransferAsset"), bool(a.onTransferAsset)},
@@ -609,6 +614,67 @@ void AssetGridSectionModel::editAsset(const QString& id) {
     const Asset* asset = assetById(id);
     if (asset && m_actions.onEditAsset)
         m_actions.onEditAsset(*asset);
+}
+
+QVariantMap AssetGridSectionModel::menuFacts(const QString& id) const {
+    const Asset* asset = assetById(id);
+    if (!asset)
+        return {};
+    // Notes, to-do lists and files live only here, so their menu deletes them for good; any other
+    // cell is only taken off this scene (its source stays).
+    static const QStringList deletedForGood{u"tarvik/note"_s, u"tarvik/todolist"_s, u"tarvik/file"_s};
+    QString destructive;
+    if (asset->type && deletedForGood.contains(*asset->type) && m_actions.onDeleteAsset)
+        destructive = u"delete"_s;
+    else if (m_actions.onRemoveAsset)
+        destructive = u"remove"_s;
+    QString select;
+    if (!m_isSelectMode && m_actions.onEnterSelectMode)
+        select = u"select"_s;
+    else if (m_isSelectMode && m_actions.onAnnotate)
+        select = annotationLabel(*asset, m_anchors) ? u"deselect"_s : u"select"_s;
+    QVariantList views;
+    if (m_actions.onAddWidgetView)
+        for (const model::AssetTypeView& view : viewsOf(*asset))
+            views.append(QVariantMap{{u"id"_s, view.id}, {u"name"_s, view.name}, {u"icon"_s, view.icon}});
+    return {{u"destructive"_s, destructive}, {u"select"_s, select}, {u"views"_s, views}};
+}
+
+void AssetGridSectionModel::selectFromMenu(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (!asset)
+        return;
+    if (!m_isSelectMode) {
+        if (m_actions.onEnterSelectMode)
+            m_actions.onEnterSelectMode(*asset);
+    } else if (m_actions.onAnnotate) {
+        m_actions.onAnnotate(*asset);
+    }
+}
+
+void AssetGridSectionModel::addWidgetView(const QString& id, const QString& viewId) {
+    const Asset* asset = assetById(id);
+    if (!asset || !m_actions.onAddWidgetView)
+        return;
+    for (const model::AssetTypeView& view : viewsOf(*asset))
+        if (view.id == viewId) {
+            m_actions.onAddWidgetView(*asset, view);
+            return;
+        }
+}
+
+std::vector<model::AssetTypeView> AssetGridSectionModel::viewsOf(const Asset& asset) const {
+    if (asset.availableViews && !asset.availableViews->empty())
+        return *asset.availableViews;
+    return m_viewSource ? m_viewSource(asset) : std::vector<model::AssetTypeView>{};
+}
+
+void AssetGridSectionModel::addItemAsAsset(const QString& id, const QString& itemId) {
+    const Asset* asset = assetById(id);
+    if (!asset || !m_actions.onAddItemAsAsset)
+        return;
+    if (const model::ListWidgetItem* item = listItem(*asset, itemId))
+        m_actions.onAddItemAsAsset(*asset, item->title(), item->externalId(), item->url());
 }
 
 void AssetGridSectionModel::reconnect(const QString& id) {

@@ -99,6 +99,10 @@ class AssetGridSectionModel : public QObject {
     // The world a scene belongs to, when the store holds that scene; set by the page.
     using WorldResolver = std::function<std::optional<QString>(const QString& sceneId)>;
     void setWorldResolver(WorldResolver resolver);
+    // The further views the type of a cell offers (the asset type catalogue's), for the cells that
+    // bring none of their own.
+    using ViewSource = std::function<std::vector<model::AssetTypeView>(const model::Asset&)>;
+    void setViewSource(ViewSource source) { m_viewSource = std::move(source); }
 
     QString sceneId() const { return m_sceneId; }
     void setSceneId(const QString& id);
@@ -203,6 +207,19 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void remove(const QString& id);
     Q_INVOKABLE void deleteAsset(const QString& id);
     Q_INVOKABLE void editAsset(const QString& id);
+    // What the cell's menu offers besides the section's actions: {destructive: "delete" (a note, a
+    // to-do list or a file, for good), "remove" (from this scene) or "", select: "select",
+    // "deselect" or "" (the selection entry), views: [{id, name, icon}] (further views of the
+    // cell's data, when the page builds them)}.
+    Q_INVOKABLE QVariantMap menuFacts(const QString& id) const;
+    // The selection entry: outside select mode it starts select mode from the cell; in select mode
+    // it marks or unmarks the cell.
+    Q_INVOKABLE void selectFromMenu(const QString& id);
+    Q_INVOKABLE void addWidgetView(const QString& id, const QString& viewId);
+    // A list item of the cell as a cell of its own.
+    Q_INVOKABLE void addItemAsAsset(const QString& id, const QString& itemId);
+    // The views offered for a cell: its own, else its type's.
+    std::vector<model::AssetTypeView> viewsOf(const model::Asset& asset) const;
     Q_INVOKABLE void reconnect(const QString& id);
     Q_INVOKABLE void annotate(const QString& id);
     Q_INVOKABLE void annotateItem(const QString& id, const QString& itemId);
@@ -294,6 +311,7 @@ class AssetGridSectionModel : public QObject {
     WidgetActions m_actions;
     LayerMover m_layerMover;
     WorldResolver m_worldResolver;
+    ViewSource m_viewSource;
     QVariantList m_layerChoices;
 
     QString m_sceneId;

@@ -34,8 +34,8 @@ struct WidgetActions {
         onAnnotateAnchor;
     std::function<void(const model::Asset&, const model::AssetViewConfig&)> onUpdateViewConfig;
     std::function<void(const std::vector<ReorderEntry>&)> onBatchReorder;
-    // The item's title, subtitle and link.
-    std::function<void(const model::Asset&, const QString& title, const std::optional<QString>& subtitle,
+    // The item's title, external id and link.
+    std::function<void(const model::Asset&, const QString& title, const std::optional<QString>& externalId,
                        const std::optional<QString>& url)>
         onAddItemAsAsset;
     std::function<void(const model::Asset&)> onEditAsset;

@@ -417,18 +417,23 @@ QCoro::Task<void> ScenePageModel::performRemoveAsset(QString sceneId, model::Ass
     auto& store = m_services.store; // outlives the page
     auto& api = m_services.api;
     store.activateAccountForScene(sceneId);
-    bool removed = false;
+    bool failed = false;
     try {
         auto call = api::deleteAsset(api, sceneId, cell.id);
         co_await std::move(call);
-        removed = true;
-    } catch (const std::exception&) {
-        // Not reported: the cell leaves the page all the same.
+    } catch (const std::exception& error) {
+        failed = true;
+        logFailure(u"Failed to remove "_s + cell.id + u" from the scene: "_s, error);
     }
-    if (removed)
+    if (!failed)
         store.removeAsset(cell.id, sceneId);
     if (!self || sceneId != m_sceneId)
         co_return;
+    if (failed) {
+        // The cell is still in the scene: it stays on the page, and the page says so.
+        showToast(u"Failed to remove "_s + cell.name, kit::ToastState::Style::Error);
+        co_return;
+    }
     if (rules::removeCells(m_enrichedAssets, cell.id))
         setEnrichedAssets(std::move(m_enrichedAssets));
 }

@@ -6,6 +6,7 @@
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/grid/WidgetActions.h"
 
+#include "model/assets/AssetTypeRegistry.h"
 #include "services/live/SceneStreamService.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
@@ -149,6 +150,12 @@ void ScenePageModel::setUpSection(grid::AssetGridSectionModel& section) {
         if (!held)
             return std::nullopt;
         return held->worldId();
+    });
+    section.setViewSource([self](const model::Asset& cell) {
+        std::vector<model::AssetTypeView> views;
+        if (self && self->m_services.assetTypes && cell.type)
+            views = self->m_services.assetTypes->views(*cell.type).value_or(views);
+        return views;
     });
     connect(&section, &grid::AssetGridSectionModel::openSceneRequested, this,
             [this](const QString& sceneId, const QString& worldId) {

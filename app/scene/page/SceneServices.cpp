@@ -10,7 +10,8 @@
 namespace tarvik::scene {
 
 ScenePageServices scenePageServices(services::AppServices& app, store::StoreServices& store,
-                                    shell::NavigationCoordinator& navigation, store::NoteSaveNotices* notes) {
+                                    shell::NavigationCoordinator& navigation, store::NoteSaveNotices* notes,
+                                    model::AssetTypeRegistry* assetTypes) {
     auto makeStream = [&app] {
         services::live::SceneStreamService::Options options;
         options.environment = &app.api().environment();
@@ -27,7 +28,7 @@ ScenePageServices scenePageServices(services::AppServices& app, store::StoreServ
                              store.draftSaver(),
                              navigation,
                              app.clock(),
-                             nullptr,
+                             assetTypes,
                              notes,
                              std::move(makeStream),
                              {}};

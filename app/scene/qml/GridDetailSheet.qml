@@ -8,16 +8,16 @@ import Tarvik.Scene
 // The cell a tile opened, floating over the window from the tile's place: its name and its content
 // drawn in full.
 FloatingSheet {
-    id: sheet
+    id: detailSheet
     required property AssetGridSectionModel section
 
     item: section.widgetDetailContext
     onCleared: section.closeWidgetDetail()
     sourceFrame: function (context) {
-        const f = sheet.section.frame(context.assetId)
+        const f = detailSheet.section.frame(context.assetId)
         if (!f)
             return null
-        const p = sheet.mapFromItem(null, f.x, f.y)
+        const p = detailSheet.mapFromItem(null, f.x, f.y)
         return Qt.rect(p.x, p.y, f.width, f.height)
     }
     content: Component {
@@ -65,6 +65,8 @@ FloatingSheet {
                         fullContent: true
                         maxVisibleListItems: 1000
                         maxVisibleTableRows: 1000
+                        addItemAsAsset: (detailSheet.section.availableActions.onAddItemAsAsset ?? false)
+                            ? function (item) { detailSheet.section.addItemAsAsset(sheetItem.asset.id, item.id) } : null
                     }
                 }
             }

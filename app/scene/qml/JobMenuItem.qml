@@ -2,10 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
 
-// A menu entry with its symbol before the text.
+// A menu entry with its symbol before the text; a destructive one draws in the error tone.
 MenuItem {
     id: item
     property string symbol
+    property bool destructive: false
+    readonly property color tone: !item.enabled ? TKPalette.textTertiary
+                                                : item.destructive ? TKPalette.error : TKPalette.textPrimary
 
     contentItem: Row {
         spacing: 8
@@ -14,14 +17,14 @@ MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             name: item.symbol
             size: 14
-            color: item.enabled ? TKPalette.textPrimary : TKPalette.textTertiary
+            color: item.tone
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: item.enabled ? TKPalette.textPrimary : TKPalette.textTertiary
+            color: item.tone
         }
     }
 }

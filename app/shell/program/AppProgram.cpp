@@ -1,6 +1,7 @@
 #include "shell/program/AppProgram.h"
 
 #include "api/APIService.h"
+#include "api/AssetTypesEndpoint.h"
 #include "device/DeviceServices.h"
 #include "jobs/agents/AgentPickers.h"
 #include "jobs/browser/JobPageServicesFactory.h"
@@ -9,6 +10,7 @@
 #include "jobs/chat/ChatServices.h"
 #include "jobs/composer/ComposerPages.h"
 #include "jobs/schedules/SchedulePages.h"
+#include "model/assets/AssetTypeRegistry.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
@@ -44,6 +46,8 @@ AppProgram::~AppProgram() {
         scene::ScenePages::instance().install(std::nullopt);
         scene::ScenePages::instance().setMainView(nullptr);
     }
+    if (model::AssetTypeRegistry::shared() == m_assetTypes.get())
+        model::AssetTypeRegistry::setShared(nullptr);
 }
 
 ShellApplication::Start AppProgram::start(const QStringList& arguments) {
@@ -58,8 +62,14 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // Scene pages are made from the services once they exist; a page already on screen takes its
     // model then.
     ShellServices& services = m_shell.services();
-    scene::ScenePages::instance().install(scene::scenePageServices(
-        services.appServices(), services.storeServices(), services.navigation(), m_notes.get()));
+    // The server's catalogue of cell types (what a cell's menu offers to add as further views).
+    m_assetTypes = std::make_unique<model::AssetTypeRegistry>(
+        std::make_shared<api::APIAssetTypeSource>(services.appServices().api()));
+    if (!model::AssetTypeRegistry::shared())
+        model::AssetTypeRegistry::setShared(m_assetTypes.get());
+    scene::ScenePages::instance().install(
+        scene::scenePageServices(services.appServices(), services.storeServices(), services.navigation(),
+                                 m_notes.get(), m_assetTypes.get()));
     scene::ScenePages::instance().setMainView(services.context().main());
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device

@@ -10,6 +10,9 @@
 namespace tarvik::store {
 class NoteSaveNotices;
 }
+namespace tarvik::model {
+class AssetTypeRegistry;
+}
 namespace tarvik::device {
 class DeviceServices;
 }
@@ -35,8 +38,9 @@ class AppProgram {
     ShellApplication& shell() { return m_shell; }
 
   private:
-    std::unique_ptr<store::NoteSaveNotices> m_notes; // outlives the pages the shell's window holds
-    std::unique_ptr<QObject> m_webOwner;             // what the web widgets' install made; the same
+    std::unique_ptr<store::NoteSaveNotices> m_notes;        // outlives the pages the shell's window holds
+    std::unique_ptr<model::AssetTypeRegistry> m_assetTypes; // the same
+    std::unique_ptr<QObject> m_webOwner;                    // what the web widgets' install made; the same
     ShellApplication m_shell;
     std::unique_ptr<device::DeviceServices> m_device; // goes before the shell's services
     bool m_chatInstalled = false;                     // and the scheduled-job pages

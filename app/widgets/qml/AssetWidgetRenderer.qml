@@ -23,6 +23,7 @@ Item {
     property var maxVisibleDocumentBlocks: null
     property var selectItem: null             // function(item)
     property var itemAction: null             // function(item, action)
+    property var addItemAsAsset: null         // function(item): the item as a cell of its own
     property var quickAddTodo: null           // function(asset, text)
     property var updateViewConfig: null       // function(asset, viewConfig)
     property bool fullContent: false
@@ -151,6 +152,7 @@ Item {
             maxVisibleItems: renderer.maxVisibleListItems
             selectCallback: renderer.selectAdapter
             actionCallback: renderer.itemAction
+            addItemCallback: renderer.addItemAsAsset
             quickAddCallback: renderer.quickAddAdapter
         }
     }

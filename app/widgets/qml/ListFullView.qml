@@ -11,6 +11,7 @@ Column {
     property var actionCallback: null
     property var annotateCallback: null
     property var quickAddCallback: null
+    property var addItemCallback: null
 
     WText {
         visible: root.model.showsEmpty
@@ -60,6 +61,7 @@ Column {
                     look: unit.modelData
                     selectCallback: root.selectCallback
                     actionCallback: root.actionCallback
+                    addItemCallback: root.addItemCallback
                 }
             }
             Rectangle {

@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.Widgets
 
-// A list row's menu: the item's link, "View Detail", then the item's actions.
+// A list row's menu: the item's link, "View Detail", "Add as Cell" (when the host can add it), then
+// the item's actions.
 Menu {
     id: menu
     required property var look
     property var selectCallback: null
     property var actionCallback: null
+    property var addItemCallback: null
 
-    readonly property bool hasEntries: look.url.length > 0 || look.viewDetail || look.actions.length > 0
+    readonly property bool addsItem: typeof addItemCallback === "function"
+    readonly property bool hasEntries: look.url.length > 0 || look.viewDetail || addsItem || look.actions.length > 0
 
     MenuItem {
         text: qsTr("Open in Browser")
@@ -28,6 +31,12 @@ Menu {
         visible: menu.look.viewDetail
         height: visible ? implicitHeight : 0
         onTriggered: menu.selectCallback(menu.look.item)
+    }
+    MenuItem {
+        text: qsTr("Add as Cell")
+        visible: menu.addsItem
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.addItemCallback(menu.look.item)
     }
     MenuSeparator {
         visible: menu.look.actions.length > 0

@@ -4,7 +4,8 @@ import Tarvik.Widgets
 
 // A list cell by its size: nothing at the icon size, the first item and a count at the row size,
 // compact rows at the small size, full rows from medium up. A callback left null removes what it
-// would serve: select (item), action (item, action), annotate (item), quickAdd (text, state).
+// would serve: select (item), action (item, action), annotate (item), quickAdd (text, state),
+// addItem (item: "Add as Cell" in a row's menu).
 Item {
     id: root
     property var payload
@@ -16,6 +17,7 @@ Item {
     property var actionCallback: null
     property var annotateCallback: null
     property var quickAddCallback: null
+    property var addItemCallback: null
 
     implicitWidth: 260
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
@@ -99,6 +101,7 @@ Item {
             actionCallback: root.actionCallback
             annotateCallback: root.annotateCallback
             quickAddCallback: root.quickAddCallback
+            addItemCallback: root.addItemCallback
         }
     }
 }

@@ -258,4 +258,73 @@ TEST_F(SectionTest, AnnotationLabelsOnlyInSelectMode) {
     EXPECT_EQ(label(0), QString());
 }
 
+// The menu's last entry deletes for good only what lives nowhere else; its selection entry starts
+// select mode, then marks and unmarks; its views are the cell's own.
+TEST(SectionMenu, EntriesFollowTheCellAndTheActionsThePageSet) {
+    AssetGridSectionModel section;
+    section.setSceneId(u"s1"_s);
+    std::vector<QString> calls;
+    WidgetActions actions;
+    actions.onRemoveAsset = [&](const Asset& a) { calls.push_back(u"remove "_s + a.id); };
+    actions.onDeleteAsset = [&](const Asset& a) { calls.push_back(u"delete "_s + a.id); };
+    actions.onEnterSelectMode = [&](const Asset& a) { calls.push_back(u"select mode "_s + a.id); };
+    actions.onAnnotate = [&](const Asset& a) { calls.push_back(u"annotate "_s + a.id); };
+    actions.onAddWidgetView = [&](const Asset& a, const tarvik::model::AssetTypeView& v) {
+        calls.push_back(u"view "_s + a.id + u' ' + v.widgetType);
+    };
+    section.setActions(actions);
+    Asset withViews = cell(u"gh"_s, 2, 1, u"github/repository"_s);
+    tarvik::model::AssetTypeView view;
+    view.id = u"v1"_s;
+    view.name = u"Open issues"_s;
+    view.icon = u"exclamationmark.circle"_s;
+    view.widgetType = u"issues"_s;
+    withViews.availableViews = std::vector{view};
+    section.setAssets({cell(u"note"_s, 2, 2, u"tarvik/note"_s), cell(u"todo"_s, 2, 2, u"tarvik/todolist"_s),
+                       cell(u"file"_s, 2, 2, u"tarvik/file"_s), withViews, cell(u"untyped"_s)});
+
+    const struct {
+        QString id;
+        QString destructive;
+    } cases[] = {{u"note"_s, u"delete"_s},
+                 {u"todo"_s, u"delete"_s},
+                 {u"file"_s, u"delete"_s},
+                 {u"gh"_s, u"remove"_s},
+                 {u"untyped"_s, u"remove"_s}};
+    for (const auto& c : cases)
+        EXPECT_EQ(section.menuFacts(c.id).value(u"destructive"_s).toString(), c.destructive)
+            << c.id.toStdString();
+    EXPECT_TRUE(section.menuFacts(u"nobody"_s).isEmpty());
+
+    const QVariantList views = section.menuFacts(u"gh"_s).value(u"views"_s).toList();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0].toMap().value(u"name"_s).toString(), u"Open issues"_s);
+    EXPECT_TRUE(section.menuFacts(u"note"_s).value(u"views"_s).toList().isEmpty());
+    section.addWidgetView(u"gh"_s, u"v1"_s);
+    section.addWidgetView(u"gh"_s, u"no-such-view"_s);
+
+    EXPECT_EQ(section.menuFacts(u"note"_s).value(u"select"_s).toString(), u"select"_s);
+    section.selectFromMenu(u"note"_s);
+    section.setIsSelectMode(true);
+    tarvik::model::AnchorRef whole;
+    whole.assetId = u"note"_s;
+    section.setAnchors({whole});
+    EXPECT_EQ(section.menuFacts(u"note"_s).value(u"select"_s).toString(), u"deselect"_s);
+    EXPECT_EQ(section.menuFacts(u"todo"_s).value(u"select"_s).toString(), u"select"_s);
+    section.selectFromMenu(u"note"_s);
+
+    section.deleteAsset(u"note"_s);
+    section.remove(u"gh"_s);
+    EXPECT_EQ(calls, (std::vector<QString>{u"view gh issues"_s, u"select mode note"_s, u"annotate note"_s,
+                                           u"delete note"_s, u"remove gh"_s}));
+
+    // Without a delete action a note is only removed; without either, the group is empty.
+    actions.onDeleteAsset = nullptr;
+    section.setActions(actions);
+    EXPECT_EQ(section.menuFacts(u"note"_s).value(u"destructive"_s).toString(), u"remove"_s);
+    section.setActions({});
+    EXPECT_EQ(section.menuFacts(u"note"_s).value(u"destructive"_s).toString(), QString());
+    EXPECT_EQ(section.menuFacts(u"note"_s).value(u"select"_s).toString(), QString());
+}
+
 } // namespace

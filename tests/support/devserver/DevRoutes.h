@@ -25,7 +25,9 @@ void installChatRoutes(
     DevServer& dev); // the chat page "/v2-chat/<scene>", "/v2-job/<job>", credential requests
 void installPlaceRoutes(DevServer& dev);   // "/api/location/search", "/api/location/place/<id>"
 void installJobPageRoutes(DevServer& dev); // a job's share link and layer, "/auth/handoff"
-void installWebRoutes(DevServer& dev);     // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
+void installWebRoutes(
+    DevServer& dev); // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
+void installWorldCellRoutes(DevServer& dev); // a cell deleted for good from its world
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

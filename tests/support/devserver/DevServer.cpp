@@ -23,6 +23,7 @@ DevServer::DevServer(SeedState seed)
     installPlaceRoutes(*this);
     installJobPageRoutes(*this);
     installWebRoutes(*this);
+    installWorldCellRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

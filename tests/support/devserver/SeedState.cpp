@@ -333,4 +333,17 @@ std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId,
     return Fetch{std::move(payload), "\"" + head.toUtf8() + "\""};
 }
 
+QStringList SeedState::sceneIdsOfWorld(const QString& worldId) const {
+    QStringList ids;
+    const Scene* world = scene(worldId);
+    if (!world || !world->isWorld) {
+        return ids;
+    }
+    ids.append(world->id);
+    for (const Scene* s : scenesOfWorld(worldId)) {
+        ids.append(s->id);
+    }
+    return ids;
+}
+
 } // namespace tarvik::devserver

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -69,6 +70,8 @@ class SeedState {
     const boost::json::value* sceneValue(const QString& sceneId, std::string_view key) const;
     // The world a scene belongs to (the world itself for a world); empty when unknown.
     QString worldOf(const QString& sceneId) const;
+    // The world's own id and the ids of its scenes; empty for an unknown world.
+    QStringList sceneIdsOfWorld(const QString& worldId) const;
     // The seed's "assetVersions" of one cell; nullptr when it has none.
     const boost::json::value* assetVersions(const QString& assetId) const;
     // The choices a brand answer offers ("brandOptions").

@@ -1,0 +1,237 @@
+// A tile's menu in the program's real window: each entry the scene page offers there, and what the
+// page does with it (the delete confirmation, a removal the server refuses).
+
+#include "AppWindowDriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+using tarvik::testing::Response;
+
+namespace {
+
+bool isTileOf(QQuickItem* item, const QString& assetId) {
+    return item->objectName() == u"gridTile"_s && item->parentItem() &&
+           item->parentItem()->property("assetId").toString() == assetId;
+}
+
+QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
+    return app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
+}
+
+// A menu entry showing `text`, once its menu has opened.
+QQuickItem* entry(AppWindowDriver& app, const QString& text) {
+    return app.waitForItem(
+        [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem"); });
+}
+
+// Opens the cell's menu with a right click and picks `text` from it. The tile's content loads
+// asynchronously: a click that came before its menu handler is repeated.
+bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
+    QQuickItem* item = nullptr;
+    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
+        QQuickItem* cell = tile(app, assetId);
+        if (!cell)
+            return false;
+        app.click(cell, Qt::RightButton);
+        item = app.waitForItem(
+            [text](QQuickItem* i) {
+                return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem");
+            },
+            std::chrono::seconds(4));
+    }
+    if (!item)
+        return false;
+    app.settle(std::chrono::milliseconds(150)); // the menu's entrance
+    app.click(item);
+    return true;
+}
+
+bool sceneHolds(AppWindowDriver& app, const QString& sceneId, const QString& assetId) {
+    const auto assets = app.server().cells().assets(sceneId);
+    if (!assets)
+        return false;
+    for (const auto& a : *assets)
+        if (a.is_object() && a.as_object().if_contains("id") &&
+            a.as_object().at("id").as_string() == assetId.toStdString())
+            return true;
+    return false;
+}
+
+QQuickItem* toastText(AppWindowDriver& app, const QString& text) {
+    return app.waitForItem(
+        [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickText"); });
+}
+
+} // namespace
+
+TEST(AppWindowTileMenu, DeletingANoteAsksFirstThenDeletesItFromTheWorld) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    // A cell that lives elsewhere is only removed from the scene; a note is deleted for good.
+    ASSERT_TRUE(tile(app, u"a-launch-status"_s));
+    app.click(tile(app, u"a-launch-status"_s), Qt::RightButton);
+    ASSERT_TRUE(entry(app, u"Remove"_s));
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) { return i->objectName() == u"tileMenuDelete"_s; }));
+    app.key(Qt::Key_Escape);
+    app.settle(std::chrono::milliseconds(200));
+
+    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Delete"_s));
+    QQuickItem* title = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Delete Launch notes?"_s) && i->inherits("QQuickText");
+    });
+    ASSERT_TRUE(title) << "no confirmation";
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"This will permanently delete the cell. This can't be undone."_s);
+    }));
+    app.settle(std::chrono::milliseconds(200));
+
+    // Cancel keeps the note; Delete sends the world's delete and takes the tile away.
+    QQuickItem* cancel = app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Cancel"_s) && i->inherits("QQuickAbstractButton");
+    });
+    ASSERT_TRUE(cancel);
+    app.click(cancel);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Delete Launch notes?"_s); });
+    }));
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_TRUE(app.server().server().requestsTo("DELETE", u"/api/orgs/:id/assets/:asset"_s).isEmpty());
+    ASSERT_TRUE(tile(app, u"a-launch-notes"_s));
+
+    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Delete"_s));
+    ASSERT_TRUE(app.waitForItem(
+        [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Delete Launch notes?"_s); }));
+    app.settle(std::chrono::milliseconds(200));
+    QQuickItem* confirm = app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Delete"_s) && i->inherits("QQuickAbstractButton") &&
+               !i->inherits("QQuickMenuItem");
+    });
+    ASSERT_TRUE(confirm);
+    app.click(confirm);
+    const auto sent = app.server().server().waitForRequest("DELETE", u"/api/orgs/:id/assets/:asset"_s);
+    ASSERT_TRUE(sent) << "no delete was sent";
+    EXPECT_EQ(sent->path, u"/api/orgs/w-studio/assets/a-launch-notes"_s);
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return !app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-notes"_s); }); }));
+    EXPECT_TRUE(app.waitUntil([&] { return !sceneHolds(app, u"s-launch"_s, u"a-launch-notes"_s); }));
+}
+
+TEST(AppWindowTileMenu, ARemovalTheServerRefusesKeepsTheCellAndSaysSo) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    app.server().server().respond("DELETE", u"/api/scenes/:id/assets/:asset"_s,
+                                  Response::error(500, u"no"_s));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Remove"_s));
+    EXPECT_TRUE(toastText(app, u"Failed to remove Staging"_s)) << "the failure was not shown";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-status"_s); }))
+        << "the cell left the page though it is still in the scene";
+
+    // Once the server takes it, the cell goes.
+    app.server().server().respond("DELETE", u"/api/scenes/:id/assets/:asset"_s,
+                                  Response::json(boost::json::object{{"ok", true}}));
+    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Remove"_s));
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return !app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-status"_s); }); }));
+}
+
+TEST(AppWindowTileMenu, SelectStartsSelectModeWithTheCellMarked) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Select"_s));
+    // The marked cell's label at its corner.
+    QQuickItem* badge = app.waitForItem([&](QQuickItem* i) {
+        return i->metaObject()->className() == QByteArray("PopBadge_QMLTYPE_0") ||
+               (QString::fromUtf8(i->metaObject()->className()).startsWith(u"PopBadge"_s) && i->width() > 0);
+    });
+    ASSERT_TRUE(badge) << "the cell is not marked";
+    QQuickItem* facts = tile(app, u"a-launch-facts"_s);
+    EXPECT_TRUE(facts->parentItem()->isAncestorOf(badge));
+
+    // In select mode the same entry unmarks it.
+    app.settle(std::chrono::milliseconds(200));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Deselect"_s));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem([](QQuickItem* i) {
+            return QString::fromUtf8(i->metaObject()->className()).startsWith(u"PopBadge"_s);
+        });
+    }));
+}
+
+TEST(AppWindowTileMenu, EditWidgetOpensTheCellsEditor) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Edit Widget"_s));
+    QQuickItem* pageItem = app.findItem([](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ScenePage_"_s);
+    });
+    ASSERT_TRUE(pageItem);
+    QObject* page = pageItem->property("page").value<QObject*>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(
+        app.waitUntil([&] { return page->property("presentedSheet").toString() == u"widgetEdit"_s; }));
+    // The editor's sheet, titled with the cell.
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickLabel") && AppWindowDriver::hasText(i, u"Release facts"_s);
+    })) << "no editor for the cell";
+}
+
+// The status type of the seed's catalogue offers an uptime view.
+TEST(AppWindowTileMenu, AddViewMakesACellOfTheChosenView) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Add View"_s));
+    QQuickItem* view = entry(app, u"Uptime"_s);
+    ASSERT_TRUE(view) << "the submenu shows no view";
+    app.settle(std::chrono::milliseconds(150));
+    app.click(view);
+    const auto created = app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets"_s);
+    ASSERT_TRUE(created);
+    EXPECT_NE(created->body.indexOf("tarvik/widget"), -1) << created->body.toStdString();
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickText") && i->property("text").toString() == u"Staging \u2014 Uptime"_s;
+    })) << "the new cell is not on the page";
+
+    // A cell whose type offers no further views has no such submenu.
+    app.settle(std::chrono::milliseconds(300));
+    app.click(tile(app, u"a-launch-facts"_s), Qt::RightButton);
+    ASSERT_TRUE(entry(app, u"Remove"_s));
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Add View"_s) && i->inherits("QQuickMenuItem") && i->height() > 0;
+    }));
+}
+
+TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    app.click(tile(app, u"a-launch-tasks"_s));
+    QQuickItem* sheet = app.waitForItem([](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"GridDetailSheet"_s) &&
+               i->width() > 0;
+    });
+    ASSERT_TRUE(sheet);
+    app.settle(std::chrono::milliseconds(500)); // the sheet's entrance
+    QQuickItem* row = app.waitForItem([sheet](QQuickItem* i) {
+        return i->inherits("QQuickText") && AppWindowDriver::hasText(i, u"Write release notes"_s) && sheet;
+    });
+    ASSERT_TRUE(row);
+    app.click(row, Qt::RightButton);
+    QQuickItem* add = entry(app, u"Add as Cell"_s);
+    ASSERT_TRUE(add);
+    app.settle(std::chrono::milliseconds(150));
+    app.click(add);
+    const auto created = app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets"_s);
+    ASSERT_TRUE(created);
+    EXPECT_NE(created->body.indexOf("Write release notes"), -1) << created->body.toStdString();
+}
