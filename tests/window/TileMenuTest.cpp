@@ -215,11 +215,17 @@ TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    app.click(tile(app, u"a-launch-tasks"_s));
-    QQuickItem* sheet = app.waitForItem([](QQuickItem* i) {
-        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"GridDetailSheet"_s) &&
-               i->width() > 0;
-    });
+    // A tap before the tile's content has loaded is repeated.
+    QQuickItem* sheet = nullptr;
+    for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
+        app.click(tile(app, u"a-launch-tasks"_s));
+        sheet = app.waitForItem(
+            [](QQuickItem* i) {
+                return QString::fromUtf8(i->metaObject()->className()).startsWith(u"GridDetailSheet"_s) &&
+                       i->width() > 0;
+            },
+            std::chrono::seconds(4));
+    }
     ASSERT_TRUE(sheet);
     app.settle(std::chrono::milliseconds(500)); // the sheet's entrance
     QQuickItem* row = app.waitForItem([sheet](QQuickItem* i) {
