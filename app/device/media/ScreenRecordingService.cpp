@@ -1,5 +1,6 @@
 #include "ScreenRecordingService.h"
 
+#include "PortalScreenCapture.h"
 #include "X11ScreenCapture.h"
 
 #include "model/core/Clock.h"
@@ -35,6 +36,13 @@ ScreenRecordingService::~ScreenRecordingService() = default;
 
 std::unique_ptr<ScreenRecordingService> ScreenRecordingService::standard(QObject* parent) {
     auto make = []() -> std::unique_ptr<ScreenCapture> {
+        // A Wayland session is recorded through the desktop's screen sharing (X11 grabbing sees
+        // only the X11 windows there); an X11 session, or a desktop without the portal, by X11.
+        const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                             qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland"_s;
+        if ((wayland || qEnvironmentVariableIsEmpty("DISPLAY")) &&
+            PortalScreenCapture::isAvailable(QDBusConnection::sessionBus()))
+            return std::make_unique<PortalScreenCapture>();
         QRect area;
         // The first screen of the display (X11 lays all screens out on one root window).
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&

@@ -42,8 +42,9 @@ class ScreenRecordingService : public QObject {
                            QObject* parent = nullptr);
     ~ScreenRecordingService() override;
 
-    // The program's recorder: the X11 display of this session (its first screen) through GStreamer,
-    // into the temporary folder, on the system clock.
+    // The program's recorder: the desktop's screen sharing in a Wayland session, else the X11
+    // display of this session (its first screen), through GStreamer, into the temporary folder, on
+    // the system clock.
     static std::unique_ptr<ScreenRecordingService> standard(QObject* parent = nullptr);
 
     bool isRecording() const { return m_isRecording; }
