@@ -3,7 +3,13 @@
 
 #include "AppWindowDriver.h"
 #include "widgets/web/WebEngineSetup.h"
+#include "widgets/web/bridge/PageBridge.h"
+#include "widgets/web/bridge/QuickFilePanels.h"
+#include "widgets/web/bridge/WebFileTransfer.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
+
+#include <QPointer>
+#include <QSignalSpy>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -59,4 +65,28 @@ TEST(AppWindowBrowserCell, BrowsesInsideItsTile) {
     ASSERT_TRUE(
         app.waitUntil([&] { return pageTitle(asset) == u"Field notes"_s; }, std::chrono::seconds(30)));
     EXPECT_TRUE(app.waitUntil([&] { return field->property("text").toString() == start; }));
+
+    // A link to an attachment asks where to save it, with a panel in the window.
+    tarvik::widgets::web::PageBridge::evaluate(
+        BrowserCellRegistry::shared().webViewOf(asset),
+        u"document.querySelector('a[href$=\"report.csv\"]').click()"_s);
+    QSignalSpy placed(&tarvik::widgets::web::WebFileTransfer::shared(),
+                      &tarvik::widgets::web::WebFileTransfer::finished);
+    QSignalSpy failed(&tarvik::widgets::web::WebFileTransfer::shared(),
+                      &tarvik::widgets::web::WebFileTransfer::failed);
+    QPointer<QObject> files;
+    ASSERT_TRUE(app.waitUntil([&] {
+        QObject* panel = tarvik::widgets::web::QuickFilePanels::lastPanel();
+        files = panel ? panel->findChild<QObject*>(u"webFileDialog"_s) : nullptr;
+        return files && files->property("visible").toBool();
+    })) << "no save panel";
+    // The panel offers the server's file name; cancelling it cancels the download and writes nothing.
+    QQuickItem* name = app.waitForItem(u"fileNameTextField"_s);
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(app.isOnScreen(name));
+    EXPECT_EQ(name->property("text").toString(), u"report.csv"_s);
+    ASSERT_TRUE(app.clickText(u"Cancel"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return !files; })) << "the panel stays";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(placed.count() + failed.count(), 0);
 }

@@ -5,6 +5,8 @@
 #include "services/auth/AuthService.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/bridge/PageBridge.h"
+#include "widgets/web/bridge/QuickFilePanels.h"
+#include "widgets/web/bridge/WebFileTransfer.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/stores/MapCameraStore.h"
 #include "widgets/web/stores/TranslationStore.h"
@@ -43,6 +45,9 @@ void installWebWidgets(services::AppServices& services, QObject* owner) {
 
     CellChromeHost::shared().setEvaluate(
         [](QObject* view, const QString& script) { PageBridge::evaluate(view, script); });
+
+    // Downloads and file inputs of pages ask with panels in the page's window.
+    WebFileTransfer::shared().setPanels(std::make_shared<QuickFilePanels>());
 
     // Browser cells mirror their cookies into the keyring (one item per cell).
     BrowserCellRegistry::Environment browsers;
