@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cells/detail/WidgetDetailSheetModel.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvik::cells {
+
+// Where the QML sheets get their view models: the composition root installs the services, and each
+// sheet asks for a model of its own (owned by the sheet's item). Without installed services the
+// models still work but send nothing to the server and read no clipboard.
+class CellSheets : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+  public:
+    static CellSheets* create(QQmlEngine*, QJSEngine*);
+    static CellSheets& instance();
+
+    void install(std::optional<CellSheetServices> services);
+
+    Q_INVOKABLE tarvik::cells::WidgetDetailSheetModel* makeDetailSheet(QObject* owner);
+
+  Q_SIGNALS:
+    // A toolbar action failed after its sheet had closed: the page shows it as a toast.
+    void lateFailure(const QString& message);
+
+  private:
+    struct Key {};
+    explicit CellSheets(Key);
+    CellSheetServices services() const;
+    std::optional<CellSheetServices> m_services;
+};
+
+} // namespace tarvik::cells
