@@ -10,6 +10,8 @@
 #include "model/widgets/ListWidgetData.h"
 #include "model/widgets/Scene3DWidgetData.h"
 #include "model/widgets/WebWidgetData.h"
+#include "store/DataStore.h"
+#include "widgets/common/Pasteboard.h"
 #include "widgets/web/widget/CellChromeHost.h"
 
 #include <QTimer>
@@ -77,11 +79,13 @@ QVariantMap listItemMap(const model::ListWidgetItem& item) {
                     {u"content"_s, optionalText(item.content())}};
     if (item.badge) {
         const auto& b = *item.badge;
-        map.insert(u"badge"_s, QVariantMap{{u"text"_s, b.text},
-                                           {u"textSmall"_s, optionalText(b.textSmall)},
-                                           {u"color"_s, optionalText(b.color)},
-                                           {u"icon"_s, optionalText(b.icon)},
-                                           {u"date"_s, optionalText(b.date)}});
+        map.insert(u"badge"_s,
+                   QVariantMap{{u"text"_s, b.text},
+                               {u"textSmall"_s, optionalText(b.textSmall)},
+                               {u"color"_s, optionalText(b.color)},
+                               {u"icon"_s, optionalText(b.icon)},
+                               {u"date"_s, optionalText(b.date)},
+                               {u"display"_s, b.date ? model::relativeTimeText(*b.date) : b.text}});
     }
     if (item.details) {
         QVariantList rows;
@@ -111,6 +115,9 @@ WidgetDetailSheetModel::WidgetDetailSheetModel(CellSheetServices services, QObje
                                   if (m_context && cellId == m_context->asset.id)
                                       Q_EMIT toolbarChanged();
                               });
+    if (m_services.store)
+        connect(m_services.store, &store::DataStore::revisionChanged, this,
+                &WidgetDetailSheetModel::rebuildMenuIfChanged);
 }
 
 WidgetDetailSheetModel::~WidgetDetailSheetModel() = default;
@@ -121,6 +128,8 @@ void WidgetDetailSheetModel::setSceneId(const QString& sceneId) {
     m_sceneId = sceneId;
     Q_EMIT sceneIdChanged();
     sendOpenNotice();
+    m_menuKey.reset();
+    rebuildMenuIfChanged();
 }
 
 void WidgetDetailSheetModel::setOfferedCallbacks(const QStringList& offered) {
@@ -129,6 +138,8 @@ void WidgetDetailSheetModel::setOfferedCallbacks(const QStringList& offered) {
     m_offered = offered;
     Q_EMIT offeredCallbacksChanged();
     Q_EMIT layoutChanged();
+    m_menuKey.reset(); // other callbacks: other entries
+    rebuildMenuIfChanged();
 }
 
 void WidgetDetailSheetModel::setContext(const QVariant& context) {
@@ -172,6 +183,7 @@ void WidgetDetailSheetModel::setShown(const model::Asset& asset) {
     const bool newCell = !m_asset.valid() || m_asset.id() != asset.id;
     m_asset = widgets::WidgetAsset(asset);
     Q_EMIT assetChanged();
+    rebuildMenuIfChanged();
     Q_EMIT layoutChanged();
     Q_EMIT toolbarChanged();
     if (newCell)
@@ -373,6 +385,93 @@ void WidgetDetailSheetModel::finishRun(const std::optional<QString>& failure) {
     Q_EMIT toolbarChanged();
 }
 
+void WidgetDetailSheetModel::rebuildMenuIfChanged() {
+    if (!m_asset.valid())
+        return;
+    WidgetMenuKey key;
+    key.asset = *m_asset.asset();
+    if (m_services.store && !m_sceneId.isEmpty())
+        key.layers = {m_services.store->layerDestinations(m_sceneId), m_services.store->layers(m_sceneId)};
+    if (m_menuKey && *m_menuKey == key)
+        return; // an open menu stays as it was
+    WidgetMenuInput input;
+    input.asset = key.asset;
+    input.surface = WidgetMenuInput::Surface::sheet;
+    input.layerChoices = key.layers;
+    input.now = model::TKDate::systemNow();
+    for (const char* name : {"editAsset", "deleteAsset", "removeAsset", "setAssetLayer"})
+        if (offers(QLatin1String(name)))
+            input.offered << QLatin1String(name);
+    m_menuKey = std::move(key);
+    QVariantList menu;
+    for (const auto& entry : widgetMenuEntries(input))
+        menu.append(entry.toMap());
+    m_menu = std::move(menu);
+    ++m_menuBuilds;
+    Q_EMIT cellMenuChanged();
+}
+
+void WidgetDetailSheetModel::chooseMenuEntry(const QString& action, const QVariant& value) {
+    if (!m_asset.valid())
+        return;
+    if (action == u"facts"_s || action == u"history"_s || action == u"share"_s || action == u"code"_s) {
+        m_presentedSheet = action;
+        Q_EMIT presentedSheetChanged();
+    } else if (action == u"editAsset"_s || action == u"deleteAsset"_s || action == u"removeAsset"_s) {
+        closeThenRun(action);
+    } else if (action == u"setAssetLayer"_s) {
+        setAssetLayer(value);
+    } else if (action == u"openLink"_s) {
+        widgets::Pasteboard(nullptr).open(value.toString());
+    } else if (action == u"copyLink"_s) {
+        widgets::Pasteboard(nullptr).copy(value.toString());
+    } else if (action == u"shareByLink"_s || action == u"copyShareLink"_s) {
+        shareLink(true, false, u"copy"_s);
+    } else if (action == u"openShareLink"_s) {
+        shareLink(true, false, u"open"_s);
+    } else if (action == u"resetShareLink"_s) {
+        shareLink(true, true, u"copy"_s);
+    } else if (action == u"unshare"_s) {
+        shareLink(false, false, QString());
+    }
+}
+
+void WidgetDetailSheetModel::dismissPresentedSheet() {
+    if (m_presentedSheet.isEmpty())
+        return;
+    m_presentedSheet.clear();
+    Q_EMIT presentedSheetChanged();
+}
+
+void WidgetDetailSheetModel::shareLink(bool share, bool reset, const QString& then) {
+    if (!m_services.store)
+        return;
+    auto task = [](store::DataStore* store, QString assetId, bool share, bool reset, QString then,
+                   std::function<void(const QString&)> report) -> QCoro::Task<void> {
+        QString link;
+        try {
+            link = co_await store->setCellShared(assetId, share, reset);
+        } catch (const std::exception& error) {
+            // Shown, not dropped: a failed copy leaves an old clipboard, a failed unshare a public link.
+            if (report)
+                report(api::describeError(error));
+            co_return;
+        }
+        if (then.isEmpty())
+            co_return;
+        const QUrl url(link, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            co_return;
+        if (then == u"open"_s)
+            widgets::Pasteboard(nullptr).open(url.toString());
+        else
+            widgets::Pasteboard(nullptr).copy(url.toString());
+    };
+    QObject* owner = m_services.taskOwner ? m_services.taskOwner : this;
+    model::launch(owner, task(m_services.store, m_asset.id(), share, reset, then, m_services.lateFailure),
+                  u"share link"_s);
+}
+
 void WidgetDetailSheetModel::reportChromeInsets(double width, double height) {
     if (!m_services.chrome || !m_asset.valid())
         return;
@@ -405,7 +504,7 @@ void WidgetDetailSheetModel::addItemAsAsset(const QString& itemId) {
         current && current->id() == itemId ? std::optional(*current) : findItem(itemId);
     if (!item)
         return;
-    Q_EMIT addItemAsAssetRequested(m_asset.id(), item->title(), optionalText(item->externalId()),
+    Q_EMIT addItemAsAssetRequested(m_asset.id(), item->id(), item->title(), optionalText(item->externalId()),
                                    optionalText(item->url()));
 }
 

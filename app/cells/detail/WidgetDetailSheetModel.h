@@ -8,6 +8,7 @@
 // emitted on a later turn, after `closeRequested`; the others at once, the sheet staying open.
 #include "cells/chrome/CellChromeRecords.h"
 #include "cells/detail/WidgetDetailContext.h"
+#include "cells/menu/WidgetMenu.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QObject>
@@ -25,12 +26,17 @@ class APIService;
 namespace tarvik::widgets::web {
 class CellChromeHost;
 }
+namespace tarvik::store {
+class DataStore;
+}
 
 namespace tarvik::cells {
 
 // What the sheets are built on; the composition root installs them (see CellSheets).
 struct CellSheetServices {
     api::APIService* api = nullptr;
+    // The scene's layers for the cell menu and the cell's share link; null: neither.
+    store::DataStore* store = nullptr;
     widgets::web::CellChromeHost* chrome = nullptr;
     // The clipboard's plain text, none when it holds none.
     std::function<std::optional<QString>()> clipboardText;
@@ -69,6 +75,10 @@ class WidgetDetailSheetModel : public QObject {
     Q_PROPERTY(QVariant confirmation READ confirmation NOTIFY confirmationChanged)
     Q_PROPERTY(QString toolbarFailure READ toolbarFailure NOTIFY toolbarFailureChanged)
     Q_PROPERTY(bool failurePresented READ failurePresented NOTIFY toolbarFailureChanged)
+    // The cell menu's entries (WidgetMenuEntry::toMap), built again only when its key changes.
+    Q_PROPERTY(QVariantList cellMenu READ cellMenu NOTIFY cellMenuChanged)
+    // The cell sheet the menu opened ("facts", "history", "share", "code"), empty when none.
+    Q_PROPERTY(QString presentedSheet READ presentedSheet NOTIFY presentedSheetChanged)
 
   public:
     explicit WidgetDetailSheetModel(CellSheetServices services, QObject* parent = nullptr);
@@ -133,6 +143,13 @@ class WidgetDetailSheetModel : public QObject {
     Q_INVOKABLE void addItemAsAsset(const QString& itemId);
     Q_INVOKABLE void setAssetLayer(const QVariant& layer);
 
+    QVariantList cellMenu() const { return m_menu; }
+    QString presentedSheet() const { return m_presentedSheet; }
+    int menuBuilds() const { return m_menuBuilds; }
+    // What a chosen entry of the cell menu does (its action and value).
+    Q_INVOKABLE void chooseMenuEntry(const QString& action, const QVariant& value);
+    Q_INVOKABLE void dismissPresentedSheet();
+
     // The end of a toolbar action's run (its failure text, if it failed); the run's task calls it.
     void finishRun(const std::optional<QString>& failure);
 
@@ -145,12 +162,14 @@ class WidgetDetailSheetModel : public QObject {
     void toolbarChanged();
     void confirmationChanged();
     void toolbarFailureChanged();
+    void cellMenuChanged();
+    void presentedSheetChanged();
     void closeRequested();
     // A callback of the host, with the cell as the sheet holds it.
     void callbackRequested(const QString& callback, const QString& assetId);
     void itemActionRequested(const QString& assetId, const QString& itemId, const QString& actionId);
-    void addItemAsAssetRequested(const QString& assetId, const QString& title, const QVariant& externalId,
-                                 const QVariant& url);
+    void addItemAsAssetRequested(const QString& assetId, const QString& itemId, const QString& title,
+                                 const QVariant& externalId, const QVariant& url);
     void setAssetLayerRequested(const QString& assetId, const QVariant& layer);
 
   private:
@@ -158,6 +177,8 @@ class WidgetDetailSheetModel : public QObject {
     void sendOpenNotice();
     std::optional<model::ListWidgetItem> findItem(const QString& itemId) const;
     void setShown(const model::Asset& asset);
+    void rebuildMenuIfChanged();
+    void shareLink(bool share, bool reset, const QString& then);
 
     CellSheetServices m_services;
     QString m_sceneId;
@@ -171,6 +192,10 @@ class WidgetDetailSheetModel : public QObject {
     // The cell id the open-cell notice went out for.
     std::optional<QString> m_noticedCellId;
     QMetaObject::Connection m_pageItems;
+    std::optional<WidgetMenuKey> m_menuKey;
+    QVariantList m_menu;
+    int m_menuBuilds = 0;
+    QString m_presentedSheet;
 };
 
 // The JSON-free form QML reads of one list item.

@@ -173,7 +173,7 @@ Column {
         background: null
         closePolicy: Popup.NoAutoClose
         visible: root.section.widgetDetailContext !== undefined || detail.presented
-        contentItem: GridDetailSheet {
+        contentItem: GridCellDetail {
             id: detail
             section: root.section
         }

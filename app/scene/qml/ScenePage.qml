@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
+import Tarvik.Cells
 import Tarvik.Scene
 
 // The page of one scene: its toolbar, its cells by group and layer above the getting-started
@@ -118,6 +119,11 @@ Rectangle {
             ToastHost {
                 anchors.fill: parent
                 toastState: body.page.toast
+            }
+            // A cell's action or link change that failed after its sheet closed.
+            Connections {
+                target: CellSheets
+                function onLateFailure(message) { body.page.toast.show(message, ToastState.Error) }
             }
         }
     }

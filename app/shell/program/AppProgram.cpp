@@ -2,6 +2,7 @@
 
 #include "api/APIService.h"
 #include "api/AssetTypesEndpoint.h"
+#include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
 #include "jobs/agents/AgentPickers.h"
 #include "jobs/browser/JobPageServicesFactory.h"
@@ -45,6 +46,7 @@ AppProgram::~AppProgram() {
     if (m_pagesInstalled) {
         scene::ScenePages::instance().install(std::nullopt);
         scene::ScenePages::instance().setMainView(nullptr);
+        cells::CellSheets::instance().install(std::nullopt);
     }
     if (model::AssetTypeRegistry::shared() == m_assetTypes.get())
         model::AssetTypeRegistry::setShared(nullptr);
@@ -71,6 +73,11 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         scene::scenePageServices(services.appServices(), services.storeServices(), services.navigation(),
                                  m_notes.get(), m_assetTypes.get()));
     scene::ScenePages::instance().setMainView(services.context().main());
+    // A cell's detail sheet and its menu.
+    cells::CellSheetServices cellSheets;
+    cellSheets.api = &services.appServices().api();
+    cellSheets.store = &services.storeServices().store();
+    cells::CellSheets::instance().install(cellSheets);
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device
     // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.

@@ -379,9 +379,10 @@ TEST_F(DetailSheet, StayingCallbacksRunAtOnce) {
     ASSERT_EQ(actions.count(), 1);
     EXPECT_EQ(actions[0][2], u"done"_s);
     ASSERT_EQ(added.count(), 1);
-    EXPECT_EQ(added[0][1], u"First"_s);
-    EXPECT_EQ(added[0][2], u"i1"_s);
-    EXPECT_EQ(added[0][3], u"https://example.org/1"_s);
+    EXPECT_EQ(added[0][1], u"i1"_s);
+    EXPECT_EQ(added[0][2], u"First"_s);
+    EXPECT_EQ(added[0][3], u"i1"_s);
+    EXPECT_EQ(added[0][4], u"https://example.org/1"_s);
     ASSERT_EQ(layers.count(), 1);
     EXPECT_TRUE(layers[0][1].isNull());
     EXPECT_EQ(closed.count(), 0);
@@ -397,4 +398,38 @@ TEST_F(DetailSheet, ChromeInsetsAreWholePoints) {
     const QString prefix = u"window.tarvikChrome && window.tarvikChrome.receive("_s;
     EXPECT_EQ(boost::json::parse(pageScripts[0].mid(prefix.size()).chopped(2).toStdString()),
               boost::json::parse(R"({"type":"chrome","insets":{"top":43.0,"right":102.0}})"));
+}
+
+TEST_F(DetailSheet, TheCellMenuIsBuiltAgainOnlyWhenItsKeyChanges) {
+    auto& s = make(cell(twoActions));
+    const int builds = s.menuBuilds();
+    live(cell(twoActions)); // an equal copy of the cell
+    EXPECT_EQ(s.menuBuilds(), builds);
+    Asset renamed = cell(twoActions);
+    renamed.name = u"Renamed"_s;
+    live(renamed);
+    EXPECT_EQ(s.menuBuilds(), builds + 1);
+}
+
+TEST_F(DetailSheet, MenuEntriesOpenTheCellsSheetsOrLeaveTheSheet) {
+    auto& s = make(cell(R"("type": "tarvik/note")"));
+    QStringList entries;
+    for (const auto& entry : s.cellMenu())
+        entries << entry.toMap().value(u"action"_s).toString();
+    EXPECT_TRUE(entries.contains(u"deleteAsset"_s));
+    EXPECT_FALSE(entries.contains(u"removeAsset"_s)); // a note is deleted, not removed
+    EXPECT_FALSE(entries.contains(u"setSize"_s));     // no grid entries on the sheet
+
+    s.chooseMenuEntry(u"facts"_s, {});
+    EXPECT_EQ(s.presentedSheet(), u"facts"_s);
+    s.dismissPresentedSheet();
+    EXPECT_TRUE(s.presentedSheet().isEmpty());
+
+    QSignalSpy closed(&s, &WidgetDetailSheetModel::closeRequested);
+    QSignalSpy callbacks(&s, &WidgetDetailSheetModel::callbackRequested);
+    s.chooseMenuEntry(u"deleteAsset"_s, {});
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(callbacks.count(), 0);
+    ASSERT_TRUE(callbacks.wait(1000));
+    EXPECT_EQ(callbacks[0][0], u"deleteAsset"_s);
 }

@@ -24,6 +24,7 @@ DevServer::DevServer(SeedState seed)
     installJobPageRoutes(*this);
     installWebRoutes(*this);
     installWorldCellRoutes(*this);
+    installCellRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

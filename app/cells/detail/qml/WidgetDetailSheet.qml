@@ -1,0 +1,446 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Widgets
+import Tarvik.Cells
+
+// One cell in full: full-bleed (a web page, a 3-D scene, a note) with the chrome floating at the
+// top-trailing corner, or framed under a header with the cell's own actions and its menu. A list
+// item opened inside it takes the content area, with a back button. The host feeds `context` (the
+// grid's live context) and connects the signals to its callbacks; `environment` is the floating
+// sheet's ({isDocked, canToggleDock, close(), toggleDock()}), null in a standard sheet.
+Rectangle {
+    id: root
+    required property var context
+    property string sceneId
+    property var environment: null
+    // The callbacks the host gives (see WidgetDetailSheetModel.offeredCallbacks).
+    property var offeredCallbacks: []
+    property var sceneStream: null
+    property real cornerRadius: 12
+
+    // A standard sheet closes through this (a floating one through its environment).
+    signal dismissRequested()
+    signal callbackRequested(string callback, string assetId)
+    signal itemActionRequested(string assetId, string itemId, string actionId)
+    signal addItemAsAssetRequested(string assetId, string itemId, string title, var externalId, var url)
+    signal setAssetLayerRequested(string assetId, var layer)
+    signal updateViewConfigRequested(var asset, var viewConfig)
+
+    readonly property WidgetDetailSheetModel model: CellSheets.makeDetailSheet(root)
+    onContextChanged: if (root.context) root.model.setContext(root.context)
+    Component.onCompleted: {
+        root.model.offeredCallbacks = root.offeredCallbacks
+        root.model.sceneId = root.sceneId
+        if (root.context)
+            root.model.setContext(root.context)
+    }
+    onOfferedCallbacksChanged: root.model.offeredCallbacks = root.offeredCallbacks
+    onSceneIdChanged: root.model.sceneId = root.sceneId
+
+    color: TKPalette.background
+    radius: root.cornerRadius
+    clip: true
+    objectName: "widgetDetailSheet"
+
+    Connections {
+        target: root.model
+        function onCloseRequested() {
+            if (root.environment)
+                root.environment.close()
+            else
+                root.dismissRequested()
+        }
+        function onCallbackRequested(callback, assetId) { root.callbackRequested(callback, assetId) }
+        function onItemActionRequested(assetId, itemId, actionId) { root.itemActionRequested(assetId, itemId, actionId) }
+        function onAddItemAsAssetRequested(assetId, itemId, title, externalId, url) {
+            root.addItemAsAssetRequested(assetId, itemId, title, externalId, url)
+        }
+        function onSetAssetLayerRequested(assetId, layer) { root.setAssetLayerRequested(assetId, layer) }
+    }
+
+    function offers(name) { return root.offeredCallbacks.indexOf(name) >= 0 }
+
+    // The cell drawn large; shared by both layouts.
+    component CellRenderer: AssetWidgetRenderer {
+        asset: root.model.asset
+        sceneStream: root.sceneStream
+        size: WidgetSize.Medium
+        maxVisibleListItems: 2147483647
+        maxVisibleTableRows: 2147483647
+        fullContent: true
+        selectItem: function (item) { root.model.openItem(item.id) }
+        itemAction: root.offers("itemAction")
+            ? function (item, action) { root.model.itemAction(item.id, action.id) } : null
+        addItemAsAsset: root.offers("addItemAsAsset")
+            ? function (item) { root.model.addItemAsAsset(item.id) } : null
+        updateViewConfig: root.offers("updateViewConfig")
+            ? function (asset, viewConfig) { root.updateViewConfigRequested(asset, viewConfig) } : null
+    }
+
+    component ToolbarButton: AbstractButton {
+        id: button
+        required property var entry
+        implicitWidth: 32
+        implicitHeight: 32
+        enabled: !button.entry.disabled
+        focusPolicy: Qt.StrongFocus
+        objectName: "toolbar:" + button.entry.id
+        Accessible.name: button.entry.title
+        ToolTip.visible: button.hovered
+        ToolTip.text: button.entry.title
+        ToolTip.delay: 600
+        onClicked: root.model.tapToolbarItem(button.entry.id)
+        contentItem: Item {
+            opacity: button.entry.running ? 0.4 : 1
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: button.entry.icon !== null && button.entry.icon !== undefined
+                name: button.entry.icon ?? ""
+                size: 15
+                font.weight: Font.DemiBold
+                color: button.entry.destructive ? TKPalette.error : TKPalette.textSecondary
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: button.entry.icon === null || button.entry.icon === undefined
+                text: button.entry.title
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: TKPalette.textSecondary
+            }
+        }
+        background: Rectangle {
+            radius: 8
+            color: button.hovered ? Theme.withAlpha(TKPalette.textPrimary, 0.06) : "transparent"
+            border.width: button.visualFocus ? 2 : 0
+            border.color: TKPalette.accent
+        }
+    }
+
+    component GlyphButton: AbstractButton {
+        id: glyph
+        property string symbol
+        property string help
+        implicitWidth: 32
+        implicitHeight: 32
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: glyph.help.length > 0 ? glyph.help : glyph.text
+        ToolTip.visible: glyph.help.length > 0 && glyph.hovered
+        ToolTip.text: glyph.help
+        ToolTip.delay: 600
+        contentItem: SymbolIcon {
+            name: glyph.symbol
+            size: 15
+            font.weight: Font.DemiBold
+            color: TKPalette.textSecondary
+            opacity: glyph.down ? 0.6 : 1
+        }
+        background: Rectangle {
+            radius: 8
+            color: glyph.hovered ? Theme.withAlpha(TKPalette.textPrimary, 0.06) : "transparent"
+            border.width: glyph.visualFocus ? 2 : 0
+            border.color: TKPalette.accent
+        }
+    }
+
+    // The cell's menu; its entries come with the widget menu (DetailCellMenu).
+    component MenuButton: GlyphButton {
+        id: menuButton
+        symbol: "ellipsis"
+        text: qsTr("More")
+        objectName: "detailCellMenuButton"
+        onClicked: cellMenu.openFrom(menuButton)
+    }
+
+    DetailCellMenu {
+        id: cellMenu
+        sheet: root.model
+    }
+    DetailItemMenu {
+        id: itemMenu
+        sheet: root.model
+    }
+
+    // --- full-bleed -------------------------------------------------------------------------------
+    Item {
+        id: fullBleed
+        anchors.fill: parent
+        visible: root.model.fullBleed
+
+        Loader {
+            anchors.fill: parent
+            active: fullBleed.visible
+            sourceComponent: root.model.showsNoteEditor ? notePlaceholder : fullRenderer
+        }
+        Component {
+            id: fullRenderer
+            CellRenderer {}
+        }
+        Component {
+            id: notePlaceholder
+            DetailPlaceholderCard {
+                title: root.model.contentTitle
+                message: qsTr("Editing notes isn't available on this computer yet.")
+            }
+        }
+
+        ChromeCluster {
+            id: cluster
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 8
+            objectName: "detailChromeCluster"
+            onWidthChanged: root.model.reportChromeInsets(cluster.width, cluster.height)
+            onHeightChanged: root.model.reportChromeInsets(cluster.width, cluster.height)
+            Repeater {
+                model: root.model.toolbarItems
+                delegate: ChromeCircle {
+                    id: circle
+                    required property var modelData
+                    ToolbarButton {
+                        anchors.centerIn: parent
+                        entry: circle.modelData
+                    }
+                }
+            }
+            ChromeCircle {
+                MenuButton { anchors.centerIn: parent }
+            }
+            ChromeCircle {
+                GlyphButton {
+                    anchors.centerIn: parent
+                    symbol: "xmark"
+                    text: qsTr("Close")
+                    objectName: "detailCloseButton"
+                    onClicked: root.model.closeSheet()
+                }
+            }
+        }
+    }
+
+    // --- framed -----------------------------------------------------------------------------------
+    ColumnLayout {
+        anchors.fill: parent
+        visible: !root.model.fullBleed
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            Layout.bottomMargin: 12
+            spacing: 12
+
+            GlyphButton {
+                visible: root.model.canGoBack
+                symbol: "chevron.left"
+                text: qsTr("Back")
+                objectName: "detailBackButton"
+                onClicked: root.model.goBack()
+            }
+            Text {
+                Layout.fillWidth: true
+                text: root.model.headerTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: TKPalette.textPrimary
+                objectName: "detailHeaderTitle"
+            }
+            GlyphButton {
+                visible: root.environment !== null && (root.environment.canToggleDock ?? false)
+                symbol: root.environment && root.environment.isDocked ? "arrow.up.left.and.arrow.down.right"
+                                                                      : "sidebar.trailing"
+                help: root.environment && root.environment.isDocked ? qsTr("Show full size") : qsTr("Dock to sidebar")
+                objectName: "detailDockButton"
+                onClicked: root.environment.toggleDock()
+            }
+            Repeater {
+                model: root.model.currentItem ? [] : root.model.cellToolbarItems
+                delegate: ToolbarButton {
+                    required property var modelData
+                    entry: modelData
+                }
+            }
+            GlyphButton {
+                id: itemMenuButton
+                visible: root.model.currentItem !== null && root.model.currentItem !== undefined
+                symbol: "ellipsis"
+                text: qsTr("Item menu")
+                objectName: "detailItemMenuButton"
+                onClicked: itemMenu.openFrom(itemMenuButton)
+            }
+            MenuButton {
+                visible: !root.model.currentItem
+            }
+            GlyphButton {
+                symbol: "xmark"
+                text: qsTr("Close")
+                objectName: "detailCloseButton"
+                onClicked: root.model.closeSheet()
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: TKPalette.border
+        }
+
+        // The content area: the cell, or the page of the list item last opened.
+        Item {
+            id: contentArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            Flickable {
+                id: cellScroll
+                anchors.fill: parent
+                visible: !root.model.currentItem
+                contentHeight: cellContent.height + 24
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                Item {
+                    id: cellContent
+                    x: 16
+                    y: 12
+                    width: cellScroll.width - 32
+                    height: renderer.implicitHeight
+                    CellRenderer {
+                        id: renderer
+                        width: parent.width
+                    }
+                    // A note or to-do list: a tap anywhere on it opens its editor.
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: root.model.tapToEdit
+                        visible: enabled
+                        objectName: "detailTapToEdit"
+                        onClicked: root.model.closeThenRun("editAsset")
+                    }
+                }
+            }
+
+            Loader {
+                id: itemPage
+                anchors.fill: parent
+                active: root.model.currentItem !== null && root.model.currentItem !== undefined
+                // A new item replaces the page (and slides it in from the trailing edge).
+                property int depth: root.model.depth
+                onDepthChanged: slide.restart()
+                sourceComponent: ListItemDetailPage {
+                    item: root.model.currentItem
+                    onAction: function (actionId) { root.model.itemAction(root.model.currentItem.id, actionId) }
+                }
+                transform: Translate { id: shift }
+                SpringAnimation {
+                    id: slide
+                    target: shift
+                    property: "x"
+                    from: contentArea.width * 0.3
+                    to: 0
+                    spring: 4
+                    damping: 0.86
+                    epsilon: 0.5
+                }
+            }
+        }
+    }
+
+    // The cell's sheets the menu opens; their screens come later.
+    Popup {
+        id: cellSheet
+        parent: root
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        padding: 0
+        width: Math.min(root.model.presentedSheet === "facts" ? 420 : 520, parent ? parent.width - 32 : 520)
+        height: Math.min(root.model.presentedSheet === "facts" ? 360 : 560, parent ? parent.height - 32 : 560)
+        visible: root.Window.window !== null && root.model.presentedSheet.length > 0
+        onClosed: root.model.dismissPresentedSheet()
+        background: Rectangle {
+            radius: 16
+            color: TKPalette.background
+            border.color: TKPalette.border
+        }
+        contentItem: Item {
+            objectName: "detailCellSheet"
+            DetailPlaceholderCard {
+                anchors.fill: parent
+                title: ({ facts: qsTr("About this cell"), history: qsTr("Version History"),
+                          share: qsTr("Share"), code: qsTr("Edit Code") })[root.model.presentedSheet] ?? ""
+                message: qsTr("This part of Tarvik isn't available on this computer yet.")
+            }
+            GlyphButton {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 12
+                symbol: "xmark"
+                text: qsTr("Close")
+                onClicked: cellSheet.close()
+            }
+        }
+    }
+
+    // --- dialogs ----------------------------------------------------------------------------------
+    Dialog {
+        id: confirmation
+        parent: root
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        visible: root.Window.window !== null && root.model.confirmation !== null && root.model.confirmation !== undefined
+        title: root.model.confirmation ? root.model.confirmation.title : ""
+        onClosed: root.model.cancelConfirmation()
+        footer: DialogButtonBox {
+            Button {
+                objectName: "detailConfirmButton"
+                text: root.model.confirmation ? root.model.confirmation.button : ""
+                palette.buttonText: root.model.confirmation && root.model.confirmation.destructive
+                                    ? TKPalette.error : TKPalette.textPrimary
+                onClicked: root.model.confirmToolbarItem()
+            }
+            Button {
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmation.close()
+            }
+        }
+    }
+    Dialog {
+        id: failure
+        parent: root
+        focus: true
+        anchors.centerIn: parent
+        width: Math.min(360, root.width - 32)
+        modal: true
+        visible: root.Window.window !== null && root.model.failurePresented
+        title: qsTr("Action failed")
+        onClosed: root.model.dismissFailure()
+        contentItem: Label {
+            objectName: "detailFailureMessage"
+            text: root.model.toolbarFailure
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: TKPalette.textSecondary
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "detailFailureOK"
+                text: qsTr("OK")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: failure.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The context menu of one cell, on a grid tile or on the cell's detail sheet, as a list of entries
+// that QML builds a Menu from. Every entry either opens one of the cell's sheets, calls one of the
+// presenter's callbacks (named by `action`) or is a link or layer entry; an entry whose callback
+// the presenter does not offer is left out.
+#include "model/assets/Asset.h"
+#include "model/assets/AssetTypeView.h"
+#include "model/assets/SceneLayer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::cells {
+
+struct WidgetMenuEntry {
+    enum class Kind { action, info, separator, section, submenu };
+    Kind kind = Kind::action;
+    // What choosing it does: "facts", "history", "share", "editAsset", "select", "annotate", "code",
+    // "addView", "setSize", "moveToTop", "moveToBottom", "setHideTitle", "setInteractive",
+    // "setAssetLayer", "openLink", "copyLink", "deleteAsset", "removeAsset"; empty for an info row.
+    QString action;
+    QString title;
+    QString icon;
+    bool destructive = false;
+    bool checked = false;
+    // The value handed along (a layer id, a size {cols, rows}, a Boolean, a link); null when none.
+    QVariant value;
+    std::vector<WidgetMenuEntry> children; // a section's or a submenu's entries
+    QString detail;                        // a second line (a public layer destination)
+
+    QVariantMap toMap() const;
+    friend bool operator==(const WidgetMenuEntry&, const WidgetMenuEntry&) = default;
+};
+
+struct AssetLayerChoices {
+    std::vector<model::SceneLayerDestination> destinations;
+    std::vector<model::SceneLayerInfo> layers;
+    friend bool operator==(const AssetLayerChoices&, const AssetLayerChoices&) = default;
+};
+
+struct WidgetMenuInput {
+    enum class Surface { grid, sheet };
+    model::Asset asset;
+    Surface surface = Surface::grid;
+    AssetLayerChoices layerChoices;
+    // The presenter's callbacks: "editAsset", "deleteAsset", "removeAsset", "enterSelectMode",
+    // "annotate", "addWidgetView", "setSize", "moveToEdge", "setHideTitle", "setInteractive",
+    // "setAssetLayer", "share" (the presenter offers the share sheet).
+    QStringList offered;
+    bool isSelectMode = false;
+    std::optional<QString> annotationLabel;
+    bool canMoveToTop = false;
+    bool canMoveToBottom = false;
+    // The grid's regular width, where "Extra Large" is offered.
+    bool regularWidth = false;
+    // The registry's views of the cell's type.
+    std::vector<model::AssetTypeView> registryViews;
+    // Whether the cell has widget code ("Edit Code").
+    bool hasWidgetCode = false;
+    model::TKDate now;
+};
+
+// The whole menu, groups in order: the cell's entries, the grid's (grid only), the layer rows, the
+// removal.
+std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& input);
+
+// The cell's views, then the registry's whose id the cell does not already offer.
+std::vector<model::AssetTypeView> addableViews(const model::Asset& asset,
+                                               const std::vector<model::AssetTypeView>& registryViews);
+// The "Move to" group and the share-link entry; empty without a layer callback.
+std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const AssetLayerChoices& choices);
+// The six size presets ("Extra Large" only in a regular width), the current one checked.
+std::vector<WidgetMenuEntry> sizePresets(qint64 cols, qint64 rows, bool regularWidth);
+
+// What decides when the menu is built again: an open menu stays as it was while this compares
+// equal. Camera doubles compare NaN as equal to NaN, so a NaN camera does not rebuild it each frame.
+struct WidgetMenuKey {
+    model::Asset asset;
+    AssetLayerChoices layers;
+    std::vector<std::pair<QString, QString>> transferTargets;
+    bool isSelectMode = false;
+    std::optional<QString> annotationLabel;
+    std::vector<std::pair<QString, std::optional<model::AssetViewConfig>>> layout;
+
+    friend bool operator==(const WidgetMenuKey& a, const WidgetMenuKey& b);
+};
+
+} // namespace tarvik::cells

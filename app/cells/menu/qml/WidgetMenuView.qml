@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+
+// A Menu built from a cell menu's entries (kind, action, title, icon, value, children): actions,
+// info rows (disabled), separators, inline sections under a heading and submenus. Choosing an
+// entry calls `choose(action, value)`. The items are made again only when `entries` changes, so an
+// open menu stays as it was while its owner keeps the same list.
+Menu {
+    id: root
+    property var entries: []
+    property var choose: null // function(action, value)
+
+    function openFrom(item) {
+        root.popup(item, 0, item.height)
+    }
+
+    onEntriesChanged: root.rebuild()
+    Component.onCompleted: root.rebuild()
+
+    function fill(menu, entries) {
+        for (let i = 0; i < entries.length; ++i) {
+            const e = entries[i]
+            if (e.kind === "separator") {
+                menu.addItem(separatorItem.createObject(null))
+            } else if (e.kind === "section") {
+                if (e.children.length === 0)
+                    continue
+                menu.addItem(headingItem.createObject(null, { text: e.title }))
+                root.fill(menu, e.children)
+            } else if (e.kind === "submenu") {
+                const sub = submenu.createObject(null, { title: e.title })
+                root.fill(sub, e.children)
+                menu.addMenu(sub)
+            } else {
+                menu.addItem(entryItem.createObject(null, { entry: e }))
+            }
+        }
+    }
+    function rebuild() {
+        while (root.count > 0) {
+            const item = root.takeItem(0)
+            if (item)
+                item.destroy()
+        }
+        root.fill(root, root.entries || [])
+    }
+
+    Component {
+        id: entryItem
+        MenuItem {
+            id: item
+            property var entry
+            text: item.entry.title + (item.entry.detail ? "\n" + item.entry.detail : "")
+            enabled: item.entry.kind !== "info"
+            objectName: "menu:" + item.entry.action + ":" + item.entry.title
+            icon.name: ""
+            palette.windowText: item.entry.destructive ? TKPalette.error : TKPalette.textPrimary
+            palette.disabled.windowText: TKPalette.textTertiary
+            palette.disabled.buttonText: TKPalette.textTertiary
+            palette.buttonText: item.entry.destructive ? TKPalette.error : TKPalette.textPrimary
+            leftPadding: 34
+            SymbolIcon {
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: item.entry.icon
+                size: 14
+                color: item.entry.destructive ? TKPalette.error : TKPalette.textSecondary
+                opacity: item.enabled ? 1 : 0.5
+            }
+            onTriggered: if (root.choose) root.choose(item.entry.action, item.entry.value)
+        }
+    }
+    Component {
+        id: separatorItem
+        MenuSeparator {}
+    }
+    Component {
+        id: headingItem
+        MenuItem {
+            enabled: false
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
+    }
+    Component {
+        id: submenu
+        Menu {}
+    }
+}

@@ -1,0 +1,154 @@
+// A cell's detail sheet in the real window: opening a tile, its toolbar actions with their
+// confirmation and failure, list items opened inside it and its menu.
+
+#include "AppWindowDriver.h"
+
+#include "support/FakeServer.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+
+namespace {
+
+QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
+    return app.waitForItem([assetId](QQuickItem* i) {
+        return i->objectName() == u"gridTile"_s && i->parentItem() &&
+               i->parentItem()->property("assetId").toString() == assetId;
+    });
+}
+
+// A visible item of the sheet by its object name.
+QQuickItem* shown(AppWindowDriver& app, const QString& name) {
+    return app.waitForItem(
+        [name](QQuickItem* i) { return i->objectName() == name && i->isVisible() && i->width() > 0; });
+}
+
+QString headerTitle(AppWindowDriver& app) {
+    QQuickItem* title = app.findItem(
+        [](QQuickItem* i) { return i->objectName() == u"detailHeaderTitle"_s && i->isVisible(); });
+    return title ? title->property("text").toString() : QString();
+}
+
+// Opens a cell of the Launch plan scene in its sheet by clicking its tile's top edge (its title).
+bool openCell(AppWindowDriver& app, const QString& assetId) {
+    if (!app.openScene(u"Launch plan"_s))
+        return false;
+    QQuickItem* t = tile(app, assetId);
+    if (!t)
+        return false;
+    app.scrollIntoView(t);
+    app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
+    return shown(app, u"widgetDetailSheet"_s) != nullptr;
+}
+
+} // namespace
+
+TEST(AppWindowCellDetail, AToolbarActionRunsOnTheServerAndTheOpenNoticeGoesOnce) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
+    EXPECT_EQ(headerTitle(app), u"Staging"_s);
+    auto& server = app.server().server();
+    ASSERT_TRUE(server.waitForRequest("POST", u"/api/scenes/s-launch/cells/a-launch-status/open"_s));
+
+    QQuickItem* restart = shown(app, u"toolbar:cell:restart"_s);
+    ASSERT_TRUE(restart);
+    app.click(restart);
+    const auto run = server.waitForRequest("POST", u"/api/assets/a-launch-status/actions/restart"_s);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->json(), boost::json::parse(R"({"scene_id": "s-launch"})"));
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_FALSE(app.findItem(
+        [](QQuickItem* i) { return i->objectName() == u"detailFailureMessage"_s && i->isVisible(); }));
+    EXPECT_EQ(server.requestsTo("POST", u"/api/scenes/:s/cells/:c/open"_s).size(), 1);
+}
+
+TEST(AppWindowCellDetail, ADestructiveActionAsksFirstAndAFailureIsShownUntilOK) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
+    auto& server = app.server().server();
+
+    app.click(shown(app, u"toolbar:cell:fail"_s));
+    ASSERT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Roll back to the last release?"_s) && i->isVisible();
+    })) << "no confirmation";
+    EXPECT_TRUE(server.requestsTo("POST", u"/api/assets/:a/actions/:b"_s).isEmpty()); // nothing runs yet
+
+    QQuickItem* confirm = shown(app, u"detailConfirmButton"_s);
+    ASSERT_TRUE(confirm);
+    app.click(confirm);
+    ASSERT_TRUE(server.waitForRequest("POST", u"/api/assets/a-launch-status/actions/fail"_s));
+    ASSERT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(
+                   i, u"Roll back: Server error: This action is not available right now"_s) &&
+               i->isVisible();
+    })) << "no failure shown";
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Action failed"_s); }));
+    app.click(shown(app, u"detailFailureOK"_s));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return i->objectName() == u"detailFailureOK"_s && i->isVisible(); });
+    }));
+}
+
+TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        // An item with more to show than its row, which the list then opens.
+        auto* tasks = AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s);
+        auto& items = (*tasks)["widgetData"].as_object()["items"].as_array();
+        items[1].as_object()["content"] = "Draft them on Tuesday.";
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCell(app, u"a-launch-tasks"_s));
+    EXPECT_EQ(headerTitle(app), u"Release checklist"_s);
+    QQuickItem* sheet = shown(app, u"widgetDetailSheet"_s);
+    QQuickItem* row = app.waitForItem([sheet](QQuickItem* i) {
+        return sheet->isAncestorOf(i) && AppWindowDriver::hasText(i, u"Write release notes"_s) &&
+               i->isVisible();
+    });
+    ASSERT_TRUE(row);
+    app.click(row);
+    ASSERT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Write release notes"_s; }));
+    QQuickItem* back = shown(app, u"detailBackButton"_s);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(shown(app, u"listItemDetailPage"_s));
+    app.click(back);
+    EXPECT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Release checklist"_s; }));
+    EXPECT_FALSE(app.findItem(
+        [](QQuickItem* i) { return i->objectName() == u"detailBackButton"_s && i->isVisible(); }));
+}
+
+TEST(AppWindowCellDetail, TheMenuOpensTheCellsSheetsAndRemoveClosesTheSheetFirst) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
+    app.click(shown(app, u"detailCellMenuButton"_s));
+    ASSERT_TRUE(app.clickText(u"About this cell"_s));
+    ASSERT_TRUE(shown(app, u"detailCellSheet"_s));
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return i->objectName() == u"detailCellSheet"_s && i->isVisible(); });
+    }));
+
+    app.click(shown(app, u"detailCellMenuButton"_s));
+    ASSERT_TRUE(app.clickText(u"Remove"_s));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return i->objectName() == u"widgetDetailSheet"_s && i->isVisible(); });
+    })) << "the sheet stayed open";
+    // The page's own removal follows (it asks nothing for a cell that is only removed).
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"gridTile"_s && i->parentItem() &&
+                   i->parentItem()->property("assetId").toString() == u"a-launch-status"_s;
+        });
+    })) << "the cell was not removed";
+}
