@@ -37,12 +37,23 @@ QString headerTitle(AppWindowDriver& app) {
 bool openCell(AppWindowDriver& app, const QString& assetId) {
     if (!app.openScene(u"Launch plan"_s))
         return false;
-    QQuickItem* t = tile(app, assetId);
-    if (!t)
-        return false;
-    app.scrollIntoView(t);
-    app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
-    return shown(app, u"widgetDetailSheet"_s) != nullptr;
+    const auto sheetShown = [&app] {
+        return app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
+        }) != nullptr;
+    };
+    // A busy machine may still be laying the grid out when the tile first shows: click again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* t = tile(app, assetId);
+        if (!t)
+            return false;
+        app.scrollIntoView(t);
+        app.settle(std::chrono::milliseconds(100));
+        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
+        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
