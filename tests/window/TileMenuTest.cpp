@@ -218,10 +218,12 @@ TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
     // A tap before the tile's content has loaded is repeated.
     QQuickItem* sheet = nullptr;
     for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
-        app.click(tile(app, u"a-launch-tasks"_s));
+        // The tile's title: a tap on a row would open the sheet on that item's page.
+        QQuickItem* t = tile(app, u"a-launch-tasks"_s);
+        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
         sheet = app.waitForItem(
             [](QQuickItem* i) {
-                return QString::fromUtf8(i->metaObject()->className()).startsWith(u"GridDetailSheet"_s) &&
+                return QString::fromUtf8(i->metaObject()->className()).startsWith(u"WidgetDetailSheet"_s) &&
                        i->width() > 0;
             },
             std::chrono::seconds(4));
@@ -229,7 +231,8 @@ TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
     ASSERT_TRUE(sheet);
     app.settle(std::chrono::milliseconds(500)); // the sheet's entrance
     QQuickItem* row = app.waitForItem([sheet](QQuickItem* i) {
-        return i->inherits("QQuickText") && AppWindowDriver::hasText(i, u"Write release notes"_s) && sheet;
+        return i->inherits("QQuickText") && AppWindowDriver::hasText(i, u"Write release notes"_s) &&
+               sheet->isAncestorOf(i);
     });
     ASSERT_TRUE(row);
     app.click(row, Qt::RightButton);
