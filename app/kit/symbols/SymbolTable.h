@@ -14,9 +14,10 @@ struct Entry {
 };
 
 // clang-format off
-inline constexpr std::array<Entry, 366> kTable{{
+inline constexpr std::array<Entry, 370> kTable{{
     {"airplane", "flight", 0xE539},
     {"antenna.radiowaves.left.and.right", "sensors", 0xE51E},
+    {"app", "crop_square", 0xE3C6},
     {"app.badge", "notifications_active", 0xE7F7},
     {"applelogo", "laptop_mac", 0xE320},
     {"archivebox", "archive", 0xE149},
@@ -244,6 +245,7 @@ inline constexpr std::array<Entry, 366> kTable{{
     {"newspaper", "newspaper", 0xEB81},
     {"note", "sticky_note_2", 0xF1FC},
     {"note.text", "sticky_note_2", 0xF1FC},
+    {"number", "tag", 0xE9EF},
     {"paintbrush", "brush", 0xE3AE},
     {"paintbrush.fill", "brush", 0xE3AE},
     {"paintpalette", "palette", 0xE40A},
@@ -299,6 +301,7 @@ inline constexpr std::array<Entry, 366> kTable{{
     {"quote.bubble", "format_quote", 0xE244},
     {"record.circle", "fiber_manual_record", 0xE061},
     {"rectangle", "crop_landscape", 0xE3C3},
+    {"rectangle.bottomthird.inset.filled", "call_to_action", 0xE06C},
     {"rectangle.compress.vertical", "compress", 0xE94D},
     {"rectangle.dashed.and.paperclip", "attachment", 0xE2BC},
     {"rectangle.on.rectangle.badge.plus", "library_add", 0xE02E},
@@ -311,6 +314,7 @@ inline constexpr std::array<Entry, 366> kTable{{
     {"safari", "explore", 0xE87A},
     {"sailboat", "sailing", 0xE502},
     {"scissors", "content_cut", 0xE14E},
+    {"scope", "gps_fixed", 0xE1B3},
     {"selection.pin.in.out", "push_pin", 0xF10D},
     {"sensor", "sensors", 0xE51E},
     {"server.rack", "dns", 0xE875},
