@@ -4,6 +4,7 @@
 #include "api/AssetTypesEndpoint.h"
 #include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
+#include "device/view/ViewEvalTool.h"
 #include "jobs/agents/AgentPickers.h"
 #include "jobs/browser/JobPageServicesFactory.h"
 #include "jobs/browser/JobPages.h"
@@ -12,6 +13,7 @@
 #include "jobs/composer/ComposerPages.h"
 #include "jobs/schedules/SchedulePages.h"
 #include "model/assets/AssetTypeRegistry.h"
+#include "model/core/Clock.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
@@ -21,6 +23,7 @@
 #include "store/StoreServices.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/web/WebWidgetsInstall.h"
+#include "widgets/web/widget/ViewScript.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,6 +89,10 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     m_device->start();
     device::DeviceAccess::instance().install(&m_device->bluetoothAccess());
     device::DeviceAccess::instance().installConsents(m_device.get());
+    // Scripts of the widget-script tool run in the web views of the widgets on screen.
+    device::installViewEval(m_device->executor(), [](QString assetId, QString code) {
+        return widgets::web::runAssetViewScript(std::move(assetId), std::move(code), model::Clock::system());
+    });
     // The web widgets, and a job's conversation: the server's chat page, whose local tools run
     // through the executor.
     m_webOwner = std::make_unique<QObject>();

@@ -1,0 +1,52 @@
+#include "device/view/ViewEvalTool.h"
+
+#include "device/tools/LocalToolExecutor.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::device {
+
+namespace {
+
+QString nonEmptyText(const JSONObject& input, std::string_view key) {
+    const auto* value = input.if_contains(key);
+    if (!value || !value->is_string())
+        return {};
+    const auto& s = value->get_string();
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner) {
+    const QString assetId = nonEmptyText(input, "asset_id");
+    if (assetId.isEmpty())
+        co_return LocalToolResult::failure(u"tarvik_view_eval: 'asset_id' is required"_s);
+    const QString code = nonEmptyText(input, "code");
+    if (code.isEmpty())
+        co_return LocalToolResult::failure(u"tarvik_view_eval: 'code' is required (non-empty string)"_s);
+    std::optional<QString> outcome;
+    if (runner)
+        outcome = co_await runner(assetId, code);
+    if (!outcome) {
+        boost::json::object gone;
+        gone["ok"] = false;
+        gone["error"] =
+            QString(u"Widget "_s + assetId + u" is not on screen — open the view and retry."_s).toStdString();
+        co_return LocalToolResult::success(jsonText(gone));
+    }
+    // The page wrote the outcome; anything else than an object of it has no JSON form here.
+    boost::system::error_code error;
+    const boost::json::value parsed = boost::json::parse(outcome->toStdString(), error);
+    if (error || !parsed.is_object())
+        co_return LocalToolResult::success(u"{}"_s);
+    co_return LocalToolResult::success(jsonText(parsed));
+}
+
+void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner) {
+    executor.setBuiltin(u"tarvik_view_eval"_s, [runner = std::move(runner)](JSONObject input) {
+        return viewEval(std::move(input), runner);
+    });
+}
+
+} // namespace tarvik::device

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "device/tools/LocalToolResult.h"
+#include "device/tools/ToolRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tarvik::device {
+
+class LocalToolExecutor;
+
+// Runs `code` as the body of an async function in the page of the widget shown for `assetId`
+// and answers the page's JSON text of the outcome ({"ok": true[, "result": value]} or
+// {"ok": false, "error": text}); none when no view of that asset is on screen. The screens'
+// layer provides it (the web views are theirs).
+using ViewScriptRunner = std::function<QCoro::Task<std::optional<QString>>(QString assetId, QString code)>;
+
+// "tarvik_view_eval": checks "asset_id" and "code" (both non-empty text), then runs the code in
+// the widget's page. Every outcome past the input checks is a success result whose "ok" says
+// whether the script ran.
+QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner);
+
+// Installs "tarvik_view_eval" over `runner`.
+void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner);
+
+} // namespace tarvik::device

@@ -1,0 +1,119 @@
+#include "widgets/web/widget/ViewScript.h"
+
+#include "widgets/web/widget/ViewScriptAnswers.h"
+
+#include "model/core/Clock.h"
+#include "widgets/web/widget/WidgetWebViewRegistry.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QPromise>
+#include <QQmlEngine>
+#include <QRandomGenerator>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::widgets::web {
+
+namespace {
+
+// The page's answer to one script; none when the view goes before answering.
+QCoro::Task<std::optional<QVariant>> evaluate(QPointer<QObject> view, const QString& script) {
+    auto promise = std::make_shared<QPromise<QVariant>>();
+    QFuture<QVariant> future = promise->future();
+    promise->start();
+    if (auto* page = qobject_cast<QWebEnginePage*>(view.data())) {
+        page->runJavaScript(script, QWebEngineScript::MainWorld, [promise](const QVariant& result) {
+            promise->addResult(result);
+            promise->finish();
+        });
+        // A page that goes before answering never calls back.
+        QObject::connect(page, &QObject::destroyed, [promise] { promise->finish(); });
+    } else if (QJSEngine* engine = view ? qjsEngine(view) : nullptr) {
+        auto* answers = view->findChild<ViewScriptAnswers*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!answers) {
+            answers = new ViewScriptAnswers(view);
+            QQmlEngine::setObjectOwnership(answers, QQmlEngine::CppOwnership);
+        }
+        const int id = answers->add(promise);
+        QJSValue make = engine->evaluate(u"(function (o, id) { return function (r) { o.done(id, r); }; })"_s);
+        QJSValue callback = make.call({engine->newQObject(answers), QJSValue(id)});
+        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
+    } else {
+        promise->finish();
+    }
+    co_await future;
+    if (future.resultCount() == 0)
+        co_return std::nullopt;
+    co_return future.result();
+}
+
+QString jsString(const QString& text) {
+    // A JSON string is a JavaScript string literal (U+2028/2029 included since ES2019).
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+QString failureText(const QString& message) {
+    return u"{\"ok\":false,\"error\":"_s + jsString(message) + u"}"_s;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> runViewScript(QObject* target, QString body, model::Clock& clock,
+                                                  std::chrono::milliseconds deadline) {
+    QPointer<QObject> view(target);
+    const QString key =
+        u"__tarvikViewScript_"_s + QString::number(QRandomGenerator::system()->generate64(), 16);
+    const QString slot = u"window["_s + jsString(key) + u"]"_s;
+    // The body is handed over as a string and made into a function in the page, so a body that does
+    // not parse is reported like one that throws, and nothing of it can reach the wrapper's code.
+    const QString start =
+        u"(function () {"_s + u"  var put = function (text) { "_s + slot + u" = { text: text }; };"_s +
+        u"  var fail = function (e) { put(JSON.stringify({ ok: false, error: String(e && e.message !== undefined ? e.message : e) })); };"_s +
+        u"  try {"_s + u"    var AsyncFunction = Object.getPrototypeOf(async function () {}).constructor;"_s +
+        u"    var run = new AsyncFunction("_s + jsString(body) + u");"_s + u"    " + slot + u" = null;"_s +
+        u"    run().then(function (value) {"_s + u"      var text;"_s +
+        u"      try { text = value === undefined ? JSON.stringify({ ok: true }) : JSON.stringify({ ok: true, result: value }); }"_s +
+        u"      catch (e) { text = '{}'; }"_s + u"      put(text === undefined ? '{}' : text);"_s +
+        u"    }, fail);"_s + u"  } catch (e) { fail(e); }"_s + u"  return true;"_s + u"})()"_s;
+    const QString poll = u"(function () { var s = "_s + slot + u"; if (!s) return null; delete "_s + slot +
+                         u"; return s.text; })()"_s;
+
+    const std::optional<QVariant> started = co_await evaluate(view, start);
+    if (!started)
+        co_return std::nullopt;
+    const auto until = clock.monotonicNow() + deadline;
+    for (;;) {
+        const std::optional<QVariant> answer = co_await evaluate(view, poll);
+        if (!answer)
+            co_return std::nullopt;
+        if (answer->typeId() == QMetaType::QString)
+            co_return answer->toString();
+        if (clock.monotonicNow() >= until)
+            co_return failureText(u"The script did not finish within "_s +
+                                  QString::number(static_cast<double>(deadline.count()) / 1000.0) + u" s"_s);
+        co_await clock.sleep(std::chrono::milliseconds(50));
+        if (!view)
+            co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock) {
+    QObject* view = WidgetWebViewRegistry::shared().view(assetId);
+    if (!view)
+        co_return std::nullopt;
+    co_return co_await runViewScript(view, std::move(body), clock);
+}
+
+} // namespace tarvik::widgets::web

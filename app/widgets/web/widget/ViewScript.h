@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace tarvik::model {
+class Clock;
+}
+
+namespace tarvik::widgets::web {
+
+// Runs `body` as the body of an async function, with no arguments, in the main world of `view`'s
+// page (a WebEngineView item or a QWebEnginePage), and answers the JSON text of its outcome:
+// {"ok": true} plus "result" (the value, as JSON writes it) when it returned one, or
+// {"ok": false, "error": text} when it threw, its promise was rejected, it did not parse, or it
+// had not settled by `deadline`. The page's script call does not wait for promises: the wrapper
+// keeps the settled outcome under a key of its own and this polls for it every 50 ms. None when
+// `view` is gone before it answers.
+QCoro::Task<std::optional<QString>>
+runViewScript(QObject* view, QString body, model::Clock& clock,
+              std::chrono::milliseconds deadline = std::chrono::seconds(30));
+
+// The same for the view registered for `assetId`; none when no such view is on screen.
+QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock);
+
+} // namespace tarvik::widgets::web
