@@ -62,6 +62,10 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     m_health = std::make_unique<HealthService>();
     installHealthTools(*m_executor, *m_health, *m_deps.clock);
     installScreenshotTools(*m_executor);
+    m_screen = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::screen, m_deps.settings);
+    m_screenshot = std::make_unique<DesktopScreenshot>(*m_screen, m_deps.screenGrab ? m_deps.screenGrab()
+                                                                                    : ScreenGrab::standard());
+    m_screenshot->install(*m_executor);
 }
 
 DeviceServices::~DeviceServices() {
@@ -81,6 +85,7 @@ DeviceDependencies DeviceServices::standard(model::Settings* settings) {
                               settings,
                               ShellSandbox::findBwrap(),
                               (cache.isEmpty() ? QDir::tempPath() : cache) + u"/shell-scratch"_s,
+                              {},
                               {},
                               {},
                               {}};
@@ -126,6 +131,7 @@ void DeviceAccess::installConsents(DeviceServices* services) {
     m_reminders = reminders;
     m_calendar = services ? &services->calendarConsent() : nullptr;
     m_contacts = services ? &services->contactsConsent() : nullptr;
+    m_screen = services ? &services->screenConsent() : nullptr;
     Q_EMIT installed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/ble/BLEAccess.h"
 #include "device/ble/BLEProvider.h"
+#include "device/capture/DesktopScreenshot.h"
 #include "device/pim/PrivacyConsent.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ class FilesFolder;
 class LocalModelManager;
 class LocalToolCalls;
 class ModelRuntime;
+class DesktopScreenshot;
 class HealthService;
 class LocalToolExecutor;
 class PIMStore;
@@ -47,6 +49,8 @@ struct DeviceDependencies {
     std::function<std::unique_ptr<ModelRuntime>()> makeModelRuntime;
     // The person's reminders, calendars and contacts (Evolution Data Server when not given).
     std::function<std::unique_ptr<PIMStore>()> makePIMStore;
+    // How the screen is captured (ScreenGrab::standard() when not given).
+    std::function<ScreenGrab()> screenGrab;
 };
 
 // The composition of the on-device tools: the kit with its three providers, the executor, the
@@ -74,6 +78,8 @@ class DeviceServices : private BLECentralSource {
     PrivacyConsent& calendarConsent() { return *m_calendar; }
     PrivacyConsent& contactsConsent() { return *m_contacts; }
     PIMTools& pimTools() { return *m_pimTools; }
+    PrivacyConsent& screenConsent() { return *m_screen; }
+    DesktopScreenshot& screenshot() { return *m_screenshot; }
     FilesFolder& filesFolder() { return *m_folder; }
     LocalModelManager& modelManager() { return *m_models; }
     BLECentral& central() override;
@@ -95,6 +101,8 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<PIMStore> m_pimStore;
     std::unique_ptr<PIMTools> m_pimTools; // after the store: its worker ends before the store goes
     std::unique_ptr<HealthService> m_health;
+    std::unique_ptr<PrivacyConsent> m_screen;
+    std::unique_ptr<DesktopScreenshot> m_screenshot;
 };
 
 // What the window's QML reaches of the device services: the Bluetooth consent and the consents to
@@ -108,6 +116,7 @@ class DeviceAccess : public QObject {
     Q_PROPERTY(tarvik::device::PrivacyConsent* reminders READ reminders NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* calendar READ calendar NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* contacts READ contacts NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* screen READ screen NOTIFY installed)
 
   public:
     explicit DeviceAccess(QObject* parent);
@@ -120,6 +129,7 @@ class DeviceAccess : public QObject {
     PrivacyConsent* reminders() const { return m_reminders; }
     PrivacyConsent* calendar() const { return m_calendar; }
     PrivacyConsent* contacts() const { return m_contacts; }
+    PrivacyConsent* screen() const { return m_screen; }
 
   Q_SIGNALS:
     void installed();
@@ -129,6 +139,7 @@ class DeviceAccess : public QObject {
     PrivacyConsent* m_reminders = nullptr;
     PrivacyConsent* m_calendar = nullptr;
     PrivacyConsent* m_contacts = nullptr;
+    PrivacyConsent* m_screen = nullptr;
 };
 
 } // namespace tarvik::device

@@ -96,6 +96,7 @@ void BM_SandboxedTrue(benchmark::State& state) {
                                     home.filePath(u"scratch"_s),
                                     {},
                                     {},
+                                    {},
                                     {}};
     if (deps.bwrap.isEmpty()) {
         state.SkipWithError("bubblewrap is not installed");

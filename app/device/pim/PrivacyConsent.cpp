@@ -45,6 +45,8 @@ QString PrivacyConsent::kind() const {
         return u"calendar"_s;
     case Kind::contacts:
         return u"contacts"_s;
+    case Kind::screen:
+        return u"screen"_s;
     }
     return {};
 }

@@ -17,10 +17,10 @@ class Settings;
 namespace tarvik::device {
 
 // Whether the agents may use one kind of the person's data on this computer (their reminders,
-// calendar or contacts). The first call that needs it asks the person in the window (the consent
-// sheet follows `asking`); an allowance is kept in the app's settings, a refusal for the rest of
-// the run (the next start asks again). Calls made while the question is open all wait for its
-// answer. GUI thread.
+// calendar or contacts, or pictures of their screen). The first call that needs it asks the person in the
+// window (the consent sheet follows `asking`); an allowance is kept in the app's settings, a refusal for the
+// rest of the run (the next start asks again). Calls made while the question is open all wait for its answer.
+// GUI thread.
 class PrivacyConsent : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,12 +29,12 @@ class PrivacyConsent : public QObject {
     Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
 
   public:
-    enum class Kind { reminders, calendar, contacts };
+    enum class Kind { reminders, calendar, contacts, screen };
 
     PrivacyConsent(Kind kind, model::Settings* settings, QObject* parent = nullptr);
     ~PrivacyConsent() override;
 
-    // "reminders", "calendar" or "contacts".
+    // "reminders", "calendar", "contacts" or "screen".
     QString kind() const;
     // The app settings key of the allowance.
     QString settingsKey() const;

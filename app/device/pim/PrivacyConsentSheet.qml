@@ -4,7 +4,7 @@ import Tarvik.Kit
 import Tarvik.Device
 
 // The question before an agent first reads or changes the person's reminders, calendar or
-// contacts on this computer: it opens while `consent` asks and hands the person's answer back.
+// contacts on this computer, or first takes a screenshot: it opens while `consent` asks and hands the person's answer back.
 // Closing it any other way (Escape, a click outside) refuses.
 Item {
     id: root
@@ -48,13 +48,15 @@ Item {
         contentItem: Column {
             spacing: 12
             SymbolIcon {
-                name: root.kind === "contacts" ? "person.crop.circle" : root.kind === "calendar" ? "calendar" : "checklist"
+                name: root.kind === "contacts" ? "person.crop.circle" : root.kind === "calendar" ? "calendar"
+                    : root.kind === "screen" ? "camera" : "checklist"
                 size: 30
                 color: TKPalette.accent
             }
             Label {
                 width: sheet.availableWidth
-                text: root.kind === "contacts" ? qsTr("Allow agents to use your contacts?")
+                text: root.kind === "screen" ? qsTr("Allow agents to take screenshots?")
+                    : root.kind === "contacts" ? qsTr("Allow agents to use your contacts?")
                     : root.kind === "calendar" ? qsTr("Allow agents to use your calendar?")
                     : qsTr("Allow agents to use your reminders?")
                 textFormat: Text.PlainText
@@ -65,7 +67,9 @@ Item {
             }
             Label {
                 width: sheet.availableWidth
-                text: (root.kind === "contacts"
+                text: (root.kind === "screen"
+                       ? qsTr("An agent wants to take a picture of your whole screen and send it to your workspace, with whatever is shown on it.")
+                       : root.kind === "contacts"
                        ? qsTr("An agent wants to search the address books on this computer and read the people it finds: names, addresses, phone numbers and notes.")
                        : root.kind === "calendar"
                          ? qsTr("An agent wants to read the events in the calendars on this computer and may add new events to them.")

@@ -18,6 +18,7 @@
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
+#include "services/upload/UploadService.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/StoreServices.h"
@@ -89,6 +90,15 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     m_device->start();
     device::DeviceAccess::instance().install(&m_device->bluetoothAccess());
     device::DeviceAccess::instance().installConsents(m_device.get());
+    // Screenshots go to the signed-in workspace as files.
+    m_device->screenshot().setUpload([app =
+                                          &services.appServices()](QByteArray jpeg) -> QCoro::Task<QString> {
+        const QString name =
+            u"screenshot-"_s +
+            QString::number(static_cast<qint64>(model::Clock::system().now().unixSeconds())) + u".jpg"_s;
+        co_return co_await app->uploads().uploadData(std::move(jpeg), name, u"image/jpeg"_s, std::nullopt,
+                                                     std::nullopt, app->api().environment().currentToken());
+    });
     // Scripts of the widget-script tool run in the web views of the widgets on screen.
     device::installViewEval(m_device->executor(), [](QString assetId, QString code) {
         return widgets::web::runAssetViewScript(std::move(assetId), std::move(code), model::Clock::system());

@@ -53,7 +53,8 @@ Main {
         anchors.fill: parent
         access: DeviceAccess.bluetooth
     }
-    // The questions before an agent first uses the person's reminders, calendar or contacts.
+    // The questions before an agent first uses the person's reminders, calendar or contacts, or
+    // first takes a screenshot.
     PrivacyConsentSheet {
         anchors.fill: parent
         consent: DeviceAccess.reminders
@@ -65,5 +66,9 @@ Main {
     PrivacyConsentSheet {
         anchors.fill: parent
         consent: DeviceAccess.contacts
+    }
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.screen
     }
 }

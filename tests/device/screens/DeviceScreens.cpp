@@ -63,7 +63,7 @@ void addDeviceScreens(ScreenRegistry& registry) {
         addWaveform(registry, name + u"-dark"_s, level, true);
     }
     using Kind = device::PrivacyConsent::Kind;
-    for (Kind kind : {Kind::reminders, Kind::calendar, Kind::contacts}) {
+    for (Kind kind : {Kind::reminders, Kind::calendar, Kind::contacts, Kind::screen}) {
         addPrivacyConsent(registry, kind, false);
         addPrivacyConsent(registry, kind, true);
     }

@@ -69,7 +69,8 @@ TEST_F(PrivacyConsentSheetTest, EachKindAsksInItsOwnWordsAndAllowIsKept) {
     };
     for (const Case& c : {Case{PrivacyConsent::Kind::reminders, u"Allow agents to use your reminders?"_s},
                           Case{PrivacyConsent::Kind::calendar, u"Allow agents to use your calendar?"_s},
-                          Case{PrivacyConsent::Kind::contacts, u"Allow agents to use your contacts?"_s}}) {
+                          Case{PrivacyConsent::Kind::contacts, u"Allow agents to use your contacts?"_s},
+                          Case{PrivacyConsent::Kind::screen, u"Allow agents to take screenshots?"_s}}) {
         PrivacyConsent consent(c.kind, &settings);
         auto asked = probe(consent.request());
         ASSERT_TRUE(show(consent));

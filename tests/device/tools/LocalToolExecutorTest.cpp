@@ -146,6 +146,7 @@ TEST(DeviceServicesTest, StartRegistersTheThreeProvidersAndLeavesBluetoothAlone)
                                                  return std::unique_ptr<BLEBackend>();
                                              },
                                              {},
+                                             {},
                                              {}});
     device.start();
     QStringList types;
