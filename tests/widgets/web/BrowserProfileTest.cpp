@@ -1,5 +1,6 @@
 // A browser cell's profile and cookie mirror: the profile identifier, the mirror's JSON, its start
 // address, and the delayed, replacing keyring write over a real cookie store and a manual clock.
+#include "widgets/web/browser/BrowserProfile.h"
 #include "WebTestSupport.h"
 #include "model/core/Clock.h"
 #include "services/secrets/MemorySecretStore.h"
@@ -9,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QQuickWebEngineProfile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineCookieStore>
@@ -36,6 +38,22 @@ TEST(BrowserProfile, IdentifierIsTheDigestsFirstSixteenBytes) {
     EXPECT_NE(BrowserProfileSync::profileIdentifier(u"abc"_s),
               BrowserProfileSync::profileIdentifier(u"abd"_s));
     EXPECT_EQ(BrowserProfileSync::itemKey(u"a 1"_s), u"browser_profile_a 1"_s);
+}
+
+// A cell's own storage, no cookies on disk (the keyring mirror keeps them), the payload's user
+// agent unless it is empty (the engine itself takes one of only spaces for its own).
+TEST(BrowserProfile, EachCellHasItsOwnStorageAndKeepsNoCookiesOnDisk) {
+    (void)tarvik::testing::web::sharedProfile(); // the engine is set up
+    QObject owner;
+    auto* agent = tarvik::widgets::web::makeBrowserProfile(u"abc"_s, u"FieldKit/2.1 (cell)"_s, &owner);
+    EXPECT_EQ(agent->storageName(), u"BA7816BF-8F01-CFEA-4141-40DE5DAE2223"_s);
+    EXPECT_FALSE(agent->isOffTheRecord());
+    EXPECT_EQ(agent->persistentCookiesPolicy(), QQuickWebEngineProfile::NoPersistentCookies);
+    EXPECT_EQ(agent->httpUserAgent(), u"FieldKit/2.1 (cell)"_s);
+    auto* plain = tarvik::widgets::web::makeBrowserProfile(u"abd"_s, u""_s, &owner);
+    EXPECT_NE(plain->storageName(), agent->storageName());
+    EXPECT_FALSE(plain->httpUserAgent().isEmpty()); // the engine's own
+    EXPECT_NE(plain->httpUserAgent(), agent->httpUserAgent());
 }
 
 TEST(BrowserProfile, MirrorJSON) {
