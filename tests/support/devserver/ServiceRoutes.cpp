@@ -50,6 +50,20 @@ void installServiceRoutes(DevServer& dev) {
         return Response::json(201, boost::json::object{{"received", logs->as_array().size()}});
     }));
 
+    // A dictated recording (multipart part "audio"): a canned transcript that names its size, so a
+    // person clicking through sees their dictation arrive.
+    server.route("POST", QStringLiteral("/api/transcribe"), auth.protect([](const Request& r) {
+        const tarvik::testing::MultipartPart* audio = r.part("audio");
+        if (!audio || audio->body.isEmpty()) {
+            return Response::error(400, QStringLiteral("Expected an audio recording"));
+        }
+        const double kilobytes = static_cast<double>(audio->body.size()) / 1024.0;
+        return Response::json(boost::json::object{
+            {"transcript", QStringLiteral("This is the dictated text of a %1 KB recording.")
+                               .arg(kilobytes, 0, 'f', 1)
+                               .toStdString()}});
+    }));
+
     // A transcription of an uploaded file: a canned text naming the file's last path part.
     server.route("POST", QStringLiteral("/api/transcribe/url"), auth.protect([](const Request& r) {
         boost::json::error_code ec;

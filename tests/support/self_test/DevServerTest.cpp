@@ -216,6 +216,20 @@ TEST_F(DevServerTest, LogUploadAndHealth) {
     EXPECT_TRUE(head.body.isEmpty());
 }
 
+TEST_F(DevServerTest, ADictatedRecordingIsTranscribed) {
+    QNetworkRequest upload = makeRequest(
+        dev->server().url(u"/api/transcribe"_s),
+        {{"Content-Type", "multipart/form-data; boundary=b0"}, {"Authorization", "Bearer " + token}});
+    const QByteArray body = "--b0\r\nContent-Disposition: form-data; name=\"audio\"; filename=\"d.m4a\"\r\n"
+                            "Content-Type: audio/mp4\r\n\r\n" +
+                            QByteArray(2048, 'a') + "\r\n--b0--\r\n";
+    const TestReply answered = finishReply(nam.post(upload, body));
+    ASSERT_EQ(answered.status, 200);
+    EXPECT_EQ(parse(answered.body).at("transcript").as_string(),
+              "This is the dictated text of a 2.0 KB recording.");
+    EXPECT_EQ(finishReply(nam.post(upload, QByteArray("--b0--\r\n"))).status, 400);
+}
+
 TEST(SeedStateTest, RejectsSeedsWithoutTheUser) {
     EXPECT_THROW(SeedState::fromJson(json::parse(R"({"config":{}})")), std::runtime_error);
     EXPECT_THROW(SeedState::fromJson(json::parse(R"({"user":{"email":"a@b"},"password":"p","config":{},
