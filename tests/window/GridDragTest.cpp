@@ -25,14 +25,6 @@ AppWindowDriver::Options layeredSeed() {
     AppWindowDriver::Options o;
     o.size = QSize(1200, 1100); // the personal section in view beside the cells
     o.editSeed = [](boost::json::object& seed) {
-        // Without the jobs strip, every cell of Launch plan shows above the composer.
-        auto& launch = (*AppWindowDriver::seedScene(seed, u"s-launch"_s))["assets"].as_array();
-        for (auto it = launch.begin(); it != launch.end(); ++it) {
-            if (it->as_object().at("id").as_string() == "a-launch-jobs") {
-                launch.erase(it);
-                break;
-            }
-        }
         auto* metric = AppWindowDriver::sceneAsset(seed, u"a-launch-metric"_s);
         (*metric)["layerId"] = "l-personal";
         (*metric)["layerSlug"] = "personal";

@@ -78,3 +78,25 @@ TEST(AppWindowPageHost, AJobStartedFromTheComposerDocksOnePageHoldingItsFirstMes
     EXPECT_EQ(shown.front()->jobId(), u"new"_s);
     EXPECT_EQ(shown.front()->initialAsk(), u"Summarize the release checklist"_s);
 }
+
+// The scene's jobs strip: a click on a job's card docks that job's page.
+TEST(AppWindowPageHost, AJobCardOpensItsJobInTheDock) {
+    AppWindowDriver::Options withJobs;
+    withJobs.jobsStrips = true;
+    AppWindowDriver app(withJobs);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* title = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Draft the release notes"_s) && i->inherits("QQuickText");
+    });
+    ASSERT_TRUE(title) << "the jobs strip shows no card";
+    app.settle(std::chrono::milliseconds(300));
+    app.click(title);
+    using tarvik::jobs::browser::JobPageModel;
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem([](QQuickItem* i) {
+            auto* page = qobject_cast<JobPageModel*>(i->property("model").value<QObject*>());
+            return page && page->jobId() == u"j-launch-notes"_s;
+        }) != nullptr;
+    })) << "no page of the job was docked";
+}

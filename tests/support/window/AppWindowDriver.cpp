@@ -76,8 +76,30 @@ QString AppWindowDriver::password() const {
     return m_server->seed().password();
 }
 
+namespace {
+
+// Takes the seed's "tarvik/runner" cells out of every scene.
+void dropRunnerCells(boost::json::value& value) {
+    if (value.is_array()) {
+        auto& array = value.as_array();
+        for (auto it = array.begin(); it != array.end();) {
+            const auto* object = it->if_object();
+            const auto* type = object ? object->if_contains("type") : nullptr;
+            if (type && type->is_string() && type->as_string() == "tarvik/runner")
+                it = array.erase(it);
+            else
+                dropRunnerCells(*it++);
+        }
+    } else if (value.is_object()) {
+        for (auto& entry : value.as_object())
+            dropRunnerCells(entry.value());
+    }
+}
+
+} // namespace
+
 bool AppWindowDriver::start() {
-    if (m_options.editSeed) {
+    if (m_options.editSeed || !m_options.jobsStrips) {
         QFile file(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED));
         if (!file.open(QIODevice::ReadOnly)) {
             m_failure = u"the seed could not be read"_s;
@@ -86,7 +108,10 @@ bool AppWindowDriver::start() {
         const QByteArray text = file.readAll();
         boost::json::value seed =
             boost::json::parse(std::string_view(text.constData(), std::size_t(text.size())));
-        m_options.editSeed(seed.as_object());
+        if (!m_options.jobsStrips)
+            dropRunnerCells(seed);
+        if (m_options.editSeed)
+            m_options.editSeed(seed.as_object());
         m_server = std::make_unique<devserver::DevServer>(devserver::SeedState::fromJson(seed));
     } else {
         m_server = std::make_unique<devserver::DevServer>(
@@ -101,6 +126,11 @@ bool AppWindowDriver::start() {
     }
     const QString url = u"http://127.0.0.1:%1"_s.arg(m_server->server().port());
     const QString settings = QDir(m_folder.path()).filePath(u"settings"_s);
+    // What the program keeps in the desktop's data and cache folders (the browser engine's profiles
+    // among them) goes into this run's own folder: test programs running side by side would
+    // otherwise open one profile at once and wait on each other's locks.
+    qputenv("XDG_DATA_HOME", QDir(m_folder.path()).filePath(u"data"_s).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(m_folder.path()).filePath(u"xdg-cache"_s).toUtf8());
     {
         // The server setting, as the sign-in screen's server field writes it.
         model::Settings shared(settings, model::Settings::Kind::shared);

@@ -52,6 +52,9 @@ class AppWindowDriver {
         std::function<void(boost::json::object&)> editSeed;
         // The window's size once shown.
         QSize size{1200, 800};
+        // The seed's jobs strips (its "tarvik/runner" cells). Off by default: a strip's jobs arrive
+        // after the cells and move them down, under a click aimed at where a cell was.
+        bool jobsStrips = false;
     };
 
     AppWindowDriver();
