@@ -29,13 +29,34 @@ JobComposerModel* ComposerPages::makeSceneComposer(QObject* owner, QObject* page
     if (!m_services)
         return nullptr;
     QPointer<QObject> host(page);
-    auto* model =
-        new JobComposerModel(m_services([host](const QString& jobId) {
-                                 if (host)
-                                     QMetaObject::invokeMethod(host, "selectJob", Q_ARG(QString, jobId));
-                             }),
-                             owner);
+    JobComposerServices services = m_services([host](const QString& jobId) {
+        if (host)
+            QMetaObject::invokeMethod(host, "selectJob", Q_ARG(QString, jobId));
+    });
+    // A page that keeps the anchors and the selection shares them with its composer.
+    if (auto* sceneHost = dynamic_cast<ComposerHost*>(page)) {
+        const auto held = [host, sceneHost]() -> ComposerHost* { return host ? sceneHost : nullptr; };
+        services.anchors.get = [held] {
+            auto* h = held();
+            return h ? h->composerAnchors() : std::vector<model::AnchorRef>{};
+        };
+        services.anchors.set = [held](std::vector<model::AnchorRef> anchors) {
+            if (auto* h = held())
+                h->setComposerAnchors(std::move(anchors));
+        };
+        services.selectedAssetIds.get = [held] {
+            auto* h = held();
+            return h ? h->composerSelection() : QSet<QString>{};
+        };
+        services.selectedAssetIds.set = [held](QSet<QString> ids) {
+            if (auto* h = held())
+                h->setComposerSelection(std::move(ids));
+        };
+    }
+    auto* model = new JobComposerModel(std::move(services), owner);
     model->setSceneId(sceneId);
+    if (auto* sceneHost = dynamic_cast<ComposerHost*>(page))
+        model->setHost(page, sceneHost);
     model->load();
     return model;
 }

@@ -68,6 +68,8 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     m_textInput->onImagePaste = [this] { return m_attachments->pasteFromClipboard(); };
     connect(m_textInput.get(), &inputs::ComposerTextInputModel::textChanged, this,
             [this] { setInputText(m_textInput->text()); });
+    connect(this, &JobComposerModel::focusRequested, m_textInput.get(),
+            &inputs::ComposerTextInputModel::setFocused);
     m_anchorChips = std::make_unique<inputs::AnchorChipRowModel>();
     connect(m_anchorChips.get(), &inputs::AnchorChipRowModel::anchorsEdited, this,
             [this](const std::vector<model::AnchorRef>& anchors) { setAnchors(anchors); });
@@ -87,7 +89,17 @@ void JobComposerModel::syncParts() {
 }
 
 void JobComposerModel::setEnrichedAssets(std::vector<model::Asset> assets) {
+    const auto ids = [](const std::vector<model::Asset>& list) {
+        QStringList out;
+        for (const auto& a : list)
+            out << a.id;
+        return out;
+    };
+    const bool idsChanged = ids(assets) != ids(m_enrichedAssets);
+    m_enrichedAssets = assets;
     m_anchorChips->setAssets(std::move(assets));
+    if (idsChanged)
+        checkEditedScheduleStillThere();
 }
 
 void JobComposerModel::submitFromInput() {
@@ -234,6 +246,7 @@ ComposerSnapshot JobComposerModel::snapshot() const {
         if (destination.value == u"mine"_s)
             s.hasPrivateLayer = true;
     s.hasPendingSchedule = m_pendingSchedule.has_value();
+    s.editingJob = m_editingJob.has_value();
     s.needsFullWidth = m_needsFullWidth;
     s.composerWidth = m_composerWidth;
     s.controlsWidth = m_controlsWidth;
@@ -253,6 +266,11 @@ void JobComposerModel::appendToInput(const QString& text) {
 // --- sending ------------------------------------------------------------------------------------
 
 void JobComposerModel::submit() {
+    // Saving an edited scheduled job runs no agent: no consent is asked.
+    if (m_editingJob) {
+        saveScheduledEdit();
+        return;
+    }
     if (m_followUp) {
         m_consent->pass(worldConsentFlag(), [this] {
             if (m_followUp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AIConsentGate.h"
+#include "ComposerHost.h"
 #include "ComposerRules.h"
 
 #include "jobs/agents/AgentPickerModel.h"
@@ -13,12 +14,14 @@
 #include "model/conversation/WebViewMessage.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "model/workspace/Job.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "services/jobs/SchedulePayload.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
@@ -121,6 +124,8 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool hasPendingSchedule READ hasPendingSchedule NOTIFY changed)
     Q_PROPERTY(QString scheduleSummary READ scheduleSummary NOTIFY changed)
     Q_PROPERTY(bool agentSupportsImages READ agentSupportsImages NOTIFY changed)
+    Q_PROPERTY(bool isEditingSchedule READ isEditingSchedule NOTIFY changed)
+    Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY changed)
     Q_PROPERTY(QString agentIcon READ agentIcon NOTIFY agentChanged)
     Q_PROPERTY(QString agentColor READ agentColor NOTIFY agentChanged)
     Q_PROPERTY(QString agentName READ agentName NOTIFY agentChanged)
@@ -157,7 +162,15 @@ class JobComposerModel : public QObject {
     void setSelectedAssetIds(QSet<QString> ids);
     // Tells the composer that a bound value changed outside it.
     Q_INVOKABLE void bindingsChanged() { Q_EMIT changed(); }
+    // The hosting page whose cells, chips, selection and schedule requests the composer follows
+    // (its bindings are made by whoever makes the composer). Gone with `object`.
+    void setHost(QObject* object, ComposerHost* host);
 
+  public Q_SLOTS:
+    // The host changed: its cells are read again and its schedule requests taken.
+    void hostChanged();
+
+  public:
     // --- state ----------------------------------------------------------------------------------
     inputs::ComposerAttachmentManager* attachments() const { return m_attachments.get(); }
     kit::ToastState* toast() const { return m_toast.get(); }
@@ -235,6 +248,32 @@ class JobComposerModel : public QObject {
     // The schedule picker seeded with the pending schedule; "Done" replaces it (none for "Now").
     Q_INVOKABLE tarvik::jobs::schedules::SchedulePickerModel* makeSchedulePicker(QObject* owner);
 
+    // --- scheduled jobs -------------------------------------------------------------------------
+    // What the composer held before a scheduled job's edit began; ending the edit puts it back.
+    struct EditDraft {
+        QString text;
+        std::vector<model::AnchorRef> anchors;
+        std::optional<services::SchedulePayload> schedule;
+    };
+    const std::optional<model::Job>& editingJob() const { return m_editingJob; }
+    const std::optional<EditDraft>& draftBeforeEdit() const { return m_draftBeforeEdit; }
+    bool isEditingSchedule() const { return m_editingJob.has_value(); }
+    QString editingTitle() const;
+    // Edits the scheduled job: from its schedule cell, else the store's job, else the server.
+    Q_INVOKABLE void editScheduledJob(const QString& jobId);
+    void beginEditing(const QString& jobId, const QString& title, const QString& prompt,
+                      const model::ScheduleConfig& config);
+    // Leaves the edit (the banner's cancel); the draft from before it comes back.
+    Q_INVOKABLE void endEditing();
+    // The send while editing: the edit ends at once and the server is updated behind it.
+    void saveScheduledEdit();
+    // "Delete" in the confirmation: the edit ends and the scheduled job is deleted.
+    Q_INVOKABLE void deleteEditedJob();
+    // Puts an existing job's first prompt into the input and then asks for the schedule picker.
+    Q_INVOKABLE void scheduleExistingJob(const QString& jobId);
+    QCoro::Task<void> loadScheduledJobRemotely(QString jobId);
+    QCoro::Task<void> fetchPromptForScheduling(QString jobId);
+
     // --- loading ------------------------------------------------------------------------------------
     // The private-run choice, then the agents (cache, then server), then the model catalogue.
     Q_INVOKABLE void load();
@@ -243,6 +282,10 @@ class JobComposerModel : public QObject {
     QCoro::Task<void> loadModelCatalog();
 
   Q_SIGNALS:
+    // The bar opens the schedule picker (after an existing job's prompt came in).
+    void schedulePickerRequested();
+    // The input takes (true) or leaves (false) the keyboard focus.
+    void focusRequested(bool focused);
     void changed();
     void agentChanged();
     void sceneChanged();
@@ -265,6 +308,11 @@ class JobComposerModel : public QObject {
         QString token;
     };
     QCoro::Task<void> createScheduledJob(ScheduledStart start);
+    QCoro::Task<void> updateScheduledJob(model::Job job, QString text, services::SchedulePayload payload,
+                                         QString token);
+    QCoro::Task<void> deleteScheduledJob(model::Job job);
+    // While editing: the edit ends when its schedule cell has left the scene.
+    void checkEditedScheduleStillThere();
     // Hands the composer's values to the text input and the chips.
     void syncParts();
 
@@ -294,6 +342,11 @@ class JobComposerModel : public QObject {
     bool m_programmaticAgentChange = false;
     bool m_isDropTargeted = false;
     bool m_needsFullWidth = false;
+    std::vector<model::Asset> m_enrichedAssets;
+    QPointer<QObject> m_hostObject;
+    ComposerHost* m_host = nullptr;
+    std::optional<model::Job> m_editingJob;
+    std::optional<EditDraft> m_draftBeforeEdit;
     // Bumped by every scene change and load: a result of an older generation is dropped.
     quint64 m_generation = 0;
 };

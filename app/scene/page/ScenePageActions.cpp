@@ -307,6 +307,7 @@ void ScenePageModel::openScheduleTile(const QString& sceneId, const QString& job
         }
     }
     m_editScheduleJobId = jobId;
+    Q_EMIT scheduleRequestsChanged();
 }
 
 void ScenePageModel::viewScheduleRuns(const QString& sceneId, const QString& jobId) {

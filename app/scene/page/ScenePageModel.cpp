@@ -775,6 +775,7 @@ void ScenePageModel::allJobsScheduled(const QString& jobId) {
     m_showingAllJobs = false;
     m_scheduleSourceJobId = jobId;
     Q_EMIT sheetsChanged();
+    Q_EMIT scheduleRequestsChanged();
 }
 
 void ScenePageModel::settingsArchived() {
@@ -789,6 +790,7 @@ void ScenePageModel::viewAllJobs() {
 
 void ScenePageModel::setScheduleSourceJob(const QString& jobId) {
     m_scheduleSourceJobId = jobId;
+    Q_EMIT scheduleRequestsChanged();
 }
 
 void ScenePageModel::setEditingWidgetAsset(std::optional<model::Asset> cell) {

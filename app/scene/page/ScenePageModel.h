@@ -7,6 +7,7 @@
 #include "api/wire/ArrangementRecords.h"
 #include "api/wire/ProviderRecords.h"
 #include "api/wire/WelcomeRecords.h"
+#include "jobs/composer/ComposerHost.h"
 #include "kit/icons/IconTileStyle.h"
 #include "kit/toast/ToastState.h"
 #include "model/assets/AssetTypeView.h"
@@ -49,7 +50,7 @@ namespace tarvik::scene {
 // from scene to scene, and what belongs to one scene (anchors, known jobs, featured providers,
 // pending view configurations) is dropped when another scene opens. A task started for one scene
 // never applies its result to another. Main thread.
-class ScenePageModel : public QObject {
+class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by SceneServices.makePage")
@@ -150,6 +151,21 @@ class ScenePageModel : public QObject {
     bool isSelectMode() const { return m_isSelectMode; }
     const std::optional<QString>& editScheduleJobId() const { return m_editScheduleJobId; }
     const std::optional<QString>& scheduleSourceJobId() const { return m_scheduleSourceJobId; }
+
+    // --- the composer under the page (ComposerHost) ---------------------------------------------
+    std::vector<model::Asset> composerAssets() const override { return m_enrichedAssets; }
+    std::vector<model::AnchorRef> composerAnchors() const override { return m_anchors; }
+    void setComposerAnchors(std::vector<model::AnchorRef> anchors) override {
+        setAnchors(std::move(anchors));
+    }
+    QSet<QString> composerSelection() const override { return m_selectedAssetIds; }
+    void setComposerSelection(QSet<QString> ids) override { setSelectedAssetIds(std::move(ids)); }
+    std::optional<QString> takeEditScheduleJob() override {
+        return std::exchange(m_editScheduleJobId, std::nullopt);
+    }
+    std::optional<QString> takeScheduleSourceJob() override {
+        return std::exchange(m_scheduleSourceJobId, std::nullopt);
+    }
     const QUuid& widgetWebRefreshToken() const { return m_widgetWebRefreshToken; }
     const std::vector<api::SceneWelcomeSuggestion>& welcomeSuggestions() const {
         return m_welcomeSuggestions;
@@ -298,6 +314,8 @@ class ScenePageModel : public QObject {
     void alertsChanged();
     void sheetsChanged();
     void enrichedAssetsChanged();
+    // A request to edit a scheduled job or to schedule an existing one is waiting.
+    void scheduleRequestsChanged();
     void iconTileStyleChanged();
 
   private:

@@ -80,6 +80,63 @@ Item {
             chips: root.composer.anchorChips
         }
 
+        // While a scheduled job is edited: its title, delete and cancel.
+        Item {
+            objectName: "composer.editingBanner"
+            visible: root.composer.isEditingSchedule
+            width: parent.width
+            height: visible ? 24 : 0
+            Accessible.name: qsTr("Editing: %1").arg(root.composer.editingTitle)
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.right: bannerButtons.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "pencil"
+                    size: 11
+                    color: TKPalette.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 19
+                    text: qsTr("Editing: %1").arg(root.composer.editingTitle)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    color: TKPalette.textSecondary
+                }
+            }
+            Row {
+                id: bannerButtons
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                AbstractButton {
+                    objectName: "composer.editingDelete"
+                    width: 24
+                    height: 24
+                    Accessible.name: qsTr("Delete scheduled job")
+                    onClicked: deleteConfirmation.open()
+                    contentItem: SymbolIcon { name: "trash"; size: 13; color: root.recordingRed }
+                    background: Item {}
+                }
+                AbstractButton {
+                    objectName: "composer.editingCancel"
+                    width: 24
+                    height: 24
+                    Accessible.name: qsTr("Cancel editing")
+                    onClicked: root.composer.endEditing()
+                    contentItem: SymbolIcon { name: "xmark.circle.fill"; size: 16; color: TKPalette.textTertiary }
+                    background: Item {}
+                }
+            }
+        }
+
         Rectangle {
             id: bar
             width: parent.width
@@ -163,6 +220,7 @@ Item {
                                 checkable: true
                                 checked: root.composer.isPrivateRun
                                 enabled: root.composer.canRunPrivately
+                                visible: !root.composer.isEditingSchedule
                                 onToggled: root.composer.isPrivateRun = checked
                             }
                         }
@@ -257,7 +315,8 @@ Item {
                         Accessible.name: root.composer.showsStopButton ? qsTr("Stop") : qsTr("Send")
                         onClicked: root.composer.sendButtonTapped()
                         contentItem: SymbolIcon {
-                            name: root.composer.showsStopButton ? "stop.fill" : "arrow.up"
+                            name: root.composer.showsStopButton ? "stop.fill"
+                                  : root.composer.isEditingSchedule ? "checkmark" : "arrow.up"
                             size: 16
                             color: send.enabled ? "white" : TKPalette.textTertiary
                         }
@@ -342,6 +401,41 @@ Item {
         Connections {
             target: schedulePopup.picker
             function onFinished() { schedulePopup.close() }
+        }
+    }
+
+    Connections {
+        target: root.composer
+        function onSchedulePickerRequested() { schedulePopup.open() }
+    }
+
+    Dialog {
+        id: deleteConfirmation
+        objectName: "composer.deleteConfirmation"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Delete Scheduled Job?")
+        Text {
+            width: 300
+            wrapMode: Text.WordWrap
+            text: qsTr("This will permanently delete this scheduled job and stop all future runs.")
+            color: TKPalette.textPrimary
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "composer.confirmDelete"
+                text: qsTr("Delete")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    root.composer.deleteEditedJob()
+                    deleteConfirmation.close()
+                }
+            }
         }
     }
 

@@ -123,5 +123,49 @@ TEST_F(PickersWindowTest, TheScheduleChipSetsWhenTheNextJobRuns) {
     qml.destroyRoot();
 }
 
+TEST_F(PickersWindowTest, TheEditingBannerCancelsAndDeletes) {
+    auto& c = make();
+    model::Asset cell;
+    cell.id = u"cell-j1"_s;
+    cell.name = u"Morning digest"_s;
+    cell.type = u"tarvik/schedule"_s;
+    cell.externalId = u"j1"_s;
+    cell.fields = model::AnyCodableMap{{u"cron"_s, model::AnyCodable(u"0 9 * * 1"_s)},
+                                       {u"prompt"_s, model::AnyCodable(u"Summarise the news"_s)}};
+    c.setEnrichedAssets({cell});
+    c.setInputText(u"My draft"_s);
+    server.respond("DELETE", u"/api/jobs/j1"_s, Response::json(boost::json::object{}));
+
+    QmlHarness qml(QSize(760, 640));
+    ASSERT_TRUE(qml.create(QString::fromUtf8(bar), {{u"composer"_s, QVariant::fromValue(&c)}}))
+        << qml.errors().toStdString();
+    qml.window().show();
+    qml.settle();
+    EXPECT_FALSE(named(qml, u"composer.editingBanner"_s));
+    c.editScheduledJob(u"j1"_s);
+    qml.settle();
+    ASSERT_TRUE(named(qml, u"composer.editingBanner"_s));
+    EXPECT_TRUE(withText(qml, u"Editing: Morning digest"_s));
+    EXPECT_EQ(named(qml, u"composer.scheduleSummary"_s)->property("text").toString(), u"Mon"_s);
+
+    click(qml, named(qml, u"composer.editingCancel"_s));
+    qml.settle();
+    EXPECT_FALSE(c.isEditingSchedule());
+    EXPECT_EQ(c.inputText(), u"My draft"_s);
+    EXPECT_FALSE(named(qml, u"composer.editingBanner"_s));
+
+    c.editScheduledJob(u"j1"_s);
+    qml.settle();
+    click(qml, named(qml, u"composer.editingDelete"_s));
+    qml.settle(std::chrono::milliseconds(300));
+    click(qml, named(qml, u"composer.confirmDelete"_s));
+    qml.settle(std::chrono::milliseconds(300));
+    EXPECT_FALSE(c.isEditingSchedule());
+    EXPECT_EQ(c.inputText(), u"My draft"_s);
+    EXPECT_TRUE(server.waitForRequest("DELETE", u"/api/jobs/j1"_s));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    qml.destroyRoot();
+}
+
 } // namespace
 } // namespace tarvik::jobs::composer::test

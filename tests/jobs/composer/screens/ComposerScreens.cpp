@@ -83,6 +83,19 @@ void addComposerScreens(ScreenRegistry& registry) {
              weekly.cron = u"TZ=Europe/Berlin 0 9 * * 1"_s;
              c.setPendingSchedule(weekly);
          }},
+        {"composer-editing-schedule", "A scheduled job being edited: banner and checkmark",
+         [](JobComposerModel& c) {
+             model::Asset cell;
+             cell.id = u"cell-j1"_s;
+             cell.name = u"Morning digest of the launch channel"_s;
+             cell.type = u"tarvik/schedule"_s;
+             cell.externalId = u"j1"_s;
+             cell.fields = model::AnyCodableMap{
+                 {u"cron"_s, model::AnyCodable(u"0 9 * * *"_s)},
+                 {u"prompt"_s, model::AnyCodable(u"Summarise yesterday's launch threads"_s)}};
+             c.setEnrichedAssets({cell});
+             c.editScheduledJob(u"j1"_s);
+         }},
         {"composer-agent-picker", "The agent picker open above the agent chip",
          [](JobComposerModel& c) {
              c.setAgentLists(

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/assets/Asset.h"
+#include "model/workspace/ScheduleConfig.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::jobs::composer {
+
+// What a page that hosts a new-job composer shares with it: the scene's cells, the anchor chips and
+// the selected cells it keeps, and its requests to edit a scheduled job or to schedule an existing
+// job (each taken once). The page tells the composer of changes through its signals
+// enrichedAssetsChanged, anchorsChanged, selectionChanged and scheduleRequestsChanged.
+class ComposerHost {
+  public:
+    virtual ~ComposerHost() = default;
+    virtual std::vector<model::Asset> composerAssets() const = 0;
+    virtual std::vector<model::AnchorRef> composerAnchors() const = 0;
+    virtual void setComposerAnchors(std::vector<model::AnchorRef> anchors) = 0;
+    virtual QSet<QString> composerSelection() const = 0;
+    virtual void setComposerSelection(QSet<QString> ids) = 0;
+    virtual std::optional<QString> takeEditScheduleJob() = 0;
+    virtual std::optional<QString> takeScheduleSourceJob() = 0;
+};
+
+} // namespace tarvik::jobs::composer

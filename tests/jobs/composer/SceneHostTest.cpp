@@ -1,0 +1,134 @@
+// The scene page's composer shares the page's cells, anchor chips and selection, and takes the
+// page's requests to edit or schedule a job.
+#include "ComposerFixture.h"
+
+#include "jobs/composer/ComposerHost.h"
+#include "jobs/composer/ComposerPages.h"
+
+#include <QObject>
+
+namespace tarvik::jobs::composer::test {
+
+// A page that hosts a new-job composer, reduced to what it shares with it.
+
+class FakeComposerHost : public QObject, public ComposerHost {
+    Q_OBJECT
+
+  public:
+    std::vector<model::Asset> assets;
+    std::vector<model::AnchorRef> anchors;
+    QSet<QString> selection;
+    std::optional<QString> editRequest;
+    std::optional<QString> sourceRequest;
+    QStringList selectedJobs;
+
+    std::vector<model::Asset> composerAssets() const override { return assets; }
+    std::vector<model::AnchorRef> composerAnchors() const override { return anchors; }
+    void setComposerAnchors(std::vector<model::AnchorRef> value) override {
+        anchors = std::move(value);
+        Q_EMIT anchorsChanged();
+    }
+    QSet<QString> composerSelection() const override { return selection; }
+    void setComposerSelection(QSet<QString> ids) override {
+        selection = std::move(ids);
+        Q_EMIT selectionChanged();
+    }
+    std::optional<QString> takeEditScheduleJob() override { return std::exchange(editRequest, std::nullopt); }
+    std::optional<QString> takeScheduleSourceJob() override {
+        return std::exchange(sourceRequest, std::nullopt);
+    }
+
+    Q_INVOKABLE void selectJob(const QString& jobId) { selectedJobs << jobId; }
+
+  Q_SIGNALS:
+    void enrichedAssetsChanged();
+    void anchorsChanged();
+    void selectionChanged();
+    void scheduleRequestsChanged();
+};
+
+namespace {
+
+using tarvik::testing::Response;
+
+class SceneHostTest : public ComposerTest {
+  protected:
+    void SetUp() override {
+        ComposerTest::SetUp();
+        make();
+        consentGiven();
+        ComposerPages::instance().install([this](std::function<void(const QString&)> open) {
+            return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,        clock,
+                                       open,   open, {},     {},    {},      jobs.get(), {}};
+        });
+    }
+    void TearDown() override {
+        ComposerPages::instance().install({});
+        ComposerTest::TearDown();
+    }
+};
+
+model::Asset scheduleCellFor(const char* jobId) {
+    model::Asset a;
+    a.id = u"cell-"_s + QString::fromUtf8(jobId);
+    a.name = u"Digest"_s;
+    a.type = u"tarvik/schedule"_s;
+    a.externalId = QString::fromUtf8(jobId);
+    a.fields = model::AnyCodableMap{{u"cron"_s, model::AnyCodable(u"0 9 * * 1"_s)},
+                                    {u"prompt"_s, model::AnyCodable(u"Weekly digest"_s)}};
+    return a;
+}
+
+TEST_F(SceneHostTest, ThePagesChipsSelectionAndRequestsReachTheComposer) {
+    FakeComposerHost page;
+    model::AnchorRef anchor;
+    anchor.assetId = u"c1"_s;
+    page.anchors = {anchor};
+    page.selection = {u"c1"_s};
+    page.assets = {scheduleCellFor("j1")};
+    std::unique_ptr<JobComposerModel> c(ComposerPages::instance().makeSceneComposer(nullptr, &page, u"s1"_s));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->anchorCount(), 1);
+
+    // A new job takes the page's chips and selection and clears them in the page.
+    c->setInputText(u"Go"_s);
+    c->submit();
+    ASSERT_TRUE(store->pendingNewJobMessage());
+    EXPECT_EQ(store->pendingNewJobMessage()->assetIds, std::vector<QString>{u"c1"_s});
+    EXPECT_TRUE(page.anchors.empty());
+    EXPECT_TRUE(page.selection.isEmpty());
+    EXPECT_EQ(page.selectedJobs, QStringList{u"new"_s});
+
+    // The page asks to edit a scheduled job: the composer takes the request once.
+    page.editRequest = u"j1"_s;
+    Q_EMIT page.scheduleRequestsChanged();
+    EXPECT_FALSE(page.editRequest);
+    ASSERT_TRUE(c->isEditingSchedule());
+    EXPECT_EQ(c->editingTitle(), u"Digest"_s);
+    EXPECT_EQ(c->inputText(), u"Weekly digest"_s);
+
+    // Its cell leaving the page ends the edit.
+    page.assets.clear();
+    Q_EMIT page.enrichedAssetsChanged();
+    EXPECT_FALSE(c->isEditingSchedule());
+
+    // The page asks to schedule an existing job: its prompt fills the input.
+    server.respond(
+        "GET", u"/api/jobs/j2"_s,
+        Response::json(boost::json::object{
+            {"job", boost::json::object{{"id", "j2"},
+                                        {"user_id", "u1"},
+                                        {"status", "active"},
+                                        {"created_at", "2025-03-04T10:20:30Z"}}},
+            {"messages",
+             boost::json::array{boost::json::object{
+                 {"id", "m1"}, {"role", "user"}, {"content", "Tidy the inbox"}, {"created_at", "t"}}}}}));
+    page.sourceRequest = u"j2"_s;
+    Q_EMIT page.scheduleRequestsChanged();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c->inputText() == u"Tidy the inbox"_s; }));
+}
+
+} // namespace
+} // namespace tarvik::jobs::composer::test
+
+#include "SceneHostTest.moc"
