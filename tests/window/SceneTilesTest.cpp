@@ -103,6 +103,7 @@ TEST(AppWindowTiles, PickingASearchHitOpensItsCell) {
     ASSERT_TRUE(hit) << "no search hit";
     app.click(hit);
     // The cell's detail sheet, over the page of its scene.
-    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) { return isType(i, "WidgetDetailSheet") && i->width() > 0; }))
-        << "the hit's cell was not opened";
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return isType(i, "WidgetDetailSheet") && i->width() > 0;
+    })) << "the hit's cell was not opened";
 }

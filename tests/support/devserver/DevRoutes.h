@@ -28,8 +28,9 @@ void installJobPageRoutes(DevServer& dev); // a job's share link and layer, "/au
 void installWebRoutes(
     DevServer& dev); // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
 void installWorldCellRoutes(DevServer& dev); // a cell deleted for good from its world
-void installWebRoutes(DevServer& dev);     // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
-void installCellRoutes(DevServer& dev);    // the open-cell notice and cell actions
+void installWebRoutes(
+    DevServer& dev); // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
+void installCellRoutes(DevServer& dev); // the open-cell notice and cell actions
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);
