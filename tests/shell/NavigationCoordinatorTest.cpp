@@ -3,6 +3,8 @@
 #include "support/CapturedLog.h"
 
 #include <QSignalSpy>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tarvik::shell {
@@ -148,6 +150,33 @@ TEST(NavigationCoordinatorTest, RequestsAnnounceByTheirOwnEquality) {
     QSignalSpy routes(&nav, &NavigationCoordinator::pendingRoutesChanged);
     nav.clearPendingRoutes();
     EXPECT_EQ(routes.count(), 0);
+}
+
+// A link's fragment waits for its own cell; any navigation drops it.
+TEST(NavigationCoordinatorTest, AViewFragmentIsTakenOnlyByItsCellAndEveryNavigationDropsIt) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    QSignalSpy fragment(&nav, &NavigationCoordinator::pendingViewFragmentChanged);
+    nav.setPendingViewFragment(api::ViewFragment{u"c1"_s, u"row-4"_s});
+    nav.setPendingViewFragment(api::ViewFragment{u"c1"_s, u"row-4"_s});
+    EXPECT_EQ(fragment.count(), 1);
+    EXPECT_EQ(nav.takePendingViewFragment(u"c2"_s), std::nullopt);
+    EXPECT_TRUE(nav.pendingViewFragment());
+    EXPECT_EQ(nav.takePendingViewFragment(u"c1"_s), u"row-4"_s);
+    EXPECT_EQ(nav.pendingViewFragment(), std::nullopt);
+    EXPECT_EQ(nav.takePendingViewFragment(u"c1"_s), std::nullopt);
+
+    const std::function<void()> navigations[] = {
+        [&] { nav.navigateToScene(u"s1"_s, u"w1"_s); },
+        [&] { nav.navigateToOrg(u"w1"_s); },
+        [&] { nav.navigateToAsset(u"c1"_s, u"s1"_s, u"w1"_s); },
+        [&] { nav.navigateToJob(u"j1"_s, u"s1"_s, u"w1"_s); },
+    };
+    for (const auto& navigate : navigations) {
+        nav.setPendingViewFragment(api::ViewFragment{u"c1"_s, u"row-4"_s});
+        navigate();
+        EXPECT_EQ(nav.pendingViewFragment(), std::nullopt);
+    }
 }
 
 TEST(NavigationCoordinatorTest, EveryShortcutPressIsANewEvent) {

@@ -81,6 +81,10 @@ Item {
         padding: 0
         closePolicy: Popup.NoAutoClose
         background: null
+        // The sheet takes the keys while it shows (Esc closes it), also when it opened before its
+        // popup was visible.
+        focus: true
+        onOpened: layer.forceActiveFocus()
 
         contentItem: FocusScope {
             id: layer

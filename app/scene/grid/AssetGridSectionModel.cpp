@@ -409,6 +409,7 @@ QVariant AssetGridSectionModel::widgetDetailContext() const {
     context.insert(QStringLiteral("itemId"),
                    m_detail->itemId.isEmpty() ? QVariant() : QVariant(m_detail->itemId));
     context.insert(QStringLiteral("autoFocus"), m_detail->autoFocus);
+    context.insert(QStringLiteral("focusAssetId"), asset->id); // the shown cell has the focus
     return context;
 }
 

@@ -75,6 +75,9 @@ class AssetGridSectionModel : public QObject {
     Q_PROPERTY(QVariant cellFactsContext READ cellFactsContext NOTIFY sheetContextsChanged)
     Q_PROPERTY(QVariant cellShareContext READ cellShareContext NOTIFY sheetContextsChanged)
     Q_PROPERTY(QString pendingNewLayerAssetId READ pendingNewLayerAssetId NOTIFY pendingNewLayerAssetChanged)
+    // What the cell sheets of this section mark as focused while they show (their "focusedAssetId"
+    // property holds the shown cell): the navigation coordinator, set by the page; may be null.
+    Q_PROPERTY(QObject* focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
 
   public:
     enum LoadingStyle { Widgets, Jobs };
@@ -103,6 +106,13 @@ class AssetGridSectionModel : public QObject {
     // bring none of their own.
     using ViewSource = std::function<std::vector<model::AssetTypeView>(const model::Asset&)>;
     void setViewSource(ViewSource source) { m_viewSource = std::move(source); }
+    QObject* focusTarget() const { return m_focusTarget; }
+    void setFocusTarget(QObject* target) {
+        if (m_focusTarget == target)
+            return;
+        m_focusTarget = target;
+        Q_EMIT focusTargetChanged();
+    }
 
     QString sceneId() const { return m_sceneId; }
     void setSceneId(const QString& id);
@@ -268,6 +278,7 @@ class AssetGridSectionModel : public QObject {
     void isLoadingChanged();
     void loadingStyleChanged();
     void isSelectModeChanged();
+    void focusTargetChanged();
     void compactWidthChanged();
     void annotatedItemLabelsChanged();
     void pulsingScheduleAssetIdsChanged();
@@ -312,6 +323,7 @@ class AssetGridSectionModel : public QObject {
     LayerMover m_layerMover;
     WorldResolver m_worldResolver;
     ViewSource m_viewSource;
+    QPointer<QObject> m_focusTarget;
     QVariantList m_layerChoices;
 
     QString m_sceneId;

@@ -566,11 +566,15 @@ void ScenePageModel::openJob(const QString& jobId, const QString& reason) {
     });
     persistJobRoute(jobId);
     if (m_host.docksJobs) {
-        const auto& navigation = m_services.navigation;
+        auto& navigation = m_services.navigation;
         const auto current =
             navigation.dockedJobCreatedId() ? navigation.dockedJobCreatedId() : navigation.dockedJobId();
-        if (current && *current == jobId)
+        if (current && *current == jobId) {
+            // The new job's page is docked already: its composer takes the focus instead.
+            if (jobId == u"new"_s)
+                navigation.setComposerFocusRequest(QUuid::createUuid());
             return;
+        }
         dockJob(jobId);
         return;
     }

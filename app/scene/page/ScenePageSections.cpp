@@ -151,6 +151,7 @@ void ScenePageModel::setUpSection(grid::AssetGridSectionModel& section) {
             return std::nullopt;
         return held->worldId();
     });
+    section.setFocusTarget(&m_services.navigation);
     section.setViewSource([self](const model::Asset& cell) {
         std::vector<model::AssetTypeView> views;
         if (self && self->m_services.assetTypes && cell.type)

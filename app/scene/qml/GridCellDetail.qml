@@ -12,6 +12,7 @@ FloatingSheet {
     required property AssetGridSectionModel section
 
     item: section.widgetDetailContext
+    focusTarget: section.focusTarget
     onCleared: section.closeWidgetDetail()
     sourceFrame: function (context) {
         const f = host.section.frame(context.assetId)

@@ -55,6 +55,7 @@ void NavigationCoordinator::setPendingAssetId(const std::optional<QString>& id) 
 
 void NavigationCoordinator::navigate(std::vector<model::AppRoute> routes, std::optional<QString> assetId) {
     setPendingAssetId(assetId);
+    setPendingViewFragment(std::nullopt);
     setPendingRoutes(routes);
     persistRoute(routes);
 }
@@ -175,6 +176,27 @@ void NavigationCoordinator::setPendingDockedJob(const std::optional<DockedJobReq
 void NavigationCoordinator::setNewJobRequest(const std::optional<QUuid>& token) {
     if (assign(m_newJobRequest, token)) {
         Q_EMIT newJobRequestChanged();
+    }
+}
+
+void NavigationCoordinator::setPendingViewFragment(const std::optional<api::ViewFragment>& fragment) {
+    if (assign(m_pendingViewFragment, fragment)) {
+        Q_EMIT pendingViewFragmentChanged();
+    }
+}
+
+std::optional<QString> NavigationCoordinator::takePendingViewFragment(const QString& assetId) {
+    if (!m_pendingViewFragment || m_pendingViewFragment->assetId != assetId) {
+        return std::nullopt;
+    }
+    const QString fragment = m_pendingViewFragment->fragment;
+    setPendingViewFragment(std::nullopt);
+    return fragment;
+}
+
+void NavigationCoordinator::setComposerFocusRequest(const std::optional<QUuid>& token) {
+    if (assign(m_composerFocusRequest, token)) {
+        Q_EMIT composerFocusRequestChanged();
     }
 }
 

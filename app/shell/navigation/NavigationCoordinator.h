@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/AddressLinks.h"
 #include "model/assets/AppRoute.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
@@ -34,7 +35,7 @@ namespace tarvik::shell {
 // the last keyboard shortcut. One instance for the run, built by the start-up object. Main thread.
 //
 // Every setter stores and signals only when the value changes, except where a comment says so.
-class NavigationCoordinator : public QObject {
+class NavigationCoordinator : public QObject, public api::AddressNavigator {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the application")
@@ -47,6 +48,9 @@ class NavigationCoordinator : public QObject {
                    jobDockExpandedByUserChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(bool dockShowsRail READ dockShowsRail NOTIFY dockShowsRailChanged)
+    // The cell whose floating sheet is open ("" for none): the sheet's presenter writes it.
+    Q_PROPERTY(QString focusedAssetId READ focusedAssetIdText WRITE setFocusedAssetIdText NOTIFY
+                   focusedAssetIdChanged)
     // A narrow window shows the main view as one navigation stack.
     Q_PROPERTY(bool compact READ compact NOTIFY compactChanged)
     // The last shortcut, as QML reads it: its row id, its intent's name and its scene number. Each
@@ -137,9 +141,9 @@ class NavigationCoordinator : public QObject {
     const std::optional<QString>& pendingAssetId() const { return m_pendingAssetId; }
     void setPendingAssetId(const std::optional<QString>& id);
 
-    void navigateToScene(const QString& sceneId, const QString& worldId);
+    void navigateToScene(const QString& sceneId, const QString& worldId) override;
     void navigateToOrg(const QString& worldId);
-    void navigateToAsset(const QString& assetId, const QString& sceneId, const QString& worldId);
+    void navigateToAsset(const QString& assetId, const QString& sceneId, const QString& worldId) override;
     void navigateToJob(const QString& jobId, const QString& sceneId, const QString& worldId);
 
     // Links of the scheme "tarvik" other than sign-in callbacks, as text: the kind is the host as
@@ -156,6 +160,15 @@ class NavigationCoordinator : public QObject {
     void setPendingDockedJob(const std::optional<DockedJobRequest>& request);
     const std::optional<QUuid>& newJobRequest() const { return m_newJobRequest; }
     void setNewJobRequest(const std::optional<QUuid>& token);
+    // A fragment to open inside a cell once it shows (an address link's); every navigate operation
+    // clears it.
+    const std::optional<api::ViewFragment>& pendingViewFragment() const { return m_pendingViewFragment; }
+    void setPendingViewFragment(const std::optional<api::ViewFragment>& fragment) override;
+    // The pending fragment when it is `assetId`'s, which is then cleared; nothing otherwise.
+    std::optional<QString> takePendingViewFragment(const QString& assetId);
+    // A fresh token asks the composer of the docked new job page to take the focus.
+    const std::optional<QUuid>& composerFocusRequest() const { return m_composerFocusRequest; }
+    void setComposerFocusRequest(const std::optional<QUuid>& token);
 
     // --- between the scene page, its grid and the job page -----------------------------------------
     // The cell that has the focus, if any.
@@ -233,6 +246,8 @@ class NavigationCoordinator : public QObject {
     void pendingAssetBrowserChanged();
     void pendingDockedJobChanged();
     void newJobRequestChanged();
+    void pendingViewFragmentChanged();
+    void composerFocusRequestChanged();
     void focusedAssetIdChanged();
     void pendingAnchorsChanged();
     void openCellRequestChanged();
@@ -249,6 +264,10 @@ class NavigationCoordinator : public QObject {
 
   private:
     QString dockedJobIdText() const { return m_dockedJobId.value_or(QString()); }
+    QString focusedAssetIdText() const { return m_focusedAssetId.value_or(QString()); }
+    void setFocusedAssetIdText(const QString& id) {
+        setFocusedAssetId(id.isEmpty() ? std::nullopt : std::optional(id));
+    }
     bool hasDockedJob() const { return m_dockedJobId.has_value(); }
     int shortcutSerial() const { return m_shortcutSerial; }
     QString shortcutIdText() const;
@@ -267,6 +286,8 @@ class NavigationCoordinator : public QObject {
     std::optional<AssetBrowserRequest> m_pendingAssetBrowser;
     std::optional<DockedJobRequest> m_pendingDockedJob;
     std::optional<QUuid> m_newJobRequest;
+    std::optional<api::ViewFragment> m_pendingViewFragment;
+    std::optional<QUuid> m_composerFocusRequest;
     std::optional<QString> m_focusedAssetId;
     std::optional<std::vector<model::AnchorRef>> m_pendingAnchors;
     std::optional<OpenCellRequest> m_openCellRequest;

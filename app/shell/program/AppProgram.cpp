@@ -25,6 +25,7 @@
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/web/WebWidgetsInstall.h"
 #include "widgets/web/widget/ViewScript.h"
+#include "widgets/web/widget/WidgetWebEnvironment.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,6 +53,8 @@ AppProgram::~AppProgram() {
         scene::ScenePages::instance().setMainView(nullptr);
         cells::CellSheets::instance().install(std::nullopt);
     }
+    if (m_webOwner)
+        widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment = nullptr;
     if (model::AssetTypeRegistry::shared() == m_assetTypes.get())
         model::AssetTypeRegistry::setShared(nullptr);
 }
@@ -107,6 +110,11 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // through the executor.
     m_webOwner = std::make_unique<QObject>();
     widgets::web::installWebWidgets(services.appServices(), m_webOwner.get());
+    // A web cell takes the fragment an address link left for it.
+    widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment =
+        [&services](const QString& assetId) {
+            return services.navigation().takePendingViewFragment(assetId);
+        };
     jobs::ChatPages::instance().install(
         jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
     jobs::schedules::SchedulePages::instance().install(
