@@ -76,6 +76,56 @@ LocalToolResult denied(const QString& what, const QString& path) {
     return LocalToolResult::failure(what + u" denied: "_s + path, u"permission"_s);
 }
 
+// How a tool reads the path it is given; none of these: "path" must be given and not empty, is taken
+// inside the folder, and a link in its last part is followed.
+enum PathRule : unsigned {
+    pathOptional = 1u << 0, // no "path" stands for the folder itself
+    needsContent = 1u << 1, // "content" must be given too
+    absolutePath = 1u << 2, // the path may be absolute (the tools that speak of the whole disk)
+    keepLastLink = 1u << 3, // a link in the last part is acted on itself
+    rootRefused = 1u << 4,  // the folder itself counts as outside
+};
+
+// The place a tool works on, or the failure result that stands for it.
+struct Located {
+    QString path; // as the caller gave it
+    std::optional<QString> content;
+    QString root;
+    ConfinedPath where;
+    std::optional<LocalToolResult> failure;
+};
+
+// A path outside the folder is refused with "<deniedWhat> denied: <path>", or with the local tools'
+// "Access denied: ... is outside the selected folder" when deniedWhat is empty.
+Located locate(const FilesFolder& files, const JSONObject& input, unsigned rule,
+               const QString& deniedWhat = {}) {
+    Located out;
+    const auto path = textField(input, "path");
+    if (!(rule & pathOptional) && (!path || path->isEmpty())) {
+        out.failure = LocalToolResult::failure(u"Missing required field: path"_s);
+        return out;
+    }
+    if (rule & needsContent) {
+        out.content = textField(input, "content");
+        if (!out.content) {
+            out.failure = LocalToolResult::failure(u"Missing required field: content"_s);
+            return out;
+        }
+    }
+    const Folder folder = resolveFolder(files);
+    if (folder.failure) {
+        out.failure = folder.failure;
+        return out;
+    }
+    out.root = *folder.root;
+    out.path = path.value_or((rule & absolutePath) ? out.root : QString());
+    out.where = confine(out.root, out.path, (rule & absolutePath) != 0, !(rule & keepLastLink));
+    if (out.where.status != ConfinedPath::Status::inside ||
+        ((rule & rootRefused) && out.where.relative.isEmpty()))
+        out.failure = deniedWhat.isEmpty() ? outsideLocal(out.path) : denied(deniedWhat, out.path);
+    return out;
+}
+
 bool validText(const QByteArray& bytes) {
     if (bytes.contains('\0'))
         return false;
@@ -125,13 +175,11 @@ bool isTextFileName(const QString& name) {
 }
 
 LocalToolResult FileTools::listFiles(const JSONObject& input) const {
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const QString path = textField(input, "path").value_or(QString());
-    const ConfinedPath where = confine(*folder.root, path, false);
-    if (where.status != ConfinedPath::Status::inside)
-        return outsideLocal(path);
+    const Located at = locate(m_folder, input, pathOptional);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const ConfinedPath& where = at.where;
     const QFileInfo info(where.absolute);
     if (!info.isDir())
         return LocalToolResult::failure(u"File not found: "_s + path);
@@ -150,18 +198,14 @@ LocalToolResult FileTools::listFiles(const JSONObject& input) const {
 }
 
 LocalToolResult FileTools::readFile(const JSONObject& input) const {
-    const auto path = textField(input, "path");
-    if (!path || path->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: path"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const ConfinedPath where = confine(*folder.root, *path, false);
-    if (where.status != ConfinedPath::Status::inside)
-        return outsideLocal(*path);
+    const Located at = locate(m_folder, input, 0);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const ConfinedPath& where = at.where;
     const QFileInfo info(where.absolute);
     if (!info.exists() || info.isDir())
-        return LocalToolResult::failure(u"File not found: "_s + *path);
+        return LocalToolResult::failure(u"File not found: "_s + path);
     const bool named = !info.suffix().isEmpty();
     if (named && !isTextFileName(info.fileName()))
         return LocalToolResult::failure(u"Unsupported file type: ."_s + info.suffix() +
@@ -177,7 +221,7 @@ LocalToolResult FileTools::readFile(const JSONObject& input) const {
     if (!named && !validText(bytes))
         return LocalToolResult::failure(u"Unsupported file type: . Only text-based files are supported."_s);
     boost::json::object out;
-    out["path"] = jsonString(*path);
+    out["path"] = jsonString(path);
     out["name"] = jsonString(info.fileName());
     out["size"] = bytes.size();
     out["content"] = jsonString(QString::fromUtf8(bytes));
@@ -185,77 +229,63 @@ LocalToolResult FileTools::readFile(const JSONObject& input) const {
 }
 
 LocalToolResult FileTools::writeFile(const JSONObject& input) const {
-    const auto path = textField(input, "path");
-    if (!path || path->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: path"_s);
-    const auto content = textField(input, "content");
-    if (!content)
-        return LocalToolResult::failure(u"Missing required field: content"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const ConfinedPath where = confine(*folder.root, *path, false);
-    if (where.status != ConfinedPath::Status::inside || where.relative.isEmpty())
-        return outsideLocal(*path);
+    const Located at = locate(m_folder, input, needsContent | rootRefused);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const auto& content = at.content;
+    const ConfinedPath& where = at.where;
     if (QFileInfo(where.absolute).isDir())
-        throw LocalToolError(u"A folder exists at "_s + *path, 2);
+        throw LocalToolError(u"A folder exists at "_s + path, 2);
     const QFileInfo info(where.absolute);
     if (!QDir().mkpath(info.path()))
-        throw LocalToolError(u"Could not create the folder of "_s + *path, 2);
+        throw LocalToolError(u"Could not create the folder of "_s + path, 2);
     const QByteArray bytes = content->toUtf8();
     int error = 0;
     if (const auto failed = writeWhole(where.absolute, bytes, &error))
         throw LocalToolError(*failed, 2);
     boost::json::object out;
     out["success"] = true;
-    out["path"] = jsonString(*path);
+    out["path"] = jsonString(path);
     out["name"] = jsonString(info.fileName());
     out["size"] = bytes.size();
     return success(out);
 }
 
 LocalToolResult FileTools::deleteFile(const JSONObject& input) const {
-    const auto path = textField(input, "path");
-    if (!path || path->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: path"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const ConfinedPath where = confine(*folder.root, *path, false, false);
-    if (where.status != ConfinedPath::Status::inside)
-        return outsideLocal(*path);
+    const Located at = locate(m_folder, input, keepLastLink);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const ConfinedPath& where = at.where;
     if (where.relative.isEmpty())
         return LocalToolResult::failure(u"Cannot delete the root folder"_s);
     const QFileInfo info(where.absolute);
     if (!info.exists() && !info.isSymLink())
-        return LocalToolResult::failure(u"File not found: "_s + *path);
+        return LocalToolResult::failure(u"File not found: "_s + path);
     // A link is removed itself, never what it points at.
     const bool removed = info.isDir() && !info.isSymLink() ? QDir(where.absolute).removeRecursively()
                                                            : QFile::remove(where.absolute);
     if (!removed)
-        throw LocalToolError(u"Could not delete "_s + *path, 2);
+        throw LocalToolError(u"Could not delete "_s + path, 2);
     boost::json::object out;
     out["success"] = true;
-    out["path"] = jsonString(*path);
+    out["path"] = jsonString(path);
     out["deleted"] = true;
     return success(out);
 }
 
 LocalToolResult FileTools::createFolder(const JSONObject& input) const {
-    const auto path = textField(input, "path");
-    if (!path || path->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: path"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const ConfinedPath where = confine(*folder.root, *path, false);
-    if (where.status != ConfinedPath::Status::inside)
-        return outsideLocal(*path);
+    const Located at = locate(m_folder, input, 0);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const ConfinedPath& where = at.where;
     if (!QDir().mkpath(where.absolute))
-        throw LocalToolError(u"Could not create the folder "_s + *path, 2);
+        throw LocalToolError(u"Could not create the folder "_s + path, 2);
     boost::json::object out;
     out["success"] = true;
-    out["path"] = jsonString(*path);
+    out["path"] = jsonString(path);
     out["name"] = jsonString(QFileInfo(where.absolute).fileName());
     return success(out);
 }
@@ -294,18 +324,14 @@ LocalToolResult FileTools::searchFiles(const JSONObject& input) const {
 }
 
 LocalToolResult FileTools::macReadFile(const JSONObject& input) const {
-    const auto path = textField(input, "path");
-    if (!path || path->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: path"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const ConfinedPath where = confine(*folder.root, *path, true);
-    if (where.status != ConfinedPath::Status::inside)
-        return denied(u"File access"_s, *path);
+    const Located at = locate(m_folder, input, absolutePath, u"File access"_s);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const ConfinedPath& where = at.where;
     const QFileInfo info(where.absolute);
     if (!info.exists() || info.isDir())
-        return LocalToolResult::failure(u"File not found: "_s + *path);
+        return LocalToolResult::failure(u"File not found: "_s + path);
     if (info.size() > kMacReadLimit)
         return LocalToolResult::failure(u"File too large ("_s + QString::number(info.size()) +
                                         u" bytes). Maximum size is 1MB."_s);
@@ -313,12 +339,12 @@ LocalToolResult FileTools::macReadFile(const JSONObject& input) const {
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (permissionErrno(errno) || file.error() == QFileDevice::PermissionsError)
-            return denied(u"File access"_s, *path);
+            return denied(u"File access"_s, path);
         return LocalToolResult::failure(u"Failed to read file: "_s + file.errorString());
     }
     const QByteArray bytes = file.read(kMacReadLimit + 1);
     boost::json::object out;
-    out["path"] = jsonString(*path);
+    out["path"] = jsonString(path);
     out["name"] = jsonString(info.fileName());
     out["size"] = bytes.size();
     out["content"] = jsonString(QString::fromUtf8(bytes));
@@ -326,46 +352,38 @@ LocalToolResult FileTools::macReadFile(const JSONObject& input) const {
 }
 
 LocalToolResult FileTools::macWriteFile(const JSONObject& input) const {
-    const auto path = textField(input, "path");
-    if (!path || path->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: path"_s);
-    const auto content = textField(input, "content");
-    if (!content)
-        return LocalToolResult::failure(u"Missing required field: content"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const ConfinedPath where = confine(*folder.root, *path, true);
-    if (where.status != ConfinedPath::Status::inside || where.relative.isEmpty())
-        return denied(u"File write"_s, *path);
+    const Located at = locate(m_folder, input, needsContent | absolutePath | rootRefused, u"File write"_s);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const auto& content = at.content;
+    const ConfinedPath& where = at.where;
     const QFileInfo info(where.absolute);
     if (info.isDir())
-        return LocalToolResult::failure(u"Failed to write file: a folder exists at "_s + *path);
+        return LocalToolResult::failure(u"Failed to write file: a folder exists at "_s + path);
     if (!QFileInfo(info.path()).isDir())
         return LocalToolResult::failure(u"Failed to write file: no such folder: "_s + info.path());
     const QByteArray bytes = content->toUtf8();
     int error = 0;
     if (const auto failed = writeWhole(where.absolute, bytes, &error)) {
         if (permissionErrno(error))
-            return denied(u"File write"_s, *path);
+            return denied(u"File write"_s, path);
         return LocalToolResult::failure(u"Failed to write file: "_s + *failed);
     }
     boost::json::object out;
     out["success"] = true;
-    out["path"] = jsonString(*path);
+    out["path"] = jsonString(path);
     out["name"] = jsonString(info.fileName());
     out["size"] = bytes.size();
     return success(out);
 }
 
 LocalToolResult FileTools::macListDir(const JSONObject& input) const {
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    const QString path = textField(input, "path").value_or(*folder.root);
-    const ConfinedPath where = confine(*folder.root, path, true);
-    if (where.status != ConfinedPath::Status::inside)
-        return denied(u"Directory access"_s, path);
+    const Located at = locate(m_folder, input, pathOptional | absolutePath, u"Directory access"_s);
+    if (at.failure)
+        return *at.failure;
+    const QString& path = at.path;
+    const ConfinedPath& where = at.where;
     const QFileInfo info(where.absolute);
     if (!info.isDir())
         return LocalToolResult::failure(u"Failed to list directory: no such folder: "_s + path);
