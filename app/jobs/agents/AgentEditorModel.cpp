@@ -9,9 +9,23 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace tarvik::jobs::agents {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Takes a new value of an edited field; false when it is the value already held.
+template <typename T, typename V> bool take(T& field, V&& value) {
+    if (field == value)
+        return false;
+    field = std::forward<V>(value);
+    return true;
+}
+
+} // namespace
 
 AgentEditorCalls AgentEditorCalls::through(api::APIService& api) {
     AgentEditorCalls calls;
@@ -127,47 +141,36 @@ QVariantList AgentEditorModel::accountRows() const {
 }
 
 void AgentEditorModel::setName(const QString& value) {
-    if (value == m_name)
-        return;
-    m_name = value;
-    Q_EMIT changed();
+    if (take(m_name, value))
+        Q_EMIT changed();
 }
 
 void AgentEditorModel::setDescription(const QString& value) {
-    if (value == m_description)
-        return;
-    m_description = value;
-    Q_EMIT changed();
+    if (take(m_description, value))
+        Q_EMIT changed();
 }
 
 void AgentEditorModel::setSystemPrompt(const QString& value) {
-    if (value == m_systemPrompt)
-        return;
-    m_systemPrompt = value;
-    Q_EMIT changed();
+    if (take(m_systemPrompt, value))
+        Q_EMIT changed();
 }
 
 void AgentEditorModel::setIconName(const QString& value) {
-    if (value == m_iconName)
-        return;
-    m_iconName = value;
-    Q_EMIT changed();
+    if (take(m_iconName, value))
+        Q_EMIT changed();
 }
 
 void AgentEditorModel::setTint(const QVariant& hex) {
     const std::optional<QString> value = hex.isValid() && !hex.isNull() && !hex.toString().isEmpty()
                                              ? std::optional(hex.toString())
                                              : std::nullopt;
-    if (value == m_tint)
-        return;
-    m_tint = value;
-    Q_EMIT changed();
+    if (take(m_tint, value))
+        Q_EMIT changed();
 }
 
 void AgentEditorModel::setCustomModelId(const QString& value) {
-    if (value == m_customModelId)
+    if (!take(m_customModelId, value))
         return;
-    m_customModelId = value;
     if (!value.trimmed().isEmpty()) {
         m_useCustomModel = true;
         m_selectedModelId = std::nullopt;
@@ -197,10 +200,8 @@ void AgentEditorModel::clearError() {
 }
 
 void AgentEditorModel::setError(std::optional<QString> message) {
-    if (message == m_errorMessage)
-        return;
-    m_errorMessage = std::move(message);
-    Q_EMIT changed();
+    if (take(m_errorMessage, std::move(message)))
+        Q_EMIT changed();
 }
 
 void AgentEditorModel::modelChanged(bool loadAccountsToo) {
