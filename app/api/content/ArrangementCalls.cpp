@@ -68,7 +68,8 @@ QCoro::Task<std::optional<model::SceneLayerInfo>> createLayer(APIService& api, Q
     const boost::json::object body{{"name", name.toStdString()}};
     const HTTPReply reply =
         co_await api.perform(jsonRequest(api, QByteArrayLiteral("POST"), url, jsonBytes(body)));
-    if (reply.status != 200)
+    // A created layer may come back as 201 too: counting it a failure makes people create it twice.
+    if (reply.status != 200 && reply.status != 201)
         failWithServerText(reply, statusText(QStringLiteral("Couldn't create that layer"), reply.status));
     const auto answer = tryDecode<LayersBody>(model::sharedJSONDecoder(), reply.body);
     if (!answer || !answer->layers || answer->layers->empty())

@@ -29,7 +29,7 @@ QCoro::Task<void> updateViewConfig(APIService& api, QString sceneId, QString ass
 QCoro::Task<void> reorderAssets(APIService& api, QString sceneId,
                                 std::vector<std::pair<QString, model::AssetViewConfig>> updates);
 
-// POST "/api/scenes/<scene>/layers" {"name"}: the last layer of the answer, none when the answer
+// POST "/api/scenes/<scene>/layers" {"name"}; 200 or 201: the last layer of the answer, none when the answer
 // lists none or cannot be read. A refusal carries the answer's "error" text, else "Couldn't create
 // that layer (status N)".
 QCoro::Task<std::optional<model::SceneLayerInfo>> createLayer(APIService& api, QString sceneId, QString name);

@@ -56,6 +56,7 @@ TEST_F(ArrangementCallsTest, LayerCreation) {
     };
     const std::vector<Case> cases = {
         {200, two, QStringLiteral("l2"), std::nullopt},
+        {201, two, QStringLiteral("l2"), std::nullopt},
         {200, R"({"layers":[]})", std::nullopt, std::nullopt},
         {200, R"({"layers":null})", std::nullopt, std::nullopt},
         {200, "not json", std::nullopt, std::nullopt},
