@@ -6,7 +6,12 @@
 #include "model/core/Log.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
+#include "shell/commands/ShortcutRow.h"
 #include "store/DataStore.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 
 #include <chrono>
 #include <exception>
@@ -53,6 +58,33 @@ QString unquoted(QString prompt) {
 }
 
 } // namespace
+
+void JobComposerModel::captureScreenshot() {
+    if (m_isCapturingScreenshot)
+        return;
+    m_isCapturingScreenshot = true;
+    Q_EMIT changed();
+    QImage image;
+    if (m_services.grabScreen) {
+        image = m_services.grabScreen();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        image = screen->grabWindow(0).toImage();
+    }
+    if (!image.isNull())
+        m_attachments->addCameraImage(image);
+    m_isCapturingScreenshot = false;
+    Q_EMIT changed();
+}
+
+QString JobComposerModel::shortcutSequence(const QString& id) {
+    const shell::ShortcutRow* row = shell::ShortcutRow::lookup(id);
+    return row ? row->portableSequence() : QString();
+}
+
+void JobComposerModel::togglePrivateRun() {
+    if (canRunPrivately())
+        setPrivateRun(!m_isPrivateRun);
+}
 
 void JobComposerModel::setHost(QObject* object, ComposerHost* host) {
     m_hostObject = object;

@@ -20,6 +20,7 @@
 #include "services/jobs/SchedulePayload.h"
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -87,6 +88,8 @@ struct JobComposerServices {
     // What the agent picker reaches of the program (the editor's client, the icons); unset: the
     // picker keeps the effort preference in `defaults` and edits through `api`.
     std::function<agents::AgentPickerHooks()> agentPickerHooks;
+    // Takes a picture of the screen (a null image when it cannot); unset: the primary screen.
+    std::function<QImage()> grabScreen = {};
 };
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
@@ -125,6 +128,7 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(QString scheduleSummary READ scheduleSummary NOTIFY changed)
     Q_PROPERTY(bool agentSupportsImages READ agentSupportsImages NOTIFY changed)
     Q_PROPERTY(bool isEditingSchedule READ isEditingSchedule NOTIFY changed)
+    Q_PROPERTY(bool isCapturingScreenshot READ isCapturingScreenshot NOTIFY changed)
     Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY changed)
     Q_PROPERTY(QString agentIcon READ agentIcon NOTIFY agentChanged)
     Q_PROPERTY(QString agentColor READ agentColor NOTIFY agentChanged)
@@ -248,6 +252,15 @@ class JobComposerModel : public QObject {
     // The schedule picker seeded with the pending schedule; "Done" replaces it (none for "Now").
     Q_INVOKABLE tarvik::jobs::schedules::SchedulePickerModel* makeSchedulePicker(QObject* owner);
 
+    // --- capture and shortcuts ------------------------------------------------------------------
+    bool isCapturingScreenshot() const { return m_isCapturingScreenshot; }
+    // A picture of the screen becomes a camera attachment (and uploads); nothing while one is taken.
+    Q_INVOKABLE void captureScreenshot();
+    // The key sequence of one of the composer's shortcuts ("compose.attach", …), empty without one.
+    Q_INVOKABLE static QString shortcutSequence(const QString& id);
+    // "compose.private": flips the private run where one is offered.
+    Q_INVOKABLE void togglePrivateRun();
+
     // --- scheduled jobs -------------------------------------------------------------------------
     // What the composer held before a scheduled job's edit began; ending the edit puts it back.
     struct EditDraft {
@@ -342,6 +355,7 @@ class JobComposerModel : public QObject {
     bool m_programmaticAgentChange = false;
     bool m_isDropTargeted = false;
     bool m_needsFullWidth = false;
+    bool m_isCapturingScreenshot = false;
     std::vector<model::Asset> m_enrichedAssets;
     QPointer<QObject> m_hostObject;
     ComposerHost* m_host = nullptr;

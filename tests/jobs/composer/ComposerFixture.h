@@ -34,6 +34,8 @@ class ComposerTest : public store::testing::DataStoreTest {
     std::unique_ptr<services::JobsService> jobs;
     std::unique_ptr<JobComposerModel> composer;
     std::vector<QString> opened;
+    // What a screenshot gets (a null image: the screen could not be read).
+    QImage screen;
 
     void SetUp() override {
         DataStoreTest::SetUp();
@@ -64,6 +66,7 @@ class ComposerTest : public store::testing::DataStoreTest {
             *drafts,    app,  clock,  [this](const QString& id) { opened.push_back(id); },
             {},         {},   {},     {},
             jobs.get(), {}};
+        services.grabScreen = [this] { return screen; };
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(u"s1"_s);
         return *composer;

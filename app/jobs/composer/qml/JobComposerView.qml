@@ -20,6 +20,7 @@ Item {
     // The pickers, from their chips and from the keyboard.
     function openAgentPicker() { agentPopup.open() }
     function openSchedulePicker() { schedulePopup.open() }
+    function openPlusMenu() { plusMenu.open() }
     function measure() {
         root.composer.setWidths(row.width, trailing.width, lead.width)
     }
@@ -214,6 +215,15 @@ Item {
                                 text: qsTr("Attach Files…")
                                 onTriggered: fileDialog.open()
                             }
+                            MenuSeparator {}
+                            MenuItem {
+                                objectName: "composer.screenshot"
+                                text: qsTr("Screenshot")
+                                enabled: !root.composer.isCapturingScreenshot
+                                // The menu closes before the picture is taken.
+                                onTriggered: Qt.callLater(root.composer.captureScreenshot)
+                            }
+                            MenuSeparator { visible: !root.composer.isEditingSchedule }
                             MenuItem {
                                 objectName: "composer.privateToggle"
                                 text: qsTr("Private run")
@@ -407,6 +417,23 @@ Item {
     Connections {
         target: root.composer
         function onSchedulePickerRequested() { schedulePopup.open() }
+    }
+
+    // The composer's keys, while its text input has the focus (a window can hold several composers).
+    Shortcut {
+        sequence: root.composer.shortcutSequence("compose.attach")
+        enabled: root.composer.textInput.focused && sequence.length > 0
+        onActivated: fileDialog.open()
+    }
+    Shortcut {
+        sequence: root.composer.shortcutSequence("compose.private")
+        enabled: root.composer.textInput.focused && sequence.length > 0
+        onActivated: root.composer.togglePrivateRun()
+    }
+    Shortcut {
+        sequence: root.composer.shortcutSequence("compose.screenshot")
+        enabled: root.composer.textInput.focused && sequence.length > 0 && !root.composer.isCapturingScreenshot
+        onActivated: root.composer.captureScreenshot()
     }
 
     Dialog {

@@ -167,5 +167,50 @@ TEST_F(PickersWindowTest, TheEditingBannerCancelsAndDeletes) {
     qml.destroyRoot();
 }
 
+QQuickItem* textEditIn(QQuickItem* root) {
+    if (root->inherits("QQuickTextEdit"))
+        return root;
+    for (auto* child : root->childItems())
+        if (auto* found = textEditIn(child))
+            return found;
+    return nullptr;
+}
+
+TEST_F(PickersWindowTest, AScreenshotFromTheKeysOrThePlusMenuBecomesAnAttachment) {
+    auto& c = make();
+    QmlHarness qml(QSize(760, 640));
+    ASSERT_TRUE(qml.create(QString::fromUtf8(bar), {{u"composer"_s, QVariant::fromValue(&c)}}))
+        << qml.errors().toStdString();
+    qml.window().show();
+    qml.settle();
+
+    // No picture of the screen: nothing is attached, and the item is ready again.
+    click(qml, named(qml, u"composer.plus"_s));
+    qml.settle(std::chrono::milliseconds(200));
+    click(qml, named(qml, u"composer.screenshot"_s));
+    qml.settle(std::chrono::milliseconds(200));
+    EXPECT_EQ(c.attachments()->count(), 0);
+    EXPECT_FALSE(c.isCapturingScreenshot());
+
+    screen = QImage(64, 48, QImage::Format_RGB32);
+    screen.fill(Qt::darkCyan);
+    click(qml, named(qml, u"composer.plus"_s));
+    qml.settle(std::chrono::milliseconds(200));
+    click(qml, named(qml, u"composer.screenshot"_s));
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.attachments()->count() == 1; }));
+    EXPECT_EQ(c.attachments()->attachments()[0].filename, u"Photo.jpg"_s);
+
+    // The composer's keys work while its input has the focus.
+    QQuickItem* field = textEditIn(named(qml, u"composer.input"_s));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    qml.settle();
+    ASSERT_TRUE(c.textInput()->focused());
+    QTest::keyClick(&qml.window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.attachments()->count() == 2; }));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    qml.destroyRoot();
+}
+
 } // namespace
 } // namespace tarvik::jobs::composer::test

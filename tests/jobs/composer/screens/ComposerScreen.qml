@@ -6,7 +6,7 @@ import Tarvik.Jobs
 Rectangle {
     id: root
     required property JobComposerModel composer
-    // "agent" or "schedule": that picker is open.
+    // "agent", "schedule" or "plus": that picker (or the plus menu) is open.
     property string picker: ""
     color: TKPalette.background
     JobComposerView {
@@ -20,6 +20,7 @@ Rectangle {
     Timer {
         interval: 1
         running: root.picker.length > 0 && root.Window.window !== null
-        onTriggered: root.picker === "agent" ? view.openAgentPicker() : view.openSchedulePicker()
+        onTriggered: root.picker === "agent" ? view.openAgentPicker()
+                   : root.picker === "plus" ? view.openPlusMenu() : view.openSchedulePicker()
     }
 }

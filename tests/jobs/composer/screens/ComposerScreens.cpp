@@ -106,6 +106,8 @@ void addComposerScreens(ScreenRegistry& registry) {
              c.setInputText(u"Review the pull request"_s);
          },
          "agent"},
+        {"composer-plus-menu", "The plus menu",
+         [](JobComposerModel& c) { c.setInputText(u"Look at this"_s); }, "plus"},
         {"composer-schedule-picker", "The schedule picker from the schedule chip",
          [](JobComposerModel& c) { c.setInputText(u"Send the weekly digest"_s); }, "schedule"},
         {"composer-drop-target", "A drag over the composer",
