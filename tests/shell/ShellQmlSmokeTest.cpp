@@ -60,6 +60,9 @@ QString bodyFor(const QString& type) {
     if (type.startsWith(u"Login"_s) && type != u"LoginLinkButton"_s) {
         return type + u" { anchors.fill: parent; login: Shell.login }"_s;
     }
+    if (type == u"PullRefresh"_s) {
+        return u"Flickable { id: list; anchors.fill: parent }\nPullRefresh { flickable: list }"_s;
+    }
     if (type == u"ShortcutMenu"_s) {
         return u"ShortcutMenu { menuName: 'go' }"_s;
     }

@@ -60,12 +60,18 @@ Item {
         }
     }
 
+    PullRefresh {
+        flickable: list
+        onRefresh: view.sidebar.refresh()
+    }
+
     ListView {
         id: list
         anchors.fill: parent
         visible: !view.empty
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        // Pulled down past the top, the list brings the world up to date.
+        boundsBehavior: Flickable.DragOverBounds
         model: view.sidebar.scenes
         keyNavigationEnabled: true
         activeFocusOnTab: true

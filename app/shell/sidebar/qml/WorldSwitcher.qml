@@ -45,7 +45,13 @@ Popup {
             Layout.fillHeight: true
             clip: true
             contentHeight: list.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
+            // Pulled down past the top, the list of worlds loads again.
+            boundsBehavior: Flickable.DragOverBounds
+            PullRefresh {
+                parent: scroller
+                flickable: scroller
+                onRefresh: switcher.sidebar.loadWorlds()
+            }
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             ColumnLayout {
