@@ -84,6 +84,8 @@ TEST(AppWindowGrid, AfterADragAnotherSceneStillDrags) {
     QQuickItem* notes = tile(app, u"a-launch-notes"_s);
     ASSERT_TRUE(tasks && notes);
     app.drag(notes, topLeftQuarter(app, tasks));
+    // The new order is sent before the page moves on (under load it can take a while).
+    ASSERT_TRUE(app.server().server().waitForRequest("PUT", u"/api/scenes/:id/assets/reorder"_s));
     ASSERT_TRUE(app.openScene(u"Research"_s));
     QQuickItem* board = tile(app, u"a-research-board"_s);
     QQuickItem* second = tile(app, u"a-research-notes"_s);
