@@ -148,11 +148,11 @@ TEST_P(DevServerFetch, AnswersByStateHashAndTag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DevServerFetch,
-    ::testing::Values(FetchCase{"no since", "", "", 200, "snapshot", 5, 0},
-                      FetchCase{"empty since", "?since=", "", 200, "snapshot", 5, 0},
+    ::testing::Values(FetchCase{"no since", "", "", 200, "snapshot", 6, 0},
+                      FetchCase{"empty since", "?since=", "", 200, "snapshot", 6, 0},
                       FetchCase{"current head", "?since=h-launch-3", "", 200, "delta", 0, 0},
                       FetchCase{"older head", "?since=h-launch-1", "", 200, "delta", 2, 1},
-                      FetchCase{"unknown head", "?since=h-zzz", "", 200, "snapshot", 5, 0},
+                      FetchCase{"unknown head", "?since=h-zzz", "", 200, "snapshot", 6, 0},
                       FetchCase{"same tag", "?since=h-launch-2", "\"h-launch-3\"", 304, "", 0, 0},
                       FetchCase{"stale tag", "?since=h-launch-2", "\"h-launch-2\"", 200, "delta", 1, 0}));
 
