@@ -1,6 +1,7 @@
 // The composer's text field for one key stroke in a 2,000-character text (the model's whole work:
 // emptiness, has-text, the one-line overflow measure, the publish wait and the height), and a
 // 12-megapixel photo attached: how long the GUI thread is held, and the worker's time apart.
+#include "jobs/composer/screens/ComposerStage.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
 #include "jobs/inputs/ComposerTextInputModel.h"
 #include "jobs/inputs/ImageImport.h"
@@ -122,6 +123,45 @@ void BM_PhotoWorker(benchmark::State& state) {
 BENCHMARK(BM_PhotoWorker)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// One key stroke in the composer bar with 20 uploaded attachments and 50 anchor chips: the new text,
+// every derived value the bar reads (placeholder, send and stop, chips, schedule chip, widths) and
+// the hand-over to the text input and the chip row. Aim: under 2 ms on the GUI thread.
+void BM_ComposerKeyStroke(benchmark::State& state) {
+    jobs::composer::testing::ComposerStage stage;
+    auto& composer = *stage.composer;
+    std::vector<jobs::inputs::ChatAttachment> attachments;
+    for (int i = 0; i < 20; ++i) {
+        jobs::inputs::ChatAttachment a;
+        a.filename = u"file-%1.pdf"_s.arg(i);
+        a.data = QByteArray("bytes");
+        a.uploadStatus = jobs::inputs::UploadStatus::uploaded();
+        a.uploadedUrl = u"https://files.example/"_s + *a.filename;
+        attachments.push_back(std::move(a));
+    }
+    composer.attachments()->setAttachments(std::move(attachments));
+    std::vector<model::AnchorRef> anchors;
+    for (int i = 0; i < 50; ++i)
+        anchors.push_back(
+            model::AnchorRef{u"cell-%1"_s.arg(i), u"row-%1"_s.arg(i), std::nullopt, std::nullopt});
+    composer.setAnchors(std::move(anchors));
+    composer.setWidths(700, 120, 40);
+    const QString base = typedText(200);
+    int n = 0;
+    for (auto _ : state) {
+        composer.setInputText(base + QChar(u'a' + (n++ % 26)));
+        benchmark::DoNotOptimize(composer.placeholder());
+        benchmark::DoNotOptimize(composer.canSend());
+        benchmark::DoNotOptimize(composer.showsSendButton());
+        benchmark::DoNotOptimize(composer.showsStopButton());
+        benchmark::DoNotOptimize(composer.showsAgentChip());
+        benchmark::DoNotOptimize(composer.showsScheduleChip());
+        benchmark::DoNotOptimize(composer.scheduleSummary());
+        benchmark::DoNotOptimize(composer.canRunPrivately());
+        benchmark::DoNotOptimize(composer.hasDraftContent());
+    }
+}
+BENCHMARK(BM_ComposerKeyStroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
