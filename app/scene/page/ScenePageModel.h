@@ -225,7 +225,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_INVOKABLE void allJobsSelected(const QString& jobId);
     Q_INVOKABLE void allJobsScheduled(const QString& jobId);
     // The settings sheet archived the scene.
-    void settingsArchived();
+    Q_INVOKABLE void settingsArchived();
     void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer);
 
     // --- composer -------------------------------------------------------------------------------

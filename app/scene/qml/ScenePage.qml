@@ -18,6 +18,9 @@ Rectangle {
     // The job composer under the scene (given by the program's window); the loaded item gets
     // `page`. Unset: a text field that keeps the scene's draft.
     property Component composer: null
+    // The scene settings sheet (given by the program's window); the loaded item gets `page`. Unset:
+    // the settings show as a placeholder card.
+    property Component settingsSheet: null
     // Which caller shows the page: "detail" (the split view), "compact" (the compact stack) or
     // "panel" (the menu-bar panel); it decides where the routes the page opens go.
     property string host: "detail"
@@ -108,6 +111,13 @@ Rectangle {
             }
             SceneSheetPlaceholder {
                 page: body.page
+                handlesSettings: root.settingsSheet === null
+            }
+            Loader {
+                anchors.fill: parent
+                active: root.settingsSheet !== null
+                sourceComponent: root.settingsSheet
+                onLoaded: item.page = body.page
             }
             SceneAllJobsSheet {
                 page: body.page

@@ -9,7 +9,11 @@ import Tarvik.Scene
 Popup {
     id: root
     required property ScenePageModel page
-    readonly property string sheet: root.page.presentedSheet === "allJobs" ? "" : root.page.presentedSheet
+    // False when the program's own settings sheet shows the scene's settings.
+    property bool handlesSettings: true
+    readonly property string sheet: root.page.presentedSheet === "allJobs"
+                                    || (!root.handlesSettings && root.page.presentedSheet === "settings")
+                                    ? "" : root.page.presentedSheet
     onSheetChanged: {
         if (root.sheet.length > 0)
             root.open();

@@ -46,6 +46,10 @@ class ShellContext : public QObject {
     // The program's job page for the tray panel's card (null: a placeholder). The program's window
     // sets it; the shell does not know the job page.
     Q_PROPERTY(QQmlComponent* jobCard READ jobCard WRITE setJobCard NOTIFY jobCardChanged)
+    // The program's scene settings sheet for the sidebar (properties sceneId and shown, signals
+    // dismissed and archived); null: a placeholder. The program's window sets it.
+    Q_PROPERTY(
+        QQmlComponent* sceneSettings READ sceneSettings WRITE setSceneSettings NOTIFY sceneSettingsChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -70,6 +74,13 @@ class ShellContext : public QObject {
             return;
         m_jobCard = card;
         Q_EMIT jobCardChanged();
+    }
+    QQmlComponent* sceneSettings() const { return m_sceneSettings.data(); }
+    void setSceneSettings(QQmlComponent* sheet) {
+        if (sheet == m_sceneSettings)
+            return;
+        m_sceneSettings = sheet;
+        Q_EMIT sceneSettingsChanged();
     }
     // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
     Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
@@ -111,6 +122,7 @@ class ShellContext : public QObject {
     void sidebarChanged();
     void scheduledJobPageChanged();
     void jobCardChanged();
+    void sceneSettingsChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -119,6 +131,7 @@ class ShellContext : public QObject {
     UpdaterService* m_updater = nullptr;
     SidebarModel* m_sidebar = nullptr;
     QPointer<QQmlComponent> m_jobCard;
+    QPointer<QQmlComponent> m_sceneSettings;
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;

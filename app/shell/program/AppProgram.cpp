@@ -19,6 +19,8 @@
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
 #include "services/upload/UploadService.h"
+#include "settings/SettingsPages.h"
+#include "settings/SettingsServicesFactory.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/StoreServices.h"
@@ -42,6 +44,7 @@ AppProgram::~AppProgram() {
         jobs::composer::ComposerPages::instance().install({});
         jobs::schedules::SchedulePages::instance().install(std::nullopt);
         jobs::ChatPages::instance().install(std::nullopt);
+        settings::SettingsPages::instance().install(std::nullopt);
     }
     if (m_device) {
         device::DeviceAccess::instance().install(nullptr);
@@ -143,6 +146,9 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                 &app.jobs(),
                 [&app, &store] { return jobs::agents::agentPickerHooks(app, store); }};
         });
+    // The settings of scenes (and later of worlds and the profile).
+    settings::SettingsPages::instance().install(
+        settings::settingsServices(services.appServices(), services.storeServices()));
     m_chatInstalled = true;
     return started;
 }

@@ -3,6 +3,7 @@ import Tarvik.Shell
 import Tarvik.Scene
 import Tarvik.Device
 import Tarvik.Jobs
+import Tarvik.Settings
 
 // The program's window: the shell's window, whose detail column shows the page of the selected
 // scene. One page follows the selection from scene to scene; the compact stack gives each page it
@@ -35,9 +36,20 @@ Main {
         id: sceneComposer
         SceneComposer {}
     }
+    // The scene settings sheet, for the scene page and the sidebar.
+    Component {
+        id: pageSettings
+        ScenePageSettings {}
+    }
+    Component {
+        id: sidebarSettings
+        SceneSettingsPopup {}
+    }
     Component.onCompleted: {
         Shell.scheduledJobPage = scheduledJobPage;
         Shell.jobCard = panelCard;
+        if (SettingsPages.available)
+            Shell.sceneSettings = sidebarSettings;
     }
     detailPage: Component {
         ScenePage {
@@ -46,6 +58,7 @@ Main {
             docksJobs: Shell.main ? !Shell.main.compact : true
             host: Shell.main && Shell.main.compact ? "compact" : "detail"
             composer: ComposerPages.available ? sceneComposer : null
+            settingsSheet: SettingsPages.available ? pageSettings : null
         }
     }
     // The question before an agent first uses Bluetooth here.

@@ -31,6 +31,8 @@ void installWorldCellRoutes(DevServer& dev); // a cell deleted for good from its
 void installWebRoutes(
     DevServer& dev); // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
 void installCellRoutes(DevServer& dev); // the open-cell notice and cell actions
+// "/api/usage", a scene's share publish/revoke/unpublish, invite link and join request changes, resend
+void installSettingsRoutes(DevServer& dev);
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

@@ -25,6 +25,7 @@ DevServer::DevServer(SeedState seed)
     installWebRoutes(*this);
     installWorldCellRoutes(*this);
     installCellRoutes(*this);
+    installSettingsRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

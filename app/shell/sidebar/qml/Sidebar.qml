@@ -227,10 +227,35 @@ Rectangle {
         onDismissed: root.sidebar.showingProfile = false
     }
     SidebarSheetPlaceholder {
+        readonly property bool settingsHere: root.sidebar.settingsSceneId.length > 0 && Shell.sceneSettings === null
         title: root.sidebar.copyingSceneId.length > 0 ? root.sidebar.copyTitle
              : root.sidebar.movingSceneId.length > 0 ? qsTr("Move to World") : qsTr("Scene Settings")
-        shown: root.sidebar.copyingSceneId.length > 0 || root.sidebar.movingSceneId.length > 0
-                 || root.sidebar.settingsSceneId.length > 0
+        shown: root.sidebar.copyingSceneId.length > 0 || root.sidebar.movingSceneId.length > 0 || settingsHere
         onDismissed: root.sidebar.closeSceneSheets()
+    }
+    // The program's scene settings sheet.
+    Loader {
+        id: sceneSettings
+        anchors.fill: parent
+        active: Shell.sceneSettings !== null
+        sourceComponent: Shell.sceneSettings
+        Binding {
+            target: sceneSettings.item
+            when: sceneSettings.item !== null
+            property: "sceneId"
+            value: root.sidebar.settingsSceneId
+        }
+        Binding {
+            target: sceneSettings.item
+            when: sceneSettings.item !== null
+            property: "shown"
+            value: root.sidebar.settingsSceneId.length > 0
+        }
+        Connections {
+            target: sceneSettings.item
+            ignoreUnknownSignals: true
+            function onDismissed() { if (root.sidebar.settingsSceneId.length > 0) root.sidebar.closeSceneSheets() }
+            function onArchived() { root.sidebar.closeSceneSheets() }
+        }
     }
 }

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Settings
+
+// The scene settings sheet over the window, for a presenter: shown while `shown`, for `sceneId`.
+// Closing it in any way saves an unsaved edit; `dismissed` tells the presenter it closed, `archived`
+// that the scene went to the archive.
+Popup {
+    id: root
+    objectName: "sceneSettingsPopup"
+    property string sceneId
+    property bool shown: false
+    property int tileStyle: 0
+    signal dismissed()
+    signal archived()
+    signal tileStylePicked(int style)
+    property SceneSettingsModel sheet: null
+
+    parent: Overlay.overlay
+    modal: true
+    anchors.centerIn: parent
+    width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
+    height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
+    padding: 0
+    // Escape goes through the sheet, which saves first.
+    closePolicy: Popup.CloseOnPressOutside
+    background: Rectangle {
+        radius: 16
+        color: TKPalette.secondaryBackground
+        border.color: TKPalette.border
+    }
+
+    function present() {
+        if (root.sheet === null && SettingsPages.available && root.sceneId.length > 0)
+            root.sheet = SettingsPages.makeSceneSettings(root, root.sceneId);
+        if (root.sheet)
+            root.open();
+        else
+            root.dismissed();
+    }
+    onShownChanged: root.shown ? root.present() : root.close()
+    Component.onCompleted: if (root.shown) root.present()
+    onClosed: {
+        const old = root.sheet;
+        if (old) {
+            old.saveIfChanged();
+            root.sheet = null;
+            SettingsPages.release(old);
+        }
+        root.dismissed();
+    }
+    Connections {
+        target: root.sheet
+        function onCloseRequested() { root.close() }
+        function onArchived() { root.archived() }
+    }
+
+    contentItem: Item {
+        clip: true
+        Loader {
+            anchors.fill: parent
+            active: root.sheet !== null
+            sourceComponent: SceneSettingsSheet {
+                sheet: root.sheet
+                tileStyle: root.tileStyle
+                onTileStylePicked: style => root.tileStylePicked(style)
+            }
+        }
+        ChromeCircle {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 12
+            ChromeButton {
+                objectName: "closeSceneSettings"
+                symbol: "xmark"
+                Accessible.name: qsTr("Close")
+                onClicked: root.sheet ? root.sheet.closeAfterSaving() : root.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Settings
+
+// The settings of one scene in the shared frame: general, design, members, approvals, sharing and
+// usage, the icon picker and the archive confirmation. Escape saves an unsaved edit and closes.
+Item {
+    id: root
+    required property SceneSettingsModel sheet
+    // The tile style of the scene's icon tiles (0 mono dark, 1 paper, 2 hairline), the presenter's.
+    property int tileStyle: 0
+    signal tileStylePicked(int style)
+    property bool showingIconPicker: false
+    property bool showingArchiveConfirm: false
+    onShowingIconPickerChanged: root.showingIconPicker ? iconPicker.open() : iconPicker.close()
+    onShowingArchiveConfirmChanged: root.showingArchiveConfirm ? archiveConfirm.open() : archiveConfirm.close()
+    property bool showingAdvanced: false
+    implicitWidth: 900
+    implicitHeight: 640
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: !root.showingIconPicker && !root.showingArchiveConfirm
+        onActivated: root.sheet.closeAfterSaving()
+    }
+
+    SettingsShell {
+        id: shell
+        anchors.fill: parent
+        frame: root.sheet.frame
+        name: root.sheet.name
+        iconName: root.sheet.iconName
+        tint: root.sheet.tint
+        approvalsOn: root.sheet.requireApproval
+        onIconTapped: root.showingIconPicker = true
+        pages: ({
+            "general": generalPage,
+            "design": designPage,
+            "members": membersPage,
+            "approvals": approvalsPage,
+            "sharing": sharingPage,
+            "usage": usagePage
+        })
+    }
+
+    Component {
+        id: generalPage
+        SceneGeneralPage {
+            sheet: root.sheet
+            tileStyle: root.tileStyle
+            showingAdvanced: root.showingAdvanced
+            onAdvancedToggled: root.showingAdvanced = !root.showingAdvanced
+            onTileStylePicked: style => root.tileStylePicked(style)
+            onArchiveAsked: root.showingArchiveConfirm = true
+        }
+    }
+    Component {
+        id: designPage
+        // The design settings come with their own screen; until then the page has its title and
+        // blurb only.
+        Item { implicitHeight: 0 }
+    }
+    Component {
+        id: membersPage
+        SceneMembersPage { sheet: root.sheet }
+    }
+    Component {
+        id: approvalsPage
+        SceneApprovalsPage { sheet: root.sheet }
+    }
+    Component {
+        id: sharingPage
+        SceneSharingPage { sharing: root.sheet.sharing }
+    }
+    Component {
+        id: usagePage
+        UsageDetailView { usage: root.sheet.usage }
+    }
+
+    Popup {
+        id: iconPicker
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        onClosed: root.showingIconPicker = false
+        contentItem: IconPicker {
+            width: 520
+            height: 560
+            selectedIcon: root.sheet.iconName
+            selectedColor: root.sheet.tint.length > 0 ? root.sheet.tint : null
+            icons: root.sheet.iconCategories
+            onIconPicked: name => { root.sheet.chooseIcon(name, root.sheet.tint); root.showingIconPicker = false; }
+            onColorChosen: hex => root.sheet.chooseIcon(root.sheet.iconName, hex ?? "")
+            onDismissed: root.showingIconPicker = false
+        }
+    }
+
+    Dialog {
+        id: archiveConfirm
+        objectName: "archiveConfirm"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(420, parent ? parent.width - 48 : 420)
+        modal: true
+        title: qsTr("Archive %1?").arg(root.sheet.sceneName)
+        onClosed: root.showingArchiveConfirm = false
+        contentItem: Label {
+            text: qsTr("This scene will be moved to the archive.")
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("Archive")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: { root.showingArchiveConfirm = false; root.sheet.archive(); }
+            }
+            Button {
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: root.showingArchiveConfirm = false
+            }
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#include "DevRoutes.h"
+#include "DevServer.h"
+
+#include <boost/json.hpp>
+
+namespace tarvik::devserver {
+
+namespace json = boost::json;
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+namespace {
+
+Response unknownScene() {
+    return Response::error(404, QStringLiteral("Scene not found"));
+}
+
+// A month of spend for any world or scene: a few providers, members, days and jobs.
+json::object usageReport(const Request& r) {
+    const std::string scope =
+        r.queryValue(QStringLiteral("scope")).value_or(QStringLiteral("scene")).toStdString();
+    const std::string id = r.queryValue(QStringLiteral("id")).value_or(QString()).toStdString();
+    const std::string period =
+        r.queryValue(QStringLiteral("period")).value_or(QStringLiteral("month")).toStdString();
+    const double scale = period == "day" ? 0.05 : period == "week" ? 0.3 : period == "all" ? 4.2 : 1.0;
+    json::object report{{"scope", scope},
+                        {"id", id},
+                        {"period", period},
+                        {"period_start", "2026-12-01T00:00:00Z"},
+                        {"period_end", "2026-12-31T23:59:59Z"},
+                        {"totals",
+                         {{"input_tokens", static_cast<std::int64_t>(1284503 * scale)},
+                          {"output_tokens", static_cast<std::int64_t>(342118 * scale)},
+                          {"total_tokens", static_cast<std::int64_t>(1626621 * scale)},
+                          {"estimated_cost", 12.48 * scale},
+                          {"request_count", static_cast<std::int64_t>(412 * scale)},
+                          {"has_estimates", true}}}};
+    if (r.queryValue(QStringLiteral("breakdown")) != QStringLiteral("all")) {
+        return report;
+    }
+    report["by_scene"] = json::array{{{"scene_id", "s-launch"},
+                                      {"name", "Launch plan"},
+                                      {"private", false},
+                                      {"cost", 8.12 * scale},
+                                      {"request_count", 260}},
+                                     {{"private", true}, {"cost", 1.04 * scale}, {"request_count", 31}}};
+    report["by_user"] = json::array{{{"user_id", "u-ada"},
+                                     {"name", "Ada Lovelace"},
+                                     {"job_count", 14},
+                                     {"private_job_count", 3},
+                                     {"cost", 9.3 * scale}},
+                                    {{"user_id", "u-grace"},
+                                     {"name", "Grace Hopper"},
+                                     {"job_count", 1},
+                                     {"private_job_count", 0},
+                                     {"cost", 3.18 * scale}}};
+    report["by_provider"] = json::array{
+        {{"provider", "anthropic"},
+         {"cost", 9.71 * scale},
+         {"request_count", 301},
+         {"has_estimates", false},
+         {"accounts",
+          {{{"name", "studio/team_alpha-key"}, {"cost", 6.2 * scale}, {"request_count", 190}},
+           {{"name", "studio/ops_shared-key"}, {"cost", 3.51 * scale}, {"request_count", 111}}}}},
+        {{"provider", "openai"}, {"cost", 2.77 * scale}, {"request_count", 111}, {"has_estimates", true}}};
+    json::array days;
+    const double costs[] = {0.82, 1.4, 0.0,  0.31, 2.2,  0.95, 0.12, 0.64,
+                            1.8,  0.0, 0.44, 0.9,  0.27, 1.1,  0.6,  0.3};
+    for (int i = 0; i < 16; ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2026-12-%02d", 16 - i);
+        days.push_back({{"date", date},
+                        {"input_tokens", 80000},
+                        {"output_tokens", 20000},
+                        {"cost", costs[i] * scale},
+                        {"request_count", 25}});
+    }
+    report["by_day"] = std::move(days);
+    report["by_job"] = json::array{{{"job_id", "j-launch-notes"},
+                                    {"title", "Draft release notes"},
+                                    {"model", "vendor/writer-large"},
+                                    {"created_at", "2026-12-16T09:12:00Z"},
+                                    {"input_tokens", 52000},
+                                    {"output_tokens", 9100},
+                                    {"cost", 0.42},
+                                    {"request_count", 12}},
+                                   {{"job_id", "j-launch-metrics"},
+                                    {"title", "Summarise the launch metrics"},
+                                    {"model", "writer-small"},
+                                    {"created_at", "2026-12-14T15:40:00Z"},
+                                    {"input_tokens", 18000},
+                                    {"output_tokens", 2400},
+                                    {"cost", 0.0042},
+                                    {"request_count", 3}}};
+    return report;
+}
+
+} // namespace
+
+void installSettingsRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    const auto& auth = dev.auth();
+    const SeedState& seed = dev.seed();
+
+    server.route("GET", QStringLiteral("/api/usage"),
+                 auth.protect([](const Request& r) { return Response::json(usageReport(r)); }));
+
+    // Sharing a scene: a dry run finds two cells to move into Public.
+    server.route("POST", QStringLiteral("/api/scenes/:id/share/publish"),
+                 auth.protect([&seed](const Request& r) {
+                     if (!seed.hasScene(r.param(QStringLiteral("id")))) {
+                         return unknownScene();
+                     }
+                     const bool dry = r.queryValue(QStringLiteral("dry")) == QStringLiteral("1");
+                     return Response::json(json::object{{"moved", 2}, {"scope", dry ? "shared" : "public"}});
+                 }));
+    server.route("POST", QStringLiteral("/api/scenes/:id/share/revoke"), auth.protect([](const Request&) {
+        return Response::json(json::object{{"ok", true}});
+    }));
+    server.route("POST", QStringLiteral("/api/scenes/:id/share/unpublish"), auth.protect([](const Request&) {
+        return Response::json(json::object{{"moved", 3}});
+    }));
+
+    // Invite links and join requests: every change is accepted (the lists stay the seed's).
+    server.route("POST", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([](const Request& r) {
+        const std::string id = r.param(QStringLiteral("id")).toStdString();
+        return Response::json(201, json::object{{"id", "il-new"},
+                                                {"url", "https://tarvik.test/join/" + id + "-new"},
+                                                {"role", "member"},
+                                                {"requires_approval", true},
+                                                {"uses", 0},
+                                                {"created_at", "2026-12-20T09:00:00.000Z"},
+                                                {"status", "open"}});
+    }));
+    auto accepted = [](const Request&) { return Response::json(json::object{}); };
+    server.route("PATCH", QStringLiteral("/api/scenes/:id/invite-links/:link"), auth.protect(accepted));
+    server.route("DELETE", QStringLiteral("/api/scenes/:id/invite-links/:link"), auth.protect(accepted));
+    server.route("POST", QStringLiteral("/api/scenes/:id/join-requests/:request/approve"),
+                 auth.protect(accepted));
+    server.route("POST", QStringLiteral("/api/scenes/:id/join-requests/:request/decline"),
+                 auth.protect(accepted));
+    server.route("POST", QStringLiteral("/api/scenes/:id/members/:member/resend"), auth.protect(accepted));
+}
+
+} // namespace tarvik::devserver

@@ -1,0 +1,85 @@
+// The scene settings sheet in the program's real window: opened from the scene's toolbar, edited
+// with the keyboard, its sections clicked, closed with Escape.
+
+#include "AppWindowDriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+using tarvik::testing::AppWindowDriver;
+
+namespace {
+
+QQuickItem* openSettings(AppWindowDriver& app) {
+    if (!app.openScene(u"Launch plan"_s))
+        return nullptr;
+    QQuickItem* gear =
+        app.waitForItem([](QQuickItem* i) { return i->property("symbol").toString() == u"gearshape"_s; });
+    if (!gear)
+        return nullptr;
+    app.click(gear);
+    return app.waitForItem(u"sceneNameField"_s);
+}
+
+} // namespace
+
+TEST(AppWindowSceneSettings, EscapeAfterTypingSavesTheNameOnceAndCloses) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* name = openSettings(app);
+    ASSERT_TRUE(name) << "the settings sheet did not open";
+    app.settle(300ms);
+    app.click(name);
+    app.key(Qt::Key_End);
+    app.type(u" 2"_s);
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"sceneNameField"_s); }))
+        << "Escape left the sheet open";
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).size() == 1; }));
+    const auto puts = app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s);
+    EXPECT_TRUE(puts.front().body.contains("Launch plan 2")) << puts.front().body.toStdString();
+}
+
+TEST(AppWindowSceneSettings, EscapeWithoutAnEditClosesWithoutARequest) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    app.settle(300ms);
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"sceneNameField"_s); }));
+    app.settle(200ms);
+    EXPECT_TRUE(app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).isEmpty());
+}
+
+TEST(AppWindowSceneSettings, TheMembersSectionListsTheScenesPeopleAndItsInviteLink) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    QQuickItem* members = app.waitForItem(u"settingsSection-members"_s);
+    ASSERT_TRUE(members);
+    app.click(members);
+    EXPECT_TRUE(
+        app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Grace Hopper"_s); }));
+    // The seed's user owns the scene: the invite button and the invite link show.
+    EXPECT_TRUE(app.waitForItem(u"inviteMember"_s));
+    EXPECT_TRUE(app.waitForItem(u"copyInviteLink"_s));
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Alan Turing"_s); }));
+
+    // The approvals glance follows the switch on its page at once.
+    app.click(app.waitForItem(u"settingsSection-approvals"_s));
+    QQuickItem* toggle = app.waitForItem(u"approvalToggle"_s);
+    ASSERT_TRUE(toggle);
+    const bool before = toggle->property("checked").toBool();
+    QQuickItem* sw = app.waitForItem([&](QQuickItem* i) {
+        return i->parentItem() && i->parentItem()->parentItem() == toggle && i->inherits("QQuickSwitch");
+    });
+    ASSERT_TRUE(sw);
+    app.click(sw);
+    EXPECT_TRUE(app.waitUntil([&] { return toggle->property("checked").toBool() != before; }));
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).size() == 1; }));
+}
