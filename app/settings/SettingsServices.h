@@ -12,6 +12,9 @@ class APIService;
 namespace tarvik::model {
 class Clock;
 }
+namespace tarvik::services {
+class GitHubService;
+}
 namespace tarvik::store {
 class DataStore;
 }
@@ -24,6 +27,8 @@ struct SettingsServices {
     store::DataStore* store = nullptr;
     api::APIService* api = nullptr;
     model::Clock* clock = nullptr;
+    // GitHub user search and profiles (the invite sheet).
+    services::GitHubService* gitHub = nullptr;
     // Puts plain text on the clipboard (the system clipboard in the program).
     std::function<void(const QString&)> copyText;
     // Opens an http or https address in the browser (the injectable opener in the program).

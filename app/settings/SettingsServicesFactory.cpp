@@ -33,6 +33,7 @@ SettingsServices settingsServices(services::AppServices& app, store::StoreServic
     s.store = &store.store();
     s.api = &app.api();
     s.clock = &app.clock();
+    s.gitHub = &app.gitHub();
     s.copyText = [](const QString& text) {
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();

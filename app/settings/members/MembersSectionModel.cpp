@@ -9,6 +9,7 @@
 #include "store/DataStore.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -254,6 +255,15 @@ void MembersSectionModel::addToWorld(const QString& memberId) {
             co_await store->addMember(members::worldMemberFor(m, worldId, now));
         },
         [](const model::SceneMember& m) { return members::addToWorldFailureTitle(m); });
+}
+
+SceneInviteModel* MembersSectionModel::makeInvite(QObject* owner) {
+    if (!canInvite())
+        return nullptr;
+    const auto held = m_services.store ? m_services.store->scene(m_scene.id) : std::nullopt;
+    auto* model = new SceneInviteModel(m_services, held.value_or(m_scene), owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::JavaScriptOwnership);
+    return model;
 }
 
 void MembersSectionModel::openRolesGuide() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingsServices.h"
+#include "settings/invite/SceneInviteModel.h"
 #include "settings/members/MemberListModel.h"
 
 #include "model/workspace/TKScene.h"
@@ -63,6 +64,8 @@ class MembersSectionModel : public QObject {
     Q_INVOKABLE void resend(const QString& memberId);
     Q_INVOKABLE void addToWorld(const QString& memberId);
     Q_INVOKABLE void openRolesGuide() const;
+    // The invite sheet's model for this place (owned by `owner`); null below admin.
+    Q_INVOKABLE tarvik::settings::SceneInviteModel* makeInvite(QObject* owner);
 
     // The remove and block confirmations of a row: {title, message, button}.
     Q_INVOKABLE QVariantMap removeConfirmation(const QString& memberId) const;

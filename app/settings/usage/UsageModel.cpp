@@ -196,8 +196,10 @@ void UsageModel::load() {
             if (!stats)
                 model::logError(u"[Usage] Failed to load: "_s + failure, std::nullopt, u"UsageDetailView"_s);
             // Only the period chosen last applies.
-            if (generation != self->m_generation)
+            if (generation != self->m_generation) {
+                Q_EMIT self->answerDropped();
                 co_return;
+            }
             if (stats)
                 self->m_stats = std::move(stats);
             self->m_loading = false;

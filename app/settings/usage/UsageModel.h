@@ -66,6 +66,8 @@ class UsageModel : public QObject {
     void changed();
     void periodChanged();
     void loadEnded();
+    // An answer for a period chosen before the current one arrived and was dropped.
+    void answerDropped();
 
   private:
     void load();

@@ -13,7 +13,10 @@ Rectangle {
     property Component sidebar: Shell.sidebar ? storeSidebar : placeholderSidebar
     Component {
         id: storeSidebar
-        Sidebar { sidebar: Shell.sidebar }
+        Sidebar {
+            sidebar: Shell.sidebar
+            sceneSettings: Shell.sceneSettings
+        }
     }
     Component {
         id: placeholderSidebar

@@ -92,10 +92,7 @@ TEST_F(SceneSheetQmlTest, ArchiveAsksThenArchives) {
     QSignalSpy archived(sheet.get(), &SceneSettingsModel::archived);
     click(named(root, u"archiveButton"_qs));
     QQuickItem* overlay = qml.window().contentItem();
-    QQuickItem* confirm = find(overlay, [](QQuickItem* i) {
-        return i->property("text").toString() == u"Archive"_qs && i->objectName().isEmpty() &&
-               i->inherits("QQuickButton");
-    });
+    QQuickItem* confirm = named(overlay, u"confirmArchive"_qs);
     ASSERT_TRUE(confirm) << "no confirmation";
     EXPECT_TRUE(stage.server.requestsTo("DELETE", q("/api/scenes/:id")).isEmpty());
     click(confirm);

@@ -102,6 +102,14 @@ void installSettingsRoutes(DevServer& dev) {
     const auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
 
+    // Suggested GitHub accounts for the invite sheet.
+    server.route("GET", QStringLiteral("/api/github/suggestions"), auth.protect([](const Request&) {
+        return Response::json(json::object{
+            {"suggestions",
+             json::array{{{"login", "octocat"}, {"avatarUrl", ""}, {"source", "mutual"}},
+                         {{"login", "hubot"}, {"avatarUrl", ""}, {"source", "org"}},
+                         {{"login", "monalisa"}, {"avatarUrl", ""}, {"source", "collaborator"}}}}});
+    }));
     server.route("GET", QStringLiteral("/api/usage"),
                  auth.protect([](const Request& r) { return Response::json(usageReport(r)); }));
 
@@ -124,13 +132,14 @@ void installSettingsRoutes(DevServer& dev) {
     // Invite links and join requests: every change is accepted (the lists stay the seed's).
     server.route("POST", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([](const Request& r) {
         const std::string id = r.param(QStringLiteral("id")).toStdString();
-        return Response::json(201, json::object{{"id", "il-new"},
-                                                {"url", "https://tarvik.test/join/" + id + "-new"},
-                                                {"role", "member"},
-                                                {"requires_approval", true},
-                                                {"uses", 0},
-                                                {"created_at", "2026-12-20T09:00:00.000Z"},
-                                                {"status", "open"}});
+        return Response::json(201, json::object{{"link",
+                                                 {{"id", "il-new"},
+                                                  {"url", "https://tarvik.test/join/" + id + "-new"},
+                                                  {"role", "member"},
+                                                  {"requiresApproval", true},
+                                                  {"uses", 0},
+                                                  {"createdAt", "2026-12-20T09:00:00.000Z"},
+                                                  {"status", "open"}}}});
     }));
     auto accepted = [](const Request&) { return Response::json(json::object{}); };
     server.route("PATCH", QStringLiteral("/api/scenes/:id/invite-links/:link"), auth.protect(accepted));

@@ -21,12 +21,22 @@ Item {
         width: root.width - 32
         spacing: 0
     }
+    // The rows that take room (a Repeater among them takes none).
+    readonly property var shownRows: {
+        const rows = [];
+        for (let i = 0; i < column.visibleChildren.length; ++i) {
+            const child = column.visibleChildren[i];
+            if (child.height > 0)
+                rows.push(child);
+        }
+        return rows;
+    }
     Repeater {
-        model: Math.max(0, column.visibleChildren.length - 1)
+        model: Math.max(0, root.shownRows.length - 1)
         Rectangle {
             objectName: "rowDivider"
             required property int index
-            readonly property Item above: column.visibleChildren[index] ?? null
+            readonly property Item above: root.shownRows[index] ?? null
             x: 16
             y: above ? above.y + above.height : 0
             width: root.width - 16

@@ -63,6 +63,10 @@ Item {
         }
         Switch {
             id: toggle
+            Layout.preferredWidth: 44
+            padding: 0
+            implicitWidth: 44
+            implicitHeight: 26
             checked: root.checked
             Accessible.name: root.title
             onToggled: root.toggled(toggle.checked)

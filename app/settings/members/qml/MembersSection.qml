@@ -105,38 +105,28 @@ Column {
         RolesExplainerLink { onClicked: root.section.openRolesGuide() }
     }
 
-    Dialog {
+    SettingsDialog {
         id: confirmation
         objectName: "memberConfirmation"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent ? parent.width - 48 : 420)
-        modal: true
         title: root.confirming ? root.confirming.title : ""
+        message: root.confirming ? root.confirming.message : ""
         onClosed: root.confirming = null
-        contentItem: Label {
-            text: root.confirming ? root.confirming.message : ""
-            wrapMode: Text.Wrap
+        SettingsButton {
+            objectName: "confirmMemberAction"
+            kind: "danger"
+            text: root.confirming ? root.confirming.button : ""
+            onClicked: {
+                const c = root.confirming;
+                confirmation.close();
+                if (c && c.kind === "remove")
+                    root.section.remove(c.memberId);
+                else if (c)
+                    root.section.block(c.memberId);
+            }
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "confirmMemberAction"
-                text: root.confirming ? root.confirming.button : ""
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: {
-                    const c = root.confirming;
-                    confirmation.close();
-                    if (c && c.kind === "remove")
-                        root.section.remove(c.memberId);
-                    else if (c)
-                        root.section.block(c.memberId);
-                }
-            }
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: confirmation.close()
-            }
+        SettingsButton {
+            text: qsTr("Cancel")
+            onClicked: confirmation.close()
         }
     }
     Connections {
@@ -144,50 +134,45 @@ Column {
         function onNoticeChanged() { root.section.hasNotice ? notice.open() : notice.close() }
         function onShowingInviteSheetChanged() { root.section.showingInviteSheet ? inviteSheet.open() : inviteSheet.close() }
     }
-    Dialog {
+    SettingsDialog {
         id: notice
         objectName: "membersNotice"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent ? parent.width - 48 : 420)
-        modal: true
         title: root.section.noticeTitle
+        message: root.section.noticeMessage
         onClosed: root.section.dismissNotice()
-        contentItem: Label {
-            text: root.section.noticeMessage
-            wrapMode: Text.Wrap
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("OK")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.section.dismissNotice()
-            }
+        SettingsButton {
+            text: qsTr("OK")
+            onClicked: root.section.dismissNotice()
         }
     }
-    // The invite sheet comes with its own screen; until then it says so.
+    // The invite sheet, made for each opening.
     Popup {
         id: inviteSheet
         objectName: "inviteSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: 520
-        height: 560
+        width: parent ? Math.max(520, Math.min(600, parent.width - 48)) : 520
+        height: parent ? Math.max(560, Math.min(680, parent.height - 48)) : 560
         modal: true
-        onClosed: root.section.showingInviteSheet = false
-        background: Rectangle { radius: 16; color: TKPalette.surface; border.color: TKPalette.border }
-        contentItem: Column {
-            spacing: 12
-            padding: 24
-            Text { text: qsTr("Invite Member"); font.pixelSize: 17; font.weight: Font.DemiBold; color: TKPalette.textPrimary }
-            Text {
-                width: 472
-                wrapMode: Text.Wrap
-                text: qsTr("This part of Tarvik isn't available on this computer yet.")
-                font.pixelSize: 14
-                color: TKPalette.textSecondary
+        padding: 0
+        closePolicy: Popup.CloseOnPressOutside
+        property SceneInviteModel invite: null
+        onAboutToShow: inviteSheet.invite = root.section.makeInvite(inviteSheet)
+        onClosed: {
+            root.section.showingInviteSheet = false;
+            inviteSheet.invite = null;
+        }
+        background: Rectangle { radius: 16; color: TKPalette.background; border.color: TKPalette.border }
+        contentItem: Item {
+            clip: true
+            Loader {
+                anchors.fill: parent
+                active: inviteSheet.invite !== null
+                sourceComponent: SceneInviteSheet {
+                    invite: inviteSheet.invite
+                    onDismissed: inviteSheet.close()
+                }
             }
-            SettingsButton { text: qsTr("Close"); onClicked: root.section.showingInviteSheet = false }
         }
     }
 }

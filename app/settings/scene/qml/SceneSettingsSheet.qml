@@ -97,30 +97,21 @@ Item {
         }
     }
 
-    Dialog {
+    SettingsDialog {
         id: archiveConfirm
         objectName: "archiveConfirm"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent ? parent.width - 48 : 420)
-        modal: true
         title: qsTr("Archive %1?").arg(root.sheet.sceneName)
+        message: qsTr("This scene will be moved to the archive.")
         onClosed: root.showingArchiveConfirm = false
-        contentItem: Label {
-            text: qsTr("This scene will be moved to the archive.")
-            wrapMode: Text.Wrap
+        SettingsButton {
+            objectName: "confirmArchive"
+            kind: "danger"
+            text: qsTr("Archive")
+            onClicked: { root.showingArchiveConfirm = false; root.sheet.archive(); }
         }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("Archive")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: { root.showingArchiveConfirm = false; root.sheet.archive(); }
-            }
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.showingArchiveConfirm = false
-            }
+        SettingsButton {
+            text: qsTr("Cancel")
+            onClicked: root.showingArchiveConfirm = false
         }
     }
 }

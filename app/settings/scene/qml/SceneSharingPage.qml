@@ -79,35 +79,26 @@ Column {
                 publish.close();
         }
     }
-    Dialog {
+    SettingsDialog {
         id: publish
         objectName: "publishDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent ? parent.width - 48 : 420)
-        modal: true
         title: qsTr("Publish to link")
+        message: root.sharing.publishMessage
+        stacked: true
         onClosed: root.sharing.cancelPrompt()
-        contentItem: Label {
-            text: root.sharing.publishMessage
-            wrapMode: Text.Wrap
+        SettingsButton {
+            objectName: "publishAndCopy"
+            kind: "primary"
+            text: root.sharing.publishButton
+            onClicked: root.sharing.publishAndCopy()
         }
-        footer: Column {
-            padding: 12
-            spacing: 8
-            Button {
-                objectName: "publishAndCopy"
-                text: root.sharing.publishButton
-                onClicked: root.sharing.publishAndCopy()
-            }
-            Button {
-                text: qsTr("Just copy link")
-                onClicked: root.sharing.justCopy()
-            }
-            Button {
-                text: qsTr("Cancel")
-                onClicked: root.sharing.cancelPrompt()
-            }
+        SettingsButton {
+            text: qsTr("Just copy link")
+            onClicked: root.sharing.justCopy()
+        }
+        SettingsButton {
+            text: qsTr("Cancel")
+            onClicked: root.sharing.cancelPrompt()
         }
     }
 }

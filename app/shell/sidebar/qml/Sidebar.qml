@@ -11,6 +11,9 @@ import Tarvik.Shell
 Rectangle {
     id: root
     required property SidebarModel sidebar
+    // The program's scene settings sheet (properties sceneId and shown, signals dismissed and
+    // archived); null: a placeholder card.
+    property Component sceneSettings: null
     color: TKPalette.secondaryBackground
 
     ToastState { id: toasts }
@@ -227,7 +230,7 @@ Rectangle {
         onDismissed: root.sidebar.showingProfile = false
     }
     SidebarSheetPlaceholder {
-        readonly property bool settingsHere: root.sidebar.settingsSceneId.length > 0 && Shell.sceneSettings === null
+        readonly property bool settingsHere: root.sidebar.settingsSceneId.length > 0 && root.sceneSettings === null
         title: root.sidebar.copyingSceneId.length > 0 ? root.sidebar.copyTitle
              : root.sidebar.movingSceneId.length > 0 ? qsTr("Move to World") : qsTr("Scene Settings")
         shown: root.sidebar.copyingSceneId.length > 0 || root.sidebar.movingSceneId.length > 0 || settingsHere
@@ -237,8 +240,8 @@ Rectangle {
     Loader {
         id: sceneSettings
         anchors.fill: parent
-        active: Shell.sceneSettings !== null
-        sourceComponent: Shell.sceneSettings
+        active: root.sceneSettings !== null
+        sourceComponent: root.sceneSettings
         Binding {
             target: sceneSettings.item
             when: sceneSettings.item !== null

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+
+// A confirmation or notice over the window: a title, a message and its buttons (SettingsButtons
+// put in `buttons`, laid out at the trailing side, or in a column when `stacked`).
+Dialog {
+    id: root
+    property string message
+    property bool stacked: false
+    default property alias buttons: buttonRow.data
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 48 : 420)
+    modal: true
+    padding: 20
+    topPadding: 20
+    background: Rectangle {
+        radius: 14
+        color: TKPalette.surface
+        border.width: 1
+        border.color: TKPalette.border
+    }
+    header: Text {
+        text: root.title
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        padding: 20
+        bottomPadding: 0
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+        color: TKPalette.textPrimary
+    }
+    contentItem: Text {
+        text: root.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 14
+        color: TKPalette.textSecondary
+    }
+    footer: Item {
+        implicitHeight: buttonRow.implicitHeight + 20
+        Grid {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            columns: root.stacked ? 1 : 4
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+        }
+    }
+}
