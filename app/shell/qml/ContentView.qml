@@ -29,10 +29,15 @@ Rectangle {
     // The sheet that creates a world; it sets Shell.main.showingCreateWorld to false when done.
     property Component createWorldSheet: CreateWorldPlaceholder {}
 
-    // The layout reports the window's width: the dock's form follows it.
-    onWidthChanged: Shell.navigation.windowWidth = width
+    // The layout reports the window's width: the dock's form follows it. A width of 0 or less (a
+    // window not laid out yet, or hidden) is no measurement and is ignored.
+    function reportWidth(w) {
+        if (w > 0)
+            Shell.navigation.windowWidth = w;
+    }
+    onWidthChanged: reportWidth(width)
     Component.onCompleted: {
-        Shell.navigation.windowWidth = width;
+        reportWidth(width);
         Shell.main.viewShown();
         if (Shell.updater)
             Shell.updater.start();
@@ -129,15 +134,22 @@ Rectangle {
             page: content.dockedPage
         }
 
+    }
+
+    // The shortcuts overlay lies above the dock and below the update pill.
+    Loader {
+        objectName: "shortcutsOverlayLayer"
+        anchors.fill: parent
+        active: Shell.navigation.showingShortcutsOverlay
+        sourceComponent: ShortcutsOverlay {}
+    }
+    Item {
+        objectName: "updatePillLayer"
+        anchors.fill: parent
+        visible: !Shell.main.compact
         UpdatePill {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
         }
-    }
-
-    Loader {
-        anchors.fill: parent
-        active: Shell.navigation.showingShortcutsOverlay
-        sourceComponent: ShortcutsOverlay {}
     }
 }
