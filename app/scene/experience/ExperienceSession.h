@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExperienceMessage.h"
+#include "widgets/web/experience/ExperienceMessage.h"
 
 #include "model/assets/Asset.h"
 
@@ -21,6 +21,8 @@ class Clock;
 }
 
 namespace tarvik::scene::experience {
+
+using widgets::web::ExperienceMessage;
 
 // The application's half of the conversation with one experience page: it saves the fields the page
 // edits after a quiet period, opens links, refuses what a read-only cell may not do, and pushes the

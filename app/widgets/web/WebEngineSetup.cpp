@@ -2,6 +2,7 @@
 
 #include "widgets/web/bridge/PageTokenInterceptor.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
+#include "widgets/web/experience/ExperienceScheme.h"
 
 #include <QCoreApplication>
 #include <QQuickWebEngineProfile>
@@ -40,6 +41,7 @@ void dropRegistrationNotice(QtMsgType type, const QMessageLogContext& context, c
 void initializeWebEngine() {
     if (available.exchange(true))
         return;
+    registerExperienceScheme();
     QtWebEngineQuick::initialize();
     previousHandler = qInstallMessageHandler(dropRegistrationNotice);
 }

@@ -1,8 +1,8 @@
 // The object an experience page is given, the message records it sends back, and the texts of the
 // sizes and modes.
 #include "model/coding/CodingJSON.h"
-#include "scene/experience/ExperienceMessage.h"
 #include "scene/experience/ExperienceRecords.h"
+#include "widgets/web/experience/ExperienceMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,8 @@ TEST(ExperienceContext, SizesAndModesByTheirExactText) {
     EXPECT_EQ(sizeText(ExperienceSize::icon), u"icon"_s);
     EXPECT_EQ(modeText(ExperienceMode::preview), u"preview"_s);
 }
+
+using widgets::web::readExperienceMessage;
 
 TEST(ExperienceMessages, FieldsOfTheWrongKindAreEmptyAndMalformedMessagesDropped) {
     const auto change = readExperienceMessage(R"({"type":"change","height":240,"fields":{"a":1}})");

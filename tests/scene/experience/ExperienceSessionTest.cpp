@@ -21,7 +21,7 @@ model::Asset todoAsset(const std::string& fields = R"({"todos_updated_at": "s1",
 }
 
 ExperienceMessage message(const char* json) {
-    auto m = readExperienceMessage(json);
+    auto m = widgets::web::readExperienceMessage(json);
     EXPECT_TRUE(m) << json;
     return m.value_or(ExperienceMessage{});
 }

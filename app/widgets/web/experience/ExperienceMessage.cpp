@@ -1,8 +1,8 @@
-#include "ExperienceMessage.h"
+#include "widgets/web/experience/ExperienceMessage.h"
 
 #include "model/coding/CodingJSON.h"
 
-namespace tarvik::scene::experience {
+namespace tarvik::widgets::web {
 
 namespace {
 
@@ -24,9 +24,13 @@ std::optional<ExperienceMessage> readExperienceMessage(QByteArrayView json) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (!value.is_object() || value.get_object().empty())
+    return experienceMessage(value);
+}
+
+std::optional<ExperienceMessage> experienceMessage(const boost::json::value& posted) {
+    if (!posted.is_object() || posted.get_object().empty())
         return std::nullopt;
-    boost::json::object& body = value.get_object();
+    const boost::json::object& body = posted.get_object();
     const auto type = textAt(body, "type");
     if (!type)
         return std::nullopt;
@@ -37,8 +41,8 @@ std::optional<ExperienceMessage> readExperienceMessage(QByteArrayView json) {
     m.command = textAt(body, "command");
     if (const auto* height = body.if_contains("height"); height && height->is_number())
         m.height = height->to_number<double>();
-    m.body = std::move(body);
+    m.body = body;
     return m;
 }
 
-} // namespace tarvik::scene::experience
+} // namespace tarvik::widgets::web
