@@ -59,6 +59,7 @@ class ExperienceCache {
     ExperienceCache(api::APIService& api, QString root);
     // The application's data folder of this user.
     static QString defaultRoot();
+    QString root() const { return m_root; }
 
     // The experience's folder, or none without a root. Creates and reads nothing.
     std::optional<QString> experienceCacheDirectory(const QString& experienceId) const;

@@ -85,7 +85,24 @@ Rectangle {
             Layout.fillHeight: true
             clip: true
 
+            // A to-do list is drawn by the server's experience page where the program can show one.
+            readonly property string experience: Experiences.available ? Experiences.gridExperience(tile.asset) : ""
+
+            Loader {
+                objectName: "experienceCell"
+                active: body.experience !== ""
+                anchors.fill: parent
+                sourceComponent: AssetExperienceHost {
+                    experience: body.experience
+                    asset: tile.asset
+                    sceneId: tile.section.sceneId
+                    editable: tile.actions.onEditAsset ?? false
+                    size: tile.size
+                }
+            }
+
             AssetWidgetRenderer {
+                visible: body.experience === ""
                 x: tile.look.rendererInset
                 y: tile.look.rendererInset
                 width: body.width - 2 * tile.look.rendererInset - tile.look.rendererTrailing

@@ -14,6 +14,8 @@
 #include "jobs/schedules/SchedulePages.h"
 #include "model/assets/AssetTypeRegistry.h"
 #include "model/core/Clock.h"
+#include "scene/experience/ExperienceCache.h"
+#include "scene/experience/ExperienceHost.h"
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
@@ -25,7 +27,9 @@
 #include "shell/entry/ShellServices.h"
 #include "store/StoreServices.h"
 #include "store/notes/NoteSaveNotices.h"
+#include "widgets/links/WidgetOpener.h"
 #include "widgets/web/WebWidgetsInstall.h"
+#include "widgets/web/experience/ExperienceScheme.h"
 #include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebEnvironment.h"
 
@@ -50,6 +54,10 @@ AppProgram::~AppProgram() {
         device::DeviceAccess::instance().install(nullptr);
         device::DeviceAccess::instance().installConsents(nullptr);
         m_device.reset();
+    }
+    if (m_experiences) {
+        scene::experience::ExperiencePages::instance().uninstall();
+        m_experiences.reset();
     }
     if (m_pagesInstalled) {
         scene::ScenePages::instance().install(std::nullopt);
@@ -118,6 +126,13 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         [&services](const QString& assetId) {
             return services.navigation().takePendingViewFragment(assetId);
         };
+    // Cells drawn by the server's experience pages, from verified bundles kept on disk.
+    m_experiences = std::make_unique<scene::experience::ExperienceCache>(services.appServices().api(),
+                                                                         widgets::web::experienceRoot());
+    scene::experience::ExperiencePages::instance().install(
+        {&services.appServices().api(), &services.storeServices().store(), &services.appServices().auth(),
+         &services.appServices().clock(), m_experiences.get(),
+         [](const QUrl& url) { widgets::WidgetOpener::installed().open(url.toString()); }});
     jobs::ChatPages::instance().install(
         jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
     jobs::schedules::SchedulePages::instance().install(

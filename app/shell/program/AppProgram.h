@@ -17,6 +17,10 @@ namespace tarvik::device {
 class DeviceServices;
 }
 
+namespace tarvik::scene::experience {
+class ExperienceCache;
+}
+
 namespace tarvik::shell {
 
 // The whole program over the shell's application object: the program's window (AppWindow.qml,
@@ -42,8 +46,9 @@ class AppProgram {
     std::unique_ptr<model::AssetTypeRegistry> m_assetTypes; // the same
     std::unique_ptr<QObject> m_webOwner;                    // what the web widgets' install made; the same
     ShellApplication m_shell;
-    std::unique_ptr<device::DeviceServices> m_device; // goes before the shell's services
-    bool m_chatInstalled = false;                     // and the scheduled-job pages
+    std::unique_ptr<device::DeviceServices> m_device;                  // goes before the shell's services
+    std::unique_ptr<scene::experience::ExperienceCache> m_experiences; // the experience pages' bundles
+    bool m_chatInstalled = false;                                      // and the scheduled-job pages
     bool m_pagesInstalled = false;
 };
 

@@ -26,6 +26,7 @@ DevServer::DevServer(SeedState seed)
     installWorldCellRoutes(*this);
     installCellRoutes(*this);
     installSettingsRoutes(*this);
+    installExperienceRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

@@ -243,8 +243,9 @@ TEST_F(ExperienceBridgeTest, LinksLeaveForTheBrowserAndTheViewStaysInTheBundle) 
 TEST_F(ExperienceBridgeTest, ASlowPageIsRevealedAfterTheFallback) {
     make();
     // The page keeps its renderer busy for 3 s before its load can finish.
-    const QString entry = writeBundle(
-        u"tarvik_slow"_s, "<p>slow</p><script>const t = Date.now(); while (Date.now() - t < 3000) {}</script>");
+    const QString entry =
+        writeBundle(u"tarvik_slow"_s,
+                    "<p>slow</p><script>const t = Date.now(); while (Date.now() - t < 3000) {}</script>");
     QSignalSpy started(&page, &QWebEnginePage::loadStarted);
     QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
     bridge->showEntry(*experienceUrl(root().path(), entry));
@@ -272,7 +273,8 @@ TEST_F(ExperienceBridgeTest, ACrashedPageReloadsAtItsScrollPosition) {
     QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
     page.triggerAction(QWebEnginePage::NoWebAction);
     page.load(QUrl(u"chrome://crash"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1 && finished.last().at(0).toBool(); }, 20000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return finished.count() >= 1 && finished.last().at(0).toBool(); }, 20000))
         << "no reload after the crash";
     ASSERT_TRUE(QTest::qWaitFor([&] { return evalSync(page, u"window.scrollY"_s).toInt() >= 700; }, 5000));
     EXPECT_EQ(page.url(), bridge->entryUrl());

@@ -79,17 +79,19 @@ class ExperiencePageBridge final : public PageBridge {
 
 } // namespace
 
-QString experienceLoadingPage(const QString& experienceId) {
-    return page(u"html{color-scheme:light dark}body{margin:0;background:#1e1e1e;color:#6b6b6b;font:15px "
-                u"sans-serif;display:grid;place-items:center;height:100vh}@media(prefers-color-scheme:light){"
-                u"body{background:#f2eee5;color:#8e8e90}}"_s,
+// Both pages take the application's appearance (the engine's own colour scheme does not follow
+// the application's theme).
+QString experienceLoadingPage(const QString& experienceId, bool dark) {
+    return page(u"html{color-scheme:"_s + (dark ? u"dark"_s : u"light"_s) + u"}body{margin:0;background:"_s +
+                    (dark ? u"#1e1e1e;color:#6b6b6b"_s : u"#f2eee5;color:#8e8e90"_s) +
+                    u";font:15px sans-serif;display:grid;place-items:center;height:100vh}"_s,
                 u"Loading "_s + experienceId + u"\u2026"_s);
 }
 
-QString experienceMissingPage(const QString& experienceId) {
-    return page(u"html{color-scheme:light dark}body{margin:0;background:#1e1e1e;color:#9a9a9a;font:15px "
-                u"sans-serif;display:grid;place-items:center;height:100vh}@media(prefers-color-scheme:light){"
-                u"body{background:#f2eee5;color:#5f5f62}}"_s,
+QString experienceMissingPage(const QString& experienceId, bool dark) {
+    return page(u"html{color-scheme:"_s + (dark ? u"dark"_s : u"light"_s) + u"}body{margin:0;background:"_s +
+                    (dark ? u"#1e1e1e;color:#9a9a9a"_s : u"#f2eee5;color:#5f5f62"_s) +
+                    u";font:15px sans-serif;display:grid;place-items:center;height:100vh}"_s,
                 u"Missing asset experience: "_s + experienceId);
 }
 
@@ -229,11 +231,11 @@ void ExperienceBridge::loadHtml(const QString& html) {
 }
 
 void ExperienceBridge::showLoading(const QString& experienceId) {
-    loadHtml(experienceLoadingPage(experienceId));
+    loadHtml(experienceLoadingPage(experienceId, m_dark));
 }
 
 void ExperienceBridge::showMissing(const QString& experienceId) {
-    loadHtml(experienceMissingPage(experienceId));
+    loadHtml(experienceMissingPage(experienceId, m_dark));
 }
 
 void ExperienceBridge::post(const boost::json::object& message) {

@@ -40,9 +40,9 @@ namespace tarvik::widgets::web {
 
 class PageBridge;
 
-// The pages shown while no bundle is there.
-QString experienceLoadingPage(const QString& experienceId);
-QString experienceMissingPage(const QString& experienceId);
+// The pages shown while no bundle is there, in the application's appearance.
+QString experienceLoadingPage(const QString& experienceId, bool dark);
+QString experienceMissingPage(const QString& experienceId, bool dark);
 // The script run at the start of every bundle document: colours by `dark`, the context JSON (text
 // that is not a JSON object is replaced by "{}"), `__CELL__` and `__TARVIK_NATIVE`.
 QString experienceBootstrapScript(const QByteArray& contextJson, bool dark);

@@ -8,6 +8,7 @@
 #include <QMimeDatabase>
 #include <QQuickWebEngineProfile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -98,6 +99,22 @@ void ExperienceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QByteArray mime =
         QMimeDatabase().mimeTypeForFile(*path, QMimeDatabase::MatchExtension).name().toUtf8();
     job->reply(mime, file);
+}
+
+namespace {
+QString& rootSetting() {
+    static QString root;
+    return root;
+}
+} // namespace
+
+QString experienceRoot() {
+    const QString& set = rootSetting();
+    return set.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : set;
+}
+
+void setExperienceRoot(const QString& root) {
+    rootSetting() = root;
 }
 
 QQuickWebEngineProfile* experienceProfile(const QString& root) {

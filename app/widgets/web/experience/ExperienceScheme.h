@@ -38,5 +38,9 @@ class ExperienceSchemeHandler : public QWebEngineUrlSchemeHandler {
 // The profile of experience pages (off the record, the scheme's handler over `root`). Made on first
 // use; main thread.
 QQuickWebEngineProfile* experienceProfile(const QString& root);
+// The folder the experience bundles are kept under: the application's data folder unless a program
+// (a test, the screens) sets another before the first page.
+QString experienceRoot();
+void setExperienceRoot(const QString& root);
 
 } // namespace tarvik::widgets::web

@@ -1,6 +1,7 @@
 #include "widgets/web/widget/WebWidgets.h"
 
 #include "widgets/web/WebEngineSetup.h"
+#include "widgets/web/experience/ExperienceScheme.h"
 #include "widgets/web/stores/TranslationStore.h"
 #include "widgets/web/widget/WebWidgetModel.h"
 
@@ -28,6 +29,10 @@ bool WebWidgets::available() const {
 
 QObject* WebWidgets::profile() const {
     return webEngineAvailable() ? widgetProfile() : nullptr;
+}
+
+QObject* WebWidgets::experienceProfile() const {
+    return webEngineAvailable() ? web::experienceProfile(experienceRoot()) : nullptr;
 }
 
 QVariant WebWidgets::translationLanguage(const QString& assetId) const {

@@ -17,6 +17,8 @@ class WebWidgets : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool available READ available CONSTANT)
     Q_PROPERTY(QObject* profile READ profile CONSTANT)
+    // The profile of experience pages (their scheme's handler over the bundle cache).
+    Q_PROPERTY(QObject* experienceProfile READ experienceProfile CONSTANT)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
   public:
@@ -25,6 +27,7 @@ class WebWidgets : public QObject {
 
     bool available() const;
     QObject* profile() const;
+    QObject* experienceProfile() const;
     int revision() const { return m_revision; }
 
     // The language a cell's page is given (null for none).
