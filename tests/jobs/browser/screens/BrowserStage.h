@@ -7,58 +7,20 @@
 #include "jobs/browser/JobMovePickerModel.h"
 #include "jobs/browser/JobPageModel.h"
 
-#include "api/APIEnvironment.h"
-#include "api/APIService.h"
-#include "model/core/Clock.h"
-#include "model/core/Settings.h"
-#include "services/ServerConfig.h"
-#include "services/auth/AuthService.h"
-#include "services/auth/TokenStore.h"
-#include "services/jobs/JobsService.h"
-#include "services/secrets/MemorySecretStore.h"
-#include "shell/navigation/NavigationCoordinator.h"
-#include "store/DataStore.h"
-#include "store/cache/CacheFolder.h"
-#include "store/cache/CacheService.h"
-#include "store/drafts/ComposerDraftSaver.h"
-#include "store/drafts/ComposerDraftStore.h"
-#include "support/FakeServer.h"
+#include "support/OfflineStores.h"
 #include "support/routes/JobBoardRoutes.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace tarvik::testing {
 
-struct BrowserStage {
-    FakeServer server;
+struct BrowserStage : OfflineStores {
     JobBoardRoutes board;
-    bool serving = (board.install(server), server.start());
-    QTemporaryDir home;
-    model::ManualClock clock{model::TKDate::fromReference(788000000.0)};
-    model::Settings shared{home.path(), model::Settings::Kind::shared};
-    model::Settings app{home.path(), model::Settings::Kind::app};
-    services::MemorySecretStore secrets;
-    services::TokenStore tokens{secrets, shared, app};
-    bool addressSet =
-        (shared.setText(services::ServerConfig::serverURLKey, server.baseUrl().toString()), true);
-    services::ServerConfig config{shared};
-    api::EnvironmentRelay relay;
-    api::APIService api{relay, clock};
-    services::AuthService auth{config, tokens, api, services::AuthHooks{}, clock};
-    store::CacheService cache{
-        std::make_shared<const store::CacheFolder>(home.path() + QStringLiteral("/cache"), clock)};
-    store::DataStore store{store::DataStoreServices{api, cache, config, auth, tokens, clock, app,
-                                                    [](const std::optional<QString>&) {},
-                                                    QStringLiteral("desk"), nullptr}};
-    services::JobsService jobs{api};
-    store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
-    store::ComposerDraftSaver saver{drafts, clock};
-    shell::NavigationCoordinator navigation{app, clock};
+    bool routed = (board.install(server), true);
     std::vector<std::unique_ptr<QObject>> models;
 
-    BrowserStage() { relay.setTarget(&auth); }
+    BrowserStage()
+        : OfflineStores(model::TKDate::fromReference(788000000.0)) {}
     ~BrowserStage() { models.clear(); }
 
     jobs::browser::JobPageServices services() {
