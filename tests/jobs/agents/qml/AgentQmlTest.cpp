@@ -6,6 +6,7 @@
 #include "jobs/agents/ThinkingEffort.h"
 #include "kit/KitFixture.h"
 #include "support/WaitUntil.h"
+#include "support/qml/QmlClicks.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
@@ -20,25 +21,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using namespace jobs::agents;
-
-QQuickItem* findText(QQuickItem* item, const QString& text) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findText(child, text))
-            return found;
-    return nullptr;
-}
-
-void click(QmlHarness& qml, QQuickItem* item) {
-    ASSERT_TRUE(item);
-    qml.render();
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&qml.window(), Qt::LeftButton, {}, centre.toPoint());
-    qml.settle(20ms);
-}
 
 TEST(AgentQml, ClickingARowChoosesItAndTheSliderStoresTheLevel) {
     kit::testing::KitFixture kit;

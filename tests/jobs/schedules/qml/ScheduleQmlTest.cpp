@@ -7,6 +7,7 @@
 #include "jobs/schedules/ScheduledJobPageModel.h"
 #include "kit/KitFixture.h"
 #include "support/WaitUntil.h"
+#include "support/qml/QmlClicks.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
@@ -24,38 +25,6 @@ using namespace std::chrono_literals;
 using jobs::schedules::ScheduledJobLoader;
 using jobs::schedules::SchedulePickerModel;
 using jobs::schedules::SchedulePickerServices;
-
-// The first visible item under `item` whose object name is `name`.
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-// An item whose text (a Text or a button's) is `text`.
-QQuickItem* findText(QQuickItem* item, const QString& text) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findText(child, text))
-            return found;
-    return nullptr;
-}
-
-void click(QmlHarness& qml, QQuickItem* item) {
-    ASSERT_TRUE(item);
-    qml.render();
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&qml.window(), Qt::LeftButton, {}, centre.toPoint());
-    qml.settle(20ms);
-}
 
 TEST(ScheduleQml, TheLoadingViewShowsThePageAndItsButtonsWork) {
     kit::testing::KitFixture kit;
