@@ -5,6 +5,7 @@
 #include "jobs/schedules/SchedulePages.h"
 #include "shell/ShellFixture.h"
 #include "support/WaitUntil.h"
+#include "support/qml/QmlClicks.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QQmlComponent>
@@ -20,17 +21,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
-QQuickItem* findText(QQuickItem* item, const QString& text) {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findText(child, text))
-            return found;
-    return nullptr;
-}
-
+// Clicks in the program's own window, which is not the harness's.
 void click(QmlHarness& qml, QQuickWindow& window, QQuickItem* item) {
     ASSERT_TRUE(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
