@@ -114,6 +114,7 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool showsSendButton READ showsSendButton NOTIFY changed)
     Q_PROPERTY(bool showsStopButton READ showsStopButton NOTIFY changed)
     Q_PROPERTY(bool showsAgentChip READ showsAgentChip NOTIFY changed)
+    Q_PROPERTY(bool showsSeparateStopButton READ showsSeparateStopButton NOTIFY changed)
     Q_PROPERTY(bool hasDraftContent READ hasDraftContent NOTIFY changed)
     Q_PROPERTY(bool canRunPrivately READ canRunPrivately NOTIFY changed)
     Q_PROPERTY(bool isPrivateRun READ isPrivateRun WRITE setPrivateRun NOTIFY changed)
@@ -211,6 +212,11 @@ class JobComposerModel : public QObject {
     bool showsSendButton() const { return rules::showsSendButton(snapshot()); }
     bool showsStopButton() const { return rules::showsStopButton(snapshot()); }
     bool showsAgentChip() const { return rules::showsAgentChip(snapshot()); }
+    // The compact layout's own stop button while a follow-up streams (its send button never stops).
+    bool showsSeparateStopButton() const {
+        const auto s = snapshot();
+        return rules::isCompact(s) && s.followUpStreaming && !s.isRecording;
+    }
     bool hasDraftContent() const { return rules::hasDraftContent(snapshot()); }
     bool canRunPrivately() const { return rules::canRunPrivately(snapshot()); }
     bool showsPrivateStripes() const { return m_isPrivateRun && canRunPrivately(); }

@@ -316,6 +316,18 @@ Item {
                     }
 
                     AbstractButton {
+                        id: separateStop
+                        objectName: "composer.stop"
+                        visible: root.composer.showsSeparateStopButton
+                        width: 40
+                        height: 32
+                        Accessible.name: qsTr("Stop")
+                        onClicked: root.composer.stop()
+                        contentItem: SymbolIcon { name: "stop.fill"; size: 12; color: TKPalette.textPrimary }
+                        background: Rectangle { radius: 12; color: TKPalette.secondaryBackground }
+                    }
+
+                    AbstractButton {
                         id: send
                         objectName: "composer.send"
                         visible: root.composer.showsSendButton

@@ -114,5 +114,30 @@ TEST(ComposerWindow, ReturnInTheInputStartsANewJob) {
     qml.destroyRoot();
 }
 
+TEST(ComposerWindow, TheCompactLayoutStopsAStreamWithItsOwnButton) {
+    kit::testing::KitFixture kit;
+    testing::ComposerStage stage;
+    int stops = 0;
+    ComposerFollowUp followUp;
+    followUp.isStreaming = true;
+    followUp.onStop = [&] { ++stops; };
+    stage.composer->setFollowUp(followUp);
+    stage.composer->setCompact(true);
+    QmlHarness qml(QSize(390, 240));
+    auto* root =
+        qml.create(QString::fromUtf8(bar), {{u"composer"_s, QVariant::fromValue(stage.composer.get())}});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    qml.window().show();
+    qml.render();
+    auto* stop = findNamed(root, u"composer.stop"_s);
+    ASSERT_TRUE(stop && stop->isVisible());
+    EXPECT_FALSE(findNamed(root, u"composer.send"_s)->isVisible())
+        << "the empty compact bar has no send button";
+    QTest::mouseClick(&qml.window(), Qt::LeftButton, {},
+                      stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
+    EXPECT_EQ(stops, 1);
+    qml.destroyRoot();
+}
+
 } // namespace
 } // namespace tarvik::jobs::composer::test
