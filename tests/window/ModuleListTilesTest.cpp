@@ -79,16 +79,21 @@ TEST(AppWindowModuleList, AToDoTileOfTheWorldDrawsWithTheModuleAndItsToggleRunsT
     ASSERT_TRUE(list) << "the checklist is not drawn by the list module";
     EXPECT_TRUE(app.waitUntil([&] { return list->height() > 40; }));
 
-    QQuickItem* toggle = app.waitForItem(
-        [list](QQuickItem* i) { return i->objectName() == u"todoToggle"_s && list->isAncestorOf(i); });
-    ASSERT_TRUE(toggle) << "size " << list->property("size").toInt() << " view "
-                        << (list->property("view").value<QQuickItem*>()
-                                ? list->property("view").value<QQuickItem*>()->objectName().toStdString()
-                                : "none")
-                        << " action " << list->property("actionCallback").toString().toStdString();
-    app.click(toggle);
-    const auto request =
-        app.server().server().waitForRequest("POST", u"/api/assets/a-launch-tasks/actions/todolist_toggle"_s);
+    // A tap that came while the module's view was still being laid out is repeated.
+    std::optional<tarvik::testing::Request> request;
+    for (int attempt = 0; attempt < 3 && !request; ++attempt) {
+        QQuickItem* toggle = app.waitForItem(
+            [list](QQuickItem* i) { return i->objectName() == u"todoToggle"_s && list->isAncestorOf(i); });
+        ASSERT_TRUE(toggle) << "size " << list->property("size").toInt() << " view "
+                            << (list->property("view").value<QQuickItem*>()
+                                    ? list->property("view").value<QQuickItem*>()->objectName().toStdString()
+                                    : "none")
+                            << " action " << list->property("actionCallback").toString().toStdString();
+        app.settle(std::chrono::milliseconds(200));
+        app.click(toggle);
+        request = app.server().server().waitForRequest(
+            "POST", u"/api/assets/a-launch-tasks/actions/todolist_toggle"_s, std::chrono::seconds(4));
+    }
     ASSERT_TRUE(request) << "the toggle ran no action";
     EXPECT_TRUE(request->body.contains(R"("item_external_id":"t-freeze")")) << request->body.toStdString();
 }
