@@ -50,6 +50,10 @@ class ShellContext : public QObject {
     // dismissed and archived); null: a placeholder. The program's window sets it.
     Q_PROPERTY(
         QQmlComponent* sceneSettings READ sceneSettings WRITE setSceneSettings NOTIFY sceneSettingsChanged)
+    // The program's New Scene sheet for the sidebar (properties organizationId and shown, signals
+    // dismissed and created(sceneId)); null: a placeholder. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* createSceneSheet READ createSceneSheet WRITE setCreateSceneSheet NOTIFY
+                   createSceneSheetChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -81,6 +85,13 @@ class ShellContext : public QObject {
             return;
         m_sceneSettings = sheet;
         Q_EMIT sceneSettingsChanged();
+    }
+    QQmlComponent* createSceneSheet() const { return m_createSceneSheet.data(); }
+    void setCreateSceneSheet(QQmlComponent* sheet) {
+        if (sheet == m_createSceneSheet)
+            return;
+        m_createSceneSheet = sheet;
+        Q_EMIT createSceneSheetChanged();
     }
     // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
     Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
@@ -123,6 +134,7 @@ class ShellContext : public QObject {
     void scheduledJobPageChanged();
     void jobCardChanged();
     void sceneSettingsChanged();
+    void createSceneSheetChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -132,6 +144,7 @@ class ShellContext : public QObject {
     SidebarModel* m_sidebar = nullptr;
     QPointer<QQmlComponent> m_jobCard;
     QPointer<QQmlComponent> m_sceneSettings;
+    QPointer<QQmlComponent> m_createSceneSheet;
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;

@@ -20,9 +20,11 @@
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
+#include "services/icons/IconService.h"
 #include "services/upload/UploadService.h"
 #include "settings/SettingsPages.h"
 #include "settings/SettingsServicesFactory.h"
+#include "settings/scenes/SceneSheets.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/StoreServices.h"
@@ -32,6 +34,9 @@
 #include "widgets/web/experience/ExperienceScheme.h"
 #include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebEnvironment.h"
+
+#include <QStringList>
+#include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +68,7 @@ AppProgram::~AppProgram() {
         scene::ScenePages::instance().install(std::nullopt);
         scene::ScenePages::instance().setMainView(nullptr);
         cells::CellSheets::instance().install(std::nullopt);
+        settings::scenes::SceneSheets::instance().install(std::nullopt);
     }
     if (m_webOwner)
         widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment = nullptr;
@@ -96,6 +102,22 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     cellSheets.api = &services.appServices().api();
     cellSheets.store = &services.storeServices().store();
     cells::CellSheets::instance().install(cellSheets);
+    // The sidebar's New Scene sheet.
+    settings::scenes::SceneSheetServices sceneSheets;
+    sceneSheets.store = &services.storeServices().store();
+    sceneSheets.api = &services.appServices().api();
+    sceneSheets.clock = &services.appServices().clock();
+    sceneSheets.iconCategories = [icons = &services.storeServices().icons()] {
+        QVariantList categories;
+        for (const auto& category : icons->sceneIcons()) {
+            QStringList names;
+            for (const auto& name : category.icons)
+                names << name;
+            categories.push_back(QVariantMap{{u"name"_s, category.name}, {u"icons"_s, names}});
+        }
+        return categories;
+    };
+    settings::scenes::SceneSheets::instance().install(std::move(sceneSheets));
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device
     // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.

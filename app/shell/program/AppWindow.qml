@@ -45,6 +45,16 @@ Main {
         id: sidebarSettings
         SceneSettingsPopup {}
     }
+    // The sidebar's New Scene sheet, once its services are installed.
+    Component {
+        id: createSceneSheet
+        CreateSceneSheet {}
+    }
+    Binding {
+        target: Shell
+        property: "createSceneSheet"
+        value: SceneSheets.available ? createSceneSheet : null
+    }
     Component.onCompleted: {
         Shell.scheduledJobPage = scheduledJobPage;
         Shell.jobCard = panelCard;

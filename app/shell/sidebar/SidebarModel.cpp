@@ -328,6 +328,12 @@ void SidebarModel::sceneCreated(const model::TKScene& scene) {
     setShowingCreateSheet(false);
 }
 
+void SidebarModel::sceneCreatedById(const QString& sceneId) {
+    if (auto scene = heldScene(sceneId)) {
+        sceneCreated(*scene);
+    }
+}
+
 void SidebarModel::worldCreated(const model::TKScene& world) {
     m_host.selectWorld(world);
     setShowingCreateOrgSheet(false);

@@ -159,6 +159,8 @@ class SidebarModel final : public QObject {
 
     // --- completions of the sheets ---------------------------------------------------------------
     void sceneCreated(const model::TKScene& scene);
+    // The New Scene sheet made the scene `sceneId` (the store holds it): it is selected.
+    Q_INVOKABLE void sceneCreatedById(const QString& sceneId);
     void worldCreated(const model::TKScene& world);
     void sceneMoved(const model::TKScene& moved);
     void copyPicked(const QString& worldId);

@@ -34,6 +34,8 @@ void installCellRoutes(DevServer& dev); // the open-cell notice and cell actions
 // "/api/usage", a scene's share publish/revoke/unpublish, invite link and join request changes, resend
 void installSettingsRoutes(DevServer& dev);
 void installExperienceRoutes(DevServer& dev); // "/api/asset-experiences/<id>/manifest" and the bundle
+// "/api/suggest-icon": an icon and tint for a new scene's name
+void installSceneSheetRoutes(DevServer& dev);
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

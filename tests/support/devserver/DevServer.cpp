@@ -27,6 +27,7 @@ DevServer::DevServer(SeedState seed)
     installCellRoutes(*this);
     installSettingsRoutes(*this);
     installExperienceRoutes(*this);
+    installSceneSheetRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

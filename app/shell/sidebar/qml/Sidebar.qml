@@ -99,6 +99,7 @@ Rectangle {
             Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
             Item {
                 id: plus
+                objectName: "newSceneButton"
                 visible: !root.sidebar.isGuest
                 implicitWidth: 24
                 implicitHeight: 24
@@ -208,10 +209,35 @@ Rectangle {
         toastState: toasts
     }
 
+    // The program's New Scene sheet, for the world shown.
+    Loader {
+        id: createScene
+        active: Shell.createSceneSheet !== null
+        sourceComponent: Shell.createSceneSheet
+        Binding {
+            target: createScene.item
+            when: createScene.item !== null
+            property: "organizationId"
+            value: root.sidebar.organizationId
+        }
+        Binding {
+            target: createScene.item
+            when: createScene.item !== null
+            property: "shown"
+            value: root.sidebar.showingCreateSheet
+        }
+        Connections {
+            target: createScene.item
+            ignoreUnknownSignals: true
+            function onDismissed() { root.sidebar.showingCreateSheet = false }
+            function onCreated(sceneId) { root.sidebar.sceneCreatedById(sceneId) }
+        }
+    }
+
     // The sheets whose screens are not built yet.
     SidebarSheetPlaceholder {
         title: qsTr("New Scene")
-        shown: root.sidebar.showingCreateSheet
+        shown: root.sidebar.showingCreateSheet && Shell.createSceneSheet === null
         onDismissed: root.sidebar.showingCreateSheet = false
     }
     SidebarSheetPlaceholder {

@@ -1,0 +1,177 @@
+#include "settings/scenes/CreateSceneModel.h"
+
+#include "api/content/AgentCalls.h"
+#include "model/async/Launch.h"
+#include "model/core/Clock.h"
+#include "settings/scenes/SceneForm.h"
+#include "store/DataStore.h"
+
+#include <QPointer>
+
+#include <chrono>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::settings::scenes {
+
+namespace {
+constexpr std::chrono::milliseconds suggestionPause{500};
+}
+
+CreateSceneModel::CreateSceneModel(QObject* parent)
+    : QObject(parent)
+    , m_services(SceneSheets::instance().services()) {}
+
+CreateSceneModel::CreateSceneModel(SceneSheetServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services)) {}
+
+void CreateSceneModel::setName(const QString& value) {
+    if (value == m_name)
+        return;
+    m_name = value;
+    Q_EMIT nameChanged();
+    Q_EMIT stateChanged();
+    suggestFor(value);
+}
+
+void CreateSceneModel::setDescription(const QString& value) {
+    if (value == m_description)
+        return;
+    m_description = value;
+    Q_EMIT descriptionChanged();
+}
+
+void CreateSceneModel::setIconName(const QString& value) {
+    if (value == m_iconName || value.isEmpty())
+        return;
+    m_iconName = value;
+    Q_EMIT iconChanged();
+}
+
+QVariant CreateSceneModel::tint() const {
+    return m_tint ? QVariant(*m_tint) : QVariant();
+}
+
+void CreateSceneModel::setTint(const QVariant& value) {
+    std::optional<QString> next;
+    if (value.isValid() && !value.isNull() && !value.toString().isEmpty())
+        next = value.toString();
+    if (next == m_tint)
+        return;
+    m_tint = next;
+    Q_EMIT iconChanged();
+}
+
+bool CreateSceneModel::canCreate() const {
+    return !m_isCreating && !trimmedName(m_name).isEmpty();
+}
+
+void CreateSceneModel::begin(const QString& parentId) {
+    ++m_showing;
+    ++m_suggestion;
+    m_parentId = parentId;
+    m_name.clear();
+    m_description.clear();
+    m_iconName = u"cube"_s;
+    m_tint.reset();
+    m_isCreating = false;
+    m_createError.reset();
+    m_manualIcon = false;
+    Q_EMIT nameChanged();
+    Q_EMIT descriptionChanged();
+    Q_EMIT iconChanged();
+    Q_EMIT stateChanged();
+}
+
+void CreateSceneModel::suggestFor(const QString& name) {
+    if (m_manualIcon)
+        return;
+    const std::uint64_t generation = ++m_suggestion;
+    const QString trimmed = trimmedName(name);
+    if (visibleLength(trimmed) < 2 || !m_services || !m_services->api || !m_services->clock)
+        return;
+    model::launch(this, runSuggestion(trimmed, generation), u"icon suggestion"_s);
+}
+
+QCoro::Task<void> CreateSceneModel::runSuggestion(QString trimmed, std::uint64_t generation) {
+    QPointer<CreateSceneModel> self(this);
+    try {
+        co_await m_services->clock->sleep(suggestionPause);
+    } catch (const model::ClockStopped&) {
+        // An interrupted wait counts as finished; the checks below decide.
+    }
+    if (!self || generation != m_suggestion || m_manualIcon)
+        co_return;
+    api::IconSuggestion suggestion;
+    try {
+        suggestion = co_await api::suggestIcon(*m_services->api, trimmed, u"scene"_s);
+    } catch (...) {
+        co_return; // a suggestion that fails leaves the icon as it is
+    }
+    if (!self || generation != m_suggestion || m_manualIcon)
+        co_return;
+    if (suggestion.icon != m_iconName || std::optional<QString>(suggestion.tint) != m_tint) {
+        m_iconName = suggestion.icon.isEmpty() ? m_iconName : suggestion.icon;
+        m_tint = suggestion.tint;
+        Q_EMIT iconChanged();
+    }
+}
+
+void CreateSceneModel::iconPickerClosed() {
+    if (m_manualIcon)
+        return;
+    m_manualIcon = true;
+    ++m_suggestion;
+    Q_EMIT stateChanged();
+}
+
+void CreateSceneModel::clearError() {
+    if (!m_createError)
+        return;
+    m_createError.reset();
+    Q_EMIT stateChanged();
+}
+
+void CreateSceneModel::create() {
+    if (!canCreate() || !m_services || !m_services->store)
+        return;
+    m_isCreating = true;
+    m_createError.reset();
+    Q_EMIT stateChanged();
+    model::launch(this, runCreate(m_showing), u"scene create"_s);
+}
+
+QCoro::Task<void> CreateSceneModel::runCreate(std::uint64_t showing) {
+    QPointer<CreateSceneModel> self(this);
+    // The values as typed: nothing is trimmed before it goes to the store.
+    store::DataStore* store = m_services->store;
+    QString name = m_name;
+    QString description = m_description;
+    std::optional<QString> icon = m_iconName;
+    std::optional<QString> tint = m_tint;
+    QString parentId = m_parentId;
+    std::optional<QString> createdId;
+    try {
+        const model::TKScene scene = co_await store->createScene(
+            std::move(name), std::move(description), std::move(icon), std::move(tint), std::move(parentId));
+        createdId = scene.id;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!createdId) {
+        if (showing == m_showing) {
+            m_isCreating = false;
+            m_createError = tr("Failed to create scene. Check your connection and try again.");
+            Q_EMIT stateChanged();
+        }
+        co_return;
+    }
+    // Closed first, then told; an older showing's create only tells.
+    if (showing == m_showing)
+        Q_EMIT finished();
+    Q_EMIT created(*createdId);
+}
+
+} // namespace tarvik::settings::scenes

@@ -1,0 +1,238 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik.Kit
+import Tarvik.Settings
+
+// The New Scene sheet over the window: icon and colour, name and the context the AI reads, then
+// Create. The presenter binds `organizationId` (the world the scene goes in) and `shown`; it hears
+// `dismissed` when the sheet closes and `created(sceneId)` after a scene was made.
+Popup {
+    id: sheet
+    property string organizationId
+    property bool shown: false
+    property bool showingIconPicker: false
+    readonly property alias model: form
+    signal dismissed()
+    signal created(string sceneId)
+
+    onShownChanged: sheet.shown ? sheet.present() : sheet.close()
+    Component.onCompleted: if (sheet.shown) sheet.present()
+    function present() {
+        form.begin(sheet.organizationId);
+        sheet.showingIconPicker = false;
+        sheet.open();
+        nameField.forceActiveFocus();
+    }
+
+    CreateSceneModel {
+        id: form
+        onFinished: sheet.close()
+        onCreated: sceneId => sheet.created(sceneId)
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: 0
+    width: Math.max(520, Math.min(560, (parent ? parent.width : 560) - 32))
+    height: Math.max(560, Math.min(600, (parent ? parent.height : 600) - 32))
+    closePolicy: Popup.CloseOnEscape
+    onClosed: sheet.dismissed()
+    background: Rectangle {
+        radius: 14
+        color: TKPalette.background
+        border.width: 1
+        border.color: TKPalette.border
+    }
+
+    readonly property color tileTint: Theme.contrastingTint(form.tint === null || form.tint === undefined ? "" : form.tint,
+                                                             TKPalette.textSecondary, Theme.dark)
+    readonly property color accent: TKPalette.accent
+
+    contentItem: Item {
+        SheetHeader {
+            id: header
+            width: parent.width
+            title: qsTr("New Scene")
+            leadingText: qsTr("Cancel")
+            onLeadingClicked: sheet.close()
+            trailing: Item {
+                implicitWidth: Math.max(createButton.implicitWidth, 56)
+                implicitHeight: 36
+                KitButton {
+                    id: createButton
+                    objectName: "createSceneButton"
+                    anchors.centerIn: parent
+                    visible: !form.isCreating
+                    text: qsTr("Create")
+                    textColor: sheet.accent
+                    font.weight: Font.DemiBold
+                    enabled: form.canCreate
+                    opacity: enabled ? 1 : 0.45
+                    onClicked: form.create()
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: form.isCreating
+                    running: visible
+                    scale: 0.8
+                    palette.dark: sheet.accent
+                }
+            }
+        }
+
+        ColumnLayout {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 24
+            spacing: 24
+
+            // Icon & Color.
+            Item {
+                id: iconButton
+                objectName: "sceneIconButton"
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: iconColumn.implicitWidth
+                implicitHeight: iconColumn.implicitHeight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Icon & Color")
+                Keys.onSpacePressed: sheet.showingIconPicker = true
+                ColumnLayout {
+                    id: iconColumn
+                    spacing: 12
+                    Rectangle {
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 72
+                        implicitHeight: 72
+                        radius: 16
+                        color: Theme.withAlpha(sheet.tileTint, 0.15)
+                        border.width: iconButton.activeFocus ? 2 : 0
+                        border.color: TKPalette.accent
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            name: form.iconName
+                            size: 28
+                            font.weight: Font.Medium
+                            color: sheet.tileTint
+                        }
+                    }
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 4
+                        Text {
+                            text: qsTr("Icon & Color")
+                            font.pixelSize: 13
+                            color: TKPalette.textSecondary
+                        }
+                        SymbolIcon {
+                            name: "chevron.right"
+                            size: 10
+                            font.weight: Font.DemiBold
+                            color: TKPalette.textTertiary
+                        }
+                    }
+                }
+                TapHandler { onTapped: sheet.showingIconPicker = true }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    text: qsTr("Name")
+                    font.pixelSize: 13
+                    color: TKPalette.textSecondary
+                }
+                TKTextField {
+                    id: nameField
+                    objectName: "sceneNameField"
+                    Layout.fillWidth: true
+                    font.pixelSize: 16
+                    placeholderText: qsTr("Scene name")
+                    text: form.name
+                    onTextEdited: form.name = text
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    text: qsTr("Context for AI")
+                    font.pixelSize: 13
+                    color: TKPalette.textSecondary
+                }
+                ScrollView {
+                    id: contextScroll
+                    Layout.fillWidth: true
+                    // Three to six lines, growing with the text.
+                    readonly property real lineHeight: contextField.font.pixelSize * 1.3
+                    Layout.preferredHeight: Math.min(Math.max(contextField.contentHeight, lineHeight * 3),
+                                                     lineHeight * 6) + contextField.topPadding
+                                            + contextField.bottomPadding
+                    TextArea {
+                        id: contextField
+                        objectName: "sceneContextField"
+                        wrapMode: TextEdit.Wrap
+                        font.pixelSize: 16
+                        padding: 16
+                        color: TKPalette.textPrimary
+                        placeholderText: qsTr("Describe this project \u2014 the AI uses this as context")
+                        placeholderTextColor: TKPalette.textTertiary
+                        text: form.description
+                        onTextChanged: if (text !== form.description) form.description = text
+                        background: Rectangle {
+                            radius: 12
+                            color: TKPalette.surface
+                            border.width: contextField.activeFocus ? 2 : 1
+                            border.color: contextField.activeFocus ? TKPalette.accent : TKPalette.border
+                        }
+                    }
+                }
+            }
+
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    // The error alert of a failed create.
+    Dialog {
+        id: errorAlert
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        visible: form.showingError
+        title: qsTr("Error")
+        width: Math.min((parent ? parent.width : 380) - 40, 380)
+        standardButtons: Dialog.Ok
+        onClosed: form.clearError()
+        Label {
+            width: errorAlert.availableWidth
+            wrapMode: Text.WordWrap
+            text: form.createError
+        }
+    }
+
+    Popup {
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: sheet.showingIconPicker
+        onClosed: { sheet.showingIconPicker = false; form.iconPickerClosed(); }
+        contentItem: IconPicker {
+            width: 520
+            height: 560
+            selectedIcon: form.iconName
+            selectedColor: form.tint
+            icons: SceneSheets.iconCategories()
+            onIconPicked: name => { form.iconName = name; sheet.showingIconPicker = false; }
+            onColorChosen: hex => form.tint = hex
+            onDismissed: sheet.showingIconPicker = false
+        }
+    }
+}
