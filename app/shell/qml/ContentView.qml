@@ -16,6 +16,7 @@ Rectangle {
         Sidebar {
             sidebar: Shell.sidebar
             sceneSettings: Shell.sceneSettings
+            createSceneSheet: Shell.createSceneSheet
         }
     }
     Component {

@@ -14,6 +14,9 @@ Rectangle {
     // The program's scene settings sheet (properties sceneId and shown, signals dismissed and
     // archived); null: a placeholder card.
     property Component sceneSettings: null
+    // The program's New Scene sheet (properties organizationId and shown, signals dismissed and
+    // created(sceneId)); null: a placeholder says it is not available.
+    property Component createSceneSheet: null
     color: TKPalette.secondaryBackground
 
     ToastState { id: toasts }
@@ -212,8 +215,8 @@ Rectangle {
     // The program's New Scene sheet, for the world shown.
     Loader {
         id: createScene
-        active: Shell.createSceneSheet !== null
-        sourceComponent: Shell.createSceneSheet
+        active: root.createSceneSheet !== null
+        sourceComponent: root.createSceneSheet
         Binding {
             target: createScene.item
             when: createScene.item !== null
@@ -237,7 +240,7 @@ Rectangle {
     // The sheets whose screens are not built yet.
     SidebarSheetPlaceholder {
         title: qsTr("New Scene")
-        shown: root.sidebar.showingCreateSheet && Shell.createSceneSheet === null
+        shown: root.sidebar.showingCreateSheet && root.createSceneSheet === null
         onDismissed: root.sidebar.showingCreateSheet = false
     }
     SidebarSheetPlaceholder {
