@@ -128,8 +128,11 @@ std::optional<CachedExperience> ExperienceCache::loadCachedExperience(const QStr
 }
 
 QCoro::Task<bool> ExperienceCache::ensureCachedExperience(QString experienceId) {
+    const std::weak_ptr<int> life = m_life;
     if (auto running = m_flights.value(experienceId)) {
-        co_await FlightAwaiter{running};
+        // A named awaiter: GCC 12 destroys a temporary one of an awaited expression twice.
+        FlightAwaiter waiting{running};
+        co_await waiting;
         if (running->error)
             std::rethrow_exception(running->error);
         co_return running->changed;
@@ -142,7 +145,7 @@ QCoro::Task<bool> ExperienceCache::ensureCachedExperience(QString experienceId) 
         flight->error = std::current_exception();
     }
     flight->done = true;
-    if (m_flights.value(experienceId) == flight)
+    if (!life.expired() && m_flights.value(experienceId) == flight)
         m_flights.remove(experienceId);
     for (std::coroutine_handle<> waiter : std::exchange(flight->waiters, {}))
         waiter.resume();
@@ -152,7 +155,11 @@ QCoro::Task<bool> ExperienceCache::ensureCachedExperience(QString experienceId) 
 }
 
 QCoro::Task<bool> ExperienceCache::refresh(QString experienceId) {
-    const api::AssetExperienceManifest manifest = co_await m_api.fetchExperienceManifest(experienceId);
+    const std::weak_ptr<int> life = m_life;
+    auto fetch = m_api.fetchExperienceManifest(experienceId);
+    const api::AssetExperienceManifest manifest = co_await std::move(fetch);
+    if (life.expired())
+        throw ExperienceCacheError(ExperienceCacheError::unavailable);
     if (manifest.entrypoint != kEntrypoint)
         throw ExperienceCacheError(ExperienceCacheError::unsafeEntrypoint);
 
@@ -162,7 +169,10 @@ QCoro::Task<bool> ExperienceCache::refresh(QString experienceId) {
             co_return false;
     }
 
-    const QByteArray bundle = co_await m_api.downloadData(manifest.bundleUrl);
+    auto download = m_api.downloadData(manifest.bundleUrl);
+    const QByteArray bundle = co_await std::move(download);
+    if (life.expired())
+        throw ExperienceCacheError(ExperienceCacheError::unavailable);
     // Checked before any path the manifest names is made: a digest equal to ours is 64 lower-case
     // hexadecimal digits, so it is safe as a folder name.
     if (sha256Hex(bundle) != manifest.sha256)

@@ -89,6 +89,8 @@ class ExperienceCache {
     api::APIService& m_api;
     QString m_root;
     QHash<QString, std::shared_ptr<Flight>> m_flights;
+    // Gone with the cache: a refresh that resumes after it touches none of its members.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace tarvik::scene::experience

@@ -55,11 +55,15 @@ Main {
         property: "createSceneSheet"
         value: SceneSheets.available ? createSceneSheet : null
     }
+    // The sidebar's scene settings, once their services are installed (after this window is made).
+    Binding {
+        target: Shell
+        property: "sceneSettings"
+        value: SettingsPages.available ? sidebarSettings : null
+    }
     Component.onCompleted: {
         Shell.scheduledJobPage = scheduledJobPage;
         Shell.jobCard = panelCard;
-        if (SettingsPages.available)
-            Shell.sceneSettings = sidebarSettings;
     }
     detailPage: Component {
         ScenePage {

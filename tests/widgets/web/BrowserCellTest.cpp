@@ -4,6 +4,7 @@
 #include "../../kit/KitFixture.h"
 #include "WebTestSupport.h"
 #include "support/FakeServer.h"
+#include "support/SanitizerBuild.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/common/WidgetPayload.h"
 #include "widgets/web/WebEngineSetup.h"
@@ -220,6 +221,7 @@ TEST(BrowserCell, EmptyPageNoteAndNoLoadForOtherSchemes) {
 }
 
 TEST(BrowserCell, HostsAreListedOnceAndFreedOnesPruned) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     shareOneProfile();
     QmlHarness qml(QSize(200, 200));
     auto* root = qml.create(u"import QtQuick\nItem {}"_s);

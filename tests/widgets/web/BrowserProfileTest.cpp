@@ -119,16 +119,13 @@ struct SyncFixture {
     ManualClock clock{tarvik::model::TKDate::systemNow()};
     MemorySecretStore secrets;
     QWebEngineCookieStore* store = tarvik::testing::web::sharedProfile().cookieStore();
+    // The store answers once the profile has a page; the page goes with the fixture.
+    std::unique_ptr<QWebEnginePage> page;
     std::unique_ptr<BrowserProfileSync> sync;
 
-    SyncFixture() {
-        // The store answers once the profile has a page.
-        static QWebEnginePage* page = [] {
-            auto* p = new QWebEnginePage(&tarvik::testing::web::sharedProfile());
-            (void)tarvik::testing::web::loadAndWait(*p, QUrl(u"about:blank"_s));
-            return p;
-        }();
-        (void)page;
+    SyncFixture()
+        : page(std::make_unique<QWebEnginePage>(&tarvik::testing::web::sharedProfile())) {
+        (void)tarvik::testing::web::loadAndWait(*page, QUrl(u"about:blank"_s));
         store->deleteAllCookies();
         QTest::qWait(50); // the engine drops them on its own thread
     }

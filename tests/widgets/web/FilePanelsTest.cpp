@@ -2,6 +2,7 @@
 // path, and an open panel for several files gives them all.
 #include "../../kit/KitFixture.h"
 #include "WebTestSupport.h"
+#include "support/SanitizerBuild.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/web/bridge/QuickFilePanels.h"
 
@@ -37,6 +38,7 @@ QObject* dialog(const char* name) {
 }
 
 TEST(FilePanels, EscapeCancelsAndAChosenFileComesBack) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     tarvik::kit::testing::KitFixture kit;
     QmlHarness qml(QSize(700, 500));
     auto* root = qml.create(u"import QtQuick\nItem { anchors.fill: parent }"_s);

@@ -2,6 +2,7 @@
 // address typed into its field, and back again, all inside the tile.
 
 #include "AppWindowDriver.h"
+#include "support/SanitizerBuild.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/bridge/PageBridge.h"
 #include "widgets/web/bridge/QuickFilePanels.h"
@@ -35,6 +36,7 @@ QString pageTitle(const QString& asset) {
 } // namespace
 
 TEST(AppWindowBrowserCell, BrowsesInsideItsTile) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
