@@ -46,7 +46,7 @@ function(tarvik_library name)
   tarvik_qt_defines(${name})
 endfunction()
 
-# tarvik_test(<name> [PLAIN|GUI|WIDGETS] SOURCES ... DEPS ... [QML_MODULES ...]) — one GoogleTest
+# tarvik_test(<name> [PLAIN|GUI|WIDGETS] [NO_LEAK_CHECK] [SERIAL] SOURCES ... DEPS ... [QML_MODULES ...]) — one GoogleTest
 # program, registered with CTest. Tests get a main() that runs a QCoreApplication; GUI tests (QML,
 # images, fonts) get one that runs a QGuiApplication on the offscreen platform; WIDGETS tests (of code
 # that links Qt Widgets) the same with a QApplication; PLAIN tests (the daemon's) get GoogleTest's
@@ -54,7 +54,7 @@ endfunction()
 # off the sanitizer build's leak check at the program's end (memory errors are still caught), for a
 # program whose system libraries leave it in a state the check cannot walk; say why where it is used.
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "PLAIN;GUI;WIDGETS;NO_LEAK_CHECK" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN;GUI;WIDGETS;NO_LEAK_CHECK;SERIAL" "" "SOURCES;DEPS;QML_MODULES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest)
   if(ARG_QML_MODULES)
@@ -77,12 +77,18 @@ function(tarvik_test name)
     # The last of a flag's settings holds, so this overrides the detect_leaks=1 of scripts/test.
     set(leak_check ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
+  # SERIAL tests (the whole program in its window, whose waits are real time) run alone, not beside
+  # the rest of the suite.
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   # Each property takes one value here: the discovery script splits every list it is handed into
   # property names and values (CMake 3.25), which is why there is no second variable or test timeout
   # (scripts/test gives ctest the timeouts).
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leak_check})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leak_check} ${serial})
 endfunction()
 
 # tarvik_qml_library(<name> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPS ...])
