@@ -54,13 +54,18 @@ TEST(AppWindowPageHost, FocusModeHidesTheSidebarAndBringsItBack) {
 TEST(AppWindowPageHost, AJobStartedFromTheComposerDocksOnePageHoldingItsFirstMessage) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    const QString ask = u"Summarize the release checklist"_s;
     QQuickItem* input = app.waitForItem(u"composer.input.textView"_s);
     ASSERT_TRUE(input);
-    app.click(input);
-    app.type(u"Summarize the release checklist"_s);
+    // Typing that came before the composer took the focus is typed again.
+    for (int attempt = 0; attempt < 3 && input->property("text").toString() != ask; ++attempt) {
+        app.settle(std::chrono::milliseconds(200));
+        app.click(input);
+        app.key(Qt::Key_A, Qt::ControlModifier);
+        app.type(ask);
+    }
+    ASSERT_EQ(input->property("text").toString(), ask);
     app.key(Qt::Key_Return);
-    if (QQuickItem* agree = app.waitForItem(u"composer.consentAgree"_s, std::chrono::seconds(3)))
-        app.click(agree);
 
     using tarvik::jobs::browser::JobPageModel;
     const auto pages = [&] {
@@ -71,7 +76,19 @@ TEST(AppWindowPageHost, AJobStartedFromTheComposerDocksOnePageHoldingItsFirstMes
             models.append(qobject_cast<JobPageModel*>(item->property("model").value<QObject*>()));
         return models;
     };
-    ASSERT_TRUE(app.waitUntil([&] { return !pages().isEmpty(); })) << "no job page was docked";
+    // A new install asks about the AI services first; agreeing goes on with the send.
+    QQuickItem* agree = nullptr;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            agree = app.findItem(u"composer.consentAgree"_s);
+            return (agree && agree->isVisible()) || !pages().isEmpty();
+        },
+        std::chrono::seconds(20)))
+        << "neither the AI question nor a job page came";
+    if (pages().isEmpty() && agree)
+        app.click(agree);
+    ASSERT_TRUE(app.waitUntil([&] { return !pages().isEmpty(); }, std::chrono::seconds(20)))
+        << "no job page was docked";
     app.settle(std::chrono::milliseconds(300));
     const auto shown = pages();
     ASSERT_EQ(shown.size(), 1);
