@@ -1,0 +1,7 @@
+#include "providers/Logging.h"
+
+namespace tarvik::providers {
+
+Q_LOGGING_CATEGORY(lcProviders, "tarvik.providers")
+
+} // namespace tarvik::providers
