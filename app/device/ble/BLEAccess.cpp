@@ -1,70 +1,19 @@
 #include "device/ble/BLEAccess.h"
 
-#include "model/core/Settings.h"
-
 namespace tarvik::device {
-
-struct BLEAccess::Question {
-    std::optional<bool> answer;
-    std::vector<std::coroutine_handle<>> waiters;
-};
-
-namespace {
-
-template <class Q> struct QuestionAwaiter {
-    Q* question;
-    bool await_ready() const noexcept { return question->answer.has_value(); }
-    void await_suspend(std::coroutine_handle<> handle) { question->waiters.push_back(handle); }
-    void await_resume() const noexcept {}
-};
-
-} // namespace
 
 BLEAccess::BLEAccess(model::Settings* settings, QObject* parent)
     : QObject(parent)
-    , m_settings(settings) {}
+    , m_question(settings, QString(settingsKey), [this] { Q_EMIT askingChanged(); }) {}
 
-BLEAccess::~BLEAccess() {
-    // Whoever still waits is refused: nobody is left to answer.
-    if (m_question) {
-        const auto question = std::exchange(m_question, {});
-        question->answer = false;
-        for (auto handle : std::exchange(question->waiters, {}))
-            handle.resume();
-    }
-}
+BLEAccess::~BLEAccess() = default;
 
 QCoro::Task<bool> BLEAccess::request() {
-    if (m_settings && m_settings->flag(settingsKey).value_or(false))
-        co_return true;
-    if (m_answer)
-        co_return *m_answer;
-    const bool first = !m_question;
-    if (first)
-        m_question = std::make_shared<Question>();
-    // Kept here: whoever hears the question may answer it before this call waits.
-    const auto question = m_question;
-    if (first) {
-        m_asking = true;
-        Q_EMIT askingChanged();
-    }
-    QuestionAwaiter<Question> waiting{question.get()};
-    co_await waiting;
-    co_return *question->answer;
+    return m_question.request();
 }
 
 void BLEAccess::answer(bool allowed) {
-    if (!m_question)
-        return;
-    m_answer = allowed;
-    if (allowed && m_settings)
-        m_settings->setFlag(settingsKey, true);
-    const auto question = std::exchange(m_question, {});
-    question->answer = allowed;
-    m_asking = false;
-    Q_EMIT askingChanged();
-    for (auto handle : std::exchange(question->waiters, {}))
-        handle.resume();
+    m_question.answer(allowed);
 }
 
 } // namespace tarvik::device

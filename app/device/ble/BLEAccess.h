@@ -1,13 +1,10 @@
 #pragma once
 
+#include "device/consent/ConsentQuestion.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-#include <coroutine>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace tarvik::model {
 class Settings;
@@ -32,7 +29,7 @@ class BLEAccess : public QObject {
     explicit BLEAccess(model::Settings* settings, QObject* parent = nullptr);
     ~BLEAccess() override;
 
-    bool asking() const { return m_asking; }
+    bool asking() const { return m_question.asking(); }
     // True when Bluetooth may be used; asks first when nobody has answered yet.
     QCoro::Task<bool> request();
     // The person's answer to the open question.
@@ -42,11 +39,7 @@ class BLEAccess : public QObject {
     void askingChanged();
 
   private:
-    struct Question;
-    model::Settings* m_settings;
-    std::optional<bool> m_answer; // this run's answer
-    bool m_asking = false;
-    std::shared_ptr<Question> m_question;
+    ConsentQuestion m_question;
 };
 
 } // namespace tarvik::device

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "device/consent/ConsentQuestion.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-#include <coroutine>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace tarvik::model {
 class Settings;
@@ -37,8 +34,8 @@ class PrivacyConsent : public QObject {
     // "reminders", "calendar", "contacts" or "screen".
     QString kind() const;
     // The app settings key of the allowance.
-    QString settingsKey() const;
-    bool asking() const { return m_asking; }
+    QString settingsKey() const { return m_question.settingsKey(); }
+    bool asking() const { return m_question.asking(); }
     // True when the data may be used; asks first when nobody has answered yet.
     QCoro::Task<bool> request();
     // The person's answer to the open question.
@@ -48,12 +45,8 @@ class PrivacyConsent : public QObject {
     void askingChanged();
 
   private:
-    struct Question;
     Kind m_kind;
-    model::Settings* m_settings;
-    std::optional<bool> m_answer; // this run's answer
-    bool m_asking = false;
-    std::shared_ptr<Question> m_question;
+    ConsentQuestion m_question;
 };
 
 } // namespace tarvik::device
