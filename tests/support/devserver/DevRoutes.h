@@ -34,6 +34,9 @@ void installCellRoutes(DevServer& dev); // the open-cell notice and cell actions
 // "/api/usage", a scene's share publish/revoke/unpublish, invite link and join request changes, resend
 void installSettingsRoutes(DevServer& dev);
 void installExperienceRoutes(DevServer& dev); // "/api/asset-experiences/<id>/manifest" and the bundle
+// Device-code connections, the e-ink claim, the world's account assets, field choices and the
+// provider sign-in page "/auth/<provider>" (installed first: the routes of other areas win).
+void installConnectionRoutes(DevServer& dev);
 // "/api/suggest-icon": an icon and tint for a new scene's name
 void installSceneSheetRoutes(DevServer& dev);
 

@@ -9,6 +9,7 @@ DevServer::DevServer(SeedState seed)
     , m_auth(m_seed.user())
     , m_accountStream(std::make_shared<tarvik::testing::EventStream>()) {
     m_accountStream->setGreeting("data: {\"type\":\"hello\"}\n\n");
+    installConnectionRoutes(*this);
     installAuthRoutes(*this);
     installWorldRoutes(*this);
     installSceneRoutes(*this);

@@ -1,0 +1,165 @@
+#include "DevRoutes.h"
+#include "DevServer.h"
+#include "LiveCells.h"
+
+#include <QUrl>
+#include <QUuid>
+
+#include <boost/json.hpp>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// What the provider connection sheets and item forms call: a device-code flow that completes on
+// the third poll (or takes the pasted code "TARVIK-OK"), the e-ink claim, the world's account assets,
+// the field choices of a cell's select fields, and the provider sign-in page, which sends the browser
+// straight back with the provider linked.
+namespace tarvik::devserver {
+
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+namespace json = boost::json;
+
+namespace {
+
+std::optional<json::object> bodyOf(const Request& r) {
+    boost::system::error_code ec;
+    auto v = json::parse(std::string_view(r.body.constData(), static_cast<std::size_t>(r.body.size())), ec);
+    if (ec || !v.is_object())
+        return std::nullopt;
+    return v.as_object();
+}
+
+std::string text(const json::object& o, const char* key) {
+    const auto* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+}
+
+struct ConnectionState {
+    std::mutex lock;
+    std::map<std::string, int> polls;                          // device auth id → polls answered
+    std::map<std::string, std::vector<json::object>> accounts; // world id → account assets
+    int next = 0;
+};
+
+} // namespace
+
+void installConnectionRoutes(DevServer& dev) {
+    auto& server = dev.server();
+    auto& auth = dev.auth();
+    auto state = std::make_shared<ConnectionState>();
+
+    server.route("POST", QStringLiteral("/api/providers/:id/auth/device/start"),
+                 auth.protect([state](const Request& r) {
+                     const bool paste = r.param(QStringLiteral("id")) == QLatin1String("notion-paste");
+                     std::lock_guard hold(state->lock);
+                     const std::string id = "da_" + std::to_string(++state->next);
+                     state->polls[id] = 0;
+                     json::object answer{{"deviceAuthId", id},
+                                         {"userCode", "TVK-" + std::to_string(4000 + state->next)},
+                                         {"verificationUrl", "https://example.org/device"},
+                                         {"interval", 2}};
+                     if (paste)
+                         answer["pasteMode"] = true;
+                     return Response::json(answer);
+                 }));
+    server.route(
+        "GET", QStringLiteral("/api/providers/:id/auth/device/poll/:auth"),
+        auth.protect([state](const Request& r) {
+            std::lock_guard hold(state->lock);
+            const auto found = state->polls.find(r.param(QStringLiteral("auth")).toStdString());
+            if (found == state->polls.end())
+                return Response::json(404, json::object{{"status", "expired"}});
+            return Response::json(json::object{{"status", ++found->second >= 3 ? "complete" : "pending"}});
+        }));
+    server.route("POST", QStringLiteral("/api/providers/:id/auth/device/complete"),
+                 auth.protect([](const Request& r) {
+                     const auto body = bodyOf(r);
+                     if (body && text(*body, "code") == "TARVIK-OK")
+                         return Response::json(json::object{{"status", "complete"}});
+                     return Response::json(
+                         400, json::object{{"status", "failed"}, {"error", "That code did not work"}});
+                 }));
+
+    server.route("POST", QStringLiteral("/api/providers/eink/claim"), auth.protect([&dev](const Request& r) {
+        const auto body = bodyOf(r);
+        if (!body)
+            return Response::error(400, QStringLiteral("Expected a JSON object"));
+        const std::string deviceId = text(*body, "deviceId");
+        if (deviceId.rfind("xteink-", 0) != 0)
+            return Response::error(404, QStringLiteral("No device with that ID is waiting to be claimed"));
+        const QString sceneId = QString::fromStdString(text(*body, "sceneId"));
+        auto created = dev.cells().create(
+            sceneId, json::object{{"name", "E-ink display " + deviceId.substr(7)}, {"type", "eink/display"}});
+        if (!created)
+            return Response::error(404, QStringLiteral("Scene not found"));
+        dev.pulseScene(sceneId);
+        return Response::json(201, *created);
+    }));
+
+    server.route("GET", QStringLiteral("/api/orgs/:id/assets"), auth.protect([state](const Request& r) {
+        const std::string type = r.queryValue(QStringLiteral("type")).value_or(QString()).toStdString();
+        std::lock_guard hold(state->lock);
+        json::array out;
+        for (const auto& a : state->accounts[r.param(QStringLiteral("id")).toStdString()])
+            if (type.empty() || text(a, "type") == type)
+                out.push_back(a);
+        return Response::json(out);
+    }));
+    server.route("POST", QStringLiteral("/api/orgs/:id/assets"), auth.protect([state](const Request& r) {
+        const auto body = bodyOf(r);
+        if (!body || text(*body, "type").empty())
+            return Response::error(400, QStringLiteral("An account needs a type"));
+        const auto* fields = body->if_contains("fields");
+        if (fields && fields->is_object() && fields->as_object().contains("api_key") &&
+            text(fields->as_object(), "api_key").rfind("bad", 0) == 0)
+            return Response::error(422, QStringLiteral("That API key was refused"));
+        std::lock_guard hold(state->lock);
+        const std::string type = text(*body, "type");
+        json::object asset{
+            {"id", "acct_" + std::to_string(++state->next)},
+            {"name", text(*body, "name").empty() ? type.substr(0, type.find('/')) : text(*body, "name")},
+            {"type", type},
+            {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
+        state->accounts[r.param(QStringLiteral("id")).toStdString()].push_back(asset);
+        return Response::json(201, asset);
+    }));
+    server.route("PATCH", QStringLiteral("/api/orgs/:id/assets/:asset"),
+                 auth.protect([state](const Request& r) {
+                     const auto body = bodyOf(r);
+                     if (!body)
+                         return Response::error(400, QStringLiteral("Expected a JSON object"));
+                     std::lock_guard hold(state->lock);
+                     for (auto& a : state->accounts[r.param(QStringLiteral("id")).toStdString()]) {
+                         if (text(a, "id") != r.param(QStringLiteral("asset")).toStdString())
+                             continue;
+                         if (!text(*body, "name").empty())
+                             a["name"] = text(*body, "name");
+                         if (!text(*body, "audience").empty())
+                             a["layer_slug"] = text(*body, "audience") == "mine" ? "private-ada" : "shared";
+                         return Response::json(a);
+                     }
+                     return Response::error(404, QStringLiteral("Account not found"));
+                 }));
+
+    // The live choices of a cell's select fields: any field named "channel" gets three.
+    server.route("GET", QStringLiteral("/api/scenes/:id/assets/:asset/field-options"),
+                 auth.protect([](const Request&) {
+                     return Response::json(json::object{
+                         {"channel", json::array{json::object{{"value", "general"}, {"label", "#general"}},
+                                                 json::object{{"value", "launch"}, {"label", "#launch"}},
+                                                 json::object{{"value", "random"}, {"label", "#random"}}}}});
+                 }));
+
+    // The provider sign-in page: no provider here, so the browser goes straight back, linked.
+    server.route("GET", QStringLiteral("/auth/:provider"), [](const Request& r) {
+        Response back = Response::html(302, "<!doctype html><p>Linked. You can close this page.</p>");
+        const QByteArray provider = QUrl::toPercentEncoding(r.param(QStringLiteral("provider")));
+        back.withHeader("Location", "tarvik://auth/" + provider + "-linked");
+        return back;
+    });
+}
+
+} // namespace tarvik::devserver
