@@ -179,10 +179,8 @@ TEST(AppWindowTileMenu, EditWidgetOpensTheCellsEditor) {
     ASSERT_TRUE(page);
     EXPECT_TRUE(
         app.waitUntil([&] { return page->property("presentedSheet").toString() == u"widgetEdit"_s; }));
-    // The editor's sheet, titled with the cell.
-    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
-        return i->inherits("QQuickLabel") && AppWindowDriver::hasText(i, u"Release facts"_s);
-    })) << "no editor for the cell";
+    // A cell without configuration fields: the swap view, titled "Edit Widget".
+    EXPECT_TRUE(app.waitForItem(u"widgetAssetSwapView"_s)) << "no editor for the cell";
 }
 
 // The status type of the seed's catalogue offers an uptime view.

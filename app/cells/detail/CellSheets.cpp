@@ -1,10 +1,18 @@
 #include "cells/detail/CellSheets.h"
 
+#include "api/APIService.h"
+#include "cells/Logging.h"
+#include "cells/note/NoteDrop.h"
+#include "cells/note/NoteSaveQueue.h"
+#include "services/LoggingService.h"
+#include "store/DataStore.h"
 #include "widgets/web/widget/CellChromeHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlEngine>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::cells {
 
@@ -23,6 +31,39 @@ CellSheets* CellSheets::create(QQmlEngine*, QJSEngine*) {
 
 void CellSheets::install(std::optional<CellSheetServices> services) {
     m_services = std::move(services);
+    // New saves go to queues on the new services.
+    m_noteSaves.reset();
+}
+
+NoteSaveQueue& CellSheets::noteSaves() {
+    if (!m_noteSaves) {
+        const CellSheetServices s = services();
+        NoteSaveQueue::Services queue;
+        queue.api = s.api;
+        queue.store = s.store;
+        queue.notices = s.notes;
+        queue.clock = s.clock;
+        queue.draftFolder = s.noteDraftFolder;
+        queue.logError = [](const QString& message) {
+            if (auto* log = services::LoggingService::shared())
+                log->error(message, std::nullopt, u"NoteEditorSheet"_s);
+            else
+                qCWarning(lcCells).noquote() << message;
+        };
+        m_noteSaves = std::make_unique<NoteSaveQueue>(std::move(queue));
+    }
+    return *m_noteSaves;
+}
+
+NoteEditorModel* CellSheets::makeNoteEditor(QObject* owner) {
+    const CellSheetServices s = services();
+    NoteEditorServices note;
+    note.saves = &noteSaves();
+    note.uploads = s.uploads;
+    note.api = s.api;
+    note.clock = s.clock;
+    note.taskOwner = s.taskOwner;
+    return new NoteEditorModel(std::move(note), owner);
 }
 
 CellSheetServices CellSheets::services() const {
@@ -48,6 +89,47 @@ CellSheetServices CellSheets::services() const {
 
 WidgetDetailSheetModel* CellSheets::makeDetailSheet(QObject* owner) {
     return new WidgetDetailSheetModel(services(), owner);
+}
+
+WidgetEditSheetModel* CellSheets::makeEditSheet(QObject* owner) {
+    const CellSheetServices s = services();
+    return new WidgetEditSheetModel(s.api, s.store, owner, s.heldScenes);
+}
+
+bool CellSheets::dropFilesOnNote(const QList<QUrl>& urls, const widgets::WidgetAsset& note,
+                                 const QString& sceneId) {
+    if (!note.asset() || note.asset()->type != u"tarvik/note"_s)
+        return false;
+    const CellSheetServices s = services();
+    NoteDropServices drop;
+    drop.saves = &noteSaves();
+    drop.uploads = s.uploads;
+    drop.token = [api = s.api]() -> std::optional<QString> {
+        return api ? api->environment().currentToken() : std::nullopt;
+    };
+    drop.storedText = [store = s.store](const QString& scene,
+                                        const QString& assetId) -> std::optional<QString> {
+        if (!store)
+            return std::nullopt;
+        const auto state = store->sceneStates().constFind(scene);
+        if (state == store->sceneStates().constEnd())
+            return std::nullopt;
+        const auto cell = state->assets.constFind(assetId);
+        if (cell == state->assets.constEnd() || !cell->get().fields)
+            return std::nullopt;
+        const auto* content = cell->get().fields->find(u"content"_s);
+        return content ? content->textValue() : std::nullopt;
+    };
+    drop.fail = [late = s.lateFailure](const QString& logLine, const QString& message) {
+        if (auto* log = services::LoggingService::shared())
+            log->error(logLine, std::nullopt, u"NoteDropTarget"_s);
+        else
+            qCWarning(lcCells).noquote() << logLine;
+        if (late)
+            late(message);
+    };
+    drop.owner = s.taskOwner;
+    return dropFileOnNote(urls, *note.asset(), sceneId, std::move(drop));
 }
 
 } // namespace tarvik::cells

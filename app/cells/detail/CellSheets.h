@@ -1,10 +1,13 @@
 #pragma once
 
 #include "cells/detail/WidgetDetailSheetModel.h"
+#include "cells/edit/WidgetEditSheetModel.h"
+#include "cells/note/NoteEditorModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -27,6 +30,13 @@ class CellSheets : public QObject {
     void install(std::optional<CellSheetServices> services);
 
     Q_INVOKABLE tarvik::cells::WidgetDetailSheetModel* makeDetailSheet(QObject* owner);
+    Q_INVOKABLE tarvik::cells::NoteEditorModel* makeNoteEditor(QObject* owner);
+    Q_INVOKABLE tarvik::cells::WidgetEditSheetModel* makeEditSheet(QObject* owner);
+    // A drop of files on a note tile: true when it is taken (see dropFileOnNote).
+    Q_INVOKABLE bool dropFilesOnNote(const QList<QUrl>& urls, const tarvik::widgets::WidgetAsset& note,
+                                     const QString& sceneId);
+    // The note saves of the program (made with the installed services).
+    NoteSaveQueue& noteSaves();
 
   Q_SIGNALS:
     // A toolbar action failed after its sheet had closed: the page shows it as a toast.
@@ -37,6 +47,7 @@ class CellSheets : public QObject {
     explicit CellSheets(Key);
     CellSheetServices services() const;
     std::optional<CellSheetServices> m_services;
+    std::unique_ptr<NoteSaveQueue> m_noteSaves;
 };
 
 } // namespace tarvik::cells

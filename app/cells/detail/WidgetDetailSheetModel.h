@@ -9,6 +9,7 @@
 #include "cells/chrome/CellChromeRecords.h"
 #include "cells/detail/WidgetDetailContext.h"
 #include "cells/menu/WidgetMenu.h"
+#include "model/workspace/TKScene.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QObject>
@@ -28,6 +29,13 @@ class CellChromeHost;
 }
 namespace tarvik::store {
 class DataStore;
+class NoteSaveNotices;
+} // namespace tarvik::store
+namespace tarvik::services {
+class UploadService;
+}
+namespace tarvik::model {
+class Clock;
 }
 
 namespace tarvik::cells {
@@ -44,6 +52,13 @@ struct CellSheetServices {
     QObject* taskOwner = nullptr;
     // Where a failure goes that arrives after its sheet closed.
     std::function<void(const QString&)> lateFailure;
+    // The note editor's uploads, its saved-note notices, its timers and the folder of unsaved texts.
+    services::UploadService* uploads = nullptr;
+    store::NoteSaveNotices* notes = nullptr;
+    model::Clock* clock = nullptr;
+    QString noteDraftFolder;
+    // The scenes the store holds, for the edit sheet's ownership section; from `store` when none.
+    std::function<std::vector<model::TKScene>()> heldScenes;
 };
 
 class WidgetDetailSheetModel : public QObject {

@@ -107,4 +107,37 @@ QString markdownFileLink(const QString& name, const QString& url, bool image) {
     return (image ? u"!["_s : u"["_s) + label + u"]("_s + (wrap ? u"<"_s + target + u">"_s : target) + u")"_s;
 }
 
+namespace {
+
+// Trims white space other than line breaks.
+QString trimSpaces(const QString& line) {
+    const auto isSpace = [](QChar c) {
+        return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028);
+    };
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && isSpace(line[start]))
+        ++start;
+    while (end > start && isSpace(line[end - 1]))
+        --end;
+    return line.mid(start, end - start);
+}
+
+} // namespace
+
+std::optional<QString> noteHeadingTitle(const QString& text) {
+    for (const auto& piece : text.split(u'\n')) {
+        const QString line = trimSpaces(piece);
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith(u"# "_s))
+            return std::nullopt;
+        const QString title = trimSpaces(line.mid(2));
+        if (title.isEmpty())
+            return std::nullopt;
+        return title;
+    }
+    return std::nullopt;
+}
+
 } // namespace tarvik::cells

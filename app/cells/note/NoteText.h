@@ -31,4 +31,8 @@ QString uploadBlock(const QString& piece, const QString& text, std::pair<qsizety
 // spaces or parentheses in "<…>", so the link stays one link.
 QString markdownFileLink(const QString& name, const QString& url, bool image);
 
+// The title of a note: its first non-blank line when that is a level-one heading ("# " and a text),
+// trimmed of spaces; none otherwise.
+std::optional<QString> noteHeadingTitle(const QString& text);
+
 } // namespace tarvik::cells

@@ -14,6 +14,8 @@
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
 #include "store/DataStore.h"
+#include "widgets/renderer/AssetRendering.h"
+#include "widgets/renderer/WidgetAsset.h"
 
 #include <QPointer>
 
@@ -86,6 +88,39 @@ void ScenePageModel::removeAsset(const QString& assetId) {
 void ScenePageModel::editAsset(const QString& assetId) {
     if (const auto cell = cellById(assetId))
         editWidgetAsset(*cell);
+}
+
+QVariantList ScenePageModel::editSheetAssets() const {
+    QVariantList list;
+    list.reserve(qsizetype(m_enrichedAssets.size()));
+    for (const auto& cell : m_enrichedAssets)
+        list.append(QVariant::fromValue(widgets::WidgetAsset(cell)));
+    return list;
+}
+
+QVariant ScenePageModel::editingAssetValue() const {
+    if (!m_editingWidgetAsset)
+        return {};
+    // The live copy when the page holds one (a size or layer change shows at once).
+    if (const auto cell = cellById(m_editingWidgetAsset->id))
+        return QVariant::fromValue(widgets::WidgetAsset(*cell));
+    return QVariant::fromValue(widgets::WidgetAsset(*m_editingWidgetAsset));
+}
+
+bool ScenePageModel::editingAutoFocus() const {
+    return m_editingWidgetAsset && m_autoFocusEditingAssetId == m_editingWidgetAsset->id;
+}
+
+void ScenePageModel::updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig) {
+    if (const auto cell = cellById(assetId))
+        updateViewConfig(*cell, widgets::viewConfigFromMap(viewConfig));
+}
+
+void ScenePageModel::moveToLayer(const QString& assetId, const QVariant& layer) {
+    if (const auto cell = cellById(assetId))
+        moveAssetToLayer(*cell, layer.isNull() || !layer.isValid()
+                                    ? std::nullopt
+                                    : std::optional<QString>(layer.toString()));
 }
 
 // --- view configurations ------------------------------------------------------------------------

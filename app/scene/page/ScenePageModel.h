@@ -87,6 +87,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // "timeline", "widgetEdit", "transfer", "itemForm"; and its heading.
     Q_PROPERTY(QString presentedSheet READ presentedSheet NOTIFY sheetsChanged)
     Q_PROPERTY(QString presentedSheetTitle READ presentedSheetTitle NOTIFY sheetsChanged)
+    // The cell of the widget edit sheet (invalid when none) and whether its note editor takes focus.
+    Q_PROPERTY(QVariant editingAsset READ editingAssetValue NOTIFY sheetsChanged)
+    Q_PROPERTY(bool editingAutoFocus READ editingAutoFocus NOTIFY sheetsChanged)
 
   public:
     // A widget item action waiting for its confirmation.
@@ -277,6 +280,12 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_INVOKABLE void deleteAsset(const QString& assetId);
     Q_INVOKABLE void removeAsset(const QString& assetId);
     Q_INVOKABLE void editAsset(const QString& assetId);
+    // The edit sheet's callbacks and the scene's cells in order (WidgetAsset values) for its swap view.
+    Q_INVOKABLE QVariantList editSheetAssets() const;
+    Q_INVOKABLE void updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig);
+    Q_INVOKABLE void moveToLayer(const QString& assetId, const QVariant& layer);
+    QVariant editingAssetValue() const;
+    bool editingAutoFocus() const;
     Q_INVOKABLE bool isAnchored(const QString& assetId) const;
     // A cell dropped on a section: `layer` is the section's layer ("mine", a slug, or empty for the
     // plain cells).

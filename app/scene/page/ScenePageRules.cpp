@@ -244,39 +244,6 @@ std::optional<model::Asset> cellToMoveOnDrop(const SceneAssetLayerSnapshot& snap
 
 // --- saved notes ---------------------------------------------------------------------------------
 
-namespace {
-
-// Trims white space other than line breaks.
-QString trimSpaces(const QString& line) {
-    const auto isSpace = [](QChar c) {
-        return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028);
-    };
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && isSpace(line[start]))
-        ++start;
-    while (end > start && isSpace(line[end - 1]))
-        --end;
-    return line.mid(start, end - start);
-}
-
-} // namespace
-
-std::optional<QString> noteHeadingTitle(const QString& text) {
-    for (const auto& piece : text.split(u'\n')) {
-        const QString line = trimSpaces(piece);
-        if (line.isEmpty())
-            continue;
-        if (!line.startsWith(u"# "_s))
-            return std::nullopt;
-        const QString title = trimSpaces(line.mid(2));
-        if (title.isEmpty())
-            return std::nullopt;
-        return title;
-    }
-    return std::nullopt;
-}
-
 qint64 wordCount(const QString& text) {
     static const QRegularExpression spaces(u"\\s+"_s);
     return text.trimmed().split(spaces, Qt::SkipEmptyParts).size();

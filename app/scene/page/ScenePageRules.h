@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cells/note/NoteText.h"
 #include "scene/page/SceneAssetLayerSnapshot.h"
 
 #include "api/wire/ProviderRecords.h"
@@ -73,8 +74,7 @@ std::optional<model::Asset> cellToMoveOnDrop(const SceneAssetLayerSnapshot& snap
                                              const std::optional<QString>& target);
 
 // --- saved notes ---------------------------------------------------------------------------------
-// The title of a note's level-one heading on its first non-blank line, or none.
-std::optional<QString> noteHeadingTitle(const QString& text);
+using cells::noteHeadingTitle;
 qint64 wordCount(const QString& text);
 // A saved note's text applied to the first cell with the id: its "content" field, a document
 // payload's content, title and word count, and its name. False when no cell has the id.

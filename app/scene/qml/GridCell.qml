@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Kit
 import Tarvik.Widgets
+import Tarvik.Cells
 import Tarvik.Scene
 
 // One tile of the grid, placed at the frame the layout gave it: the content tile, the icon tile or
@@ -166,6 +167,23 @@ Item {
         onDropped: (drop) => {
             cell.section.drop()
             drop.accept(Qt.MoveAction)
+        }
+    }
+
+    // A note tile takes a file dropped from elsewhere (not while a tile is being moved): it is
+    // uploaded and linked at the end of the note.
+    DropArea {
+        objectName: "noteFileDrop"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        enabled: cell.asset.type === "tarvik/note"
+        onEntered: (drag) => {
+            if (cell.section.draggedAssetId !== "" || !drag.hasUrls)
+                drag.accepted = false
+        }
+        onDropped: (drop) => {
+            if (cell.section.draggedAssetId === "" && CellSheets.dropFilesOnNote(drop.urls, cell.asset, cell.section.sceneId))
+                drop.accept(Qt.CopyAction)
         }
     }
 

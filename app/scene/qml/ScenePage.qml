@@ -122,6 +122,9 @@ Rectangle {
             SceneAllJobsSheet {
                 page: body.page
             }
+            SceneWidgetEditSheet {
+                page: body.page
+            }
             SceneAlerts {
                 anchors.fill: parent
                 page: body.page

@@ -3,15 +3,15 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Scene
 
-// Stands in for the sheets whose screens come later (asset browser, settings, history, widget
-// editor, move or copy): a titled card that says so, with a close button. The all-jobs sheet has
+// Stands in for the sheets whose screens come later (asset browser, settings, history, move or
+// copy): a titled card that says so, with a close button. The all-jobs sheet has
 // its own (SceneAllJobsSheet).
 Popup {
     id: root
     required property ScenePageModel page
     // False when the program's own settings sheet shows the scene's settings.
     property bool handlesSettings: true
-    readonly property string sheet: root.page.presentedSheet === "allJobs"
+    readonly property string sheet: root.page.presentedSheet === "allJobs" || root.page.presentedSheet === "widgetEdit"
                                     || (!root.handlesSettings && root.page.presentedSheet === "settings")
                                     ? "" : root.page.presentedSheet
     onSheetChanged: {

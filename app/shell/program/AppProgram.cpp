@@ -35,6 +35,7 @@
 #include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebEnvironment.h"
 
+#include <QStandardPaths>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -101,6 +102,11 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     cells::CellSheetServices cellSheets;
     cellSheets.api = &services.appServices().api();
     cellSheets.store = &services.storeServices().store();
+    cellSheets.uploads = &services.appServices().uploads();
+    cellSheets.notes = m_notes.get();
+    cellSheets.clock = &services.appServices().clock();
+    cellSheets.noteDraftFolder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/note-drafts");
     cells::CellSheets::instance().install(cellSheets);
     // The sidebar's New Scene sheet.
     settings::scenes::SceneSheetServices sceneSheets;

@@ -1,5 +1,6 @@
 #include "support/screens/ScreenRegistry.h"
 
+#include "cells/detail/CellSheets.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QUrl>
@@ -62,6 +63,43 @@ void addDetail(ScreenRegistry& registry, const QString& name, const QString& sum
                   }});
 }
 
+const std::string longNote =
+    R"("type": "tarvik/note", "fields": {"content": "# Launch plan\n\nShip the winter release on **Monday**. The grid, the detail sheet and the note editor go out together.\n\n- Freeze the branch on Friday\n- Write the release notes\n- Tell the support team\n\n> Keep the changelog short.\n\nOpen questions are in [the tracker](https://tracker.example.org/launch)."}, "updatedAt": "2026-12-20T09:00:00.000Z")";
+
+const std::string issueCell =
+    R"("type": "github/issue", "icon": "exclamationmark.circle", "color": "F85149", "sceneOwnerId": "w-home")";
+
+widgets::WidgetAsset other(const std::string& id, const std::string& name, const std::string& type,
+                           const std::string& extra = {}) {
+    const std::string json = R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "type": ")" + type +
+                             R"(", "createdAt": "2026-10-01T09:00:00.000Z")" + extra + "}";
+    return widgets::WidgetAsset::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+}
+
+void addEdit(ScreenRegistry& registry, const QString& name, const QString& summary, QSize size,
+             QVariantMap properties, bool dark = false) {
+    registry.add({name, summary, size, [=](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      // The worlds the ownership section offers.
+                      cells::CellSheetServices services;
+                      services.heldScenes = [] {
+                          model::TKScene home;
+                          home.id = u"w-home"_s;
+                          home.name = u"Home"_s;
+                          home.iconName = u"house"_s;
+                          home.tint = u"3FB950"_s;
+                          model::TKScene side = home;
+                          side.id = u"w-side"_s;
+                          side.name = u"Side projects"_s;
+                          side.iconName = u"hammer"_s;
+                          side.tint.reset();
+                          return std::vector<model::TKScene>{home, side};
+                      };
+                      cells::CellSheets::instance().install(services);
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/CellsScreens/EditScreen.qml"_s), properties);
+                  }});
+}
+
 } // namespace
 
 void addCellsScreens(ScreenRegistry& registry) {
@@ -82,8 +120,34 @@ void addCellsScreens(ScreenRegistry& registry) {
     }
     addDetail(registry, u"cells-detail-document-light"_s, u"A titled document"_s, wide,
               {{u"context"_s, context(documentCell)}});
-    addDetail(registry, u"cells-detail-note-light"_s, u"A note full-bleed (the editor comes later)"_s, wide,
+    addDetail(registry, u"cells-detail-note-light"_s, u"A note full-bleed in its editor"_s, wide,
               {{u"context"_s, context(noteCell)}});
+    const QVariant note = QVariant::fromValue(cell(longNote));
+    const QVariant issue = QVariant::fromValue(cell(issueCell));
+    const QVariantList scene{
+        issue, QVariant::fromValue(other("i2", "Flaky login test", "github/issue")),
+        QVariant::fromValue(other("i3", "Release 4.2", "github/pull_request",
+                                  R"(, "icon": "arrow.triangle.branch", "color": "A371F7")")),
+        QVariant::fromValue(other("n9", "Standup", "tarvik/note"))};
+    for (bool dark : {false, true}) {
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        addEdit(registry, u"cells-note-editor-sheet-"_s + look, u"A note's editor as the edit sheet"_s, wide,
+                {{u"asset"_s, note}}, dark);
+        addEdit(registry, u"cells-edit-swap-"_s + look, u"Edit Widget: candidates and the owner"_s, wide,
+                {{u"asset"_s, issue}, {u"allAssets"_s, scene}}, dark);
+    }
+    addEdit(registry, u"cells-note-editor-embedded-light"_s, u"A note's editor embedded in a detail sheet"_s,
+            wide, {{u"asset"_s, note}, {u"embedded"_s, true}});
+    addEdit(registry, u"cells-note-editor-placeholder-light"_s, u"An upload on its way into the note"_s, wide,
+            {{u"asset"_s, note}, {u"state_"_s, u"placeholder"_s}});
+    addEdit(registry, u"cells-note-editor-upload-failed-light"_s, u"The Upload Failed alert"_s, wide,
+            {{u"asset"_s, note}, {u"state_"_s, u"uploadFailed"_s}});
+    addEdit(registry, u"cells-note-editor-menu-light"_s, u"The note editor's menu"_s, wide,
+            {{u"asset"_s, note}, {u"state_"_s, u"menu"_s}});
+    addEdit(registry, u"cells-edit-owner-picker-light"_s, u"The world picker of the ownership section"_s,
+            wide, {{u"asset"_s, issue}, {u"allAssets"_s, scene}, {u"state_"_s, u"picker"_s}});
+    addEdit(registry, u"cells-edit-move-error-light"_s, u"A move of the ownership that failed"_s, wide,
+            {{u"asset"_s, issue}, {u"allAssets"_s, QVariantList{issue}}, {u"state_"_s, u"moveError"_s}});
     addDetail(registry, u"cells-detail-docked-light"_s, u"The table's sheet docked at the trailing edge"_s,
               wide, {{u"context"_s, context(tableCell)}, {u"docked"_s, true}});
     addDetail(registry, u"cells-detail-narrow-light"_s, u"The list item's page in a narrow window"_s, narrow,

@@ -247,6 +247,20 @@ void installContentRoutes(DevServer& dev) {
                          cells.update(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")), *body);
                      return updated ? Response::json(*updated) : notFound("Cell");
                  })));
+    server.route("POST", QStringLiteral("/api/scenes/:id/assets/:asset/move-owner"),
+                 pulsing(auth.protect([&cells](const Request& r) {
+                     const auto body = bodyObject(r);
+                     const json::value* owner = body ? body->if_contains("scene_owner_id") : nullptr;
+                     if (!owner || !owner->is_string()) {
+                         return Response::error(400,
+                                                QStringLiteral("Expected {\"scene_owner_id\": \"...\"}"));
+                     }
+                     const auto& id = owner->get_string();
+                     return cells.setOwner(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")),
+                                           QString::fromUtf8(id.data(), qsizetype(id.size())))
+                                ? Response::json(json::object{{"ok", true}})
+                                : notFound("Cell");
+                 })));
     server.route("PUT", QStringLiteral("/api/scenes/:id/assets/:asset"),
                  pulsing(auth.protect([&cells](const Request& r) {
                      const auto body = bodyObject(r);

@@ -150,6 +150,18 @@ bool LiveCells::setViewConfig(const QString& sceneId, const QString& assetId, co
     return true;
 }
 
+bool LiveCells::setOwner(const QString& sceneId, const QString& assetId, const QString& ownerSceneId) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    json::object* asset = scene ? cell(*scene, assetId) : nullptr;
+    if (!asset) {
+        return false;
+    }
+    (*asset)["sceneOwnerId"] = jsonText(ownerSceneId);
+    ++scene->revision;
+    return true;
+}
+
 bool LiveCells::reorder(const QString& sceneId, const json::array& updates) {
     std::lock_guard lock(m_mutex);
     Scene* scene = live(sceneId);

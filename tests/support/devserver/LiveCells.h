@@ -33,6 +33,8 @@ class LiveCells {
     std::optional<boost::json::object> update(const QString& sceneId, const QString& assetId,
                                               const boost::json::object& body);
     bool setViewConfig(const QString& sceneId, const QString& assetId, const boost::json::value& viewConfig);
+    // Makes another scene the owner of the cell's asset.
+    bool setOwner(const QString& sceneId, const QString& assetId, const QString& ownerSceneId);
     // "updates": [{"asset_id", "view_config"}]: each cell named takes its view configuration and the
     // cells take the order of the list (cells not named follow in their old order).
     bool reorder(const QString& sceneId, const boost::json::array& updates);

@@ -175,17 +175,19 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: fullBleed.visible
-            sourceComponent: root.model.showsNoteEditor ? notePlaceholder : fullRenderer
+            sourceComponent: root.model.showsNoteEditor ? noteEditor : fullRenderer
         }
         Component {
             id: fullRenderer
             CellRenderer {}
         }
         Component {
-            id: notePlaceholder
-            DetailPlaceholderCard {
-                title: root.model.contentTitle
-                message: qsTr("Editing notes isn't available on this computer yet.")
+            id: noteEditor
+            NoteEditorSheet {
+                asset: root.model.asset
+                sceneId: root.sceneId
+                autoFocus: root.model.autoFocus
+                embedded: true
             }
         }
 

@@ -40,7 +40,10 @@ Menu {
     function rebuild() {
         while (root.count > 0) {
             const item = root.takeItem(0)
-            if (item)
+            // A submenu's row belongs to the menu; the submenu itself is ours.
+            if (item && item.subMenu)
+                item.subMenu.destroy()
+            else if (item)
                 item.destroy()
         }
         root.fill(root, root.entries || [])

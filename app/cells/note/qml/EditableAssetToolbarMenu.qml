@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Widgets
+import Tarvik.Cells
+
+// The ellipsis button and menu of a sheet that edits a cell in place. Changes go to the host through
+// the signals; delete and remove close the presentation first and follow on the next turn.
+Item {
+    id: root
+    required property widgetAsset asset
+    property var offeredCallbacks: []
+    signal updateViewConfigRequested(var asset, var viewConfig)
+    signal setAssetLayerRequested(string assetId, var layer)
+    signal deleteAssetRequested(string assetId)
+    signal removeAssetRequested(string assetId)
+    signal dismissRequested()
+
+    EditableAssetMenuModel {
+        id: menuModel
+        asset: root.asset
+        offeredCallbacks: root.offeredCallbacks
+    }
+    visible: menuModel.shown
+    implicitWidth: 44
+    implicitHeight: 44
+
+    ChromeButton {
+        id: button
+        objectName: "editableAssetMenuButton"
+        anchors.fill: parent
+        symbol: "ellipsis"
+        symbolSize: 15
+        tint: TKPalette.textSecondary
+        text: qsTr("More")
+        // Opened under the button, its trailing edge on the button's.
+        onClicked: menu.popup(button, button.width - menu.width, button.height)
+    }
+    WidgetMenuView {
+        id: menu
+        objectName: "editableAssetMenu"
+        entries: menuModel.entries
+        choose: function (action, value) {
+            const asset = root.asset
+            if (action === "setSize" || action === "setHideTitle" || action === "setInteractive") {
+                root.updateViewConfigRequested(asset, menuModel.viewConfig(action, value))
+            } else if (action === "setAssetLayer") {
+                root.setAssetLayerRequested(asset.id, value)
+            } else if (action === "openLink") {
+                Pasteboard.open(value)
+            } else if (action === "copyLink") {
+                Pasteboard.copy(value)
+            } else if (action === "deleteAsset") {
+                root.dismissRequested()
+                Qt.callLater(function () { root.deleteAssetRequested(asset.id) })
+            } else if (action === "removeAsset") {
+                root.dismissRequested()
+                Qt.callLater(function () { root.removeAssetRequested(asset.id) })
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Cells
+import Tarvik.Scene
+
+// The widget edit sheet of the page's cell, over the page: a note's editor (at least 600 × 500,
+// ideally 880 × 720) or the swap view. Its callbacks go to the page's own actions.
+Popup {
+    id: root
+    required property ScenePageModel page
+    readonly property bool presented: root.page.presentedSheet === "widgetEdit"
+    readonly property var cell: root.page.editingAsset
+    onPresentedChanged: root.presented ? root.open() : root.close()
+    Component.onCompleted: if (root.presented) root.open()
+    modal: true
+    focus: true
+    anchors.centerIn: parent
+    readonly property bool isNote: root.cell !== undefined && root.cell !== null && root.cell.type === "tarvik/note"
+    width: root.isNote ? Math.max(Math.min(880, parent.width - 48), Math.min(600, parent.width))
+                       : Math.min(520, parent.width - 48)
+    height: root.isNote ? Math.max(Math.min(720, parent.height - 48), Math.min(500, parent.height))
+                        : Math.min(560, parent.height - 48)
+    padding: 0
+    onClosed: if (root.presented) root.page.dismissSheet()
+    background: Rectangle {
+        radius: 16
+        color: TKPalette.background
+        border.color: TKPalette.border
+    }
+    contentItem: Item {
+        clip: true
+        Loader {
+            anchors.fill: parent
+            active: root.presented && root.cell !== undefined && root.cell !== null
+            sourceComponent: WidgetEditSheet {
+                asset: root.cell
+                sceneId: root.page.sceneId
+                allAssets: root.page.editSheetAssets()
+                autoFocus: root.page.editingAutoFocus
+                offeredCallbacks: ["updateViewConfig", "setAssetLayer", "deleteAsset", "removeAsset"]
+                onDismissRequested: root.close()
+                onUpdateViewConfigRequested: function (asset, viewConfig) { root.page.updateViewConfigOf(asset.id, viewConfig) }
+                onSetAssetLayerRequested: function (assetId, layer) { root.page.moveToLayer(assetId, layer) }
+                onDeleteAssetRequested: function (assetId) { root.page.deleteAsset(assetId) }
+                onRemoveAssetRequested: function (assetId) { root.page.removeAsset(assetId) }
+            }
+        }
+    }
+}

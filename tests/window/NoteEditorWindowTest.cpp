@@ -1,0 +1,141 @@
+// Editing a note and a cell's owner in the program's real window: "Edit Widget" on a note opens its
+// editor, typed text is saved as a draft and committed when the sheet closes; a file dropped on a
+// note tile is linked into it; "Edit Widget" on another cell shows the swap view and moves its owner.
+
+#include "AppWindowDriver.h"
+
+#include "api/URLSafety.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+
+namespace {
+
+bool isTileOf(QQuickItem* item, const QString& assetId) {
+    return item->objectName() == u"gridTile"_s && item->parentItem() &&
+           item->parentItem()->property("assetId").toString() == assetId;
+}
+
+// Opens the cell's menu with a right click and picks `text` from it.
+bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
+    QQuickItem* item = nullptr;
+    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
+        QQuickItem* cell = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
+        if (!cell)
+            return false;
+        app.click(cell, Qt::RightButton);
+        item = app.waitForItem(
+            [text](QQuickItem* i) {
+                return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem");
+            },
+            std::chrono::seconds(4));
+    }
+    if (!item)
+        return false;
+    app.settle(std::chrono::milliseconds(150));
+    app.click(item);
+    return true;
+}
+
+QString bodyText(const tarvik::testing::Request& r) {
+    return QString::fromUtf8(r.body);
+}
+
+} // namespace
+
+TEST(AppWindowNoteEditor, EditWidgetOnANoteEditsItAndClosingCommits) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Edit Widget"_s));
+    QQuickItem* text = app.waitForItem(u"noteEditorText"_s);
+    ASSERT_TRUE(text) << "no note editor";
+    EXPECT_EQ(text->property("text").toString(), u"# Winter release\n\nThe new grid is here."_s);
+    app.click(text);
+    app.key(Qt::Key_End, Qt::ControlModifier);
+    app.type(u" Ship it."_s);
+    // A draft after the pause.
+    auto draft = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(draft);
+    EXPECT_NE(bodyText(*draft).indexOf(u"Ship it."_s), -1) << draft->body.toStdString();
+    EXPECT_NE(bodyText(*draft).indexOf(u"\"commit\":false"_s), -1);
+    app.server().server().clearRequests();
+    // Closing the sheet commits the same text.
+    app.key(Qt::Key_Escape);
+    auto commit = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(commit);
+    EXPECT_NE(bodyText(*commit).indexOf(u"\"commit\":true"_s), -1) << commit->body.toStdString();
+    EXPECT_NE(bodyText(*commit).indexOf(u"Ship it."_s), -1);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"noteEditorText"_s); }));
+}
+
+TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
+    tarvik::api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* tile = app.waitForItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-notes"_s); });
+    ASSERT_TRUE(tile);
+    QTemporaryDir folder;
+    QFile file(folder.path() + u"/plan.pdf"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF plan");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    const QPoint at = app.centerOf(tile).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &drop);
+    ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s)) << "nothing uploaded";
+    auto save = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
+    tarvik::api::allowLoopbackUploadsForTesting(false);
+    ASSERT_TRUE(save) << "the drop saved nothing";
+    EXPECT_EQ(save->path, u"/api/scenes/s-launch/assets/a-launch-notes"_s);
+    EXPECT_NE(bodyText(*save).indexOf(u"The new grid is here.\\n\\n[plan.pdf]("_s), -1)
+        << save->body.toStdString();
+    EXPECT_EQ(bodyText(*save).indexOf(u"\"commit\""_s), -1);
+}
+
+TEST(AppWindowNoteEditor, EditWidgetOnAnotherCellMovesItsOwner) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.waitForItem(u"widgetAssetSwapView"_s));
+    QQuickItem* owner = app.waitForItem(u"ownerName"_s);
+    ASSERT_TRUE(owner);
+    EXPECT_TRUE(app.waitUntil([&] { return owner->property("text").toString() == u"Studio"_s; }))
+        << owner->property("text").toString().toStdString();
+    QQuickItem* move = app.waitForItem(u"ownerMove"_s);
+    ASSERT_TRUE(move);
+    ASSERT_TRUE(app.waitUntil([&] { return move->isVisible(); }));
+    app.click(move);
+    QQuickItem* home = app.waitForItem(u"ownerChoice:w-home"_s);
+    ASSERT_TRUE(home);
+    app.settle(std::chrono::milliseconds(200));
+    app.click(home);
+    auto sent = app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets/:asset/move-owner"_s);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->path, u"/api/scenes/s-launch/assets/a-launch-facts/move-owner"_s);
+    EXPECT_NE(sent->body.indexOf("w-home"), -1);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(u"ownerChoice:w-home"_s) || !app.findItem(u"ownerChoice:w-home"_s)->isVisible();
+    }));
+    // "Done" closes the sheet.
+    QQuickItem* done = app.waitForItem(u"editWidgetDone"_s);
+    ASSERT_TRUE(done);
+    app.click(done);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"widgetAssetSwapView"_s); }));
+}
