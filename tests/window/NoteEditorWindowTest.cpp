@@ -98,7 +98,8 @@ TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
     QCoreApplication::sendEvent(app.window(), &move);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(app.window(), &drop);
-    ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s)) << "nothing uploaded";
+    ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s))
+        << "nothing uploaded";
     auto save = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
     tarvik::api::allowLoopbackUploadsForTesting(false);
     ASSERT_TRUE(save) << "the drop saved nothing";
