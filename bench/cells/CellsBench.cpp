@@ -1,7 +1,11 @@
-// The cell menu's key over every tile of a large scene for one frame in which nothing changed, and
-// the detail sheet's model taking a 1,000-item list cell (what its first frame waits for).
+// The cell menu's key over every tile of a large scene for one frame in which nothing changed, the
+// detail sheet's model taking a 1,000-item list cell (what its first frame waits for), a 1 MB note
+// made into the markdown view's rows, and one keystroke's edit rule in a 1 MB note.
 #include "cells/detail/WidgetDetailSheetModel.h"
+#include "cells/markdown/MarkdownBlocks.h"
 #include "cells/menu/WidgetMenu.h"
+#include "cells/note/NoteEditorModel.h"
+#include "model/core/Clock.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QGuiApplication>
@@ -62,6 +66,48 @@ void BM_DetailSheetOfALongList(benchmark::State& state) {
 BENCHMARK(BM_DetailSheetOfALongList)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+QString megabyteNote() {
+    QString text;
+    const QString chunk = QStringLiteral(
+        "## Section\n\nA paragraph with **strong** and *emphasis*, `code` and a "
+        "[link](https://example.org).\n\n"
+        "- first item\n- second item\n1. numbered\n\n> a quote\n\n| a | b |\n|---|:-:|\n| 1 | 2 |\n\n");
+    while (text.size() < 1024 * 1024)
+        text += chunk;
+    return text;
+}
+
+} // namespace
+
+void BM_MarkdownRowsOfAMegabyteNote(benchmark::State& state) {
+    const QString note = megabyteNote();
+    cells::MarkdownRowOptions options;
+    options.style = cells::MarkdownStyle::compact;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cells::markdownRows(note, options));
+}
+BENCHMARK(BM_MarkdownRowsOfAMegabyteNote)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeInAMegabyteNote(benchmark::State& state) {
+    model::ManualClock clock;
+    cells::NoteEditorServices services;
+    services.clock = &clock;
+    cells::NoteEditorModel editor(services);
+    model::Asset asset;
+    asset.id = QStringLiteral("n1");
+    asset.type = QStringLiteral("tarvik/note");
+    asset.fields = model::AnyCodableMap{{QStringLiteral("content"), model::AnyCodable(megabyteNote())}};
+    editor.open(asset, QStringLiteral("s1"), false, true, false);
+    QString text = editor.content();
+    for (auto _ : state) {
+        text.append(QLatin1Char('x'));
+        editor.edit(text);
+    }
+}
+BENCHMARK(BM_KeystrokeInAMegabyteNote)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -250,6 +250,14 @@ bool WidgetDetailSheetModel::tapToEdit() const {
     return type == noteType || type == todoListType;
 }
 
+QString WidgetDetailSheetModel::documentMarkdown() const {
+    const model::Asset* asset = m_asset.asset();
+    if (!asset || !asset->widgetData || showsNoteEditor())
+        return {};
+    const auto* document = asset->widgetData->as<model::DocumentWidgetData>();
+    return document ? document->content.value_or(QString()) : QString();
+}
+
 QString WidgetDetailSheetModel::contentTitle() const {
     if (!m_asset.valid())
         return {};

@@ -82,6 +82,8 @@ class WidgetDetailSheetModel : public QObject {
     Q_PROPERTY(bool tapToEdit READ tapToEdit NOTIFY layoutChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY layoutChanged)
     Q_PROPERTY(QString contentTitle READ contentTitle NOTIFY layoutChanged)
+    // A document cell's markdown, drawn by the sheet's markdown view; empty for other cells.
+    Q_PROPERTY(QString documentMarkdown READ documentMarkdown NOTIFY layoutChanged)
     // Toolbar entries {id, source, actionId, title, icon, disabled, running, destructive}.
     Q_PROPERTY(QVariantList cellToolbarItems READ cellToolbarItems NOTIFY toolbarChanged)
     Q_PROPERTY(QVariantList toolbarItems READ toolbarItems NOTIFY toolbarChanged)
@@ -127,6 +129,7 @@ class WidgetDetailSheetModel : public QObject {
     bool tapToEdit() const;
     QString headerTitle() const;
     QString contentTitle() const;
+    QString documentMarkdown() const;
 
     std::vector<CellToolbarItem> cellItems() const;
     std::vector<CellToolbarItem> allItems() const;

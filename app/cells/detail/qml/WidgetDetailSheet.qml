@@ -316,10 +316,22 @@ Rectangle {
                     x: 16
                     y: 12
                     width: cellScroll.width - 32
-                    height: renderer.implicitHeight
+                    height: root.model.documentMarkdown.length > 0 ? markdownView.implicitHeight : renderer.implicitHeight
                     CellRenderer {
                         id: renderer
                         width: parent.width
+                        visible: root.model.documentMarkdown.length === 0
+                    }
+                    // A document's markdown as native blocks.
+                    MarkdownContentView {
+                        id: markdownView
+                        objectName: "detailMarkdown"
+                        width: parent.width
+                        visible: root.model.documentMarkdown.length > 0
+                        markdown: visible ? root.model.documentMarkdown : ""
+                        style: "compact"
+                        fullContent: true
+                        selectable: true
                     }
                     // A note or to-do list: a tap anywhere on it opens its editor.
                     MouseArea {

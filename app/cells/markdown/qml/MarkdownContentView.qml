@@ -1,0 +1,33 @@
+import QtQuick
+import Tarvik.Kit
+import Tarvik.Cells
+
+// A markdown text drawn as native blocks, 12 points apart, in one of three styles ("regular",
+// "compact", "noteTile"). A loaded picture, clicked, opens in the zoom sheet. `maxBlocks` 0 is no
+// limit.
+Column {
+    id: root
+    property string markdown
+    property string style: "regular"
+    property bool fullContent: false
+    property int maxBlocks: 0
+    property bool selectable: false
+    spacing: 12
+
+    Repeater {
+        model: Markdown.rows(root.markdown, root.style, root.maxBlocks, TKPalette.textPrimary)
+        delegate: MarkdownBlockView {
+            required property var modelData
+            width: root.width
+            block: modelData
+            style: root.style
+            fullContent: root.fullContent
+            selectable: root.selectable
+            zoomable: true
+            onZoomImage: function (url) { zoom.show(url) }
+        }
+    }
+    ZoomableImageSheet {
+        id: zoom
+    }
+}
