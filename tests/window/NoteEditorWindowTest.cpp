@@ -45,6 +45,38 @@ bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
     return true;
 }
 
+// Opens a cell of the Launch plan scene in its detail sheet by clicking its tile's top edge.
+bool openCell(AppWindowDriver& app, const QString& assetId) {
+    const auto sheetShown = [&app] {
+        return app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
+        }) != nullptr;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* t = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
+        if (!t)
+            return false;
+        app.scrollIntoView(t);
+        app.settle(std::chrono::milliseconds(100));
+        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
+        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
+            return true;
+    }
+    return false;
+}
+
+void dropFile(AppWindowDriver& app, QQuickItem* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = app.centerOf(target).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.window(), &drop);
+}
+
 QString bodyText(const tarvik::testing::Request& r) {
     return QString::fromUtf8(r.body);
 }
@@ -89,15 +121,7 @@ TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF plan");
     file.close();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file.fileName())});
-    const QPoint at = app.centerOf(tile).toPoint();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(app.window(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(app.window(), &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(app.window(), &drop);
+    dropFile(app, tile, file.fileName());
     ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s))
         << "nothing uploaded";
     auto save = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
@@ -139,4 +163,46 @@ TEST(AppWindowNoteEditor, EditWidgetOnAnotherCellMovesItsOwner) {
     ASSERT_TRUE(done);
     app.click(done);
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"widgetAssetSwapView"_s); }));
+}
+
+TEST(AppWindowNoteEditor, TheDetailSheetOfANoteIsItsEditorAndClosingItCommits) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(openCell(app, u"a-launch-notes"_s));
+    QQuickItem* text = app.waitForItem(u"noteEditorText"_s);
+    ASSERT_TRUE(text) << "no note editor in the detail sheet";
+    app.click(text);
+    app.key(Qt::Key_End, Qt::ControlModifier);
+    app.type(u" Docs too."_s);
+    app.key(Qt::Key_Escape);
+    // The sheet goes, and its editor commits what was typed.
+    const auto committed = [&] {
+        for (const auto& r : app.server().server().requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s))
+            if (bodyText(r).contains(u"\"commit\":true"_s) && bodyText(r).contains(u"Docs too."_s) &&
+                r.path == u"/api/scenes/s-launch/assets/a-launch-notes"_s)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(app.waitUntil(committed)) << "no commit";
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"noteEditorText"_s); }));
+}
+
+TEST(AppWindowNoteEditor, ADropThatCannotBeUploadedSaysSo) {
+    AppWindowDriver app; // uploads to this machine's plain http are refused outside the tests' permission
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* tile = app.waitForItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-notes"_s); });
+    ASSERT_TRUE(tile);
+    QTemporaryDir folder;
+    QFile file(folder.path() + u"/big.mov"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("movie");
+    file.close();
+    dropFile(app, tile, file.fileName());
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickText") &&
+               AppWindowDriver::hasText(i, u"Couldn\u2019t add big.mov to the note"_s);
+    })) << "no toast";
+    EXPECT_TRUE(app.server().server().requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s).isEmpty());
 }
