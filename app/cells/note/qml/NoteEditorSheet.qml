@@ -84,7 +84,9 @@ Rectangle {
             selectionColor: TKPalette.accent
             leftPadding: 18
             rightPadding: root.embedded || root.model.showsToolbarMenu === false ? 18 : 76
-            topPadding: 24
+            // Embedded, the detail sheet's chrome floats over the top trailing corner: the text starts
+            // below it.
+            topPadding: root.embedded ? 64 : 24
             bottomPadding: 24
             placeholderText: qsTr("Start writing…")
             placeholderTextColor: TKPalette.textTertiary
