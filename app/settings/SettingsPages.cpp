@@ -36,6 +36,14 @@ SceneSettingsModel* SettingsPages::makeSceneSettings(QObject* owner, const QStri
     return model;
 }
 
+design::DesignPageModel* SettingsPages::makeDesignPage(QObject* owner, const QString& sceneId, bool isWorld) {
+    if (!m_services || sceneId.isEmpty())
+        return nullptr;
+    auto* model = new design::DesignPageModel(*m_services, sceneId, isWorld, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
 void SettingsPages::release(QObject* model) {
     if (model)
         model->deleteLater();

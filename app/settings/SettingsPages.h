@@ -33,6 +33,9 @@ class SettingsPages : public QObject {
     // The settings of a scene the store holds (its held record; null for a scene it does not hold).
     Q_INVOKABLE tarvik::settings::SceneSettingsModel* makeSceneSettings(QObject* owner,
                                                                         const QString& sceneId);
+    // The design page of a world or scene, for a host that keeps it (the world settings page).
+    Q_INVOKABLE tarvik::settings::design::DesignPageModel*
+    makeDesignPage(QObject* owner, const QString& sceneId, bool isWorld);
     Q_INVOKABLE void release(QObject* model);
 
   Q_SIGNALS:

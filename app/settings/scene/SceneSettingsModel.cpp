@@ -38,6 +38,7 @@ SceneSettingsModel::SceneSettingsModel(SettingsServices services, model::TKScene
     m_usage = new UsageModel(m_services, this);
     m_usage->setPlace(model::UsageScope::scene, m_scene.id, m_scene.name);
     m_sharing = new SceneSharingModel(m_services, m_scene, this);
+    m_design = new design::DesignPageModel(m_services, m_scene.id, m_scene.isWorld(), this);
     m_shownRules = heldRules();
     m_links->setAllowed(m_members->canInvite());
     if (m_services.store)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingsServices.h"
+#include "settings/design/DesignPageModel.h"
 #include "settings/frame/SettingsShellModel.h"
 #include "settings/links/InviteLinksModel.h"
 #include "settings/members/MembersSectionModel.h"
@@ -35,6 +36,8 @@ class SceneSettingsModel : public QObject {
     Q_PROPERTY(tarvik::settings::InviteLinksModel* inviteLinks READ inviteLinks CONSTANT)
     Q_PROPERTY(tarvik::settings::UsageModel* usage READ usage CONSTANT)
     Q_PROPERTY(tarvik::settings::SceneSharingModel* sharing READ sharing CONSTANT)
+    // The design page, kept for the life of the sheet so a change of section keeps its draft.
+    Q_PROPERTY(tarvik::settings::design::DesignPageModel* design READ design CONSTANT)
     Q_PROPERTY(QString sceneId READ sceneId CONSTANT)
     Q_PROPERTY(QString sceneName READ sceneName CONSTANT)
     Q_PROPERTY(QString slug READ slug CONSTANT)
@@ -66,6 +69,7 @@ class SceneSettingsModel : public QObject {
     InviteLinksModel* inviteLinks() const { return m_links; }
     UsageModel* usage() const { return m_usage; }
     SceneSharingModel* sharing() const { return m_sharing; }
+    design::DesignPageModel* design() const { return m_design; }
     const model::TKScene& scene() const { return m_scene; }
     QString sceneId() const { return m_scene.id; }
     QString sceneName() const { return m_scene.name; }
@@ -152,6 +156,7 @@ class SceneSettingsModel : public QObject {
     InviteLinksModel* m_links = nullptr;
     UsageModel* m_usage = nullptr;
     SceneSharingModel* m_sharing = nullptr;
+    design::DesignPageModel* m_design = nullptr;
     QString m_name;
     QString m_description;
     QString m_iconName;

@@ -18,7 +18,7 @@ void installStreamRoutes(DevServer& dev);   // "/api/me/stream", "/api/scenes/<i
 void installContentRoutes(DevServer& dev);  // jobs, agents, providers, models, cells and layers
 void installServiceRoutes(DevServer& dev);  // "/api/logs", "/health", and the shared service routes
 void installKitRoutes(DevServer& dev);      // "/api/issues", the font proxy "/_fonts/..."
-void installPeopleRoutes(DevServer& dev);   // arrivals, members, versions, brand, invite links, join requests
+void installPeopleRoutes(DevServer& dev);   // arrivals, members, versions, invite links, join requests
 void installEditRoutes(DevServer& dev);     // world, scene, job and member edits, cell moves, share links
 void installScheduleRoutes(DevServer& dev); // the seed's schedules as subscriptions, feature flags
 void installChatRoutes(
@@ -39,6 +39,8 @@ void installExperienceRoutes(DevServer& dev); // "/api/asset-experiences/<id>/ma
 void installConnectionRoutes(DevServer& dev);
 // "/api/suggest-icon": an icon and tint for a new scene's name
 void installSceneSheetRoutes(DevServer& dev);
+// a brand's read, save, check, draft and logo upload, and the design preview pages
+void installBrandRoutes(DevServer& dev);
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

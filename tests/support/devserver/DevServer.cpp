@@ -29,6 +29,7 @@ DevServer::DevServer(SeedState seed)
     installSettingsRoutes(*this);
     installExperienceRoutes(*this);
     installSceneSheetRoutes(*this);
+    installBrandRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

@@ -64,25 +64,6 @@ void installPeopleRoutes(DevServer& dev) {
             json::object{{"versions", listOrEmpty(seed.assetVersions(r.param(QStringLiteral("id"))))}});
     }));
 
-    // The brand of a scene with the one it inherits from its world.
-    server.route("GET", QStringLiteral("/api/scenes/:id/brand"), auth.protect([&seed](const Request& r) {
-        const QString id = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(id)) {
-            return unknownScene();
-        }
-        json::object answer{{"options", seed.brandOptions()}};
-        if (const json::value* brand = seed.sceneValue(id, "brand")) {
-            answer["brand"] = *brand;
-        }
-        const QString world = seed.worldOf(id);
-        if (world != id) {
-            if (const json::value* inherited = seed.sceneValue(world, "brand")) {
-                answer["inherited"] = *inherited;
-            }
-        }
-        return Response::json(answer);
-    }));
-
     server.route(
         "GET", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([&seed](const Request& r) {
             const QString id = r.param(QStringLiteral("id"));

@@ -4,8 +4,8 @@ import Tarvik.Kit
 import Tarvik.Settings
 
 // The scene settings sheet over the window, for a presenter: shown while `shown`, for `sceneId`.
-// Closing it in any way saves an unsaved edit; `dismissed` tells the presenter it closed, `archived`
-// that the scene went to the archive.
+// Closing it in any way saves an unsaved edit, and an unsaved design asks first; `dismissed` tells
+// the presenter it closed, `archived` that the scene went to the archive.
 Popup {
     id: root
     objectName: "sceneSettingsPopup"
@@ -23,8 +23,11 @@ Popup {
     width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
     height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
     padding: 0
-    // Escape goes through the sheet, which saves first.
-    closePolicy: Popup.CloseOnPressOutside
+    // Escape goes through the sheet, which saves first; an unsaved design keeps the sheet open
+    // until its question is answered.
+    readonly property bool designDirty: root.sheet !== null && root.sheet.design.dirty
+    property bool closeAfterDesignSave: false
+    closePolicy: root.designDirty ? Popup.NoAutoClose : Popup.CloseOnPressOutside
     background: Rectangle {
         radius: 16
         color: TKPalette.secondaryBackground
@@ -52,8 +55,39 @@ Popup {
     }
     Connections {
         target: root.sheet
-        function onCloseRequested() { root.close() }
+        function onCloseRequested() { root.designDirty ? designQuestion.open() : root.close() }
         function onArchived() { root.archived() }
+    }
+    Connections {
+        target: root.sheet ? root.sheet.design : null
+        function onSaveEnded() {
+            if (root.closeAfterDesignSave && !root.designDirty)
+                root.close()
+            root.closeAfterDesignSave = false
+        }
+    }
+
+    SettingsDialog {
+        id: designQuestion
+        objectName: "saveDesignQuestion"
+        title: qsTr("Save the design?")
+        message: qsTr("The design has changes that are not saved yet.")
+        SettingsButton {
+            objectName: "designQuestionCancel"
+            text: qsTr("Cancel")
+            onClicked: designQuestion.close()
+        }
+        SettingsButton {
+            objectName: "designQuestionDiscard"
+            text: qsTr("Don't Save")
+            onClicked: { designQuestion.close(); root.close() }
+        }
+        SettingsButton {
+            objectName: "designQuestionSave"
+            kind: "primary"
+            text: qsTr("Save")
+            onClicked: { designQuestion.close(); root.closeAfterDesignSave = true; root.sheet.design.save() }
+        }
     }
 
     contentItem: Item {

@@ -57,9 +57,7 @@ Item {
     }
     Component {
         id: designPage
-        // The design settings come with their own screen; until then the page has its title and
-        // blurb only.
-        Item { implicitHeight: 0 }
+        SettingsDesignPage { page: root.sheet.design }
     }
     Component {
         id: membersPage
