@@ -177,7 +177,12 @@ QCoro::Task<void> DesignPageModel::load() {
     }
     if (!self || generation != self->m_loadGeneration)
         co_return;
-    if (answer) {
+    if (answer && self->m_dirty) {
+        // Shown again with unsaved edits (another section and back): the edits stay.
+        self->m_state = std::move(*answer);
+        Q_EMIT self->stateChanged();
+        Q_EMIT self->draftChanged();
+    } else if (answer) {
         self->takeAnswer(std::move(*answer));
         self->m_dirty = false;
         self->m_checks = self->m_state->look && self->m_state->look->checks ? *self->m_state->look->checks

@@ -103,7 +103,7 @@ class DesignPageModel : public QObject {
     const SettingsServices& services() const { return m_services; }
     QNetworkAccessManager& network();
 
-    // The page came on screen: loads the brand state (again).
+    // The page came on screen: loads the brand state (again); unsaved edits stay.
     Q_INVOKABLE void appear();
 
     // One change of the draft's fields: dirty, no saved note.

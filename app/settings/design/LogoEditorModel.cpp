@@ -64,6 +64,7 @@ void LogoEditorModel::setPadding(double padding) {
 }
 
 void LogoEditorModel::render() {
+    ++m_rendersRunning;
     model::launch(this, runRender(++m_renderGeneration, m_editing.data, m_edit), u"logo render"_s);
 }
 
@@ -72,6 +73,7 @@ QCoro::Task<void> LogoEditorModel::runRender(quint64 generation, QByteArray data
     auto answer = co_await kit::LogoImage::renderAsync(std::move(data), std::move(edit));
     if (!self)
         co_return;
+    --self->m_rendersRunning;
     // A render that a newer one overtook is dropped: only the newest matches the controls.
     if (generation == self->m_renderGeneration) {
         self->m_result = std::move(answer);

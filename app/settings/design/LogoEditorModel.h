@@ -56,6 +56,8 @@ class LogoEditorModel : public QObject {
     QString resultSource() const;
     bool hasResult() const { return m_result.has_value(); }
     bool saving() const { return m_saving; }
+    // A render is still running.
+    bool rendering() const { return m_rendersRunning > 0; }
     const LogoEditing& editing() const { return m_editing; }
 
     void setRemoveBackground(bool on);
@@ -85,6 +87,7 @@ class LogoEditorModel : public QObject {
     std::optional<QByteArray> m_result;
     bool m_saving = false;
     quint64 m_renderGeneration = 0;
+    int m_rendersRunning = 0;
 };
 
 } // namespace tarvik::settings::design

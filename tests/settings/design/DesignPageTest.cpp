@@ -43,6 +43,16 @@ TEST_F(DesignPageTest, AWorldWithoutABrandEditsAnEmptyDraftAndASceneInheritsTheW
     EXPECT_EQ(scene.name(), q("Studio"));
 }
 
+TEST_F(DesignPageTest, ShowingThePageAgainKeepsUnsavedEdits) {
+    auto& page = stage.open();
+    page.setName(q("Acme"));
+    QSignalSpy loaded(&page, &DesignPageModel::loadEnded);
+    page.appear();
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+    EXPECT_EQ(page.name(), q("Acme"));
+    EXPECT_TRUE(page.dirty());
+}
+
 TEST_F(DesignPageTest, ALoadFailureShowsTheServersText) {
     stage.brands.setAnswer(q("get"), std::pair(404, json::value(json::object{{"error", "No such scene"}})));
     auto& page = stage.open();

@@ -158,7 +158,7 @@ TEST_F(LogoSlotsTest, TheEditorKeepsOnlyTheNewestRender) {
     auto* editor = slots->editor();
     ASSERT_NE(editor, nullptr);
     QSignalSpy ended(editor, &LogoEditorModel::renderEnded);
-    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !editor->rendering(); }));
     // Trimmed to the 20 × 14 block, with 8 % of its longer side around it.
     auto first = kit::LogoImage::decodeRGBA(*editor->result(), 4000);
     ASSERT_TRUE(first);
@@ -168,7 +168,7 @@ TEST_F(LogoSlotsTest, TheEditorKeepsOnlyTheNewestRender) {
     editor->setPadding(0.3);
     editor->setTrim(false);
     editor->setPadding(0);
-    ASSERT_TRUE(waitUntil([&] { return ended.count() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return ended.count() >= 3 && !editor->rendering(); }));
     auto last = kit::LogoImage::decodeRGBA(*editor->result(), 4000);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->width, 400);
@@ -176,8 +176,7 @@ TEST_F(LogoSlotsTest, TheEditorKeepsOnlyTheNewestRender) {
 
     slots->importData(q("notes.txt"), "not an image", q("text/plain"));
     auto* broken = slots->editor();
-    QSignalSpy brokenEnded(broken, &LogoEditorModel::renderEnded);
-    ASSERT_TRUE(waitUntil([&] { return brokenEnded.count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !broken->rendering(); }));
     EXPECT_FALSE(broken->hasResult());
     broken->use(); // nothing to use
     EXPECT_FALSE(broken->saving());

@@ -35,10 +35,8 @@ Column {
             source: root.editor.resultSource
             visible: status === Image.Ready
         }
-        BusyIndicator {
-            palette.dark: "#97948C"
+        DesignSpinner {
             anchors.centerIn: parent
-            running: visible
             visible: picture.status !== Image.Ready
         }
     }

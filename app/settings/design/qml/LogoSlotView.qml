@@ -32,12 +32,10 @@ Column {
             border.color: Qt.rgba(TKPalette.textPrimary.r, TKPalette.textPrimary.g, TKPalette.textPrimary.b, 0.12)
         }
         contentItem: Item {
-            BusyIndicator {
-                palette.dark: "#97948C"
+            DesignSpinner {
                 anchors.centerIn: parent
                 width: 22
                 height: 22
-                running: visible
                 visible: root.uploading || (image.source.toString().length > 0 && image.status !== Image.Ready)
             }
             Image {

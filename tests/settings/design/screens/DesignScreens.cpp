@@ -15,7 +15,6 @@ namespace tarvik::testing {
 
 using namespace Qt::Literals::StringLiterals;
 using settings::testing::DesignStage;
-using settings::testing::logoPNG;
 using settings::testing::q;
 namespace json = boost::json;
 
@@ -60,12 +59,11 @@ struct Fixture {
     std::unique_ptr<settings::design::DesignPageModel> page;
 
     Fixture() {
-        const QByteArray light =
-            logoPNG(QColor(0xf2, 0xee, 0xe5), QColor(0x0f, 0x7c, 0x86), std::nullopt, QSize(240, 120));
-        const QByteArray dark =
-            logoPNG(QColor(0x17, 0x15, 0x0f), QColor(0xec, 0xe8, 0xdf), std::nullopt, QSize(240, 120));
-        const QByteArray mark = logoPNG(QColor(0x0f, 0x7c, 0x86), QColor(0xf2, 0xc1, 0x4e),
-                                        QColor(0xff, 0xff, 0xff), QSize(120, 120));
+        const QColor teal(0x0f, 0x7c, 0x86);
+        const QColor paper(0xec, 0xe8, 0xdf);
+        const QByteArray light = drawnLogo(Qt::white, teal, teal, true, QSize(480, 120));
+        const QByteArray dark = drawnLogo(QColor(0x17, 0x15, 0x0f), paper, paper, true, QSize(480, 120));
+        const QByteArray mark = drawnLogo(Qt::white, teal, QColor(0xf2, 0xc1, 0x4e), false, QSize(120, 120));
         stage.brands.storeLogo(q("light.png"), light, "image/png");
         stage.brands.storeLogo(q("dark.png"), dark, "image/png");
         stage.brands.storeLogo(q("mark.png"), mark, "image/png");
@@ -215,10 +213,10 @@ void addDesignScreens(ScreenRegistry& registry) {
     add(registry, u"settings-design-editor-mark"_s, u"The logo editor for a mark"_s, QSize(1000, 1000), false,
         full, [](Fixture& f) {
             f.page->logoSlots()->setImportSlot(q("mark"));
-            f.page->logoSlots()->importData(
-                q("mark.png"),
-                logoPNG(Qt::white, QColor(0x0f, 0x7c, 0x86), QColor(0xf2, 0xc1, 0x4e), QSize(300, 160)),
-                q("image/png"));
+            f.page->logoSlots()->importData(q("mark.png"),
+                                            drawnLogo(Qt::white, QColor(0x0f, 0x7c, 0x86),
+                                                      QColor(0xf2, 0xc1, 0x4e), false, QSize(300, 300)),
+                                            q("image/png"));
         });
     add(
         registry, u"settings-design-editor-tinted"_s, u"The logo editor making the dark logo"_s,
