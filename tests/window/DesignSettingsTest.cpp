@@ -57,8 +57,9 @@ TEST(AppWindowDesignSettings, TypingAndPickingACardThenSaveSendsTheWholeBrand) {
     ASSERT_TRUE(notSaved);
     EXPECT_TRUE(app.waitUntil([&] { return notSaved->isVisible(); }));
     // The ground is a key colour: the server is asked to check the draft.
-    EXPECT_TRUE(app.waitUntil(
-        [&] { return !app.server().server().requestsTo("POST", u"/api/scenes/:id/brand/check"_s).isEmpty(); }));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.server().server().requestsTo("POST", u"/api/scenes/:id/brand/check"_s).isEmpty();
+    }));
 
     QQuickItem* save = app.waitForItem(u"saveDesign"_s);
     ASSERT_TRUE(save);
@@ -69,8 +70,9 @@ TEST(AppWindowDesignSettings, TypingAndPickingACardThenSaveSendsTheWholeBrand) {
     EXPECT_EQ(body.at("name"), "Launch");
     EXPECT_EQ(body.at("base"), "ink");
     EXPECT_EQ(body.at("accent"), "#E5484D"); // the fields not touched go too
-    EXPECT_TRUE(app.waitForItem(
-        [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Saved. Views pick it up the next time they open."_s); }));
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Saved. Views pick it up the next time they open."_s);
+    }));
 }
 
 TEST(AppWindowDesignSettings, ClosingWithAnUnsavedDesignAsksAndCanSaveFirst) {

@@ -287,8 +287,8 @@ class BrandRoutes {
         return "<!doctype html><html><head><meta charset=utf-8><style>html,body{margin:0;height:100%}"
                "body{background:#" +
                QByteArray::fromStdString(look.ground) + ";color:#" + QByteArray::fromStdString(look.ink) +
-               ";font:14px sans-serif;padding:14px;box-sizing:border-box;overflow:" +
-               overflow + "}"
+               ";font:14px sans-serif;padding:14px;box-sizing:border-box;overflow:" + overflow +
+               "}"
                "h1,h3{font-family:'" +
                escape(look.font) + "',serif;margin:0 0 8px}h1{color:#" +
                QByteArray::fromStdString(look.accent) + "}.big{font-size:34px;font-weight:700;color:#" +
