@@ -76,7 +76,7 @@ TEST(AppWindowTileMenu, DeletingANoteAsksFirstThenDeletesItFromTheWorld) {
     ASSERT_TRUE(tile(app, u"a-launch-status"_s));
     app.click(tile(app, u"a-launch-status"_s), Qt::RightButton);
     ASSERT_TRUE(entry(app, u"Remove"_s));
-    EXPECT_FALSE(app.findItem([](QQuickItem* i) { return i->objectName() == u"tileMenuDelete"_s; }));
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) { return i->objectName() == u"menu:deleteAsset:Delete"_s; }));
     app.key(Qt::Key_Escape);
     app.settle(std::chrono::milliseconds(200));
 
@@ -156,9 +156,9 @@ TEST(AppWindowTileMenu, SelectStartsSelectModeWithTheCellMarked) {
     QQuickItem* facts = tile(app, u"a-launch-facts"_s);
     EXPECT_TRUE(facts->parentItem()->isAncestorOf(badge));
 
-    // In select mode the same entry unmarks it.
+    // In select mode the focus entry takes the focus away again.
     app.settle(std::chrono::milliseconds(200));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Deselect"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Remove Focus"_s));
     EXPECT_TRUE(app.waitUntil([&] {
         return !app.findItem([](QQuickItem* i) {
             return QString::fromUtf8(i->metaObject()->className()).startsWith(u"PopBadge"_s);
@@ -188,7 +188,7 @@ TEST(AppWindowTileMenu, AddViewMakesACellOfTheChosenView) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Add View"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Add Widget View"_s));
     QQuickItem* view = entry(app, u"Uptime"_s);
     ASSERT_TRUE(view) << "the submenu shows no view";
     app.settle(std::chrono::milliseconds(150));
@@ -205,7 +205,8 @@ TEST(AppWindowTileMenu, AddViewMakesACellOfTheChosenView) {
     app.click(tile(app, u"a-launch-facts"_s), Qt::RightButton);
     ASSERT_TRUE(entry(app, u"Remove"_s));
     EXPECT_FALSE(app.findItem([](QQuickItem* i) {
-        return AppWindowDriver::hasText(i, u"Add View"_s) && i->inherits("QQuickMenuItem") && i->height() > 0;
+        return AppWindowDriver::hasText(i, u"Add Widget View"_s) && i->inherits("QQuickMenuItem") &&
+               i->height() > 0;
     }));
 }
 
@@ -241,4 +242,56 @@ TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
     const auto created = app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets"_s);
     ASSERT_TRUE(created);
     EXPECT_NE(created->body.indexOf("Write release notes"), -1) << created->body.toStdString();
+}
+
+TEST(AppWindowTileMenu, NewLayerNamesALayerAndMovesTheCellIntoIt) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"New Layer\u2026"_s));
+    QQuickItem* field = app.waitForItem(u"newLayerName"_s);
+    ASSERT_TRUE(field) << "no naming alert";
+    app.settle(std::chrono::milliseconds(200));
+    app.click(field);
+    app.type(u"  Press kit "_s);
+    app.click(app.findItem(u"newLayerCreate"_s));
+    const auto made = app.server().server().waitForRequest("POST", u"/api/scenes/:id/layers"_s);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->json().as_object().at("name").as_string(), "Press kit");
+    const auto moved = app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets/:asset/layer"_s);
+    ASSERT_TRUE(moved) << "the cell was not moved into the new layer";
+    EXPECT_EQ(moved->path, u"/api/scenes/s-launch/assets/a-launch-facts/layer"_s);
+    EXPECT_EQ(moved->json().as_object().at("layer").as_string(), "press-kit");
+
+    // A failed creation says why and keeps the typed name.
+    app.server().server().respond("POST", u"/api/scenes/:id/layers"_s, Response::error(409, u"Taken"_s));
+    app.settle(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"New Layer\u2026"_s));
+    field = app.waitForItem(u"newLayerName"_s);
+    ASSERT_TRUE(field);
+    app.settle(std::chrono::milliseconds(200));
+    app.click(field);
+    app.type(u"Ops"_s);
+    app.click(app.findItem(u"newLayerCreate"_s));
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"newLayerFailureMessage"_s &&
+               i->property("text").toString() == u"Server error: Taken"_s && i->isVisible();
+    })) << "the failure was not shown";
+    EXPECT_EQ(field->property("text").toString(), u"Ops"_s);
+}
+
+TEST(AppWindowTileMenu, AboutThisCellOpensItsSheet) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"About this cell"_s));
+    QQuickItem* sheet = app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"gridCellSheet"_s && i->isVisible() && i->width() > 0;
+    });
+    ASSERT_TRUE(sheet) << "no sheet";
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return i->objectName() == u"gridCellSheet"_s && i->isVisible(); });
+    }));
 }

@@ -2,6 +2,8 @@
 
 #include "cells/detail/WidgetDetailSheetModel.h"
 #include "cells/edit/WidgetEditSheetModel.h"
+#include "cells/menu/NewLayerAlert.h"
+#include "cells/menu/StableMenu.h"
 #include "cells/note/NoteEditorModel.h"
 
 #include <QObject>
@@ -37,6 +39,11 @@ class CellSheets : public QObject {
                                      const QString& sceneId);
     // The note saves of the program (made with the installed services).
     NoteSaveQueue& noteSaves();
+    Q_INVOKABLE tarvik::cells::NewLayerAlertModel* makeNewLayerAlert(QObject* owner);
+    // The entries a cell menu runs by itself (links, share link, translation) for the cell the
+    // menu was built for; false for the others, which go to the menu's presenter.
+    Q_INVOKABLE bool runMenuEntry(tarvik::cells::StableMenu* menu, const QString& action,
+                                  const QVariant& value);
 
   Q_SIGNALS:
     // A toolbar action failed after its sheet had closed: the page shows it as a toast.

@@ -4,6 +4,7 @@
 #include "api/content/SceneAssetCalls.h"
 #include "api/endpoints/CellFacts.h"
 #include "cells/Logging.h"
+#include "cells/menu/CellMenuActions.h"
 #include "model/assets/WidgetData.h"
 #include "model/async/Launch.h"
 #include "model/widgets/DocumentWidgetData.h"
@@ -12,6 +13,7 @@
 #include "model/widgets/WebWidgetData.h"
 #include "store/DataStore.h"
 #include "widgets/common/Pasteboard.h"
+#include "widgets/web/stores/TranslationStore.h"
 #include "widgets/web/widget/CellChromeHost.h"
 
 #include <QTimer>
@@ -118,6 +120,11 @@ WidgetDetailSheetModel::WidgetDetailSheetModel(CellSheetServices services, QObje
     if (m_services.store)
         connect(m_services.store, &store::DataStore::revisionChanged, this,
                 &WidgetDetailSheetModel::rebuildMenuIfChanged);
+    if (auto* translation = widgets::web::TranslationStore::shared())
+        connect(translation, &widgets::web::TranslationStore::changed, this,
+                &WidgetDetailSheetModel::rebuildMenuIfChanged);
+    if (!m_services.taskOwner)
+        m_services.taskOwner = this;
 }
 
 WidgetDetailSheetModel::~WidgetDetailSheetModel() = default;
@@ -400,13 +407,18 @@ void WidgetDetailSheetModel::rebuildMenuIfChanged() {
     key.asset = *m_asset.asset();
     if (m_services.store && !m_sceneId.isEmpty())
         key.layers = {m_services.store->layerDestinations(m_sceneId), m_services.store->layers(m_sceneId)};
+    if (key.asset.isWebView())
+        key.translation = translateMenuState(key.asset.id, widgets::web::TranslationStore::shared());
     if (m_menuKey && *m_menuKey == key)
         return; // an open menu stays as it was
     WidgetMenuInput input;
     input.asset = key.asset;
     input.surface = WidgetMenuInput::Surface::sheet;
     input.layerChoices = key.layers;
+    input.translation = key.translation;
+    input.hasWidgetCode = hasWidgetCode(key.asset);
     input.now = model::TKDate::systemNow();
+    input.offered << u"share"_s; // the sheet presents the share sheet itself
     for (const char* name : {"editAsset", "deleteAsset", "removeAsset", "setAssetLayer"})
         if (offers(QLatin1String(name)))
             input.offered << QLatin1String(name);
@@ -429,18 +441,8 @@ void WidgetDetailSheetModel::chooseMenuEntry(const QString& action, const QVaria
         closeThenRun(action);
     } else if (action == u"setAssetLayer"_s) {
         setAssetLayer(value);
-    } else if (action == u"openLink"_s) {
-        widgets::Pasteboard(nullptr).open(value.toString());
-    } else if (action == u"copyLink"_s) {
-        widgets::Pasteboard(nullptr).copy(value.toString());
-    } else if (action == u"shareByLink"_s || action == u"copyShareLink"_s) {
-        shareLink(true, false, u"copy"_s);
-    } else if (action == u"openShareLink"_s) {
-        shareLink(true, false, u"open"_s);
-    } else if (action == u"resetShareLink"_s) {
-        shareLink(true, true, u"copy"_s);
-    } else if (action == u"unshare"_s) {
-        shareLink(false, false, QString());
+    } else {
+        runCellMenuEntry(m_services, *m_asset.asset(), action, value);
     }
 }
 
@@ -449,35 +451,6 @@ void WidgetDetailSheetModel::dismissPresentedSheet() {
         return;
     m_presentedSheet.clear();
     Q_EMIT presentedSheetChanged();
-}
-
-void WidgetDetailSheetModel::shareLink(bool share, bool reset, const QString& then) {
-    if (!m_services.store)
-        return;
-    auto task = [](store::DataStore* store, QString assetId, bool share, bool reset, QString then,
-                   std::function<void(const QString&)> report) -> QCoro::Task<void> {
-        QString link;
-        try {
-            link = co_await store->setCellShared(assetId, share, reset);
-        } catch (const std::exception& error) {
-            // Shown, not dropped: a failed copy leaves an old clipboard, a failed unshare a public link.
-            if (report)
-                report(api::describeError(error));
-            co_return;
-        }
-        if (then.isEmpty())
-            co_return;
-        const QUrl url(link, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty())
-            co_return;
-        if (then == u"open"_s)
-            widgets::Pasteboard(nullptr).open(url.toString());
-        else
-            widgets::Pasteboard(nullptr).copy(url.toString());
-    };
-    QObject* owner = m_services.taskOwner ? m_services.taskOwner : this;
-    model::launch(owner, task(m_services.store, m_asset.id(), share, reset, then, m_services.lateFailure),
-                  u"share link"_s);
 }
 
 void WidgetDetailSheetModel::reportChromeInsets(double width, double height) {

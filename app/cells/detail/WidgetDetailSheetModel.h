@@ -196,7 +196,6 @@ class WidgetDetailSheetModel : public QObject {
     std::optional<model::ListWidgetItem> findItem(const QString& itemId) const;
     void setShown(const model::Asset& asset);
     void rebuildMenuIfChanged();
-    void shareLink(bool share, bool reset, const QString& then);
 
     CellSheetServices m_services;
     QString m_sceneId;

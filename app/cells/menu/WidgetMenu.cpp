@@ -174,6 +174,33 @@ std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const Asse
     return entries;
 }
 
+WidgetMenuEntry translateMenu(const TranslateMenuState& state) {
+    Entry menu;
+    menu.kind = Kind::submenu;
+    menu.action = u"translate"_s;
+    menu.title = state.current ? u"Translate \u2014 "_s + state.currentName : u"Translate"_s;
+    menu.icon = u"character.bubble"_s;
+    menu.children.push_back(
+        action(u"translate"_s, u"Original"_s, state.current ? u"textformat"_s : u"checkmark"_s, QVariant()));
+    menu.children.back().checked = !state.current;
+    menu.children.push_back(separator());
+    for (const auto& [code, name] : state.languages) {
+        const bool current = state.current == code;
+        Entry e = action(u"translate"_s, name, current ? u"checkmark"_s : u"character.bubble"_s, code);
+        e.checked = current;
+        menu.children.push_back(std::move(e));
+    }
+    return menu;
+}
+
+bool hasWidgetCode(const model::Asset& asset) {
+    if (!asset.fields)
+        return false;
+    const model::AnyCodable* html = asset.fields->find(u"html"_s);
+    const auto text = html ? html->textValue() : std::nullopt;
+    return text && !text->isEmpty();
+}
+
 std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     const auto offers = [&](const char* name) { return in.offered.contains(QLatin1String(name)); };
     const bool grid = in.surface == WidgetMenuInput::Surface::grid;
@@ -211,6 +238,8 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     } else {
         entries.push_back(action(u"shareByLink"_s, u"Share by Link"_s, u"link"_s));
     }
+    if (in.translation && asset.isWebView())
+        entries.push_back(translateMenu(*in.translation));
     if (grid) {
         if (in.isSelectMode)
             entries.push_back(in.annotationLabel ? action(u"annotate"_s, u"Remove Focus"_s, u"circle.slash"_s)
@@ -220,6 +249,24 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     }
     if (offers("editAsset"))
         entries.push_back(action(u"editAsset"_s, u"Edit Widget"_s, u"slider.horizontal.3"_s));
+    if (offers("transferAsset") && (!in.transferTargets.empty() || offers("transferAssetElsewhere"))) {
+        for (const bool copy : {true, false}) {
+            Entry menu;
+            menu.kind = Kind::submenu;
+            menu.title = copy ? u"Copy to Scene"_s : u"Move to Scene"_s;
+            menu.icon = copy ? u"doc.on.doc"_s : u"arrowshape.turn.up.right"_s;
+            const QString mode = copy ? u"copy"_s : u"move"_s;
+            for (const auto& [id, name] : in.transferTargets)
+                menu.children.push_back(action(u"transfer"_s, name, copy ? u"doc.on.doc"_s : u"arrow.right"_s,
+                                               QVariantMap{{u"sceneId"_s, id}, {u"mode"_s, mode}}));
+            if (offers("transferAssetElsewhere")) {
+                menu.children.push_back(separator());
+                menu.children.push_back(
+                    action(u"transferElsewhere"_s, u"Other World\u2026"_s, u"globe"_s, mode));
+            }
+            entries.push_back(std::move(menu));
+        }
+    }
     if (in.hasWidgetCode)
         entries.push_back(action(u"code"_s, u"Edit Code"_s, u"chevron.left.forwardslash.chevron.right"_s));
     if (offers("addWidgetView")) {
@@ -266,9 +313,14 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     }
 
     // The layer rows.
-    if (offers("setAssetLayer"))
-        for (auto& row : layerMoveRows(asset, in.layerChoices))
+    if (offers("setAssetLayer")) {
+        auto rows = layerMoveRows(asset, in.layerChoices);
+        // The grid offers a new layer at the end of "Move to"; the section shows even when empty.
+        if (grid && offers("newLayer") && !rows.empty())
+            rows.front().children.push_back(action(u"newLayer"_s, u"New Layer\u2026"_s, u"plus"_s));
+        for (auto& row : rows)
             entries.push_back(std::move(row));
+    }
 
     // The removal.
     const QString type = asset.type.value_or(QString());
@@ -290,7 +342,8 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
 
 bool operator==(const WidgetMenuKey& a, const WidgetMenuKey& b) {
     if (a.layers != b.layers || a.transferTargets != b.transferTargets || a.isSelectMode != b.isSelectMode ||
-        a.annotationLabel != b.annotationLabel || a.layout.size() != b.layout.size())
+        a.annotationLabel != b.annotationLabel || a.translation != b.translation ||
+        a.layout.size() != b.layout.size())
         return false;
     for (std::size_t i = 0; i < a.layout.size(); ++i)
         if (a.layout[i].first != b.layout[i].first || !sameConfig(a.layout[i].second, b.layout[i].second))

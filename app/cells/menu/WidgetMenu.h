@@ -42,6 +42,15 @@ struct AssetLayerChoices {
     friend bool operator==(const AssetLayerChoices&, const AssetLayerChoices&) = default;
 };
 
+// What a web cell's "Translate" submenu shows: the language in effect for the cell (none: the page
+// as it is) and the languages offered, each {code, name}, in the translation store's order.
+struct TranslateMenuState {
+    std::optional<QString> current;
+    QString currentName;
+    std::vector<std::pair<QString, QString>> languages;
+    friend bool operator==(const TranslateMenuState&, const TranslateMenuState&) = default;
+};
+
 struct WidgetMenuInput {
     enum class Surface { grid, sheet };
     model::Asset asset;
@@ -49,8 +58,13 @@ struct WidgetMenuInput {
     AssetLayerChoices layerChoices;
     // The presenter's callbacks: "editAsset", "deleteAsset", "removeAsset", "enterSelectMode",
     // "annotate", "addWidgetView", "setSize", "moveToEdge", "setHideTitle", "setInteractive",
-    // "setAssetLayer", "share" (the presenter offers the share sheet).
+    // "setAssetLayer", "share" (the presenter offers the share sheet), "transferAsset",
+    // "transferAssetElsewhere", "newLayer" (the grid's "New Layer…" at the end of "Move to").
     QStringList offered;
+    // The scenes a cell may be copied or moved to ({id, name}), in the order shown.
+    std::vector<std::pair<QString, QString>> transferTargets;
+    // A web cell's translate submenu; none for other cells or without a translation store.
+    std::optional<TranslateMenuState> translation;
     bool isSelectMode = false;
     std::optional<QString> annotationLabel;
     bool canMoveToTop = false;
@@ -73,6 +87,10 @@ std::vector<model::AssetTypeView> addableViews(const model::Asset& asset,
                                                const std::vector<model::AssetTypeView>& registryViews);
 // The "Move to" group and the share-link entry; empty without a layer callback.
 std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const AssetLayerChoices& choices);
+// The translate submenu: "Original", a divider, then one entry per language; the current one checked.
+WidgetMenuEntry translateMenu(const TranslateMenuState& state);
+// Whether the cell keeps widget code of its own ("Edit Code"): a non-empty "html" text in its fields.
+bool hasWidgetCode(const model::Asset& asset);
 // The six size presets ("Extra Large" only in a regular width), the current one checked.
 std::vector<WidgetMenuEntry> sizePresets(qint64 cols, qint64 rows, bool regularWidth);
 
@@ -85,6 +103,8 @@ struct WidgetMenuKey {
     bool isSelectMode = false;
     std::optional<QString> annotationLabel;
     std::vector<std::pair<QString, std::optional<model::AssetViewConfig>>> layout;
+    // The translate submenu follows its store: a new language or list builds the menu again.
+    std::optional<TranslateMenuState> translation;
 
     friend bool operator==(const WidgetMenuKey& a, const WidgetMenuKey& b);
 };

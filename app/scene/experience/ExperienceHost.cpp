@@ -89,6 +89,11 @@ void ExperienceHost::attach(QObject* view) {
     };
     hooks.open = [this] { Q_EMIT openRequested(); };
     hooks.openLink = services->openExternally;
+    hooks.uploads = services->uploads;
+    if (QPointer<services::AuthService> auth = services->auth)
+        hooks.token = [auth]() -> std::optional<QString> {
+            return auth ? auth->currentToken() : std::nullopt;
+        };
     m_session =
         new ExperienceSession(*services->api, clock, asset, m_sceneId, !m_editable, std::move(hooks), this);
     m_stamp = ExperienceSession::contentStamp(asset);
@@ -185,6 +190,11 @@ QString Experiences::gridExperience(const widgets::WidgetAsset& asset) const {
     if (!asset.asset())
         return {};
     return gridExperienceId(asset.asset()->type).value_or(QString());
+}
+
+void ExperienceHost::setMarkdown(const QString& markdown) {
+    if (m_bridge)
+        m_bridge->setMarkdown(markdown);
 }
 
 } // namespace tarvik::scene::experience

@@ -17,7 +17,8 @@ class DataStore;
 }
 namespace tarvik::services {
 class AuthService;
-}
+class UploadService;
+} // namespace tarvik::services
 
 namespace tarvik::scene::experience {
 
@@ -30,6 +31,8 @@ struct ExperienceServices {
     model::Clock* clock = nullptr;
     ExperienceCache* cache = nullptr;
     std::function<void(const QUrl&)> openExternally;
+    // Where the pages' files go; none: they are refused.
+    services::UploadService* uploads = nullptr;
 };
 
 class ExperiencePages {
@@ -76,6 +79,8 @@ class ExperienceHost : public QObject {
     // Saves what the page has not saved yet (the view going away).
     Q_INVOKABLE void flush();
     Q_INVOKABLE void answerFileDialog(QObject* request);
+    // Hands a note page its Markdown (the page's own "setMarkdown"); nothing before the page exists.
+    Q_INVOKABLE void setMarkdown(const QString& markdown);
 
     ExperienceSession* session() const { return m_session; }
     widgets::web::ExperienceBridge* bridge() const { return m_bridge; }

@@ -99,8 +99,10 @@ void ExperienceSession::handleMessage(const ExperienceMessage& message) {
             m_hooks.openLink)
             m_hooks.openLink(link);
     } else if (message.type == u"uploadFile"_s) {
-        // A read-only cell takes no files; uploads from the page are not part of this build.
-        refuseUpload(message.body, m_readOnly ? "the cell is read-only" : "uploads are not available");
+        if (m_readOnly)
+            refuseUpload(message.body, "the cell is read-only"); // a preview takes no files
+        else
+            handleUploadRequest(message.body);
     }
 }
 

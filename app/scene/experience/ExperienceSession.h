@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <boost/json/object.hpp>
@@ -18,6 +19,9 @@ class APIService;
 }
 namespace tarvik::model {
 class Clock;
+}
+namespace tarvik::services {
+class UploadService;
 }
 
 namespace tarvik::scene::experience {
@@ -44,6 +48,10 @@ class ExperienceSession : public QObject {
         std::function<void()> saved;
         // Opens an http or https link outside the application.
         std::function<void(const QUrl&)> openLink;
+        // Where a page's files go, and the account's token for them; without an upload service
+        // the page's files are refused.
+        services::UploadService* uploads = nullptr;
+        std::function<std::optional<QString>()> token;
     };
 
     ExperienceSession(api::APIService& api, model::Clock& clock, const model::Asset& asset, QString sceneId,
@@ -71,6 +79,18 @@ class ExperienceSession : public QObject {
     QCoro::Task<void> savePendingFields();
     void post(boost::json::object message);
     void refuseUpload(const boost::json::object& body, const char* why);
+    // A page's "uploadFile": checked here, uploaded by a task of its own, answered with
+    // "uploadResult" or "uploadFailed" (the page matches answers by its "todoId").
+    void handleUploadRequest(const boost::json::object& body);
+    struct Upload {
+        QByteArray data;
+        QString name;
+        QString contentType;
+        std::optional<QByteArray> thumbnail;
+        boost::json::value todoId;
+    };
+    static QCoro::Task<void> performUpload(QPointer<ExperienceSession> self, services::UploadService* uploads,
+                                           std::function<std::optional<QString>()> token, Upload upload);
 
     api::APIService& m_api;
     model::Clock& m_clock;

@@ -82,6 +82,7 @@ void AssetGridSectionModel::setAssets(std::vector<Asset> assets) {
     const QStringList ids = assetIds(m_assets);
     regroup();
     updateSkeletonState(oldShows, oldColumns);
+    refreshMenus();
     if (ids != m_assetIds) {
         m_assetIds = ids;
         Q_EMIT assetIdsChanged();
@@ -124,6 +125,7 @@ void AssetGridSectionModel::applyGridOrder() {
 void AssetGridSectionModel::setAnchors(std::vector<model::AnchorRef> anchors) {
     m_anchors = std::move(anchors);
     refreshAnnotationLabels();
+    refreshMenus();
 }
 
 QHash<QString, QString> AssetGridSectionModel::annotationLabels() const {
@@ -142,11 +144,17 @@ void AssetGridSectionModel::refreshAnnotationLabels() {
 
 void AssetGridSectionModel::setActions(WidgetActions actions) {
     m_actions = std::move(actions);
+    for (auto& [id, menu] : m_menus)
+        menu->invalidate(); // other callbacks: other entries
+    refreshMenus();
     Q_EMIT actionsChanged();
 }
 
 void AssetGridSectionModel::setLayerMover(LayerMover mover) {
     m_layerMover = std::move(mover);
+    for (auto& [id, menu] : m_menus)
+        menu->invalidate();
+    refreshMenus();
     Q_EMIT actionsChanged();
 }
 
@@ -154,8 +162,11 @@ void AssetGridSectionModel::setWorldResolver(WorldResolver resolver) {
     m_worldResolver = std::move(resolver);
 }
 
-void AssetGridSectionModel::setLayerChoices(QVariantList choices) {
+void AssetGridSectionModel::setLayerChoices(cells::AssetLayerChoices choices) {
+    if (choices == m_layerChoices)
+        return;
     m_layerChoices = std::move(choices);
+    refreshMenus();
 }
 
 void AssetGridSectionModel::setSceneId(const QString& id) {
@@ -185,13 +196,18 @@ void AssetGridSectionModel::setIsSelectMode(bool on) {
     if (!assign(m_isSelectMode, on))
         return;
     refreshAnnotationLabels();
+    refreshMenus();
     Q_EMIT isSelectModeChanged();
 }
 
 void AssetGridSectionModel::setCompactWidth(bool compact) {
     const int oldColumns = skeletonColumns();
-    if (assign(m_compactWidth, compact))
+    if (assign(m_compactWidth, compact)) {
+        for (auto& [id, menu] : m_menus)
+            menu->invalidate(); // "Extra Large" comes or goes
+        refreshMenus();
         Q_EMIT compactWidthChanged();
+    }
     updateSkeletonState(showsSkeleton(), oldColumns);
 }
 
@@ -209,8 +225,10 @@ void AssetGridSectionModel::setPulsingScheduleAssetIds(const QStringList& ids) {
 }
 
 void AssetGridSectionModel::setTransferTargetScenes(const QVariantList& scenes) {
-    if (assign(m_transferTargets, scenes))
-        Q_EMIT transferTargetScenesChanged();
+    if (!assign(m_transferTargets, scenes))
+        return;
+    refreshMenus();
+    Q_EMIT transferTargetScenesChanged();
 }
 
 void AssetGridSectionModel::setWebRefreshToken(const QString& token) {

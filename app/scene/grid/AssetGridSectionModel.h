@@ -3,6 +3,7 @@
 #include "WidgetActions.h"
 #include "WidgetGridModel.h"
 #include "WidgetGridWindow.h"
+#include "cells/menu/StableMenu.h"
 #include "model/assets/Asset.h"
 #include "model/workspace/ScheduleConfig.h"
 
@@ -13,8 +14,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <map>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -243,9 +246,16 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void requestNewLayer(const QString& id);
     Q_INVOKABLE void clearPendingNewLayer();
     Q_INVOKABLE void moveToLayer(const QString& id, const QVariant& layer);
-    // [{value, label}] of the scene's layers for a cell's layer entries, from the page.
-    void setLayerChoices(QVariantList choices);
-    Q_INVOKABLE QVariantList layerChoices() const { return m_layerChoices; }
+    // The scene's layer destinations and layers for a cell's layer entries, from the page.
+    void setLayerChoices(cells::AssetLayerChoices choices);
+    const cells::AssetLayerChoices& layerChoices() const { return m_layerChoices; }
+
+    // The widget menu of a cell (linked scenes: "Open Scene" and "Remove"), built again only when
+    // its key changes; null for a cell the section does not hold. Owned by the section.
+    Q_INVOKABLE tarvik::cells::StableMenu* cellMenu(const QString& id);
+    // A chosen entry of a cell's menu; false for the entries the menu runs by itself (links,
+    // share link, translation: CellSheets.runMenuEntry).
+    Q_INVOKABLE bool chooseMenuEntry(const QString& id, const QString& action, const QVariant& value);
     // The current size preset of a cell's menu: {cols, rows}.
     Q_INVOKABLE QVariantMap currentSize(const QString& id) const;
     // Select mode: anchors on a web cell shown as selected ([{anchor, label}]).
@@ -313,6 +323,10 @@ class AssetGridSectionModel : public QObject {
     void updateSkeletonState(bool oldShows, int oldColumns);
     QVariant sheetContext(Sheet sheet) const;
     QVariantMap contextFor(const model::Asset& asset) const;
+    cells::WidgetMenuKey menuKey(const model::Asset& asset) const;
+    std::vector<cells::WidgetMenuEntry> menuEntries(const model::Asset& asset) const;
+    // Brings every built menu up to date (an equal key keeps it) and drops those of gone cells.
+    void refreshMenus();
 
     std::vector<model::Asset> m_assets;
     std::vector<model::Asset> m_schedules;
@@ -324,7 +338,9 @@ class AssetGridSectionModel : public QObject {
     WorldResolver m_worldResolver;
     ViewSource m_viewSource;
     QPointer<QObject> m_focusTarget;
-    QVariantList m_layerChoices;
+    cells::AssetLayerChoices m_layerChoices;
+    // The menus built so far, by cell id; kept up to date while their cells stay.
+    std::map<QString, std::unique_ptr<cells::StableMenu>> m_menus;
 
     QString m_sceneId;
     QString m_sectionTitle;

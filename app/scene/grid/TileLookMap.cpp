@@ -2,6 +2,7 @@
 
 #include "GridGeometry.h"
 #include "TileFacts.h"
+#include "cells/badges/WidgetBadge.h"
 
 #include <QVariantList>
 
@@ -17,10 +18,11 @@ QVariantMap tileLookMap(const model::Asset& asset, model::WidgetSize size) {
     const ContentTileLook l = contentTileLook(asset, size, kRowUnitHeight, kGridSpacing);
     const TileTitle t = tileTitle(asset);
     QVariantList badges;
-    for (const model::ListWidgetBadge& b : tileBadges(asset))
-        badges.append(QVariantMap{{QStringLiteral("text"), b.text},
-                                  {QStringLiteral("color"), b.color.value_or(QStringLiteral("8B949E"))},
-                                  {QStringLiteral("icon"), b.icon.value_or(QString())}});
+    const auto badgeList = tileBadges(asset);
+    const model::TKDate now = badgeList.empty() ? model::TKDate{} : model::TKDate::systemNow();
+    for (const model::ListWidgetBadge& b : badgeList)
+        badges.append(cells::widgetBadgeLook(b, size, now).toMap());
+    const cells::ShareLinkBadgeLook shareLink = cells::shareLinkBadgeLook(asset);
     const LinkedSceneLook scene = linkedSceneLook(asset);
     QVariantList metrics;
     for (const LinkedSceneLook::Metric& m : scene.metrics)
@@ -55,6 +57,8 @@ QVariantMap tileLookMap(const model::Asset& asset, model::WidgetSize size) {
         {QStringLiteral("subtitle"), l.showsSubtitle ? optionalText(tileSubtitle(asset)) : QVariant()},
         {QStringLiteral("countSummary"), counts ? optionalText(tileCountSummary(asset)) : QVariant()},
         {QStringLiteral("badges"), badges},
+        {QStringLiteral("shareLinkInSharedLayer"), shareLink.inSharedLayer},
+        {QStringLiteral("shareLinkLabel"), shareLink.label},
         {QStringLiteral("alwaysCapturesFrame"), alwaysCapturesFrame(asset)},
         {QStringLiteral("isWebView"), asset.isWebView()},
         {QStringLiteral("isTodo"), asset.type && *asset.type == u"tarvik/todolist"},

@@ -72,6 +72,7 @@ class WidgetGridModel : public QAbstractListModel {
     double width() const { return m_width; }
     // Row-level reads without a QVariant, for views that follow many rows (row in range).
     const QString& idAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset.id; }
+    const model::Asset& assetAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset; }
     const Frame& frameAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].frame; }
     // Rows with the same key draw with the same components (tile kind and payload kind): a delegate
     // handed from one to the other keeps what it made.

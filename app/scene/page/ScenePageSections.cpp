@@ -189,10 +189,7 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
             flags.insert(name, on);
         in.worldFlags = flags;
     }
-    for (const auto& destination : m_services.store.layerDestinations(scene().id))
-        in.layerChoices.append(
-            QVariantMap{{u"value"_s, destination.value ? QVariant(*destination.value) : QVariant()},
-                        {u"label"_s, destination.label}});
+    in.layerChoices = {m_services.store.layerDestinations(scene().id), m_services.store.layers(scene().id)};
     return in;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cells/menu/WidgetMenu.h"
 #include "scene/page/SceneAssetLayerSnapshot.h"
 
 #include "model/workspace/ScheduleConfig.h"
@@ -77,8 +78,8 @@ class SceneSectionsModel : public store::KeyedListModel {
         QString webRefreshToken;
         QObject* sceneStream = nullptr;
         QVariant worldFlags;
-        QVariantList layerChoices; // [{value, label}]
-        int tileStyle = 0;         // the scene's icon tile style
+        cells::AssetLayerChoices layerChoices;
+        int tileStyle = 0; // the scene's icon tile style
     };
 
     // `setup` is run once on every section model when it is made (the page's callbacks).

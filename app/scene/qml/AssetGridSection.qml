@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Widgets
+import Tarvik.Cells
 import Tarvik.Scene
 
 // One group of a scene's cells on the scene page: its schedules, its jobs strips, its title and
@@ -21,6 +22,11 @@ Column {
     readonly property real viewportHeight: scrollArea ? scrollArea.height : 0
 
     spacing: 12
+
+    // Opens a tile's menu at a point of the grid (the tiles open theirs at the pointer).
+    function openTileMenu(assetId, x, y) {
+        tileMenu.openAt(assetId, x, y)
+    }
 
     function updateViewport() {
         // Inside a scroll view that is not laid out yet, wait for its height: placing tiles
@@ -125,7 +131,7 @@ Column {
                 root.section.cancelDrag()
         }
         function showMenu(assetId, look, linkedScene) {
-            tileMenu.openFor(assetId, look, linkedScene)
+            tileMenu.openFor(assetId)
         }
 
         Repeater {
@@ -158,8 +164,19 @@ Column {
         GridTileMenu {
             id: tileMenu
             section: root.section
-            regularWidth: root.width >= 700
         }
+    }
+
+    // The sheets a tile's menu opens, and the alert that makes a new layer for a waiting cell.
+    GridCellSheets {
+        section: root.section
+    }
+    NewLayerAlert {
+        sceneId: root.section.sceneId
+        presented: root.section.pendingNewLayerAssetId !== ""
+        subject: root.section.pendingNewLayerAssetId
+        onDismissed: root.section.clearPendingNewLayer()
+        onCreated: function (slug, subject) { root.section.moveToLayer(subject, slug) }
     }
 
     // The detail sheet of the cell last tapped, over the whole window.
@@ -173,9 +190,45 @@ Column {
         background: null
         closePolicy: Popup.NoAutoClose
         visible: root.section.widgetDetailContext !== undefined || detail.presented
-        contentItem: GridCellDetail {
-            id: detail
-            section: root.section
+        contentItem: Item {
+            id: sheets
+            // A to-do list opens in its own sheet where its experience page can be shown.
+            readonly property var context: root.section.widgetDetailContext
+            readonly property bool todo: context !== undefined && context !== null && Experiences.available
+                                         && Experiences.gridExperience(context.asset) !== ""
+            GridCellDetail {
+                id: detail
+                anchors.fill: parent
+                section: root.section
+                todoShown: parent.todo
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: parent.todo
+                color: Theme.withAlpha("#000000", 0.25)
+                TapHandler { onTapped: root.section.closeWidgetDetail() }
+            }
+            Loader {
+                id: todoSheet
+                active: sheets.todo
+                anchors.centerIn: parent
+                width: Math.min(880, Math.max(600, parent.width - 48))
+                height: Math.min(720, Math.max(500, parent.height - 48))
+                sourceComponent: TodoListExperienceSheet {
+                    sceneId: root.section.sceneId
+                    onDismissed: root.section.closeWidgetDetail()
+                }
+                onLoaded: item.asset = sheets.context.asset
+            }
+            // The live cell while the sheet shows.
+            Connections {
+                target: root.section
+                function onWidgetDetailContextChanged() {
+                    const context = root.section.widgetDetailContext
+                    if (todoSheet.item && context)
+                        todoSheet.item.asset = context.asset
+                }
+            }
         }
     }
 }

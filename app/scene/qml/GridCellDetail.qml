@@ -10,8 +10,10 @@ import Tarvik.Scene
 FloatingSheet {
     id: host
     required property AssetGridSectionModel section
+    // A to-do list's own sheet shows instead.
+    property bool todoShown: false
 
-    item: section.widgetDetailContext
+    item: host.todoShown ? null : section.widgetDetailContext
     focusTarget: section.focusTarget
     onCleared: section.closeWidgetDetail()
     sourceFrame: function (context) {

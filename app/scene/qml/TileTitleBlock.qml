@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvik.Kit
+import Tarvik.Cells
 
 // A content tile's title: the cell's icon (a person's picture, else a tinted symbol chip), its
 // title and subtitle, the payload's badges and the public-link mark.
@@ -69,42 +70,16 @@ RowLayout {
     // By count, so a tile handed a cell with as many badges (most often none) keeps its delegates.
     Repeater {
         model: root.look.badges.length
-        delegate: Rectangle {
+        delegate: WidgetBadge {
             required property int index
-            readonly property var modelData: root.look.badges[index]
-            readonly property color badgeColor: Theme.hexColor(modelData.color)
-            Layout.preferredHeight: badgeRow.implicitHeight + 4
-            Layout.preferredWidth: badgeRow.implicitWidth + 12
-            radius: height / 2
-            color: Theme.withAlpha(badgeColor, 0.12)
-            RowLayout {
-                id: badgeRow
-                anchors.centerIn: parent
-                spacing: 2
-                SymbolIcon {
-                    visible: parent.parent.modelData.icon !== ""
-                    name: parent.parent.modelData.icon
-                    size: 10
-                    color: parent.parent.badgeColor
-                }
-                Text {
-                    text: parent.parent.modelData.text
-                    textFormat: Text.PlainText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: parent.parent.badgeColor
-                }
-            }
+            look: root.look.badges[index]
+            Layout.maximumWidth: 160
         }
     }
 
-    SymbolIcon {
+    ShareLinkBadge {
         visible: root.linkShared
-        name: "link"
-        size: 11
-        font.weight: Font.DemiBold
-        color: TKPalette.accent
-        Accessible.name: qsTr("Shared by link")
+        inSharedLayer: root.look.shareLinkInSharedLayer ?? false
+        label: root.look.shareLinkLabel ?? ""
     }
 }

@@ -160,7 +160,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     scene::experience::ExperiencePages::instance().install(
         {&services.appServices().api(), &services.storeServices().store(), &services.appServices().auth(),
          &services.appServices().clock(), m_experiences.get(),
-         [](const QUrl& url) { widgets::WidgetOpener::installed().open(url.toString()); }});
+         [](const QUrl& url) { widgets::WidgetOpener::installed().open(url.toString()); },
+         &services.appServices().uploads()});
     jobs::ChatPages::instance().install(
         jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
     jobs::schedules::SchedulePages::instance().install(

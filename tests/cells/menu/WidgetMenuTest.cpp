@@ -13,6 +13,15 @@ using model::Asset;
 using Surface = WidgetMenuInput::Surface;
 using namespace Qt::Literals::StringLiterals;
 
+namespace {} // namespace
+
+QT_BEGIN_NAMESPACE
+// Readable failures: a list of titles as one line.
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '"' << list.join(u" | "_s).toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 Asset cell(const std::string& members) {
@@ -221,4 +230,103 @@ TEST(WidgetMenuKey, EqualKeysKeepTheMenuAndNaNCamerasCompareEqual) {
     b.layout = {{u"a1"_s, a.asset.viewConfig}};
     a.layout = b.layout;
     EXPECT_TRUE(a == b);
+}
+
+TEST(WidgetMenu, TransferSubmenusComeTogetherWithTheirTargets) {
+    WidgetMenuInput in;
+    in.asset = cell("");
+    in.surface = Surface::sheet;
+    in.transferTargets = {{u"s1"_s, u"Roadmap"_s}, {u"s2"_s, u"Ops"_s}};
+    // Without the transfer callback: neither submenu.
+    EXPECT_FALSE(titles(widgetMenuEntries(in)).join(u"|"_s).contains(u"Copy to Scene"_s));
+    in.offered = {u"transferAsset"_s, u"transferAssetElsewhere"_s};
+    auto entries = widgetMenuEntries(in);
+    EXPECT_EQ(titles(entries), (QStringList{u"About this cell"_s, u"Version History"_s,
+                                            u"{Copy to Scene: Roadmap, Ops, --, Other World\u2026]"_s,
+                                            u"{Move to Scene: Roadmap, Ops, --, Other World\u2026]"_s}));
+    const auto& move = entries[3];
+    EXPECT_EQ(move.children[1].action, u"transfer"_s);
+    EXPECT_EQ(move.children[1].value.toMap().value(u"sceneId"_s), QVariant(u"s2"_s));
+    EXPECT_EQ(move.children[1].value.toMap().value(u"mode"_s), QVariant(u"move"_s));
+    EXPECT_EQ(move.children[1].icon, u"arrow.right"_s);
+    EXPECT_EQ(entries[2].children[3].value, QVariant(u"copy"_s));
+
+    // No targets: only "Other World…"; without it as well, nothing.
+    in.transferTargets.clear();
+    EXPECT_EQ(titles(widgetMenuEntries(in)).mid(2),
+              (QStringList{u"{Copy to Scene: --, Other World\u2026]"_s,
+                           u"{Move to Scene: --, Other World\u2026]"_s}));
+    in.offered = {u"transferAsset"_s};
+    EXPECT_EQ(widgetMenuEntries(in).size(), 2u);
+}
+
+TEST(WidgetMenu, TranslateSubmenuOnlyForWebCells) {
+    struct Case {
+        const char* name;
+        TranslateMenuState state;
+        QString title;
+        QStringList icons; // Original, then each language
+    };
+    const std::vector<std::pair<QString, QString>> languages{{u"de"_s, u"Deutsch"_s},
+                                                             {u"fr"_s, u"fran\u00e7ais"_s}};
+    const Case cases[] = {
+        {"untranslated",
+         {std::nullopt, {}, languages},
+         u"Translate"_s,
+         {u"checkmark"_s, u"character.bubble"_s, u"character.bubble"_s}},
+        {"in German",
+         {u"de"_s, u"Deutsch"_s, languages},
+         u"Translate \u2014 Deutsch"_s,
+         {u"textformat"_s, u"checkmark"_s, u"character.bubble"_s}},
+        {"a language no longer offered",
+         {u"ja"_s, u"\u65e5\u672c\u8a9e"_s, languages},
+         u"Translate \u2014 \u65e5\u672c\u8a9e"_s,
+         {u"textformat"_s, u"character.bubble"_s, u"character.bubble"_s}},
+    };
+    for (const auto& c : cases) {
+        const auto menu = translateMenu(c.state);
+        EXPECT_EQ(menu.title, c.title) << c.name;
+        ASSERT_EQ(menu.children.size(), 4u) << c.name;
+        EXPECT_EQ(menu.children[1].kind, WidgetMenuEntry::Kind::separator);
+        EXPECT_EQ((QStringList{menu.children[0].icon, menu.children[2].icon, menu.children[3].icon}), c.icons)
+            << c.name;
+        EXPECT_TRUE(menu.children[0].value.isNull()); // "Original" stores no code
+        EXPECT_EQ(menu.children[3].value, QVariant(u"fr"_s));
+    }
+
+    WidgetMenuInput in;
+    in.surface = Surface::sheet;
+    in.translation = TranslateMenuState{};
+    in.asset = cell(R"("type": "tarvik/table")");
+    EXPECT_FALSE(titles(widgetMenuEntries(in)).join(u"|"_s).contains(u"Translate"_s));
+    in.asset = cell(R"("type": "tarvik/webview", "widgetData": {"type": "web", "url": "https://e.org"})");
+    EXPECT_TRUE(titles(widgetMenuEntries(in)).join(u"|"_s).contains(u"{Translate: Original, --]"_s));
+}
+
+TEST(WidgetMenu, EditCodeNeedsHtmlTextInTheFields) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {R"("fields": {"html": ""})", false},
+        {R"("fields": {"html": 5})", false},
+        {R"("fields": {"code": "<p>x</p>"})", false},
+        {R"("fields": {"html": "  "})", true},
+        {R"("fields": {"html": "<p>x</p>"})", true},
+    };
+    for (const auto& [members, expected] : cases)
+        EXPECT_EQ(hasWidgetCode(cell(members)), expected) << members;
+}
+
+TEST(WidgetMenu, GridLayerRowsEndWithNewLayer) {
+    WidgetMenuInput in;
+    in.asset = cell("");
+    in.offered = {u"setAssetLayer"_s, u"newLayer"_s};
+    in.layerChoices.destinations = {destination(u"l1"_s, u"One"_s)};
+    auto entries = widgetMenuEntries(in);
+    EXPECT_EQ(titles(entries).mid(3),
+              (QStringList{u"[Move to: One, New Layer\u2026]"_s, u"Hide from Share Link"_s}));
+    EXPECT_EQ(entries[3].children[1].action, u"newLayer"_s);
+    // The sheet offers no new layer.
+    in.surface = Surface::sheet;
+    EXPECT_EQ(titles(widgetMenuEntries(in)).mid(2),
+              (QStringList{u"[Move to: One]"_s, u"Hide from Share Link"_s}));
 }

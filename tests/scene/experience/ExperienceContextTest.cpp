@@ -2,7 +2,10 @@
 // sizes and modes.
 #include "model/coding/CodingJSON.h"
 #include "scene/experience/ExperienceRecords.h"
+#include "widgets/web/experience/ExperienceBridge.h"
 #include "widgets/web/experience/ExperienceMessage.h"
+
+#include <QJSEngine>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,29 @@ TEST(ExperienceMessages, FieldsOfTheWrongKindAreEmptyAndMalformedMessagesDropped
 
     for (const char* bad : {R"("change")", "{}", R"({"height":1})", R"({"type":3})", "[1]", "not json"})
         EXPECT_FALSE(readExperienceMessage(bad)) << bad;
+}
+
+} // namespace
+} // namespace tarvik::scene::experience
+
+namespace tarvik::scene::experience {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The note page gets its Markdown as one string, quotes, backslashes and line breaks intact; a page
+// without "setMarkdown" is left alone.
+TEST(ExperienceMarkdown, TheScriptHandsTheTextOverIntact) {
+    const QString markdown = u"# Title\n\"quoted\" \\ back\\slash </script>\u2028end"_s;
+    QJSEngine engine;
+    engine.evaluate(u"var window = {tarvikExperience: {setMarkdown: function (t) { window.got = t; }}};"_s);
+    const QJSValue run = engine.evaluate(widgets::web::experienceMarkdownScript(markdown));
+    ASSERT_FALSE(run.isError()) << run.toString().toStdString();
+    EXPECT_EQ(engine.evaluate(u"window.got"_s).toString(), markdown);
+
+    QJSEngine bare;
+    bare.evaluate(u"var window = {};"_s);
+    EXPECT_FALSE(bare.evaluate(widgets::web::experienceMarkdownScript(markdown)).isError());
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // An experience page's edits, links and uploads against the fake server, on a manual clock.
 #include "scene/experience/ExperienceSession.h"
 #include "api/APITestSupport.h"
+#include "api/URLSafety.h"
 #include "model/coding/CodingJSON.h"
+#include "services/upload/UploadService.h"
 #include "support/Gate.h"
+#include "support/StorageBucket.h"
+#include "support/routes/ServiceRoutes.h"
 
 #include <QUrl>
 
@@ -45,6 +49,8 @@ class ExperienceSessionTest : public api::test::APIServiceFixture {
         hooks.open = [this] { ++opened; };
         hooks.saved = [this] { ++savedHooks; };
         hooks.openLink = [this](const QUrl& url) { links.push_back(url.toString()); };
+        hooks.uploads = uploads.get();
+        hooks.token = [this] { return signedOut ? std::nullopt : env.token; };
         return std::make_unique<ExperienceSession>(*service, clock, todoAsset(), u"s-home"_s, readOnly,
                                                    hooks);
     }
@@ -72,6 +78,29 @@ class ExperienceSessionTest : public api::test::APIServiceFixture {
     int savedHooks = 0;
     bool failSaves = false;
     std::shared_ptr<testing::Gate> gate;
+    std::unique_ptr<services::UploadService> uploads;
+    bool signedOut = false;
+};
+
+// Uploads against the fake server's presign route and its storage bucket.
+class ExperienceUploadTest : public ExperienceSessionTest {
+  protected:
+    void SetUp() override {
+        ExperienceSessionTest::SetUp();
+        bucket.install(server);
+        routes.install(server);
+        api::allowLoopbackUploadsForTesting(true); // the fake bucket is plain http on this machine
+        uploads = std::make_unique<services::UploadService>(*service);
+    }
+    void TearDown() override {
+        api::allowLoopbackUploadsForTesting(false);
+        uploads.reset();
+        ExperienceSessionTest::TearDown();
+    }
+    QList<testing::Request> puts() const { return server.requestsTo("PUT", u"/storage/*key"_s); }
+
+    testing::StorageBucket bucket;
+    testing::ServiceRoutes routes{auth, bucket};
 };
 
 TEST_F(ExperienceSessionTest, ChangesCloseTogetherMakeOneSaveOfTheLastSet) {
@@ -222,6 +251,108 @@ TEST(ExperienceStamp, TheFirstRuleThatApplies) {
     EXPECT_EQ(ExperienceSession::contentStamp(fraction), u"1767225600.25"_s);
     fraction.updatedAt.reset();
     EXPECT_EQ(ExperienceSession::contentStamp(fraction), QString());
+}
+
+} // namespace
+} // namespace tarvik::scene::experience
+
+namespace tarvik::scene::experience {
+namespace {
+
+TEST_F(ExperienceUploadTest, AFileIsUploadedAndAnsweredWithItsAttachment) {
+    auto s = session(false);
+    // "AAE=" is the two bytes 00 01; what stands before the comma plays no part.
+    s->handleMessage(message(R"({"type":"uploadFile","todoId":"t1","name":"photo.png",
+        "dataUrl":"data:text/plain;base64,AAE=","mime":"image/png",
+        "thumbnailDataUrl":"data:image/png;base64,/9g="})"));
+    ASSERT_TRUE(waitForPosts(1));
+    const auto& answer = posted[0];
+    EXPECT_EQ(answer.at("type"), "uploadResult");
+    EXPECT_EQ(answer.at("todoId"), "t1");
+    EXPECT_EQ(answer.at("source"), "tarvikHost");
+    const auto& attachment = answer.at("attachment").as_object();
+    EXPECT_EQ(attachment.at("name"), "photo.png");
+    EXPECT_EQ(attachment.at("type"), "image/png");
+    EXPECT_EQ(attachment.at("size"), 2);
+    EXPECT_NE(std::string_view(attachment.at("url").as_string()).find("/photo.png"), std::string_view::npos);
+    EXPECT_NE(std::string_view(attachment.at("thumbnail_url").as_string()).find("/photo.thumb.jpg"),
+              std::string_view::npos);
+    const auto stored = bucket.uploads();
+    ASSERT_EQ(stored.size(), 2u);
+    bool file = false;
+    for (const auto& upload : stored)
+        if (upload.key.endsWith(u"/photo.png"_s)) {
+            file = true;
+            EXPECT_EQ(upload.body, QByteArray("\x00\x01", 2));
+            EXPECT_EQ(upload.contentType, QByteArray("image/png"));
+        } else {
+            EXPECT_EQ(upload.contentType, QByteArray("image/jpeg"));
+        }
+    EXPECT_TRUE(file);
+
+    // The same name and bytes again: the server has them, nothing is put; an empty "mime", no
+    // "todoId".
+    const auto before = puts().size();
+    s->handleMessage(message(R"({"type":"uploadFile","name":"photo.png","dataUrl":",AAE=","mime":""})"));
+    ASSERT_TRUE(waitForPosts(2));
+    EXPECT_EQ(posted[1].at("type"), "uploadResult");
+    EXPECT_TRUE(posted[1].at("todoId").is_null());
+    EXPECT_EQ(posted[1].at("attachment").at("type"), "application/octet-stream");
+    EXPECT_FALSE(posted[1].at("attachment").as_object().contains("thumbnail_url"));
+    EXPECT_EQ(puts().size(), before);
+}
+
+TEST_F(ExperienceUploadTest, BadRequestsAndFailuresAreAnsweredUploadFailed) {
+    auto s = session(false);
+    const char* bad[] = {
+        R"({"type":"uploadFile","todoId":"t1","name":"a","dataUrl":"no comma"})",
+        R"({"type":"uploadFile","todoId":"t2","name":"a","dataUrl":"data:,AA E="})",
+        R"({"type":"uploadFile","todoId":"t3","name":"a","dataUrl":"data:,AAE=\n"})",
+        R"({"type":"uploadFile","todoId":"t4","dataUrl":"data:,AAE="})",
+        R"({"type":"uploadFile","todoId":5,"name":"a","dataUrl":"data:,*"})",
+    };
+    for (const char* m : bad)
+        s->handleMessage(message(m));
+    ASSERT_EQ(posted.size(), 5u); // at once
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(posted[i], boost::json::parse(R"({"type":"uploadFailed","todoId":"t)" +
+                                                std::to_string(i + 1) + R"(","source":"tarvikHost"})"));
+    EXPECT_TRUE(posted[4].at("todoId").is_null());
+    EXPECT_TRUE(server.requestsTo("POST", u"/api/uploads/presign"_s).isEmpty());
+
+    // A thumbnail that cannot be read is only left out.
+    s->handleMessage(message(R"({"type":"uploadFile","todoId":"t6","name":"b","dataUrl":",AAE=",
+        "thumbnailDataUrl":"not a data url"})"));
+    ASSERT_TRUE(waitForPosts(6));
+    EXPECT_EQ(posted[5].at("type"), "uploadResult");
+    EXPECT_FALSE(posted[5].at("attachment").as_object().contains("thumbnail_url"));
+
+    // Signed out: refused, and said so in the log.
+    signedOut = true;
+    s->handleMessage(message(R"({"type":"uploadFile","todoId":"t7","name":"c","dataUrl":",AAE="})"));
+    ASSERT_TRUE(waitForPosts(7));
+    EXPECT_EQ(posted[6].at("type"), "uploadFailed");
+    bool logged = false;
+    for (const auto& e : logs->entries())
+        logged = logged || e.message.startsWith(u"Experience upload failed: "_s);
+    EXPECT_TRUE(logged);
+
+    // The presign refused.
+    signedOut = false;
+    server.respond("POST", u"/api/uploads/presign"_s, Response::error(500, u"full"_s));
+    s->handleMessage(message(R"({"type":"uploadFile","todoId":"t8","name":"d","dataUrl":",AAI="})"));
+    ASSERT_TRUE(waitForPosts(8));
+    EXPECT_EQ(posted[7].at("type"), "uploadFailed");
+}
+
+// The answer of an upload whose session went away is dropped.
+TEST_F(ExperienceUploadTest, AnUploadOutlivesItsSession) {
+    auto s = session(false);
+    s->handleMessage(message(R"({"type":"uploadFile","todoId":"t1","name":"e","dataUrl":",AAM="})"));
+    s.reset();
+    EXPECT_TRUE(testing::waitUntil([&] { return bucket.uploads().size() == 1; }, 5s));
+    testing::waitUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(posted.empty());
 }
 
 } // namespace

@@ -328,3 +328,91 @@ TEST(SectionMenu, EntriesFollowTheCellAndTheActionsThePageSet) {
 }
 
 } // namespace
+
+QT_BEGIN_NAMESPACE
+// Readable failures: a list of titles as one line.
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '"' << list.join(u" | "_s).toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+// The titles of a built menu's entries in order ("--" a divider, "[…]" a section or submenu).
+QStringList menuTitles(const QVariantList& entries) {
+    QStringList out;
+    for (const QVariant& v : entries) {
+        const QVariantMap e = v.toMap();
+        const QString kind = e.value(u"kind"_s).toString();
+        if (kind == u"separator"_s)
+            out << u"--"_s;
+        else if (kind == u"section"_s || kind == u"submenu"_s)
+            out << u"["_s + e.value(u"title"_s).toString() + u": "_s +
+                       menuTitles(e.value(u"children"_s).toList()).join(u", "_s) + u"]"_s;
+        else
+            out << e.value(u"title"_s).toString();
+    }
+    return out;
+}
+
+TEST_F(SectionTest, TileMenusStayWhileTheirKeyHoldsAndRunTheirEntries) {
+    tarvik::cells::StableMenu* menu = section.cellMenu(u"b"_s);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menuTitles(menu->entries()),
+              (QStringList{u"About this cell"_s, u"Version History"_s, u"Share\u2026"_s, u"--"_s, u"Icon"_s,
+                           u"Row"_s, u"Small"_s, u"Medium"_s, u"Large"_s, u"Move to Top"_s,
+                           u"Move to Bottom"_s, u"Hide Title"_s}));
+    EXPECT_EQ(section.cellMenu(u"b"_s), menu); // the same object
+    EXPECT_EQ(menu->builds(), 1);
+
+    // The same cells again: nothing rebuilt; another cell resized: the layout changed, rebuilt.
+    section.setAssets({cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)});
+    EXPECT_EQ(menu->builds(), 1);
+    section.setAssets({cell(u"a"_s, 4), cell(u"b"_s), cell(u"c"_s)});
+    EXPECT_EQ(menu->builds(), 2);
+    // The first cell has no "Move to Top".
+    EXPECT_FALSE(menuTitles(section.cellMenu(u"a"_s)->entries()).contains(u"Move to Top"_s));
+
+    EXPECT_TRUE(section.chooseMenuEntry(u"b"_s, u"setSize"_s, QVariantMap{{u"cols"_s, 4}, {u"rows"_s, 2}}));
+    ASSERT_EQ(configs.size(), 1u);
+    EXPECT_EQ(configs[0].second.widgetSize, 4);
+    EXPECT_EQ(configs[0].second.widgetRows, 2);
+    EXPECT_TRUE(section.chooseMenuEntry(u"b"_s, u"facts"_s, {}));
+    EXPECT_TRUE(section.cellFactsContext().isValid());
+    // The link entries run in the menu itself.
+    EXPECT_FALSE(section.chooseMenuEntry(u"b"_s, u"copyShareLink"_s, {}));
+
+    // A gone cell's menu goes.
+    section.setAssets({cell(u"a"_s), cell(u"c"_s)});
+    EXPECT_EQ(section.cellMenu(u"b"_s), nullptr);
+}
+
+TEST_F(SectionTest, TileMenuLayerRowsAndNewLayer) {
+    std::vector<std::pair<QString, std::optional<QString>>> moves;
+    section.setLayerMover([&](const Asset& a, const QString&, const std::optional<QString>& layer) {
+        moves.emplace_back(a.id, layer);
+    });
+    tarvik::cells::AssetLayerChoices choices;
+    choices.destinations = {{u"l-public"_s, u"Everyone"_s, u"All members"_s, u"public"_s}};
+    section.setLayerChoices(choices);
+    const QStringList titles = menuTitles(section.cellMenu(u"a"_s)->entries());
+    EXPECT_TRUE(titles.contains(u"[Move to: Everyone, New Layer\u2026]"_s))
+        << titles.join(u" | "_s).toStdString();
+    EXPECT_TRUE(titles.contains(u"Hide from Share Link"_s));
+
+    section.chooseMenuEntry(u"a"_s, u"setAssetLayer"_s, u"l-public"_s);
+    section.chooseMenuEntry(u"a"_s, u"setAssetLayer"_s, QVariant());
+    EXPECT_EQ(moves, (std::vector<std::pair<QString, std::optional<QString>>>{{u"a"_s, u"l-public"_s},
+                                                                              {u"a"_s, std::nullopt}}));
+    section.chooseMenuEntry(u"a"_s, u"newLayer"_s, {});
+    EXPECT_EQ(section.pendingNewLayerAssetId(), u"a"_s);
+
+    // New destinations rebuild the open menu.
+    tarvik::cells::StableMenu* menu = section.cellMenu(u"a"_s);
+    const int builds = menu->builds();
+    choices.destinations.push_back({u"l-2"_s, u"Two"_s, QString(), u"custom"_s});
+    section.setLayerChoices(choices);
+    EXPECT_EQ(menu->builds(), builds + 1);
+}
+
+} // namespace

@@ -12,6 +12,9 @@
 //                                                 ({"id", "name", "fields"}), or the answers queued
 //                                                 with failUpdates(status, count); held by holdUpdates()
 //   POST /api/scenes/:scene/assets/:asset/move-owner   200 {"ok": true}, or setMoveOwnerStatus(status)
+//   POST /api/scenes/:scene/layers                a new layer: 200 {"layers": [...]} with the
+//                                                 scene's layers made so far, the new one last (slug:
+//                                                 the name lower-cased, blanks as "-")
 //
 // The requests are read back through the server's requestsTo(). A gate set with holdActions() keeps
 // the action answers back until it opens.
@@ -20,6 +23,8 @@
 #include "support/Gate.h"
 
 #include <boost/json.hpp>
+
+#include <cctype>
 
 #include <memory>
 #include <mutex>
@@ -115,6 +120,26 @@ class CellRoutes {
                 return Response::json(answer->first, answer->second);
             return Response::json(201, boost::json::object{{"job_id", "job-" + std::to_string(n)}});
         });
+        server.route("POST", QStringLiteral("/api/scenes/:scene/layers"), [state](const Request& r) {
+            boost::system::error_code ec;
+            const auto body =
+                boost::json::parse(std::string_view(r.body.constData(), std::size_t(r.body.size())), ec);
+            const auto* name = !ec && body.is_object() ? body.as_object().if_contains("name") : nullptr;
+            if (!name || !name->is_string())
+                return Response::error(400, QStringLiteral("name is required"));
+            std::string slug(name->as_string());
+            for (char& c : slug)
+                c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+            std::lock_guard lock(state->mutex);
+            state->layers.push_back(
+                boost::json::object{{"id", "layer-" + std::to_string(state->layers.size() + 1)},
+                                    {"slug", slug},
+                                    {"name", name->as_string()},
+                                    {"detail", ""},
+                                    {"kind", "custom"},
+                                    {"sortOrder", state->layers.size()}});
+            return Response::json(boost::json::object{{"layers", state->layers}});
+        });
     }
 
   private:
@@ -128,6 +153,7 @@ class CellRoutes {
         std::optional<std::string> failMessage;
         std::shared_ptr<Gate> updateGate;
         int moveOwnerStatus = 200;
+        boost::json::array layers;
     };
     std::shared_ptr<State> d = std::make_shared<State>();
 };

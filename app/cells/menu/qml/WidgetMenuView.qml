@@ -14,9 +14,22 @@ Menu {
     function openFrom(item) {
         root.popup(item, 0, item.height)
     }
+    // Opened, the menu shows from its first entry (the list keeps no scroll of an earlier build).
+    onOpened: {
+        const list = root.contentItem
+        if (list && list.originY !== undefined)
+            list.contentY = list.originY
+    }
 
-    onEntriesChanged: root.rebuild()
-    Component.onCompleted: root.rebuild()
+    background: MenuPanel {}
+
+    // Built once it is complete, then again on each new list (entries given at creation build once).
+    property bool completed: false
+    onEntriesChanged: if (root.completed) root.rebuild()
+    Component.onCompleted: {
+        root.completed = true
+        root.rebuild()
+    }
 
     function fill(menu, entries) {
         for (let i = 0; i < entries.length; ++i) {
@@ -29,7 +42,7 @@ Menu {
                 menu.addItem(headingItem.createObject(null, { text: e.title }))
                 root.fill(menu, e.children)
             } else if (e.kind === "submenu") {
-                const sub = submenu.createObject(null, { title: e.title })
+                const sub = submenu.createObject(null, { title: e.title, symbol: e.icon })
                 root.fill(sub, e.children)
                 menu.addMenu(sub)
             } else {
@@ -39,12 +52,12 @@ Menu {
     }
     function rebuild() {
         while (root.count > 0) {
-            const item = root.takeItem(0)
+            const item = root.itemAt(0)
             // A submenu's row belongs to the menu; the submenu itself is ours.
-            if (item && item.subMenu)
-                item.subMenu.destroy()
-            else if (item)
-                item.destroy()
+            const sub = item ? item.subMenu : null
+            root.removeItem(item) // removed and destroyed
+            if (sub)
+                sub.destroy()
         }
         root.fill(root, root.entries || [])
     }
@@ -63,6 +76,7 @@ Menu {
             palette.disabled.buttonText: TKPalette.textTertiary
             palette.buttonText: item.entry.destructive ? TKPalette.error : TKPalette.textPrimary
             leftPadding: 34
+            implicitHeight: 30
             SymbolIcon {
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter
@@ -82,12 +96,44 @@ Menu {
         id: headingItem
         MenuItem {
             enabled: false
+            implicitHeight: 24
             font.pixelSize: 11
             font.weight: Font.DemiBold
+            palette.disabled.windowText: TKPalette.textTertiary
+            palette.disabled.buttonText: TKPalette.textTertiary
         }
     }
+    // The entry that opens a submenu: its symbol before the title, like every other entry.
+    component SubmenuEntry: MenuItem {
+        id: opener
+        leftPadding: 34
+        implicitHeight: 30
+        palette.windowText: TKPalette.textPrimary
+        palette.buttonText: TKPalette.textPrimary
+        SymbolIcon {
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: opener.subMenu ? (opener.subMenu.symbol ?? "") : ""
+            size: 14
+            color: TKPalette.textSecondary
+        }
+    }
+    // The menu's panel in the kit's surface colour, light and dark.
+    component MenuPanel: Rectangle {
+        implicitWidth: 220
+        implicitHeight: 40
+        radius: 8
+        color: TKPalette.surface
+        border.width: 1
+        border.color: TKPalette.border
+    }
+    delegate: SubmenuEntry {}
     Component {
         id: submenu
-        Menu {}
+        Menu {
+            property string symbol
+            background: MenuPanel {}
+            delegate: SubmenuEntry {}
+        }
     }
 }

@@ -146,6 +146,13 @@ QString experiencePostScript(boost::json::object message) {
            u", '*');"_s;
 }
 
+QString experienceMarkdownScript(const QString& markdown) {
+    const boost::json::string literal(markdown.toStdString());
+    return u"window.tarvikExperience && window.tarvikExperience.setMarkdown && "
+           u"window.tarvikExperience.setMarkdown("_s +
+           QString::fromUtf8(model::JSONEncoder::serialize(boost::json::value(literal))) + u");"_s;
+}
+
 ExperienceBridge::ExperienceBridge(QByteArray contextJson, bool dark, Environment environment,
                                    QObject* parent)
     : FileTransferWebDelegate(parent)
@@ -241,6 +248,11 @@ void ExperienceBridge::showMissing(const QString& experienceId) {
 void ExperienceBridge::post(const boost::json::object& message) {
     if (m_view && !m_tornDown)
         PageBridge::evaluate(m_view, experiencePostScript(message));
+}
+
+void ExperienceBridge::setMarkdown(const QString& markdown) {
+    if (m_view && !m_tornDown)
+        PageBridge::evaluate(m_view, experienceMarkdownScript(markdown));
 }
 
 void ExperienceBridge::receive(const boost::json::value& body) {

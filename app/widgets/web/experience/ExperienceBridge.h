@@ -48,6 +48,9 @@ QString experienceMissingPage(const QString& experienceId, bool dark);
 QString experienceBootstrapScript(const QByteArray& contextJson, bool dark);
 // "window.postMessage(<message with "source":"tarvikHost">, '*');"
 QString experiencePostScript(boost::json::object message);
+// The script that hands a note page its Markdown: the text as one JSON string literal, to the page's
+// "setMarkdown" when it has one (nothing happens otherwise).
+QString experienceMarkdownScript(const QString& markdown);
 
 class ExperienceBridge : public FileTransferWebDelegate {
     Q_OBJECT
@@ -76,6 +79,7 @@ class ExperienceBridge : public FileTransferWebDelegate {
     void showMissing(const QString& experienceId);
     // Posts a message into the page (window "message" event).
     void post(const boost::json::object& message);
+    void setMarkdown(const QString& markdown);
 
     bool revealed() const { return m_revealed; }
     WidgetScrollState lastKnownScrollState() const { return m_lastKnownScroll; }

@@ -1,0 +1,188 @@
+// The widget menus of a section's tiles: each built from the cell, the section's state and the
+// page's callbacks, kept while its key holds, and what a chosen entry does.
+#include "AssetGridSectionModel.h"
+
+#include "GridMembership.h"
+#include "cells/menu/CellMenuActions.h"
+#include "widgets/web/stores/TranslationStore.h"
+
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::scene::grid {
+
+using model::Asset;
+
+namespace {
+
+bool isLinkedScene(const Asset& asset) {
+    return asset.type == u"tarvik/scene"_s;
+}
+
+cells::WidgetMenuEntry entry(const QString& action, const QString& title, const QString& icon) {
+    cells::WidgetMenuEntry e;
+    e.action = action;
+    e.title = title;
+    e.icon = icon;
+    return e;
+}
+
+} // namespace
+
+cells::WidgetMenuKey AssetGridSectionModel::menuKey(const Asset& asset) const {
+    cells::WidgetMenuKey key;
+    key.asset = asset;
+    key.layers = m_layerChoices;
+    for (const QVariant& v : m_transferTargets) {
+        const QVariantMap scene = v.toMap();
+        key.transferTargets.emplace_back(scene.value(u"id"_s).toString(), scene.value(u"name"_s).toString());
+    }
+    key.isSelectMode = m_isSelectMode;
+    if (m_isSelectMode)
+        key.annotationLabel = annotationLabel(asset, m_anchors);
+    const int count = m_grid.rowCount();
+    key.layout.reserve(std::size_t(count));
+    for (int row = 0; row < count; ++row) {
+        const Asset& cell = m_grid.assetAt(row);
+        key.layout.emplace_back(cell.id, cell.viewConfig);
+    }
+    if (asset.isWebView())
+        key.translation = cells::translateMenuState(asset.id, widgets::web::TranslationStore::shared());
+    return key;
+}
+
+std::vector<cells::WidgetMenuEntry> AssetGridSectionModel::menuEntries(const Asset& asset) const {
+    if (isLinkedScene(asset)) {
+        std::vector<cells::WidgetMenuEntry> entries{
+            entry(u"openScene"_s, u"Open Scene"_s, u"arrow.right.circle"_s)};
+        if (m_actions.onRemoveAsset) {
+            cells::WidgetMenuEntry divider;
+            divider.kind = cells::WidgetMenuEntry::Kind::separator;
+            entries.push_back(divider);
+            auto remove = entry(u"removeAsset"_s, u"Remove"_s, u"minus.circle"_s);
+            remove.destructive = true;
+            entries.push_back(std::move(remove));
+        }
+        return entries;
+    }
+    cells::WidgetMenuInput in;
+    in.asset = asset;
+    in.surface = cells::WidgetMenuInput::Surface::grid;
+    in.layerChoices = m_layerChoices;
+    const cells::WidgetMenuKey key = menuKey(asset);
+    in.transferTargets = key.transferTargets;
+    in.translation = key.translation;
+    in.isSelectMode = m_isSelectMode;
+    in.annotationLabel = key.annotationLabel;
+    const QStringList ids = m_grid.ids();
+    in.canMoveToTop = !ids.isEmpty() && ids.first() != asset.id;
+    in.canMoveToBottom = !ids.isEmpty() && ids.last() != asset.id;
+    in.regularWidth = m_grid.columns() >= 8;
+    if (m_actions.onAddWidgetView)
+        in.registryViews = m_viewSource ? m_viewSource(asset) : std::vector<model::AssetTypeView>{};
+    in.hasWidgetCode = cells::hasWidgetCode(asset);
+    in.now = model::TKDate::systemNow();
+    in.offered << u"share"_s; // the section presents the share sheet
+    const struct {
+        bool offered;
+        const char16_t* name;
+    } callbacks[] = {
+        {bool(m_actions.onEditAsset), u"editAsset"},
+        {bool(m_actions.onDeleteAsset), u"deleteAsset"},
+        {bool(m_actions.onRemoveAsset), u"removeAsset"},
+        {bool(m_actions.onEnterSelectMode), u"enterSelectMode"},
+        {bool(m_actions.onAnnotate), u"annotate"},
+        {bool(m_actions.onAddWidgetView), u"addWidgetView"},
+        {bool(m_actions.onUpdateViewConfig), u"setSize"},
+        {bool(m_actions.onUpdateViewConfig), u"setHideTitle"},
+        {bool(m_actions.onUpdateViewConfig), u"setInteractive"},
+        // Moving to an edge needs a second cell to move past.
+        {bool(m_actions.onBatchReorder) && ids.size() >= 2, u"moveToEdge"},
+        {bool(m_actions.onTransferAsset), u"transferAsset"},
+        {bool(m_actions.onTransferAssetElsewhere), u"transferAssetElsewhere"},
+        {bool(m_layerMover), u"setAssetLayer"},
+        {bool(m_layerMover), u"newLayer"},
+    };
+    for (const auto& c : callbacks)
+        if (c.offered)
+            in.offered << QString::fromUtf16(c.name);
+    return cells::widgetMenuEntries(in);
+}
+
+cells::StableMenu* AssetGridSectionModel::cellMenu(const QString& id) {
+    const Asset* asset = assetById(id);
+    if (!asset)
+        return nullptr;
+    auto& menu = m_menus[id];
+    if (!menu) // parented: QML must not take it over (and collect it) when it reads it
+        menu = std::make_unique<cells::StableMenu>(this);
+    const Asset cell = *asset;
+    menu->update(menuKey(cell), [this, cell] { return menuEntries(cell); });
+    return menu.get();
+}
+
+void AssetGridSectionModel::refreshMenus() {
+    for (auto it = m_menus.begin(); it != m_menus.end();) {
+        const Asset* asset = assetById(it->first);
+        if (!asset) {
+            it->second.release()->deleteLater(); // an open menu may still hold it (the section owns it)
+            it = m_menus.erase(it);
+            continue;
+        }
+        const Asset cell = *asset;
+        it->second->update(menuKey(cell), [this, cell] { return menuEntries(cell); });
+        ++it;
+    }
+}
+
+bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& action, const QVariant& value) {
+    if (!assetById(id))
+        return true;
+    static const QHash<QString, Sheet> sheets{{u"facts"_s, CellFacts},
+                                              {u"history"_s, VersionTimeline},
+                                              {u"share"_s, CellShare},
+                                              {u"code"_s, CodeViewer}};
+    if (const auto sheet = sheets.constFind(action); sheet != sheets.cend()) {
+        openSheet(*sheet, id);
+    } else if (action == u"openScene"_s) {
+        openLinkedScene(id);
+    } else if (action == u"select"_s) {
+        selectFromMenu(id);
+    } else if (action == u"annotate"_s) {
+        annotate(id);
+    } else if (action == u"editAsset"_s) {
+        editAsset(id);
+    } else if (action == u"addView"_s) {
+        addWidgetView(id, value.toString());
+    } else if (action == u"setSize"_s) {
+        const QVariantMap size = value.toMap();
+        setSize(id, size.value(u"cols"_s).toInt(), size.value(u"rows"_s).toInt());
+    } else if (action == u"moveToTop"_s || action == u"moveToBottom"_s) {
+        moveToEdge(id, action == u"moveToTop"_s);
+        // The moved order holds while the tiles move there.
+        QTimer::singleShot(100, this, &AssetGridSectionModel::releaseLocalOrder);
+    } else if (action == u"setHideTitle"_s) {
+        setHideTitle(id, value.toBool());
+    } else if (action == u"setInteractive"_s) {
+        setInteractive(id, value.toBool());
+    } else if (action == u"transfer"_s) {
+        const QVariantMap target = value.toMap();
+        transfer(id, target.value(u"sceneId"_s).toString(), target.value(u"mode"_s).toString() == u"copy"_s);
+    } else if (action == u"transferElsewhere"_s) {
+        transferElsewhere(id, value.toString() == u"copy"_s);
+    } else if (action == u"setAssetLayer"_s) {
+        moveToLayer(id, value);
+    } else if (action == u"newLayer"_s) {
+        requestNewLayer(id);
+    } else if (action == u"deleteAsset"_s) {
+        deleteAsset(id);
+    } else if (action == u"removeAsset"_s) {
+        remove(id);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvik::scene::grid
