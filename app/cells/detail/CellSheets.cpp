@@ -131,14 +131,16 @@ bool CellSheets::dropFilesOnNote(const QList<QUrl>& urls, const widgets::WidgetA
     };
     drop.owner = s.taskOwner;
     return dropFileOnNote(urls, *note.asset(), sceneId, std::move(drop));
-    NewLayerAlertModel* CellSheets::makeNewLayerAlert(QObject * owner) {
-        return new NewLayerAlertModel(services().api, owner);
-    }
+}
 
-    bool CellSheets::runMenuEntry(StableMenu * menu, const QString& action, const QVariant& value) {
-        if (!menu || !menu->asset())
-            return false;
-        return runCellMenuEntry(services(), *menu->asset(), action, value);
-    }
+NewLayerAlertModel* CellSheets::makeNewLayerAlert(QObject* owner) {
+    return new NewLayerAlertModel(services().api, owner);
+}
+
+bool CellSheets::runMenuEntry(StableMenu* menu, const QString& action, const QVariant& value) {
+    if (!menu || !menu->asset())
+        return false;
+    return runCellMenuEntry(services(), *menu->asset(), action, value);
+}
 
 } // namespace tarvik::cells

@@ -98,6 +98,8 @@ Rectangle {
                     sceneId: tile.section.sceneId
                     editable: tile.actions.onEditAsset ?? false
                     size: tile.size
+                    // The page asks to open its cell: the tile's own open action.
+                    onOpenRequested: tile.section.tapTile(tile.asset.id)
                 }
             }
 
