@@ -25,7 +25,8 @@ Menu {
 
     // Built once it is complete, then again on each new list (entries given at creation build once).
     property bool completed: false
-    onEntriesChanged: if (root.completed) root.rebuild()
+    // On a later turn: a new list may come from the entry being chosen (its item still runs).
+    onEntriesChanged: if (root.completed) Qt.callLater(root.rebuild)
     Component.onCompleted: {
         root.completed = true
         root.rebuild()
