@@ -3,7 +3,7 @@ import Tarvik.Kit
 import Tarvik.Widgets
 import Tarvik.Scene
 
-// One experience host filling the screen, as a grid tile or the to-do sheet draws it.
+// One experience host filling the screen as a grid tile draws it, or the to-do sheet (fullscreen).
 Rectangle {
     id: board
     property widgetAsset asset
@@ -13,14 +13,24 @@ Rectangle {
     property bool fullscreen: false
     color: TKPalette.background
 
-    AssetExperienceHost {
+    Loader {
+        active: !board.fullscreen
         anchors.fill: parent
-        anchors.margins: board.fullscreen ? 0 : 10
-        experience: board.experience
-        asset: board.asset
-        sceneId: "s-home"
-        editable: board.editable
-        size: board.widgetSize
-        fullscreen: board.fullscreen
+        anchors.margins: 10
+        sourceComponent: AssetExperienceHost {
+            experience: board.experience
+            asset: board.asset
+            sceneId: "s-home"
+            editable: board.editable
+            size: board.widgetSize
+        }
+    }
+    Loader {
+        active: board.fullscreen
+        anchors.fill: parent
+        sourceComponent: TodoListExperienceSheet {
+            asset: board.asset
+            sceneId: "s-home"
+        }
     }
 }
