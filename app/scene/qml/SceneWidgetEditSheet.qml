@@ -17,9 +17,13 @@ Popup {
     focus: true
     anchors.centerIn: parent
     readonly property bool isNote: root.cell !== undefined && root.cell !== null && root.cell.type === "tarvik/note"
-    width: root.isNote ? Math.max(Math.min(880, parent.width - 48), Math.min(600, parent.width))
+    // A to-do list opens its experience sheet where the program can show one.
+    readonly property bool isTodo: root.cell !== undefined && root.cell !== null
+                                   && root.cell.type === "tarvik/todolist" && Experiences.available
+    readonly property bool large: root.isNote || root.isTodo
+    width: root.large ? Math.max(Math.min(880, parent.width - 48), Math.min(600, parent.width))
                        : Math.min(520, parent.width - 48)
-    height: root.isNote ? Math.max(Math.min(720, parent.height - 48), Math.min(500, parent.height))
+    height: root.large ? Math.max(Math.min(720, parent.height - 48), Math.min(500, parent.height))
                         : Math.min(560, parent.height - 48)
     padding: 0
     onClosed: if (root.presented) root.page.dismissSheet()
@@ -33,7 +37,19 @@ Popup {
         Loader {
             anchors.fill: parent
             active: root.presented && root.cell !== undefined && root.cell !== null
-            sourceComponent: WidgetEditSheet {
+            sourceComponent: root.isTodo ? todoSheet : editSheet
+        }
+        Component {
+            id: todoSheet
+            TodoListExperienceSheet {
+                asset: root.cell
+                sceneId: root.page.sceneId
+                onDismissed: root.close()
+            }
+        }
+        Component {
+            id: editSheet
+            WidgetEditSheet {
                 asset: root.cell
                 sceneId: root.page.sceneId
                 allAssets: root.page.editSheetAssets()

@@ -92,3 +92,43 @@ TEST(AppWindowBrowserCell, BrowsesInsideItsTile) {
     app.settle(std::chrono::milliseconds(300));
     EXPECT_EQ(placed.count() + failed.count(), 0);
 }
+
+// Edit Widget on a to-do list opens its to-do sheet, drawn by its experience page; the sheet's close
+// button takes it away.
+TEST(AppWindowTodoSheet, EditWidgetOnAToDoListOpensItsSheet) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver::Options todo;
+    todo.editSeed = [](boost::json::object& seed) {
+        (*AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s))["type"] = "tarvik/todolist";
+    };
+    AppWindowDriver app(todo);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.waitForItem(u"experienceCell"_s, std::chrono::seconds(20)));
+    QQuickItem* tile = app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"gridTile"_s && i->parentItem() &&
+               i->parentItem()->property("assetId").toString() == u"a-launch-tasks"_s;
+    });
+    ASSERT_TRUE(tile);
+    // The tile's floating menu button, at its top trailing corner.
+    QQuickItem* edit = nullptr;
+    for (int attempt = 0; attempt < 3 && !edit; ++attempt) {
+        app.click(tile->mapToScene(QPointF(tile->width() - 22, 22)));
+        edit = app.waitForItem(
+            [](QQuickItem* i) {
+                return i->inherits("QQuickMenuItem") && AppWindowDriver::hasText(i, u"Edit Widget"_s);
+            },
+            std::chrono::seconds(4));
+    }
+    ASSERT_TRUE(edit) << "no menu";
+    app.settle(std::chrono::milliseconds(150));
+    app.click(edit);
+    QQuickItem* sheet = app.waitForItem(
+        [](QQuickItem* i) { return i->objectName() == u"todoListExperienceSheet"_s && i->width() > 0; });
+    ASSERT_TRUE(sheet) << "no to-do sheet";
+    EXPECT_GE(sheet->width(), 600);
+    app.settle(std::chrono::milliseconds(300));
+    app.click(app.findItem(u"todoSheetClose"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"todoListExperienceSheet"_s); }));
+}
