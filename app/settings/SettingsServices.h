@@ -37,6 +37,8 @@ struct SettingsServices {
     QUrl rolesGuide;
     // The icon picker's catalogue: [{name, icons}].
     std::function<QVariantList()> iconCategories;
+    // The program set up the web engine, so pages of the server can be shown (the design preview).
+    bool webPreviews = false;
 };
 
 } // namespace tarvik::settings

@@ -15,11 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::settings::design {
 
-bool webPreviewsAvailable() {
-    // Setting up the web engine shares the OpenGL contexts of the program, and only that does here.
-    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 DesignPreviewModel::DesignPreviewModel(DesignPageModel& page)
     : QObject(&page)
     , m_page(page) {
@@ -55,7 +50,7 @@ QString DesignPreviewModel::sceneStyle() const {
 }
 
 bool DesignPreviewModel::webViews() const {
-    return webPreviewsAvailable();
+    return m_page.services().webPreviews;
 }
 
 api::Brand DesignPreviewModel::shown() const {

@@ -82,7 +82,4 @@ class DesignPreviewModel : public QObject {
     int m_revision = 0;
 };
 
-// Whether this program set up the web engine that draws the previews.
-bool webPreviewsAvailable();
-
 } // namespace tarvik::settings::design

@@ -30,6 +30,7 @@
 #include "store/StoreServices.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/links/WidgetOpener.h"
+#include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/WebWidgetsInstall.h"
 #include "widgets/web/experience/ExperienceScheme.h"
 #include "widgets/web/widget/ViewScript.h"
@@ -191,8 +192,10 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                 [&app, &store] { return jobs::agents::agentPickerHooks(app, store); }};
         });
     // The settings of scenes (and later of worlds and the profile).
-    settings::SettingsPages::instance().install(
-        settings::settingsServices(services.appServices(), services.storeServices()));
+    settings::SettingsServices settingsServices =
+        settings::settingsServices(services.appServices(), services.storeServices());
+    settingsServices.webPreviews = widgets::web::webEngineAvailable();
+    settings::SettingsPages::instance().install(std::move(settingsServices));
     m_chatInstalled = true;
     return started;
 }

@@ -6,6 +6,7 @@
 #include "settings/design/StartFromModel.h"
 
 #include "support/screens/ScreenRegistry.h"
+#include "widgets/web/WebEngineSetup.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -21,6 +22,12 @@ namespace json = boost::json;
 namespace {
 
 const QUrl designScreen(u"qrc:/qt/qml/Tarvik/DesignScreens/DesignScreen.qml"_s);
+
+// The engine is set up before the program makes its application object.
+const bool engineReady = [] {
+    tarvik::widgets::web::initializeWebEngine();
+    return true;
+}();
 
 // A logo as a person would upload one: a round mark and the name on a flat ground.
 QByteArray drawnLogo(QColor ground, QColor ink, QColor dot, bool withName, QSize size) {
@@ -86,6 +93,7 @@ struct Fixture {
     settings::design::DesignPageModel& open(const char* id, bool isWorld) {
         auto services = stage.services();
         services.clock = &model::Clock::system();
+        services.webPreviews = engineReady;
         page = std::make_unique<settings::design::DesignPageModel>(services, q(id), isWorld);
         return *page;
     }
