@@ -16,6 +16,7 @@
 #include "model/workspace/Job.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
+#include "providers/browser/AssetBrowserModel.h"
 
 #include <QHash>
 #include <QObject>
@@ -225,6 +226,10 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt);
     void assetBrowserAdded(const model::Asset& cell);
     void assetBrowserRemoved(const model::Asset& cell);
+    // The add-to-scene sheet's model for the presented sheet (owned by `owner`): its cells reach the
+    // scene, its follow-up runs once it closed, and it closes through dismissSheet. Null without the
+    // provider screens' services.
+    Q_INVOKABLE tarvik::providers::AssetBrowserModel* makeAssetBrowser(QObject* owner);
     Q_INVOKABLE void allJobsSelected(const QString& jobId);
     Q_INVOKABLE void allJobsScheduled(const QString& jobId);
     // The settings sheet archived the scene.

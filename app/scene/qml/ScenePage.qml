@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Cells
+import Tarvik.Providers
 import Tarvik.Scene
 
 // The page of one scene: its toolbar, its cells by group and layer above the getting-started
@@ -112,6 +113,20 @@ Rectangle {
             SceneSheetPlaceholder {
                 page: body.page
                 handlesSettings: root.settingsSheet === null
+                handlesAssetBrowser: !ProviderPages.available
+            }
+            // The add-to-scene sheet, once the provider screens have their services.
+            Loader {
+                anchors.fill: parent
+                active: ProviderPages.available && body.page.presentedSheet === "assetBrowser"
+                sourceComponent: Item {
+                    id: browserHost
+                    AssetBrowserSheet {
+                        objectName: "assetBrowserSheet"
+                        browser: body.page.makeAssetBrowser(browserHost)
+                        compact: root.host === "compact"
+                    }
+                }
             }
             Loader {
                 anchors.fill: parent

@@ -3,16 +3,19 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Scene
 
-// Stands in for the sheets whose screens come later (asset browser, settings, history, move or
-// copy): a titled card that says so, with a close button. The all-jobs sheet has
-// its own (SceneAllJobsSheet).
+// Stands in for the sheets whose screens come later (settings, history, move or copy, and the
+// add-to-scene sheet while the provider screens have no services): a titled card that says so, with
+// a close button. The all-jobs sheet has its own (SceneAllJobsSheet).
 Popup {
     id: root
     required property ScenePageModel page
     // False when the program's own settings sheet shows the scene's settings.
     property bool handlesSettings: true
+    // False when the add-to-scene sheet shows itself.
+    property bool handlesAssetBrowser: true
     readonly property string sheet: root.page.presentedSheet === "allJobs" || root.page.presentedSheet === "widgetEdit"
                                     || (!root.handlesSettings && root.page.presentedSheet === "settings")
+                                    || (!root.handlesAssetBrowser && root.page.presentedSheet === "assetBrowser")
                                     ? "" : root.page.presentedSheet
     onSheetChanged: {
         if (root.sheet.length > 0)

@@ -76,6 +76,7 @@ Item {
             onClicked: root.page.openSceneTimeline()
         }
         ToolIcon {
+            objectName: "addToSceneButton"
             symbol: "plus"
             Accessible.name: qsTr("Add to scene")
             onClicked: root.page.presentAssetBrowser("")

@@ -42,6 +42,8 @@ class ShellApplication {
     QQmlApplicationEngine& engine() { return m_engine; }
     // The main window (null before start).
     QQuickWindow* window() const;
+    // The handler of incoming "tarvik" links (null before start).
+    LinkHandler* links() const { return m_links.get(); }
     // The tray icon and its panel (null before start).
     TrayPanel* tray() const { return m_tray.get(); }
 

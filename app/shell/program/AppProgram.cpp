@@ -14,6 +14,7 @@
 #include "jobs/schedules/SchedulePages.h"
 #include "model/assets/AssetTypeRegistry.h"
 #include "model/core/Clock.h"
+#include "providers/ProviderPages.h"
 #include "scene/experience/ExperienceCache.h"
 #include "scene/experience/ExperienceHost.h"
 #include "scene/page/ScenePages.h"
@@ -25,6 +26,7 @@
 #include "settings/SettingsPages.h"
 #include "settings/SettingsServicesFactory.h"
 #include "settings/scenes/SceneSheets.h"
+#include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "store/StoreServices.h"
@@ -71,6 +73,7 @@ AppProgram::~AppProgram() {
         scene::ScenePages::instance().setMainView(nullptr);
         cells::CellSheets::instance().install(std::nullopt);
         settings::scenes::SceneSheets::instance().install(std::nullopt);
+        providers::ProviderPages::instance().install(std::nullopt);
     }
     if (m_webOwner)
         widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment = nullptr;
@@ -125,6 +128,21 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         return categories;
     };
     settings::scenes::SceneSheets::instance().install(std::move(sceneSheets));
+    // The add-to-scene sheet and the provider pages; a provider sign-in that comes back through a link
+    // reaches the open ones.
+    providers::ProviderServices providerServices;
+    providerServices.api = &services.appServices().api();
+    providerServices.upload = &services.appServices().uploads();
+    providerServices.store = &services.storeServices().store();
+    providerServices.clock = &services.appServices().clock();
+    providerServices.logError = [logging = &services.appServices().logging()](const QString& message,
+                                                                              const QString& source) {
+        logging->error(message, std::nullopt, source);
+    };
+    providers::ProviderPages::instance().install(std::move(providerServices));
+    if (LinkHandler* links = m_shell.links())
+        QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderPages::instance(),
+                         &providers::ProviderPages::notifyProviderLinked, Qt::UniqueConnection);
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device
     // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.

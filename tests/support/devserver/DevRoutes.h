@@ -11,11 +11,13 @@ namespace tarvik::devserver {
 class DevServer;
 
 // Each area of the development server adds its routes here.
-void installAuthRoutes(DevServer& dev);     // "/auth/...", "/login", "/api/config"
-void installWorldRoutes(DevServer& dev);    // "/api/orgs/...", "/api/search", "/api/scenes/<id>/share"
-void installSceneRoutes(DevServer& dev);    // "/api/scenes/<id>/fetch"
-void installStreamRoutes(DevServer& dev);   // "/api/me/stream", "/api/scenes/<id>/stream"
-void installContentRoutes(DevServer& dev);  // jobs, agents, providers, models, cells and layers
+void installAuthRoutes(DevServer& dev);    // "/auth/...", "/login", "/api/config"
+void installWorldRoutes(DevServer& dev);   // "/api/orgs/...", "/api/search", "/api/scenes/<id>/share"
+void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
+void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
+void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, cells and layers
+// "/api/providers/<id>/browse" and "/crud", "/api/orgs/<id>/assets"
+void installProviderRoutes(DevServer& dev);
 void installServiceRoutes(DevServer& dev);  // "/api/logs", "/health", and the shared service routes
 void installKitRoutes(DevServer& dev);      // "/api/issues", the font proxy "/_fonts/..."
 void installPeopleRoutes(DevServer& dev);   // arrivals, members, versions, invite links, join requests

@@ -17,6 +17,8 @@ DevServer::DevServer(SeedState seed)
     installServiceRoutes(*this);
     installScheduleRoutes(*this);
     installPeopleRoutes(*this);
+    // Before the content routes, whose provider list and cells stand.
+    installProviderRoutes(*this);
     installContentRoutes(*this);
     installKitRoutes(*this);
     installEditRoutes(*this);

@@ -6,6 +6,7 @@
 #include "support/FakeServer.h"
 #include "support/StorageBucket.h"
 #include "support/TokenAuth.h"
+#include "support/routes/ProviderRoutes.h"
 #include "support/routes/ServiceRoutes.h"
 
 #include <QMap>
@@ -30,6 +31,7 @@ class DevServer {
     tarvik::testing::TokenAuth& auth() { return m_auth; }
     tarvik::testing::StorageBucket& bucket() { return m_bucket; }
     tarvik::testing::ServiceRoutes& services() { return m_services; }
+    tarvik::testing::ProviderRoutes& providers() { return m_providers; }
     const SeedState& seed() const { return m_seed; }
     // The cells and layers as the run changed them.
     LiveCells& cells() { return m_cells; }
@@ -50,6 +52,7 @@ class DevServer {
     tarvik::testing::TokenAuth m_auth;
     tarvik::testing::StorageBucket m_bucket;
     tarvik::testing::ServiceRoutes m_services{m_auth, m_bucket};
+    tarvik::testing::ProviderRoutes m_providers{m_auth};
     std::shared_ptr<tarvik::testing::EventStream> m_accountStream;
     std::mutex m_streamsMutex;
     QMap<QString, std::shared_ptr<tarvik::testing::EventStream>> m_sceneStreams;
