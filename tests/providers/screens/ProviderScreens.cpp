@@ -140,7 +140,7 @@ void add(ScreenRegistry& registry, const QString& name, const QString& summary, 
                               setup.script + u" } } }"_s,
                           {{u"browser"_s, QVariant::fromValue(browser)}});
              if (setup.after)
-                 QTimer::singleShot(200, browser, [browser, after = setup.after] { after(*browser); });
+                 QTimer::singleShot(500, browser, [browser, after = setup.after] { after(*browser); });
              stage.setSettle(900ms);
          }});
 }
@@ -175,7 +175,7 @@ void addProviderScreens(ScreenRegistry& registry) {
              {}});
     addBoth(
         registry, u"providers-catalogue-search"_s, u"A search with Your Cells and Providers"_s, regular,
-        {std::nullopt, {}, [](providers::AssetBrowserModel& b) { b.setProviderSearchText(u"la"_s); }, {}});
+        {std::nullopt, {}, [](providers::AssetBrowserModel& b) { b.setProviderSearchText(u"mar"_s); }, {}});
     addBoth(registry, u"providers-loading"_s, u"The sheet while the providers load"_s, regular,
             {std::nullopt,
              [](ProviderStage& s) {

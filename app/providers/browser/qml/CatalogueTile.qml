@@ -21,12 +21,13 @@ AbstractButton {
     objectName: "tile_" + tile.providerId
     Accessible.name: tile.name
     enabled: !(tile.quickAdd && tile.busy)
-    implicitHeight: 96
+    implicitHeight: 108
     opacity: !tile.quickAdd && tile.needsConnection ? 0.75 : 1
     background: null
     contentItem: Item {
         Column {
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 4
             width: parent.width - 8
             spacing: 5
             Item {

@@ -44,6 +44,7 @@ Rectangle {
         Column {
             id: body
             width: scroller.width
+            topPadding: 4
             spacing: 16
             Column {
                 width: parent.width
@@ -119,7 +120,7 @@ Rectangle {
                 interactive: false
                 readonly property int columns: Math.max(1, Math.floor((width + 8) / (root.minimumColumn + 8)))
                 cellWidth: width / columns
-                cellHeight: 96 + 8
+                cellHeight: 108 + 8
                 height: Math.ceil(count / columns) * cellHeight
                 model: root.browser.tiles
                 delegate: Item {
