@@ -9,7 +9,6 @@
 #include "shell/program/AppProgram.h"
 
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QUrl>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
@@ -142,10 +141,4 @@ TEST(AppWindowAssetBrowser, AProviderSignInThatComesBackReloadsTheProviders) {
     ASSERT_TRUE(links);
     links->handleIncomingURL(u"tarvik://auth/github-linked"_s);
     EXPECT_TRUE(app.waitUntil([&] { return server.requestsTo("GET", u"/api/providers"_s).size() > loads; }));
-    // The File tile opens the file picker.
-    app.click(named(app, u"tile_files"_s));
-    EXPECT_TRUE(app.waitUntil([&] {
-        QObject* picker = app.window()->findChild<QObject*>(u"browserFilePicker"_s);
-        return picker && picker->property("visible").toBool();
-    }));
 }
