@@ -21,6 +21,16 @@ void installBrandRoutes(DevServer& dev) {
                 brands.setBrand(id, brand->as_object());
         }
     }
+    // The seeded studio's two logos, drawn as vector files.
+    const auto logo = [](const char* ink) -> QByteArray {
+        return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 60">)"
+                          R"(<circle cx="30" cy="30" r="22" fill=")") +
+               ink +
+               R"("/><text x="62" y="41" font-family="sans-serif" font-size="30" font-weight="700" fill=")" +
+               ink + R"(">Studio</text></svg>)";
+    };
+    brands.storeLogo(QStringLiteral("studio-light.svg"), logo("#5B5BD6"), "image/svg+xml");
+    brands.storeLogo(QStringLiteral("studio-dark.svg"), logo("#ECE8DF"), "image/svg+xml");
     brands.install(dev.server());
 }
 

@@ -10,7 +10,8 @@
 //   POST /api/scenes/:id/brand/check    {"look": {"checks": [...]}} from the accent and the ground
 //   POST /api/scenes/:id/brand/draft    multipart website, links, files: {"draft": {...}}
 //   POST /api/scenes/:id/brand/logo     multipart "file": {"url": "<server>/brand-logos/<n>-<name>"}
-//   GET  /brand-logos/:name             the stored bytes
+//   GET  /brand-logos/:name             the stored bytes (a brand's logo held as "/brand-logos/<name>"
+//                                       is answered as an address on this server)
 //   GET  /design/example                a small page in the brand ("theme", "kind", "cell", "b")
 //   GET  /design/link-preview           a 1200 × 630 card in the brand ("of", "b")
 //
@@ -124,7 +125,7 @@ class BrandRoutes {
             std::lock_guard lock(state->mutex);
             if (auto answer = state->answers.find(QStringLiteral("get")); answer != state->answers.end())
                 return Response::json(answer->first, answer->second);
-            return Response::json(state->stateOf(r.param(QStringLiteral("id"))));
+            return Response::json(state->stateOf(r.param(QStringLiteral("id")), hostOf(r)));
         });
         server.route("PUT", QStringLiteral("/api/scenes/:id/brand"), [state](const Request& r) {
             std::shared_ptr<Gate> gate;
@@ -151,7 +152,7 @@ class BrandRoutes {
                 state->brands.remove(id);
             else
                 state->brands[id] = brand->as_object();
-            return Response::json(state->stateOf(id));
+            return Response::json(state->stateOf(id, hostOf(r)));
         });
         server.route("POST", QStringLiteral("/api/scenes/:id/brand/check"), [state](const Request& r) {
             std::lock_guard lock(state->mutex);
@@ -225,6 +226,22 @@ class BrandRoutes {
     }
 
   private:
+    // "http://<host>" of the request.
+    static QString hostOf(const Request& r) {
+        return QStringLiteral("http://") +
+               QString::fromUtf8(r.header("Host").value_or(QByteArrayLiteral("127.0.0.1")));
+    }
+    // A brand as answered: logo addresses kept as paths ("/brand-logos/...") on this server.
+    static boost::json::object resolved(boost::json::object brand, const QString& host) {
+        if (auto* logo = brand.if_contains("logo"); logo && logo->is_object()) {
+            for (auto& slot : logo->as_object()) {
+                if (slot.value().is_string() && std::string_view(slot.value().get_string()).starts_with("/"))
+                    slot.value() = (host.toStdString() + std::string(slot.value().get_string()));
+            }
+        }
+        return brand;
+    }
+
     static std::string textOr(const boost::json::object& o, const char* key, const char* fallback) {
         const auto* v = o.if_contains(key);
         return v && v->is_string() && !v->get_string().empty() ? std::string(v->get_string()) : fallback;
@@ -326,15 +343,15 @@ class BrandRoutes {
         int logoCount = 0;
 
         // The answer of a read or a save (the lock held).
-        boost::json::object stateOf(const QString& id) const {
+        boost::json::object stateOf(const QString& id, const QString& host) const {
             boost::json::object answer{{"options", options}};
             if (brands.contains(id)) {
-                answer["brand"] = brands.value(id);
+                answer["brand"] = resolved(brands.value(id), host);
                 answer["look"] = boost::json::object{{"checks", checksFor(brands.value(id))}};
             }
             const QString world = worlds.value(id);
             if (!world.isEmpty() && brands.contains(world))
-                answer["inherited"] = brands.value(world);
+                answer["inherited"] = resolved(brands.value(world), host);
             return answer;
         }
     };
