@@ -34,9 +34,15 @@ void BM_MenuKeysOfAnUnchangedScene(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
     std::vector<cells::WidgetMenuKey> previous;
     std::vector<cells::WidgetMenuKey> current;
+    // The section's layout, held once and shared by every tile's key (as the grid does).
+    std::vector<cells::WidgetMenuLayout::Slot> slots;
+    for (int i = 0; i < tiles; ++i)
+        slots.emplace_back(QStringLiteral("a") + QString::number(i), cell(i, 0).asset()->viewConfig);
+    const cells::WidgetMenuLayout layout(std::move(slots));
     for (int i = 0; i < tiles; ++i) {
         cells::WidgetMenuKey key;
         key.asset = *cell(i, 5).asset();
+        key.layout = layout;
         previous.push_back(key);
         current.push_back(std::move(key)); // the next frame's copy, equal
     }

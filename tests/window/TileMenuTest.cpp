@@ -262,12 +262,15 @@ TEST(AppWindowTileMenu, NewLayerNamesALayerAndMovesTheCellIntoIt) {
     ASSERT_TRUE(moved) << "the cell was not moved into the new layer";
     EXPECT_EQ(moved->path, u"/api/scenes/s-launch/assets/a-launch-facts/layer"_s);
     EXPECT_EQ(moved->json().as_object().at("layer").as_string(), "press-kit");
+}
 
-    // A failed creation says why and keeps the typed name.
+TEST(AppWindowTileMenu, AFailedNewLayerSaysWhyAndKeepsTheName) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
     app.server().server().respond("POST", u"/api/scenes/:id/layers"_s, Response::error(409, u"Taken"_s));
-    app.settle(std::chrono::milliseconds(300));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"New Layer\u2026"_s));
-    field = app.waitForItem(u"newLayerName"_s);
+    QQuickItem* field = app.waitForItem(u"newLayerName"_s);
     ASSERT_TRUE(field);
     app.settle(std::chrono::milliseconds(200));
     app.click(field);

@@ -340,14 +340,24 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     return entries;
 }
 
+const std::vector<WidgetMenuLayout::Slot>& WidgetMenuLayout::slots() const {
+    static const std::vector<Slot> none;
+    return m_slots ? *m_slots : none;
+}
+
 bool operator==(const WidgetMenuKey& a, const WidgetMenuKey& b) {
     if (a.layers != b.layers || a.transferTargets != b.transferTargets || a.isSelectMode != b.isSelectMode ||
-        a.annotationLabel != b.annotationLabel || a.translation != b.translation ||
-        a.layout.size() != b.layout.size())
+        a.annotationLabel != b.annotationLabel || a.translation != b.translation)
         return false;
-    for (std::size_t i = 0; i < a.layout.size(); ++i)
-        if (a.layout[i].first != b.layout[i].first || !sameConfig(a.layout[i].second, b.layout[i].second))
+    if (!a.layout.sharesWith(b.layout)) {
+        const auto& x = a.layout.slots();
+        const auto& y = b.layout.slots();
+        if (x.size() != y.size())
             return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i].first != y[i].first || !sameConfig(x[i].second, y[i].second))
+                return false;
+    }
     return sameAsset(a.asset, b.asset);
 }
 

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -94,6 +96,24 @@ bool hasWidgetCode(const model::Asset& asset);
 // The six size presets ("Extra Large" only in a regular width), the current one checked.
 std::vector<WidgetMenuEntry> sizePresets(qint64 cols, qint64 rows, bool regularWidth);
 
+// The cells of a grid section in display order (id and view configuration), held once and shared by
+// the keys of every tile of the section: keys built from the same layout compare it at once.
+class WidgetMenuLayout {
+  public:
+    using Slot = std::pair<QString, std::optional<model::AssetViewConfig>>;
+    WidgetMenuLayout() = default;
+    WidgetMenuLayout(std::initializer_list<Slot> slots)
+        : m_slots(std::make_shared<const std::vector<Slot>>(slots)) {}
+    explicit WidgetMenuLayout(std::vector<Slot> slots)
+        : m_slots(std::make_shared<const std::vector<Slot>>(std::move(slots))) {}
+
+    const std::vector<Slot>& slots() const;
+    bool sharesWith(const WidgetMenuLayout& other) const { return m_slots == other.m_slots; }
+
+  private:
+    std::shared_ptr<const std::vector<Slot>> m_slots;
+};
+
 // What decides when the menu is built again: an open menu stays as it was while this compares
 // equal. Camera doubles compare NaN as equal to NaN, so a NaN camera does not rebuild it each frame.
 struct WidgetMenuKey {
@@ -102,7 +122,7 @@ struct WidgetMenuKey {
     std::vector<std::pair<QString, QString>> transferTargets;
     bool isSelectMode = false;
     std::optional<QString> annotationLabel;
-    std::vector<std::pair<QString, std::optional<model::AssetViewConfig>>> layout;
+    WidgetMenuLayout layout;
     // The translate submenu follows its store: a new language or list builds the menu again.
     std::optional<TranslateMenuState> translation;
 

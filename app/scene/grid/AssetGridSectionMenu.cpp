@@ -41,12 +41,17 @@ cells::WidgetMenuKey AssetGridSectionModel::menuKey(const Asset& asset) const {
     key.isSelectMode = m_isSelectMode;
     if (m_isSelectMode)
         key.annotationLabel = annotationLabel(asset, m_anchors);
-    const int count = m_grid.rowCount();
-    key.layout.reserve(std::size_t(count));
-    for (int row = 0; row < count; ++row) {
-        const Asset& cell = m_grid.assetAt(row);
-        key.layout.emplace_back(cell.id, cell.viewConfig);
+    if (!m_menuLayout) {
+        const int count = m_grid.rowCount();
+        std::vector<cells::WidgetMenuLayout::Slot> slots;
+        slots.reserve(std::size_t(count));
+        for (int row = 0; row < count; ++row) {
+            const Asset& cell = m_grid.assetAt(row);
+            slots.emplace_back(cell.id, cell.viewConfig);
+        }
+        m_menuLayout = cells::WidgetMenuLayout(std::move(slots));
     }
+    key.layout = *m_menuLayout;
     if (asset.isWebView())
         key.translation = cells::translateMenuState(asset.id, widgets::web::TranslationStore::shared());
     return key;

@@ -117,6 +117,7 @@ void AssetGridSectionModel::regroup() {
 void AssetGridSectionModel::applyGridOrder() {
     const int before = m_grid.rowCount();
     m_grid.setAssets(gridAssets(m_assets, m_localOrder));
+    m_menuLayout.reset();
     refreshAnnotationLabels();
     if (m_grid.rowCount() != before)
         Q_EMIT gridCountChanged();

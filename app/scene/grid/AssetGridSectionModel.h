@@ -341,6 +341,8 @@ class AssetGridSectionModel : public QObject {
     cells::AssetLayerChoices m_layerChoices;
     // The menus built so far, by cell id; kept up to date while their cells stay.
     std::map<QString, std::unique_ptr<cells::StableMenu>> m_menus;
+    // The section's cells as every menu key holds them; made again after each new grid order.
+    mutable std::optional<cells::WidgetMenuLayout> m_menuLayout;
 
     QString m_sceneId;
     QString m_sectionTitle;
