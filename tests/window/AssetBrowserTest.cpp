@@ -142,3 +142,19 @@ TEST(AppWindowAssetBrowser, AProviderSignInThatComesBackReloadsTheProviders) {
     links->handleIncomingURL(u"tarvik://auth/github-linked"_s);
     EXPECT_TRUE(app.waitUntil([&] { return server.requestsTo("GET", u"/api/providers"_s).size() > loads; }));
 }
+
+TEST(AppWindowAssetBrowser, TheAccountEntryOpensTheProvidersSignInSheet) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCatalogue(app));
+    app.click(named(app, u"tile_google-calendar"_s));
+    QQuickItem* stack = named(app, u"browserStack"_s);
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
+    QQuickItem* create = named(app, u"createEntry"_s);
+    ASSERT_TRUE(create) << "the account list has no create entry";
+    EXPECT_TRUE(
+        app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Connect account"_s); }));
+    app.click(create);
+    EXPECT_TRUE(named(app, u"oauthConnectButton"_s)) << "the sign-in sheet did not open";
+}

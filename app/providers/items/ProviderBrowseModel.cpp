@@ -9,6 +9,7 @@
 #include "providers/ProviderPages.h"
 #include "providers/SceneCells.h"
 #include "providers/browser/FileUpload.h"
+#include "providers/connections/ProviderRecord.h"
 #include "providers/items/ItemRules.h"
 #include "services/upload/UploadError.h"
 
@@ -338,6 +339,22 @@ QString ProviderBrowseModel::connectTitle() const {
 
 QString ProviderBrowseModel::connectSubtitle() const {
     return rules::connectionPrompt(m_host.provider).subtitle;
+}
+
+QVariant ProviderBrowseModel::providerRecord() const {
+    return providerToVariant(m_host.provider);
+}
+
+QVariant ProviderBrowseModel::oauthProviderRecord() const {
+    api::Provider provider = m_host.provider;
+    if (m_oauthProvider)
+        provider.oauthProvider = m_oauthProvider;
+    return providerToVariant(provider);
+}
+
+QVariant ProviderBrowseModel::formAssetTypeRecord() const {
+    const auto* type = formAssetType();
+    return type ? QVariant(assetTypeToVariant(*type)) : QVariant();
 }
 
 QString ProviderBrowseModel::formAssetTypeId() const {
@@ -1054,6 +1071,24 @@ void ProviderBrowseModel::qrClaimed(const model::Asset& cell) {
     if (m_host.onAssetAdded)
         m_host.onAssetAdded(cell);
     model::launch(this, loadItems(), u"provider items"_s);
+}
+
+void ProviderBrowseModel::claimedCell(const QString& assetId) {
+    model::launch(this, announceClaimed(assetId), u"after a claim"_s);
+}
+
+QCoro::Task<void> ProviderBrowseModel::announceClaimed(QString assetId) {
+    QPointer<ProviderBrowseModel> self(this);
+    co_await reloadSceneAssets();
+    if (!self)
+        co_return;
+    for (const auto& cell : cells()) {
+        if (cell.id == assetId) {
+            qrClaimed(cell);
+            co_return;
+        }
+    }
+    co_await loadItems();
 }
 
 void ProviderBrowseModel::providerLinked() {

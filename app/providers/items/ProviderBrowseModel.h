@@ -95,7 +95,11 @@ class ProviderBrowseModel final : public QObject {
     Q_PROPERTY(bool showQRScanSheet READ showQRScanSheet WRITE setShowQRScanSheet NOTIFY sheetsChanged)
     Q_PROPERTY(bool showFormSheet READ showFormSheet NOTIFY sheetsChanged)
     Q_PROPERTY(bool showFileImporter READ showFileImporter WRITE setShowFileImporter NOTIFY sheetsChanged)
-    // What the sheets are given.
+    // What the sheets are given: the provider (its OAuth name as the create or connection chose it)
+    // and the form's asset type as the sheets read records, and the page's ids.
+    Q_PROPERTY(QVariant providerRecord READ providerRecord NOTIFY providerChanged)
+    Q_PROPERTY(QVariant oauthProviderRecord READ oauthProviderRecord NOTIFY sheetsChanged)
+    Q_PROPERTY(QVariant formAssetTypeRecord READ formAssetTypeRecord NOTIFY sheetsChanged)
     Q_PROPERTY(QString worldId READ worldId CONSTANT)
     Q_PROPERTY(QString sceneId READ sceneId CONSTANT)
     Q_PROPERTY(QString oauthProvider READ oauthProviderText NOTIFY sheetsChanged)
@@ -213,6 +217,9 @@ class ProviderBrowseModel final : public QObject {
     QString oauthProviderText() const { return m_oauthProvider.value_or(QString()); }
     QString oauthServiceText() const { return m_oauthService.value_or(QString()); }
     bool hasOAuthProvider() const { return m_oauthProvider.has_value(); }
+    QVariant providerRecord() const;
+    QVariant oauthProviderRecord() const;
+    QVariant formAssetTypeRecord() const;
     QString formAssetTypeId() const;
     QString formAssetTypeName() const;
     bool formEditing() const { return m_formMode.edit; }
@@ -264,6 +271,10 @@ class ProviderBrowseModel final : public QObject {
     Q_INVOKABLE void formSucceeded();
     Q_INVOKABLE void formClosed();
     void qrClaimed(const model::Asset& cell);
+    // The claim sheet made the cell with this id: the scene's cells reload, it is announced and the
+    // items reload.
+    Q_INVOKABLE void claimedCell(const QString& assetId);
+    QCoro::Task<void> announceClaimed(QString assetId);
     // A provider sign-in finished in the browser.
     Q_INVOKABLE void providerLinked();
 

@@ -15,6 +15,7 @@
 #include "model/assets/AssetTypeRegistry.h"
 #include "model/core/Clock.h"
 #include "providers/ProviderPages.h"
+#include "providers/connections/ProviderSheets.h"
 #include "scene/experience/ExperienceCache.h"
 #include "scene/experience/ExperienceHost.h"
 #include "scene/page/ScenePages.h"
@@ -38,8 +39,12 @@
 #include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebEnvironment.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QSysInfo>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,6 +79,7 @@ AppProgram::~AppProgram() {
         cells::CellSheets::instance().install(std::nullopt);
         settings::scenes::SceneSheets::instance().install(std::nullopt);
         providers::ProviderPages::instance().install(std::nullopt);
+        providers::ProviderSheets::instance().install(std::nullopt);
     }
     if (m_webOwner)
         widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment = nullptr;
@@ -140,9 +146,30 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         logging->error(message, std::nullopt, source);
     };
     providers::ProviderPages::instance().install(std::move(providerServices));
-    if (LinkHandler* links = m_shell.links())
+    // The sheets those pages open: connections, the item form and the item picker.
+    providers::ProviderSheetServices sheetServices;
+    sheetServices.api = &services.appServices().api();
+    sheetServices.store = &services.storeServices().store();
+    sheetServices.uploads = &services.appServices().uploads();
+    sheetServices.clock = &services.appServices().clock();
+    sheetServices.copyText = [](const QString& text) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    };
+    sheetServices.openURL = [](const QUrl& url) {
+        if (providers::isWebAddress(url))
+            QDesktopServices::openUrl(url);
+    };
+    sheetServices.hostName = [] { return QSysInfo::machineHostName(); };
+    sheetServices.osVersion = [] { return QSysInfo::prettyProductName(); };
+    sheetServices.chip = [] { return QSysInfo::currentCpuArchitecture(); };
+    providers::ProviderSheets::instance().install(std::move(sheetServices));
+    if (LinkHandler* links = m_shell.links()) {
         QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderPages::instance(),
                          &providers::ProviderPages::notifyProviderLinked, Qt::UniqueConnection);
+        QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderSheets::instance(),
+                         &providers::ProviderSheets::announceProviderLinked, Qt::UniqueConnection);
+    }
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device
     // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.
