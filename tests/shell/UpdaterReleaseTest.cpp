@@ -27,6 +27,7 @@ const QString kTool = QStringLiteral(TARVIKD_TESTKEY_BINARY);
 const QString kBundleSign = QStringLiteral(TARVIK_BUNDLE_SIGN_TESTKEY_BINARY);
 const QString kTestKey = QStringLiteral(TARVIK_TEST_RELEASE_KEY);
 constexpr const char* kManifestPath = "/channels/tarvik-mac/edge.json";
+constexpr const char* kSignaturePath = "/channels/tarvik-mac/edge.json.minisig";
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -116,7 +117,7 @@ struct UpdaterReleaseFixture {
 
     void publish(const Release& r) {
         server.put(kManifestPath, r.manifest.toStdString());
-        server.put(std::string(kManifestPath) + ".minisig", r.signature.toStdString());
+        server.put(kSignaturePath, r.signature.toStdString());
         server.put("/artifact.zip", r.archive.toStdString());
     }
 
