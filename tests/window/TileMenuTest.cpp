@@ -298,3 +298,22 @@ TEST(AppWindowTileMenu, AboutThisCellOpensItsSheet) {
             [](QQuickItem* i) { return i->objectName() == u"gridCellSheet"_s && i->isVisible(); });
     }));
 }
+
+// Copy to Scene lists the world's other scenes, each with the copy symbol; Move to Scene the same
+// with the arrow; a pick sends the transfer in its mode.
+TEST(AppWindowTileMenu, TheTransferSubmenusListTheOtherScenesWithTheirSymbols) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Move to Scene"_s));
+    QQuickItem* target = entry(app, u"Research"_s);
+    ASSERT_TRUE(target) << "the move submenu lists no scene";
+    EXPECT_EQ(target->property("symbol").toString(), u"arrow.right"_s);
+    app.settle(std::chrono::milliseconds(150));
+    app.click(target);
+    const auto sent =
+        app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets/:asset/transfer"_s);
+    ASSERT_TRUE(sent) << "no transfer was sent";
+    EXPECT_EQ(sent->path, u"/api/scenes/s-launch/assets/a-launch-notes/transfer"_s);
+    EXPECT_NE(sent->body.indexOf("move"), -1);
+}

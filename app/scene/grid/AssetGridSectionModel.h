@@ -81,6 +81,10 @@ class AssetGridSectionModel : public QObject {
     // What the cell sheets of this section mark as focused while they show (their "focusedAssetId"
     // property holds the shown cell): the navigation coordinator, set by the page; may be null.
     Q_PROPERTY(QObject* focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
+    // The width at the window's trailing edge that the cell sheets leave uncovered (a docked job's
+    // rail beside them), set by the page.
+    Q_PROPERTY(double sheetTrailingInset READ sheetTrailingInset WRITE setSheetTrailingInset NOTIFY
+                   sheetTrailingInsetChanged)
 
   public:
     enum LoadingStyle { Widgets, Jobs };
@@ -115,6 +119,14 @@ class AssetGridSectionModel : public QObject {
             return;
         m_focusTarget = target;
         Q_EMIT focusTargetChanged();
+    }
+
+    double sheetTrailingInset() const { return m_sheetTrailingInset; }
+    void setSheetTrailingInset(double inset) {
+        if (m_sheetTrailingInset == inset)
+            return;
+        m_sheetTrailingInset = inset;
+        Q_EMIT sheetTrailingInsetChanged();
     }
 
     QString sceneId() const { return m_sceneId; }
@@ -289,6 +301,7 @@ class AssetGridSectionModel : public QObject {
     void loadingStyleChanged();
     void isSelectModeChanged();
     void focusTargetChanged();
+    void sheetTrailingInsetChanged();
     void compactWidthChanged();
     void annotatedItemLabelsChanged();
     void pulsingScheduleAssetIdsChanged();
@@ -343,6 +356,7 @@ class AssetGridSectionModel : public QObject {
     std::map<QString, std::unique_ptr<cells::StableMenu>> m_menus;
     // The section's cells as every menu key holds them; made again after each new grid order.
     mutable std::optional<cells::WidgetMenuLayout> m_menuLayout;
+    double m_sheetTrailingInset = 0;
 
     QString m_sceneId;
     QString m_sectionTitle;

@@ -551,9 +551,9 @@ void ScenePageModel::dropCell(const QString& assetId, const QString& layer) {
 }
 
 void ScenePageModel::assetBrowserRemoved(const model::Asset& cell) {
-    m_deletedAssetIds.insert(cell.id);
-    if (rules::removeCells(m_enrichedAssets, cell.id))
-        setEnrichedAssets(std::move(m_enrichedAssets));
+    // The browser removed the cell on the server: the store drops it from the scene it holds, and
+    // the page follows the store.
+    m_services.store.removeAsset(cell.id, scene().id);
 }
 
 } // namespace tarvik::scene

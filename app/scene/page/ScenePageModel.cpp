@@ -64,6 +64,8 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
             [this] { offerOpenCellRequest(); });
     connect(&navigation, &shell::NavigationCoordinator::pendingAssetIdChanged, this,
             &ScenePageModel::consumePendingAsset);
+    connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
+            &ScenePageModel::refreshSectionInputs);
     if (m_services.notes)
         connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
                 &ScenePageModel::applySavedNoteContent);

@@ -152,6 +152,9 @@ void ScenePageModel::setUpSection(grid::AssetGridSectionModel& section) {
         return held->worldId();
     });
     section.setFocusTarget(&m_services.navigation);
+    section.setSheetTrailingInset(trailingInset());
+    connect(this, &ScenePageModel::dockChanged, &section,
+            [this, target = &section] { target->setSheetTrailingInset(trailingInset()); });
     section.setViewSource([self](const model::Asset& cell) {
         std::vector<model::AssetTypeView> views;
         if (self && self->m_services.assetTypes && cell.type)
@@ -183,9 +186,10 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
     in.webRefreshToken = m_widgetWebRefreshToken.toString(QUuid::WithoutBraces);
     in.tileStyle = int(m_iconTileStyle);
     in.sceneStream = m_stream.get();
-    if (const auto held = world()) {
+    // The renderers follow the open world's switches, whichever world the shown scene is in.
+    if (const auto& open = m_services.store.currentOrganization()) {
         QVariantMap flags;
-        for (const auto& [name, on] : held->featureFlags.flags)
+        for (const auto& [name, on] : open->featureFlags.flags)
             flags.insert(name, on);
         in.worldFlags = flags;
     }

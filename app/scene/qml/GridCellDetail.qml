@@ -15,6 +15,7 @@ FloatingSheet {
 
     item: host.todoShown ? null : section.widgetDetailContext
     focusTarget: section.focusTarget
+    trailingInset: section.sheetTrailingInset
     onCleared: section.closeWidgetDetail()
     sourceFrame: function (context) {
         const f = host.section.frame(context.assetId)

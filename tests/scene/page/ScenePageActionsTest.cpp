@@ -276,6 +276,18 @@ TEST_F(ScenePageActions, CreatedWidgetsJoinThePageAndFailuresSaySo) {
     EXPECT_EQ(bodyOf(todo[0]).at("prompt_value").as_string(), "milk");
 }
 
+// The asset browser adds and removes cells on the server itself: the page hands each change to the
+// store, so the scene the store holds (and every view of it) follows, not only this page's copy.
+TEST_F(ScenePageActions, CellsTheBrowserAddsOrRemovesChangeTheStoresScene) {
+    page->assetBrowserAdded(cell(u"c"_s));
+    EXPECT_EQ(sortedIds(store->assets(u"s1"_s)), (QStringList{u"a"_s, u"ast_schedule_j1"_s, u"b"_s, u"c"_s}));
+    EXPECT_TRUE(idsOf(page->enrichedAssets()).contains(u"c"_s));
+
+    page->assetBrowserRemoved(shown(u"a"_s));
+    EXPECT_EQ(sortedIds(store->assets(u"s1"_s)), (QStringList{u"ast_schedule_j1"_s, u"b"_s, u"c"_s}));
+    EXPECT_FALSE(idsOf(page->enrichedAssets()).contains(u"a"_s));
+}
+
 TEST_F(ScenePageActions, WelcomeSuggestionsAndFeaturedProviders) {
     server.respond("GET", u"/api/scenes/:id/welcome"_s,
                    Response::json({{"welcome",

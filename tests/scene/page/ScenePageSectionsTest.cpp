@@ -130,6 +130,26 @@ TEST_F(ScenePageSections, RemovingFromASectionTakesTheCellOutOfTheStore) {
     EXPECT_EQ(sent[0].param(u"asset"_s), u"a"_s);
 }
 
+// The tiles' renderers take the switches of the world that is open, also while the page shows a
+// scene of another one, and follow a change of the open world.
+TEST_F(ScenePageSections, TheSectionsTakeTheOpenWorldsFlags) {
+    auto world = [](const char* id, bool moduleList) {
+        auto w = store::testing::scene(id, id);
+        w.featureFlags.flags = {{u"panewrightListRenderer"_s, moduleList}};
+        return w;
+    };
+    open({cell(u"a"_s)}); // a scene of w1
+    const auto flagOf = [&] {
+        const QVariant flags = section("cells")->worldFlags();
+        return flags.isValid() ? flags.toMap().value(u"panewrightListRenderer"_s) : QVariant();
+    };
+    EXPECT_FALSE(flagOf().isValid()) << "flags with no world open";
+    store->setCurrentOrganization(world("w2", true));
+    EXPECT_EQ(flagOf(), QVariant(true));
+    store->setCurrentOrganization(world("w3", false));
+    EXPECT_EQ(flagOf(), QVariant(false));
+}
+
 TEST_F(ScenePageSections, ALayerMoveIsTheStoresAndNeedsNoReload) {
     server.route("POST", u"/api/scenes/:id/assets/:asset/layer"_s, [](const Request&) {
         return Response::json({{"layerSlug", "mine"}, {"layerId", "L-mine"}});
