@@ -16,10 +16,26 @@ Item {
 
     visible: live && model.shown
 
-    Shortcut {
-        sequence: "Escape"
-        enabled: dock.visible && dock.expanded
+    // Escape with any modifiers closes the card, whichever control has the focus; the rail stays.
+    EscapeMonitor {
+        active: dock.visible && dock.expanded
         onActivated: dock.model.closeDockedJob()
+    }
+
+    // The frame springs between rail and card; a resize of the window it just follows. The form it
+    // shows changes after the spring is switched on, so that the change is the one animated.
+    property bool springing: false
+    property bool frameExpanded: false
+    Component.onCompleted: dock.frameExpanded = dock.expanded
+    onExpandedChanged: {
+        dock.springing = true
+        springTimer.restart()
+        dock.frameExpanded = dock.expanded
+    }
+    Timer {
+        id: springTimer
+        interval: 700
+        onTriggered: dock.springing = false
     }
 
     Rectangle {
@@ -42,31 +58,35 @@ Item {
 
     Rectangle {
         id: frame
+        objectName: "jobDock.frame"
         readonly property real cardWidth: dock.width * 0.9
         readonly property real cardHeight: dock.height * 0.94
-        x: dock.expanded ? (dock.width - cardWidth) / 2 : dock.width - width
-        y: dock.expanded ? dock.height * 0.03 : 0
-        width: dock.expanded ? cardWidth : 460
-        height: dock.expanded ? cardHeight : dock.height
-        radius: dock.expanded ? 20 : 0
+        x: dock.frameExpanded ? (dock.width - cardWidth) / 2 : dock.width - width
+        y: dock.frameExpanded ? dock.height * 0.03 : 0
+        width: dock.frameExpanded ? cardWidth : 460
+        height: dock.frameExpanded ? cardHeight : dock.height
+        radius: dock.frameExpanded ? 20 : 0
         clip: true
         color: pageColour.color
         scale: dock.exiting ? 0.94 : 1
         opacity: dock.exiting ? 0 : 1
 
         Behavior on x {
+            enabled: dock.springing
             SpringAnimation {
                 spring: 5
                 damping: 0.84
             }
         }
         Behavior on width {
+            enabled: dock.springing
             SpringAnimation {
                 spring: 5
                 damping: 0.84
             }
         }
         Behavior on height {
+            enabled: dock.springing
             SpringAnimation {
                 spring: 5
                 damping: 0.84
