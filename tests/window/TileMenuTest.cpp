@@ -308,7 +308,7 @@ TEST(AppWindowTileMenu, TheTransferSubmenusListTheOtherScenesWithTheirSymbols) {
     ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Move to Scene"_s));
     QQuickItem* target = entry(app, u"Research"_s);
     ASSERT_TRUE(target) << "the move submenu lists no scene";
-    EXPECT_EQ(target->property("symbol").toString(), u"arrow.right"_s);
+    EXPECT_EQ(target->property("entry").toMap().value(u"icon"_s).toString(), u"arrow.right"_s);
     app.settle(std::chrono::milliseconds(150));
     app.click(target);
     const auto sent =
