@@ -183,6 +183,23 @@ TEST_F(SidebarTest, SwitchingWorldsWhileOneLoadsStillLoadsTheOther) {
     EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/:id/full")).size(), 2);
 }
 
+// A hit opened in another world takes the sidebar there: the search still showing is grouped again
+// by nearness to the new world ("In Other", not the old world's name).
+TEST_F(SidebarTest, ASearchStillShowingFollowsTheSidebarIntoAnotherWorld) {
+    start();
+    Studio studio;
+    auto scenes = studio.scenes();
+    scenes.push_back(sceneUnder("f", "Alpha far", "w2", "w2", 0));
+    hold({studio.world, worldNamed("w2", "Other")}, scenes);
+    SidebarModel& s = build();
+    show("w1");
+    s.setSearchQuery(u"Alpha"_s);
+    EXPECT_EQ(s.search()->rankingWorldId(), u"w1"_s);
+    show("w2", u"f"_s);
+    EXPECT_EQ(s.search()->rankingWorldId(), u"w2"_s);
+    EXPECT_EQ(s.searchQuery(), u"Alpha"_s);
+}
+
 TEST_F(SidebarTest, GuestsCannotCreateScenesOrOpenTheWorldsSettings) {
     start();
     auto guestWorld = worldNamed("w1", "Shared");

@@ -72,6 +72,12 @@ void SidebarModel::setSelection(const std::optional<QString>& worldId,
     m_scenes.setWorldId(world);
     m_archivedScenes.setWorldId(world);
     Q_EMIT organizationChanged();
+    // A search still showing (a hit opened in another world brought the sidebar here) is grouped
+    // again by nearness to this world.
+    if (!m_searchQuery.isEmpty()) {
+        m_search.setQuery(m_searchQuery, world.isEmpty() ? std::nullopt : std::optional<QString>(world),
+                          std::nullopt);
+    }
     if (world.isEmpty()) {
         return;
     }
