@@ -145,13 +145,14 @@ void installConnectionRoutes(DevServer& dev) {
                  }));
 
     // The live choices of a cell's select fields: any field named "channel" gets three.
-    server.route("GET", QStringLiteral("/api/scenes/:id/assets/:asset/field-options"),
-                 auth.protect([](const Request&) {
-                     return Response::json(json::object{
-                         {"channel", json::array{json::object{{"value", "general"}, {"label", "#general"}},
-                                                 json::object{{"value", "launch"}, {"label", "#launch"}},
-                                                 json::object{{"value", "random"}, {"label", "#random"}}}}});
-                 }));
+    server.route(
+        "GET", QStringLiteral("/api/scenes/:id/assets/:asset/field-options"),
+        auth.protect([](const Request&) {
+            json::array channels;
+            for (const char* name : {"general", "launch", "random"})
+                channels.push_back(json::object{{"value", name}, {"label", std::string("#") + name}});
+            return Response::json(json::object{{"options", json::object{{"channel", channels}}}});
+        }));
 
     // The provider sign-in page: no provider here, so the browser goes straight back, linked.
     server.route("GET", QStringLiteral("/auth/:provider"), [](const Request& r) {
