@@ -6,11 +6,14 @@
 
 #include "api/APIError.h"
 #include "api/content/ArrangementCalls.h"
+#include "api/content/ProviderCalls.h"
+#include "api/content/ProviderItemCalls.h"
 #include "api/content/SceneAssetCalls.h"
 #include "api/content/WorldAssetCalls.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
+#include "providers/connections/ProviderRecord.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
 #include "store/DataStore.h"
@@ -18,6 +21,7 @@
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QPointer>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -295,8 +299,8 @@ QCoro::Task<void> ScenePageModel::performQuickAddTodo(QString sceneId, model::As
 void ScenePageModel::runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
                                          const model::ListWidgetItemAction& action) {
     if (rules::isCrudEditAction(action)) {
-        // The provider item form is not part of this page yet.
-        showToast(u"This item can't be edited yet"_s, kit::ToastState::Style::Error);
+        // An edit opens the provider's own item form for the record, without a confirmation.
+        model::launch(this, openWidgetItemEdit(scene().id, cell, item), u"widget item edit"_s);
         return;
     }
     if (action.confirm) {
@@ -322,6 +326,110 @@ QCoro::Task<void> ScenePageModel::performWidgetItemAction(QString sceneId, model
         if (self && sceneId == m_sceneId)
             showToast(u"Failed: "_s + action.name, kit::ToastState::Style::Error);
     }
+}
+
+QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Asset cell,
+                                                     model::ListWidgetItem item) {
+    QPointer<ScenePageModel> self(this);
+    auto fail = [&](const QString& message) {
+        if (self && sceneId == m_sceneId)
+            showToast(message, kit::ToastState::Style::Error);
+    };
+    if (item.externalId().value_or(QString()).isEmpty()) {
+        fail(u"This item can't be edited yet"_s);
+        co_return;
+    }
+    if (!cell.type || !cell.type->contains(u'/')) {
+        fail(u"No provider found for this widget"_s);
+        co_return;
+    }
+    const QString providerId = cell.type->section(u'/', 0, 0);
+    const QString worldId = scene().worldId();
+    std::vector<api::Provider> providers;
+    try {
+        auto call = api::fetchProviders(m_services.api, worldId);
+        providers = co_await std::move(call);
+    } catch (const std::exception& error) {
+        logFailure(u"Failed to open CRUD edit from widget: "_s, error);
+        fail(u"Failed to open edit"_s);
+        co_return;
+    }
+    if (!self || sceneId != m_sceneId)
+        co_return;
+    const auto provider = std::find_if(providers.begin(), providers.end(),
+                                       [&](const api::Provider& p) { return p.id == providerId; });
+    if (provider == providers.end()) {
+        fail(u"Provider config unavailable"_s);
+        co_return;
+    }
+    const auto candidates = itemedit::editableCrudTypes(*provider, cell);
+    if (candidates.empty()) {
+        fail(u"No editable CRUD type found"_s);
+        co_return;
+    }
+    for (const auto& candidate : candidates) {
+        const std::optional<QString> parentId = itemedit::crudParentId(candidate, cell);
+        // A browse that fails only means the record is matched by the item's own ids.
+        std::optional<std::vector<api::BrowsableItem>> listed;
+        try {
+            auto call = api::browseProviderType(m_services.api, provider->id, worldId, candidate.id,
+                                                cell.accountId, parentId);
+            listed = (co_await std::move(call)).items;
+        } catch (const std::exception&) {
+        }
+        if (!self || sceneId != m_sceneId)
+            co_return;
+        itemedit::WidgetItemEditContext context;
+        context.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        context.parentAssetId = cell.id;
+        context.provider = *provider;
+        context.assetType = candidate;
+        if (const auto match = itemedit::matchBrowsableItem(item, listed)) {
+            context.itemId = match->id;
+            context.accountId = match->accountId ? match->accountId : cell.accountId;
+            context.parentId = match->parentId ? match->parentId : parentId;
+            context.existingFields = itemedit::existingCrudFields(item, candidate, match);
+        } else if (const auto recordId = itemedit::recordIdFromItem(item, candidate, cell)) {
+            context.itemId = *recordId;
+            context.accountId = cell.accountId;
+            context.parentId = parentId;
+            context.existingFields = itemedit::existingCrudFields(item, candidate, std::nullopt);
+        } else {
+            continue;
+        }
+        m_editingWidgetItemContext = std::move(context);
+        Q_EMIT itemEditChanged();
+        co_return;
+    }
+    fail(u"Couldn't map this widget item to CRUD edit"_s);
+}
+
+QVariant ScenePageModel::editingWidgetItem() const {
+    if (!m_editingWidgetItemContext)
+        return {};
+    const auto& c = *m_editingWidgetItemContext;
+    QVariantMap values;
+    for (const auto& [key, value] : c.existingFields)
+        values.insert(key, value);
+    auto optional = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
+    return QVariantMap{{u"id"_s, c.id},
+                       {u"provider"_s, providers::providerToVariant(c.provider)},
+                       {u"assetType"_s, providers::assetTypeToVariant(c.assetType)},
+                       {u"orgId"_s, scene().worldId()},
+                       {u"sceneId"_s, m_sceneId},
+                       {u"itemId"_s, c.itemId},
+                       {u"accountId"_s, optional(c.accountId)},
+                       {u"parentId"_s, optional(c.parentId)},
+                       {u"values"_s, values}};
+}
+
+void ScenePageModel::itemEditClosed(bool saved) {
+    if (!m_editingWidgetItemContext)
+        return;
+    m_editingWidgetItemContext.reset();
+    Q_EMIT itemEditChanged();
+    if (saved)
+        refresh();
 }
 
 void ScenePageModel::editWidgetAsset(const model::Asset& cell) {

@@ -3,6 +3,7 @@
 #include "scene/page/SceneAssetLayerSnapshot.h"
 #include "scene/page/ScenePageServices.h"
 #include "scene/page/SceneSectionsModel.h"
+#include "scene/page/WidgetItemEdit.h"
 
 #include "api/wire/ArrangementRecords.h"
 #include "api/wire/ProviderRecords.h"
@@ -87,6 +88,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // The sheet the page presents, by name ("" for none): "assetBrowser", "allJobs", "settings",
     // "timeline", "widgetEdit", "transfer", "itemForm"; and its heading.
     Q_PROPERTY(QString presentedSheet READ presentedSheet NOTIFY sheetsChanged)
+    // The provider item form of a list item being edited: {provider, assetType, orgId, sceneId,
+    // itemId, accountId, parentId, values}, or null.
+    Q_PROPERTY(QVariant editingWidgetItem READ editingWidgetItem NOTIFY itemEditChanged)
     Q_PROPERTY(QString presentedSheetTitle READ presentedSheetTitle NOTIFY sheetsChanged)
     // The cell of the widget edit sheet (invalid when none) and whether its note editor takes focus.
     Q_PROPERTY(QVariant editingAsset READ editingAssetValue NOTIFY sheetsChanged)
@@ -187,6 +191,12 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool showingSettings() const { return m_showingSettings; }
     const std::optional<TimelineContext>& sceneTimeline() const { return m_sceneTimeline; }
     const std::optional<model::Asset>& editingWidgetAsset() const { return m_editingWidgetAsset; }
+    const std::optional<itemedit::WidgetItemEditContext>& editingWidgetItemContext() const {
+        return m_editingWidgetItemContext;
+    }
+    QVariant editingWidgetItem() const;
+    // The item form closed (`saved` after a save): the context goes, a save reloads the scene.
+    Q_INVOKABLE void itemEditClosed(bool saved);
     const std::optional<QString>& autoFocusEditingAssetId() const { return m_autoFocusEditingAssetId; }
     const std::optional<TransferElsewhereRequest>& transferElsewhere() const { return m_transferElsewhere; }
     const std::optional<PendingAction>& pendingAction() const { return m_pendingAction; }
@@ -327,6 +337,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void composerTextChanged();
     void alertsChanged();
     void sheetsChanged();
+    void itemEditChanged();
     void enrichedAssetsChanged();
     // A request to edit a scheduled job or to schedule an existing one is waiting.
     void scheduleRequestsChanged();
@@ -413,6 +424,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QCoro::Task<void> performTransfer(QString sceneId, model::Asset cell, QString targetSceneId,
                                       api::AssetTransferMode mode);
     QCoro::Task<void> hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell);
+    QCoro::Task<void> openWidgetItemEdit(QString sceneId, model::Asset cell, model::ListWidgetItem item);
     static QCoro::Task<void> performLayerMove(store::DataStore& store, QString sceneId, model::Asset cell,
                                               std::optional<QString> layer);
 
@@ -469,6 +481,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool m_showingSettings = false;
     std::optional<TimelineContext> m_sceneTimeline;
     std::optional<model::Asset> m_editingWidgetAsset;
+    std::optional<itemedit::WidgetItemEditContext> m_editingWidgetItemContext;
     std::optional<QString> m_autoFocusEditingAssetId;
     std::optional<TransferElsewhereRequest> m_transferElsewhere;
     std::optional<PendingAction> m_pendingAction;

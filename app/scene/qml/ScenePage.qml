@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
+import Tarvik.Providers
 import Tarvik.Cells
 import Tarvik.Providers
 import Tarvik.Scene
@@ -139,6 +140,24 @@ Rectangle {
             }
             SceneWidgetEditSheet {
                 page: body.page
+            }
+            // A list item's edit: the provider's own item form for the record, prefilled.
+            AssetFormSheet {
+                id: itemEditForm
+                readonly property var context: body.page.editingWidgetItem
+                property bool saved: false
+                provider: itemEditForm.context ? itemEditForm.context.provider : null
+                assetType: itemEditForm.context ? itemEditForm.context.assetType : null
+                orgId: itemEditForm.context ? itemEditForm.context.orgId : ""
+                sceneId: itemEditForm.context ? itemEditForm.context.sceneId : null
+                contextAccountId: itemEditForm.context ? itemEditForm.context.accountId : null
+                contextParentId: itemEditForm.context ? itemEditForm.context.parentId : null
+                editItemId: itemEditForm.context ? itemEditForm.context.itemId : null
+                editValues: itemEditForm.context ? itemEditForm.context.values : ({})
+                shown: itemEditForm.context !== null && itemEditForm.context !== undefined
+                onShownChanged: if (itemEditForm.shown) itemEditForm.saved = false
+                onSucceeded: itemEditForm.saved = true
+                onDismissed: body.page.itemEditClosed(itemEditForm.saved)
             }
             SceneAlerts {
                 anchors.fill: parent

@@ -4,6 +4,7 @@
 #include "api/AssetTypesEndpoint.h"
 #include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
+#include "device/tools/LocalToolExecutor.h"
 #include "device/view/ViewEvalTool.h"
 #include "jobs/agents/AgentPickers.h"
 #include "jobs/browser/JobPageServicesFactory.h"
@@ -16,6 +17,7 @@
 #include "model/core/Clock.h"
 #include "providers/ProviderPages.h"
 #include "providers/connections/ProviderSheets.h"
+#include "providers/connections/ProviderSheetsFactory.h"
 #include "scene/experience/ExperienceCache.h"
 #include "scene/experience/ExperienceHost.h"
 #include "scene/page/ScenePages.h"
@@ -118,6 +120,19 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     cellSheets.noteDraftFolder =
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/note-drafts");
     cells::CellSheets::instance().install(cellSheets);
+    // The provider connection sheets, the configuration editor and the item forms; a provider
+    // account linked in the browser comes back as a link that they hear about.
+    auto providerSheets = providers::providerSheetServices(services.appServices(), services.storeServices());
+    // The local provider's Files folder is kept for the file tools (the device services come below).
+    providerSheets.prepareLocalSources = [this](providers::LocalSources sources) -> QCoro::Task<void> {
+        if (m_device && !sources.folder.isEmpty())
+            m_device->executor().saveFolderBookmark(sources.folder);
+        co_return;
+    };
+    providers::ProviderSheets::instance().install(std::move(providerSheets));
+    if (LinkHandler* links = m_shell.links())
+        QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderSheets::instance(),
+                         &providers::ProviderSheets::announceProviderLinked, Qt::UniqueConnection);
     // The sidebar's New Scene sheet.
     settings::scenes::SceneSheetServices sceneSheets;
     sceneSheets.store = &services.storeServices().store();
@@ -146,29 +161,10 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         logging->error(message, std::nullopt, source);
     };
     providers::ProviderPages::instance().install(std::move(providerServices));
-    // The sheets those pages open: connections, the item form and the item picker.
-    providers::ProviderSheetServices sheetServices;
-    sheetServices.api = &services.appServices().api();
-    sheetServices.store = &services.storeServices().store();
-    sheetServices.uploads = &services.appServices().uploads();
-    sheetServices.clock = &services.appServices().clock();
-    sheetServices.copyText = [](const QString& text) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-    };
-    sheetServices.openURL = [](const QUrl& url) {
-        if (providers::isWebAddress(url))
-            QDesktopServices::openUrl(url);
-    };
-    sheetServices.hostName = [] { return QSysInfo::machineHostName(); };
-    sheetServices.osVersion = [] { return QSysInfo::prettyProductName(); };
-    sheetServices.chip = [] { return QSysInfo::currentCpuArchitecture(); };
-    providers::ProviderSheets::instance().install(std::move(sheetServices));
+    // The sheets those pages open were given their services above, with the shell's linked-provider link.
     if (LinkHandler* links = m_shell.links()) {
         QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderPages::instance(),
                          &providers::ProviderPages::notifyProviderLinked, Qt::UniqueConnection);
-        QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderSheets::instance(),
-                         &providers::ProviderSheets::announceProviderLinked, Qt::UniqueConnection);
     }
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device

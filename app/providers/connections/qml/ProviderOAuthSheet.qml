@@ -42,16 +42,21 @@ ProviderSheetFrame {
     }
 
     Flickable {
-        anchors.fill: parent
-        contentHeight: Math.max(height, column.implicitHeight + 32)
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: connectButton.top
+        anchors.bottomMargin: 12
+        contentHeight: Math.max(height, column.implicitHeight + 16)
         clip: true
+        ScrollBar.vertical: ScrollBar {}
         ColumnLayout {
             id: column
             width: parent.width - 48
             x: 24
-            y: 16
-            height: Math.max(implicitHeight, sheet.availableHeight - 84)
-            spacing: 24
+            y: 8
+            height: Math.max(implicitHeight, parent.height - 16)
+            spacing: 20
             Item { Layout.fillHeight: true }
             ProviderBadge {
                 Layout.alignment: Qt.AlignHCenter
@@ -107,16 +112,20 @@ ProviderSheetFrame {
                 audience: oauth.audience
                 onPicked: value => oauth.selectAudience(value)
             }
-            ProviderButton {
-                objectName: "oauthConnectButton"
-                Layout.fillWidth: true
-                providerColor: oauth.providerColor
-                symbol: oauth.isAuthenticating ? "" : "link"
-                text: oauth.isAuthenticating ? "" : qsTr("Connect %1 Account").arg(oauth.providerName)
-                busy: oauth.isAuthenticating
-                enabled: oauth.canConnect
-                onClicked: oauth.connectAccount()
-            }
         }
+    }
+    ProviderButton {
+        id: connectButton
+        objectName: "oauthConnectButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        providerColor: oauth.providerColor
+        symbol: oauth.isAuthenticating ? "" : "link"
+        text: oauth.isAuthenticating ? "" : qsTr("Connect %1 Account").arg(oauth.providerName)
+        busy: oauth.isAuthenticating
+        enabled: oauth.canConnect
+        onClicked: oauth.connectAccount()
     }
 }

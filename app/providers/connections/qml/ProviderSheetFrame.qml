@@ -20,7 +20,7 @@ Popup {
     modal: true
     padding: 0
     width: Math.max(frame.minimumWidth, Math.min(560, (parent ? parent.width : 560) - 32))
-    height: Math.max(frame.minimumHeight, Math.min(640, (parent ? parent.height : 640) - 32))
+    height: Math.max(frame.minimumHeight, Math.min(860, (parent ? parent.height : 640) - 32))
     closePolicy: Popup.CloseOnEscape
     background: Rectangle {
         radius: 14

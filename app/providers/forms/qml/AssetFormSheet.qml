@@ -90,7 +90,8 @@ ProviderSheetFrame {
         onAccepted: form.mediaChosen(mediaDialog.fieldId, mediaDialog.selectedFile)
     }
 
-    readonly property color tint: Theme.hexColor(form.providerColor)
+    // The provider colour, or the text colour where it would not read on the background.
+    readonly property color tint: Theme.contrastingTint(form.providerColor, TKPalette.textPrimary, Theme.dark)
 
     Flickable {
         id: scroller
@@ -107,74 +108,58 @@ ProviderSheetFrame {
             spacing: 20
 
             // header
-            ColumnLayout {
+            Column {
+                id: header
                 Layout.fillWidth: true
                 spacing: 12
                 Repeater {
                     model: form.headerRows
-                    delegate: Loader {
+                    delegate: Column {
                         id: headerRow
                         required property var modelData
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignHCenter
-                        sourceComponent: headerRow.modelData.kind === "text" ? headerText
-                                         : headerRow.modelData.kind === "icon" ? iconBadge : providerBadge
-                        Component {
-                            id: providerBadge
-                            Item {
-                                implicitHeight: 64
-                                ProviderBadge {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    diameter: 64
-                                    iconSize: 28
-                                    providerColor: form.providerColor
-                                    providerIcon: form.providerIcon
-                                    providerLogoUrl: form.providerLogoUrl
-                                }
+                        width: header.width
+                        spacing: 4
+                        ProviderBadge {
+                            visible: headerRow.modelData.kind === "badge"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            diameter: 64
+                            iconSize: 28
+                            providerColor: form.providerColor
+                            providerIcon: form.providerIcon
+                            providerLogoUrl: form.providerLogoUrl
+                        }
+                        Rectangle {
+                            visible: headerRow.modelData.kind === "icon"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 64
+                            height: 64
+                            radius: 32
+                            color: Theme.withAlpha(Theme.hexColor(headerRow.modelData.color || ""), 0.15)
+                            SymbolIcon {
+                                anchors.centerIn: parent
+                                name: headerRow.modelData.symbol || ""
+                                size: 24
+                                color: Theme.hexColor(headerRow.modelData.color || "")
                             }
                         }
-                        Component {
-                            id: iconBadge
-                            Item {
-                                implicitHeight: 64
-                                Rectangle {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    width: 64
-                                    height: 64
-                                    radius: 32
-                                    color: Theme.withAlpha(Theme.hexColor(headerRow.modelData.color), 0.15)
-                                    SymbolIcon {
-                                        anchors.centerIn: parent
-                                        name: headerRow.modelData.symbol
-                                        size: 24
-                                        color: Theme.hexColor(headerRow.modelData.color)
-                                    }
-                                }
-                            }
+                        Text {
+                            visible: headerRow.modelData.kind === "text"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: headerRow.modelData.title || ""
+                            font.pixelSize: 28
+                            font.weight: Font.Bold
+                            color: TKPalette.textPrimary
                         }
-                        Component {
-                            id: headerText
-                            ColumnLayout {
-                                spacing: 4
-                                Text {
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignHCenter
-                                    wrapMode: Text.WordWrap
-                                    text: headerRow.modelData.title
-                                    font.pixelSize: 28
-                                    font.weight: Font.Bold
-                                    color: TKPalette.textPrimary
-                                }
-                                Text {
-                                    visible: headerRow.modelData.subtitle.length > 0
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignHCenter
-                                    wrapMode: Text.WordWrap
-                                    text: headerRow.modelData.subtitle
-                                    font.pixelSize: 16
-                                    color: TKPalette.textSecondary
-                                }
-                            }
+                        Text {
+                            visible: headerRow.modelData.kind === "text" && (headerRow.modelData.subtitle || "").length > 0
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: headerRow.modelData.subtitle || ""
+                            font.pixelSize: 16
+                            color: TKPalette.textSecondary
                         }
                     }
                 }
@@ -268,6 +253,8 @@ ProviderSheetFrame {
                 Accessible.role: Accessible.Link
                 Accessible.name: form.dashboardText
                 onClicked: form.openDashboard()
+                leftPadding: 12
+                rightPadding: 12
                 contentItem: RowLayout {
                     spacing: 12
                     SymbolIcon {
