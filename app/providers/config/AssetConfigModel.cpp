@@ -59,7 +59,7 @@ void AssetConfigModel::begin(model::Asset asset, config::Fields fields, QString 
     followVisibility();
     Q_EMIT inputsChanged();
     Q_EMIT nameChanged();
-    Q_EMIT rowsChanged();
+    rowsMoved();
     Q_EMIT stateChanged();
     model::launch(this, loadLiveOptions(showing), QStringLiteral("field options"));
 }
@@ -188,13 +188,36 @@ QVariantList AssetConfigModel::rows() const {
     return out;
 }
 
+void AssetConfigModel::rowsMoved() {
+    ++m_revision;
+    Q_EMIT rowsChanged();
+    if (const QStringList ids = rowIds(); ids != m_rowIds) {
+        m_rowIds = ids;
+        Q_EMIT rowIdsChanged();
+    }
+}
+
+QStringList AssetConfigModel::rowIds() const {
+    QStringList ids;
+    for (const auto& f : visibleFields())
+        ids << f.id;
+    return ids;
+}
+
+QVariantMap AssetConfigModel::row(const QString& fieldId) const {
+    for (const auto& r : rows())
+        if (r.toMap().value(QStringLiteral("id")).toString() == fieldId)
+            return r.toMap();
+    return {};
+}
+
 void AssetConfigModel::write(const QString& fieldId, std::optional<model::AnyCodable> value) {
     if (value)
         m_values.insert_or_assign(fieldId, std::move(*value));
     else
         m_values.erase(fieldId);
     followVisibility();
-    Q_EMIT rowsChanged();
+    rowsMoved();
 }
 
 void AssetConfigModel::setText(const QString& fieldId, const QString& text) {
@@ -309,7 +332,7 @@ QCoro::Task<void> AssetConfigModel::loadLiveOptions(std::uint64_t showing) {
         co_return;
     m_live = std::move(live);
     followVisibility();
-    Q_EMIT rowsChanged();
+    rowsMoved();
 }
 
 } // namespace tarvik::providers

@@ -35,6 +35,10 @@ class AssetConfigModel : public QObject {
     //   label}], choice, provider, assetType, hasItem, itemIds, selectionText, secretStored, showsSet,
     //   firstSource}]
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The ids of the rows that show: changes only when a row comes or goes, so a row being typed in
+    // stays. Each row reads row(id), again whenever `revision` moves.
+    Q_PROPERTY(QStringList rowIds READ rowIds NOTIFY rowIdsChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
 
@@ -61,6 +65,9 @@ class AssetConfigModel : public QObject {
     QString sceneId() const { return m_sceneId.value_or(QString()); }
     QString orgId() const { return m_orgId; }
     QVariantList rows() const;
+    QStringList rowIds() const;
+    int revision() const { return m_revision; }
+    Q_INVOKABLE QVariantMap row(const QString& fieldId) const;
     bool isSaving() const { return m_isSaving; }
     QString errorMessage() const { return m_error.value_or(QString()); }
 
@@ -85,6 +92,7 @@ class AssetConfigModel : public QObject {
     void inputsChanged();
     void nameChanged();
     void rowsChanged();
+    void rowIdsChanged();
     void stateChanged();
     void finished(bool saved);
 
@@ -113,6 +121,9 @@ class AssetConfigModel : public QObject {
     std::map<QString, SecretState> m_secrets; // rows on screen
     bool m_open = false;
     std::uint64_t m_showing = 0;
+    int m_revision = 0;
+    QStringList m_rowIds;
+    void rowsMoved();
 };
 
 } // namespace tarvik::providers

@@ -79,7 +79,26 @@ forms::Fields AssetFormModel::formFields() const {
 
 void AssetFormModel::notify() {
     Q_EMIT stateChanged();
+    ++m_revision;
     Q_EMIT fieldsChanged();
+    if (const QStringList ids = fieldIds(); ids != m_fieldIds) {
+        m_fieldIds = ids;
+        Q_EMIT fieldIdsChanged();
+    }
+}
+
+QStringList AssetFormModel::fieldIds() const {
+    QStringList ids;
+    for (const auto& f : forms::visibleFields(formFields(), m_values, m_in.mode))
+        ids << f.id;
+    return ids;
+}
+
+QVariantMap AssetFormModel::field(const QString& fieldId) const {
+    for (const auto& row : fields())
+        if (row.toMap().value(QStringLiteral("id")).toString() == fieldId)
+            return row.toMap();
+    return {};
 }
 
 void AssetFormModel::begin(AssetFormInputs inputs) {
@@ -498,6 +517,7 @@ void AssetFormModel::setProgress(const QString& fieldId, std::uint64_t upload, d
     if (current == m_uploadOf.end() || current->second != upload)
         return;
     m_progress[fieldId] = fraction;
+    ++m_revision;
     Q_EMIT fieldsChanged();
 }
 
@@ -507,6 +527,7 @@ void AssetFormModel::endUpload(const QString& fieldId, std::uint64_t upload) {
         return;
     m_uploadOf.erase(current);
     m_progress.erase(fieldId);
+    ++m_revision;
     Q_EMIT fieldsChanged();
 }
 
@@ -531,6 +552,7 @@ QCoro::Task<void> AssetFormModel::runUpload(QString fieldId, QString fileName, Q
     const std::uint64_t upload = ++m_nextUpload;
     m_uploadOf[fieldId] = upload;
     m_progress[fieldId] = 0.0;
+    ++m_revision;
     Q_EMIT fieldsChanged();
     auto removeCleanup = [cleanup] {
         if (!cleanup.isEmpty())
@@ -583,7 +605,7 @@ QCoro::Task<void> AssetFormModel::runUpload(QString fieldId, QString fileName, Q
     // A form closed (or opened afresh) since keeps none of it.
     if (showing == m_showing && fileUrl) {
         m_values[fieldId] = *fileUrl;
-        Q_EMIT stateChanged();
+        notify();
     }
     if (showing == m_showing && failure) {
         m_error = failure;

@@ -57,6 +57,11 @@ class AssetFormModel : public QObject {
     // [{id, kind, label, labelLine, prompt, description, options: [{value, label}], provider, assetType,
     //   accept, offersMedia, value, checked, uploading, progress, percent, fileIcon, fileName}]
     Q_PROPERTY(QVariantList fields READ fields NOTIFY fieldsChanged)
+    // The ids of the fields that show: changes only when a field comes or goes, so the drawn rows
+    // (and the one being typed in) stay while values change. Each row reads field(id), again
+    // whenever `revision` moves.
+    Q_PROPERTY(QStringList fieldIds READ fieldIds NOTIFY fieldIdsChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY fieldsChanged)
     Q_PROPERTY(bool hasConfirm READ hasConfirm NOTIFY inputsChanged)
     Q_PROPERTY(QString confirmText READ confirmText NOTIFY inputsChanged)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY stateChanged)
@@ -95,6 +100,9 @@ class AssetFormModel : public QObject {
     bool showsDashboard() const;
     QString dashboardText() const;
     QVariantList fields() const;
+    QStringList fieldIds() const;
+    int revision() const { return m_revision; }
+    Q_INVOKABLE QVariantMap field(const QString& fieldId) const;
     bool hasConfirm() const;
     QString confirmText() const { return isEdit() ? QStringLiteral("Save") : QStringLiteral("Add"); }
     bool canConfirm() const;
@@ -136,6 +144,7 @@ class AssetFormModel : public QObject {
     void inputsChanged();
     void stateChanged();
     void fieldsChanged();
+    void fieldIdsChanged();
     void filePickRequested(const QString& fieldId);
     void mediaPickRequested(const QString& fieldId, const QStringList& nameFilters);
     // The sheet closes; `succeeded` after a save or a sign-in.
@@ -170,6 +179,8 @@ class AssetFormModel : public QObject {
     std::optional<QString> m_loadedAudience;
     bool m_open = false;
     std::uint64_t m_showing = 0;
+    int m_revision = 0;
+    QStringList m_fieldIds;
 };
 
 } // namespace tarvik::providers

@@ -14,8 +14,8 @@
 
 // What the provider connection sheets and item forms call: a device-code flow that completes on
 // the third poll (or takes the pasted code "TARVIK-OK"), the e-ink claim, the world's account assets,
-// the field choices of a cell's select fields, and the provider sign-in page, which sends the browser
-// straight back with the provider linked.
+// the field choices of a cell's select fields, provider item saves, and the provider sign-in page,
+// which sends the browser straight back with the provider linked.
 namespace tarvik::devserver {
 
 using tarvik::testing::Request;
@@ -153,6 +153,23 @@ void installConnectionRoutes(DevServer& dev) {
                 channels.push_back(json::object{{"value", name}, {"label", std::string("#") + name}});
             return Response::json(json::object{{"options", json::object{{"channel", channels}}}});
         }));
+
+    // An item of a provider created or changed: any body with a world, a type and fields is taken.
+    server.route("POST", QStringLiteral("/api/providers/:id/crud"), auth.protect([](const Request& r) {
+        const auto body = bodyOf(r);
+        const auto* fields = body ? body->if_contains("fields") : nullptr;
+        if (!body || text(*body, "orgId").empty() || text(*body, "type").empty() || !fields ||
+            !fields->is_object())
+            return Response::json(
+                400, json::object{{"success", false}, {"error", "Expected orgId, type and fields"}});
+        if (text(*body, "operation") == "delete")
+            return Response::json(json::object{{"success", true}});
+        json::object item{{"id", text(*body, "itemId").empty() ? "item_new" : text(*body, "itemId")},
+                          {"name", text(fields->as_object(), "title").empty()
+                                       ? text(*body, "name")
+                                       : text(fields->as_object(), "title")}};
+        return Response::json(json::object{{"success", true}, {"item", item}});
+    }));
 
     // The provider sign-in page: no provider here, so the browser goes straight back, linked.
     server.route("GET", QStringLiteral("/auth/:provider"), [](const Request& r) {

@@ -73,11 +73,11 @@ ProviderSheetFrame {
                 }
             }
             Repeater {
-                model: editor.rows
+                model: editor.rowIds
                 delegate: ConfigFieldRow {
-                    required property var modelData
+                    required property string modelData
                     Layout.fillWidth: true
-                    row: modelData
+                    row: editor.revision, editor.row(modelData)
                     editorModel: editor
                 }
             }

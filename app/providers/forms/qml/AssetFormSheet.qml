@@ -279,11 +279,11 @@ ProviderSheetFrame {
 
             // the fields
             Repeater {
-                model: form.fields
+                model: form.fieldIds
                 delegate: FormFieldView {
-                    required property var modelData
+                    required property string modelData
                     Layout.fillWidth: true
-                    fieldData: modelData
+                    fieldData: form.revision, form.field(modelData)
                     formModel: form
                     orgId: sheet.orgId
                 }
