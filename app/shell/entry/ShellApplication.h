@@ -39,8 +39,6 @@ class ShellApplication {
     Start start(const QUrl& rootQml, const QStringList& arguments, Options options);
 
     ShellServices& services() { return *m_services; }
-    // The handler of the program's "tarvik" links (null before start).
-    LinkHandler* links() const { return m_links.get(); }
     QQmlApplicationEngine& engine() { return m_engine; }
     // The main window (null before start).
     QQuickWindow* window() const;
