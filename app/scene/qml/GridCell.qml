@@ -114,6 +114,49 @@ Item {
         sourceComponent: PopBadge { label: cell.annotationLabel }
     }
 
+    // Select mode: the labels of the cell's marked rows (list items, table rows), each at its row's
+    // top-leading corner, over the tile's content. Rows report their corners (BadgeAnchor).
+    readonly property bool itemBadgeHost: true
+    property var itemBadges: []
+    function addItemBadge(anchor) {
+        if (cell.itemBadges.indexOf(anchor) < 0)
+            cell.itemBadges = cell.itemBadges.concat([anchor])
+    }
+    function dropItemBadge(anchor) {
+        const at = cell.itemBadges.indexOf(anchor)
+        if (at < 0)
+            return
+        const kept = cell.itemBadges.slice()
+        kept.splice(at, 1)
+        cell.itemBadges = kept
+    }
+    Repeater {
+        model: cell.section.isSelectMode && cell.drawnInFull ? cell.itemBadges : []
+        delegate: PopBadge {
+            id: itemBadge
+            required property var modelData
+            objectName: "itemBadge"
+            size: 16
+            fontSize: 9
+            z: 6
+            label: modelData.label
+            property bool inside: true
+            visible: label !== "" && inside
+            // The row's corner in the cell, again each frame (rows scroll and move inside the tile).
+            function place() {
+                const p = itemBadge.modelData.mapToItem(cell, 0, 0)
+                itemBadge.x = p.x + 2 - itemBadge.size / 2
+                itemBadge.y = p.y + 4 - itemBadge.size / 2
+                itemBadge.inside = p.x >= 0 && p.y >= 0 && p.x <= cell.width && p.y <= cell.height
+            }
+            Component.onCompleted: itemBadge.place()
+            Connections {
+                target: cell.Window.window
+                function onAfterAnimating() { itemBadge.place() }
+            }
+        }
+    }
+
     // The context menu of icon and linked-scene tiles (content tiles ask for it themselves).
     TapHandler {
         enabled: cell.tileKind !== 0

@@ -87,6 +87,7 @@ QVariantMap listRowLook(const model::ListWidgetItem& item, const ListRowSettings
     if (annotated && externalId && !s.assetId.isEmpty())
         anchor = s.assetId + QLatin1Char(':') + *externalId;
     m.insert(QStringLiteral("anchorId"), anchor);
+    m.insert(QStringLiteral("annotationLabel"), s.annotationLabel.value_or(QString()));
     return m;
 }
 

@@ -28,6 +28,12 @@ Item {
         return WidgetStyle.caption
     }
 
+    // A marked row's badge, drawn by the grid cell at this corner.
+    BadgeAnchor {
+        anchorId: root.look.anchorId ?? ""
+        label: root.look.annotationLabel ?? ""
+    }
+
     Rectangle {
         anchors.fill: parent
         color: root.look.tinted ? Theme.withAlpha(TKPalette.accent, 0.04) : "transparent"

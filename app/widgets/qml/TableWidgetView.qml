@@ -69,6 +69,18 @@ Item {
         secondaryColor: TKPalette.textSecondary
         tintColor: Theme.withAlpha(TKPalette.accent, 0.04)
 
+        // The marked rows' badges, drawn by the grid cell at each pinned cell's corner.
+        Repeater {
+            model: vm.rowAnchors
+            delegate: BadgeAnchor {
+                required property var modelData
+                x: 0
+                y: vm.headerHeight + modelData.row * vm.rowHeight
+                anchorId: modelData.anchorId
+                label: modelData.label
+            }
+        }
+
         // A tap on a row that reacts; taps elsewhere (the header row, rows that do not react) go
         // through to the tile.
         MouseArea {

@@ -87,6 +87,20 @@ const std::vector<TableViewModel::Row>& TableViewModel::rows() const {
     return m_rows;
 }
 
+QVariantList TableViewModel::rowAnchors() const {
+    QVariantList anchors;
+    for (const auto& row : rows()) {
+        if (row.anchorId.isEmpty())
+            continue;
+        const auto id = rowId(row.index);
+        anchors.append(
+            QVariantMap{{QStringLiteral("row"), row.index},
+                        {QStringLiteral("anchorId"), row.anchorId},
+                        {QStringLiteral("label"), id ? m_labels.value(*id).toString() : QString()}});
+    }
+    return anchors;
+}
+
 void TableViewModel::layOut() const {
     if (m_laidOut)
         return;

@@ -36,6 +36,8 @@ class TableViewModel : public WidgetViewModel {
     Q_PROPERTY(double pinnedColumnMaxWidth READ pinnedColumnMaxWidth CONSTANT)
     Q_PROPERTY(bool scrolls READ scrolls NOTIFY changed)
     Q_PROPERTY(QString footerText READ footerText NOTIFY changed)
+    // The marked rows' badge corners: [{row, anchorId, label}] for each shown row with an anchor.
+    Q_PROPERTY(QVariantList rowAnchors READ rowAnchors NOTIFY changed)
 
   public:
     // A main column: its header and measured width.
@@ -88,6 +90,7 @@ class TableViewModel : public WidgetViewModel {
     // The main columns and the visible rows, derived once per change of the inputs.
     const std::vector<Column>& columns() const;
     const std::vector<Row>& rows() const;
+    QVariantList rowAnchors() const;
     double headerHeight() const { return small() ? 22 : 26; }
     double rowHeight() const { return small() ? 20 : 24; }
     double pinnedColumnMaxWidth() const { return kPinnedColumnMaxWidth; }
