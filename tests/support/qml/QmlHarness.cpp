@@ -31,6 +31,10 @@ bool isWebEngineRegistrationNotice(QtMsgType type, const QString& message) {
     // software.
     if (message.trimmed() == u"No suitable graphics backend found"_s)
         return true;
+    // The engine's own error page, drawn where a fixture's page cannot be reached, logs this console
+    // notice from its built-in scripts.
+    if (message.trimmed() == u"crbug/1173575, non-JS module files deprecated."_s)
+        return true;
     return type == QtWarningMsg && message.startsWith(u"QWebEngine"_s) &&
            message.endsWith(
                u" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type."_s);
