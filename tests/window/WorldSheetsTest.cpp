@@ -62,6 +62,8 @@ TEST(AppWindowWorldSheets, AMoveRefusedForAPersonIsMadeWithThemAdded) {
                                         R"("email":"kim@tarvik.test"}]})"));
         return Response::json(boost::json::object{{"id", "s-research"},
                                                   {"name", "Research"},
+                                                  {"slug", "research"},
+                                                  {"description", ""},
                                                   {"parentId", "w-home"},
                                                   {"rootSceneId", "w-home"},
                                                   {"isArchived", false},
@@ -116,13 +118,18 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);
     ASSERT_TRUE(switcher);
     app.click(switcher);
-    ASSERT_TRUE(app.clickText(u"Settings"_s)) << "no world Settings button";
+    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
+        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
+    });
+    ASSERT_TRUE(settings) << "no world Settings button";
+    app.click(settings);
     QQuickItem* name = named(app, u"worldNameSetting"_s);
     ASSERT_TRUE(name) << "the world settings did not open";
     app.settle(300ms);
     app.click(name);
     app.key(Qt::Key_End);
     app.type(u" Lab"_s);
+    EXPECT_EQ(name->property("text").toString(), u"Studio Lab"_s);
     app.key(Qt::Key_Return);
     const auto put = app.server().server().waitForRequest("PUT", u"/api/orgs/:id"_s);
     ASSERT_TRUE(put);
@@ -139,5 +146,6 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     QQuickItem* close = named(app, u"closeWorldSettings"_s);
     ASSERT_TRUE(close);
     app.click(close);
-    EXPECT_TRUE(app.waitUntil([name] { return !name->isVisible(); }));
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"worldNameSetting"_s); }))
+        << "the settings stayed open";
 }

@@ -16,6 +16,8 @@ Popup {
     signal dismissed()
 
     onShownChanged: sheet.shown ? sheet.present() : sheet.close()
+    // The presenter may set the scene after `shown`.
+    onSceneIdChanged: if (sheet.shown) form.begin(sheet.sceneId)
     Component.onCompleted: if (sheet.shown) sheet.present()
     function present() {
         form.begin(sheet.sceneId);

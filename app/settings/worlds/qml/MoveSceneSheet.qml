@@ -17,6 +17,8 @@ Popup {
     signal moved(string sceneId)
 
     onShownChanged: sheet.shown ? sheet.present() : sheet.close()
+    // The presenter may set the scene after `shown`.
+    onSceneIdChanged: if (sheet.shown) form.begin(sheet.sceneId)
     Component.onCompleted: if (sheet.shown) sheet.present()
     function present() {
         form.begin(sheet.sceneId);

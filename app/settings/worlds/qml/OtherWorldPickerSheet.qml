@@ -62,6 +62,8 @@ Popup {
         property bool opens: false
         width: ListView.view ? ListView.view.width : 0
         implicitHeight: 48
+        leftPadding: 20
+        rightPadding: 20
         Accessible.name: row.label
         contentItem: RowLayout {
             spacing: 12

@@ -1,5 +1,6 @@
 #include "support/SettingsStage.h"
 
+#include "settings/frame/SettingsShellModel.h"
 #include "settings/scenes/SceneSheets.h"
 #include "settings/worlds/OrganizationSettingsModel.h"
 #include "settings/worlds/WorldSheets.h"
