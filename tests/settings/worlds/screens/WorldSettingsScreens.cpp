@@ -240,6 +240,23 @@ void addWorldSettingsScreens(ScreenRegistry& registry) {
                      return Response::error(404, q("gone"));
                  });
              });
+    const QString creating =
+        u"CreateOrganizationSheet { id: c; shown: true }\n"
+        "Timer { interval: 50; running: true; onTriggered: { c.model.name = \"Garden club\"; "
+        "c.model.create(); } }"_s;
+    addSheet(registry, u"settings-create-world-creating"_s, u"New World while it is made"_s, QSize(700, 520),
+             false, creating, [](WorldFixture& f) {
+                 auto gate = f.stage.server.gate();
+                 f.stage.server.route("POST", q("/api/orgs"), [gate](const Request&) {
+                     gate->wait(std::chrono::seconds(5));
+                     return Response::error(500, q("down"));
+                 });
+             });
+    addSheet(registry, u"settings-create-world-failed"_s, u"New World refused by the server"_s,
+             QSize(700, 520), false, creating, [](WorldFixture& f) {
+                 f.stage.server.respond("POST", q("/api/orgs"),
+                                        Response::error(403, q("Plan limit reached")));
+             });
     addSheet(registry, u"settings-edit-scene-toast"_s, u"Edit Scene after a failed save"_s, QSize(700, 700),
              false,
              u"EditSceneSheet { id: e; sceneId: \"s1\"; shown: true }\n"
