@@ -61,6 +61,7 @@ OrganizationSettingsModel::OrganizationSettingsModel(WorldSheetServices services
     m_links->setAllowed(m_members->canInvite());
     m_usage = new UsageModel(s, this);
     m_usage->setPlace(model::UsageScope::org, m_world.id, m_world.name);
+    m_design = new design::DesignPageModel(s, m_world.id, true, this);
     m_shownRules = heldRules();
     if (s.store)
         connect(s.store, &store::DataStore::revisionChanged, this,

@@ -5,6 +5,7 @@
 #include "model/workspace/ApprovalRule.h"
 #include "model/workspace/FeatureFlags.h"
 #include "model/workspace/TKScene.h"
+#include "settings/design/DesignPageModel.h"
 #include "settings/worlds/WorldSheets.h"
 
 #include <QCoro/QCoroTask>
@@ -40,6 +41,8 @@ class OrganizationSettingsModel : public QObject {
     Q_PROPERTY(tarvik::settings::MembersSectionModel* members READ members CONSTANT)
     Q_PROPERTY(tarvik::settings::InviteLinksModel* inviteLinks READ inviteLinks CONSTANT)
     Q_PROPERTY(tarvik::settings::UsageModel* usage READ usage CONSTANT)
+    // The world's design page, kept for the life of the page so a change of section keeps its draft.
+    Q_PROPERTY(tarvik::settings::design::DesignPageModel* design READ design CONSTANT)
     Q_PROPERTY(tarvik::kit::ToastState* toast READ toast CONSTANT)
     Q_PROPERTY(QString worldId READ worldId CONSTANT)
     // The world's name as the page was opened with it (the delete dialog names it so).
@@ -79,6 +82,7 @@ class OrganizationSettingsModel : public QObject {
     MembersSectionModel* members() const { return m_members; }
     InviteLinksModel* inviteLinks() const { return m_links; }
     UsageModel* usage() const { return m_usage; }
+    design::DesignPageModel* design() const { return m_design; }
     kit::ToastState* toast() { return &m_toast; }
     QString worldId() const { return m_world.id; }
     QString worldName() const { return m_world.name; }
@@ -185,6 +189,7 @@ class OrganizationSettingsModel : public QObject {
     MembersSectionModel* m_members = nullptr;
     InviteLinksModel* m_links = nullptr;
     UsageModel* m_usage = nullptr;
+    design::DesignPageModel* m_design = nullptr;
     kit::ToastState m_toast;
     QString m_name;
     QString m_description;

@@ -11,7 +11,6 @@ Popup {
     objectName: "worldSettingsPopup"
     property string worldId
     property bool shown: false
-    property Component designPage: null
     signal dismissed()
     signal archived()
     signal saved()
@@ -62,7 +61,6 @@ Popup {
             active: root.sheet !== null
             sourceComponent: OrganizationSettingsSheet {
                 sheet: root.sheet
-                designPage: root.designPage
             }
         }
         ChromeCircle {

@@ -3,15 +3,12 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Settings
 
-// The settings of one world in the shared frame: general, design (with the app colour), members,
+// The settings of one world in the shared frame: general, design (with the app colour below it), members,
 // approvals, sharing and usage, the icon picker, the delete confirmation, the first-visit coach
 // mark and the toast.
 Item {
     id: root
     required property OrganizationSettingsModel sheet
-    // The design page of the world; it gets `sceneId`, `isWorld` and, as its extra content, the app
-    // colour block. Unset: the app colour block alone.
-    property Component designPage: null
     property bool showingIconPicker: false
     property bool showingArchiveConfirm: false
     property bool showingAdvanced: false
@@ -56,15 +53,9 @@ Item {
     }
     Component {
         id: designSection
-        Loader {
-            sourceComponent: root.designPage ?? themeBlock
-            onLoaded: {
-                if (root.designPage === null)
-                    return;
-                item.sceneId = root.sheet.worldId;
-                item.isWorld = true;
-                item.extraContent = themeBlock;
-            }
+        SettingsDesignPage {
+            page: root.sheet.design
+            extra: themeBlock
         }
     }
     Component {
