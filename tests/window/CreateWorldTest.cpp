@@ -10,6 +10,8 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
+// Off while the world sheets are held back from the window.
+
 namespace {
 
 QQuickItem* named(AppWindowDriver& app, const QString& name) {
@@ -18,7 +20,7 @@ QQuickItem* named(AppWindowDriver& app, const QString& name) {
 
 } // namespace
 
-TEST(AppWindowCreateWorld, ANamedWorldIsMadeAndShown) {
+TEST(AppWindowCreateWorld, DISABLED_ANamedWorldIsMadeAndShown) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);

@@ -11,6 +11,8 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
+
+// Off while the world sheets are held back from the window.
 using tarvik::testing::Request;
 using tarvik::testing::Response;
 
@@ -51,7 +53,7 @@ boost::json::value bodyOf(const Request& r) {
 
 } // namespace
 
-TEST(AppWindowWorldSheets, AMoveRefusedForAPersonIsMadeWithThemAdded) {
+TEST(AppWindowWorldSheets, DISABLED_AMoveRefusedForAPersonIsMadeWithThemAdded) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     // The server refuses unless the people are added.
@@ -92,7 +94,7 @@ TEST(AppWindowWorldSheets, AMoveRefusedForAPersonIsMadeWithThemAdded) {
         [&] { return app.server().server().requestsTo("GET", u"/api/orgs/:id/full"_s).size() >= 2; }));
 }
 
-TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
+TEST(AppWindowWorldSheets, DISABLED_CopyToWorldPicksAWorldInThePicker) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(pickFromRow(app, u"Research"_s, u"Copy to World"_s)) << "no Copy to World";
@@ -112,7 +114,7 @@ TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
     EXPECT_TRUE(app.waitUntil([search] { return !search->isVisible(); })) << "the picker stayed open";
 }
 
-TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
+TEST(AppWindowWorldSheets, DISABLED_WorldSettingsRenameTheWorldWithReturn) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);

@@ -55,6 +55,8 @@ Main {
         property: "createSceneSheet"
         value: SceneSheets.available ? createSceneSheet : null
     }
+    // The world sheets are held back from the window for now (with them loaded a scene's select mode
+    // crashes): their entries show the placeholder card.
     // The New World sheet, once its services are installed.
     Component {
         id: createWorldSheet
@@ -63,7 +65,7 @@ Main {
     Binding {
         target: Shell
         property: "createWorldSheet"
-        value: WorldSheets.available ? createWorldSheet : null
+        value: null
     }
     // The sidebar's Move to World sheet and other-world picker.
     Component {
@@ -77,12 +79,12 @@ Main {
     Binding {
         target: Shell
         property: "moveSceneSheet"
-        value: WorldSheets.available ? moveSceneSheet : null
+        value: null
     }
     Binding {
         target: Shell
         property: "worldPickerSheet"
-        value: WorldSheets.available ? worldPickerSheet : null
+        value: null
     }
     // The sidebar's world settings.
     Component {
@@ -92,7 +94,7 @@ Main {
     Binding {
         target: Shell
         property: "worldSettingsSheet"
-        value: WorldSheets.available ? worldSettingsSheet : null
+        value: null
     }
     // The sidebar's scene settings, once their services are installed (after this window is made).
     Binding {
@@ -112,7 +114,7 @@ Main {
             host: Shell.main && Shell.main.compact ? "compact" : "detail"
             composer: ComposerPages.available ? sceneComposer : null
             settingsSheet: SettingsPages.available ? pageSettings : null
-            transferPicker: WorldSheets.available ? worldPickerSheet : null
+            transferPicker: null
         }
     }
     // The question before an agent first uses Bluetooth here.
