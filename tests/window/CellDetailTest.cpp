@@ -142,11 +142,11 @@ TEST(AppWindowCellDetail, TheMenuOpensTheCellsSheetsAndRemoveClosesTheSheetFirst
     ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
     app.click(shown(app, u"detailCellMenuButton"_s));
     ASSERT_TRUE(app.clickText(u"About this cell"_s));
-    ASSERT_TRUE(shown(app, u"detailCellSheet"_s));
+    ASSERT_TRUE(shown(app, u"cellSheet-facts"_s));
     app.key(Qt::Key_Escape);
     ASSERT_TRUE(app.waitUntil([&] {
         return !app.findItem(
-            [](QQuickItem* i) { return i->objectName() == u"detailCellSheet"_s && i->isVisible(); });
+            [](QQuickItem* i) { return i->objectName() == u"cellSheet-facts"_s && i->isVisible(); });
     }));
 
     app.click(shown(app, u"detailCellMenuButton"_s));

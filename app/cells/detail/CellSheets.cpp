@@ -7,6 +7,7 @@
 #include "cells/note/NoteSaveQueue.h"
 #include "services/LoggingService.h"
 #include "store/DataStore.h"
+#include "widgets/renderer/WidgetAsset.h"
 #include "widgets/web/widget/CellChromeHost.h"
 
 #include <QClipboard>
@@ -34,6 +35,7 @@ void CellSheets::install(std::optional<CellSheetServices> services) {
     m_services = std::move(services);
     // New saves go to queues on the new services.
     m_noteSaves.reset();
+    m_codeSaves.reset();
 }
 
 NoteSaveQueue& CellSheets::noteSaves() {
@@ -141,6 +143,52 @@ bool CellSheets::runMenuEntry(StableMenu* menu, const QString& action, const QVa
     if (!menu || !menu->asset())
         return false;
     return runCellMenuEntry(services(), *menu->asset(), action, value);
+}
+
+} // namespace tarvik::cells
+
+namespace tarvik::cells {
+
+CellTimelineModel* CellSheets::makeTimelineSheet(QObject* owner, const QString& sceneId,
+                                                 const QString& assetId, const QString& assetName) {
+    const auto s = services();
+    auto* model = new CellTimelineModel(s.api, s.clock, owner);
+    model->setContext(sceneId, assetId, assetName);
+    return model;
+}
+
+CommitDiffModel* CellSheets::makeCommitDiff(QObject* owner) {
+    return new CommitDiffModel(services().api, owner);
+}
+
+CellFactsModel* CellSheets::makeFactsSheet(QObject* owner, const QString& sceneId, const QVariant& asset) {
+    const auto s = services();
+    auto* model = new CellFactsModel(s.api, s.clock, owner);
+    const auto handle = asset.value<widgets::WidgetAsset>();
+    model->setContext(sceneId, handle.id(), handle.name());
+    return model;
+}
+
+CellShareModel* CellSheets::makeShareSheet(QObject* owner, const QString& sceneId, const QVariant& asset) {
+    const auto s = services();
+    auto* model = new CellShareModel(s.api, s.store, owner);
+    const auto handle = asset.value<widgets::WidgetAsset>();
+    model->setContext(sceneId, handle.id(), handle.name(), handle.linkShared());
+    return model;
+}
+
+WidgetCodeModel* CellSheets::makeCodeSheet(QObject* owner, const QString& sceneId, const QVariant& asset) {
+    const auto s = services();
+    if (!m_codeSaves)
+        m_codeSaves = std::make_unique<CodeSaves>(s.api, s.store);
+    auto* model = new WidgetCodeModel(m_codeSaves.get(), s.clock, s.lateFailure, owner);
+    model->setContext(sceneId, asset);
+    return model;
+}
+
+bool CellSheets::hasWidgetCode(const QVariant& asset) const {
+    const auto handle = asset.value<widgets::WidgetAsset>();
+    return handle.valid() && widgetCodeSource(*handle.asset()).has_value();
 }
 
 } // namespace tarvik::cells

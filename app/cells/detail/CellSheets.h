@@ -1,10 +1,16 @@
 #pragma once
 
+#include "cells/code/CodeSaves.h"
+#include "cells/code/WidgetCodeModel.h"
 #include "cells/detail/WidgetDetailSheetModel.h"
 #include "cells/edit/WidgetEditSheetModel.h"
+#include "cells/facts/CellFactsModel.h"
+#include "cells/history/CellTimelineModel.h"
+#include "cells/history/CommitDiffModel.h"
 #include "cells/menu/NewLayerAlert.h"
 #include "cells/menu/StableMenu.h"
 #include "cells/note/NoteEditorModel.h"
+#include "cells/share/CellShareModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -44,6 +50,20 @@ class CellSheets : public QObject {
     // menu was built for; false for the others, which go to the menu's presenter.
     Q_INVOKABLE bool runMenuEntry(tarvik::cells::StableMenu* menu, const QString& action,
                                   const QVariant& value);
+    // The cell sheets a cell's menu opens, each owned by `owner` (the sheet's item), for a cell (a
+    // widgetAsset) of a scene. The history takes the cell's id and name, none for the whole scene.
+    Q_INVOKABLE tarvik::cells::CellTimelineModel* makeTimelineSheet(QObject* owner, const QString& sceneId,
+                                                                    const QString& assetId = {},
+                                                                    const QString& assetName = {});
+    Q_INVOKABLE tarvik::cells::CommitDiffModel* makeCommitDiff(QObject* owner);
+    Q_INVOKABLE tarvik::cells::CellFactsModel* makeFactsSheet(QObject* owner, const QString& sceneId,
+                                                              const QVariant& asset);
+    Q_INVOKABLE tarvik::cells::CellShareModel* makeShareSheet(QObject* owner, const QString& sceneId,
+                                                              const QVariant& asset);
+    Q_INVOKABLE tarvik::cells::WidgetCodeModel* makeCodeSheet(QObject* owner, const QString& sceneId,
+                                                              const QVariant& asset);
+    // Whether a cell keeps widget code of its own ("Edit Code").
+    Q_INVOKABLE bool hasWidgetCode(const QVariant& asset) const;
 
   Q_SIGNALS:
     // A toolbar action failed after its sheet had closed: the page shows it as a toast.
@@ -55,6 +75,8 @@ class CellSheets : public QObject {
     CellSheetServices services() const;
     std::optional<CellSheetServices> m_services;
     std::unique_ptr<NoteSaveQueue> m_noteSaves;
+    // The code saves of the installed services, made on first use.
+    std::unique_ptr<CodeSaves> m_codeSaves;
 };
 
 } // namespace tarvik::cells

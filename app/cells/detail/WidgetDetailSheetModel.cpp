@@ -4,6 +4,7 @@
 #include "api/content/SceneAssetCalls.h"
 #include "api/endpoints/CellFacts.h"
 #include "cells/Logging.h"
+#include "cells/code/WidgetCodeSource.h"
 #include "cells/menu/CellMenuActions.h"
 #include "model/assets/WidgetData.h"
 #include "model/async/Launch.h"
@@ -422,6 +423,8 @@ void WidgetDetailSheetModel::rebuildMenuIfChanged() {
     for (const char* name : {"editAsset", "deleteAsset", "removeAsset", "setAssetLayer"})
         if (offers(QLatin1String(name)))
             input.offered << QLatin1String(name);
+    input.offered << u"share"_s; // the sheet presents the share sheet itself
+    input.hasWidgetCode = widgetCodeSource(key.asset).has_value();
     m_menuKey = std::move(key);
     QVariantList menu;
     for (const auto& entry : widgetMenuEntries(input))

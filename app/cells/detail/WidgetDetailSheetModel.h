@@ -37,6 +37,9 @@ class UploadService;
 namespace tarvik::model {
 class Clock;
 }
+namespace tarvik::model {
+class Clock;
+}
 
 namespace tarvik::cells {
 
@@ -52,7 +55,8 @@ struct CellSheetServices {
     QObject* taskOwner = nullptr;
     // Where a failure goes that arrives after its sheet closed.
     std::function<void(const QString&)> lateFailure;
-    // The note editor's uploads, its saved-note notices, its timers and the folder of unsaved texts.
+    // The note editor's uploads, its saved-note notices, the sheets' clock (timers, relative times;
+    // null: the system's) and the folder of unsaved texts.
     services::UploadService* uploads = nullptr;
     store::NoteSaveNotices* notes = nullptr;
     model::Clock* clock = nullptr;

@@ -169,6 +169,12 @@ Rectangle {
                     }
                 }
             }
+            // The scene's version history.
+            CellSheetPopup {
+                sheet: body.page.presentedSheet === "timeline" ? "history" : ""
+                sceneId: body.page.sceneId
+                onDismissed: if (body.page.presentedSheet === "timeline") body.page.dismissSheet()
+            }
             Loader {
                 anchors.fill: parent
                 active: root.settingsSheet !== null

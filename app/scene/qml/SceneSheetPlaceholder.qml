@@ -3,9 +3,10 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Scene
 
-// Stands in for the sheets whose screens come later (settings, history, move or copy, and the
-// add-to-scene sheet while the provider screens have no services): a titled card that says so, with
-// a close button. The all-jobs sheet has its own (SceneAllJobsSheet).
+// Stands in for the sheets whose screens come later (settings, move or copy, and the add-to-scene
+// sheet while the provider screens have no services): a titled card that says so, with a close
+// button. The all-jobs sheet has its own (SceneAllJobsSheet), and the history is the cells'
+// (CellSheetPopup).
 Popup {
     id: root
     required property ScenePageModel page
@@ -16,6 +17,7 @@ Popup {
     // False when the program's picker of another world's scene shows the "transfer" sheet.
     property bool handlesTransfer: true
     readonly property string sheet: root.page.presentedSheet === "allJobs" || root.page.presentedSheet === "widgetEdit"
+                                    || root.page.presentedSheet === "timeline"
                                     || (!root.handlesSettings && root.page.presentedSheet === "settings")
                                     || (!root.handlesAssetBrowser && root.page.presentedSheet === "assetBrowser")
                                     || (!root.handlesTransfer && root.page.presentedSheet === "transfer")

@@ -102,7 +102,11 @@ void addEdit(ScreenRegistry& registry, const QString& name, const QString& summa
 
 } // namespace
 
+// The history, facts, share and code sheets (SheetScreens.cpp).
+void addCellSheetScreens(ScreenRegistry& registry);
+
 void addCellsScreens(ScreenRegistry& registry) {
+    addCellSheetScreens(registry);
     const QSize wide(1000, 680);
     const QSize narrow(420, 720);
     for (bool dark : {false, true}) {

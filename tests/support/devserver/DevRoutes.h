@@ -33,6 +33,8 @@ void installWorldCellRoutes(DevServer& dev); // a cell deleted for good from its
 void installWebRoutes(
     DevServer& dev); // pages of web widgets and browser cells, "/view/<id>", "/_dev/web/..."
 void installCellRoutes(DevServer& dev); // the open-cell notice and cell actions
+// a version's content and restore, a commit's changes, a cell's facts, "/api/views/<id>/send"
+void installCellSheetRoutes(DevServer& dev);
 // "/api/usage", a scene's share publish/revoke/unpublish, invite link and join request changes, resend
 void installSettingsRoutes(DevServer& dev);
 void installExperienceRoutes(DevServer& dev); // "/api/asset-experiences/<id>/manifest" and the bundle

@@ -28,6 +28,7 @@ DevServer::DevServer(SeedState seed)
     installWebRoutes(*this);
     installWorldCellRoutes(*this);
     installCellRoutes(*this);
+    installCellSheetRoutes(*this);
     installSettingsRoutes(*this);
     installExperienceRoutes(*this);
     installSceneSheetRoutes(*this);

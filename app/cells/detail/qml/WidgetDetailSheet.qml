@@ -370,40 +370,14 @@ Rectangle {
         }
     }
 
-    // The cell's sheets the menu opens; their screens come later.
-    Popup {
+    // The cell's sheets the menu opens (facts, history, share, code).
+    CellSheetPopup {
         id: cellSheet
-        parent: root
-        anchors.centerIn: parent
-        modal: true
-        focus: true
-        padding: 0
-        width: Math.min(root.model.presentedSheet === "facts" ? 420 : 520, parent ? parent.width - 32 : 520)
-        height: Math.min(root.model.presentedSheet === "facts" ? 360 : 560, parent ? parent.height - 32 : 560)
-        visible: root.Window.window !== null && root.model.presentedSheet.length > 0
-        onClosed: root.model.dismissPresentedSheet()
-        background: Rectangle {
-            radius: 16
-            color: TKPalette.background
-            border.color: TKPalette.border
-        }
-        contentItem: Item {
-            objectName: "detailCellSheet"
-            DetailPlaceholderCard {
-                anchors.fill: parent
-                title: ({ facts: qsTr("About this cell"), history: qsTr("Version History"),
-                          share: qsTr("Share"), code: qsTr("Edit Code") })[root.model.presentedSheet] ?? ""
-                message: qsTr("This part of Tarvik isn't available on this computer yet.")
-            }
-            GlyphButton {
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 12
-                symbol: "xmark"
-                text: qsTr("Close")
-                onClicked: cellSheet.close()
-            }
-        }
+        objectName: "detailCellSheet"
+        sheet: root.Window.window !== null ? root.model.presentedSheet : ""
+        asset: root.model.asset
+        sceneId: root.model.sceneId
+        onDismissed: root.model.dismissPresentedSheet()
     }
 
     // --- dialogs ----------------------------------------------------------------------------------

@@ -1,0 +1,209 @@
+#include "cells/code/CodeSaves.h"
+#include "cells/code/WidgetCodeModel.h"
+#include "cells/code/WidgetCodeSource.h"
+
+#include "api/APITestSupport.h"
+#include "model/async/Launch.h"
+#include "support/FakeServer.h"
+#include "support/WaitUntil.h"
+#include "support/routes/CellSheetRoutes.h"
+#include "widgets/common/Pasteboard.h"
+#include "widgets/renderer/WidgetAsset.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace tarvik;
+using namespace tarvik::cells;
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+namespace json = boost::json;
+
+namespace {
+
+model::Asset cell(const std::string& members) {
+    const std::string text = R"({"id": "a1", "name": "Dashboard", "createdAt": "2026-01-01T00:00:00.000Z")" +
+                             (members.empty() ? std::string() : ", " + members) + "}";
+    const auto handle = widgets::WidgetAsset::fromJson(QByteArrayView(text.data(), qsizetype(text.size())));
+    EXPECT_TRUE(handle.valid()) << text;
+    return handle.valid() ? *handle.asset() : model::Asset{};
+}
+
+} // namespace
+
+TEST(WidgetCode, SourceTable) {
+    const std::pair<const char*, std::optional<const char*>> cases[] = {
+        {R"("fields": {"html": "<p>hi</p>"})", "<p>hi</p>"},
+        {R"("fields": {"html": "   "})", "   "},
+        {R"("fields": {"html": ""})", std::nullopt},
+        {R"("fields": {"html": 3})", std::nullopt},
+        {R"("fields": {"code": "<p>hi</p>"})", std::nullopt},
+        {R"("fields": {})", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [members, code] : cases) {
+        const auto source = widgetCodeSource(cell(members));
+        ASSERT_EQ(source.has_value(), code.has_value()) << members;
+        if (source) {
+            EXPECT_EQ(*source, (WidgetCode{u"html"_s, QString::fromUtf8(*code), u"html"_s}));
+        }
+    }
+}
+
+namespace {
+
+class CodeSheet : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        routes.install(server);
+        env.serverURL = server.baseUrl().toString();
+        env.token = u"t0k"_s;
+        api = std::make_unique<api::APIService>(env, clock);
+        saves = std::make_unique<CodeSaves>(api.get(), nullptr);
+        widgets::Pasteboard::setCopier([this](const QString& text) { copied.push_back(text); });
+    }
+    void TearDown() override { widgets::Pasteboard::setCopier(nullptr); }
+    std::unique_ptr<WidgetCodeModel> open(const std::string& members) {
+        auto sheet = std::make_unique<WidgetCodeModel>(saves.get(), &clock,
+                                                       [this](const QString& t) { late.push_back(t); });
+        sheet->open(WidgetCodeContext{QUuid::createUuid(), cell(members), u"s1"_s, u"html"_s, u"html"_s});
+        return sheet;
+    }
+    QList<tarvik::testing::Request> patches() const {
+        return server.requestsTo("PATCH", u"/api/scenes/:scene/assets/:asset"_s);
+    }
+    static json::value body(const tarvik::testing::Request& r) { return json::parse(r.body.toStdString()); }
+    bool patched(int count) {
+        return tarvik::testing::waitUntil([&] { return patches().size() >= count; });
+    }
+
+    tarvik::testing::FakeServer server;
+    tarvik::testing::CellSheetRoutes routes;
+    api::test::FakeEnvironment env;
+    model::ManualClock clock;
+    std::unique_ptr<api::APIService> api;
+    std::unique_ptr<CodeSaves> saves;
+    std::vector<QString> copied;
+    std::vector<QString> late;
+};
+
+const std::string twoFields = R"("fields": {"html": "<p>old</p>", "title": "Keep me"},
+    "widgetData": {"type": "document", "title": "Launch page", "content": ""})";
+
+} // namespace
+
+TEST_F(CodeSheet, OpensReadingOrEditingAndSendsOnlyTheCodeField) {
+    auto sheet = open(twoFields);
+    EXPECT_FALSE(sheet->isEditing());
+    EXPECT_EQ(sheet->title(), u"Launch page"_s);
+    EXPECT_EQ(open("")->isEditing(), true);
+
+    sheet->finishEditing(); // nothing changed: nothing sent
+    sheet->startEditing();
+    sheet->setCode(u"<p>new</p>"_s);
+    sheet->finishEditing();
+    EXPECT_FALSE(sheet->isEditing());
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->originalCode() == u"<p>new</p>"_s; }));
+    const auto sent = patches();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].param(u"scene"_s), u"s1"_s);
+    EXPECT_EQ(body(sent[0]), (json::value{{"fields", {{"html", "<p>new</p>"}, {"title", "Keep me"}}}}));
+    sheet->close(); // saved already: nothing more
+    EXPECT_EQ(patches().size(), 1);
+
+    auto other = open(twoFields);
+    other->startEditing();
+    other->setCode(u""_s);
+    other->close(); // closing without "Done" saves, the empty text too
+    ASSERT_TRUE(patched(2));
+    ASSERT_EQ(patches().size(), 2);
+    EXPECT_EQ(body(patches()[1]).as_object().at("fields").as_object().at("html"), "");
+}
+
+TEST_F(CodeSheet, QuickSavesReachTheServerInOrderAndAFailedOneIsRetriedByDone) {
+    auto gate = server.gate();
+    routes.hold("updateAsset", gate);
+    auto sheet = open(twoFields);
+    sheet->setCode(u"one"_s);
+    sheet->save();
+    ASSERT_TRUE(gate->waitForWaiters());
+    sheet->setCode(u"two"_s);
+    sheet->save();
+    sheet->setCode(u"three"_s);
+    sheet->save(); // replaces "two", which never goes
+    EXPECT_EQ(patches().size(), 1);
+    gate->open();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->originalCode() == u"three"_s; }));
+    QStringList order;
+    for (const auto& r : patches())
+        order << QString::fromStdString(
+            std::string(body(r).as_object().at("fields").as_object().at("html").as_string()));
+    EXPECT_EQ(order, (QStringList{u"one"_s, u"three"_s}));
+    EXPECT_EQ(sheet->originalCode(), u"three"_s);
+
+    routes.answer("updateAsset", 500, json::object{{"error", "Disk full"}});
+    sheet->setCode(u"four"_s);
+    sheet->finishEditing();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->showsError(); }));
+    EXPECT_EQ(sheet->errorMessage(), u"Server error: Disk full"_s);
+    EXPECT_EQ(sheet->originalCode(), u"three"_s);
+    sheet->dismissError();
+    routes.answer("updateAsset", 200,
+                  json::object{{"id", "a1"}, {"name", "D"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
+    sheet->finishEditing(); // no new edit, and still it goes again
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->originalCode() == u"four"_s; }));
+    EXPECT_EQ(patches().size(), 4);
+}
+
+TEST_F(CodeSheet, AFailedSaveAtCloseIsToldAndComesBackNextTime) {
+    routes.answer("updateAsset", 500, json::object{});
+    auto sheet = open(twoFields);
+    sheet->setCode(u"lost?"_s);
+    sheet->close();
+    sheet.reset();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !late.empty(); }));
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_TRUE(late[0].startsWith(u"Couldn't save the code: "_s));
+    auto again = open(twoFields);
+    EXPECT_EQ(again->code(), u"lost?"_s);
+    routes.answer("updateAsset", 200,
+                  json::object{{"id", "a1"}, {"name", "D"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
+    again->close();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return again->originalCode() == u"lost?"_s; }));
+    EXPECT_EQ(patches().size(), 2);
+    EXPECT_EQ(open(twoFields)->code(), u"<p>old</p>"_s); // nothing kept after a success
+}
+
+TEST_F(CodeSheet, CopiedShowsForOneAndAHalfSecondsAfterTheFirstCopy) {
+    auto sheet = open(twoFields);
+    sheet->setCode(u"edited"_s);
+    sheet->copyCode();
+    EXPECT_EQ(copied, std::vector<QString>{u"edited"_s});
+    EXPECT_TRUE(sheet->didCopy());
+    clock.advance(1000ms);
+    sheet->copyCode();
+    clock.advance(499ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->didCopy());
+    clock.advance(1ms);
+    EXPECT_TRUE(tarvik::testing::waitUntil([&] { return !sheet->didCopy(); })); // the first copy's reset
+    sheet->copyCode();
+    EXPECT_TRUE(sheet->didCopy());
+    clock.advance(1000ms); // the second copy's reset (at 2.5 s) comes due
+    EXPECT_TRUE(tarvik::testing::waitUntil([&] { return !sheet->didCopy(); }));
+}
+
+TEST_F(CodeSheet, EditingAsksForTheEditorsFocusAfterItsDelay) {
+    auto sheet = open("");
+    std::vector<bool> focus;
+    QObject::connect(sheet.get(), &WidgetCodeModel::editorFocusRequested,
+                     [&](bool f) { focus.push_back(f); });
+    sheet->appear();
+    clock.advance(149ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(focus.empty());
+    clock.advance(1ms);
+    EXPECT_TRUE(tarvik::testing::waitUntil([&] { return focus == std::vector<bool>{true}; }));
+}
