@@ -37,9 +37,6 @@ class UploadService;
 namespace tarvik::model {
 class Clock;
 }
-namespace tarvik::model {
-class Clock;
-}
 
 namespace tarvik::cells {
 

@@ -9,7 +9,7 @@ Rectangle {
     id: root
     required property string kind
     required property QtObject sheetModel
-    color: Theme.withAlpha(TKPalette.textPrimary, 0.25)
+    color: Qt.darker(TKPalette.secondaryBackground, 1.25)
 
     Rectangle {
         anchors.centerIn: parent

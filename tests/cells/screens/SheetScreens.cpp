@@ -2,6 +2,7 @@
 // with fixture answers, in the states a user meets.
 #include "cells/code/CodeSaves.h"
 #include "cells/code/WidgetCodeModel.h"
+#include "cells/detail/CellSheets.h"
 #include "cells/facts/CellFactsModel.h"
 #include "cells/history/CellTimelineModel.h"
 #include "cells/share/CellShareModel.h"
@@ -32,7 +33,17 @@ struct SheetStage {
     CellSheetRoutes routes;
     std::unique_ptr<cells::CodeSaves> saves;
     std::unique_ptr<QObject> model;
-    SheetStage() { routes.install(stores.server); }
+    // The change lists make their models through CellSheets: it gets this stage's client while the
+    // screen is drawn.
+    SheetStage() {
+        routes.install(stores.server);
+        cells::CellSheetServices services;
+        services.api = &stores.api;
+        services.store = &stores.store;
+        services.clock = &stores.clock;
+        cells::CellSheets::instance().install(services);
+    }
+    ~SheetStage() { cells::CellSheets::instance().install(std::nullopt); }
 };
 
 json::object version(const char* ref, const char* time, const char* actor, const char* message,

@@ -157,7 +157,7 @@ Item {
         objectName: "codeSaveFailed"
         parent: root
         anchors.centerIn: parent
-        width: Math.min(360, root.width - 32)
+        width: Math.max(260, Math.min(360, root.width - 32))
         modal: true
         visible: root.Window.window !== null && root.model.showsError
         title: qsTr("Save Failed")

@@ -267,12 +267,15 @@ Item {
                 Layout.fillWidth: true
                 spacing: 2
                 Flow {
+                    id: texts
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
                         model: factRow.row.texts ?? []
                         delegate: Text {
                             required property var modelData
+                            width: Math.min(implicitWidth, texts.width)
+                            wrapMode: Text.Wrap
                             text: modelData.text
                             textFormat: Text.PlainText
                             font.pixelSize: 16
@@ -301,7 +304,7 @@ Item {
                     delegate: RowLayout {
                         required property var modelData
                         spacing: 4
-                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignLeft
                         Repeater {
                             model: modelData
                             delegate: Rectangle {

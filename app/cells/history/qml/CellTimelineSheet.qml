@@ -50,19 +50,19 @@ Item {
             width: list.width - 32
             spacing: 12
 
-            RowLayout {
+            Row {
                 spacing: 8
                 Layout.fillWidth: true
                 Repeater {
                     model: root.model.scopeChips
                     delegate: ScopeChip {
                         required property var modelData
+                        objectName: modelData.active ? "timelineScopeActive" : "timelineScopeScene"
                         title: modelData.title
                         active: modelData.active
                         onClicked: root.model.showWholeScene()
                     }
                 }
-                Item { Layout.fillWidth: true }
             }
 
             // The job writing the cell now.
@@ -151,12 +151,12 @@ Item {
         objectName: "timelineRestoreConfirm"
         parent: root
         anchors.centerIn: parent
-        width: Math.min(380, root.width - 32)
         modal: true
         visible: root.Window.window !== null && root.model.confirmRestore
         title: qsTr("Make this version live?")
         onClosed: root.model.confirmRestore = false
-        contentItem: Label {
+        Label {
+            width: Math.min(implicitWidth, 340)
             text: qsTr("Writes a new version with this content — nothing in the history is lost, and you can travel back anytime.")
             wrapMode: Text.Wrap
             color: TKPalette.textSecondary
