@@ -289,13 +289,16 @@ TEST(AppWindowTileMenu, AboutThisCellOpensItsSheet) {
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"About this cell"_s));
     QQuickItem* sheet = app.waitForItem([](QQuickItem* i) {
-        return i->objectName() == u"gridCellSheet"_s && i->isVisible() && i->width() > 0;
+        return i->objectName() == u"cellSheet-facts"_s && i->isVisible() && i->width() > 0;
     });
     ASSERT_TRUE(sheet) << "no sheet";
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"factsKind"_s && i->property("text").toString() == u"Typed in"_s;
+    })) << "the facts did not load";
     app.key(Qt::Key_Escape);
     EXPECT_TRUE(app.waitUntil([&] {
         return !app.findItem(
-            [](QQuickItem* i) { return i->objectName() == u"gridCellSheet"_s && i->isVisible(); });
+            [](QQuickItem* i) { return i->objectName() == u"cellSheet-facts"_s && i->isVisible(); });
     }));
 }
 

@@ -5,46 +5,24 @@ import Tarvik.Cells
 import Tarvik.Scene
 
 // The cell sheets a tile's menu opens (About this cell, Version History, Share…, Edit Code), from
-// the section's contexts; their screens come later, so each shows a card that says so.
-Popup {
+// the section's contexts, drawn by the cells' own sheets.
+CellSheetPopup {
     id: root
     required property AssetGridSectionModel section
-    readonly property int sheet: root.section.cellFactsContext ? AssetGridSectionModel.CellFacts
-                                 : root.section.versionTimelineContext ? AssetGridSectionModel.VersionTimeline
-                                 : root.section.cellShareContext ? AssetGridSectionModel.CellShare
-                                 : root.section.codeViewerContext ? AssetGridSectionModel.CodeViewer : -1
+    readonly property int kind: root.section.cellFactsContext ? AssetGridSectionModel.CellFacts
+                                : root.section.versionTimelineContext ? AssetGridSectionModel.VersionTimeline
+                                : root.section.cellShareContext ? AssetGridSectionModel.CellShare
+                                : root.section.codeViewerContext ? AssetGridSectionModel.CodeViewer : -1
+    readonly property var context: root.kind === AssetGridSectionModel.CellFacts ? root.section.cellFactsContext
+                                   : root.kind === AssetGridSectionModel.VersionTimeline ? root.section.versionTimelineContext
+                                   : root.kind === AssetGridSectionModel.CellShare ? root.section.cellShareContext
+                                   : root.kind === AssetGridSectionModel.CodeViewer ? root.section.codeViewerContext : null
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
-    padding: 0
-    width: Math.min(root.sheet === AssetGridSectionModel.CellFacts ? 420 : 520, parent ? parent.width - 32 : 520)
-    height: Math.min(root.sheet === AssetGridSectionModel.CellFacts ? 360 : 560, parent ? parent.height - 32 : 560)
-    visible: root.sheet >= 0
-    onClosed: if (root.sheet >= 0) root.section.closeSheet(root.sheet)
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.background
-        border.color: TKPalette.border
-    }
-    contentItem: Item {
-        objectName: "gridCellSheet"
-        DetailPlaceholderCard {
-            anchors.fill: parent
-            title: root.sheet === AssetGridSectionModel.CellFacts ? qsTr("About this cell")
-                 : root.sheet === AssetGridSectionModel.VersionTimeline ? qsTr("Version History")
-                 : root.sheet === AssetGridSectionModel.CellShare ? qsTr("Share")
-                 : qsTr("Edit Code")
-            message: qsTr("This part of Tarvik isn't available on this computer yet.")
-        }
-        ChromeButton {
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.margins: 12
-            symbol: "xmark"
-            text: qsTr("Close")
-            onClicked: root.close()
-        }
-    }
+    sheet: root.kind === AssetGridSectionModel.CellFacts ? "facts"
+           : root.kind === AssetGridSectionModel.VersionTimeline ? "history"
+           : root.kind === AssetGridSectionModel.CellShare ? "share"
+           : root.kind === AssetGridSectionModel.CodeViewer ? "code" : ""
+    asset: root.context ? root.context.asset : null
+    sceneId: root.context ? root.context.sceneId : root.section.sceneId
+    onDismissed: if (root.kind >= 0) root.section.closeSheet(root.kind)
 }
