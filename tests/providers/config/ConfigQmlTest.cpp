@@ -33,8 +33,9 @@ TEST(ConfigQmlTest, TheEditorDrawsEveryKindOfRow) {
     ProviderSheetStage stage;
     ProviderSheets::instance().install(stage.services());
     tarvik::testing::QmlHarness qml(QSize(560, 900));
-    QQuickItem* root = qml.create(u"import QtQuick\nimport Tarvik.Providers\nItem { property alias sheet: sheet\n"
-                                  "AssetConfigView { id: sheet; orgId: 'w1'; sceneId: 's1' } }"_s);
+    QQuickItem* root =
+        qml.create(u"import QtQuick\nimport Tarvik.Providers\nItem { property alias sheet: sheet\n"
+                   "AssetConfigView { id: sheet; orgId: 'w1'; sceneId: 's1' } }"_s);
     ASSERT_TRUE(root) << qml.errors().toStdString();
     auto* sheet = root->property("sheet").value<QObject*>();
     auto* editor = sheet->property("model").value<AssetConfigModel*>();
