@@ -14,10 +14,9 @@ namespace tarvik::api {
 // The icon and tint the server proposes for a new world or scene name.
 struct IconSuggestion {
     QString icon;
-    // None: the tile keeps the app's accent.
-    std::optional<QString> tint;
+    QString tint;
 
-    TK_RECORD(IconSuggestion, TK_FIELD(icon, required), TK_FIELD(tint, optional))
+    TK_RECORD(IconSuggestion, TK_FIELD(icon, required), TK_FIELD(tint, required))
 };
 
 struct FeatureFlagDefinitionsResponse {

@@ -29,7 +29,6 @@
 #include "settings/SettingsPages.h"
 #include "settings/SettingsServicesFactory.h"
 #include "settings/scenes/SceneSheets.h"
-#include "settings/worlds/WorldSheetServicesFactory.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
@@ -66,7 +65,6 @@ AppProgram::~AppProgram() {
         jobs::schedules::SchedulePages::instance().install(std::nullopt);
         jobs::ChatPages::instance().install(std::nullopt);
         settings::SettingsPages::instance().install(std::nullopt);
-        settings::worlds::WorldSheets::instance().install(std::nullopt);
     }
     if (m_device) {
         device::DeviceAccess::instance().install(nullptr);
@@ -239,8 +237,6 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         settings::settingsServices(services.appServices(), services.storeServices());
     settingsServices.webPreviews = widgets::web::webEngineAvailable();
     settings::SettingsPages::instance().install(std::move(settingsServices));
-    settings::worlds::WorldSheets::instance().install(
-        settings::worlds::worldSheetServices(services.appServices(), services.storeServices()));
     m_chatInstalled = true;
     return started;
 }

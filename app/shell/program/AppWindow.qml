@@ -55,47 +55,6 @@ Main {
         property: "createSceneSheet"
         value: SceneSheets.available ? createSceneSheet : null
     }
-    // The world sheets are held back from the window for now (with them loaded a scene's select mode
-    // crashes): their entries show the placeholder card.
-    // The New World sheet, once its services are installed.
-    Component {
-        id: createWorldSheet
-        CreateOrganizationSheet {}
-    }
-    Binding {
-        target: Shell
-        property: "createWorldSheet"
-        value: null
-    }
-    // The sidebar's Move to World sheet and other-world picker.
-    Component {
-        id: moveSceneSheet
-        MoveSceneSheet {}
-    }
-    Component {
-        id: worldPickerSheet
-        OtherWorldPickerSheet {}
-    }
-    Binding {
-        target: Shell
-        property: "moveSceneSheet"
-        value: null
-    }
-    Binding {
-        target: Shell
-        property: "worldPickerSheet"
-        value: null
-    }
-    // The sidebar's world settings.
-    Component {
-        id: worldSettingsSheet
-        OrganizationSettingsPopup {}
-    }
-    Binding {
-        target: Shell
-        property: "worldSettingsSheet"
-        value: null
-    }
     // The sidebar's scene settings, once their services are installed (after this window is made).
     Binding {
         target: Shell
@@ -114,7 +73,6 @@ Main {
             host: Shell.main && Shell.main.compact ? "compact" : "detail"
             composer: ComposerPages.available ? sceneComposer : null
             settingsSheet: SettingsPages.available ? pageSettings : null
-            transferPicker: null
         }
     }
     // The question before an agent first uses Bluetooth here.

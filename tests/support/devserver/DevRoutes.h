@@ -45,8 +45,6 @@ void installConnectionRoutes(DevServer& dev);
 void installSceneSheetRoutes(DevServer& dev);
 // a brand's read, save, check, draft and logo upload, and the design preview pages
 void installBrandRoutes(DevServer& dev);
-// "/api/scenes/<id>/move", "/api/billing" and the web's "/account" page
-void installWorldSheetRoutes(DevServer& dev);
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

@@ -33,7 +33,6 @@ DevServer::DevServer(SeedState seed)
     installExperienceRoutes(*this);
     installSceneSheetRoutes(*this);
     installBrandRoutes(*this);
-    installWorldSheetRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

@@ -31,11 +31,7 @@ Item {
         border.width: button.activeFocus ? 2 : 0
         border.color: TKPalette.accent
     }
-    // An exclusive grab: the tap never reaches what lies under the button.
-    TapHandler {
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: button.activated()
-    }
+    TapHandler { onTapped: button.activated() }
     HoverHandler { id: hover }
     ToolTipArea { shown: hover.hovered; text: button.help }
 }
