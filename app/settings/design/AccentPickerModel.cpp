@@ -58,7 +58,7 @@ QCoro::Task<void> AccentPickerModel::readLogo(quint64 generation, std::optional<
     QPointer<AccentPickerModel> self(this);
     QStringList colours;
     if (address) {
-        const auto bytes = co_await fetchLogoData(m_page.network(), *address);
+        const auto bytes = co_await fetchLogoData(this, m_page.network(), *address);
         if (!self)
             co_return;
         // A newer logo while this one downloaded: this run ends with nothing.

@@ -1,8 +1,8 @@
 #include "settings/design/LogoFetch.h"
 
 #include "api/ReplyHandling.h"
+#include "model/async/Signals.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -12,7 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::settings::design {
 
-QCoro::Task<std::optional<QByteArray>> fetchLogoData(QNetworkAccessManager& network, QString address) {
+QCoro::Task<std::optional<QByteArray>> fetchLogoData(QObject* owner, QNetworkAccessManager& network,
+                                                     QString address) {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty())
         co_return std::nullopt;
@@ -21,10 +22,19 @@ QCoro::Task<std::optional<QByteArray>> fetchLogoData(QNetworkAccessManager& netw
     QPointer<QNetworkReply> reply = network.get(request);
     // A logo larger than this is no logo for a brand.
     const auto tooLarge = api::abortPast(reply.data(), 32 * 1024 * 1024);
-    co_await reply.data();
-    if (!reply || *tooLarge)
-        co_return std::nullopt;
+    // Nobody is left to read a logo whose page went.
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, reply.data(), [raw = reply.data()] {
+            if (!raw->isFinished())
+                api::abortLater(raw);
+        });
+    auto finished = model::signalOrGone(reply.data(), &QNetworkReply::finished);
+    co_await finished;
+    if (!reply)
+        co_return std::nullopt; // gone with its network manager
     reply->deleteLater();
+    if (*tooLarge)
+        co_return std::nullopt;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400 || (reply->error() != QNetworkReply::NoError && status == 0))
         co_return std::nullopt;

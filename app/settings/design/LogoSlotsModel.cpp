@@ -135,7 +135,7 @@ QCoro::Task<void> LogoSlotsModel::openInEditor(QString slot, std::optional<QStri
         co_return;
     }
     const QString address = it->second;
-    const auto bytes = co_await fetchLogoData(m_page.network(), address);
+    const auto bytes = co_await fetchLogoData(this, m_page.network(), address);
     if (!self)
         co_return;
     if (!bytes) {
@@ -199,7 +199,7 @@ QCoro::Task<void> LogoSlotsModel::checkDark(quint64 generation, std::optional<QS
     QPointer<LogoSlotsModel> self(this);
     bool single = false;
     if (address) {
-        if (const auto bytes = co_await fetchLogoData(m_page.network(), *address)) {
+        if (const auto bytes = co_await fetchLogoData(this, m_page.network(), *address)) {
             if (!self)
                 co_return;
             single = co_await kit::LogoImage::isSingleColorAsync(*bytes);

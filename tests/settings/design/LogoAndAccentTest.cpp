@@ -6,6 +6,7 @@
 #include "settings/design/LogoSlotsModel.h"
 
 #include "kit/logo/LogoImage.h"
+#include "model/async/Launch.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,6 +210,25 @@ TEST_F(LogoSlotsTest, TheAccentPickerMarksWholeTextsAndReadsTheLogosColours) {
     EXPECT_EQ(page.accent(), q("#804000"));
     picker->pick(q("#1F6FEB"));
     EXPECT_EQ(page.accent(), q("#1F6FEB"));
+}
+
+TEST_F(LogoSlotsTest, LogoReadsStillDownloadingEndWithTheirPage) {
+    stage.brands.storeLogo(q("one.png"), singleColour, "image/png");
+    stage.brands.setBrand(q("w1"),
+                          json::object{{"logo", {{"light", stage.logoAddress("one.png").toStdString()}}}});
+    auto gate = stage.server.gate();
+    stage.server.route("GET", q("/brand-logos/:name"), [gate](const tarvik::testing::Request&) {
+        gate->wait();
+        return tarvik::testing::Response::error(404, q("No such logo."));
+    });
+    const auto running = model::runningLaunches();
+    auto& page = stage.open();
+    // The accent picker's colours, the dark slot's single-colour test and the editor's open.
+    page.logoSlots()->edit(q("light"));
+    ASSERT_TRUE(gate->waitForWaiters(3));
+    stage.page.reset();
+    EXPECT_TRUE(waitUntil([&] { return model::runningLaunches() == running; }));
+    gate->open();
 }
 
 } // namespace
