@@ -2,28 +2,18 @@
 
 #include "model/async/Launch.h"
 
+#include <QPointer>
+
 namespace tarvik::jobs::composer {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString AIConsentGate::defaultsKey(const QString& userId) {
-    return u"aiConsent.v1."_s + userId;
-}
-
-AIConsentGate::AIConsentGate(model::Settings& defaults, std::function<std::optional<QString>()> currentUserId,
-                             IsGranted isGranted, QObject* parent)
+AIConsentGate::AIConsentGate(settings::profile::AIConsent& consent, QObject* parent)
     : QObject(parent)
-    , m_defaults(&defaults)
-    , m_currentUserId(std::move(currentUserId))
-    , m_isGranted(std::move(isGranted)) {}
-
-bool AIConsentGate::storedConsent() const {
-    const auto user = m_currentUserId ? m_currentUserId() : std::nullopt;
-    return user && m_defaults->flag(defaultsKey(*user)).value_or(false);
-}
+    , m_consent(consent) {}
 
 void AIConsentGate::pass(std::optional<bool> worldFlag, Action action) {
-    if (worldFlag == false || storedConsent()) {
+    if (worldFlag == false || m_consent.cached()) {
         action();
         return;
     }
@@ -31,13 +21,10 @@ void AIConsentGate::pass(std::optional<bool> worldFlag, Action action) {
 }
 
 QCoro::Task<void> AIConsentGate::askThenRun(Action action) {
-    bool granted = false;
-    if (m_isGranted) {
-        auto check = m_isGranted();
-        granted = co_await std::move(check);
-    } else {
-        granted = storedConsent();
-    }
+    QPointer<AIConsentGate> self(this);
+    const bool granted = co_await m_consent.isGranted();
+    if (!self)
+        co_return;
     if (granted) {
         action();
         co_return;
@@ -50,9 +37,8 @@ QCoro::Task<void> AIConsentGate::askThenRun(Action action) {
 }
 
 void AIConsentGate::agree() {
-    if (const auto user = m_currentUserId ? m_currentUserId() : std::nullopt)
-        m_defaults->setFlag(defaultsKey(*user), true);
-    m_agreed = true;
+    if (m_asking)
+        m_agreed = true;
 }
 
 void AIConsentGate::finish() {

@@ -42,15 +42,13 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     , m_attachments(
           std::make_unique<inputs::ComposerAttachmentManager>(m_services.api, *m_uploads, m_services.clock))
     , m_toast(std::make_unique<kit::ToastState>(m_services.clock)) {
-    auto* auth = &m_services.auth;
-    m_consent = std::make_unique<AIConsentGate>(
-        m_services.defaults,
-        [auth]() -> std::optional<QString> {
-            if (const auto& user = auth->currentUser())
-                return user->id;
-            return std::nullopt;
-        },
-        m_services.consentGranted);
+    settings::profile::AIConsent* consent = m_services.aiConsent;
+    if (!consent) {
+        m_ownConsent = std::make_unique<settings::profile::AIConsent>(m_services.api, m_services.auth,
+                                                                      m_services.defaults);
+        consent = m_ownConsent.get();
+    }
+    m_consent = std::make_unique<AIConsentGate>(*consent);
     connect(m_consent.get(), &AIConsentGate::askingChanged, this, &JobComposerModel::changed);
     connect(m_attachments.get(), &inputs::ComposerAttachmentManager::attachmentsChanged, this,
             &JobComposerModel::changed);

@@ -81,8 +81,9 @@ struct JobComposerServices {
     std::function<void(const QString& jobId)> onSelectJob;
     ComposerBinding<std::vector<model::AnchorRef>> anchors;
     ComposerBinding<QSet<QString>> selectedAssetIds;
-    // Unset: only a stored consent counts before the sheet is shown.
-    AIConsentGate::IsGranted consentGranted;
+    // The program's consent gate; null: the composer asks through a gate of its own over `api`,
+    // `auth` and `defaults`.
+    settings::profile::AIConsent* aiConsent = nullptr;
     // Creates scheduled jobs; null: a pending schedule is refused.
     services::JobsService* jobs = nullptr;
     // What the agent picker reaches of the program (the editor's client, the icons); unset: the
@@ -121,6 +122,7 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool showsPrivateStripes READ showsPrivateStripes NOTIFY changed)
     Q_PROPERTY(bool isCreatingJob READ isCreatingJob NOTIFY changed)
     Q_PROPERTY(bool askingAIConsent READ askingAIConsent NOTIFY changed)
+    Q_PROPERTY(tarvik::settings::profile::AIConsent* aiConsent READ aiConsent CONSTANT)
     Q_PROPERTY(bool isDropTargeted READ isDropTargeted WRITE setDropTargeted NOTIFY changed)
     Q_PROPERTY(int anchorCount READ anchorCount NOTIFY changed)
     Q_PROPERTY(bool needsFullWidth READ needsFullWidth NOTIFY changed)
@@ -203,6 +205,7 @@ class JobComposerModel : public QObject {
     bool isDropTargeted() const { return m_isDropTargeted; }
     void setDropTargeted(bool value);
     AIConsentGate& consent() const { return *m_consent; }
+    settings::profile::AIConsent* aiConsent() const { return &m_consent->consent(); }
 
     // --- derived ----------------------------------------------------------------------------------
     ComposerSnapshot snapshot() const;
@@ -339,6 +342,7 @@ class JobComposerModel : public QObject {
     std::unique_ptr<services::UploadService> m_uploads;
     std::unique_ptr<inputs::ComposerAttachmentManager> m_attachments;
     std::unique_ptr<kit::ToastState> m_toast;
+    std::unique_ptr<settings::profile::AIConsent> m_ownConsent;
     std::unique_ptr<AIConsentGate> m_consent;
     std::unique_ptr<inputs::ComposerTextInputModel> m_textInput;
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;

@@ -146,6 +146,8 @@ class AuthService final : public QObject, public api::APIEnvironment {
     // web sign-in of ours is pending is ignored (logged without the link).
     void beginWebSignIn(std::optional<QString> server = std::nullopt);
     bool hasPendingWebSignIn() const;
+    // Forgets the pending web sign-in: its callback link no longer counts.
+    void cancelWebSignIn() { m_pendingWebSignIn.reset(); }
     QCoro::Task<void> handleCallback(QUrl url);
     // Stores the token, fetches the user and adds the account on `server` (the current server when
     // none), making it the active one.

@@ -54,6 +54,9 @@ class ShellContext : public QObject {
     // dismissed and created(sceneId)); null: a placeholder. The program's window sets it.
     Q_PROPERTY(QQmlComponent* createSceneSheet READ createSceneSheet WRITE setCreateSceneSheet NOTIFY
                    createSceneSheetChanged)
+    // The program's profile sheet for the sidebar (property shown, signal dismissed); null: a
+    // placeholder. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* profileSheet READ profileSheet WRITE setProfileSheet NOTIFY profileSheetChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -92,6 +95,13 @@ class ShellContext : public QObject {
             return;
         m_createSceneSheet = sheet;
         Q_EMIT createSceneSheetChanged();
+    }
+    QQmlComponent* profileSheet() const { return m_profileSheet.data(); }
+    void setProfileSheet(QQmlComponent* sheet) {
+        if (sheet == m_profileSheet)
+            return;
+        m_profileSheet = sheet;
+        Q_EMIT profileSheetChanged();
     }
     // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
     Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
@@ -135,6 +145,7 @@ class ShellContext : public QObject {
     void jobCardChanged();
     void sceneSettingsChanged();
     void createSceneSheetChanged();
+    void profileSheetChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -145,6 +156,7 @@ class ShellContext : public QObject {
     QPointer<QQmlComponent> m_jobCard;
     QPointer<QQmlComponent> m_sceneSettings;
     QPointer<QQmlComponent> m_createSceneSheet;
+    QPointer<QQmlComponent> m_profileSheet;
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;

@@ -28,6 +28,9 @@
 #include "services/upload/UploadService.h"
 #include "settings/SettingsPages.h"
 #include "settings/SettingsServicesFactory.h"
+#include "settings/profile/AIConsent.h"
+#include "settings/profile/ProfilePages.h"
+#include "settings/profile/ProfileServicesFactory.h"
 #include "settings/scenes/SceneSheets.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
@@ -65,6 +68,7 @@ AppProgram::~AppProgram() {
         jobs::schedules::SchedulePages::instance().install(std::nullopt);
         jobs::ChatPages::instance().install(std::nullopt);
         settings::SettingsPages::instance().install(std::nullopt);
+        settings::profile::ProfilePages::instance().install(std::nullopt);
     }
     if (m_device) {
         device::DeviceAccess::instance().install(nullptr);
@@ -211,9 +215,12 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // The job pages and the all-jobs sheet.
     jobs::browser::JobPages::instance().install(jobs::browser::jobPageServices(
         services.appServices(), services.storeServices(), services.navigation()));
+    // The consent question before jobs reach outside AI services, shared by the composer and the
+    // profile's pages.
+    m_aiConsent = settings::profile::programAIConsent(services.appServices());
     // The job composer under each scene: it starts jobs in its scene and opens them on its page.
     jobs::composer::ComposerPages::instance().install(
-        [&services](std::function<void(const QString&)> openJob) {
+        [&services, consent = m_aiConsent.get()](std::function<void(const QString&)> openJob) {
             auto& app = services.appServices();
             auto& store = services.storeServices();
             return jobs::composer::JobComposerServices{
@@ -228,7 +235,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                 openJob,
                 {},
                 {},
-                {},
+                consent,
                 &app.jobs(),
                 [&app, &store] { return jobs::agents::agentPickerHooks(app, store); }};
         });
@@ -237,6 +244,9 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         settings::settingsServices(services.appServices(), services.storeServices());
     settingsServices.webPreviews = widgets::web::webEngineAvailable();
     settings::SettingsPages::instance().install(std::move(settingsServices));
+    // The profile sheet, its account pages and the add-account sheet.
+    settings::profile::ProfilePages::instance().install(settings::profile::profileServices(
+        services.appServices(), services.storeServices(), m_aiConsent.get()));
     m_chatInstalled = true;
     return started;
 }

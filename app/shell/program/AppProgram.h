@@ -17,6 +17,10 @@ namespace tarvik::device {
 class DeviceServices;
 }
 
+namespace tarvik::settings::profile {
+class AIConsent;
+}
+
 namespace tarvik::scene::experience {
 class ExperienceCache;
 }
@@ -42,9 +46,10 @@ class AppProgram {
     ShellApplication& shell() { return m_shell; }
 
   private:
-    std::unique_ptr<store::NoteSaveNotices> m_notes;        // outlives the pages the shell's window holds
-    std::unique_ptr<model::AssetTypeRegistry> m_assetTypes; // the same
-    std::unique_ptr<QObject> m_webOwner;                    // what the web widgets' install made; the same
+    std::unique_ptr<store::NoteSaveNotices> m_notes;           // outlives the pages the shell's window holds
+    std::unique_ptr<model::AssetTypeRegistry> m_assetTypes;    // the same
+    std::unique_ptr<QObject> m_webOwner;                       // what the web widgets' install made; the same
+    std::unique_ptr<settings::profile::AIConsent> m_aiConsent; // the composer's and the profile's; the same
     ShellApplication m_shell;
     std::unique_ptr<device::DeviceServices> m_device;                  // goes before the shell's services
     std::unique_ptr<scene::experience::ExperienceCache> m_experiences; // the experience pages' bundles

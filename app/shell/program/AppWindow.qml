@@ -55,6 +55,31 @@ Main {
         property: "createSceneSheet"
         value: SceneSheets.available ? createSceneSheet : null
     }
+    // The sidebar's profile sheet, once its services are installed; its add-account sheet signs in
+    // with the program's sign-in screen.
+    Component {
+        id: profileSheet
+        ProfileSheet {
+            signInScreen: Component {
+                Item {
+                    id: signInHost
+                    property var login: null
+                    Loader {
+                        anchors.fill: parent
+                        active: signInHost.login !== null
+                        sourceComponent: LoginView {
+                            login: signInHost.login
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Binding {
+        target: Shell
+        property: "profileSheet"
+        value: ProfilePages.available ? profileSheet : null
+    }
     // The sidebar's scene settings, once their services are installed (after this window is made).
     Binding {
         target: Shell

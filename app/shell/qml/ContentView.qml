@@ -17,6 +17,7 @@ Rectangle {
             sidebar: Shell.sidebar
             sceneSettings: Shell.sceneSettings
             createSceneSheet: Shell.createSceneSheet
+            profileSheet: Shell.profileSheet
         }
     }
     Component {

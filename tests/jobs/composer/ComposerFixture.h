@@ -73,8 +73,8 @@ class ComposerTest : public store::testing::DataStoreTest {
     }
 
     void consentGiven() {
-        if (const auto& user = auth->currentUser())
-            app.setFlag(AIConsentGate::defaultsKey(user->id), true);
+        if (const auto key = composer->aiConsent()->cacheKey())
+            app.setFlag(*key, true);
     }
 };
 

@@ -21,7 +21,7 @@ class FollowUpComposerTest : public browser::testing::BrowserTest {
         model::User user;
         user.id = u"u1"_s;
         auth->setCurrentUser(user);
-        app.setFlag(AIConsentGate::defaultsKey(u"u1"_s), true);
+        app.setFlag(*settings::profile::AIConsent(*api, *auth, app).cacheKey(), true);
         store->upsertJob(browser::testing::heldJob("j1", 10));
     }
 

@@ -1,6 +1,10 @@
 // Sending from the composer: new jobs through the store, follow-ups to the job page, the consent gate.
 #include "ComposerFixture.h"
 
+#include "settings/profile/AIConsentSheetModel.h"
+
+#include <atomic>
+
 namespace tarvik::jobs::composer::test {
 namespace {
 
@@ -123,26 +127,50 @@ TEST_F(ComposerTest, PrivateRunIsStoredPerSceneAndReadOnLoad) {
 
 // --- the consent gate ---------------------------------------------------------------------------
 
+// The server has no agreement until one is posted.
+void serveConsent(tarvik::testing::FakeServer& server) {
+    auto agreed = std::make_shared<std::atomic_bool>(false);
+    server.route("GET", u"/api/me/ai-consent"_s, [agreed](const auto&) {
+        return tarvik::testing::Response::json(boost::json::object{{"current", agreed->load()}});
+    });
+    server.route("POST", u"/api/me/ai-consent"_s, [agreed](const auto&) {
+        agreed->store(true);
+        return tarvik::testing::Response::json(boost::json::object{{"current", true}});
+    });
+}
+
 TEST_F(ComposerTest, ConsentIsAskedOnceAndTheParkedSendRunsOnlyAfterAgreeing) {
+    serveConsent(server);
     auto& c = make();
     c.setInputText(u"First"_s);
     c.submit();
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.askingAIConsent(); }));
     EXPECT_TRUE(opened.empty());
 
-    // The user goes on typing: the parked send reads the state when it runs.
+    // The user goes on typing: the parked send reads the state when it runs. The sheet records
+    // the agreement, closes, then tells the composer.
     c.setInputText(u"First, edited"_s);
-    c.agreeToAI();
-    c.finishConsent();
+    settings::profile::AIConsentSheetModel sheet;
+    sheet.setGate(c.aiConsent());
+    bool agreed = false;
+    QObject::connect(&sheet, &settings::profile::AIConsentSheetModel::agreed, [&] {
+        agreed = true;
+        c.agreeToAI();
+        c.finishConsent();
+    });
+    sheet.agree();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return agreed; }));
     EXPECT_FALSE(c.askingAIConsent());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(store->pendingNewJobMessage()->text, u"First, edited"_s);
     c.finishConsent();
     EXPECT_EQ(opened.size(), 1u) << "the parked send runs once";
 
+    const auto asked = server.requestsTo("GET", u"/api/me/ai-consent"_s).size();
     c.setInputText(u"Second"_s);
     c.submit();
     EXPECT_EQ(opened.size(), 2u) << "the consent is remembered for the user";
+    EXPECT_EQ(server.requestsTo("GET", u"/api/me/ai-consent"_s).size(), asked);
 }
 
 TEST_F(ComposerTest, DecliningConsentDropsTheSend) {
@@ -157,16 +185,25 @@ TEST_F(ComposerTest, DecliningConsentDropsTheSend) {
     EXPECT_EQ(c.inputText(), u"Nope"_s);
 }
 
-TEST(AIConsentGateTest, AWorldThatSwitchesConsentOffSendsAtOnce) {
-    QTemporaryDir dir;
-    model::Settings settings(dir.path(), model::Settings::Kind::app);
-    AIConsentGate gate(settings, [] { return std::optional<QString>(u"u1"_s); });
+TEST_F(ComposerTest, AConsentOnRecordAtTheServerSendsWithoutTheSheet) {
+    server.respond("GET", u"/api/me/ai-consent"_s,
+                   tarvik::testing::Response::json(boost::json::object{{"current", true}}));
+    auto& c = make();
+    c.setInputText(u"Go"_s);
+    c.submit();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return opened.size() == 1; }));
+    EXPECT_FALSE(c.askingAIConsent());
+}
+
+TEST_F(ComposerTest, AWorldThatSwitchesConsentOffSendsAtOnce) {
+    auto& c = make();
+    AIConsentGate& gate = c.consent();
     int runs = 0;
     gate.pass(false, [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     gate.pass(true, [&] { ++runs; });
     EXPECT_EQ(runs, 1) << "a flag set to true asks like a missing one";
-    settings.setFlag(AIConsentGate::defaultsKey(u"u1"_s), true);
+    consentGiven();
     gate.pass(std::nullopt, [&] { ++runs; });
     EXPECT_EQ(runs, 2) << "stored consent runs without waiting";
 }

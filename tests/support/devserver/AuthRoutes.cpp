@@ -3,6 +3,7 @@
 
 #include "support/RoutePattern.h"
 
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <boost/json.hpp>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace tarvik::devserver {
 
@@ -64,6 +66,9 @@ struct Registry {
     std::map<QString, Account> byEmail; // lower-cased e-mail address
     std::map<QByteArray, QString> emailOfToken;
     int nextId = 1;
+    // What PATCH "/auth/me" changed of the seeded user; a DELETE of it ends its tokens' sign-in.
+    json::object seedChanges;
+    std::set<QByteArray> deletedTokens;
 
     std::optional<json::object> userOfToken(const QByteArray& token) {
         const std::lock_guard lock(mutex);
@@ -161,7 +166,57 @@ void installAuthRoutes(DevServer& dev) {
         }
         if (auto user = registry->userOfToken(bearerOf(r)))
             return Response::json(*user);
-        return Response::json(seed.user());
+        const std::lock_guard lock(registry->mutex);
+        if (registry->deletedTokens.count(bearerOf(r)))
+            return Response::error(401, QStringLiteral("Unauthorized"));
+        json::object user = seed.user();
+        for (const auto& field : registry->seedChanges)
+            user[field.key()] = field.value();
+        return Response::json(user);
+    });
+
+    // The profile's changes: handle, reading language, writing rules. A handle is lower-case
+    // letters, digits, "-" and "_".
+    server.route("PATCH", QStringLiteral("/auth/me"), [&auth, registry](const Request& r) {
+        if (!auth.accepts(r))
+            return Response::error(401, QStringLiteral("Unauthorized"));
+        json::error_code ec;
+        const json::value body = json::parse(r.body.toStdString(), ec);
+        if (ec || !body.is_object())
+            return Response::error(400, QStringLiteral("Invalid request body"));
+        json::object changes;
+        for (const auto& field : body.as_object()) {
+            if (field.key() == "username") {
+                const QString handle = text(body.as_object(), "username");
+                static const QRegularExpression valid(QStringLiteral("^[a-z0-9_-]{2,30}$"));
+                if (!valid.match(handle).hasMatch())
+                    return Response::error(400, QStringLiteral("That handle is not available"));
+            } else if (field.key() != "language" && field.key() != "rules") {
+                continue;
+            }
+            changes[field.key()] = field.value();
+        }
+        const std::lock_guard lock(registry->mutex);
+        const auto it = registry->emailOfToken.find(bearerOf(r));
+        json::object& target = it != registry->emailOfToken.end() ? registry->byEmail.at(it->second).user
+                                                                  : registry->seedChanges;
+        for (const auto& field : changes)
+            target[field.key()] = field.value();
+        return Response::json(json::object{{"ok", true}});
+    });
+
+    server.route("DELETE", QStringLiteral("/auth/me"), [&auth, registry](const Request& r) {
+        if (!auth.accepts(r))
+            return Response::error(401, QStringLiteral("Unauthorized"));
+        const std::lock_guard lock(registry->mutex);
+        const auto it = registry->emailOfToken.find(bearerOf(r));
+        if (it != registry->emailOfToken.end()) {
+            registry->byEmail.erase(it->second);
+            registry->emailOfToken.erase(it);
+        } else {
+            registry->deletedTokens.insert(bearerOf(r));
+        }
+        return Response::empty(204);
     });
 
     // No mail leaves the development server: the verification link is printed instead.

@@ -45,6 +45,8 @@ void installConnectionRoutes(DevServer& dev);
 void installSceneSheetRoutes(DevServer& dev);
 // a brand's read, save, check, draft and logo upload, and the design preview pages
 void installBrandRoutes(DevServer& dev);
+// "/api/me/ai-consent", "/auth/permissions", "/api/me/secrets"
+void installProfileRoutes(DevServer& dev);
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

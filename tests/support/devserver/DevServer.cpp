@@ -33,6 +33,7 @@ DevServer::DevServer(SeedState seed)
     installExperienceRoutes(*this);
     installSceneSheetRoutes(*this);
     installBrandRoutes(*this);
+    installProfileRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

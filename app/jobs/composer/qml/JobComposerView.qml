@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import Tarvik.Kit
 import Tarvik.Jobs
+import Tarvik.Settings
 
 // The job composer bar: attachments, anchor chips and the input row between the plus menu and the
 // agent chip with the send button. Everything it shows and does is the composer model's.
@@ -485,9 +486,15 @@ Item {
         onAccepted: root.composer.attachments.pickFiles(fileDialog.selectedFiles)
     }
 
+    // Asked once before the user's words go to outside AI services; closing it either way lets
+    // the composer run or drop the send it parked.
     AIConsentSheet {
         id: consent
-        composer: root.composer
+        namePrefix: "composer"
+        gate: root.composer.aiConsent
+        shown: root.composer.askingAIConsent
+        onAgreed: root.composer.agreeToAI()
+        onDismissed: root.composer.finishConsent()
     }
 
     ToastHost {

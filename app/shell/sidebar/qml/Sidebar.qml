@@ -17,6 +17,8 @@ Rectangle {
     // The program's New Scene sheet (properties organizationId and shown, signals dismissed and
     // created(sceneId)); null: a placeholder says it is not available.
     property Component createSceneSheet: null
+    // The program's profile sheet (property shown, signal dismissed); null: a placeholder.
+    property Component profileSheet: null
     color: TKPalette.secondaryBackground
 
     ToastState { id: toasts }
@@ -255,8 +257,25 @@ Rectangle {
     }
     SidebarSheetPlaceholder {
         title: qsTr("Profile")
-        shown: root.sidebar.showingProfile
+        shown: root.sidebar.showingProfile && root.profileSheet === null
         onDismissed: root.sidebar.showingProfile = false
+    }
+    // The program's profile sheet.
+    Loader {
+        id: profileSheet
+        active: root.profileSheet !== null
+        sourceComponent: root.profileSheet
+        Binding {
+            target: profileSheet.item
+            when: profileSheet.item !== null
+            property: "shown"
+            value: root.sidebar.showingProfile
+        }
+        Connections {
+            target: profileSheet.item
+            ignoreUnknownSignals: true
+            function onDismissed() { root.sidebar.showingProfile = false }
+        }
     }
     SidebarSheetPlaceholder {
         readonly property bool settingsHere: root.sidebar.settingsSceneId.length > 0 && root.sceneSettings === null

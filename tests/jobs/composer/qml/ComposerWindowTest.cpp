@@ -80,7 +80,7 @@ TEST(ComposerWindow, ReturnInTheInputStartsANewJob) {
     model::User user;
     user.id = u"u1"_s;
     stage.auth.setCurrentUser(user);
-    stage.app.setFlag(AIConsentGate::defaultsKey(u"u1"_s), true);
+    stage.app.setFlag(*stage.composer->aiConsent()->cacheKey(), true);
 
     QmlHarness qml(QSize(700, 240));
     auto* root =
