@@ -15,6 +15,7 @@ Popup {
     // The program's sign-in screen for the add-account sheet (an item with a `login` property).
     property Component signInScreen: null
     signal dismissed()
+    objectName: "profileSheet"
 
     onShownChanged: sheet.shown ? sheet.present() : sheet.close()
     Component.onCompleted: if (sheet.shown) sheet.present()
@@ -27,6 +28,9 @@ Popup {
         const page = sheet.model.makeAccountPage(accountId, confirmDelete);
         if (page)
             stack.push(accountPage, { page: page });
+    }
+    function openAddAccount() {
+        addServer.shown = true;
     }
     function popPage() {
         const item = stack.currentItem;
@@ -178,7 +182,7 @@ Popup {
                             implicitHeight: 52
                             Accessible.name: qsTr("Add Account")
                             Accessible.role: Accessible.Button
-                            onClicked: addServer.shown = true
+                            onClicked: sheet.openAddAccount()
                             contentItem: RowLayout {
                                 spacing: 12
                                 SymbolIcon {

@@ -50,6 +50,7 @@ Rectangle {
             spacing: 12
             Item {
                 id: profile
+                objectName: "profileButton"
                 implicitWidth: 28
                 implicitHeight: 28
                 activeFocusOnTab: true
