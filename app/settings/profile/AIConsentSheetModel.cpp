@@ -44,8 +44,10 @@ QCoro::Task<void> AIConsentSheetModel::recordAgreement() {
     if (!self)
         co_return;
     if (recorded) {
-        Q_EMIT closeRequested();
+        // The presenter hears of the agreement before the sheet closes, so that whatever waits for
+        // the closing (the composer's parked send) knows the answer by then.
         Q_EMIT agreed();
+        Q_EMIT closeRequested();
     } else {
         m_failure = kFailure;
     }

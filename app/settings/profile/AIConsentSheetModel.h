@@ -11,7 +11,7 @@
 namespace tarvik::settings::profile {
 
 // The consent sheet's state: "Agree and continue" records the agreement through the gate and,
-// once it is on record, asks the sheet to close and then reports `agreed`; a failure keeps the
+// once it is on record, reports `agreed` and then asks the sheet to close; a failure keeps the
 // sheet open with its message. "Not now" reports `declined` and closes, even while a save runs
 // (that save goes on and still reports `agreed`). Main thread.
 class AIConsentSheetModel : public QObject {

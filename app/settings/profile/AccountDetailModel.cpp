@@ -267,28 +267,30 @@ QCoro::Task<void> AccountDetailModel::resetCopyMark() {
 // --- switching accounts -----------------------------------------------------------------------
 
 void AccountDetailModel::switchToPageAccount() {
-    m_previousAccountId = m_services.config->activeAccountId();
-    if (m_previousAccountId != m_account.id()) {
+    if (m_switches++ == 0)
+        m_previousAccountId = m_services.config->activeAccountId();
+    if (m_services.config->activeAccountId() != m_account.id()) {
         m_services.config->setActiveAccount(m_account.id());
         m_services.auth->setCurrentUser(m_services.auth->tokens().loadCachedUser(m_account.id()));
     }
 }
 
-namespace {
-
-// Runs whichever way a call ends, even when the page went away meanwhile.
-void restoreAccount(services::ServerConfig& config, services::AuthService& auth,
-                    const std::optional<QString>& previous, const QString& pageAccount) {
-    if (previous && *previous != pageAccount) {
+void AccountDetailModel::finishSwitch(QPointer<AccountDetailModel> self, services::ServerConfig& config,
+                                      services::AuthService& auth, std::optional<QString> previous,
+                                      const QString& pageAccount, bool restore) {
+    if (self) {
+        if (--self->m_switches > 0)
+            return;
+        previous = self->m_previousAccountId;
+    }
+    if (restore && previous && *previous != pageAccount && config.account(*previous)) {
         config.setActiveAccount(*previous);
         auth.setCurrentUser(auth.tokens().loadCachedUser(*previous));
     }
 }
 
-} // namespace
-
 void AccountDetailModel::restorePreviousAccount() {
-    restoreAccount(*m_services.config, *m_services.auth, m_previousAccountId, m_account.id());
+    finishSwitch(this, *m_services.config, *m_services.auth, m_previousAccountId, m_account.id(), true);
 }
 
 // --- GitHub permissions -----------------------------------------------------------------------
@@ -324,7 +326,7 @@ QCoro::Task<void> AccountDetailModel::loadPermissions() {
     } catch (const std::exception& error) {
         failure = api::describeError(error);
     }
-    restoreAccount(*config, *auth, previous, pageAccount);
+    finishSwitch(self, *config, *auth, previous, pageAccount, true);
     if (!self)
         co_return;
     if (answer) {
@@ -391,7 +393,7 @@ QCoro::Task<void> AccountDetailModel::openWebPage(QString path, QString fragment
         model::logError(u"[Profile] Could not open the account page: "_s + api::describeError(error),
                         std::nullopt, u"AccountDetailView"_s);
     }
-    restoreAccount(*config, *auth, previous, pageAccount);
+    finishSwitch(self, *config, *auth, previous, pageAccount, true);
     if (!self)
         co_return;
     if (!handoff)
@@ -466,7 +468,7 @@ QCoro::Task<void> AccountDetailModel::deleteAccountTask() {
     }
     // A failed deletion leaves the account: the earlier active one comes back.
     if (failure)
-        restoreAccount(*config, *auth, previous, pageAccount);
+        finishSwitch(self, *config, *auth, previous, pageAccount, true);
     if (!self)
         co_return;
     m_deleting = false;

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -172,6 +173,12 @@ class AccountDetailModel : public QObject {
     void closeSheetRequested();
 
   private:
+    // The end of one call made as the page's account. Calls may overlap (a deletion confirmed while
+    // the permissions load): the earlier account comes back only when the last of them ends, and
+    // only while it is still signed in. Safe to call after the page went away.
+    static void finishSwitch(QPointer<AccountDetailModel> self, services::ServerConfig& config,
+                             services::AuthService& auth, std::optional<QString> previous,
+                             const QString& pageAccount, bool restore);
     QCoro::Task<void> resetCopyMark();
     void afterAccountGone();
 
@@ -180,6 +187,7 @@ class AccountDetailModel : public QObject {
     std::optional<model::User> m_user;
     bool m_confirmDeleteOnAppear;
     std::optional<QString> m_previousAccountId;
+    int m_switches = 0;
 
     std::optional<QString> m_savedHandle;
     QString m_handleDraft;

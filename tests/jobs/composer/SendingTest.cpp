@@ -148,14 +148,14 @@ TEST_F(ComposerTest, ConsentIsAskedOnceAndTheParkedSendRunsOnlyAfterAgreeing) {
     EXPECT_TRUE(opened.empty());
 
     // The user goes on typing: the parked send reads the state when it runs. The sheet records
-    // the agreement, closes, then tells the composer.
+    // the agreement, tells the composer, then closes.
     c.setInputText(u"First, edited"_s);
     settings::profile::AIConsentSheetModel sheet;
     sheet.setGate(c.aiConsent());
     bool agreed = false;
-    QObject::connect(&sheet, &settings::profile::AIConsentSheetModel::agreed, [&] {
+    QObject::connect(&sheet, &settings::profile::AIConsentSheetModel::agreed, [&] { c.agreeToAI(); });
+    QObject::connect(&sheet, &settings::profile::AIConsentSheetModel::closeRequested, [&] {
         agreed = true;
-        c.agreeToAI();
         c.finishConsent();
     });
     sheet.agree();

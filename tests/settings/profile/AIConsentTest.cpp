@@ -136,7 +136,7 @@ TEST_F(AIConsentTest, TheSheetRecordsThenClosesAndReportsAndKeepsItsFailureUntil
     sheet.agree();
     EXPECT_FALSE(sheet.hasFailure()) << "the message goes when the second try starts";
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !sheet.isSaving(); }));
-    EXPECT_EQ(events, (std::vector<QString>{u"close"_s, u"agreed"_s}));
+    EXPECT_EQ(events, (std::vector<QString>{u"agreed"_s, u"close"_s}));
     EXPECT_TRUE(gate->cached());
 }
 

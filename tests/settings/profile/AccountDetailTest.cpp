@@ -141,9 +141,12 @@ TEST_F(AccountDetailTest, AFailedDeletionRestoresTheActiveAccountAndASuccessfulO
     p->appear();
     EXPECT_TRUE(p->showingDeleteConfirm()) << "opened from the delete entry";
     otherRoutes.setDeleteStatus(500);
+    // Confirmed while the permissions still load: the earlier account comes back once both ended.
     run(p->deleteAccountTask());
     EXPECT_EQ(p->deleteAccountError(), u"Deleting is not allowed right now"_s);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !p->isLoadingPermissions(); }));
     EXPECT_EQ(config->activeAccountId(), first);
+    EXPECT_EQ(auth->currentUser()->id, u"u1"_s);
     EXPECT_EQ(config->accounts().size(), 2u);
 
     otherRoutes.setDeleteStatus(204);
