@@ -134,8 +134,12 @@ Item {
                             id: chip
                             required property string modelData
                             objectName: "rules.idea." + chip.modelData
-                            implicitWidth: chipRow.implicitWidth + 20
-                            implicitHeight: chipRow.implicitHeight + 12
+                            leftPadding: 10
+                            rightPadding: 10
+                            topPadding: 6
+                            bottomPadding: 6
+                            implicitWidth: chipRow.implicitWidth + leftPadding + rightPadding
+                            implicitHeight: chipRow.implicitHeight + topPadding + bottomPadding
                             Accessible.name: chip.modelData
                             onClicked: root.rules.addIdea(chip.modelData)
                             background: Rectangle {
@@ -148,7 +152,12 @@ Item {
                                 id: chipRow
                                 spacing: 4
                                 SymbolIcon { name: "plus"; size: 12; color: TKPalette.textPrimary; anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: chip.modelData; font.pixelSize: 13; color: TKPalette.textPrimary }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: chip.modelData
+                                    font.pixelSize: 13
+                                    color: TKPalette.textPrimary
+                                }
                             }
                         }
                     }

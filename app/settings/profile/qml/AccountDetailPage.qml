@@ -275,8 +275,8 @@ Item {
                         objectName: "profile.permissionError"
                         visible: !root.page.isLoadingPermissions && root.page.permissionError.length > 0
                         width: parent ? parent.width : 0
-                        height: visible ? implicitHeight + 24 : 0
-                        verticalAlignment: Text.AlignVCenter
+                        topPadding: 12
+                        bottomPadding: 12
                         wrapMode: Text.Wrap
                         text: root.page.permissionError
                         textFormat: Text.PlainText
@@ -421,8 +421,8 @@ Item {
                     objectName: "profile.deleteError"
                     visible: root.page.deleteAccountError.length > 0
                     width: parent ? parent.width : 0
-                    height: visible ? implicitHeight + 20 : 0
-                    verticalAlignment: Text.AlignVCenter
+                    topPadding: 10
+                    bottomPadding: 10
                     wrapMode: Text.Wrap
                     text: root.page.deleteAccountError
                     textFormat: Text.PlainText

@@ -120,8 +120,8 @@ Popup {
                         objectName: "addServer.error"
                         visible: sheet.model.validationError.length > 0
                         width: parent ? parent.width : 0
-                        height: visible ? implicitHeight + 16 : 0
-                        verticalAlignment: Text.AlignVCenter
+                        topPadding: 8
+                        bottomPadding: 8
                         wrapMode: Text.Wrap
                         text: sheet.model.validationError
                         textFormat: Text.PlainText

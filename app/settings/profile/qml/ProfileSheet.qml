@@ -29,6 +29,11 @@ Popup {
         if (page)
             stack.push(accountPage, { page: page });
     }
+    // The add-account sheet's model and the account page on top, for the screen pictures.
+    readonly property alias addServerModel: addServer.model
+    function currentPage() {
+        return stack.currentItem && stack.currentItem.page ? stack.currentItem.page : null;
+    }
     function openAddAccount() {
         addServer.shown = true;
     }

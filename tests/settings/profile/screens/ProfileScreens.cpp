@@ -164,9 +164,58 @@ void addConsent(ScreenRegistry& registry, const QString& name, const QString& su
                   }});
 }
 
+// A personal page on its own, made for the self-hosted account (index 1) or the cloud one (0).
+void addPersonal(ScreenRegistry& registry, const QString& name, const QString& summary, bool dark,
+                 const QString& page, int account, const QString& then) {
+    registry.add({name, summary, QSize(620, 820), [=](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      auto* s = stage.keep(std::make_unique<ProfileStage>());
+                      const QString cloud = s->add(false, "u-ada", ada());
+                      const QString self = s->add(true, "u-grace", grace());
+                      s->selfRoutes.setSecrets(R"({"secrets": [
+                          {"id": "1", "name": "STRIPE_KEY", "scope": "world", "world": {"id": "w1", "name": "Studio"}, "scenes": []},
+                          {"id": "2", "name": "WEATHER_TOKEN", "parts": ["key", "account"], "scope": "private",
+                           "world": {"id": "w1", "name": "Studio"}, "scenes": [{"id": "s1", "name": "Launch plan"}]},
+                          {"id": "3", "name": "Company card", "parts": ["number", "expiry", "cvc"], "scope": "job",
+                           "expires_at": "2030-01-01T09:00:00Z", "scenes": []},
+                          {"id": "4", "name": "GROCER_LOGIN", "scope": "scene", "world": {"id": "w2", "name": "Home"},
+                           "scenes": [{"id": "s2", "name": "Groceries"}]},
+                          {"id": "5", "name": "DEPLOY_HOOK", "scope": "scene", "scenes": []}]})");
+                      s->start(cloud);
+                      const QString id = account == 0 ? cloud : self;
+                      stage.create(u"import QtQuick\nimport Tarvik.Kit\nimport Tarvik.Settings\n"
+                                   "Rectangle { id: host; color: TKPalette.background\n"
+                                   "  ProfileSheetModel { id: profile }\n"
+                                   "  Component { id: pageComponent; "_s +
+                                   page +
+                                   u" }\n"
+                                   "  Component.onCompleted: { const account = profile.makeAccountPage(\""_s +
+                                   id +
+                                   u"\", false); const page = pageComponent.createObject(host, { rules: "
+                                   u"account.rules, secrets: "
+                                   "account.secrets }); page.anchors.fill = host; "_s +
+                                   then + u" } }"_s);
+                      stage.setSettle(700ms);
+                  }});
+}
+
 } // namespace
 
 void addProfileScreens(ScreenRegistry& registry) {
+    const QString editor = u"PersonRulesEditor { property var secrets }"_s;
+    const QString secretsPage = u"YourSecretsPage { property var rules }"_s;
+    addPersonal(registry, u"settings-rules-editor"_s, u"Writing rules editor with its ideas"_s, false, editor,
+                1, QString());
+    addPersonal(registry, u"settings-rules-editor-dark"_s, u"Writing rules editor, dark"_s, true, editor, 1,
+                QString());
+    addPersonal(registry, u"settings-rules-editor-limit"_s, u"Writing rules at the 4000-character limit"_s,
+                false, editor, 1, u"account.rules.draft = \"Lead with the answer. \".repeat(200);"_s);
+    addPersonal(registry, u"settings-secrets"_s, u"Secrets grouped by world"_s, false, secretsPage, 1,
+                QString());
+    addPersonal(registry, u"settings-secrets-dark"_s, u"Secrets grouped by world, dark"_s, true, secretsPage,
+                1, QString());
+    addPersonal(registry, u"settings-secrets-error"_s, u"Secrets that could not load"_s, false, secretsPage,
+                0, QString());
     addConsent(registry, u"settings-consent"_s, u"AI consent sheet"_s, false, false);
     addConsent(registry, u"settings-consent-dark"_s, u"AI consent sheet, dark"_s, true, false);
     addConsent(registry, u"settings-consent-failed"_s, u"AI consent sheet after a failed save"_s, false,
@@ -194,6 +243,16 @@ void addProfileScreens(ScreenRegistry& registry) {
          u"sheet.openAccount(sheet.model.accounts.data(sheet.model.accounts.index(1, 0), 257), false);"_s});
     addProfile(registry, u"settings-profile-add"_s, u"Add account sheet"_s, false,
                {1, true, u"sheet.openAddAccount();"_s});
+    addProfile(
+        registry, u"settings-profile-add-unreachable"_s, u"Add account sheet, server unreachable"_s, false,
+        {1, true,
+         u"sheet.openAddAccount(); "
+         "const m = sheet.addServerModel; m.serverURL = \"http://127.0.0.1:1\"; m.connectToServer();"_s});
+    addProfile(
+        registry, u"settings-profile-handle-dirty"_s, u"Account page with an edited handle"_s, false,
+        {1, true,
+         openAda +
+             u" Qt.callLater(() => { const p = sheet.currentPage(); if (p) p.handleDraft = \"ada.l\"; });"_s});
 }
 
 } // namespace tarvik::testing
