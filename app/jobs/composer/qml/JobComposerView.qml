@@ -486,15 +486,19 @@ Item {
         onAccepted: root.composer.attachments.pickFiles(fileDialog.selectedFiles)
     }
 
-    // Asked once before the user's words go to outside AI services; closing it either way lets
-    // the composer run or drop the send it parked.
-    AIConsentSheet {
+    // Asked once before the user's words go to outside AI services, made only while the question
+    // is open; closing it either way lets the composer run or drop the send it parked (on the next
+    // turn, since that also unloads the sheet).
+    Loader {
         id: consent
-        namePrefix: "composer"
-        gate: root.composer.aiConsent
-        shown: root.composer.askingAIConsent
-        onAgreed: root.composer.agreeToAI()
-        onDismissed: root.composer.finishConsent()
+        active: root.composer.askingAIConsent
+        sourceComponent: AIConsentSheet {
+            namePrefix: "composer"
+            gate: root.composer.aiConsent
+            shown: true
+            onAgreed: root.composer.agreeToAI()
+            onDismissed: Qt.callLater(root.composer.finishConsent)
+        }
     }
 
     ToastHost {
