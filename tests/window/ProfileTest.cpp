@@ -53,5 +53,10 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
     ASSERT_TRUE(done) << "back did not return to the list";
     app.settle(std::chrono::milliseconds(300));
     app.click(done);
-    EXPECT_TRUE(app.waitUntil([done] { return !done->isVisible(); })) << "Done did not close the sheet";
+    // The sheet goes away with its items once it closed.
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"profile.done"_s && i->isVisible();
+        }) == nullptr;
+    })) << "Done did not close the sheet";
 }

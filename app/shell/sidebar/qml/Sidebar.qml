@@ -261,10 +261,10 @@ Rectangle {
         shown: root.sidebar.showingProfile && root.profileSheet === null
         onDismissed: root.sidebar.showingProfile = false
     }
-    // The program's profile sheet.
+    // The program's profile sheet, made while it shows.
     Loader {
         id: profileSheet
-        active: root.profileSheet !== null
+        active: root.profileSheet !== null && root.sidebar.showingProfile
         sourceComponent: root.profileSheet
         Binding {
             target: profileSheet.item
@@ -275,7 +275,8 @@ Rectangle {
         Connections {
             target: profileSheet.item
             ignoreUnknownSignals: true
-            function onDismissed() { root.sidebar.showingProfile = false }
+            // On the next turn: this unloads the sheet that is still closing.
+            function onDismissed() { Qt.callLater(() => root.sidebar.showingProfile = false) }
         }
     }
     SidebarSheetPlaceholder {
