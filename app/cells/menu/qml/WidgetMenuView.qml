@@ -43,7 +43,9 @@ Menu {
                 menu.addItem(headingItem.createObject(null, { text: e.title }))
                 root.fill(menu, e.children)
             } else if (e.kind === "submenu") {
-                const sub = submenu.createObject(null, { title: e.title, symbol: e.icon })
+                // Owned by the menu it opens from: a submenu without an owner is the garbage
+                // collector's to free, and its row would go on pointing at it.
+                const sub = submenu.createObject(menu, { title: e.title, symbol: e.icon })
                 root.fill(sub, e.children)
                 menu.addMenu(sub)
             } else {

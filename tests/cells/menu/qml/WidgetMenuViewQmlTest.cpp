@@ -1,0 +1,110 @@
+#include "kit/KitFixture.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace tarvik::cells {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// A menu with an action, a separator, a section and a submenu; `chosen` holds the last choice.
+const QString kMenu = uR"(
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Cells
+Item {
+    property alias menu: menu
+    property string chosen
+    function entries(title) {
+        return [
+            { kind: "action", action: "open", title: title, icon: "" },
+            { kind: "separator" },
+            { kind: "section", title: "Layers", children: [{ kind: "action", action: "layer", title: "Base", icon: "" }] },
+            { kind: "submenu", title: "Size", icon: "", children: [
+                { kind: "action", action: "size", title: "Small", icon: "", value: 1 },
+                { kind: "action", action: "size", title: "Large", icon: "", value: 2 }] }
+        ]
+    }
+    WidgetMenuView {
+        id: menu
+        entries: parent.entries("Open")
+        choose: function (action, value) { parent.chosen = action + ":" + value }
+    }
+}
+)"_s;
+
+QObject* menuOf(QQuickItem* root) {
+    return root->property("menu").value<QObject*>();
+}
+
+int countOf(QObject* menu) {
+    return menu->property("count").toInt();
+}
+
+QQuickItem* itemAt(QObject* menu, int index) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+    return item;
+}
+
+// The rows of the menu and of its submenus, and the submenus.
+QList<QPointer<QObject>> builtObjects(QObject* menu) {
+    QList<QPointer<QObject>> built;
+    for (int i = 0; i < countOf(menu); ++i) {
+        QQuickItem* item = itemAt(menu, i);
+        built.append(item);
+        if (auto* sub = item ? item->property("subMenu").value<QObject*>() : nullptr) {
+            built.append(sub);
+            for (int j = 0; j < countOf(sub); ++j)
+                built.append(itemAt(sub, j));
+        }
+    }
+    return built;
+}
+
+void collectGarbage(tarvik::testing::QmlHarness& qml) {
+    qml.engine().collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The rows and submenus the menu makes are its own: a garbage collection while the menu lives
+// takes none of them (a collected submenu left its row pointing at a freed menu, and the next
+// rebuild read it), and a new list after one builds again and still chooses.
+TEST(WidgetMenuView, KeepsWhatItBuiltThroughAGarbageCollection) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml;
+    QQuickItem* root = qml.create(kMenu);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    QObject* menu = menuOf(root);
+    ASSERT_TRUE(menu);
+    qml.settle();
+    const QList<QPointer<QObject>> built = builtObjects(menu);
+    ASSERT_EQ(built.size(), 8); // action, separator, heading, Base, Size row, its menu, Small, Large
+
+    collectGarbage(qml);
+    for (int i = 0; i < built.size(); ++i)
+        EXPECT_TRUE(built[i]) << "object " << i << " of the menu was collected";
+
+    QVariant next;
+    QMetaObject::invokeMethod(root, "entries", Q_RETURN_ARG(QVariant, next),
+                              Q_ARG(QVariant, u"Open again"_s));
+    menu->setProperty("entries", next);
+    qml.settle();
+    collectGarbage(qml);
+    ASSERT_EQ(countOf(menu), 5);
+    EXPECT_EQ(itemAt(menu, 0)->property("text").toString(), u"Open again"_s);
+    QObject* sub = itemAt(menu, 4)->property("subMenu").value<QObject*>();
+    ASSERT_TRUE(sub);
+    ASSERT_EQ(countOf(sub), 2);
+    QMetaObject::invokeMethod(itemAt(sub, 1), "triggered");
+    EXPECT_EQ(root->property("chosen").toString(), u"size:2"_s);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace tarvik::cells
