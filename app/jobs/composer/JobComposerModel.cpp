@@ -71,6 +71,13 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     m_anchorChips = std::make_unique<inputs::AnchorChipRowModel>();
     connect(m_anchorChips.get(), &inputs::AnchorChipRowModel::anchorsEdited, this,
             [this](const std::vector<model::AnchorRef>& anchors) { setAnchors(anchors); });
+    m_mentions = std::make_unique<inputs::MentionSuggestionsModel>();
+    connect(m_mentions.get(), &inputs::MentionSuggestionsModel::picked, this,
+            [this](const inputs::MentionCandidate& candidate) {
+                insertMention(candidate);
+                Q_EMIT focusRequested(true);
+            });
+    m_textInput->onMoveHighlight = [this](int delta) { return takeMentionKey(delta); };
     connect(this, &JobComposerModel::changed, this, &JobComposerModel::syncParts);
     syncParts();
 }
@@ -84,6 +91,11 @@ void JobComposerModel::syncParts() {
     auto current = anchors();
     if (current != m_anchorChips->anchors())
         m_anchorChips->setAnchors(std::move(current));
+    m_mentions->setRows(mentionSuggestions());
+    if (showsMentions() != m_showsMentions) {
+        m_showsMentions = showsMentions();
+        Q_EMIT showsMentionsChanged();
+    }
 }
 
 void JobComposerModel::setEnrichedAssets(std::vector<model::Asset> assets) {
@@ -101,6 +113,9 @@ void JobComposerModel::setEnrichedAssets(std::vector<model::Asset> assets) {
 }
 
 void JobComposerModel::submitFromInput() {
+    // Return while a mention is typed takes the highlighted suggestion and sends nothing.
+    if (insertHighlightedMention())
+        return;
     const auto s = snapshot();
     if ((rules::hasText(s) || s.attachmentCount > 0) && s.allAttachmentsUploaded)
         submit();
@@ -115,6 +130,7 @@ void JobComposerModel::setSceneId(const QString& sceneId) {
         return;
     m_sceneId = sceneId;
     ++m_generation;
+    m_mentionRoster.clear();
     Q_EMIT sceneChanged();
     Q_EMIT changed();
 }
@@ -522,6 +538,7 @@ schedules::SchedulePickerModel* JobComposerModel::makeSchedulePicker(QObject* ow
 // --- loading ------------------------------------------------------------------------------------
 
 void JobComposerModel::load() {
+    model::launch(this, loadMentionRoster(), u"mention roster"_s);
     model::launch(this, loadComposerContext(), u"composer context"_s);
 }
 

@@ -8,6 +8,7 @@
 #include "jobs/inputs/AnchorChips.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
 #include "jobs/inputs/ComposerTextInputModel.h"
+#include "jobs/inputs/MentionSuggestions.h"
 #include "jobs/schedules/SchedulePickerModel.h"
 #include "kit/toast/ToastState.h"
 #include "model/assets/Agent.h"
@@ -15,6 +16,7 @@
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
 #include "model/workspace/Job.h"
+#include "model/workspace/SceneMember.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "services/jobs/SchedulePayload.h"
@@ -140,6 +142,8 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(tarvik::kit::ToastState* toast READ toast CONSTANT)
     Q_PROPERTY(tarvik::jobs::inputs::ComposerTextInputModel* textInput READ textInput CONSTANT)
     Q_PROPERTY(tarvik::jobs::inputs::AnchorChipRowModel* anchorChips READ anchorChips CONSTANT)
+    Q_PROPERTY(tarvik::jobs::inputs::MentionSuggestionsModel* mentions READ mentions CONSTANT)
+    Q_PROPERTY(bool showsMentions READ showsMentions NOTIFY showsMentionsChanged)
 
   public:
     static constexpr auto logSource = "JobComposerView";
@@ -296,8 +300,25 @@ class JobComposerModel : public QObject {
     QCoro::Task<void> loadScheduledJobRemotely(QString jobId);
     QCoro::Task<void> fetchPromptForScheduling(QString jobId);
 
+    // --- mentions -------------------------------------------------------------------------------------
+    inputs::MentionSuggestionsModel* mentions() const { return m_mentions.get(); }
+    // The suggestions list shows (never while a scheduled job is edited).
+    bool showsMentions() const { return !m_editingJob && m_mentions->count() > 0; }
+    const std::vector<model::SceneMember>& mentionRoster() const { return m_mentionRoster; }
+    void setMentionRoster(std::vector<model::SceneMember> roster);
+    // The agent, then the joined members of the roster and the scene who have a GitHub name, each
+    // person once.
+    std::vector<inputs::MentionCandidate> mentionCandidates() const;
+    // Up to six candidates for the mention typed at the end of the text; none without one.
+    std::vector<inputs::MentionCandidate> mentionSuggestions() const;
+    // The typed mention becomes "@<username> "; nothing without one.
+    void insertMention(const inputs::MentionCandidate& candidate);
+    // The scene's audience (the people a mention can reach); a failure leaves the roster as it was.
+    QCoro::Task<void> loadMentionRoster();
+
     // --- loading ------------------------------------------------------------------------------------
-    // The private-run choice, then the agents (cache, then server), then the model catalogue.
+    // The mention roster, and the private-run choice, then the agents (cache, then server), then
+    // the model catalogue.
     Q_INVOKABLE void load();
     QCoro::Task<void> loadComposerContext();
     QCoro::Task<void> loadAgents();
@@ -309,6 +330,8 @@ class JobComposerModel : public QObject {
     // The input takes (true) or leaves (false) the keyboard focus.
     void focusRequested(bool focused);
     void changed();
+    // After the mention rows followed a change (bindings to `changed` run before they do).
+    void showsMentionsChanged();
     void agentChanged();
     void sceneChanged();
 
@@ -335,8 +358,11 @@ class JobComposerModel : public QObject {
     QCoro::Task<void> deleteScheduledJob(model::Job job);
     // While editing: the edit ends when its schedule cell has left the scene.
     void checkEditedScheduleStillThere();
-    // Hands the composer's values to the text input and the chips.
+    // Hands the composer's values to the text input, the chips and the mention list.
     void syncParts();
+    // Return or Up/Down in the input while suggestions show: true when the key was theirs.
+    bool takeMentionKey(int delta);
+    bool insertHighlightedMention();
 
     JobComposerServices m_services;
     std::unique_ptr<services::UploadService> m_uploads;
@@ -346,6 +372,9 @@ class JobComposerModel : public QObject {
     std::unique_ptr<AIConsentGate> m_consent;
     std::unique_ptr<inputs::ComposerTextInputModel> m_textInput;
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
+    std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
+    std::vector<model::SceneMember> m_mentionRoster;
+    bool m_showsMentions = false;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;
     QString m_inputText;

@@ -252,6 +252,10 @@ void ComposerTextInputModel::publishNow(const QString& text) {
         m_pendingLocalText.reset();
 }
 
+bool ComposerTextInputModel::moveHighlight(int delta) {
+    return !m_disabled && onMoveHighlight && onMoveHighlight(delta);
+}
+
 void ComposerTextInputModel::editingBegan() {
     setFocused(true);
 }

@@ -101,6 +101,9 @@ class ComposerTextInputModel : public QObject {
     std::function<bool()> onImagePaste;
     std::function<void(bool)> onHasTextChange;
     std::function<void(bool)> onOverflowChange;
+    // Up (-1) or Down (1) with no modifier: true when the composer took the key (to move through
+    // its suggestions), false leaves it to the field.
+    std::function<bool(int)> onMoveHighlight;
 
     // --- what the field reports ---------------------------------------------------------------
     // The user changed the text.
@@ -113,6 +116,8 @@ class ComposerTextInputModel : public QObject {
     Q_INVOKABLE void submit(const QString& text);
     // A paste: true when the composer's image paste took it (the field then pastes nothing).
     Q_INVOKABLE bool requestImagePaste();
+    // Up or Down in the field; true when the composer took it.
+    Q_INVOKABLE bool moveHighlight(int delta);
     // The field's selection, kept for a replacement of its text by the composer.
     Q_INVOKABLE void selectionMoved(int start, int end, int cursor);
 

@@ -124,7 +124,7 @@ QVariant MentionSuggestionsModel::data(const QModelIndex& index, int role) const
         return chars.empty() ? QString() : c.name.mid(chars.front().location, chars.front().length).toUpper();
     }
     case HighlightedRole:
-        return index.row() == 0;
+        return index.row() == m_highlighted;
     default:
         return {};
     }
@@ -139,10 +139,37 @@ QHash<int, QByteArray> MentionSuggestionsModel::roleNames() const {
 void MentionSuggestionsModel::setRows(std::vector<MentionCandidate> rows) {
     if (rows == m_rows)
         return;
+    const int before = count();
     beginResetModel();
     m_rows = std::move(rows);
+    const bool moved = m_highlighted != 0;
+    m_highlighted = 0;
     endResetModel();
-    Q_EMIT countChanged();
+    if (count() != before)
+        Q_EMIT countChanged();
+    if (moved)
+        Q_EMIT highlightedRowChanged();
+}
+
+bool MentionSuggestionsModel::moveHighlight(int delta) {
+    if (m_rows.empty())
+        return false;
+    const int n = count();
+    const int next = ((m_highlighted + delta) % n + n) % n;
+    if (next == m_highlighted)
+        return true;
+    const int previous = m_highlighted;
+    m_highlighted = next;
+    Q_EMIT dataChanged(index(previous), index(previous), {HighlightedRole});
+    Q_EMIT dataChanged(index(next), index(next), {HighlightedRole});
+    Q_EMIT highlightedRowChanged();
+    return true;
+}
+
+std::optional<MentionCandidate> MentionSuggestionsModel::highlighted() const {
+    if (m_rows.empty())
+        return std::nullopt;
+    return m_rows[std::size_t(m_highlighted)];
 }
 
 void MentionSuggestionsModel::pick(int row) {

@@ -36,12 +36,14 @@ std::vector<MentionCandidate> filterMentionCandidates(const std::vector<MentionC
 // The text with the mention being typed replaced by "@<username> "; the text unchanged without one.
 QString applyMention(const QString& text, const MentionCandidate& candidate);
 
-// The rows of the suggestion list; the first is highlighted.
+// The rows of the suggestion list. One row is highlighted: the first when the rows change, then
+// the one the arrow keys move to; Return picks it.
 class MentionSuggestionsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composer")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY highlightedRowChanged)
 
   public:
     enum Roles {
@@ -51,7 +53,7 @@ class MentionSuggestionsModel : public QAbstractListModel {
         IsAgentRole,
         SubtitleRole,    // "asks the agent" or "@<username>"
         InitialRole,     // the name's first character, upper-cased
-        HighlightedRole, // the first row
+        HighlightedRole, // the highlighted row
     };
 
     explicit MentionSuggestionsModel(QObject* parent = nullptr);
@@ -64,15 +66,23 @@ class MentionSuggestionsModel : public QAbstractListModel {
     const std::vector<MentionCandidate>& rows() const { return m_rows; }
     void setRows(std::vector<MentionCandidate> rows);
 
+    int highlightedRow() const { return m_highlighted; }
+    // Moves the highlight by `delta` rows, wrapping around; false without rows.
+    bool moveHighlight(int delta);
+    // The highlighted candidate; none without rows.
+    std::optional<MentionCandidate> highlighted() const;
+
     // A click on a row.
     Q_INVOKABLE void pick(int row);
 
   Q_SIGNALS:
     void countChanged();
+    void highlightedRowChanged();
     void picked(const tarvik::jobs::inputs::MentionCandidate& candidate);
 
   private:
     std::vector<MentionCandidate> m_rows;
+    int m_highlighted = 0;
 };
 
 } // namespace tarvik::jobs::inputs

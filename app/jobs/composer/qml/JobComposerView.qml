@@ -139,6 +139,18 @@ Item {
             }
         }
 
+        // People and the agent to mention while an @-mention is typed at the end of the text.
+        Item {
+            visible: root.composer.showsMentions
+            width: parent.width
+            height: visible ? mentionList.implicitHeight + 8 : 0
+            MentionSuggestionsView {
+                id: mentionList
+                width: parent.width
+                rows: root.composer.mentions
+            }
+        }
+
         Rectangle {
             id: bar
             width: parent.width

@@ -106,6 +106,12 @@ Item {
                     }
                     return // the field pastes text
                 }
+                // Up and Down move through the composer's suggestions while it shows them.
+                if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down) && event.modifiers === Qt.NoModifier) {
+                    if (root.input.moveHighlight(event.key === Qt.Key_Up ? -1 : 1))
+                        event.accepted = true
+                    return
+                }
                 // The main keyboard's Return only: keypad Enter is an ordinary key.
                 if (event.key === Qt.Key_Return && !(event.modifiers & Qt.KeypadModifier)) {
                     event.accepted = true

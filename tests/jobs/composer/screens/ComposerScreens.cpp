@@ -42,6 +42,8 @@ struct State {
     std::function<void(JobComposerModel&)> prepare;
     // "agent" or "schedule": that picker is open (the screen is then taller).
     const char* picker = "";
+    // The screen's height when not the default (200, or 640 with a picker).
+    int height = 0;
 };
 
 model::Agent agentNamed(const char* id, const char* name, const char* icon, const char* color,
@@ -55,6 +57,21 @@ model::Agent agentNamed(const char* id, const char* name, const char* icon, cons
     if (*section)
         a.section = QString::fromUtf8(section);
     return a;
+}
+
+model::SceneMember member(const char* userId, const char* name, const char* github) {
+    model::SceneMember m;
+    m.id = u"m-"_s + QString::fromUtf8(userId);
+    m.userId = QString::fromUtf8(userId);
+    m.name = QString::fromUtf8(name);
+    m.githubUsername = QString::fromUtf8(github);
+    m.joinedAt = model::TKDate{};
+    return m;
+}
+
+void withPeople(JobComposerModel& c) {
+    c.setMentionRoster({member("u1", "Grace Hopper", "grace"), member("u2", "Gus Grissom", "gus"),
+                        member("u3", "Margaret Hamilton", "mhamilton")});
 }
 
 } // namespace
@@ -110,6 +127,36 @@ void addComposerScreens(ScreenRegistry& registry) {
          [](JobComposerModel& c) { c.setInputText(u"Look at this"_s); }, "plus"},
         {"composer-schedule-picker", "The schedule picker from the schedule chip",
          [](JobComposerModel& c) { c.setInputText(u"Send the weekly digest"_s); }, "schedule"},
+        {"composer-mentions", "An @-mention typed: the agent and the scene's people, the first highlighted",
+         [](JobComposerModel& c) {
+             withPeople(c);
+             c.setInputText(u"Ask @"_s);
+         },
+         "", 360},
+        {"composer-stacked", "Attachments, anchor chips and mention suggestions above the input",
+         [](JobComposerModel& c) {
+             withPeople(c);
+             c.attachments()->setAttachments(
+                 {attachment("report.pdf", jobs::inputs::UploadStatus::uploaded()),
+                  attachment("notes.txt", jobs::inputs::UploadStatus::uploaded())});
+             model::AnchorRef a;
+             a.assetId = u"cell-1"_s;
+             a.anchor = u"row-3"_s;
+             model::AnchorRef b;
+             b.assetId = u"cell-2"_s;
+             model::Asset sheet;
+             sheet.id = u"cell-1"_s;
+             sheet.name = u"Launch tasks"_s;
+             sheet.type = u"tarvik/table"_s;
+             model::Asset budget;
+             budget.id = u"cell-2"_s;
+             budget.name = u"Budget"_s;
+             budget.type = u"tarvik/metric"_s;
+             c.setEnrichedAssets({sheet, budget});
+             c.setAnchors({a, b});
+             c.setInputText(u"Compare with @g"_s);
+         },
+         "", 420},
         {"composer-drop-target", "A drag over the composer",
          [](JobComposerModel& c) { c.setDropTargeted(true); }},
         {"composer-follow-up-streaming", "A job page's composer while the answer streams: stop",
@@ -132,7 +179,7 @@ void addComposerScreens(ScreenRegistry& registry) {
                                      (dark ? u"-dark"_s : QString());
                 const auto prepare = state.prepare;
                 const QString picker = QString::fromUtf8(state.picker);
-                const int height = picker.isEmpty() ? 200 : 640;
+                const int height = state.height > 0 ? state.height : picker.isEmpty() ? 200 : 640;
                 registry.add({name, QString::fromUtf8(state.summary),
                               compact ? QSize(390, height) : QSize(760, height), [=](ScreenStage& stage) {
                                   stage.setDark(dark);
