@@ -2,6 +2,7 @@
 
 #include "settings/members/MembersSectionModel.h"
 #include "settings/usage/UsageModel.h"
+#include "settings/worlds/OtherWorldPickerModel.h"
 
 #include "model/core/Log.h"
 #include "store/state/SceneState.h"
@@ -77,6 +78,28 @@ void BM_MembersRoleChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MembersRoleChange)->Name("Members/RoleChange2000")->Unit(benchmark::kMillisecond);
+
+// One keystroke in the other-world picker's search over 500 worlds: the list follows with row
+// removes and inserts.
+void BM_PickerSearchKeystroke(benchmark::State& state) {
+    bench::MemoryStore bench;
+    for (int n = 0; n < 500; ++n) {
+        model::TKScene world;
+        world.id = u"w-%1"_s.arg(n);
+        world.name = (n % 3 == 0 ? u"Studio %1"_s : u"Garden %1"_s).arg(n);
+        world.iconName = u"building.2"_s;
+        bench.store.applySceneState(world.id, store::SceneState::listed(world), u"bench"_s);
+    }
+    settings::worlds::OtherWorldPickerModel picker(&bench.store, nullptr);
+    picker.setExcludingWorldId(u"w-0"_s);
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        picker.setSearch(narrow ? u"stu"_s : u"st"_s);
+        benchmark::DoNotOptimize(picker.count());
+    }
+}
+BENCHMARK(BM_PickerSearchKeystroke)->Name("WorldPicker/SearchKeystroke500")->Unit(benchmark::kMillisecond);
 
 struct QuietLog final : model::LogSink {
     void write(const model::LogEntry&) override {}

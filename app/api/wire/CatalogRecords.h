@@ -14,9 +14,10 @@ namespace tarvik::api {
 // The icon and tint the server proposes for a new world or scene name.
 struct IconSuggestion {
     QString icon;
-    QString tint;
+    // None: the tile keeps the app's accent.
+    std::optional<QString> tint;
 
-    TK_RECORD(IconSuggestion, TK_FIELD(icon, required), TK_FIELD(tint, required))
+    TK_RECORD(IconSuggestion, TK_FIELD(icon, required), TK_FIELD(tint, optional))
 };
 
 struct FeatureFlagDefinitionsResponse {

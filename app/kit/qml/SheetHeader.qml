@@ -9,6 +9,7 @@ Item {
     property string title
     property string leadingText
     property color leadingColor: TKPalette.textSecondary
+    property bool leadingEnabled: true
     property alias trailing: trailingSlot.data
     signal leadingClicked()
     implicitHeight: 52
@@ -22,6 +23,8 @@ Item {
             visible: root.leadingText.length > 0
             text: root.leadingText
             textColor: root.leadingColor
+            enabled: root.leadingEnabled
+            opacity: enabled ? 1 : 0.45
             onClicked: root.leadingClicked()
         }
         Item { Layout.fillWidth: true }

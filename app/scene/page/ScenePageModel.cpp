@@ -762,6 +762,15 @@ void ScenePageModel::dismissSheet() {
     Q_EMIT sheetsChanged();
 }
 
+void ScenePageModel::transferTargetPicked(const QString& targetSceneId) {
+    if (!m_transferElsewhere || targetSceneId.isEmpty())
+        return;
+    const TransferElsewhereRequest request = *m_transferElsewhere;
+    m_transferElsewhere.reset();
+    Q_EMIT sheetsChanged();
+    transferAsset(request.asset, targetSceneId, request.mode);
+}
+
 void ScenePageModel::setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell) {
     m_browserFollowUp = followUp;
     m_followUpCell = cell;

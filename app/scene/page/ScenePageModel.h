@@ -232,6 +232,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QString presentedSheetTitle() const;
     // The presented sheet closed (by the user or by itself).
     Q_INVOKABLE void dismissSheet();
+    // The picker of the "transfer" sheet chose the scene `targetSceneId`: the sheet closes and the
+    // cell is moved or copied there.
+    Q_INVOKABLE void transferTargetPicked(const QString& targetSceneId);
     // What the asset browser asks for before it closes.
     void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt);
     void assetBrowserAdded(const model::Asset& cell);

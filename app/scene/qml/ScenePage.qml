@@ -23,6 +23,10 @@ Rectangle {
     // The scene settings sheet (given by the program's window); the loaded item gets `page`. Unset:
     // the settings show as a placeholder card.
     property Component settingsSheet: null
+    // The picker of a scene in another world for moving or copying a cell there (given by the
+    // program's window; properties title, excludingWorldId, pick and shown, signals picked(id) and
+    // dismissed). Unset: a placeholder card.
+    property Component transferPicker: null
     // Which caller shows the page: "detail" (the split view), "compact" (the compact stack) or
     // "panel" (the menu-bar panel); it decides where the routes the page opens go.
     property string host: "detail"
@@ -115,6 +119,42 @@ Rectangle {
                 page: body.page
                 handlesSettings: root.settingsSheet === null
                 handlesAssetBrowser: !ProviderPages.available
+                handlesTransfer: root.transferPicker === null
+            }
+            Loader {
+                id: transferPicker
+                active: root.transferPicker !== null
+                sourceComponent: root.transferPicker
+                Binding {
+                    target: transferPicker.item
+                    when: transferPicker.item !== null
+                    property: "title"
+                    value: body.page.presentedSheet === "transfer" ? body.page.presentedSheetTitle : ""
+                }
+                Binding {
+                    target: transferPicker.item
+                    when: transferPicker.item !== null
+                    property: "excludingWorldId"
+                    value: root.worldId
+                }
+                Binding {
+                    target: transferPicker.item
+                    when: transferPicker.item !== null
+                    property: "pick"
+                    value: "scene"
+                }
+                Binding {
+                    target: transferPicker.item
+                    when: transferPicker.item !== null
+                    property: "shown"
+                    value: body.page.presentedSheet === "transfer"
+                }
+                Connections {
+                    target: transferPicker.item
+                    ignoreUnknownSignals: true
+                    function onPicked(id) { body.page.transferTargetPicked(id) }
+                    function onDismissed() { if (body.page.presentedSheet === "transfer") body.page.dismissSheet() }
+                }
             }
             // The add-to-scene sheet, once the provider screens have their services.
             Loader {

@@ -14,10 +14,13 @@ Popup {
     property bool handlesSettings: true
     // False when the add-to-scene sheet shows itself.
     property bool handlesAssetBrowser: true
+    // False when the program's picker of another world's scene shows the "transfer" sheet.
+    property bool handlesTransfer: true
     readonly property string sheet: root.page.presentedSheet === "allJobs" || root.page.presentedSheet === "widgetEdit"
                                     || root.page.presentedSheet === "timeline"
                                     || (!root.handlesSettings && root.page.presentedSheet === "settings")
                                     || (!root.handlesAssetBrowser && root.page.presentedSheet === "assetBrowser")
+                                    || (!root.handlesTransfer && root.page.presentedSheet === "transfer")
                                     ? "" : root.page.presentedSheet
     onSheetChanged: {
         if (root.sheet.length > 0)

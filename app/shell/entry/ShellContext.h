@@ -57,6 +57,22 @@ class ShellContext : public QObject {
     // The program's profile sheet for the sidebar (property shown, signal dismissed); null: a
     // placeholder. The program's window sets it.
     Q_PROPERTY(QQmlComponent* profileSheet READ profileSheet WRITE setProfileSheet NOTIFY profileSheetChanged)
+    // The program's New World sheet (property shown, signals dismissed and created(worldId));
+    // null: a placeholder. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* createWorldSheet READ createWorldSheet WRITE setCreateWorldSheet NOTIFY
+                   createWorldSheetChanged)
+    // The program's world settings page (properties worldId and shown, signals dismissed and
+    // archived); null: a placeholder. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* worldSettingsSheet READ worldSettingsSheet WRITE setWorldSettingsSheet NOTIFY
+                   worldSettingsSheetChanged)
+    // The program's other-world picker (properties title, excludingWorldId, pick and shown, signals
+    // picked(id) and dismissed); null: a placeholder. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* worldPickerSheet READ worldPickerSheet WRITE setWorldPickerSheet NOTIFY
+                   worldPickerSheetChanged)
+    // The program's Move to World sheet (properties sceneId and shown, signals dismissed and
+    // moved(sceneId)); null: a placeholder. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* moveSceneSheet READ moveSceneSheet WRITE setMoveSceneSheet NOTIFY
+                   moveSceneSheetChanged)
 
   public:
     ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
@@ -103,6 +119,34 @@ class ShellContext : public QObject {
         m_profileSheet = sheet;
         Q_EMIT profileSheetChanged();
     }
+    QQmlComponent* moveSceneSheet() const { return m_moveSceneSheet.data(); }
+    void setMoveSceneSheet(QQmlComponent* sheet) {
+        if (sheet == m_moveSceneSheet)
+            return;
+        m_moveSceneSheet = sheet;
+        Q_EMIT moveSceneSheetChanged();
+    }
+    QQmlComponent* worldPickerSheet() const { return m_worldPickerSheet.data(); }
+    void setWorldPickerSheet(QQmlComponent* sheet) {
+        if (sheet == m_worldPickerSheet)
+            return;
+        m_worldPickerSheet = sheet;
+        Q_EMIT worldPickerSheetChanged();
+    }
+    QQmlComponent* worldSettingsSheet() const { return m_worldSettingsSheet.data(); }
+    void setWorldSettingsSheet(QQmlComponent* sheet) {
+        if (sheet == m_worldSettingsSheet)
+            return;
+        m_worldSettingsSheet = sheet;
+        Q_EMIT worldSettingsSheetChanged();
+    }
+    QQmlComponent* createWorldSheet() const { return m_createWorldSheet.data(); }
+    void setCreateWorldSheet(QQmlComponent* sheet) {
+        if (sheet == m_createWorldSheet)
+            return;
+        m_createWorldSheet = sheet;
+        Q_EMIT createWorldSheetChanged();
+    }
     // The behaviour of one showing of the shortcuts overlay (owned by the caller: QML collects it).
     Q_INVOKABLE tarvik::shell::ShortcutsOverlayState* newOverlayState();
     QString serverURL() const { return m_serverURL; }
@@ -146,6 +190,10 @@ class ShellContext : public QObject {
     void sceneSettingsChanged();
     void createSceneSheetChanged();
     void profileSheetChanged();
+    void createWorldSheetChanged();
+    void worldSettingsSheetChanged();
+    void worldPickerSheetChanged();
+    void moveSceneSheetChanged();
 
   private:
     NavigationCoordinator& m_navigation;
@@ -157,6 +205,10 @@ class ShellContext : public QObject {
     QPointer<QQmlComponent> m_sceneSettings;
     QPointer<QQmlComponent> m_createSceneSheet;
     QPointer<QQmlComponent> m_profileSheet;
+    QPointer<QQmlComponent> m_createWorldSheet;
+    QPointer<QQmlComponent> m_worldSettingsSheet;
+    QPointer<QQmlComponent> m_worldPickerSheet;
+    QPointer<QQmlComponent> m_moveSceneSheet;
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;

@@ -32,6 +32,7 @@
 #include "settings/profile/ProfilePages.h"
 #include "settings/profile/ProfileServicesFactory.h"
 #include "settings/scenes/SceneSheets.h"
+#include "settings/worlds/WorldSheetServicesFactory.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
@@ -69,6 +70,7 @@ AppProgram::~AppProgram() {
         jobs::ChatPages::instance().install(std::nullopt);
         settings::SettingsPages::instance().install(std::nullopt);
         settings::profile::ProfilePages::instance().install(std::nullopt);
+        settings::worlds::WorldSheets::instance().install(std::nullopt);
     }
     if (m_device) {
         device::DeviceAccess::instance().install(nullptr);
@@ -247,6 +249,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // The profile sheet, its account pages and the add-account sheet.
     settings::profile::ProfilePages::instance().install(settings::profile::profileServices(
         services.appServices(), services.storeServices(), m_aiConsent.get()));
+    settings::worlds::WorldSheets::instance().install(
+        settings::worlds::worldSheetServices(services.appServices(), services.storeServices()));
     m_chatInstalled = true;
     return started;
 }

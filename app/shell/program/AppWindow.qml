@@ -80,6 +80,45 @@ Main {
         property: "profileSheet"
         value: ProfilePages.available ? profileSheet : null
     }
+    // The New World sheet, once its services are installed.
+    Component {
+        id: createWorldSheet
+        CreateOrganizationSheet {}
+    }
+    Binding {
+        target: Shell
+        property: "createWorldSheet"
+        value: WorldSheets.available ? createWorldSheet : null
+    }
+    // The sidebar's Move to World sheet and other-world picker.
+    Component {
+        id: moveSceneSheet
+        MoveSceneSheet {}
+    }
+    Component {
+        id: worldPickerSheet
+        OtherWorldPickerSheet {}
+    }
+    Binding {
+        target: Shell
+        property: "moveSceneSheet"
+        value: WorldSheets.available ? moveSceneSheet : null
+    }
+    Binding {
+        target: Shell
+        property: "worldPickerSheet"
+        value: WorldSheets.available ? worldPickerSheet : null
+    }
+    // The sidebar's world settings.
+    Component {
+        id: worldSettingsSheet
+        OrganizationSettingsPopup {}
+    }
+    Binding {
+        target: Shell
+        property: "worldSettingsSheet"
+        value: WorldSheets.available ? worldSettingsSheet : null
+    }
     // The sidebar's scene settings, once their services are installed (after this window is made).
     Binding {
         target: Shell
@@ -98,6 +137,7 @@ Main {
             host: Shell.main && Shell.main.compact ? "compact" : "detail"
             composer: ComposerPages.available ? sceneComposer : null
             settingsSheet: SettingsPages.available ? pageSettings : null
+            transferPicker: WorldSheets.available ? worldPickerSheet : null
         }
     }
     // The question before an agent first uses Bluetooth here.

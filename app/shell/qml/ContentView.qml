@@ -18,6 +18,10 @@ Rectangle {
             sceneSettings: Shell.sceneSettings
             createSceneSheet: Shell.createSceneSheet
             profileSheet: Shell.profileSheet
+            createWorldSheet: Shell.createWorldSheet
+            moveSceneSheet: Shell.moveSceneSheet
+            worldPickerSheet: Shell.worldPickerSheet
+            worldSettingsSheet: Shell.worldSettingsSheet
         }
     }
     Component {
@@ -28,8 +32,9 @@ Rectangle {
     property Component dockedPage: DockedJobPlaceholder {}
     // A job page of the compact stack (its sceneId, jobId and scheduled are set).
     property Component jobPage: JobPagePlaceholder {}
-    // The sheet that creates a world; it sets Shell.main.showingCreateWorld to false when done.
-    property Component createWorldSheet: CreateWorldPlaceholder {}
+    // The sheet that creates a world (property shown, signals dismissed and created(worldId));
+    // null: a placeholder card says it is not available.
+    property Component createWorldSheet: Shell.createWorldSheet
 
     // The layout reports the window's width: the dock's form follows it. A width of 0 or less (a
     // window not laid out yet, or hidden) is no measurement and is ignored.
@@ -97,25 +102,28 @@ Rectangle {
         NoScenesPlaceholder {}
     }
 
-    Popup {
+    // The New World sheet of the no-world page; the new world is then selected.
+    Loader {
         id: createWorld
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(520, content.width - 40)
-        height: Math.min(560, content.height - 40)
-        modal: true
-        padding: 0
-        visible: Shell.main.showingCreateWorld
-        closePolicy: Popup.NoAutoClose
-        background: Rectangle {
-            radius: 12
-            color: TKPalette.background
-            border.color: TKPalette.border
+        active: content.createWorldSheet !== null
+        sourceComponent: content.createWorldSheet
+        Binding {
+            target: createWorld.item
+            when: createWorld.item !== null
+            property: "shown"
+            value: Shell.main.showingCreateWorld
         }
-        contentItem: Loader {
-            active: createWorld.visible
-            sourceComponent: content.createWorldSheet
+        Connections {
+            target: createWorld.item
+            ignoreUnknownSignals: true
+            function onDismissed() { Shell.main.showingCreateWorld = false }
+            function onCreated(worldId) { Shell.main.selectWorld(worldId) }
         }
+    }
+    SidebarSheetPlaceholder {
+        title: Shell.texts.newWorld
+        shown: Shell.main.showingCreateWorld && content.createWorldSheet === null
+        onDismissed: Shell.main.showingCreateWorld = false
     }
 
     ArrivalBanner {

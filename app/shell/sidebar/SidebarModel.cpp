@@ -148,6 +148,13 @@ void SidebarModel::setShowingOrgSwitcher(bool value) {
     setFlag(m_showingOrgSwitcher, value);
 }
 
+QString SidebarModel::transferWorldId() const {
+    if (m_copyingScene) {
+        return m_copyingScene->worldId();
+    }
+    return m_movingScene ? m_movingScene->worldId() : QString();
+}
+
 QString SidebarModel::copyTitle() const {
     return m_copyingScene ? u"Copy "_s + m_copyingScene->name + u" to"_s : QString();
 }
@@ -201,6 +208,19 @@ void SidebarModel::chooseWorld(const QString& worldId) {
         }
     }
     setShowingOrgSwitcher(false);
+}
+
+void SidebarModel::worldArchived(const QString& worldId) {
+    setShowingOrgSettings(false);
+    if (m_organizationId != worldId) {
+        return;
+    }
+    for (const auto& world : m_services.store.worlds(false)) {
+        if (world.id != worldId) {
+            m_host.selectWorld(world);
+            return;
+        }
+    }
 }
 
 void SidebarModel::newWorld() {
@@ -345,13 +365,28 @@ void SidebarModel::worldCreated(const model::TKScene& world) {
     setShowingCreateOrgSheet(false);
 }
 
+void SidebarModel::worldCreatedById(const QString& worldId) {
+    if (auto world = heldScene(worldId)) {
+        worldCreated(*world);
+    }
+}
+
 void SidebarModel::sceneMoved(const model::TKScene& moved) {
-    const std::optional<model::TKScene> before = m_movingScene;
+    followMove(moved, m_movingScene ? m_movingScene->worldId() : QString());
+}
+
+void SidebarModel::sceneMovedById(const QString& sceneId, const QString& previousWorldId) {
+    if (const auto moved = heldScene(sceneId)) {
+        followMove(*moved, previousWorldId);
+    }
+}
+
+void SidebarModel::followMove(const model::TKScene& moved, const QString& previousWorldId) {
     if (m_selectedSceneId == moved.id) {
         m_host.selectScene(moved);
     }
     // The sidebar follows the scene into its new world when it showed the old one.
-    if (before && m_organizationId == before->worldId()) {
+    if (!previousWorldId.isEmpty() && m_organizationId == previousWorldId) {
         if (const auto world = heldScene(moved.worldId())) {
             m_host.selectWorld(*world);
         }

@@ -62,6 +62,7 @@ class SidebarModel final : public QObject {
     Q_PROPERTY(QString movingSceneId READ movingSceneId NOTIFY flagsChanged)
     Q_PROPERTY(QString copyingSceneId READ copyingSceneId NOTIFY flagsChanged)
     Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY flagsChanged)
+    Q_PROPERTY(QString transferWorldId READ transferWorldId NOTIFY flagsChanged)
 
     // The switcher's measured bands and the height they give it.
     Q_PROPERTY(qreal switcherHeaderHeight MEMBER m_switcherHeader NOTIFY switcherHeightChanged)
@@ -122,6 +123,8 @@ class SidebarModel final : public QObject {
     QString copyingSceneId() const { return idOf(m_copyingScene); }
     // "Copy <name> to" for the scene being copied.
     QString copyTitle() const;
+    // The world of the scene being moved or copied; empty when none.
+    QString transferWorldId() const;
 
     // max(240, header + list + footer) up to 760; 420 while nothing has been measured.
     static qreal switcherHeightFor(qreal header, qreal scroll, qreal footer);
@@ -162,8 +165,17 @@ class SidebarModel final : public QObject {
     // The New Scene sheet made the scene `sceneId` (the store holds it): it is selected.
     Q_INVOKABLE void sceneCreatedById(const QString& sceneId);
     void worldCreated(const model::TKScene& world);
+    // The New World sheet made the world `worldId` (the store holds it): it is selected.
+    Q_INVOKABLE void worldCreatedById(const QString& worldId);
     void sceneMoved(const model::TKScene& moved);
-    void copyPicked(const QString& worldId);
+    // The Move to World sheet moved the scene `sceneId` out of `previousWorldId` (the store holds
+    // it in its new world).
+    Q_INVOKABLE void sceneMovedById(const QString& sceneId, const QString& previousWorldId);
+    // The world settings deleted the world `worldId` (the store holds it archived): the settings
+    // close and, when it was the world shown, the first other world is shown.
+    Q_INVOKABLE void worldArchived(const QString& worldId);
+    // The Copy to World picker chose the world `worldId` for the scene being copied.
+    Q_INVOKABLE void copyPicked(const QString& worldId);
 
     // refreshOrganization: the world brought up to date in the store; at most one run per world.
     QCoro::Task<void> refreshOrganization(bool force, bool showLoading);
@@ -188,6 +200,7 @@ class SidebarModel final : public QObject {
     QCoro::Task<void> copyLink(model::TKScene scene);
     QCoro::Task<void> copyTo(model::TKScene scene, QString worldId);
     void onShortcut();
+    void followMove(const model::TKScene& moved, const QString& previousWorldId);
 
     SidebarServices& m_services;
     SidebarHost& m_host;

@@ -47,6 +47,8 @@ void installSceneSheetRoutes(DevServer& dev);
 void installBrandRoutes(DevServer& dev);
 // "/api/me/ai-consent", "/auth/permissions", "/api/me/secrets"
 void installProfileRoutes(DevServer& dev);
+// "/api/scenes/<id>/move", "/api/billing" and the web's "/account" page
+void installWorldSheetRoutes(DevServer& dev);
 
 // {"token": ..., "user": ...}, the answer of every sign-in.
 tarvik::testing::Response authAnswer(int status, const QByteArray& token, const boost::json::object& user);

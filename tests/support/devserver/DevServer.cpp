@@ -34,6 +34,7 @@ DevServer::DevServer(SeedState seed)
     installSceneSheetRoutes(*this);
     installBrandRoutes(*this);
     installProfileRoutes(*this);
+    installWorldSheetRoutes(*this);
 }
 
 bool DevServer::start(quint16 port) {

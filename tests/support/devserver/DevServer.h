@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LiveCells.h"
+#include "MadeRecords.h"
 #include "SeedState.h"
 
 #include "support/FakeServer.h"
@@ -35,6 +36,8 @@ class DevServer {
     const SeedState& seed() const { return m_seed; }
     // The cells and layers as the run changed them.
     LiveCells& cells() { return m_cells; }
+    // The worlds and scenes this run created.
+    MadeRecords& made() { return m_made; }
 
     // The account stream ("/api/me/stream"); every client gets a "hello" event first.
     std::shared_ptr<tarvik::testing::EventStream> accountStream() const { return m_accountStream; }
@@ -49,6 +52,7 @@ class DevServer {
   private:
     SeedState m_seed;
     LiveCells m_cells{m_seed};
+    MadeRecords m_made;
     tarvik::testing::TokenAuth m_auth;
     tarvik::testing::StorageBucket m_bucket;
     tarvik::testing::ServiceRoutes m_services{m_auth, m_bucket};

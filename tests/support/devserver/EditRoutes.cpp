@@ -1,6 +1,7 @@
 // The edits the data store sends for worlds, scenes, jobs, members and share links. The development
-// server accepts each and answers as the real server does, with the changed record, but keeps the
-// seeded workspace as it is: the next load shows the seeded state again.
+// server accepts each and answers as the real server does, with the changed record; it keeps the
+// worlds and scenes it creates, and otherwise the seeded workspace as it is: the next load shows
+// the seeded state again.
 #include "DevRoutes.h"
 #include "DevServer.h"
 
@@ -55,9 +56,10 @@ void installEditRoutes(DevServer& dev) {
     auto& server = dev.server();
     const auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
+    MadeRecords& made = dev.made();
 
     // Worlds and scenes.
-    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([](const Request& r) {
+    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([&made](const Request& r) {
         const auto body = bodyObject(r).value_or(json::object{});
         json::object world{{"id", newId("w-")},
                            {"name", body.contains("name") ? body.at("name") : json::value("World")},
@@ -66,6 +68,11 @@ void installEditRoutes(DevServer& dev) {
                            {"isArchived", false},
                            {"createdAt", "2026-01-01T00:00:00.000Z"},
                            {"updatedAt", "2026-01-01T00:00:00.000Z"}};
+        for (const char* key : {"iconName", "tint"}) {
+            if (body.contains(key))
+                world[key] = body.at(key);
+        }
+        made.addWorld(world);
         return Response::json(201, world);
     }));
     server.route("PUT", QStringLiteral("/api/orgs/:id"),
@@ -74,7 +81,7 @@ void installEditRoutes(DevServer& dev) {
     server.route("PUT", QStringLiteral("/api/scenes/:id"),
                  auth.protect([&seed](const Request& r) { return changedRecord(seed, r); }));
     server.route("DELETE", QStringLiteral("/api/scenes/:id"), auth.protect(accepted));
-    server.route("POST", QStringLiteral("/api/scenes"), auth.protect([](const Request& r) {
+    server.route("POST", QStringLiteral("/api/scenes"), auth.protect([&made](const Request& r) {
         const auto body = bodyObject(r).value_or(json::object{});
         json::object scene = body;
         scene["id"] = newId("s-");
@@ -82,6 +89,7 @@ void installEditRoutes(DevServer& dev) {
         scene["isArchived"] = false;
         scene["createdAt"] = "2026-01-01T00:00:00.000Z";
         scene["updatedAt"] = "2026-01-01T00:00:00.000Z";
+        made.addScene(scene);
         return Response::json(201, scene);
     }));
     server.route("POST", QStringLiteral("/api/scenes/:id/copy"), auth.protect([&seed](const Request& r) {

@@ -55,13 +55,39 @@ void installWorldRoutes(DevServer& dev) {
     auto& server = dev.server();
     const auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
+    const MadeRecords& made = dev.made();
 
-    server.route("GET", QStringLiteral("/api/orgs/summary"), auth.protect([&seed](const Request& r) {
-        return Response::json(seed.worldSummaries(includeArchived(r)));
+    // The seeded worlds, then the ones this run created; a world's created scenes after its seeded.
+    server.route("GET", QStringLiteral("/api/orgs/summary"), auth.protect([&seed, &made](const Request& r) {
+        boost::json::array rows = seed.worldSummaries(includeArchived(r));
+        for (auto& row : made.worldRows()) {
+            rows.push_back(std::move(row));
+        }
+        return Response::json(boost::json::value(std::move(rows)));
     }));
 
-    server.route("GET", QStringLiteral("/api/orgs/:id/full"), auth.protect([&seed](const Request& r) {
-        const auto full = seed.worldFull(r.param(QStringLiteral("id")), includeArchived(r));
+    server.route("GET", QStringLiteral("/api/orgs/:id/full"), auth.protect([&seed, &made](const Request& r) {
+        const QString id = r.param(QStringLiteral("id"));
+        auto full = seed.worldFull(id, includeArchived(r));
+        if (!full) {
+            full = made.world(id);
+        } else {
+            boost::json::array& scenes = (*full)["scenes"].as_array();
+            // Seeded scenes moved out of the world are no longer listed in it.
+            for (auto it = scenes.begin(); it != scenes.end();) {
+                const auto* sceneId = it->is_object() ? it->as_object().if_contains("id") : nullptr;
+                const QString key =
+                    sceneId && sceneId->is_string()
+                        ? QString::fromUtf8(sceneId->as_string().data(),
+                                            static_cast<qsizetype>(sceneId->as_string().size()))
+                        : QString();
+                const auto now = made.worldOf(key);
+                it = now && *now != id ? scenes.erase(it) : it + 1;
+            }
+            for (auto& scene : made.scenesOf(id)) {
+                scenes.push_back(std::move(scene));
+            }
+        }
         if (!full) {
             return Response::error(404, QStringLiteral("World not found"));
         }

@@ -22,7 +22,7 @@ Popup {
         form.begin(sheet.organizationId);
         sheet.showingIconPicker = false;
         sheet.open();
-        nameField.forceActiveFocus();
+        formFields.focusName();
     }
 
     CreateSceneModel {
@@ -82,120 +82,20 @@ Popup {
             }
         }
 
-        ColumnLayout {
+        SceneFormFields {
+            id: formFields
             anchors.top: header.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 24
-            spacing: 24
-
-            // Icon & Color.
-            Item {
-                id: iconButton
-                objectName: "sceneIconButton"
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: iconColumn.implicitWidth
-                implicitHeight: iconColumn.implicitHeight
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Icon & Color")
-                Keys.onSpacePressed: sheet.showingIconPicker = true
-                ColumnLayout {
-                    id: iconColumn
-                    spacing: 12
-                    Rectangle {
-                        Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: 72
-                        implicitHeight: 72
-                        radius: 16
-                        color: Theme.withAlpha(sheet.tileTint, 0.15)
-                        border.width: iconButton.activeFocus ? 2 : 0
-                        border.color: TKPalette.accent
-                        SymbolIcon {
-                            anchors.centerIn: parent
-                            name: form.iconName
-                            size: 28
-                            font.weight: Font.Medium
-                            color: sheet.tileTint
-                        }
-                    }
-                    RowLayout {
-                        Layout.alignment: Qt.AlignHCenter
-                        spacing: 4
-                        Text {
-                            text: qsTr("Icon & Color")
-                            font.pixelSize: 13
-                            color: TKPalette.textSecondary
-                        }
-                        SymbolIcon {
-                            name: "chevron.right"
-                            size: 10
-                            font.weight: Font.DemiBold
-                            color: TKPalette.textTertiary
-                        }
-                    }
-                }
-                TapHandler { onTapped: sheet.showingIconPicker = true }
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Text {
-                    text: qsTr("Name")
-                    font.pixelSize: 13
-                    color: TKPalette.textSecondary
-                }
-                TKTextField {
-                    id: nameField
-                    objectName: "sceneNameField"
-                    Layout.fillWidth: true
-                    font.pixelSize: 16
-                    placeholderText: qsTr("Scene name")
-                    text: form.name
-                    onTextEdited: form.name = text
-                }
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Text {
-                    text: qsTr("Context for AI")
-                    font.pixelSize: 13
-                    color: TKPalette.textSecondary
-                }
-                ScrollView {
-                    id: contextScroll
-                    Layout.fillWidth: true
-                    // Three to six lines, growing with the text.
-                    readonly property real lineHeight: contextField.font.pixelSize * 1.3
-                    Layout.preferredHeight: Math.min(Math.max(contextField.contentHeight, lineHeight * 3),
-                                                     lineHeight * 6) + contextField.topPadding
-                                            + contextField.bottomPadding
-                    TextArea {
-                        id: contextField
-                        objectName: "sceneContextField"
-                        wrapMode: TextEdit.Wrap
-                        font.pixelSize: 16
-                        padding: 16
-                        color: TKPalette.textPrimary
-                        placeholderText: qsTr("Describe this project \u2014 the AI uses this as context")
-                        placeholderTextColor: TKPalette.textTertiary
-                        text: form.description
-                        onTextChanged: if (text !== form.description) form.description = text
-                        background: Rectangle {
-                            radius: 12
-                            color: TKPalette.surface
-                            border.width: contextField.activeFocus ? 2 : 1
-                            border.color: contextField.activeFocus ? TKPalette.accent : TKPalette.border
-                        }
-                    }
-                }
-            }
-
-            Item { Layout.fillHeight: true }
+            name: form.name
+            description: form.description
+            iconName: form.iconName
+            tileTint: sheet.tileTint
+            onNameEdited: text => form.name = text
+            onDescriptionEdited: text => form.description = text
+            onIconTapped: sheet.showingIconPicker = true
         }
     }
 

@@ -31,7 +31,11 @@ Item {
         border.width: button.activeFocus ? 2 : 0
         border.color: TKPalette.accent
     }
-    TapHandler { onTapped: button.activated() }
+    // An exclusive grab: the tap never reaches what lies under the button.
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.activated()
+    }
     HoverHandler { id: hover }
     ToolTipArea { shown: hover.hovered; text: button.help }
 }

@@ -19,6 +19,18 @@ Rectangle {
     property Component createSceneSheet: null
     // The program's profile sheet (property shown, signal dismissed); null: a placeholder.
     property Component profileSheet: null
+    // The program's New World sheet (property shown, signals dismissed and created(worldId)); null:
+    // a placeholder.
+    property Component createWorldSheet: null
+    // The program's Move to World sheet (properties sceneId and shown, signals dismissed and
+    // moved(sceneId)); null: a placeholder.
+    property Component moveSceneSheet: null
+    // The program's other-world picker (properties title, excludingWorldId, pick and shown, signals
+    // picked(id) and dismissed); null: a placeholder.
+    property Component worldPickerSheet: null
+    // The program's world settings (properties worldId and shown, signals dismissed and archived);
+    // null: a placeholder.
+    property Component worldSettingsSheet: null
     color: TKPalette.secondaryBackground
 
     ToastState { id: toasts }
@@ -240,6 +252,119 @@ Rectangle {
         }
     }
 
+    // The program's New World sheet.
+    Loader {
+        id: createWorld
+        active: root.createWorldSheet !== null
+        sourceComponent: root.createWorldSheet
+        Binding {
+            target: createWorld.item
+            when: createWorld.item !== null
+            property: "shown"
+            value: root.sidebar.showingCreateOrgSheet
+        }
+        Connections {
+            target: createWorld.item
+            ignoreUnknownSignals: true
+            function onDismissed() { root.sidebar.showingCreateOrgSheet = false }
+            function onCreated(worldId) { root.sidebar.worldCreatedById(worldId) }
+        }
+    }
+
+    // The program's Move to World sheet, for the scene of the row's menu.
+    Loader {
+        id: moveScene
+        active: root.moveSceneSheet !== null
+        sourceComponent: root.moveSceneSheet
+        property string fromWorldId
+        Binding {
+            target: moveScene.item
+            when: moveScene.item !== null
+            property: "sceneId"
+            value: root.sidebar.movingSceneId
+        }
+        Binding {
+            target: moveScene.item
+            when: moveScene.item !== null
+            property: "shown"
+            value: root.sidebar.movingSceneId.length > 0
+        }
+        Connections {
+            target: root.sidebar
+            function onFlagsChanged() {
+                if (root.sidebar.movingSceneId.length > 0)
+                    moveScene.fromWorldId = root.sidebar.transferWorldId
+            }
+        }
+        Connections {
+            target: moveScene.item
+            ignoreUnknownSignals: true
+            function onDismissed() { if (root.sidebar.movingSceneId.length > 0) root.sidebar.closeSceneSheets() }
+            function onMoved(sceneId) { root.sidebar.sceneMovedById(sceneId, moveScene.fromWorldId) }
+        }
+    }
+    // The program's other-world picker, to copy the scene of the row's menu into a world.
+    Loader {
+        id: copyScene
+        active: root.worldPickerSheet !== null
+        sourceComponent: root.worldPickerSheet
+        Binding {
+            target: copyScene.item
+            when: copyScene.item !== null
+            property: "title"
+            value: root.sidebar.copyTitle
+        }
+        Binding {
+            target: copyScene.item
+            when: copyScene.item !== null
+            property: "excludingWorldId"
+            value: root.sidebar.transferWorldId
+        }
+        Binding {
+            target: copyScene.item
+            when: copyScene.item !== null
+            property: "pick"
+            value: "world"
+        }
+        Binding {
+            target: copyScene.item
+            when: copyScene.item !== null
+            property: "shown"
+            value: root.sidebar.copyingSceneId.length > 0
+        }
+        Connections {
+            target: copyScene.item
+            ignoreUnknownSignals: true
+            function onPicked(id) { root.sidebar.copyPicked(id) }
+            function onDismissed() { if (root.sidebar.copyingSceneId.length > 0) root.sidebar.closeSceneSheets() }
+        }
+    }
+
+    // The program's world settings, for the world shown.
+    Loader {
+        id: worldSettings
+        active: root.worldSettingsSheet !== null
+        sourceComponent: root.worldSettingsSheet
+        Binding {
+            target: worldSettings.item
+            when: worldSettings.item !== null
+            property: "worldId"
+            value: root.sidebar.organizationId
+        }
+        Binding {
+            target: worldSettings.item
+            when: worldSettings.item !== null
+            property: "shown"
+            value: root.sidebar.showingOrgSettings
+        }
+        Connections {
+            target: worldSettings.item
+            ignoreUnknownSignals: true
+            function onDismissed() { root.sidebar.showingOrgSettings = false }
+            function onArchived() { root.sidebar.worldArchived(worldSettings.item.worldId) }
+        }
+    }
+
     // The sheets whose screens are not built yet.
     SidebarSheetPlaceholder {
         title: qsTr("New Scene")
@@ -248,12 +373,12 @@ Rectangle {
     }
     SidebarSheetPlaceholder {
         title: qsTr("New World")
-        shown: root.sidebar.showingCreateOrgSheet
+        shown: root.sidebar.showingCreateOrgSheet && root.createWorldSheet === null
         onDismissed: root.sidebar.showingCreateOrgSheet = false
     }
     SidebarSheetPlaceholder {
         title: qsTr("Settings")
-        shown: root.sidebar.showingOrgSettings
+        shown: root.sidebar.showingOrgSettings && root.worldSettingsSheet === null
         onDismissed: root.sidebar.showingOrgSettings = false
     }
     SidebarSheetPlaceholder {
@@ -281,9 +406,10 @@ Rectangle {
     }
     SidebarSheetPlaceholder {
         readonly property bool settingsHere: root.sidebar.settingsSceneId.length > 0 && root.sceneSettings === null
-        title: root.sidebar.copyingSceneId.length > 0 ? root.sidebar.copyTitle
-             : root.sidebar.movingSceneId.length > 0 ? qsTr("Move to World") : qsTr("Scene Settings")
-        shown: root.sidebar.copyingSceneId.length > 0 || root.sidebar.movingSceneId.length > 0 || settingsHere
+        readonly property bool copyHere: root.sidebar.copyingSceneId.length > 0 && root.worldPickerSheet === null
+        readonly property bool moveHere: root.sidebar.movingSceneId.length > 0 && root.moveSceneSheet === null
+        title: copyHere ? root.sidebar.copyTitle : moveHere ? qsTr("Move to World") : qsTr("Scene Settings")
+        shown: copyHere || moveHere || settingsHere
         onDismissed: root.sidebar.closeSceneSheets()
     }
     // The program's scene settings sheet.

@@ -6,6 +6,7 @@ import Tarvik.Shell
 // and a chevron; it opens and closes the world switcher.
 Item {
     id: button
+    objectName: "worldSwitcherButton"
     required property SidebarModel sidebar
     implicitWidth: row.naturalWidth
     implicitHeight: Math.max(28, row.implicitHeight)

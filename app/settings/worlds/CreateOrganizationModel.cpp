@@ -1,0 +1,166 @@
+#include "settings/worlds/CreateOrganizationModel.h"
+
+#include "api/APIError.h"
+#include "api/content/AgentCalls.h"
+#include "model/async/Launch.h"
+#include "model/core/Clock.h"
+#include "settings/scenes/SceneForm.h"
+#include "settings/worlds/WorldNames.h"
+#include "store/DataStore.h"
+
+#include <QPointer>
+
+#include <chrono>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::settings::worlds {
+
+namespace {
+constexpr std::chrono::milliseconds suggestionPause{500};
+}
+
+CreateOrganizationModel::CreateOrganizationModel(QObject* parent)
+    : QObject(parent)
+    , m_services(WorldSheets::instance().services()) {}
+
+CreateOrganizationModel::CreateOrganizationModel(WorldSheetServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services)) {}
+
+void CreateOrganizationModel::setName(const QString& value) {
+    if (value == m_name)
+        return;
+    m_name = value;
+    Q_EMIT nameChanged();
+    Q_EMIT stateChanged();
+    suggestFor(value);
+}
+
+void CreateOrganizationModel::setIconName(const QString& value) {
+    if (value == m_iconName || value.isEmpty())
+        return;
+    m_iconName = value;
+    Q_EMIT iconChanged();
+}
+
+QVariant CreateOrganizationModel::tint() const {
+    return m_tint ? QVariant(*m_tint) : QVariant();
+}
+
+void CreateOrganizationModel::setTint(const QVariant& value) {
+    std::optional<QString> next;
+    if (value.isValid() && !value.isNull() && !value.toString().isEmpty())
+        next = value.toString();
+    if (next == m_tint)
+        return;
+    m_tint = next;
+    Q_EMIT iconChanged();
+}
+
+bool CreateOrganizationModel::canCreate() const {
+    return !m_isCreating && !trimmedWorldName(m_name).isEmpty();
+}
+
+void CreateOrganizationModel::begin() {
+    ++m_showing;
+    ++m_suggestion;
+    m_name.clear();
+    m_iconName = u"building.2"_s;
+    m_tint.reset();
+    m_isCreating = false;
+    m_createError.clear();
+    m_manualIcon = false;
+    Q_EMIT nameChanged();
+    Q_EMIT iconChanged();
+    Q_EMIT stateChanged();
+}
+
+void CreateOrganizationModel::suggestFor(const QString& name) {
+    if (m_manualIcon)
+        return;
+    const std::uint64_t generation = ++m_suggestion;
+    const QString trimmed = trimmedWorldName(name);
+    if (scenes::visibleLength(trimmed) < 2 || !m_services || !m_services->settings.api ||
+        !m_services->settings.clock)
+        return;
+    model::launch(this, runSuggestion(trimmed, generation), u"world icon suggestion"_s);
+}
+
+QCoro::Task<void> CreateOrganizationModel::runSuggestion(QString trimmed, std::uint64_t generation) {
+    QPointer<CreateOrganizationModel> self(this);
+    try {
+        co_await m_services->settings.clock->sleep(suggestionPause);
+    } catch (const model::ClockStopped&) {
+        // A wait cut short counts as finished; the checks below decide.
+    }
+    if (!self || generation != m_suggestion || m_manualIcon)
+        co_return;
+    api::IconSuggestion suggestion;
+    try {
+        suggestion = co_await api::suggestIcon(*m_services->settings.api, trimmed, u"organization"_s);
+    } catch (...) {
+        co_return; // a failed suggestion changes nothing
+    }
+    if (!self || generation != m_suggestion || m_manualIcon)
+        co_return;
+    const QString icon = suggestion.icon.isEmpty() ? m_iconName : suggestion.icon;
+    const std::optional<QString> tint =
+        suggestion.tint && !suggestion.tint->isEmpty() ? suggestion.tint : std::optional<QString>();
+    if (icon != m_iconName || tint != m_tint) {
+        m_iconName = icon;
+        m_tint = tint;
+        Q_EMIT iconChanged();
+    }
+}
+
+void CreateOrganizationModel::iconPickerClosed() {
+    if (m_manualIcon)
+        return;
+    m_manualIcon = true;
+    ++m_suggestion;
+    Q_EMIT stateChanged();
+}
+
+void CreateOrganizationModel::create() {
+    if (!canCreate() || !m_services || !m_services->settings.store)
+        return;
+    m_isCreating = true;
+    m_createError.clear();
+    Q_EMIT stateChanged();
+    model::launch(this, runCreate(m_showing), u"world create"_s);
+}
+
+QCoro::Task<void> CreateOrganizationModel::runCreate(std::uint64_t showing) {
+    QPointer<CreateOrganizationModel> self(this);
+    store::DataStore* store = m_services->settings.store;
+    // The trimmed name: the slug made from it has no dash at either end.
+    QString name = trimmedWorldName(m_name);
+    std::optional<QString> icon = m_iconName;
+    std::optional<QString> tint = m_tint;
+    std::optional<QString> createdId;
+    QString failure;
+    try {
+        const model::TKScene world =
+            co_await store->createOrganization(std::move(name), std::move(icon), std::move(tint));
+        createdId = world.id;
+    } catch (...) {
+        failure = api::describeError(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!createdId) {
+        if (showing == m_showing) {
+            m_isCreating = false;
+            m_createError = failure.isEmpty() ? tr("The server did not answer.") : failure;
+            Q_EMIT stateChanged();
+        }
+        co_return;
+    }
+    // Closed first, then told; an older showing's create only tells.
+    if (showing == m_showing)
+        Q_EMIT finished();
+    Q_EMIT created(*createdId);
+}
+
+} // namespace tarvik::settings::worlds

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Settings
+
+// The world settings over the window, for a presenter: shown while `shown`, for `worldId`. Closing
+// it saves an uncommitted name or description; `dismissed` tells the presenter it closed,
+// `archived` that the world went to the archive, `saved` that its name was saved.
+Popup {
+    id: root
+    objectName: "worldSettingsPopup"
+    property string worldId
+    property bool shown: false
+    signal dismissed()
+    signal archived()
+    signal saved()
+    property OrganizationSettingsModel sheet: null
+
+    parent: Overlay.overlay
+    modal: true
+    anchors.centerIn: parent
+    width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
+    height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        radius: 16
+        color: TKPalette.secondaryBackground
+        border.color: TKPalette.border
+    }
+
+    function present() {
+        if (root.sheet === null && WorldSheets.available && root.worldId.length > 0)
+            root.sheet = WorldSheets.makeWorldSettings(root, root.worldId);
+        if (root.sheet)
+            root.open();
+        else
+            root.dismissed();
+    }
+    onShownChanged: root.shown ? root.present() : root.close()
+    Component.onCompleted: if (root.shown) root.present()
+    onClosed: {
+        const old = root.sheet;
+        if (old) {
+            old.disappear();
+            root.sheet = null;
+            WorldSheets.release(old);
+        }
+        root.dismissed();
+    }
+    Connections {
+        target: root.sheet
+        function onArchived() { root.close(); root.archived(); }
+        function onSaved() { root.saved() }
+    }
+
+    contentItem: Item {
+        clip: true
+        Loader {
+            anchors.fill: parent
+            active: root.sheet !== null
+            sourceComponent: OrganizationSettingsSheet {
+                sheet: root.sheet
+            }
+        }
+        ChromeCircle {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 12
+            ChromeButton {
+                objectName: "closeWorldSettings"
+                symbol: "xmark"
+                Accessible.name: qsTr("Close")
+                onClicked: root.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+#include "MadeRecords.h"
+
+namespace tarvik::devserver {
+
+namespace json = boost::json;
+
+namespace {
+
+QString textOf(const json::object& record, std::string_view key) {
+    const json::value* v = record.if_contains(key);
+    if (!v || !v->is_string())
+        return {};
+    return QString::fromUtf8(v->as_string().data(), static_cast<qsizetype>(v->as_string().size()));
+}
+
+} // namespace
+
+void MadeRecords::addWorld(json::object record) {
+    std::lock_guard lock(m_mutex);
+    m_worlds.push_back(std::move(record));
+}
+
+void MadeRecords::addScene(json::object record) {
+    std::lock_guard lock(m_mutex);
+    const QString id = textOf(record, "id");
+    for (json::object& scene : m_scenes) {
+        if (textOf(scene, "id") == id) {
+            scene = std::move(record);
+            return;
+        }
+    }
+    m_scenes.push_back(std::move(record));
+}
+
+void MadeRecords::moveScene(const QString& sceneId, const QString& worldId) {
+    std::lock_guard lock(m_mutex);
+    for (json::object& scene : m_scenes) {
+        if (textOf(scene, "id") == sceneId) {
+            scene["parentId"] = worldId.toStdString();
+            scene["rootSceneId"] = worldId.toStdString();
+        }
+    }
+    m_moves.emplace_back(sceneId, worldId);
+}
+
+json::array MadeRecords::worldRows() const {
+    std::lock_guard lock(m_mutex);
+    json::array rows;
+    for (const json::object& world : m_worlds) {
+        json::object row = world;
+        row["userRole"] = "owner";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<json::object> MadeRecords::world(const QString& worldId) const {
+    json::object full;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = std::find_if(m_worlds.begin(), m_worlds.end(),
+                                     [&](const json::object& w) { return textOf(w, "id") == worldId; });
+        if (it == m_worlds.end())
+            return std::nullopt;
+        full = *it;
+    }
+    full["scenes"] = scenesOf(worldId);
+    full["members"] = json::array{};
+    return full;
+}
+
+json::array MadeRecords::scenesOf(const QString& worldId) const {
+    std::lock_guard lock(m_mutex);
+    json::array scenes;
+    for (const json::object& scene : m_scenes) {
+        if (textOf(scene, "rootSceneId") == worldId)
+            scenes.push_back(scene);
+    }
+    return scenes;
+}
+
+std::optional<json::object> MadeRecords::fetch(const QString& sceneId) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto* list : {&m_scenes, &m_worlds}) {
+        for (const json::object& scene : *list) {
+            if (textOf(scene, "id") != sceneId)
+                continue;
+            json::object payload;
+            payload["v"] = 1;
+            payload["kind"] = "snapshot";
+            payload["head"] = "made-1";
+            payload["assets"] = json::object{{"changed", json::array{}}, {"removed", json::array{}}};
+            payload["scene"] = scene;
+            payload["children"] = json::array{};
+            payload["myRole"] = "owner";
+            return payload;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> MadeRecords::worldOf(const QString& sceneId) const {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it) {
+        if (it->first == sceneId)
+            return it->second;
+    }
+    for (const json::object& scene : m_scenes) {
+        if (textOf(scene, "id") == sceneId)
+            return textOf(scene, "rootSceneId");
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvik::devserver

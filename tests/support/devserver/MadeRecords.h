@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tarvik::devserver {
+
+// The worlds and scenes a run of the development server was asked to create, kept beside the
+// read-only seed so that a reload of the world list, a world or a new scene finds them. Guarded by
+// a lock: route handlers run on several connection threads.
+class MadeRecords {
+  public:
+    void addWorld(boost::json::object record);
+    // A new scene, or the record of one this run created or moved before.
+    void addScene(boost::json::object record);
+    // A scene (or world) moved to another world.
+    void moveScene(const QString& sceneId, const QString& worldId);
+
+    // The created worlds as rows of the world list (the creator owns them).
+    boost::json::array worldRows() const;
+    // A created world with its created scenes and no members; none for a seeded world.
+    std::optional<boost::json::object> world(const QString& worldId) const;
+    // The created scenes of a world (seeded or created).
+    boost::json::array scenesOf(const QString& worldId) const;
+    // A created scene's fetch answer: a snapshot without cells.
+    std::optional<boost::json::object> fetch(const QString& sceneId) const;
+    // The world a created or moved scene now belongs to; none for a scene this run did not touch.
+    std::optional<QString> worldOf(const QString& sceneId) const;
+
+  private:
+    mutable std::mutex m_mutex;
+    std::vector<boost::json::object> m_worlds;
+    std::vector<boost::json::object> m_scenes;
+    std::vector<std::pair<QString, QString>> m_moves; // scene id, new world id
+};
+
+} // namespace tarvik::devserver

@@ -1,0 +1,152 @@
+// The world sheets in the program's real window: a sidebar row's "Move to World" (refused for a
+// person who would lose access, then moved with them added), "Copy to World" through the picker,
+// and the world settings opened from the world switcher, renamed with Return.
+
+#include "AppWindowDriver.h"
+
+#include <QQuickItem>
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+using tarvik::testing::AppWindowDriver;
+
+using tarvik::testing::Request;
+using tarvik::testing::Response;
+
+namespace {
+
+QQuickItem* named(AppWindowDriver& app, const QString& name) {
+    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
+}
+
+QQuickItem* menuEntry(AppWindowDriver& app, const QString& text) {
+    return app.waitForItem(
+        [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem"); });
+}
+
+QQuickItem* sidebarRow(AppWindowDriver& app, const QString& name) {
+    return app.waitForItem([name](QQuickItem* i) {
+        return i->property("name").toString() == name && i->property("sceneId").isValid() && i->isVisible();
+    });
+}
+
+// Right-clicks the sidebar row of `scene` and picks `entry` of its menu.
+bool pickFromRow(AppWindowDriver& app, const QString& scene, const QString& entry) {
+    QQuickItem* row = sidebarRow(app, scene);
+    if (!row)
+        return false;
+    app.click(row, Qt::RightButton);
+    QQuickItem* item = menuEntry(app, entry);
+    if (!item)
+        return false;
+    app.settle(150ms);
+    app.click(item);
+    return true;
+}
+
+boost::json::value bodyOf(const Request& r) {
+    return boost::json::parse(std::string_view(r.body.constData(), static_cast<std::size_t>(r.body.size())));
+}
+
+} // namespace
+
+TEST(AppWindowWorldSheets, AMoveRefusedForAPersonIsMadeWithThemAdded) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    // The server refuses unless the people are added.
+    app.server().server().route("POST", u"/api/scenes/:id/move"_s, [](const Request& r) {
+        if (!bodyOf(r).at("grant_access").as_bool())
+            return Response::json(
+                409, boost::json::parse(R"({"would_lose_access":[{"id":"u-kim","name":"Kim Park",)"
+                                        R"("email":"kim@tarvik.test"}]})"));
+        return Response::json(boost::json::object{{"id", "s-research"},
+                                                  {"name", "Research"},
+                                                  {"slug", "research"},
+                                                  {"description", ""},
+                                                  {"parentId", "w-home"},
+                                                  {"rootSceneId", "w-home"},
+                                                  {"isArchived", false},
+                                                  {"createdAt", "2026-01-01T00:00:00.000Z"},
+                                                  {"updatedAt", "2026-01-01T00:00:00.000Z"}});
+    });
+    ASSERT_TRUE(pickFromRow(app, u"Research"_s, u"Move to World"_s)) << "no Move to World";
+    QQuickItem* move = named(app, u"moveSceneButton"_s);
+    ASSERT_TRUE(move) << "the move sheet did not open";
+    ASSERT_TRUE(app.waitUntil([move] { return move->isEnabled(); }));
+    app.click(move);
+    ASSERT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Kim Park"_s) && i->isVisible();
+    })) << "the people who would lose access are not listed";
+    QQuickItem* addThem = named(app, u"moveAndAddButton"_s);
+    ASSERT_TRUE(addThem);
+    app.click(addThem);
+    EXPECT_TRUE(app.waitUntil([move] { return !move->isVisible(); })) << "the sheet stayed open";
+    const auto moves = app.server().server().requestsTo("POST", u"/api/scenes/:id/move"_s);
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(bodyOf(moves[1]),
+              boost::json::parse(R"({"target_parent_id":"w-home","account_asset_policy":"copy",)"
+                                 R"("grant_access":true})"));
+    // Both worlds are loaded again, the new one first.
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return app.server().server().requestsTo("GET", u"/api/orgs/:id/full"_s).size() >= 2; }));
+}
+
+TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(pickFromRow(app, u"Research"_s, u"Copy to World"_s)) << "no Copy to World";
+    QQuickItem* search = named(app, u"worldSearchField"_s);
+    ASSERT_TRUE(search) << "the picker did not open";
+    app.click(search);
+    app.type(u"HOM"_s);
+    QQuickItem* home = app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"worldPickRow"_s && i->property("label").toString() == u"Home"_s &&
+               i->isVisible();
+    });
+    ASSERT_TRUE(home) << "the search does not find Home";
+    app.click(home);
+    const auto copy = app.server().server().waitForRequest("POST", u"/api/scenes/:id/copy"_s);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->body.contains("w-home")) << copy->body.toStdString();
+    EXPECT_TRUE(app.waitUntil([search] { return !search->isVisible(); })) << "the picker stayed open";
+}
+
+TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);
+    ASSERT_TRUE(switcher);
+    app.click(switcher);
+    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
+        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
+    });
+    ASSERT_TRUE(settings) << "no world Settings button";
+    app.click(settings);
+    QQuickItem* name = named(app, u"worldNameSetting"_s);
+    ASSERT_TRUE(name) << "the world settings did not open";
+    app.settle(300ms);
+    app.click(name);
+    app.key(Qt::Key_End);
+    app.type(u" Lab"_s);
+    EXPECT_EQ(name->property("text").toString(), u"Studio Lab"_s);
+    app.key(Qt::Key_Return);
+    const auto put = app.server().server().waitForRequest("PUT", u"/api/orgs/:id"_s);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(bodyOf(*put).at("name"), "Studio Lab");
+    EXPECT_EQ(bodyOf(*put).at("slug"), "studio-lab");
+
+    // The Advanced block lists the flags, the built-in ones first.
+    QQuickItem* advanced = named(app, u"worldAdvancedToggle"_s);
+    ASSERT_TRUE(advanced);
+    app.scrollIntoView(advanced);
+    app.click(advanced);
+    EXPECT_TRUE(named(app, u"flag-panewrightListRenderer"_s));
+
+    QQuickItem* close = named(app, u"closeWorldSettings"_s);
+    ASSERT_TRUE(close);
+    app.click(close);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"worldNameSetting"_s); }))
+        << "the settings stayed open";
+}
