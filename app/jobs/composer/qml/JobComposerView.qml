@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import QtQuick.Shapes
 import Tarvik.Kit
 import Tarvik.Jobs
 import Tarvik.Settings
@@ -15,6 +16,19 @@ Item {
     readonly property color recordingRed: "#F85149"
 
     implicitHeight: stack.implicitHeight + 8 + 12
+
+    // A control of the row that comes and goes by growing from its centre as it fades in, and
+    // shrinking as it fades out; it takes no clicks while it goes.
+    component PopButton: AbstractButton {
+        id: pop
+        property bool shown: true
+        visible: pop.opacity > 0
+        enabled: pop.shown
+        opacity: pop.shown ? 1 : 0
+        scale: pop.shown ? 1 : 0.00001
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+    }
     Accessible.name: qsTr("Job composer")
 
     onWidthChanged: root.measure()
@@ -155,18 +169,37 @@ Item {
             id: bar
             width: parent.width
             height: row.implicitHeight + 16
+            // The row's change to and from the full width eases out (only that change: the bar
+            // takes its first height and the field's growth at once).
+            readonly property bool fullWidth: root.composer.needsFullWidth
+            property bool easing: false
+            onFullWidthChanged: {
+                bar.easing = true
+                easingEnd.restart()
+            }
+            Timer {
+                id: easingEnd
+                interval: 200
+                onTriggered: bar.easing = false
+            }
+            Behavior on height {
+                enabled: bar.easing
+                NumberAnimation { duration: 140; easing.type: Easing.OutQuad }
+            }
             radius: 20
             color: TKPalette.surface
-            border.color: root.composer.isDropTargeted ? TKPalette.accentBlueAdaptive : TKPalette.border
-            border.width: root.composer.isDropTargeted ? 2 : 1
+            border.color: TKPalette.border
+            border.width: 1
             clip: true
 
             // Diagonal stripes while the next job runs privately.
             Item {
                 objectName: "composer.privateStripes"
                 anchors.fill: parent
-                visible: root.composer.showsPrivateStripes
-                opacity: 0.08
+                readonly property bool shown: root.composer.showsPrivateStripes
+                visible: opacity > 0
+                opacity: shown ? 0.08 : 0
+                Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
                 Repeater {
                     model: Math.ceil((bar.width + bar.height) / 14)
                     Rectangle {
@@ -179,15 +212,6 @@ Item {
                         color: TKPalette.textPrimary
                     }
                 }
-            }
-
-            Rectangle {
-                objectName: "composer.dropIndicator"
-                anchors.fill: parent
-                radius: parent.radius
-                visible: root.composer.isDropTargeted
-                color: TKPalette.accentBlueAdaptive
-                opacity: 0.1
             }
 
             ComposerLayout {
@@ -216,8 +240,9 @@ Item {
                             color: plusHover.hovered ? TKPalette.textPrimary : TKPalette.textSecondary
                         }
                         background: Rectangle {
-                            radius: 16
+                            radius: 12
                             color: plusHover.hovered ? TKPalette.secondaryBackground : "transparent"
+                            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
                         }
                         HoverHandler { id: plusHover }
                         Menu {
@@ -264,10 +289,10 @@ Item {
                     onWidthChanged: root.measure()
 
                     // When the next job runs; opens the schedule picker.
-                    AbstractButton {
+                    PopButton {
                         id: scheduleChip
                         objectName: "composer.scheduleChip"
-                        visible: root.composer.showsScheduleChip
+                        shown: root.composer.showsScheduleChip
                         height: 24
                         width: chipFace.implicitWidth + 24
                         anchors.verticalCenter: parent.verticalCenter
@@ -303,10 +328,10 @@ Item {
                         HoverHandler { id: chipHover }
                     }
 
-                    AbstractButton {
+                    PopButton {
                         id: agentChip
                         objectName: "composer.agent"
-                        visible: root.composer.showsAgentChip
+                        shown: root.composer.showsAgentChip
                         width: 28
                         height: 28
                         anchors.verticalCenter: parent.verticalCenter
@@ -328,10 +353,10 @@ Item {
                         ToolTip.text: root.composer.agentName
                     }
 
-                    AbstractButton {
+                    PopButton {
                         id: separateStop
                         objectName: "composer.stop"
-                        visible: root.composer.showsSeparateStopButton
+                        shown: root.composer.showsSeparateStopButton
                         width: 40
                         height: 32
                         Accessible.name: qsTr("Stop")
@@ -340,26 +365,105 @@ Item {
                         background: Rectangle { radius: 12; color: TKPalette.secondaryBackground }
                     }
 
-                    AbstractButton {
+                    PopButton {
                         id: send
                         objectName: "composer.send"
-                        visible: root.composer.showsSendButton
-                        width: 32
+                        shown: root.composer.showsSendButton
+                        width: 40
                         height: 32
-                        enabled: root.composer.canSend
-                        Accessible.name: root.composer.showsStopButton ? qsTr("Stop") : qsTr("Send")
+                        enabled: shown && root.composer.canSend
+                        readonly property bool stopState: root.composer.showsStopButton
+                        readonly property bool uploading: root.composer.attachments.hasUploadsInProgress
+                        // Full size when it can send, smaller when it waits; the change springs.
+                        readonly property real faceScale: root.composer.canSend ? 1 : 0.8
+                        Accessible.name: stopState ? qsTr("Stop") : qsTr("Send")
                         onClicked: root.composer.sendButtonTapped()
-                        contentItem: SymbolIcon {
-                            name: root.composer.showsStopButton ? "stop.fill"
-                                  : root.composer.isEditingSchedule ? "checkmark" : "arrow.up"
-                            size: 16
-                            color: send.enabled ? "white" : TKPalette.textTertiary
+                        contentItem: Item {
+                            scale: send.faceScale
+                            Behavior on scale { SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.005 } }
+                            SymbolIcon {
+                                anchors.centerIn: parent
+                                visible: send.stopState || !send.uploading
+                                name: send.stopState ? "stop.fill"
+                                      : root.composer.isEditingSchedule ? "checkmark" : "arrow.up"
+                                size: send.stopState ? 12 : 14
+                                color: send.stopState ? TKPalette.textSecondary
+                                       : root.composer.canSend ? "white" : TKPalette.textTertiary
+                            }
+                            BusyIndicator {
+                                anchors.centerIn: parent
+                                visible: !send.stopState && send.uploading
+                                running: visible
+                                width: 28
+                                height: 28
+                                scale: 0.7
+                            }
                         }
                         background: Rectangle {
-                            radius: 16
-                            color: send.enabled ? root.sendColor : TKPalette.secondaryBackground
+                            scale: send.faceScale
+                            Behavior on scale { SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.005 } }
+                            radius: 12
+                            color: root.composer.canSend && !send.stopState ? root.sendColor : TKPalette.secondaryBackground
                             opacity: send.down ? 0.8 : 1
                         }
+                    }
+                }
+            }
+
+            // While a drag is over the composer: a dashed outline and what a drop does.
+            Item {
+                objectName: "composer.dropIndicator"
+                anchors.fill: parent
+                readonly property color tint: TKPalette.accentBlueAdaptive
+                visible: opacity > 0
+                opacity: root.composer.isDropTargeted ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: bar.radius
+                    color: Theme.withAlpha(parent.tint, 0.14)
+                }
+                Shape {
+                    anchors.fill: parent
+                    ShapePath {
+                        id: dashes
+                        readonly property real w: bar.width - 2
+                        readonly property real h: bar.height - 2
+                        readonly property real r: Math.min(bar.radius - 1, h / 2)
+                        strokeWidth: 2
+                        strokeColor: dashes.tint
+                        property color tint: TKPalette.accentBlueAdaptive
+                        fillColor: "transparent"
+                        strokeStyle: ShapePath.DashLine
+                        // In line widths: dash 8, gap 6.
+                        dashPattern: [4, 3]
+                        capStyle: ShapePath.FlatCap
+                        startX: 1 + dashes.r
+                        startY: 1
+                        PathLine { x: 1 + dashes.w - dashes.r; y: 1 }
+                        PathArc { x: 1 + dashes.w; y: 1 + dashes.r; radiusX: dashes.r; radiusY: dashes.r }
+                        PathLine { x: 1 + dashes.w; y: 1 + dashes.h - dashes.r }
+                        PathArc { x: 1 + dashes.w - dashes.r; y: 1 + dashes.h; radiusX: dashes.r; radiusY: dashes.r }
+                        PathLine { x: 1 + dashes.r; y: 1 + dashes.h }
+                        PathArc { x: 1; y: 1 + dashes.h - dashes.r; radiusX: dashes.r; radiusY: dashes.r }
+                        PathLine { x: 1; y: 1 + dashes.r }
+                        PathArc { x: 1 + dashes.r; y: 1; radiusX: dashes.r; radiusY: dashes.r }
+                    }
+                }
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 8
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow.down.doc.fill"
+                        size: 15
+                        color: parent.parent.tint
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Drop to upload")
+                        font.pixelSize: 16
+                        color: parent.parent.tint
                     }
                 }
             }
