@@ -53,6 +53,14 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     connect(m_attachments.get(), &inputs::ComposerAttachmentManager::attachmentsChanged, this,
             &JobComposerModel::changed);
     connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobComposerModel::changed);
+    connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
+            &JobComposerModel::changed);
+    // A photo choice loads into attachments; the loader empties the choice when it is done.
+    connect(m_attachments.get(), &inputs::ComposerAttachmentManager::selectedPhotosChanged, this, [this] {
+        const QList<QUrl> chosen = m_attachments->selectedPhotos();
+        if (!chosen.isEmpty())
+            model::launch(this, m_attachments->loadSelectedPhotos(chosen), u"photos"_s);
+    });
 
     m_textInput = std::make_unique<inputs::ComposerTextInputModel>(m_services.clock);
     m_textInput->onSubmit = [this] { submitFromInput(); };

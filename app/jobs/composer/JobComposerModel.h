@@ -8,6 +8,7 @@
 #include "jobs/inputs/AnchorChips.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
 #include "jobs/inputs/ComposerTextInputModel.h"
+#include "jobs/inputs/LocationPickerModel.h"
 #include "jobs/inputs/MentionSuggestions.h"
 #include "jobs/schedules/SchedulePickerModel.h"
 #include "kit/toast/ToastState.h"
@@ -35,6 +36,9 @@
 
 namespace tarvik::api {
 class APIService;
+}
+namespace tarvik::device {
+class LocationService;
 }
 namespace tarvik::services {
 class AuthService;
@@ -93,6 +97,8 @@ struct JobComposerServices {
     std::function<agents::AgentPickerHooks()> agentPickerHooks;
     // Takes a picture of the screen (a null image when it cannot); unset: the primary screen.
     std::function<QImage()> grabScreen = {};
+    // This computer's position for the location sheet; null: the sheet is not offered.
+    device::LocationService* location = nullptr;
 };
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
@@ -132,6 +138,7 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool hasPendingSchedule READ hasPendingSchedule NOTIFY changed)
     Q_PROPERTY(QString scheduleSummary READ scheduleSummary NOTIFY changed)
     Q_PROPERTY(bool agentSupportsImages READ agentSupportsImages NOTIFY changed)
+    Q_PROPERTY(bool offersLocation READ offersLocation NOTIFY changed)
     Q_PROPERTY(bool isEditingSchedule READ isEditingSchedule NOTIFY changed)
     Q_PROPERTY(bool isCapturingScreenshot READ isCapturingScreenshot NOTIFY changed)
     Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY changed)
@@ -264,6 +271,16 @@ class JobComposerModel : public QObject {
     Q_INVOKABLE tarvik::jobs::agents::AgentPickerModel* makeAgentPicker(QObject* owner);
     // The schedule picker seeded with the pending schedule; "Done" replaces it (none for "Now").
     Q_INVOKABLE tarvik::jobs::schedules::SchedulePickerModel* makeSchedulePicker(QObject* owner);
+
+    // --- photos and places ----------------------------------------------------------------------
+    // The photo sheet's choice (images and movies, the first 20 taken) becomes attachments.
+    Q_INVOKABLE void addPhotos(const QList<QUrl>& files);
+    // "Location" in the plus menu: the current world turns location attachments on, and this
+    // computer's position can be asked.
+    bool offersLocation() const;
+    // The location sheet; the chosen place becomes a location attachment (never uploaded). Owned by
+    // `owner`; null when no location is offered.
+    Q_INVOKABLE tarvik::jobs::inputs::LocationPickerModel* makeLocationPicker(QObject* owner);
 
     // --- capture and shortcuts ------------------------------------------------------------------
     bool isCapturingScreenshot() const { return m_isCapturingScreenshot; }

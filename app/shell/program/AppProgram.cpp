@@ -4,6 +4,7 @@
 #include "api/AssetTypesEndpoint.h"
 #include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
+#include "device/location/LocationService.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "device/view/ViewEvalTool.h"
 #include "jobs/agents/AgentPickers.h"
@@ -225,7 +226,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         [&services, consent = m_aiConsent.get()](std::function<void(const QString&)> openJob) {
             auto& app = services.appServices();
             auto& store = services.storeServices();
-            return jobs::composer::JobComposerServices{
+            auto composer = jobs::composer::JobComposerServices{
                 store.store(),
                 app.api(),
                 store.cache(),
@@ -240,6 +241,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                 consent,
                 &app.jobs(),
                 [&app, &store] { return jobs::agents::agentPickerHooks(app, store); }};
+            composer.location = &device::LocationService::shared();
+            return composer;
         });
     // The settings of scenes (and later of worlds and the profile).
     settings::SettingsServices settingsServices =

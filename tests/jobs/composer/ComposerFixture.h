@@ -36,6 +36,8 @@ class ComposerTest : public store::testing::DataStoreTest {
     std::vector<QString> opened;
     // What a screenshot gets (a null image: the screen could not be read).
     QImage screen;
+    // The position for the location sheet (none: no sheet), set before make().
+    device::LocationService* location = nullptr;
 
     void SetUp() override {
         DataStoreTest::SetUp();
@@ -67,6 +69,7 @@ class ComposerTest : public store::testing::DataStoreTest {
             {},         {},   {},     {},
             jobs.get(), {}};
         services.grabScreen = [this] { return screen; };
+        services.location = location;
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(u"s1"_s);
         return *composer;

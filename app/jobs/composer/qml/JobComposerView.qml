@@ -253,6 +253,13 @@ Item {
                                 text: qsTr("Attach Files…")
                                 onTriggered: fileDialog.open()
                             }
+                            MenuItem {
+                                objectName: "composer.photos"
+                                text: qsTr("Photos…")
+                                visible: root.composer.agentSupportsImages
+                                height: visible ? implicitHeight : 0
+                                onTriggered: photoDialog.open()
+                            }
                             MenuSeparator {}
                             MenuItem {
                                 objectName: "composer.screenshot"
@@ -261,7 +268,21 @@ Item {
                                 // The menu closes before the picture is taken.
                                 onTriggered: Qt.callLater(root.composer.captureScreenshot)
                             }
-                            MenuSeparator { visible: !root.composer.isEditingSchedule }
+                            MenuSeparator {
+                                visible: root.composer.offersLocation
+                                height: visible ? implicitHeight : 0
+                            }
+                            MenuItem {
+                                objectName: "composer.location"
+                                text: qsTr("Location")
+                                visible: root.composer.offersLocation
+                                height: visible ? implicitHeight : 0
+                                onTriggered: locationPopup.open()
+                            }
+                            MenuSeparator {
+                                visible: !root.composer.isEditingSchedule
+                                height: visible ? implicitHeight : 0
+                            }
                             MenuItem {
                                 objectName: "composer.privateToggle"
                                 text: qsTr("Private run")
@@ -269,6 +290,7 @@ Item {
                                 checked: root.composer.isPrivateRun
                                 enabled: root.composer.canRunPrivately
                                 visible: !root.composer.isEditingSchedule
+                                height: visible ? implicitHeight : 0
                                 onToggled: root.composer.isPrivateRun = checked
                             }
                         }
@@ -592,6 +614,51 @@ Item {
                     deleteConfirmation.close()
                 }
             }
+        }
+    }
+
+    // The photo sheet: pictures and movies from the computer's folders.
+    FileDialog {
+        id: photoDialog
+        objectName: "composer.photoPicker"
+        title: qsTr("Photos")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: [qsTr("Photos and movies (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.bmp *.tif *.tiff *.mp4 *.mov *.m4v *.webm *.mkv)")]
+        onAccepted: root.composer.addPhotos(photoDialog.selectedFiles)
+    }
+
+    // The location sheet, in the middle of the window.
+    Popup {
+        id: locationPopup
+        objectName: "composer.locationPicker"
+        property LocationPickerModel picker: null
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 520
+        height: Math.min(560, parent ? parent.height - 16 : 560)
+        padding: 0
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        onAboutToShow: locationPopup.picker = root.composer.makeLocationPicker(locationPopup)
+        onClosed: {
+            const old = locationPopup.picker
+            locationPopup.picker = null
+            if (old)
+                ComposerPages.release(old)
+        }
+        background: Rectangle {
+            radius: 12
+            color: TKPalette.background
+            border.color: TKPalette.border
+            clip: true
+        }
+        contentItem: Loader {
+            active: locationPopup.picker !== null
+            sourceComponent: LocationPickerView { picker: locationPopup.picker }
+        }
+        Connections {
+            target: locationPopup.picker
+            function onDismissRequested() { locationPopup.close() }
         }
     }
 
