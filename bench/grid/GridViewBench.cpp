@@ -5,6 +5,11 @@
 // of mixed kinds and sizes, and one of charts and tables only (the widget views that cost the most
 // to make and draw). A third of 500 to-do lists is drawn twice: by the application's list view and,
 // with the world's flag on, by the Panewright list module.
+//
+// The BM_SceneSection* figures draw the section as the scene page does, inside its own section (the
+// layer's background and stripes, the drop target, the heading) over cells of every payload kind,
+// and scroll it by a wheel's small steps as well as by pages, counting the steps that miss a 16 ms
+// frame.
 #include "kit/KitFixture.h"
 #include "model/coding/CodingJSON.h"
 #include "scene/grid/AssetGridSectionModel.h"
@@ -19,12 +24,40 @@
 #include <QQuickWindow>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using tarvik::scene::grid::AssetGridSectionModel;
 
 namespace {
 
 const QString kPage = tarvik::testing::gridPageQml();
+
+// The scene page's scroll view around one section of the personal layer.
+const QString kScenePage = uR"(import QtQuick
+import Tarvik.Scene
+Flickable {
+    id: scroll
+    required property AssetGridSectionModel section
+    contentWidth: width
+    contentHeight: content.implicitHeight + 32
+    SceneSection {
+        id: content
+        y: 16
+        width: scroll.width
+        page: null
+        section: scroll.section
+        key: "layer:l-personal"
+        kind: "layer"
+        layerKind: "personal"
+        acceptsDrop: true
+        dropLayer: "l-personal"
+        scrollArea: scroll
+    }
+})"_s;
+
+// A wheel's notch moves the page by about this much per frame.
+constexpr double kWheelStep = 60;
 
 constexpr QSize kWindow(1200, 900);
 
@@ -61,7 +94,8 @@ QVariant worldFlags(bool moduleList) {
     return QVariantMap{{u"panewrightListRenderer"_s, moduleList}};
 }
 
-void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false) {
+void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false,
+                const QString& pageQml = kPage) {
     tarvik::kit::testing::KitFixture kit;
     const auto cells = make(int(state.range(0)));
     int delegates = 0;
@@ -70,7 +104,7 @@ void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false
         section.setWorldFlags(worldFlags(moduleList));
         section.setAssets(cells);
         tarvik::testing::QmlHarness qml(kWindow);
-        QQuickItem* page = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+        QQuickItem* page = qml.create(pageQml, {{u"section"_s, QVariant::fromValue(&section)}});
         if (!page) {
             state.SkipWithError(qml.errors().toStdString().c_str());
             return;
@@ -86,7 +120,13 @@ void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false
 // asynchronous tiles the way the application's window does (in slices between frames), so a step
 // is one frame and the tiles it brought may arrive in the frames after it; without it every tile is
 // made inside the step (the harness's engine has no incubation controller).
-void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bool moduleList = false) {
+struct Scroll {
+    double step = 0; // pixels per step; 0: the window's height
+    QString pageQml = kPage;
+};
+
+void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bool moduleList = false,
+                 const Scroll& scroll = {}) {
     tarvik::kit::testing::KitFixture kit;
     AssetGridSectionModel section;
     section.setWorldFlags(worldFlags(moduleList));
@@ -94,7 +134,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     tarvik::testing::QmlHarness qml(kWindow);
     if (asApplication)
         qml.engine().setIncubationController(qml.window().incubationController());
-    QQuickItem* page = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    QQuickItem* page = qml.create(scroll.pageQml, {{u"section"_s, QVariant::fromValue(&section)}});
     if (!page) {
         state.SkipWithError(qml.errors().toStdString().c_str());
         return;
@@ -113,7 +153,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     };
     qml.render();
     settle();
-    const double step = kWindow.height();
+    const double step = scroll.step > 0 ? scroll.step : kWindow.height();
     const double bottom = page->property("contentHeight").toDouble() - step;
     double y = 0;
     double direction = 1;
@@ -121,11 +161,15 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     // the events it leaves (the window's own frame, tiles made between frames), and the frame.
     double scrollMs = 0, eventsMs = 0, frameMs = 0;
     double lateFrames = 0;
+    double worstMs = 0;
+    double stepsOver16ms = 0;
     QElapsedTimer phase;
+    QElapsedTimer whole;
     for (auto _ : state) {
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
+        whole.start();
         phase.start();
         page->setProperty("contentY", y);
         scrollMs += double(phase.nsecsElapsed()) / 1e6;
@@ -135,6 +179,10 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         phase.start();
         benchmark::DoNotOptimize(qml.render());
         frameMs += double(phase.nsecsElapsed()) / 1e6;
+        const double stepMs = double(whole.nsecsElapsed()) / 1e6;
+        worstMs = std::max(worstMs, stepMs);
+        if (stepMs > 16.0)
+            ++stepsOver16ms;
         // The frames until every tile the step brought is drawn; not part of the step's time.
         state.PauseTiming();
         lateFrames += settle();
@@ -146,6 +194,9 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     state.counters["scroll_ms"] = scrollMs / steps;
     state.counters["events_ms"] = eventsMs / steps;
     state.counters["frame_ms"] = frameMs / steps;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["steps_over_16ms"] = stepsOver16ms;
+    state.counters["aim_ms"] = 16;
     if (asApplication)
         state.counters["late_frames"] = lateFrames / steps;
 }
@@ -164,6 +215,22 @@ void BM_ScrollFrame(benchmark::State& state) {
     scrollSteps(state, true, &tarvik::testing::manyGridCells);
 }
 BENCHMARK(BM_ScrollFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Every payload kind, inside the scene page's own section of the personal layer.
+void BM_SceneSectionFirstFrame(benchmark::State& state) {
+    firstFrame(state, &tarvik::testing::mixedKindCells, false, kScenePage);
+}
+BENCHMARK(BM_SceneSectionFirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_SceneSectionWheelFrame(benchmark::State& state) {
+    scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {kWheelStep, kScenePage});
+}
+BENCHMARK(BM_SceneSectionWheelFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_SceneSectionPageFrame(benchmark::State& state) {
+    scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {0, kScenePage});
+}
+BENCHMARK(BM_SceneSectionPageFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // 500 chart and 500 table cells.
 void BM_ChartsAndTablesFirstFrame(benchmark::State& state) {

@@ -1,156 +1,184 @@
-// Start-up of the application: from the start of a process to the first frame of the main view,
-// with a cached store of 50 worlds and 2,000 scenes, offscreen, and the resident memory then.
+// The real program as a user meets it, on an X server of its own (Xvfb) against the dev server,
+// signed in, with its cache warm from an earlier start:
 //
-// Each iteration starts this program again as a child ("--child <folder>"), which builds the
-// application's composition root over the cache folder the parent filled (an in-memory keychain,
-// settings in the folder), shows the main window signed in, and prints "frame <resident KiB>" once
-// the main view's first frame is swapped. The parent times the child from its start to that line.
+// - BM_StartToScenesDrawn: from the process start to the first frame that shows the sidebar's
+//   cached scene list with its rows (aim: within 500 ms), beside the window's first frame.
+// - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
+//   of 5 cells opened the same way in the same run: the program's processor time until it is idle
+//   again (aim: under 1 s), the time it stays busy, and its resident memory after (aim: at most
+//   60 MiB over the 5-cell scene).
+//
+// The benchmark re-runs itself inside a private D-Bus session with a keyring daemon (the program
+// keeps its sign-in there) and a temporary home; it needs Xvfb, dbus-run-session and
+// gnome-keyring-daemon.
 
-#include "kit/KitServices.h"
-#include "model/core/Clock.h"
-#include "services/AppServices.h"
-#include "shell/entry/ShellContext.h"
-#include "shell/entry/ShellServices.h"
-#include "store/DataStore.h"
-#include "store/cache/CacheFolder.h"
-#include "support/OfflineServices.h"
+#include "GridFixture.h"
+#include "support/RealProgram.h"
 
-#include <QApplication>
-#include <QCoro/QCoroTask>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <boost/json.hpp>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace tarvik;
+using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int worldCount = 50;
-constexpr int scenesPerWorld = 40;
+// Where the program starts: a scene of one document, where nothing moves (a running job's card
+// pulses for as long as it runs, and the program is never idle under it). The newest scene, so the
+// first start opens it.
+constexpr char homeScene[] = "s-bench-home";
+constexpr char fewScene[] = "s-bench-few";
+constexpr char manyScene[] = "s-bench-many";
+constexpr char world[] = "w-studio";
 
-long residentKiB() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-void fillCache(const QString& directory) {
-    const model::Clock& clock = model::Clock::system();
-    store::CacheFolder folder(directory, clock);
-    folder.create();
-    std::vector<model::TKScene> worlds;
-    for (int w = 0; w < worldCount; ++w) {
-        model::TKScene world;
-        world.id = u"world-%1"_s.arg(w);
-        world.name = u"World %1"_s.arg(w);
-        worlds.push_back(world);
-        std::vector<model::TKScene> scenes;
-        for (int s = 0; s < scenesPerWorld; ++s) {
-            model::TKScene scene;
-            scene.id = u"scene-%1-%2"_s.arg(w).arg(s);
-            scene.name = u"Scene %1 of world %2"_s.arg(s).arg(w);
-            scene.parentId = world.id;
-            scene.rootSceneId = world.id;
-            scenes.push_back(scene);
+// The seed with three scenes of the studio: one of a single document, 5 cells and 5,000 cells, of
+// mixed kinds and sizes. Without the seed's notices of arrivals: their banner moves the window's
+// columns down as it comes in, a different start each time it is dismissed or not.
+boost::json::object benchSeed() {
+    boost::json::object seed = tarvik::bench::defaultSeed();
+    seed.erase("arrivals");
+    for (boost::json::value& entry : seed["worlds"].as_array()) {
+        if (entry.at("record").at("id").as_string() != world)
+            continue;
+        auto& scenes = entry.as_object()["scenes"].as_array();
+        for (const auto& [id, name, count] :
+             {std::tuple{homeScene, "Notes", 0}, std::tuple{fewScene, "Five cells", 5},
+              std::tuple{manyScene, "Five thousand cells", 5000}}) {
+            boost::json::array cells =
+                count > 0
+                    ? tarvik::testing::mixedKindCellObjects(count)
+                    : boost::json::array{boost::json::object{
+                          {"id", "note"},
+                          {"name", "Notes"},
+                          {"type", "tarvik/note"},
+                          {"createdAt", "2026-12-01T09:00:00.000Z"},
+                          {"widgetData",
+                           {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}};
+            for (boost::json::value& cell : cells) {
+                cell.as_object()["sceneId"] = id;
+                cell.as_object()["id"] = std::string(id) + "-" + std::string(cell.at("id").as_string());
+            }
+            scenes.push_back(boost::json::object{
+                {"record",
+                 {{"id", id},
+                  {"parentId", world},
+                  {"rootSceneId", world},
+                  {"name", name},
+                  {"description", ""},
+                  {"iconName", "square.grid.2x2"},
+                  {"isArchived", false},
+                  {"createdAt", "2026-12-01T09:00:00.000Z"},
+                  {"updatedAt", std::string_view(id) == homeScene ? "2026-12-27T09:00:00.000Z"
+                                                                  : "2026-12-01T09:00:00.000Z"}}},
+                {"myRole", "admin"},
+                {"head", std::string("h-") + id},
+                {"assets", std::move(cells)}});
         }
-        folder.saveOrganizationFull(world, scenes, {});
     }
-    folder.saveOrganizations(worlds);
+    return seed;
 }
 
-int runChild(int argc, char** argv, const QString& folder) {
-    QApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Basic"_s);
-    kit::installKitFonts();
-
-    shell::ShellServices shell(std::make_unique<services::AppServices>(testing::offlineServiceParts(
-                                   QDir(folder).filePath(u"settings"_s), nullptr)),
-                               QDir(folder).filePath(u"cache"_s));
-    QCoro::waitFor(shell.start());
-    shell.context().setSignedIn(true); // the main view, over what the cache holds
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    engine.load(QUrl(u"qrc:/qt/qml/Tarvik/Shell/Main.qml"_s));
-    if (engine.rootObjects().isEmpty())
-        return 2;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!window)
-        return 2;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app,
-        [&] {
-            std::printf("frame %ld %zu\n", residentKiB(), shell.store().rootScenes().size());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        },
-        Qt::SingleShotConnection);
-    const int status = app.exec();
-    for (QObject* root : engine.rootObjects())
-        delete root;
-    return status;
+QString sceneLink(const char* scene) {
+    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(scene), QString::fromLatin1(world));
 }
 
-QString g_program;
-QString g_folder;
+tarvik::bench::ProgramHost* g_host = nullptr;
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
-    double residentMiB = 0;
-    double worlds = 0;
+// One start of the program up to its scene list drawn; false (and the benchmark skipped) on failure.
+bool startAndDraw(benchmark::State& state, double* firstFrameMs = nullptr, double* drawnMs = nullptr,
+                  const QStringList& arguments = {}) {
+    if (!g_host->start(arguments)) {
+        state.SkipWithError(g_host->error().toStdString().c_str());
+        return false;
+    }
+    const auto first = g_host->waitForMark(u"first-frame"_s, 60s);
+    const auto drawn = first ? g_host->waitForMark(u"scenes-drawn"_s, 60s) : std::nullopt;
+    if (!drawn) {
+        state.SkipWithError(g_host->error().toStdString().c_str());
+        return false;
+    }
+    if (firstFrameMs)
+        *firstFrameMs = *first;
+    if (drawnMs)
+        *drawnMs = *drawn;
+    return true;
+}
+
+void BM_StartToScenesDrawn(benchmark::State& state) {
+    // The first start fills the cache (and a start of a new binary pays for its first page-ins),
+    // and leaves the quiet scene selected for the starts after it.
+    if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}))
+        return;
+    g_host->waitIdle();
+    g_host->stop();
+    double firstFrame = 0;
+    double worst = 0;
     for (auto _ : state) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child.setProcessEnvironment(env);
-        const auto begin = std::chrono::steady_clock::now();
-        child.start(g_program, {u"--child"_s, g_folder});
-        QByteArray line;
-        while (!line.contains('\n') && child.waitForReadyRead(30000))
-            line += child.readAllStandardOutput();
-        const auto end = std::chrono::steady_clock::now();
-        child.waitForFinished(30000);
-        const QList<QByteArray> fields = line.trimmed().split(' ');
-        if (fields.value(0) != "frame") {
-            state.SkipWithError("the child drew no frame");
+        double drawn = 0;
+        if (!startAndDraw(state, &firstFrame, &drawn))
             return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        residentMiB = fields.value(1).toDouble() / 1024.0;
-        worlds = fields.value(2).toDouble();
+        state.SetIterationTime(drawn / 1000.0);
+        worst = std::max(worst, drawn);
+        state.PauseTiming();
+        g_host->waitIdle(); // what it writes to its cache is written before it is stopped
+        g_host->stop();
+        state.ResumeTiming();
     }
-    state.counters["resident_MiB"] = residentMiB;
-    state.counters["worlds"] = worlds;
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["worst_drawn_ms"] = worst;
+    state.counters["aim_drawn_ms"] = 500;
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToScenesDrawn)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+void BM_OpenScene(benchmark::State& state) {
+    tarvik::bench::ProgramHost::Busy few;
+    tarvik::bench::ProgramHost::Busy many;
+    double worstCpu = 0;
+    for (auto _ : state) {
+        if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}))
+            return;
+        g_host->waitIdle();
+        few = g_host->openLink(sceneLink(fewScene));
+        many = g_host->openLink(sceneLink(manyScene));
+        state.SetIterationTime(many.cpuSeconds);
+        worstCpu = std::max(worstCpu, many.cpuSeconds);
+        state.PauseTiming();
+        g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
+        g_host->stop();
+        state.ResumeTiming();
+    }
+    state.counters["few_cpu_s"] = few.cpuSeconds;
+    state.counters["few_busy_s"] = few.wallSeconds;
+    state.counters["few_resident_MiB"] = few.residentMiB;
+    state.counters["many_cpu_s"] = many.cpuSeconds;
+    state.counters["many_worst_cpu_s"] = worstCpu;
+    state.counters["many_busy_s"] = many.wallSeconds;
+    state.counters["many_resident_MiB"] = many.residentMiB;
+    state.counters["many_over_few_MiB"] = many.residentMiB - few.residentMiB;
+    state.counters["aim_cpu_s"] = 1;
+    state.counters["aim_over_few_MiB"] = 60;
+}
+// Manual time: the processor time of opening the 5,000 cells.
+BENCHMARK(BM_OpenScene)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
-        return runChild(argc, argv, QString::fromLocal8Bit(argv[2]));
-
+    if (const int code = tarvik::bench::enterProgramSession(argc, argv); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    fillCache(QDir(folder.path()).filePath(u"cache"_s));
-    g_program = QCoreApplication::applicationFilePath();
-    g_folder = folder.path();
-
     benchmark::Initialize(&argc, argv);
+    auto host = std::make_unique<tarvik::bench::ProgramHost>();
+    if (!host->setUp(benchSeed())) {
+        std::fprintf(stderr, "%s\n", qPrintable(host->error()));
+        return 1;
+    }
+    g_host = host.get();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

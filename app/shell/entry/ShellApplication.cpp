@@ -5,6 +5,7 @@
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
+#include "shell/entry/StartupMarks.h"
 #include "shell/tray/TrayInstall.h"
 #include "shell/tray/TrayPanel.h"
 
@@ -82,6 +83,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     if (m_engine.rootObjects().isEmpty()) {
         return Start::failed;
     }
+    installStartupMarks(window());
     m_tray = makeTrayPanel(m_engine, *m_services, [this] { raiseWindow(); });
     if (options.assumeTray) {
         m_tray->setTrayAvailable([] { return true; });

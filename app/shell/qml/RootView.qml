@@ -2,7 +2,9 @@ import QtQuick
 import Tarvik.Kit
 import Tarvik.Shell
 
-// The sign-in screen until someone is signed in, then the content view; the switch fades.
+// The sign-in screen until someone is signed in, then the content view; the switch fades. What the
+// window first shows (the content view of a signed-in start) shows at once, without a fade from
+// nothing.
 Item {
     id: root
     property Component signInScreen: LoginView {
@@ -35,7 +37,12 @@ Item {
         id: loader
         anchors.fill: parent
         sourceComponent: Shell.signedIn ? root.contentScreen : (Shell.login ? root.signInScreen : null)
-        onLoaded: fade.restart()
+        property bool shownBefore: false
+        onLoaded: {
+            if (shownBefore)
+                fade.restart();
+            shownBefore = true;
+        }
     }
     NumberAnimation {
         id: fade

@@ -3,6 +3,7 @@
 #include "model/coding/CodingJSON.h"
 
 #include <QString>
+#include <boost/json.hpp>
 
 #include <optional>
 
@@ -25,8 +26,10 @@ std::string cell(const char* id, const char* name, const char* members) {
 
 } // namespace
 
-std::vector<model::Asset> gridFixtureCells() {
-    const std::string cells[] = {
+namespace {
+
+std::vector<std::string> gridFixtureTexts() {
+    return {
         cell("status", "Build", R"("type": "ci/status", "icon": "hammer", "color": "30A46C",
             "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 0},
             "widgetData": {"type": "status", "state": "healthy", "message": "All checks pass",
@@ -139,8 +142,13 @@ std::vector<model::Asset> gridFixtureCells() {
             "fields": {"enabled": true, "current_status": "failing", "schedule_summary": "Every hour",
                        "last_run_status": "failed", "last_error": "The shop answered 503\ntrace"})"),
     };
+}
+
+} // namespace
+
+std::vector<model::Asset> gridFixtureCells() {
     std::vector<model::Asset> out;
-    for (const std::string& json : cells)
+    for (const std::string& json : gridFixtureTexts())
         out.push_back(decoded(json));
     return out;
 }
@@ -238,6 +246,38 @@ std::vector<model::Asset> manyGridCells(int count) {
             R"(", "message": "Cell )" + std::to_string(i) + R"( reports"})";
         out.push_back(decoded(cell(id.c_str(), ("Cell " + std::to_string(i)).c_str(), members.c_str())));
     }
+    return out;
+}
+
+boost::json::array mixedKindCellObjects(int count) {
+    // The fixture's payload kinds; cells that stand for other scenes, schedules or jobs are left out
+    // (their tiles load what they name).
+    std::vector<boost::json::object> kinds;
+    for (const std::string& json : gridFixtureTexts()) {
+        boost::json::object cell = boost::json::parse(json).as_object();
+        const std::string_view type = cell["type"].as_string();
+        if (type == "tarvik/scene" || type == "tarvik/schedule" || type == "tarvik/runner")
+            continue;
+        kinds.push_back(std::move(cell));
+    }
+    boost::json::array out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        boost::json::object cell = kinds[std::size_t(i) % kinds.size()];
+        cell["id"] = "cell-" + std::to_string(i);
+        cell["name"] = std::string(cell["name"].as_string()) + " " + std::to_string(i);
+        if (auto* view = cell.if_contains("viewConfig"); view && view->is_object())
+            view->as_object()["sortOrder"] = i;
+        out.push_back(std::move(cell));
+    }
+    return out;
+}
+
+std::vector<model::Asset> mixedKindCells(int count) {
+    std::vector<model::Asset> out;
+    out.reserve(std::size_t(count));
+    for (const boost::json::value& cell : mixedKindCellObjects(count))
+        out.push_back(decoded(boost::json::serialize(cell)));
     return out;
 }
 

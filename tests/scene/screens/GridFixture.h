@@ -4,6 +4,7 @@
 #include "model/workspace/Job.h"
 
 #include <QString>
+#include <boost/json/array.hpp>
 
 #include <vector>
 
@@ -19,6 +20,11 @@ std::vector<model::Job> jobCardFixtureJobs();
 QString gridPageQml();
 // `count` cells of mixed kinds and sizes, for speed figures.
 std::vector<model::Asset> manyGridCells(int count);
+// `count` cells going through every payload kind the grid draws (statuses, lists, documents,
+// key-values, metrics, charts, tables, kanban, plans, records, maps and the rest), with their
+// sizes; as the server sends them, and decoded.
+boost::json::array mixedKindCellObjects(int count);
+std::vector<model::Asset> mixedKindCells(int count);
 // `count` cells, every other one a line chart and the rest tables, for speed figures.
 std::vector<model::Asset> chartAndTableCells(int count);
 

@@ -67,6 +67,7 @@ Item {
 
     ListView {
         id: list
+        objectName: "sidebarSceneList"
         anchors.fill: parent
         visible: !view.empty
         clip: true

@@ -1,0 +1,311 @@
+#include "RealProgram.h"
+
+#include "services/AppServices.h"
+#include "services/auth/AuthService.h"
+
+#include <boost/json.hpp>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+#ifndef TARVIK_PROGRAM
+#error "TARVIK_PROGRAM names the tarvik program"
+#endif
+
+namespace tarvik::bench {
+
+namespace {
+
+constexpr char sessionMarker[] = "TARVIK_BENCH_SESSION";
+constexpr int noSession = 77;
+
+// The rest of the first line of `path` that starts with `prefix`, once the file has one.
+QString waitForLine(const QString& path, const QByteArray& prefix, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.startsWith(prefix))
+                    return QString::fromUtf8(line.mid(prefix.size()).trimmed());
+            }
+        }
+        QThread::msleep(5);
+    }
+    return {};
+}
+
+} // namespace
+
+int enterProgramSession(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(sessionMarker))
+        return -1;
+    const QString bus = QStandardPaths::findExecutable(u"dbus-run-session"_s);
+    const QString keyring = QStandardPaths::findExecutable(u"gnome-keyring-daemon"_s);
+    if (bus.isEmpty() || keyring.isEmpty() || QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty()) {
+        std::fprintf(stderr,
+                     "the real program's figures need dbus-run-session, gnome-keyring-daemon and Xvfb\n");
+        return noSession;
+    }
+    QTemporaryDir home;
+    const QString runtime = home.filePath(u"run"_s);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    env.remove(u"DISPLAY"_s);
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    env.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    env.insert(QString::fromLatin1(sessionMarker), u"1"_s);
+
+    QStringList arguments{
+        u"--"_s, u"sh"_s, u"-c"_s,
+        // The keyring daemon leaves the session on its own: it is ended by its id on the session's
+        // bus once the run is over.
+        u"printf '%s' bench | \"$0\" --unlock --components=secrets >/dev/null 2>&1 || exit %1; "
+        u"\"$@\"; code=$?; "
+        u"pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / "
+        u"org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets "
+        u"2>/dev/null | sed -n 's/.*uint32 //p'); "
+        u"[ -n \"$pid\" ] && kill \"$pid\"; exit $code"_s.arg(noSession),
+        keyring, QString::fromLocal8Bit(argv[0])};
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QProcess session;
+    session.setProcessEnvironment(env);
+    session.setProcessChannelMode(QProcess::ForwardedChannels);
+    session.start(bus, arguments);
+    if (!session.waitForStarted(10000) || !session.waitForFinished(-1))
+        return 1;
+    return session.exitStatus() == QProcess::NormalExit ? session.exitCode() : 1;
+}
+
+boost::json::object defaultSeed() {
+    QFile file(QString::fromUtf8(TARVIK_DEVSERVER_SEED));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return boost::json::parse(file.readAll().toStdString()).as_object();
+}
+
+ProgramHost::ProgramHost() {
+    // TARVIK_BENCH_KEEP keeps the seed, the dev server's and the program's output for a look after.
+    if (qEnvironmentVariableIsSet("TARVIK_BENCH_KEEP")) {
+        m_home.setAutoRemove(false);
+        std::fprintf(stderr, "output kept in %s\n", qPrintable(m_home.path()));
+    }
+}
+
+ProgramHost::~ProgramHost() {
+    stop();
+    for (QProcess* process : {&m_server, &m_xvfb}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+bool ProgramHost::setUp(const boost::json::object& seed) {
+    // An X server on a display number it picks itself.
+    m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1600x1000x24"_s, u"-nolisten"_s,
+                             u"tcp"_s});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray number;
+    while (!number.contains('\n') && clock.elapsed() < 20000 && m_xvfb.waitForReadyRead(500))
+        number += m_xvfb.readAllStandardOutput();
+    if (number.trimmed().isEmpty()) {
+        m_error = u"Xvfb did not start"_s;
+        return false;
+    }
+    m_display = u":"_s + QString::fromUtf8(number.trimmed());
+
+    const QString seedPath = m_home.filePath(u"seed.json"_s);
+    QFile seedFile(seedPath);
+    if (!seedFile.open(QIODevice::WriteOnly)) {
+        m_error = u"cannot write the seed"_s;
+        return false;
+    }
+    seedFile.write(QByteArray::fromStdString(boost::json::serialize(seed)));
+    seedFile.close();
+    // Output goes to files: a pipe nobody reads would stop a chatty process once full.
+    m_server.setStandardOutputFile(m_home.filePath(u"devserver.out"_s));
+    m_server.setStandardErrorFile(m_home.filePath(u"devserver.err"_s));
+    m_server.start(QString::fromUtf8(TARVIK_DEVSERVER), {u"--port"_s, u"0"_s, u"--seed"_s, seedPath});
+    m_serverUrl = waitForLine(m_home.filePath(u"devserver.out"_s), "listening on ", 20000);
+    if (m_serverUrl.isEmpty()) {
+        m_error = u"the dev server did not start"_s;
+        return false;
+    }
+
+    // The sign-in, through the program's own services: the token goes to the session's keyring and
+    // the account and server to the settings under XDG_CONFIG_HOME, where the program finds them.
+    const boost::json::object& user = seed.at("user").as_object();
+    const QString email = QString::fromUtf8(std::string(user.at("email").as_string()));
+    const QString password = QString::fromUtf8(std::string(seed.at("password").as_string()));
+    try {
+        services::AppServices services;
+        QCoro::waitFor(services.auth().login(email, password, m_serverUrl));
+    } catch (const std::exception& e) {
+        m_error = u"the sign-in failed: "_s + QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment ProgramHost::programEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, m_display);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    env.insert(u"TARVIK_STARTUP_MARKS"_s, u"1"_s);
+    env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    return env;
+}
+
+bool ProgramHost::start(const QStringList& arguments) {
+    stop();
+    m_program = std::make_unique<QProcess>();
+    m_program->setProcessEnvironment(programEnvironment());
+    m_program->setStandardOutputFile(QProcess::nullDevice());
+    m_stderrPath = m_home.filePath(u"program-%1.err"_s.arg(++m_runs));
+    m_program->setStandardErrorFile(m_stderrPath);
+    m_started.start();
+    m_program->start(QString::fromUtf8(TARVIK_PROGRAM), arguments);
+    if (!m_program->waitForStarted(10000)) {
+        m_error = u"the program did not start"_s;
+        return false;
+    }
+    return true;
+}
+
+std::optional<double> ProgramHost::waitForMark(const QString& name, std::chrono::milliseconds timeout) {
+    const QByteArray line = "tarvik-mark " + name.toUtf8() + '\n';
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray seen;
+    while (clock.elapsed() < timeout.count()) {
+        QFile file(m_stderrPath);
+        if (file.open(QIODevice::ReadOnly)) {
+            seen = file.readAll();
+            if (seen.contains(line))
+                return double(m_started.nsecsElapsed()) / 1e6;
+        }
+        if (!m_program || m_program->state() != QProcess::Running)
+            break;
+        QThread::usleep(500);
+    }
+    m_error = u"no mark "_s + name + u" (the program said: "_s + QString::fromUtf8(seen.right(2000)) + u")"_s;
+    return std::nullopt;
+}
+
+double ProgramHost::cpuSeconds() const {
+    if (!m_program)
+        return 0;
+    QFile stat(u"/proc/%1/stat"_s.arg(m_program->processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // Fields after the command's closing parenthesis: state is the third field, utime the 14th.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+double ProgramHost::residentMiB() const {
+    if (!m_program)
+        return 0;
+    QFile status(u"/proc/%1/status"_s.arg(m_program->processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+ProgramHost::Busy ProgramHost::waitIdle(std::chrono::milliseconds timeout) {
+    struct Sample {
+        qint64 ms;
+        double cpu;
+    };
+    constexpr qint64 quietMs = 600;
+    constexpr double quietCpu = 0.02 * double(quietMs) / 1000.0;
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuAtStart = cpuSeconds();
+    std::vector<Sample> samples{{0, cpuAtStart}};
+    while (clock.elapsed() < timeout.count()) {
+        QThread::msleep(10);
+        samples.push_back({clock.elapsed(), cpuSeconds()});
+        const Sample& now = samples.back();
+        if (now.ms < quietMs)
+            continue;
+        auto first = samples.begin();
+        while (first->ms < now.ms - quietMs)
+            ++first;
+        if (now.cpu - first->cpu > quietCpu)
+            continue;
+        // The last busy moment: the first sample within the idle noise of the final figure.
+        qint64 busyEnd = 0;
+        for (const Sample& sample : samples) {
+            if (now.cpu - sample.cpu <= quietCpu) {
+                busyEnd = sample.ms;
+                break;
+            }
+        }
+        return {now.cpu - cpuAtStart, double(busyEnd) / 1000.0, residentMiB()};
+    }
+    return {cpuSeconds() - cpuAtStart, double(clock.elapsed()) / 1000.0, residentMiB()};
+}
+
+ProgramHost::Busy ProgramHost::openLink(const QString& link) {
+    // The second start hands the link to the running program over its single-instance socket.
+    QProcess opener;
+    opener.setProcessEnvironment(programEnvironment());
+    opener.setProcessChannelMode(QProcess::MergedChannels);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    opener.start(QString::fromUtf8(TARVIK_PROGRAM), {link});
+    opener.waitForFinished(60000);
+    const double handedOver = double(clock.elapsed()) / 1000.0;
+    Busy busy = waitIdle();
+    busy.cpuSeconds = cpuSeconds() - cpuBefore; // with what it did while the link was handed over
+    busy.wallSeconds += handedOver;
+    return busy;
+}
+
+void ProgramHost::stop() {
+    if (!m_program)
+        return;
+    if (m_program->state() != QProcess::NotRunning) {
+        m_program->terminate();
+        if (!m_program->waitForFinished(10000))
+            m_program->kill();
+        m_program->waitForFinished(5000);
+    }
+    m_program.reset();
+}
+
+} // namespace tarvik::bench

@@ -1,0 +1,84 @@
+#pragma once
+
+// The real `tarvik` program for speed figures: started as a user starts it, on an X server of its
+// own (Xvfb), against tarvik-devserver on loopback, signed in through a Secret Service in a private
+// D-Bus session, with its settings, data and cache in a temporary home.
+//
+//   int main(int argc, char** argv) {
+//       if (const int code = bench::enterProgramSession(argc, argv); code >= 0)
+//           return code;                      // the outer process: the session's exit code
+//       QCoreApplication app(argc, argv);     // from here on inside the session
+//       bench::ProgramHost host;
+//       if (!host.setUp(seed)) ...            // Xvfb, the dev server, the sign-in
+//       host.start(); host.waitForMark("scenes-drawn", ...); host.waitIdle(); host.stop();
+//
+// The program writes "tarvik-mark <name>" lines to standard error with TARVIK_STARTUP_MARKS set
+// (see shell/entry/StartupMarks.h).
+
+#include <boost/json/object.hpp>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tarvik::bench {
+
+// Re-runs this program inside `dbus-run-session` with an unlocked keyring daemon and a temporary
+// home. Returns -1 in the inner process (carry on), else the exit code to return from main.
+int enterProgramSession(int argc, char** argv);
+
+// The seed the dev server reads (tests/support/devserver/seed.json), parsed, to edit.
+boost::json::object defaultSeed();
+
+class ProgramHost {
+  public:
+    ProgramHost();
+    ~ProgramHost();
+    ProgramHost(const ProgramHost&) = delete;
+    ProgramHost& operator=(const ProgramHost&) = delete;
+
+    // Starts Xvfb and the dev server over `seed` and signs in as the seed's user, as the sign-in
+    // screen does. False with error() saying why.
+    bool setUp(const boost::json::object& seed);
+    QString error() const { return m_error; }
+
+    // Starts the program (with `arguments`); the clock of mark() starts here.
+    bool start(const QStringList& arguments = {});
+    // Milliseconds from start() to the mark's line; nullopt when it did not come in time.
+    std::optional<double> waitForMark(const QString& name, std::chrono::milliseconds timeout);
+    struct Busy {
+        double cpuSeconds = 0;  // the program's processor time (every thread) over the span
+        double wallSeconds = 0; // from the span's start to the last busy moment
+        double residentMiB = 0; // once idle
+    };
+    // From now until the program has been idle for a while (under 2 % of one core over 600 ms).
+    Busy waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(120));
+    // Hands a "tarvik:" link to the running program, as the desktop does when one is opened, and
+    // waits until the program is idle again.
+    Busy openLink(const QString& link);
+    double residentMiB() const;
+    // Ends the program (SIGTERM, then SIGKILL).
+    void stop();
+
+  private:
+    QProcessEnvironment programEnvironment() const;
+    double cpuSeconds() const;
+
+    QTemporaryDir m_home;
+    QProcess m_xvfb;
+    QProcess m_server;
+    QString m_display;
+    QString m_serverUrl;
+    std::unique_ptr<QProcess> m_program;
+    QElapsedTimer m_started;
+    QString m_stderrPath;
+    int m_runs = 0;
+    QString m_error;
+};
+
+} // namespace tarvik::bench
