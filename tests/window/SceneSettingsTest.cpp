@@ -113,3 +113,37 @@ TEST(AppWindowSceneSettings, InvitingByEmailFromTheMembersSectionEndsInTheOutcom
     EXPECT_TRUE(
         app.waitUntil([&] { return !app.findItem(u"inviteSearch"_s) && !app.findItem(u"inviteDone"_s); }));
 }
+
+TEST(AppWindowSceneSettings, ANarrowWindowPutsTheSectionsInARowAboveTheFullWidthPage) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    QQuickItem* popup = app.waitForItem(u"settingsPageArea"_s);
+    ASSERT_TRUE(popup);
+    // Wide: the sections down the side, the page beside them.
+    EXPECT_FALSE(app.findItem(u"settingsSectionStrip"_s));
+    EXPECT_GT(popup->x(), 200);
+
+    // Narrower than the sheet's two columns need, still wider than the single-column window.
+    app.window()->resize(660, 800);
+    ASSERT_TRUE(app.waitUntil([&] { return app.findItem(u"settingsSectionStrip"_s) != nullptr; }))
+        << "the narrow window kept the side column";
+    QQuickItem* page = app.findItem(u"settingsPageArea"_s);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->x(), 0) << "the page starts beside a column that is gone";
+    const QRectF onScreen = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    EXPECT_LE(onScreen.right(), app.window()->width()) << "the sheet runs past the window";
+    EXPECT_GE(onScreen.left(), 0);
+
+    // A section in the row opens its page.
+    QQuickItem* usage = app.waitForItem(u"settingsSection-usage"_s);
+    ASSERT_TRUE(usage);
+    app.click(usage);
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"What this scene spent, by provider, member, model and day."_s);
+    }));
+
+    // Wide again: the column comes back.
+    app.window()->resize(1200, 800);
+    EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"settingsSectionStrip"_s) == nullptr; }));
+}

@@ -167,6 +167,10 @@ void addSettingsScreens(ScreenRegistry& registry) {
         false, u"general"_s, {}, {{u"showingAdvanced"_s, true}});
     add(registry, u"settings-general-narrow"_s, u"The general page in a narrow sheet"_s, narrow, false,
         u"general"_s);
+    add(registry, u"settings-members-narrow"_s, u"The members page in a phone-wide window"_s,
+        QSize(420, 1100), false, u"members"_s);
+    add(registry, u"settings-usage-narrow-dark"_s, u"The usage page narrow and dark"_s, QSize(520, 900), true,
+        u"usage"_s);
     add(registry, u"settings-members"_s,
         u"Members of every role, an invitation, a guest and the invite link"_s, QSize(980, 1300), false,
         u"members"_s);

@@ -5,6 +5,7 @@ import Tarvik.Settings
 
 // The frame of a world's or a scene's settings: a 236-point sidebar with the place's icon and name
 // and the six sections (with their glance values), beside the scrolling page of the chosen section.
+// In a narrow window the sections form a row under the header and the page fills the width below.
 // `pages` maps a section's raw text to the Component of its content.
 Rectangle {
     id: root
@@ -15,7 +16,8 @@ Rectangle {
     property bool approvalsOn: false
     property var pages: ({})
     signal iconTapped()
-    readonly property bool narrow: root.width < 760
+    // Below this width the sections go into a row under the header and the page takes the width.
+    readonly property bool narrow: root.width < 640
     color: TKPalette.secondaryBackground
 
     Component.onCompleted: root.frame.appear()
@@ -34,14 +36,81 @@ Rectangle {
         fallback: TKPalette.textPrimary
     }
 
+    // One section's row: its title, its glance, and for the current section the fill and the
+    // marker in the place's tint.
+    component SectionButton: AbstractButton {
+        id: rowButton
+        required property var entry
+        readonly property bool current: root.frame.section === rowButton.entry.id
+        readonly property string glanceText: rowButton.entry.id === "members" ? root.frame.membersGlance
+            : rowButton.entry.id === "approvals" ? (root.approvalsOn ? qsTr("On") : qsTr("Off"))
+            : rowButton.entry.id === "usage" ? root.frame.spentGlance : ""
+        readonly property bool showsDot: rowButton.entry.id === "design" && root.frame.accentGlance.length > 0
+        objectName: "settingsSection-" + rowButton.entry.id
+        implicitWidth: 10 + label.implicitWidth + (glance.text.length > 0 ? 8 + glance.implicitWidth : 0)
+                       + (rowButton.showsDot ? 8 + 12 : 0) + 10
+        height: label.implicitHeight + 16
+        Accessible.name: rowButton.entry.title
+        onClicked: root.frame.section = rowButton.entry.id
+        // In the row, the current section scrolls into view.
+        readonly property bool revealed: rowButton.current && root.narrow
+        onRevealedChanged: if (rowButton.revealed) strip.current = rowButton
+        Component.onCompleted: if (rowButton.revealed) strip.current = rowButton
+        background: Rectangle {
+            radius: 8
+            color: rowButton.current ? Theme.withAlpha(TKPalette.border, 0.55) : "transparent"
+            // Over the leading edge down the side; under the title in the row.
+            Rectangle {
+                visible: rowButton.current
+                x: root.narrow ? 10 : -10
+                y: root.narrow ? parent.height - 3 : (parent.height - height) / 2
+                width: root.narrow ? label.implicitWidth : 3
+                height: root.narrow ? 3 : 18
+                radius: 1.5
+                color: root.tint.length > 0 ? markerTint.color : TKPalette.textPrimary
+            }
+        }
+        contentItem: Item {
+            Text {
+                id: label
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: rowButton.entry.title
+                font.pixelSize: 14
+                font.weight: rowButton.current ? Font.Medium : Font.Normal
+                color: rowButton.current ? TKPalette.textPrimary : TKPalette.textSecondary
+            }
+            Rectangle {
+                visible: rowButton.showsDot
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 12
+                height: 12
+                radius: 6
+                color: Theme.hexColor(root.frame.accentGlance.replace(/#/g, ""))
+            }
+            Text {
+                id: glance
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: 15
+                color: TKPalette.textTertiary
+                text: rowButton.glanceText
+            }
+        }
+    }
+
     Rectangle {
         id: sidebar
-        width: 236
+        width: root.narrow ? root.width : 236
+        height: root.narrow ? sidebarColumn.implicitHeight : root.height
         anchors.top: parent.top
-        anchors.bottom: parent.bottom
         color: TKPalette.background
 
         Column {
+            id: sidebarColumn
             x: 10
             width: parent.width - 20
             spacing: 0
@@ -97,67 +166,63 @@ Rectangle {
                 }
             }
 
+            // The sections down the side; in a narrow window a row of them under the header.
             Repeater {
-                model: root.frame.sections
+                model: root.narrow ? [] : root.frame.sections
                 Column {
                     id: entry
                     required property var modelData
-                    readonly property bool current: root.frame.section === entry.modelData.id
                     width: parent.width
                     Item {
                         width: parent.width
                         height: entry.modelData.id === "approvals" ? 16 : 0
                     }
-                    AbstractButton {
-                        id: rowButton
-                        objectName: "settingsSection-" + entry.modelData.id
+                    SectionButton {
                         width: parent.width
-                        height: label.implicitHeight + 16
-                        Accessible.name: entry.modelData.title
-                        onClicked: root.frame.section = entry.modelData.id
-                        background: Rectangle {
-                            radius: 8
-                            color: entry.current ? Theme.withAlpha(TKPalette.border, 0.55) : "transparent"
-                            Rectangle {
-                                visible: entry.current
-                                x: -10
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 3
-                                height: 18
-                                radius: 1.5
-                                color: root.tint.length > 0 ? markerTint.color : TKPalette.textPrimary
-                            }
-                        }
-                        contentItem: Item {
-                            Text {
-                                id: label
-                                x: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: entry.modelData.title
-                                font.pixelSize: 14
-                                font.weight: entry.current ? Font.Medium : Font.Normal
-                                color: entry.current ? TKPalette.textPrimary : TKPalette.textSecondary
-                            }
-                            Rectangle {
-                                visible: entry.modelData.id === "design" && root.frame.accentGlance.length > 0
-                                anchors.right: parent.right
-                                anchors.rightMargin: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 12
-                                height: 12
-                                radius: 6
-                                color: Theme.hexColor(root.frame.accentGlance.replace(/#/g, ""))
-                            }
-                            Text {
-                                anchors.right: parent.right
-                                anchors.rightMargin: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                font.pixelSize: 15
-                                color: TKPalette.textTertiary
-                                text: entry.modelData.id === "members" ? root.frame.membersGlance
-                                    : entry.modelData.id === "approvals" ? (root.approvalsOn ? qsTr("On") : qsTr("Off"))
-                                    : entry.modelData.id === "usage" ? root.frame.spentGlance : ""
-                            }
+                        entry: entry.modelData
+                    }
+                }
+            }
+            Flickable {
+                id: strip
+                objectName: "settingsSectionStrip"
+                visible: root.narrow
+                width: parent.width
+                height: root.narrow ? stripRow.height + 10 : 0
+                contentWidth: stripRow.width
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                // The current section's button, kept in view as the row and the window change.
+                property Item current: null
+                function reveal() {
+                    const item = strip.current;
+                    if (!item || strip.width <= 0)
+                        return;
+                    const margin = 10;
+                    const most = Math.max(0, strip.contentWidth - strip.width);
+                    if (item.x + item.width + margin > strip.contentX + strip.width)
+                        strip.contentX = Math.min(most, item.x + item.width + margin - strip.width);
+                    else if (item.x - margin < strip.contentX)
+                        strip.contentX = Math.max(0, item.x - margin);
+                }
+                onCurrentChanged: strip.reveal()
+                Connections {
+                    target: strip.current
+                    function onXChanged() { strip.reveal(); }
+                }
+                onContentWidthChanged: strip.reveal()
+                onWidthChanged: strip.reveal()
+                Row {
+                    id: stripRow
+                    spacing: 4
+                    Repeater {
+                        model: root.narrow ? root.frame.sections : []
+                        SectionButton {
+                            required property var modelData
+                            entry: modelData
+                            width: implicitWidth
                         }
                     }
                 }
@@ -166,26 +231,26 @@ Rectangle {
     }
     Rectangle {
         id: divider
-        anchors.left: sidebar.right
-        width: 1
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
+        x: root.narrow ? 0 : sidebar.width
+        y: root.narrow ? sidebar.height : 0
+        width: root.narrow ? root.width : 1
+        height: root.narrow ? 1 : root.height
         color: TKPalette.border
     }
 
     ScrollView {
         id: pageArea
         objectName: "settingsPageArea"
-        anchors.left: divider.right
+        anchors.left: root.narrow ? parent.left : divider.right
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.top: root.narrow ? divider.bottom : parent.top
         anchors.bottom: parent.bottom
         contentWidth: availableWidth
         clip: true
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         Item {
-            readonly property real inset: root.narrow ? 20 : 40
+            readonly property real inset: root.width < 760 ? 20 : 40
             width: pageArea.availableWidth
             implicitHeight: page.implicitHeight + 30 + 40
             Column {

@@ -20,8 +20,9 @@ Popup {
     parent: Overlay.overlay
     modal: true
     anchors.centerIn: parent
-    width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
-    height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
+    // A margin of 24 around it; a window too small for that and the sheet's least size is filled.
+    width: parent ? (parent.width - 48 < 520 ? parent.width : Math.min(960, parent.width - 48)) : 900
+    height: parent ? (parent.height - 48 < 560 ? parent.height : Math.min(720, parent.height - 48)) : 640
     padding: 0
     // Escape goes through the sheet, which saves first; an unsaved design keeps the sheet open
     // until its question is answered.
