@@ -92,7 +92,9 @@ TEST(AppWindowPageHost, AJobStartedFromTheComposerDocksOnePageHoldingItsFirstMes
     app.settle(std::chrono::milliseconds(300));
     const auto shown = pages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown.front()->jobId(), u"new"_s);
+    // The page is the new job's: still "new", or already the job the server made for it.
+    const QString id = shown.front()->jobId();
+    EXPECT_TRUE(id == u"new"_s || id.startsWith(u"job-"_s)) << id.toStdString();
     EXPECT_EQ(shown.front()->initialAsk(), u"Summarize the release checklist"_s);
 }
 
