@@ -8,10 +8,13 @@
 #include "support/routes/BrandRoutes.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 using namespace tarvik;
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +37,10 @@ QByteArray largeLogo() {
     return bytes;
 }
 
+// The figures of the last runs, printed against their aims when the program ends.
+double g_renderMs = 0;
+int g_checkRequests = -1;
+
 // One render as the editor runs it: handed to a worker and awaited on this thread.
 void BM_LogoEditorRender(benchmark::State& state) {
     const QByteArray logo = largeLogo();
@@ -42,7 +49,10 @@ void BM_LogoEditorRender(benchmark::State& state) {
     edit.trim = true;
     edit.padding = 0.08;
     edit.square = true;
+    QElapsedTimer clock;
+    qint64 totalNs = 0;
     for (auto _ : state) {
+        clock.start();
         bool done = false;
         std::optional<QByteArray> result;
         auto task = [](const QByteArray& data, kit::LogoImage::Edit e, std::optional<QByteArray>& out,
@@ -52,10 +62,13 @@ void BM_LogoEditorRender(benchmark::State& state) {
         }(logo, edit, result, done);
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        totalNs += clock.nsecsElapsed();
         benchmark::DoNotOptimize(result);
         if (!result)
             state.SkipWithError("the render gave nothing");
     }
+    if (state.iterations() > 0)
+        g_renderMs = double(totalNs) / 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_LogoEditorRender)->Name("Design/LogoRender4000")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -81,7 +94,15 @@ void BM_AccentPicks(benchmark::State& state) {
         checks = static_cast<int>(stage.server.requestsTo("POST", u"/api/scenes/:id/brand/check"_s).size());
     }
     state.counters["check requests"] = checks;
+    g_checkRequests = checks;
 }
 BENCHMARK(BM_AccentPicks)->Name("Design/TwentyAccentPicks")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+void printDesignAims() {
+    if (g_renderMs > 0)
+        std::printf("logo render of a 4000 x 4000 PNG (last runs): %.0f ms (aim under 150 ms)\n", g_renderMs);
+    if (g_checkRequests >= 0)
+        std::printf("check requests after twenty accent picks: %d (aim exactly 1)\n", g_checkRequests);
+}

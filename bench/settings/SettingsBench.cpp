@@ -107,11 +107,15 @@ struct QuietLog final : model::LogSink {
 
 } // namespace
 
+// The design page's figures against their aims (DesignBench.cpp).
+void printDesignAims();
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     model::setLogSink(std::make_shared<QuietLog>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    printDesignAims();
     benchmark::Shutdown();
     return 0;
 }

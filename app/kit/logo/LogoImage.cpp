@@ -1,11 +1,12 @@
 #include "LogoImage.h"
 
+#include "PngCodec.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QCoro/QCoroFuture>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -38,6 +39,21 @@ const std::uint8_t* pixel(const Bitmap& b, int x, int y) {
 std::optional<Bitmap> decodeRGBA(const QByteArray& data, int maxPixelSize) {
     if (data.isEmpty())
         return std::nullopt;
+    // A large PNG is shrunk as it is read: Qt's reader would build the whole picture and scale it.
+    if (auto shrunk = png::decodeShrunk(data, maxPixelSize)) {
+        Bitmap out{shrunk->width, shrunk->height, std::move(shrunk->rgba)};
+        const QColorSpace sRGB(QColorSpace::SRgb);
+        if (shrunk->colourSpace.isValid() && shrunk->colourSpace != sRGB) {
+            QImage image(out.bytes.data(), out.width, out.height, out.width * 4, QImage::Format_RGBA8888);
+            image.setColorSpace(shrunk->colourSpace);
+            const QImage converted =
+                image.convertedToColorSpace(sRGB).convertToFormat(QImage::Format_RGBA8888);
+            for (int y = 0; y < out.height; ++y)
+                std::copy_n(converted.constScanLine(y), std::size_t(out.width) * 4,
+                            out.bytes.begin() + std::ptrdiff_t(y) * out.width * 4);
+        }
+        return out;
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -94,11 +110,15 @@ void removeLogoBackground(Bitmap& b) {
     if (!bg)
         return;
     for (std::size_t i = 0; i < b.bytes.size(); i += 4) {
-        const double d = distance(b.bytes[i], b.bytes[i + 1], b.bytes[i + 2], bg->r, bg->g, bg->b);
-        if (d < 28)
+        // Squared distances first: the root is only needed on the ramp.
+        const int dr = b.bytes[i] - bg->r, dg = b.bytes[i + 1] - bg->g, db = b.bytes[i + 2] - bg->b;
+        const int squared = dr * dr + dg * dg + db * db;
+        if (squared < 28 * 28) {
             b.bytes[i + 3] = 0;
-        else if (d < 56)
+        } else if (squared < 56 * 56) {
+            const double d = std::sqrt(double(squared));
             b.bytes[i + 3] = std::uint8_t(int((d - 28) * b.bytes[i + 3] / 28));
+        }
     }
 }
 
@@ -165,17 +185,9 @@ Bitmap pad(bool square, const Bitmap& b, double fraction) {
 }
 
 std::optional<QByteArray> encodePNG(const Bitmap& b) {
-    if (b.width < 1 || b.height < 1)
+    if (b.width < 1 || b.height < 1 || b.bytes.size() != std::size_t(b.width) * b.height * 4)
         return std::nullopt;
-    const QImage image(b.bytes.data(), b.width, b.height, b.width * 4, QImage::Format_RGBA8888);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage copy = image.copy();
-    copy.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    if (!copy.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
+    return png::encodeRGBA(b.bytes.data(), b.width, b.height);
 }
 
 std::optional<QByteArray> render(const QByteArray& data, const Edit& edit) {
