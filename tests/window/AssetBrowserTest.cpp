@@ -1,15 +1,21 @@
 // The add-to-scene sheet in the real window: the scene's plus opens the catalogue, a quick-add tile
 // makes a note, a provider tile opens its page, a tap on a row adds the item as a cell and a second
 // tap takes it out, a delete asks first, and a provider sign-in that comes back reloads the list.
+// The job page shows the sheet an add link asks for while the job is open, and the model
+// subscriptions open it on the chosen provider's page.
 
 #include "AppWindowDriver.h"
 
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellApplication.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/navigation/NavigationCoordinator.h"
 #include "shell/program/AppProgram.h"
+#include "store/DataStore.h"
 
 #include <QQuickItem>
 #include <QUrl>
+#include <algorithm>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
@@ -157,4 +163,79 @@ TEST(AppWindowAssetBrowser, TheAccountEntryOpensTheProvidersSignInSheet) {
         app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Connect account"_s); }));
     app.click(create);
     EXPECT_TRUE(named(app, u"oauthConnectButton"_s)) << "the sign-in sheet did not open";
+}
+
+// While a job's page is open, an add link for its scene opens the sheet over the job page (not the
+// scene page's) on the provider it names; a cell added there goes into the scene, and Done closes it.
+TEST(AppWindowAssetBrowser, TheJobPageShowsTheSheetAnAddLinkAsksFor) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    tarvik::shell::LinkHandler* links = app.program().shell().links();
+    ASSERT_TRUE(links);
+    auto& navigation = app.services().navigation();
+    links->handleIncomingURL(u"tarvik://job/j-launch-notes?scene_id=s-launch&org_id=w-studio"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return navigation.persistedJobMatches(u"j-launch-notes"_s); }))
+        << "the job did not open";
+    app.settle(std::chrono::milliseconds(300));
+
+    links->handleIncomingURL(u"tarvik://add/s-launch?org_id=w-studio&provider=markets"_s);
+    QQuickItem* row = named(app, u"itemRow_mkt-beta"_s);
+    ASSERT_TRUE(row) << "the sheet did not open on the provider's page";
+    EXPECT_FALSE(navigation.pendingAssetBrowser().has_value());
+    EXPECT_EQ(app.findItem(u"tile_markets"_s), nullptr) << "the catalogue opened instead";
+    QQuickItem* stack = named(app, u"browserStack"_s);
+    ASSERT_TRUE(stack && app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
+
+    auto& store = app.services().store();
+    const auto holdsBeta = [&] {
+        const auto cells = store.assets(u"s-launch"_s);
+        return std::any_of(cells.begin(), cells.end(),
+                           [](const auto& cell) { return cell.externalId == u"mkt-beta"_s; });
+    };
+    EXPECT_FALSE(holdsBeta());
+    app.click(row);
+    ASSERT_TRUE(app.waitUntil(holdsBeta)) << "the added cell is not in the scene";
+
+    app.click(named(app, u"browserDone"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"itemRow_mkt-beta"_s) == nullptr; }))
+        << "the sheet stayed open";
+    // The job's page is still there: a second link opens the sheet again.
+    links->handleIncomingURL(u"tarvik://add/s-launch?org_id=w-studio&provider=markets"_s);
+    EXPECT_TRUE(named(app, u"itemRow_mkt-beta"_s));
+}
+
+// The agent picker's Model Subscriptions lead to a provider's page in the world's asset browser;
+// closing it comes back to the lists.
+TEST(AppWindowAssetBrowser, AModelSubscriptionOpensItsProvidersPage) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* agent = named(app, u"composer.agent"_s);
+    ASSERT_TRUE(agent) << "no agent button";
+    app.click(agent);
+    ASSERT_TRUE(app.clickText(u"Model Subscriptions"_s)) << "no subscriptions row";
+    QQuickItem* option = named(app, u"subscription_anthropic"_s);
+    ASSERT_TRUE(option) << "the subscriptions sheet did not open";
+    app.settle(std::chrono::milliseconds(200));
+    app.click(option);
+
+    // No key yet: the account list offers the connection under its empty list.
+    QQuickItem* connect = named(app, u"connectEntryBottom"_s);
+    ASSERT_TRUE(connect) << "the provider's page did not show its connection entry";
+    auto& server = app.server().server();
+    EXPECT_EQ(server.requestsTo("GET", u"/api/providers"_s).last().queryValue(u"orgId"_s), u"w-studio"_s);
+
+    app.click(named(app, u"browserDone"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"connectEntry"_s) == nullptr; }))
+        << "the browser stayed open";
+    QQuickItem* again = named(app, u"subscription_anthropic"_s);
+    ASSERT_TRUE(again) << "the lists did not come back";
+
+    // Chosen again, the entry opens the provider's key sheet.
+    app.click(again);
+    connect = named(app, u"connectEntryBottom"_s);
+    ASSERT_TRUE(connect);
+    app.click(connect);
+    EXPECT_TRUE(named(app, u"apiKeyField"_s)) << "the connection sheet did not open";
 }

@@ -1,5 +1,10 @@
 #include "jobs/agents/ModelSubscriptionsModel.h"
 
+#include "providers/ProviderPages.h"
+#include "store/DataStore.h"
+
+#include <QJSEngine>
+#include <QPointer>
 #include <QVariantMap>
 
 namespace tarvik::jobs::agents {
@@ -60,6 +65,28 @@ void ModelSubscriptionsModel::select(const QString& providerId) {
     Q_EMIT selectionChanged();
     if (m_openProvider)
         m_openProvider(m_rootSceneId, providerId);
+}
+
+providers::AssetBrowserModel* ModelSubscriptionsModel::makeAssetBrowser(QObject* owner) {
+    const auto& services = providers::ProviderPages::instance().services();
+    if (!m_selected || !services || !services->store)
+        return nullptr;
+    const auto world = services->store->scene(m_rootSceneId);
+    if (!world)
+        return nullptr;
+    QPointer<ModelSubscriptionsModel> self(this);
+    const auto end = [self] {
+        if (self)
+            self->browserEnded();
+    };
+    providers::AssetBrowserHost host;
+    host.scene = *world;
+    host.initialProviderId = m_selected;
+    host.onFollowUp = [end](providers::AssetBrowserFollowUp, const std::optional<model::Asset>&) { end(); };
+    host.dismiss = end;
+    auto* browser = new providers::AssetBrowserModel(*services, std::move(host), owner);
+    QJSEngine::setObjectOwnership(browser, QJSEngine::CppOwnership);
+    return browser;
 }
 
 void ModelSubscriptionsModel::browserEnded() {

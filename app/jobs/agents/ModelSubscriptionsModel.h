@@ -1,5 +1,7 @@
 #pragma once
 
+#include "providers/browser/AssetBrowserModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -20,8 +22,9 @@ struct SubscriptionOption {
 
 // The sheet that leads to the provider pages where a world's model accounts are connected: four
 // personal subscriptions and three commercial keys, fixed. Choosing one opens the asset browser of
-// the world on that provider (through `openProvider`); the browser's end clears the choice. It
-// connects nothing and stores nothing. Main thread.
+// the world on that provider (the sheet shows it from `makeAssetBrowser`; a host may also hear the
+// choice through `openProvider`); the browser's end clears the choice. It connects nothing and
+// stores nothing. Main thread.
 class ModelSubscriptionsModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,6 +49,10 @@ class ModelSubscriptionsModel final : public QObject {
     QString rootSceneId() const { return m_rootSceneId; }
 
     Q_INVOKABLE void select(const QString& providerId);
+    // The asset browser of the world opened on the chosen provider (owned by `owner`); null while
+    // nothing is chosen, without the provider screens' services, or when the store no longer holds
+    // the world. Cells it adds are not announced; a follow-up or its closing ends it.
+    Q_INVOKABLE tarvik::providers::AssetBrowserModel* makeAssetBrowser(QObject* owner);
     // The browser ended by any means (a follow-up it handed back is dropped).
     Q_INVOKABLE void browserEnded();
 

@@ -3,6 +3,9 @@
 #include "jobs/browser/AllJobsSheetModel.h"
 #include "jobs/browser/JobMovePickerModel.h"
 #include "jobs/browser/JobPageModel.h"
+#include "providers/ProviderPages.h"
+#include "providers/browser/AssetBrowserModel.h"
+#include "store/DataStore.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -97,6 +100,29 @@ JobMovePickerModel* JobPages::makeMovePicker(QObject* owner, JobPageModel* page)
         owner);
     QJSEngine::setObjectOwnership(picker, QJSEngine::CppOwnership);
     return picker;
+}
+
+providers::AssetBrowserModel* JobPages::makeAssetBrowser(QObject* owner, JobPageModel* page) {
+    const auto& services = providers::ProviderPages::instance().services();
+    if (!m_services || !services || !page || !page->showingAssetBrowser())
+        return nullptr;
+    QPointer<JobPageModel> target(page);
+    store::DataStore* store = &m_services->store;
+    const QString sceneId = page->sceneId();
+    providers::AssetBrowserHost host;
+    host.scene = page->scene();
+    host.initialProviderId = page->assetBrowserInitialProvider();
+    host.onAssetAdded = [store, sceneId](const model::Asset& cell) { store->insertAsset(sceneId, cell); };
+    host.onAssetRemoved = [store, sceneId](const model::Asset& cell) {
+        store->removeAsset(cell.id, sceneId);
+    };
+    host.dismiss = [target] {
+        if (target)
+            target->setShowingAssetBrowser(false);
+    };
+    auto* browser = new providers::AssetBrowserModel(*services, std::move(host), owner);
+    QJSEngine::setObjectOwnership(browser, QJSEngine::CppOwnership);
+    return browser;
 }
 
 } // namespace tarvik::jobs::browser

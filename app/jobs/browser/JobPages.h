@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/browser/JobPageServices.h"
+#include "providers/browser/AssetBrowserModel.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,11 @@ class JobPages : public QObject {
     // The move picker of the page's job (null while the page holds none); a move closes the page.
     Q_INVOKABLE tarvik::jobs::browser::JobMovePickerModel*
     makeMovePicker(QObject* owner, tarvik::jobs::browser::JobPageModel* page);
+    // The add-to-scene sheet the page shows (null without the provider screens' services): cells
+    // added or taken out go into the store for the page's scene, and closing it ends the page's
+    // sheet.
+    Q_INVOKABLE tarvik::providers::AssetBrowserModel*
+    makeAssetBrowser(QObject* owner, tarvik::jobs::browser::JobPageModel* page);
 
   Q_SIGNALS:
     void availableChanged();

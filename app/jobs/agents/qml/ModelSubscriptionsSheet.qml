@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Jobs
+import Tarvik.Providers
 
 // The providers where a world's model accounts are connected: personal subscriptions and
-// commercial API keys. A row opens that provider's page; "Done" ends the sheet.
+// commercial API keys. A row opens that provider's page in the asset browser of the world, over the
+// lists; closing it comes back to them. "Done" ends the sheet.
 Rectangle {
     id: root
     required property ModelSubscriptionsModel subscriptions
@@ -32,6 +34,7 @@ Rectangle {
         implicitHeight: optionContent.implicitHeight + 20
         Accessible.name: option.modelData.title
         Accessible.role: Accessible.Button
+        objectName: "subscription_" + option.modelData.id
         onClicked: root.subscriptions.select(option.modelData.id)
         contentItem: Item {}
         background: Rectangle {
@@ -131,6 +134,24 @@ Rectangle {
                 header: qsTr("Commercial API Keys")
                 footer: qsTr("Commercial API keys and Tarvik credits run under commercial API terms and Tarvik's EU DPA.")
                 options: root.subscriptions.commercialKeys
+            }
+        }
+    }
+
+    // The chosen provider's page.
+    Loader {
+        active: ProviderPages.available && root.subscriptions.selectedProviderId !== ""
+        sourceComponent: Item {
+            id: browserHost
+            readonly property AssetBrowserModel browser: root.subscriptions.makeAssetBrowser(browserHost)
+            // No world to open it on: back to the lists.
+            Component.onCompleted: if (browserHost.browser === null) Qt.callLater(root.subscriptions.browserEnded)
+            Loader {
+                active: browserHost.browser !== null
+                sourceComponent: AssetBrowserSheet {
+                    objectName: "subscriptionsAssetBrowserSheet"
+                    browser: browserHost.browser
+                }
             }
         }
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Jobs
+import Tarvik.Providers
 
 // The page of one job in its host's form: a card (chrome over the top-trailing corner), docked
 // (a 38-point header) or a full page (a title bar with the actions menu). The conversation fills
@@ -252,6 +253,22 @@ Rectangle {
                         picker: holder.picker
                         onDismissed: root.page.showingJobMovePicker = false
                     }
+                }
+            }
+        }
+    }
+
+    // The add-to-scene sheet a link asked for, on the page's scene.
+    Loader {
+        active: ProviderPages.available && root.page.showingAssetBrowser
+        sourceComponent: Item {
+            id: browserHost
+            readonly property AssetBrowserModel browser: JobPages.makeAssetBrowser(browserHost, root.page)
+            Loader {
+                active: browserHost.browser !== null
+                sourceComponent: AssetBrowserSheet {
+                    objectName: "jobAssetBrowserSheet"
+                    browser: browserHost.browser
                 }
             }
         }
