@@ -1,11 +1,13 @@
 // The add-to-scene sheet in the real window: the scene's plus opens the catalogue, a quick-add tile
 // makes a note, a provider tile opens its page, a tap on a row adds the item as a cell and a second
 // tap takes it out, a delete asks first, and a provider sign-in that comes back reloads the list.
-// The job page shows the sheet an add link asks for while the job is open, and the model
-// subscriptions open it on the chosen provider's page.
+// The File tile's picker uploads the chosen file as a file cell. The job page shows the sheet an add
+// link asks for while the job is open, and the model subscriptions open it on the chosen provider's
+// page.
 
 #include "AppWindowDriver.h"
 
+#include "api/URLSafety.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellApplication.h"
 #include "shell/entry/ShellServices.h"
@@ -13,7 +15,10 @@
 #include "shell/program/AppProgram.h"
 #include "store/DataStore.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
 #include <boost/json.hpp>
@@ -56,6 +61,16 @@ QQuickItem* openProvider(AppWindowDriver& app, const QString& tile, const QStrin
     if (!found || !stack || !app.waitUntil([stack] { return !stack->property("busy").toBool(); }))
         return nullptr;
     return found;
+}
+
+// Whether the item is drawn by the picker (the file dialog's own popup).
+bool inFileDialog(QQuickItem* item) {
+    for (QQuickItem* i = item; i; i = i->parentItem()) {
+        for (QObject* o : {static_cast<QObject*>(i), i->parent()})
+            if (o && QByteArray(o->metaObject()->className()).contains("FileDialog"))
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -163,6 +178,63 @@ TEST(AppWindowAssetBrowser, TheAccountEntryOpensTheProvidersSignInSheet) {
         app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Connect account"_s); }));
     app.click(create);
     EXPECT_TRUE(named(app, u"oauthConnectButton"_s)) << "the sign-in sheet did not open";
+}
+
+// The File tile opens the picker; the chosen file is uploaded to storage and becomes a file cell of
+// the scene, and the sheet closes.
+TEST(AppWindowAssetBrowser, TheFileTileUploadsTheChosenFileAsACell) {
+    // The dev server's storage is plain http on this machine.
+    struct LoopbackUploads {
+        LoopbackUploads() { tarvik::api::allowLoopbackUploadsForTesting(true); }
+        ~LoopbackUploads() { tarvik::api::allowLoopbackUploadsForTesting(false); }
+    } loopback;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCatalogue(app));
+    // The picker lists a folder of one file (a small folder: its listing ends well before the test).
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"brief.txt"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("hello");
+    }
+    QObject* picker = app.window()->findChild<QObject*>(u"browserFilePicker"_s);
+    ASSERT_TRUE(picker);
+    picker->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+
+    app.click(named(app, u"tile_files"_s));
+    ASSERT_TRUE(app.waitUntil([picker] { return picker->property("visible").toBool(); }))
+        << "the picker did not open";
+    // The file in the picker's list, then its Open button.
+    ASSERT_TRUE(app.clickText(u"brief.txt"_s)) << "the picker does not list the folder's file";
+    ASSERT_TRUE(
+        app.waitUntil([&] { return picker->property("selectedFile").toUrl() == QUrl::fromLocalFile(path); }));
+    QQuickItem* open = app.waitForItem([&app](QQuickItem* i) {
+        return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Open"_s &&
+               i->isVisible() && i->isEnabled() && app.isOnScreen(i) && inFileDialog(i);
+    });
+    ASSERT_TRUE(open) << "the picker has no Open button";
+    app.click(open);
+    ASSERT_TRUE(app.waitUntil([picker] { return !picker->property("visible").toBool(); }))
+        << "the picker stayed open";
+
+    auto& dev = app.server();
+    auto& server = dev.server();
+    ASSERT_TRUE(dev.bucket().waitForUploads(1)) << "nothing was uploaded";
+    EXPECT_EQ(dev.bucket().uploads().first().body, QByteArray("hello"));
+    EXPECT_EQ(dev.bucket().uploads().first().contentType, QByteArray("text/plain"));
+    ASSERT_TRUE(app.waitUntil([&] {
+        const auto posts = server.requestsTo("POST", u"/api/scenes/:id/assets"_s);
+        return !posts.isEmpty() && bodyOf(posts.last()).at("type") == "tarvik/file";
+    })) << "no file cell was made";
+    const auto body = bodyOf(server.requestsTo("POST", u"/api/scenes/:id/assets"_s).last());
+    EXPECT_EQ(body.at("name"), "brief.txt");
+    EXPECT_EQ(body.at("metadata").at("filename"), "brief.txt");
+    EXPECT_EQ(body.at("metadata").at("size_bytes"), 5);
+    EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"tile_markets"_s) == nullptr; }))
+        << "the sheet stayed open";
 }
 
 // While a job's page is open, an add link for its scene opens the sheet over the job page (not the
