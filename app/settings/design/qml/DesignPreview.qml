@@ -120,7 +120,8 @@ Column {
                             objectName: "linkCard-" + section.modelData.key
                             width: 1200
                             height: 630
-                            radius: 12
+                            // The card's corners on screen, at the scale it is drawn at.
+                            radius: 10 * 1200 / Math.max(1, card.width)
                             preview: root.preview
                             address: { root.preview.revision; return root.preview.linkAddress(section.modelData.key) }
                             transform: Scale { origin.x: 0; origin.y: 0; xScale: card.width / 1200; yScale: card.width / 1200 }
