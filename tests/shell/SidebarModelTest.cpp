@@ -250,12 +250,76 @@ TEST_F(SidebarTest, SceneMenusHaveTheirEntriesInOrder) {
         active.append(entry.toMap().value(u"title"_s).toString());
         lastDestructive = entry.toMap().value(u"destructive"_s).toBool();
     }
-    EXPECT_EQ(active, (QStringList{u"Settings"_s, u"Share link"_s, u"Move to World"_s, u"Copy to World"_s,
-                                   u"Archive"_s}));
+    EXPECT_EQ(active,
+              (QStringList{u"Settings"_s, u"Share"_s, u"Move to World"_s, u"Copy to World"_s, u"Archive"_s}));
     EXPECT_TRUE(lastDestructive);
     const QVariantList archived = s.sceneMenu(true);
     ASSERT_EQ(archived.size(), 1);
     EXPECT_EQ(archived[0].toMap().value(u"title"_s).toString(), u"Unarchive"_s);
+
+    // World rows: the world's settings for a member, nothing for a guest, Unarchive when archived.
+    const QVariantList world = s.worldMenu(false, false);
+    ASSERT_EQ(world.size(), 1);
+    EXPECT_EQ(world[0].toMap().value(u"title"_s).toString(), u"World Settings"_s);
+    EXPECT_EQ(world[0].toMap().value(u"id"_s).toString(), u"worldSettings"_s);
+    EXPECT_TRUE(s.worldMenu(false, true).isEmpty());
+    const QVariantList archivedWorld = s.worldMenu(true);
+    ASSERT_EQ(archivedWorld.size(), 1);
+    EXPECT_EQ(archivedWorld[0].toMap().value(u"id"_s).toString(), u"unarchiveWorld"_s);
+}
+
+// A listed scene is edited; an archived one and a guest's are not; closing clears it.
+TEST_F(SidebarTest, EditingAScene) {
+    start();
+    Studio studio;
+    auto visited = worldNamed("w3", "Visited", 2);
+    visited.viewerIsGuest = true;
+    auto theirs = sceneUnder("t", "Theirs", "w3", "w3");
+    auto scenes = studio.scenes();
+    scenes.push_back(theirs);
+    hold({studio.world, visited}, scenes);
+    SidebarModel& s = build();
+    show("w1");
+    s.editScene(u"old"_s);
+    EXPECT_TRUE(s.editingSceneId().isEmpty());
+    s.editScene(u"b"_s);
+    EXPECT_EQ(s.editingSceneId(), u"b"_s);
+    s.closeSceneSheets();
+    EXPECT_TRUE(s.editingSceneId().isEmpty());
+
+    show("w3");
+    s.editScene(u"t"_s);
+    EXPECT_TRUE(s.editingSceneId().isEmpty());
+}
+
+// A world row's "World Settings" opens the settings of that world, not of the world shown; once
+// closed, the settings are the shown world's again. A guest's world row opens nothing.
+TEST_F(SidebarTest, AWorldRowsSettingsShowThatWorld) {
+    start();
+    Studio studio;
+    auto other = worldNamed("w2", "Other", 1);
+    auto visited = worldNamed("w3", "Visited", 2);
+    visited.viewerIsGuest = true;
+    hold({studio.world, other, visited}, studio.scenes());
+    SidebarModel& s = build();
+    show("w1");
+    s.setShowingOrgSwitcher(true);
+    EXPECT_EQ(s.settingsWorldId(), u"w1"_s);
+
+    s.runMenuAction(u"worldSettings"_s, u"w2"_s);
+    EXPECT_TRUE(s.showingOrgSettings());
+    EXPECT_FALSE(s.showingOrgSwitcher());
+    EXPECT_EQ(s.settingsWorldId(), u"w2"_s);
+    EXPECT_EQ(host.worldId, u"w1"_s); // the world shown stays
+
+    s.setShowingOrgSettings(false);
+    EXPECT_EQ(s.settingsWorldId(), u"w1"_s);
+    s.openWorldSettings();
+    EXPECT_EQ(s.settingsWorldId(), u"w1"_s);
+    s.setShowingOrgSettings(false);
+
+    s.runMenuAction(u"worldSettings"_s, u"w3"_s);
+    EXPECT_FALSE(s.showingOrgSettings());
 }
 
 TEST_F(SidebarTest, ShareLinkCopiesTheLinkOrSaysItCouldNot) {

@@ -1,8 +1,13 @@
 // The world sheets in the program's real window: a sidebar row's "Move to World" (refused for a
 // person who would lose access, then moved with them added), "Copy to World" through the picker,
-// and the world settings opened from the world switcher, renamed with Return.
+// and the world settings opened from the world switcher, renamed with Return, or from a world row's
+// menu for that world.
 
 #include "AppWindowDriver.h"
+
+#include "shell/entry/ShellContext.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/main/MainViewModel.h"
 
 #include <QQuickItem>
 #include <boost/json.hpp>
@@ -149,4 +154,54 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     app.click(close);
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"worldNameSetting"_s); }))
         << "the settings stayed open";
+}
+
+// A world row's menu in the switcher opens the settings of that world; the world shown stays.
+TEST(AppWindowWorldSheets, AWorldRowsMenuOpensThatWorldsSettings) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);
+    ASSERT_TRUE(switcher);
+    app.click(switcher);
+    QQuickItem* home = app.waitForItem([](QQuickItem* i) {
+        return i->property("name").toString() == u"Home"_s && i->property("archived").isValid() &&
+               !i->property("archived").toBool() && i->isVisible();
+    });
+    ASSERT_TRUE(home) << "no row of the Home world";
+    app.settle(300ms); // the switcher's entrance
+    app.click(home, Qt::RightButton);
+    QQuickItem* entry = menuEntry(app, u"World Settings"_s);
+    ASSERT_TRUE(entry) << "the world row has no World Settings";
+    app.settle(150ms);
+    app.click(entry);
+    QQuickItem* name = named(app, u"worldNameSetting"_s);
+    ASSERT_TRUE(name) << "the world settings did not open";
+    EXPECT_TRUE(app.waitUntil([name] { return name->property("text").toString() == u"Home"_s; }))
+        << name->property("text").toString().toStdString();
+    EXPECT_EQ(app.services().context().main()->selectedWorldId(), u"w-studio"_s);
+}
+
+// A double click on a scene row opens its Edit Scene sheet; Save sends the new name and closes it.
+TEST(AppWindowWorldSheets, ADoubleClickedSceneRowIsEditedAndSaved) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* row = sidebarRow(app, u"Launch plan"_s);
+    ASSERT_TRUE(row);
+    app.doubleClick(row);
+    QQuickItem* name = named(app, u"editSceneNameField"_s);
+    ASSERT_TRUE(name) << "the Edit Scene sheet did not open";
+    EXPECT_TRUE(app.waitUntil([name] { return name->property("text").toString() == u"Launch plan"_s; }));
+    app.settle(300ms); // the sheet's entrance
+    app.click(name);
+    app.key(Qt::Key_End);
+    app.type(u" 2"_s);
+    QQuickItem* save = named(app, u"saveSceneButton"_s);
+    ASSERT_TRUE(save);
+    app.click(save);
+    const auto put = app.server().server().waitForRequest("PUT", u"/api/scenes/:id"_s);
+    ASSERT_TRUE(put) << "no save was sent";
+    EXPECT_EQ(put->param(u"id"_s), u"s-launch"_s);
+    EXPECT_EQ(bodyOf(*put).at("name"), "Launch plan 2");
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"editSceneNameField"_s); }))
+        << "the sheet stayed open";
 }

@@ -54,6 +54,10 @@ class ShellContext : public QObject {
     // dismissed and created(sceneId)); null: a placeholder. The program's window sets it.
     Q_PROPERTY(QQmlComponent* createSceneSheet READ createSceneSheet WRITE setCreateSceneSheet NOTIFY
                    createSceneSheetChanged)
+    // The program's Edit Scene sheet (properties sceneId and shown, signal dismissed); null: the
+    // sidebar offers no editing. The program's window sets it.
+    Q_PROPERTY(QQmlComponent* editSceneSheet READ editSceneSheet WRITE setEditSceneSheet NOTIFY
+                   editSceneSheetChanged)
     // The program's profile sheet for the sidebar (property shown, signal dismissed); null: a
     // placeholder. The program's window sets it.
     Q_PROPERTY(QQmlComponent* profileSheet READ profileSheet WRITE setProfileSheet NOTIFY profileSheetChanged)
@@ -111,6 +115,13 @@ class ShellContext : public QObject {
             return;
         m_createSceneSheet = sheet;
         Q_EMIT createSceneSheetChanged();
+    }
+    QQmlComponent* editSceneSheet() const { return m_editSceneSheet.data(); }
+    void setEditSceneSheet(QQmlComponent* sheet) {
+        if (sheet == m_editSceneSheet)
+            return;
+        m_editSceneSheet = sheet;
+        Q_EMIT editSceneSheetChanged();
     }
     QQmlComponent* profileSheet() const { return m_profileSheet.data(); }
     void setProfileSheet(QQmlComponent* sheet) {
@@ -189,6 +200,7 @@ class ShellContext : public QObject {
     void jobCardChanged();
     void sceneSettingsChanged();
     void createSceneSheetChanged();
+    void editSceneSheetChanged();
     void profileSheetChanged();
     void createWorldSheetChanged();
     void worldSettingsSheetChanged();
@@ -204,6 +216,7 @@ class ShellContext : public QObject {
     QPointer<QQmlComponent> m_jobCard;
     QPointer<QQmlComponent> m_sceneSettings;
     QPointer<QQmlComponent> m_createSceneSheet;
+    QPointer<QQmlComponent> m_editSceneSheet;
     QPointer<QQmlComponent> m_profileSheet;
     QPointer<QQmlComponent> m_createWorldSheet;
     QPointer<QQmlComponent> m_worldSettingsSheet;

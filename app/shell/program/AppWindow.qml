@@ -55,6 +55,16 @@ Main {
         property: "createSceneSheet"
         value: SceneSheets.available ? createSceneSheet : null
     }
+    // The sidebar's Edit Scene sheet.
+    Component {
+        id: editSceneSheet
+        EditSceneSheet {}
+    }
+    Binding {
+        target: Shell
+        property: "editSceneSheet"
+        value: SceneSheets.available ? editSceneSheet : null
+    }
     // The sidebar's profile sheet, once its services are installed; its add-account sheet signs in
     // with the program's sign-in screen.
     Component {

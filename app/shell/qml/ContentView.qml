@@ -17,6 +17,7 @@ Rectangle {
             sidebar: Shell.sidebar
             sceneSettings: Shell.sceneSettings
             createSceneSheet: Shell.createSceneSheet
+            editSceneSheet: Shell.editSceneSheet
             profileSheet: Shell.profileSheet
             createWorldSheet: Shell.createWorldSheet
             moveSceneSheet: Shell.moveSceneSheet

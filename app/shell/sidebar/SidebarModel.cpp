@@ -3,6 +3,7 @@
 #include "model/async/Launch.h"
 #include "services/auth/AuthService.h"
 #include "shell/commands/ShortcutRow.h"
+#include "shell/main/WorldSceneTexts.h"
 #include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 
@@ -250,9 +251,20 @@ void SidebarModel::refresh() {
     model::launch(this, refreshOrganization(true, false), u"sidebar world refresh"_s);
 }
 
+void SidebarModel::editScene(const QString& sceneId) {
+    if (isGuest()) {
+        return;
+    }
+    if (auto scene = heldScene(sceneId); scene && !scene->isArchived) {
+        m_editingScene = std::move(scene);
+        Q_EMIT flagsChanged();
+    }
+}
+
 void SidebarModel::closeSceneSheets() {
-    const bool any = m_settingsScene || m_movingScene || m_copyingScene;
+    const bool any = m_settingsScene || m_editingScene || m_movingScene || m_copyingScene;
     m_settingsScene.reset();
+    m_editingScene.reset();
     m_movingScene.reset();
     m_copyingScene.reset();
     if (any) {
@@ -285,40 +297,116 @@ QCoro::Task<void> SidebarModel::refreshOrganization(bool force, bool showLoading
     }
 }
 
-QVariantList SidebarModel::sceneMenu(bool archived) const {
-    if (archived) {
-        return {menuEntry(u"unarchive"_s, tr("Unarchive"), u"arrow.uturn.backward"_s)};
+namespace {
+
+// The id QML names an item of a row's menu by.
+QString entryId(bool world, RowMenuItem::Slot slot) {
+    using Slot = RowMenuItem::Slot;
+    switch (slot) {
+    case Slot::Primary:
+        return world ? u"worldSettings"_s : u"settings"_s;
+    case Slot::Share:
+        return u"share"_s;
+    case Slot::Move:
+        return u"move"_s;
+    case Slot::Copy:
+        return u"copy"_s;
+    case Slot::Unarchive:
+        return world ? u"unarchiveWorld"_s : u"unarchive"_s;
+    case Slot::Archive:
+        return u"archive"_s;
     }
-    return {menuEntry(u"settings"_s, tr("Settings"), u"gearshape"_s),
-            menuEntry(u"share"_s, tr("Share link"), u"link"_s),
-            menuEntry(u"move"_s, tr("Move to World"), u"arrowshape.turn.up.right"_s),
-            menuEntry(u"copy"_s, tr("Copy to World"), u"doc.on.doc"_s),
-            menuEntry(u"archive"_s, tr("Archive"), u"archivebox"_s, true)};
+    return {};
+}
+
+} // namespace
+
+std::vector<RowMenuItem> SidebarModel::rowMenuItems(RowKind kind, const model::TKScene& row) {
+    const SidebarActions& actions = m_services.actions;
+    RowMenuActions menu;
+    switch (kind) {
+    case RowKind::Scene:
+        menu.primaryTitle = tr("Settings");
+        menu.primaryIcon = u"gearshape"_s;
+        menu.primary = [this, row] {
+            m_settingsScene = row;
+            Q_EMIT flagsChanged();
+        };
+        menu.share = [this, row] { model::launch(this, copyLink(row), u"share link"_s); };
+        menu.move = [this, row] {
+            m_movingScene = row;
+            Q_EMIT flagsChanged();
+        };
+        menu.copy = [this, row] {
+            m_copyingScene = row;
+            Q_EMIT flagsChanged();
+        };
+        if (actions.archiveScene)
+            menu.archive = [this, row] {
+                model::launch(this, quietly(m_services.actions.archiveScene(row)), u"archive scene"_s);
+            };
+        break;
+    case RowKind::ArchivedScene:
+        if (actions.unarchiveScene)
+            menu.unarchive = [this, row] {
+                model::launch(this, quietly(m_services.actions.unarchiveScene(row)), u"unarchive scene"_s);
+            };
+        break;
+    case RowKind::World:
+        menu.primaryTitle = WorldSceneTexts::shared().worldSettingsMenu;
+        menu.primaryIcon = u"gearshape"_s;
+        if (!row.viewerIsGuest)
+            menu.primary = [this, row] {
+                setShowingOrgSwitcher(false);
+                m_settingsWorldId = row.id;
+                if (m_showingOrgSettings)
+                    Q_EMIT flagsChanged();
+                else
+                    setFlag(m_showingOrgSettings, true);
+            };
+        break;
+    case RowKind::ArchivedWorld:
+        if (actions.unarchiveWorld)
+            menu.unarchive = [this, row] {
+                model::launch(this, quietly(m_services.actions.unarchiveWorld(row)), u"unarchive world"_s);
+            };
+        break;
+    }
+    return sceneRowMenuItems(menu);
+}
+
+QVariantList SidebarModel::menuEntries(RowKind kind) {
+    const bool world = kind == RowKind::World || kind == RowKind::ArchivedWorld;
+    QVariantList entries;
+    // The entries do not depend on the row: they are built for an empty one.
+    for (const RowMenuItem& item : rowMenuItems(kind, model::TKScene{}))
+        entries.append(menuEntry(entryId(world, item.slot), item.title, item.symbol, item.destructive));
+    return entries;
+}
+
+QVariantList SidebarModel::sceneMenu(bool archived) {
+    return menuEntries(archived ? RowKind::ArchivedScene : RowKind::Scene);
+}
+
+QVariantList SidebarModel::worldMenu(bool archived, bool viewerIsGuest) {
+    if (!archived && viewerIsGuest)
+        return {};
+    return menuEntries(archived ? RowKind::ArchivedWorld : RowKind::World);
 }
 
 void SidebarModel::runMenuAction(const QString& action, const QString& id) {
-    const std::optional<model::TKScene> scene = heldScene(id);
-    if (!scene) {
+    const std::optional<model::TKScene> row = heldScene(id);
+    if (!row) {
         return;
     }
-    const SidebarActions& actions = m_services.actions;
-    if (action == u"settings"_s) {
-        m_settingsScene = scene;
-        Q_EMIT flagsChanged();
-    } else if (action == u"share"_s) {
-        model::launch(this, copyLink(*scene), u"share link"_s);
-    } else if (action == u"move"_s) {
-        m_movingScene = scene;
-        Q_EMIT flagsChanged();
-    } else if (action == u"copy"_s) {
-        m_copyingScene = scene;
-        Q_EMIT flagsChanged();
-    } else if (action == u"archive"_s && actions.archiveScene) {
-        model::launch(this, quietly(actions.archiveScene(*scene)), u"archive scene"_s);
-    } else if (action == u"unarchive"_s && actions.unarchiveScene) {
-        model::launch(this, quietly(actions.unarchiveScene(*scene)), u"unarchive scene"_s);
-    } else if (action == u"unarchiveWorld"_s && actions.unarchiveWorld) {
-        model::launch(this, quietly(actions.unarchiveWorld(*scene)), u"unarchive world"_s);
+    const bool world = action == u"worldSettings"_s || action == u"unarchiveWorld"_s;
+    const RowKind kind = world ? (row->isArchived ? RowKind::ArchivedWorld : RowKind::World)
+                               : (row->isArchived ? RowKind::ArchivedScene : RowKind::Scene);
+    for (const RowMenuItem& item : rowMenuItems(kind, *row)) {
+        if (entryId(world, item.slot) == action) {
+            item.run();
+            return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/search/SearchResultsModel.h"
 #include "shell/search/WorkspaceSearch.h"
+#include "shell/sidebar/SceneRowMenuItems.h"
 #include "shell/sidebar/SidebarSceneModel.h"
 #include "shell/sidebar/SidebarServices.h"
 #include "shell/sidebar/WorldListModel.h"
@@ -57,8 +58,11 @@ class SidebarModel final : public QObject {
     Q_PROPERTY(
         bool showingOrgSettings READ showingOrgSettings WRITE setShowingOrgSettings NOTIFY flagsChanged)
     Q_PROPERTY(bool showingProfile READ showingProfile WRITE setShowingProfile NOTIFY flagsChanged)
+    // The world the world settings show: the one whose row menu opened them, else the world shown.
+    Q_PROPERTY(QString settingsWorldId READ settingsWorldId NOTIFY flagsChanged)
     // The scenes of the item-bound sheets; empty while none shows.
     Q_PROPERTY(QString settingsSceneId READ settingsSceneId NOTIFY flagsChanged)
+    Q_PROPERTY(QString editingSceneId READ editingSceneId NOTIFY flagsChanged)
     Q_PROPERTY(QString movingSceneId READ movingSceneId NOTIFY flagsChanged)
     Q_PROPERTY(QString copyingSceneId READ copyingSceneId NOTIFY flagsChanged)
     Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY flagsChanged)
@@ -115,10 +119,18 @@ class SidebarModel final : public QObject {
     bool showingCreateOrgSheet() const { return m_showingCreateOrgSheet; }
     void setShowingCreateOrgSheet(bool value) { setFlag(m_showingCreateOrgSheet, value); }
     bool showingOrgSettings() const { return m_showingOrgSettings; }
-    void setShowingOrgSettings(bool value) { setFlag(m_showingOrgSettings, value); }
+    void setShowingOrgSettings(bool value) {
+        if (!value)
+            m_settingsWorldId.clear();
+        setFlag(m_showingOrgSettings, value);
+    }
+    QString settingsWorldId() const {
+        return m_settingsWorldId.isEmpty() ? m_organizationId : m_settingsWorldId;
+    }
     bool showingProfile() const { return m_showingProfile; }
     void setShowingProfile(bool value) { setFlag(m_showingProfile, value); }
     QString settingsSceneId() const { return idOf(m_settingsScene); }
+    QString editingSceneId() const { return idOf(m_editingScene); }
     QString movingSceneId() const { return idOf(m_movingScene); }
     QString copyingSceneId() const { return idOf(m_copyingScene); }
     // "Copy <name> to" for the scene being copied.
@@ -152,12 +164,17 @@ class SidebarModel final : public QObject {
     Q_INVOKABLE void loadWorlds();
     // The refresh action: the world again whatever its age, without placeholder rows.
     Q_INVOKABLE void refresh();
+    // A listed scene's Edit Scene sheet (F2 or a double click on its row; not for a guest).
+    Q_INVOKABLE void editScene(const QString& sceneId);
     // Closes the item-bound sheets.
     Q_INVOKABLE void closeSceneSheets();
 
     // The context menu of a scene row: maps with id, title, symbol and destructive, in order.
-    Q_INVOKABLE QVariantList sceneMenu(bool archived) const;
-    // Runs a menu entry of sceneMenu, or the archived world row's "unarchiveWorld".
+    Q_INVOKABLE QVariantList sceneMenu(bool archived);
+    // The context menu of a world row of the switcher, in the same form ("World Settings" for an
+    // active world the viewer is a member of, "Unarchive" for an archived one).
+    Q_INVOKABLE QVariantList worldMenu(bool archived, bool viewerIsGuest = false);
+    // Runs the entry `action` (an id of sceneMenu or worldMenu) for the row of `id`.
     Q_INVOKABLE void runMenuAction(const QString& action, const QString& id);
 
     // --- completions of the sheets ---------------------------------------------------------------
@@ -201,6 +218,10 @@ class SidebarModel final : public QObject {
     QCoro::Task<void> copyTo(model::TKScene scene, QString worldId);
     void onShortcut();
     void followMove(const model::TKScene& moved, const QString& previousWorldId);
+    enum class RowKind { Scene, ArchivedScene, World, ArchivedWorld };
+    // The menu of the row of `row` (a world for the world kinds), each item running on it.
+    std::vector<RowMenuItem> rowMenuItems(RowKind kind, const model::TKScene& row);
+    QVariantList menuEntries(RowKind kind);
 
     SidebarServices& m_services;
     SidebarHost& m_host;
@@ -224,6 +245,8 @@ class SidebarModel final : public QObject {
     bool m_showingOrgSettings = false;
     bool m_showingProfile = false;
     std::optional<model::TKScene> m_settingsScene;
+    std::optional<model::TKScene> m_editingScene;
+    QString m_settingsWorldId;
     std::optional<model::TKScene> m_movingScene;
     std::optional<model::TKScene> m_copyingScene;
     qreal m_switcherHeader = 0;

@@ -7,6 +7,7 @@
 #include "shell/entry/ShellContext.h"
 #include "shell/main/MainViewModel.h"
 #include "shell/navigation/NavigationCoordinator.h"
+#include "shell/sidebar/SceneRowMenuItems.h"
 #include "store/DataStore.h"
 #include "store/StoreServices.h"
 #include "support/OfflineServices.h"
@@ -291,6 +292,37 @@ void addShellScreens(ScreenRegistry& registry) {
                       stage.load(QUrl(u"qrc:/qt/qml/Tarvik/ShellScreens/UpdatePillScreen.qml"_s),
                                  {{u"version"_s, u"2026.12.19-edge+build.48213"_s}});
                   }});
+    // A row's context menu as the sidebar fills it: a scene row's and a world row's.
+    const auto rowMenu = [](bool world) {
+        const auto none = [] {};
+        shell::RowMenuActions actions;
+        actions.primary = none;
+        actions.primaryTitle = world ? u"World Settings"_s : u"Settings"_s;
+        actions.primaryIcon = u"gearshape"_s;
+        if (!world)
+            actions.share = actions.move = actions.copy = actions.archive = none;
+        QVariantList entries;
+        for (const shell::RowMenuItem& item : shell::sceneRowMenuItems(actions))
+            entries.append(QVariantMap{{u"id"_s, item.title},
+                                       {u"title"_s, item.title},
+                                       {u"symbol"_s, item.symbol},
+                                       {u"destructive"_s, item.destructive}});
+        return entries;
+    };
+    for (bool world : {false, true}) {
+        for (bool dark : {false, true}) {
+            registry.add(
+                {(world ? u"shell-row-menu-world"_s : u"shell-row-menu-scene"_s) +
+                     (dark ? u"-dark"_s : u""_s),
+                 world ? u"A world row's menu in the switcher"_s : u"A scene row's menu in the sidebar"_s,
+                 QSize(420, 320), [dark, entries = rowMenu(world)](ScreenStage& stage) {
+                     stage.setDark(dark);
+                     stage.keep(std::make_unique<ShellStage>());
+                     stage.load(QUrl(u"qrc:/qt/qml/Tarvik/ShellScreens/RowMenuScreen.qml"_s),
+                                {{u"entries"_s, entries}});
+                 }});
+        }
+    }
     registry.add({u"shell-dock-rail"_s, u"A docked job as the rail of a wide window"_s, QSize(1400, 800),
                   [](ScreenStage& stage) {
                       auto& shell = signedIn(stage);

@@ -266,6 +266,12 @@ void AppWindowDriver::click(QPointF windowPoint, Qt::MouseButton button) {
     settle(std::chrono::milliseconds(20));
 }
 
+void AppWindowDriver::doubleClick(QQuickItem* item) {
+    scrollIntoView(item);
+    QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, centerOf(item).toPoint());
+    settle(std::chrono::milliseconds(20));
+}
+
 bool AppWindowDriver::clickText(const QString& text, std::chrono::milliseconds timeout) {
     QQuickItem* item = waitForItem([text](QQuickItem* i) { return hasText(i, text); }, timeout);
     if (!item) {

@@ -103,6 +103,8 @@ class AppWindowDriver {
     void scrollIntoView(QQuickItem* item);
     void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
     void click(QPointF windowPoint, Qt::MouseButton button = Qt::LeftButton);
+    // Two clicks in quick succession on the item's centre (a double click).
+    void doubleClick(QQuickItem* item);
     // Clicks the first visible item showing `text`; false when there is none.
     bool clickText(const QString& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Presses on `item`, moves to `to` in small steps (past the drag threshold, with the pauses a

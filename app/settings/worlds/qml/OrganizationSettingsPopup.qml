@@ -37,7 +37,12 @@ Popup {
         else
             root.dismissed();
     }
-    onShownChanged: root.shown ? root.present() : root.close()
+    // On the next turn: the presenter may set `worldId` just after `shown`.
+    onShownChanged: root.shown ? Qt.callLater(root.presentIfShown) : root.close()
+    function presentIfShown() {
+        if (root.shown && !root.visible)
+            root.present()
+    }
     Component.onCompleted: if (root.shown) root.present()
     onClosed: {
         const old = root.sheet;

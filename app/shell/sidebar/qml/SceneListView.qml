@@ -112,6 +112,12 @@ Item {
             Keys.onReturnPressed: view.sidebar.selectScene(entry.sceneId)
             Keys.onSpacePressed: view.sidebar.selectScene(entry.sceneId)
             Keys.onMenuPressed: menu.popup(entry, 24, entry.height)
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_F2) {
+                    view.sidebar.editScene(entry.sceneId)
+                    event.accepted = true
+                }
+            }
 
             Rectangle {
                 anchors.fill: parent
@@ -142,6 +148,7 @@ Item {
                     list.currentIndex = entry.index
                     view.sidebar.selectScene(entry.sceneId)
                 }
+                onDoubleTapped: view.sidebar.editScene(entry.sceneId)
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton

@@ -17,6 +17,9 @@ Rectangle {
     // The program's New Scene sheet (properties organizationId and shown, signals dismissed and
     // created(sceneId)); null: a placeholder says it is not available.
     property Component createSceneSheet: null
+    // The program's Edit Scene sheet (properties sceneId and shown, signal dismissed); null: scenes
+    // are not edited from here.
+    property Component editSceneSheet: null
     // The program's profile sheet (property shown, signal dismissed); null: a placeholder.
     property Component profileSheet: null
     // The program's New World sheet (property shown, signals dismissed and created(worldId)); null:
@@ -227,6 +230,31 @@ Rectangle {
         toastState: toasts
     }
 
+    // The program's Edit Scene sheet, made while a scene is being edited.
+    Loader {
+        id: editScene
+        active: root.editSceneSheet !== null && root.sidebar.editingSceneId.length > 0
+        sourceComponent: root.editSceneSheet
+        Binding {
+            target: editScene.item
+            when: editScene.item !== null
+            property: "sceneId"
+            value: root.sidebar.editingSceneId
+        }
+        Binding {
+            target: editScene.item
+            when: editScene.item !== null
+            property: "shown"
+            value: root.sidebar.editingSceneId.length > 0
+        }
+        Connections {
+            target: editScene.item
+            ignoreUnknownSignals: true
+            // On the next turn: this unloads the sheet that is still closing.
+            function onDismissed() { Qt.callLater(() => root.sidebar.closeSceneSheets()) }
+        }
+    }
+
     // The program's New Scene sheet, for the world shown.
     Loader {
         id: createScene
@@ -349,7 +377,7 @@ Rectangle {
             target: worldSettings.item
             when: worldSettings.item !== null
             property: "worldId"
-            value: root.sidebar.organizationId
+            value: root.sidebar.settingsWorldId
         }
         Binding {
             target: worldSettings.item

@@ -84,6 +84,11 @@ Popup {
                             Accessible.name: worldRow.name
                             Keys.onReturnPressed: switcher.sidebar.chooseWorld(worldRow.worldId)
                             Keys.onSpacePressed: switcher.sidebar.chooseWorld(worldRow.worldId)
+                            Keys.onMenuPressed: worldRow.openMenu(12, worldRow.height)
+                            function openMenu(x, y) {
+                                if (worldRowMenu.entries.length > 0)
+                                    worldRowMenu.popup(worldRow, x, y)
+                            }
                             WorldPickerRow {
                                 id: pick
                                 anchors.fill: parent
@@ -102,6 +107,18 @@ Popup {
                                 border.color: TKPalette.accent
                             }
                             TapHandler { onTapped: switcher.sidebar.chooseWorld(worldRow.worldId) }
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                onTapped: (point) => worldRow.openMenu(point.position.x, point.position.y)
+                            }
+                            // Over the switcher, which holds it.
+                            SceneRowMenu {
+                                id: worldRowMenu
+                                z: 1
+                                sidebar: switcher.sidebar
+                                targetId: worldRow.worldId
+                                entries: switcher.sidebar.worldMenu(false, worldRow.viewerIsGuest)
+                            }
                         }
                     }
                 }
@@ -207,9 +224,10 @@ Popup {
                                 }
                                 SceneRowMenu {
                                     id: worldMenu
+                                    z: 1
                                     sidebar: switcher.sidebar
                                     targetId: archivedRow.worldId
-                                    entries: [{ id: "unarchiveWorld", title: qsTr("Unarchive"), symbol: "arrow.uturn.backward" }]
+                                    entries: switcher.sidebar.worldMenu(true)
                                 }
                             }
                         }
