@@ -2,10 +2,10 @@
 // detail sheet's model taking a 1,000-item list cell (what its first frame waits for), a 1 MB note
 // made into the markdown view's rows, and one keystroke's edit rule in a 1 MB note.
 #include "cells/detail/WidgetDetailSheetModel.h"
-#include "cells/markdown/MarkdownBlocks.h"
 #include "cells/menu/WidgetMenu.h"
 #include "cells/note/NoteEditorModel.h"
 #include "model/core/Clock.h"
+#include "widgets/markdown/MarkdownBlocks.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QGuiApplication>
@@ -90,10 +90,10 @@ QString megabyteNote() {
 
 void BM_MarkdownRowsOfAMegabyteNote(benchmark::State& state) {
     const QString note = megabyteNote();
-    cells::MarkdownRowOptions options;
-    options.style = cells::MarkdownStyle::compact;
+    widgets::MarkdownRowOptions options;
+    options.style = widgets::MarkdownStyle::compact;
     for (auto _ : state)
-        benchmark::DoNotOptimize(cells::markdownRows(note, options));
+        benchmark::DoNotOptimize(widgets::markdownRows(note, options));
 }
 BENCHMARK(BM_MarkdownRowsOfAMegabyteNote)->Unit(benchmark::kMillisecond);
 

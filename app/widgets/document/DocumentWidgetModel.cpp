@@ -1,8 +1,10 @@
 #include "widgets/document/DocumentWidgetModel.h"
 
+#include "model/coding/Formatting.h"
 #include "widgets/links/WidgetLinks.h"
+#include "widgets/markdown/MarkdownBlocks.h"
 
-#include <QVariantMap>
+#include <algorithm>
 
 namespace tarvik::widgets {
 
@@ -31,6 +33,10 @@ void DocumentWidgetModel::setMaxVisibleBlocks(int limit) {
         return;
     m_maxVisibleBlocks = limit;
     notifyChanged();
+}
+
+void DocumentWidgetModel::setUnderlineColor(const QColor& color) {
+    assign(m_underlineColor, color);
 }
 
 std::optional<int> DocumentWidgetModel::blockLimit() const {
@@ -63,18 +69,16 @@ void DocumentWidgetModel::recompute() {
         const auto whole = parseBlocks(content, *limit + 1);
         m_truncated = whole.size() > blocks.size() || content.size() > qsizetype(400) * *limit;
     }
-    m_segments = documentSegments(blocks, m_isNoteTile ? LinkStyle::underlined : LinkStyle::clickable);
-
-    m_segmentList.clear();
-    for (const auto& s : m_segments) {
-        QVariantMap map;
-        map[QStringLiteral("kind")] =
-            s.kind == DocumentSegment::Kind::text ? QStringLiteral("text") : QStringLiteral("image");
-        map[QStringLiteral("markdown")] = s.markdown;
-        map[QStringLiteral("url")] = s.url;
-        map[QStringLiteral("alt")] = s.alt;
-        m_segmentList.push_back(map);
-    }
+    m_markdown = content;
+    // The rows are kept, so a view bound to them is rebuilt only when they change.
+    MarkdownRowOptions options;
+    options.style = m_isNoteTile ? MarkdownStyle::noteTile : MarkdownStyle::regular;
+    options.maxBlocks = fullContent() && !m_isNoteTile ? std::nullopt : limit;
+    options.perfBaseline = model::isPerfBaseline();
+    options.underlineColor = m_underlineColor;
+    m_rows = markdownRows(content, options);
+    m_isEmpty = std::all_of(blocks.begin(), blocks.end(),
+                            [](const ContentBlock& b) { return b.is<ContentBlock::Empty>(); });
 
     const QString source = payload.sourceUrl.value_or(QString()).trimmed();
     m_sourceUrl = WidgetLinks::openable(source) ? source : QString();

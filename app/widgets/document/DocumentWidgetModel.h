@@ -3,8 +3,9 @@
 #include "widgets/common/WidgetViewModel.h"
 
 #include "model/widgets/DocumentWidgetData.h"
-#include "widgets/document/DocumentMarkdown.h"
+#include "widgets/document/ContentBlock.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,8 @@
 
 namespace tarvik::widgets {
 
-// What the document view and the note tile draw of a document payload. The text is cut to the
-// visible-block limit (a note tile draws at most 40 blocks), written back as safe markdown and split
-// into text and picture segments.
+// What the document view and the note tile draw of a document payload: its markdown, drawn by the
+// markdown views up to the visible-block limit (a note tile draws at most 40 blocks).
 class DocumentWidgetModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -26,12 +26,18 @@ class DocumentWidgetModel : public WidgetViewModel {
     Q_PROPERTY(QString assetType READ assetType WRITE setAssetType NOTIFY changed)
     // Negative: no limit.
     Q_PROPERTY(int maxVisibleBlocks READ maxVisibleBlocks WRITE setMaxVisibleBlocks NOTIFY changed)
+    // The colour of a note tile's underlined links.
+    Q_PROPERTY(QColor underlineColor READ underlineColor WRITE setUnderlineColor NOTIFY changed)
 
     Q_PROPERTY(bool isNoteTile READ isNoteTile NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    // Each a map: kind ("text" or "image"), markdown, url, alt.
-    Q_PROPERTY(QVariantList segments READ segments NOTIFY changed)
+    Q_PROPERTY(QString markdown READ markdown NOTIFY changed)
+    // The block limit for the markdown views: 0 is none.
+    Q_PROPERTY(int visibleBlocks READ visibleBlocks NOTIFY changed)
+    // The blocks the markdown views draw (their rows): in the note-tile style on a note tile, else in
+    // the regular style, cut to the block limit unless the whole document shows.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool truncated READ truncated NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY changed)
@@ -49,14 +55,17 @@ class DocumentWidgetModel : public WidgetViewModel {
     void setAssetType(const QString& type);
     int maxVisibleBlocks() const { return m_maxVisibleBlocks; }
     void setMaxVisibleBlocks(int limit);
+    QColor underlineColor() const { return m_underlineColor; }
+    void setUnderlineColor(const QColor& color);
+    QVariantList rows() const { return m_rows; }
 
     bool isNoteTile() const { return m_isNoteTile; }
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
-    QVariantList segments() const { return m_segmentList; }
-    const std::vector<DocumentSegment>& segmentValues() const { return m_segments; }
+    QString markdown() const { return m_markdown; }
+    int visibleBlocks() const { return blockLimit().value_or(0); }
     bool truncated() const { return m_truncated; }
-    bool isEmpty() const { return m_segments.empty(); }
+    bool isEmpty() const { return m_isEmpty; }
     QString sourceUrl() const { return m_sourceUrl; }
     QString details() const { return m_details; }
     QStringList tags() const { return m_tags; }
@@ -72,12 +81,14 @@ class DocumentWidgetModel : public WidgetViewModel {
     QString m_assetName;
     QString m_assetType;
     int m_maxVisibleBlocks = -1;
+    QColor m_underlineColor;
 
     bool m_isNoteTile = false;
     QString m_title;
     QString m_subtitle;
-    std::vector<DocumentSegment> m_segments;
-    QVariantList m_segmentList;
+    QString m_markdown;
+    QVariantList m_rows;
+    bool m_isEmpty = true;
     bool m_truncated = false;
     QString m_sourceUrl;
     QString m_details;

@@ -140,30 +140,6 @@ void addCellsScreens(ScreenRegistry& registry) {
         addEdit(registry, u"cells-edit-swap-"_s + look, u"Edit Widget: candidates and the owner"_s, wide,
                 {{u"asset"_s, issue}, {u"allAssets"_s, scene}}, dark);
     }
-    for (bool dark : {false, true}) {
-        const QString look = dark ? u"dark"_s : u"light"_s;
-        for (const auto* style : {"regular", "compact", "noteTile"}) {
-            const QString name = QString::fromLatin1(style);
-            registry.add({u"cells-markdown-"_s + name.toLower() + u"-"_s + look,
-                          u"Every kind of markdown block in the "_s + name + u" style"_s, QSize(760, 1500),
-                          [=](ScreenStage& stage) {
-                              stage.setDark(dark);
-                              stage.load(QUrl(u"qrc:/qt/qml/Tarvik/CellsScreens/MarkdownScreen.qml"_s),
-                                         {{u"style"_s, name}});
-                          }});
-        }
-    }
-    registry.add({u"cells-markdown-table-cut-light"_s,
-                  u"A wide table cut off at the edge (not full content)"_s, QSize(520, 1500),
-                  [](ScreenStage& stage) {
-                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/CellsScreens/MarkdownScreen.qml"_s),
-                                 {{u"style"_s, u"regular"_s}, {u"fullContent"_s, false}});
-                  }});
-    registry.add(
-        {u"cells-markdown-zoom-light"_s, u"The zoom sheet of a picture that does not load"_s, wide,
-         [](ScreenStage& stage) {
-             stage.load(QUrl(u"qrc:/qt/qml/Tarvik/CellsScreens/MarkdownScreen.qml"_s), {{u"zoom"_s, true}});
-         }});
     addEdit(registry, u"cells-note-editor-embedded-light"_s, u"A note's editor embedded in a detail sheet"_s,
             wide, {{u"asset"_s, note}, {u"embedded"_s, true}});
     addEdit(registry, u"cells-note-editor-placeholder-light"_s, u"An upload on its way into the note"_s, wide,

@@ -1,18 +1,19 @@
 #include "widgets/document/ContentBlock.h"
-#include "widgets/document/DocumentMarkdown.h"
+#include "widgets/document/DocumentWidgetModel.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using tarvik::widgets::ContentBlock;
-using tarvik::widgets::DocumentSegment;
-using tarvik::widgets::documentSegments;
-using tarvik::widgets::LinkStyle;
+using tarvik::widgets::DocumentWidgetModel;
 using tarvik::widgets::parseBlocks;
+using tarvik::widgets::WidgetPayload;
 using B = ContentBlock;
 using A = ContentBlock::TableAlignment;
 
@@ -21,16 +22,6 @@ QString q(const char* s) {
 }
 
 // Pictures in the markdown as Qt's own reader, which draws it, finds them.
-int picturesQtFinds(const QString& markdown) {
-    QTextDocument document;
-    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    int pictures = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            pictures += it.fragment().charFormat().isImageFormat();
-    return pictures;
-}
-
 struct ParseCase {
     const char* name;
     const char* markdown;
@@ -101,62 +92,69 @@ TEST(ParseBlocks, LimitStopsAtTheBlockCountAndReadsOnly400CharactersEach) {
     EXPECT_TRUE(parseBlocks(fenced, 2)[0].is<B::CodeBlock>());
 }
 
-TEST(DocumentSegments, PicturesOnTheirOwnLineSplitTheText) {
-    const auto segments =
-        documentSegments(parseBlocks(q("# T\n- a\n- b\n![p](https://x/p.png)\nend")), LinkStyle::clickable);
-    ASSERT_EQ(segments.size(), 3u);
-    EXPECT_EQ(segments[0].markdown, q("## T\n\n- a\n- b")); // headings a level lower in a tile
-    EXPECT_EQ(segments[1], (DocumentSegment{DocumentSegment::Kind::image, {}, q("https://x/p.png"), q("p")}));
-    EXPECT_EQ(segments[2].markdown, q("end"));
-    EXPECT_TRUE(documentSegments(parseBlocks(q("")), LinkStyle::clickable).empty());
-}
-
-TEST(DocumentSegments, TextIsMadeSafeForTheRenderer) {
+TEST(DocumentWidgetModel, NoteTilesDrawAtMost40BlocksOfTheirText) {
     struct Case {
-        const char* name;
-        const char* markdown;
-        LinkStyle links;
-        const char* expected;
+        const char* type;
+        bool fullContent;
+        int maxVisibleBlocks;
+        bool noteTile;
+        int visibleBlocks; // 0: no limit
     } cases[] = {
-        {"raw HTML shows as text", "<script>alert(1)</script> <b>x</b>", LinkStyle::clickable,
-         "\\<script\\>alert(1)\\</script\\> \\<b\\>x\\</b\\>"},
-        {"an autolink is only text", "<https://x>", LinkStyle::clickable, "\\<https://x\\>"},
-        {"inline pictures become their alternative text", "see ![chart](file:///etc/x.png) and ![r][ref]",
-         LinkStyle::clickable, "see chart and r"},
-        {"code spans draw as written", "use `a<b>` and ``x ` <i>`` here", LinkStyle::clickable,
-         "use `a<b>` and ``x ` <i>`` here"},
-        {"no picture inside a code span is touched", "`![a](u)`", LinkStyle::clickable, "`![a](u)`"},
-        {"an open backtick run is only text", "a ` <b>", LinkStyle::clickable, "a ` \\<b\\>"},
-        {"a picture with nested brackets", "x ![a[b]](file:///etc/passwd) y", LinkStyle::clickable,
-         "x a[b] y"},
-        {"a picture with parentheses in its address", "![p](file:///a(1).png)", LinkStyle::clickable, "p"},
-        {"collapsed and shortcut references", "![r][] and ![s]", LinkStyle::clickable, "r and s"},
-        {"a picture in a link", "[![i](file:///x)](https://x)", LinkStyle::clickable, "[i](https://x)"},
-        {"an unclosed picture", "![a [b", LinkStyle::clickable, "\\![a [b"},
-        {"an escaped bang", "\\![a](u)", LinkStyle::clickable, "\\![a](u)"},
-        {"links stay links", "go [here](https://x)", LinkStyle::clickable, "go [here](https://x)"},
-        {"note tiles underline link text", "go [here](https://x) now", LinkStyle::underlined,
-         "go <u>here</u> now"},
-        {"code is verbatim", "```\n<b>[a](b)</b>\n```", LinkStyle::underlined, "```\n<b>[a](b)</b>\n```"},
-        {"a fence inside code gets a longer fence", "```\nx = '```'\n```", LinkStyle::clickable,
-         "````\nx = '```'\n````"},
+        {"tarvik/note", false, -1, true, 40},  {"note", false, 12, true, 12},
+        {"tarvik/notes", false, 90, true, 40}, {"tarvik/note", true, -1, false, 0},
+        {"tarvik/doc", false, -1, false, 0},   {"tarvik/doc", false, 5, false, 5},
     };
     for (const auto& c : cases) {
-        const auto segments = documentSegments(parseBlocks(q(c.markdown)), c.links);
-        ASSERT_FALSE(segments.empty()) << c.name;
-        EXPECT_EQ(segments[0].markdown, q(c.expected)) << c.name;
-        EXPECT_EQ(picturesQtFinds(segments[0].markdown), 0) << c.name;
+        DocumentWidgetModel doc;
+        doc.setAssetType(q(c.type));
+        doc.setFullContent(c.fullContent);
+        doc.setMaxVisibleBlocks(c.maxVisibleBlocks);
+        doc.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"# T\n\nbody"})"));
+        EXPECT_EQ(doc.isNoteTile(), c.noteTile) << c.type;
+        EXPECT_EQ(doc.visibleBlocks(), c.visibleBlocks) << c.type;
+        EXPECT_EQ(doc.markdown(), q("# T\n\nbody"));
+        EXPECT_FALSE(doc.isEmpty());
     }
-    // A reference picture whose definition comes on a later line: text, and nothing to load.
-    const auto referenced =
-        documentSegments(parseBlocks(q("look ![r]\n\n[r]: file:///etc/passwd\n")), LinkStyle::clickable);
-    for (const auto& segment : referenced)
-        EXPECT_EQ(picturesQtFinds(segment.markdown), 0) << segment.markdown.toStdString();
-    ASSERT_FALSE(referenced.empty());
-    EXPECT_EQ(referenced[0].markdown.left(6), q("look r"));
-    const auto table =
-        documentSegments(parseBlocks(q("| a<b | [l](u) |\n|---|---|\n| p\\|q | 2 |")), LinkStyle::underlined);
-    EXPECT_EQ(table[0].markdown, q("| a\\<b | <u>l</u> |\n| --- | --- |\n| p\\|q | 2 |"));
+}
+
+TEST(DocumentWidgetModel, RowsFollowTheViewsStyleAndLimit) {
+    QString text = q("See [the page](https://e.org)");
+    for (int i = 0; i < 60; ++i)
+        text += q("\n\nparagraph");
+    const auto load = [&](const char* type, bool full, int limit) {
+        auto doc = std::make_unique<DocumentWidgetModel>();
+        doc->setAssetType(q(type));
+        doc->setFullContent(full);
+        doc->setMaxVisibleBlocks(limit);
+        const QByteArray json =
+            QByteArray(R"({"type":"document","content":)") +
+            QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+            QByteArray("}");
+        doc->setPayload(WidgetPayload::fromJson(json));
+        return doc;
+    };
+    const auto tile = load("tarvik/note", false, -1);
+    ASSERT_EQ(tile->rows().size(), 40);
+    const QString tileLink = tile->rows()[0].toMap().value(q("text")).toString();
+    EXPECT_FALSE(tileLink.contains(q("href"))) << tileLink.toStdString(); // underlined, inert
+    EXPECT_TRUE(tileLink.contains(q("<u>")));
+    const auto page = load("tarvik/doc", false, 5);
+    ASSERT_EQ(page->rows().size(), 5);
+    EXPECT_TRUE(page->rows()[0].toMap().value(q("text")).toString().contains(q("href=\"https://e.org\"")));
+    EXPECT_EQ(load("tarvik/note", true, 5)->rows().size(), 121); // the whole note, when it shows in full
+}
+
+TEST(DocumentWidgetModel, BlankTextIsEmptyAndACutTextIsTruncated) {
+    DocumentWidgetModel doc;
+    doc.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"\n\n  \n"})"));
+    EXPECT_TRUE(doc.isEmpty());
+    doc.setPayload(WidgetPayload::fromJson(R"({"type":"document"})"));
+    EXPECT_TRUE(doc.isEmpty());
+    doc.setMaxVisibleBlocks(2);
+    doc.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"a\n\nb\n\nc"})"));
+    EXPECT_TRUE(doc.truncated());
+    doc.setMaxVisibleBlocks(5);
+    EXPECT_FALSE(doc.truncated());
 }
 
 } // namespace

@@ -32,6 +32,31 @@ void addWidgetsScreens(ScreenRegistry& registry) {
                           }});
         }
     }
+    // Markdown drawn natively: every kind of block in each style, a table cut off, the zoom sheet.
+    for (bool dark : {false, true}) {
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        for (const auto* style : {"regular", "compact", "noteTile"}) {
+            const QString name = QString::fromLatin1(style);
+            registry.add({u"widgets-markdown-"_s + name.toLower() + u"-"_s + look,
+                          u"Every kind of markdown block in the "_s + name + u" style"_s, QSize(760, 1500),
+                          [=](ScreenStage& stage) {
+                              stage.setDark(dark);
+                              stage.load(QUrl(u"qrc:/qt/qml/Tarvik/WidgetsScreens/MarkdownScreen.qml"_s),
+                                         {{u"style"_s, name}});
+                          }});
+        }
+    }
+    registry.add({u"widgets-markdown-table-cut-light"_s,
+                  u"A wide table cut off at the edge (not full content)"_s, QSize(520, 1500),
+                  [](ScreenStage& stage) {
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/WidgetsScreens/MarkdownScreen.qml"_s),
+                                 {{u"style"_s, u"regular"_s}, {u"fullContent"_s, false}});
+                  }});
+    registry.add(
+        {u"widgets-markdown-zoom-light"_s, u"The zoom sheet of a picture that does not load"_s,
+         QSize(1000, 680), [](ScreenStage& stage) {
+             stage.load(QUrl(u"qrc:/qt/qml/Tarvik/WidgetsScreens/MarkdownScreen.qml"_s), {{u"zoom"_s, true}});
+         }});
 }
 
 } // namespace tarvik::testing

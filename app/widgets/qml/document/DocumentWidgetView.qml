@@ -24,6 +24,7 @@ Item {
         size: root.size
         fullContent: root.fullContent
         maxVisibleBlocks: root.maxVisibleBlocks
+        underlineColor: TKPalette.textTertiary
     }
 
     Loader {
@@ -67,14 +68,15 @@ Item {
                     }
                 }
 
-                Repeater {
-                    model: doc.segments
-                    delegate: DocumentSegmentView {
-                        required property var modelData
-                        width: column.width
-                        segment: modelData
-                        compact: root.size <= WidgetSize.Small
-                    }
+                MarkdownContentView {
+                    visible: !doc.isEmpty
+                    width: column.width
+                    markdown: doc.markdown
+                    rows: doc.rows
+                    style: "regular"
+                    fullContent: root.fullContent
+                    maxBlocks: root.fullContent ? 0 : doc.visibleBlocks
+                    selectable: root.fullContent
                 }
 
                 Text {

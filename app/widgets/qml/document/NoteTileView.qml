@@ -14,12 +14,12 @@ Item {
         width: root.width
         spacing: 6
         Repeater {
-            model: root.document.segments
-            delegate: DocumentSegmentView {
+            model: root.document.isEmpty ? [] : root.document.rows
+            delegate: MarkdownBlockView {
                 required property var modelData
                 width: blocks.width
-                segment: modelData
-                noteTile: true
+                block: modelData
+                style: "noteTile"
             }
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
-import Tarvik.Cells
+import Tarvik.Widgets
 
 // Markdown drawn natively in one style, every kind of block, on a card; or the zoom sheet.
 Rectangle {

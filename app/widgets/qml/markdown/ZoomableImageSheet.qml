@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
-import Tarvik.Cells
+import Tarvik.Widgets
 
 // One picture of a markdown text full size: pinch (touchpad), Ctrl+wheel or +/- to zoom between 1
 // and 5, a double click toggles 1 and 2.5; "Done" closes, the safari button opens the address.
@@ -58,7 +58,7 @@ Popup {
                 objectName: "zoomOpenInBrowser"
                 symbol: "safari"
                 text: qsTr("Open in Browser")
-                onClicked: Pasteboard.open(root.url)
+                onClicked: WidgetOpener.open(root.url)
             }
         }
         Flickable {

@@ -1,9 +1,9 @@
-#include "cells/markdown/InlineMarkdown.h"
+#include "widgets/markdown/InlineMarkdown.h"
 
 #include <gtest/gtest.h>
 
-using tarvik::cells::inlineMarkdown;
-using tarvik::cells::InlineMarkdownOptions;
+using tarvik::widgets::inlineMarkdown;
+using tarvik::widgets::InlineMarkdownOptions;
 using namespace Qt::Literals::StringLiterals;
 
 TEST(InlineMarkdown, Cases) {

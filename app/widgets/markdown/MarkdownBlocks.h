@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace tarvik::cells {
+namespace tarvik::widgets {
 
 enum class MarkdownStyle { regular, compact, noteTile };
 
@@ -50,4 +50,4 @@ class Markdown : public QObject {
     Q_INVOKABLE bool openable(const QString& link) const;
 };
 
-} // namespace tarvik::cells
+} // namespace tarvik::widgets

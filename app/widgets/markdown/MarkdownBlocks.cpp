@@ -1,8 +1,8 @@
-#include "cells/markdown/MarkdownBlocks.h"
+#include "widgets/markdown/MarkdownBlocks.h"
 
-#include "cells/markdown/InlineMarkdown.h"
 #include "model/coding/Formatting.h"
 #include "widgets/document/ContentBlock.h"
+#include "widgets/markdown/InlineMarkdown.h"
 
 #include <QUrl>
 
@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::cells {
+namespace tarvik::widgets {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool Markdown::openable(const QString& link) const {
     return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s);
 }
 
-} // namespace tarvik::cells
+} // namespace tarvik::widgets

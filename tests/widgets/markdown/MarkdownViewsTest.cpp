@@ -1,8 +1,11 @@
-#include "cells/markdown/MarkdownBlocks.h"
+#include "widgets/markdown/MarkdownBlocks.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
-using namespace tarvik::cells;
+using namespace tarvik::widgets;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -77,6 +80,41 @@ TEST(MarkdownRows, NothingRunsAndOnlyWebPicturesLoad) {
         EXPECT_EQ(row.value(u"kind"_s).toString(), u"image"_s) << c.markdown;
         EXPECT_EQ(row.value(u"url"_s).toString().toStdString(), c.url) << c.markdown;
     }
+}
+
+// Pictures the rich-text engine would load from a row's text, in any style.
+TEST(MarkdownRows, PicturesInsideALineNeverReachTheTextEngine) {
+    const char* texts[] = {
+        "see ![chart](file:///etc/x.png) and ![r][ref]",
+        "x ![a[b]](file:///etc/passwd) y",
+        "[![i](https://e.org/i.png)](https://x)",
+        "look ![r]\n\n[r]: file:///etc/passwd\n",
+        "| a<b | ![p](https://e.org/p.png) |\n|---|---|\n| <img src=x> | 2 |",
+        "- <img src=\"https://e.org/p.png\">",
+    };
+    for (const char* text : texts)
+        for (const auto style : {MarkdownStyle::regular, MarkdownStyle::noteTile}) {
+            MarkdownRowOptions options;
+            options.style = style;
+            for (const auto& row : markdownRows(QString::fromUtf8(text), options)) {
+                const QVariantMap map = row.toMap();
+                QStringList pieces{map.value(u"text"_s).toString()};
+                for (const auto& h : map.value(u"headers"_s).toList())
+                    pieces << h.toString();
+                for (const auto& line : map.value(u"rows"_s).toList())
+                    for (const auto& cell : line.toList())
+                        pieces << cell.toString();
+                for (const QString& piece : pieces) {
+                    QTextDocument document;
+                    document.setHtml(piece);
+                    int pictures = 0;
+                    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                        for (auto it = block.begin(); !it.atEnd(); ++it)
+                            pictures += it.fragment().charFormat().isImageFormat();
+                    EXPECT_EQ(pictures, 0) << text << " -> " << piece.toStdString();
+                }
+            }
+        }
 }
 
 TEST(MarkdownRows, TableAlignments) {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik.Kit
-import Tarvik.Cells
+import Tarvik.Widgets
 
 // One markdown block in a style: headings, paragraphs, list rows, code boxes, quotes, images,
 // tables, rules and gaps.
@@ -32,7 +32,7 @@ Item {
     readonly property int textSize: root.sizes[root.tile ? "subheadline" : root.compact ? "footnote" : "body"]
     readonly property color textColor: root.tile ? TKPalette.textPrimary : TKPalette.textSecondary
 
-    implicitHeight: loader.item ? loader.item.implicitHeight + loader.y + root.bottomSpace : 0
+    implicitHeight: loader.item ? loader.item.height + loader.y + root.bottomSpace : 0
     readonly property real topSpace: root.block.kind === "heading" ? (root.tile ? 4 : (root.block.level === 1 ? 8 : 4))
                                    : root.block.kind === "rule" ? 4 : 0
     readonly property real bottomSpace: root.block.kind === "heading" ? (root.tile ? 0 : 2)
@@ -283,14 +283,14 @@ Item {
                     readonly property bool header: parent ? parent.header === true : false
                     readonly property string align: cellItem.index < root.block.alignments.length ? root.block.alignments[cellItem.index] : "left"
                     readonly property real columns: Math.max(1, root.block.headers.length)
-                    implicitWidth: root.fullContent ? Math.max(60, cellText.implicitWidth) + 16
+                    implicitWidth: root.fullContent ? Math.max(60, cellText.naturalWidth) + 16
                                                     : Math.max(76, (tableBox.width) / cellItem.columns)
                     implicitHeight: cellText.implicitHeight + (cellItem.header ? 10 : 8)
                     MarkdownText {
                         id: cellText
                         x: 8
                         y: cellItem.header ? 5 : 4
-                        width: root.fullContent ? Math.max(60, implicitWidth) : Math.max(60, cellItem.implicitWidth - 16)
+                        width: root.fullContent ? Math.max(60, naturalWidth) : Math.max(60, cellItem.implicitWidth - 16)
                         wrapMode: root.fullContent ? TextEdit.NoWrap : TextEdit.Wrap
                         horizontalAlignment: cellItem.align === "center" ? TextEdit.AlignHCenter
                                            : cellItem.align === "right" ? TextEdit.AlignRight : TextEdit.AlignLeft

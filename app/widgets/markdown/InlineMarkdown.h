@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QString>
 
-namespace tarvik::cells {
+namespace tarvik::widgets {
 
 struct InlineMarkdownOptions {
     // Links drawn as their label underlined in this colour, not as links (the note tile's style).
@@ -19,4 +19,4 @@ struct InlineMarkdownOptions {
 
 QString inlineMarkdown(const QString& text, const InlineMarkdownOptions& options = {});
 
-} // namespace tarvik::cells
+} // namespace tarvik::widgets

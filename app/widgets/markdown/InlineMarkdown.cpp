@@ -1,4 +1,4 @@
-#include "cells/markdown/InlineMarkdown.h"
+#include "widgets/markdown/InlineMarkdown.h"
 
 #include "widgets/links/WidgetLinks.h"
 
@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::cells {
+namespace tarvik::widgets {
 
 namespace {
 
@@ -275,7 +275,7 @@ class Parser {
     void emitLink(qsizetype labelBegin, qsizetype labelEnd, QString target, QString& out, bool& lastWasSpace,
                   int depth) {
         target.replace(u' ', u"%20"_s); // "<a b>" targets may hold spaces
-        const bool opens = widgets::WidgetLinks::openable(target);
+        const bool opens = WidgetLinks::openable(target);
         if (opens && m_options.underlineLinks)
             out += u"<u><font color=\""_s + m_options.underlineColor.name() + u"\">"_s;
         else if (opens)
@@ -286,7 +286,7 @@ class Parser {
     }
 
     void emitTarget(const QString& target, const QString& label, QString& out, bool& lastWasSpace) {
-        const bool opens = widgets::WidgetLinks::openable(target);
+        const bool opens = WidgetLinks::openable(target);
         if (opens && m_options.underlineLinks)
             out += u"<u><font color=\""_s + m_options.underlineColor.name() + u"\">"_s;
         else if (opens)
@@ -306,4 +306,4 @@ QString inlineMarkdown(const QString& text, const InlineMarkdownOptions& options
     return Parser(text, options).run();
 }
 
-} // namespace tarvik::cells
+} // namespace tarvik::widgets
