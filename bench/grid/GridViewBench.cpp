@@ -4,7 +4,7 @@
 // inside the step, and as the application's window makes them (between frames). Two scenes: cells
 // of mixed kinds and sizes, and one of charts and tables only (the widget views that cost the most
 // to make and draw). A third of 500 to-do lists is drawn twice: by the application's list view and,
-// with the world's flag on, by the Panewright list module.
+// with the world's flag on, by the Panewright list module. 500 notes are drawn as note tiles.
 //
 // The BM_SceneSection* figures draw the section as the scene page does, inside its own section (the
 // layer's background and stripes, the drop target, the heading) over cells of every payload kind,
@@ -84,6 +84,24 @@ std::vector<tarvik::model::Asset> listCells(int count) {
                                  R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": "tarvik/todolist",
             "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": )" +
                                  std::to_string(i) + "}, " + list + "}";
+        out.push_back(tarvik::model::sharedJSONDecoder().decode<tarvik::model::Asset>(json));
+    }
+    return out;
+}
+
+// Notes in 2×2 tiles (small), each a heading, paragraphs with inline styling and a link, a list, a
+// quote and a code block: the note tile's markdown blocks.
+std::vector<tarvik::model::Asset> noteCells(int count) {
+    const std::string note =
+        R"("widgetData": {"type": "document", "content": "# Standup notes\nThe beta opens on **Monday** for the first *200* teams, see [the plan](https://example.org/plan).\n\n## Open items\n- Pricing page copy\n- Support rota for `eu-west`\n- Status page\n\n> Ship small, ship often.\n\n1. Freeze\n2. Tag\n\n```sh\nmake release\n```\n\nA last paragraph that runs long enough to wrap onto a second line of the tile."})";
+    std::vector<tarvik::model::Asset> out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string json = R"({"id": "cell-)" + std::to_string(i) + R"(", "name": "Note )" +
+                                 std::to_string(i) +
+                                 R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": "tarvik/note",
+            "viewConfig": {"widgetSize": 2, "widgetRows": 2, "sortOrder": )" +
+                                 std::to_string(i) + "}, " + note + "}";
         out.push_back(tarvik::model::sharedJSONDecoder().decode<tarvik::model::Asset>(json));
     }
     return out;
@@ -293,6 +311,17 @@ BENCHMARK(BM_ListsScrollFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();
+
+// 500 note tiles drawn with the markdown block views.
+void BM_NotesScrollStep(benchmark::State& state) {
+    scrollSteps(state, false, &noteCells);
+}
+BENCHMARK(BM_NotesScrollStep)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_NotesScrollFrame(benchmark::State& state) {
+    scrollSteps(state, true, &noteCells);
+}
+BENCHMARK(BM_NotesScrollFrame)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
