@@ -275,22 +275,26 @@ void AccountDetailModel::switchToPageAccount() {
     }
 }
 
-void AccountDetailModel::finishSwitch(QPointer<AccountDetailModel> self, services::ServerConfig& config,
-                                      services::AuthService& auth, std::optional<QString> previous,
+void AccountDetailModel::finishSwitch(QPointer<AccountDetailModel> self,
+                                      QPointer<services::ServerConfig> config,
+                                      QPointer<services::AuthService> auth, std::optional<QString> previous,
                                       const QString& pageAccount, bool restore) {
     if (self) {
         if (--self->m_switches > 0)
             return;
         previous = self->m_previousAccountId;
     }
-    if (restore && previous && *previous != pageAccount && config.account(*previous)) {
-        config.setActiveAccount(*previous);
-        auth.setCurrentUser(auth.tokens().loadCachedUser(*previous));
+    // The services go before the network client when the program ends, which ends its calls.
+    if (!config || !auth)
+        return;
+    if (restore && previous && *previous != pageAccount && config->account(*previous)) {
+        config->setActiveAccount(*previous);
+        auth->setCurrentUser(auth->tokens().loadCachedUser(*previous));
     }
 }
 
 void AccountDetailModel::restorePreviousAccount() {
-    finishSwitch(this, *m_services.config, *m_services.auth, m_previousAccountId, m_account.id(), true);
+    finishSwitch(this, m_services.config, m_services.auth, m_previousAccountId, m_account.id(), true);
 }
 
 // --- GitHub permissions -----------------------------------------------------------------------
@@ -315,8 +319,8 @@ QCoro::Task<void> AccountDetailModel::loadPermissions() {
     m_permissionError.reset();
     Q_EMIT permissionsChanged();
     api::APIService* api = m_services.api;
-    services::ServerConfig* config = m_services.config;
-    services::AuthService* auth = m_services.auth;
+    QPointer<services::ServerConfig> config = m_services.config;
+    QPointer<services::AuthService> auth = m_services.auth;
     const auto previous = m_previousAccountId;
     const QString pageAccount = m_account.id();
     std::optional<api::PermissionsResponse> answer;
@@ -326,7 +330,7 @@ QCoro::Task<void> AccountDetailModel::loadPermissions() {
     } catch (const std::exception& error) {
         failure = api::describeError(error);
     }
-    finishSwitch(self, *config, *auth, previous, pageAccount, true);
+    finishSwitch(self, config, auth, previous, pageAccount, true);
     if (!self)
         co_return;
     if (answer) {
@@ -382,8 +386,8 @@ QCoro::Task<void> AccountDetailModel::openWebPage(QString path, QString fragment
     // The page opens signed in through a one-time hand-off, never with the long-lived token.
     switchToPageAccount();
     api::APIService* api = m_services.api;
-    services::ServerConfig* config = m_services.config;
-    services::AuthService* auth = m_services.auth;
+    QPointer<services::ServerConfig> config = m_services.config;
+    QPointer<services::AuthService> auth = m_services.auth;
     const auto previous = m_previousAccountId;
     const QString pageAccount = m_account.id();
     std::optional<QString> handoff;
@@ -393,7 +397,7 @@ QCoro::Task<void> AccountDetailModel::openWebPage(QString path, QString fragment
         model::logError(u"[Profile] Could not open the account page: "_s + api::describeError(error),
                         std::nullopt, u"AccountDetailView"_s);
     }
-    finishSwitch(self, *config, *auth, previous, pageAccount, true);
+    finishSwitch(self, config, auth, previous, pageAccount, true);
     if (!self)
         co_return;
     if (!handoff)
@@ -456,8 +460,8 @@ QCoro::Task<void> AccountDetailModel::deleteAccountTask() {
     m_deleteError.reset();
     Q_EMIT deleteChanged();
     switchToPageAccount();
-    services::AuthService* auth = m_services.auth;
-    services::ServerConfig* config = m_services.config;
+    QPointer<services::AuthService> auth = m_services.auth;
+    QPointer<services::ServerConfig> config = m_services.config;
     const auto previous = m_previousAccountId;
     const QString pageAccount = m_account.id();
     std::optional<QString> failure;
@@ -468,7 +472,7 @@ QCoro::Task<void> AccountDetailModel::deleteAccountTask() {
     }
     // A failed deletion leaves the account: the earlier active one comes back.
     if (failure)
-        finishSwitch(self, *config, *auth, previous, pageAccount, true);
+        finishSwitch(self, config, auth, previous, pageAccount, true);
     if (!self)
         co_return;
     m_deleting = false;

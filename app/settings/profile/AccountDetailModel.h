@@ -176,8 +176,8 @@ class AccountDetailModel : public QObject {
     // The end of one call made as the page's account. Calls may overlap (a deletion confirmed while
     // the permissions load): the earlier account comes back only when the last of them ends, and
     // only while it is still signed in. Safe to call after the page went away.
-    static void finishSwitch(QPointer<AccountDetailModel> self, services::ServerConfig& config,
-                             services::AuthService& auth, std::optional<QString> previous,
+    static void finishSwitch(QPointer<AccountDetailModel> self, QPointer<services::ServerConfig> config,
+                             QPointer<services::AuthService> auth, std::optional<QString> previous,
                              const QString& pageAccount, bool restore);
     QCoro::Task<void> resetCopyMark();
     void afterAccountGone();

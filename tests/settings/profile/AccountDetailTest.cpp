@@ -136,6 +136,25 @@ TEST_F(AccountDetailTest, ThePermissionLoadSwitchesToThePagesAccountAndBack) {
     EXPECT_EQ(config->activeAccountId(), first);
 }
 
+TEST_F(AccountDetailTest, AProgramEndingWhileThePermissionsLoadTouchesNoServiceThatWent) {
+    auto gate = other.gate();
+    other.route("GET", u"/auth/permissions"_s, [gate](const tarvik::testing::Request&) {
+        gate->wait();
+        return tarvik::testing::Response::error(503, u"Gone"_s);
+    });
+    auto p = page(second);
+    p->appear();
+    ASSERT_TRUE(gate->waitForWaiters());
+    // The program's own order: the window's pages, the sign-in service, then the network client,
+    // whose end finishes the call that is still waiting.
+    p.reset();
+    relay.setTarget(nullptr);
+    auth.reset();
+    api.reset();
+    gate->open();
+    EXPECT_EQ(config->activeAccountId(), second) << "nothing was restored through a service that went";
+}
+
 TEST_F(AccountDetailTest, AFailedDeletionRestoresTheActiveAccountAndASuccessfulOneSignsOut) {
     auto p = page(second, true);
     p->appear();

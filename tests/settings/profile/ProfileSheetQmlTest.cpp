@@ -114,6 +114,32 @@ TEST_F(ProfileSheetQmlTest, AnIdeaAddedInTheEditorIsSavedWhenLeaving) {
               QByteArray(R"({"rules":"Short sentences."})"));
 }
 
+TEST_F(ProfileSheetQmlTest, AServerThatMayNotBeOursIsNamedAboveItsSignInAndCancelCloses) {
+    ASSERT_TRUE(show()) << qml->errors().toStdString();
+    click(*qml, findNamed(overlay(), u"profile.addAccount"_s));
+    QQuickItem* address = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (address = findNamed(overlay(), u"addServer.address"_s)) != nullptr; }));
+    qml->settle(std::chrono::milliseconds(300));
+    click(*qml, address);
+    // The second fake server has no "/api/config": it answers 404.
+    for (const QChar ch : otherURL())
+        QTest::keyClick(&qml->window(), ch.toLatin1());
+    click(*qml, findNamed(overlay(), u"addServer.connect"_s));
+    QQuickItem* warning = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (warning = findNamed(overlay(), u"addServer.warning"_s)) != nullptr;
+    })) << "the warning is not shown with the sign-in";
+    EXPECT_EQ(warning->property("text").toString(), u"Server responded but may not be a Tarvik instance."_s);
+    EXPECT_FALSE(findNamed(overlay(), u"addServer.address"_s)) << "the form is gone";
+    qml->render();
+
+    click(*qml, findText(overlay(), u"Cancel"_s));
+    EXPECT_TRUE(waitUntil([&] { return !findNamed(overlay(), u"addServer.warning"_s); }))
+        << "Cancel kept the sheet";
+    EXPECT_EQ(config->activeAccountId(), first);
+}
+
 TEST_F(ProfileSheetQmlTest, ChoosingDarkStoresTheAppearance) {
     ASSERT_TRUE(show()) << qml->errors().toStdString();
     QQuickItem* dark = findNamed(overlay(), u"segment.Dark"_s);

@@ -39,7 +39,7 @@ Popup {
     modal: true
     padding: 0
     width: Math.max(520, Math.min(600, (parent ? parent.width : 600) - 32))
-    height: Math.max(560, Math.min(720, (parent ? parent.height : 720) - 32))
+    height: Math.max(560, Math.min(860, (parent ? parent.height : 860) - 32))
     closePolicy: state.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: sheet.dismissed()
     background: Rectangle {

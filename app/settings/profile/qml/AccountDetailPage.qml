@@ -232,8 +232,9 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Label { text: qsTr("API Key"); font.pixelSize: 13; color: TKPalette.textSecondary }
+                                Label { Layout.fillWidth: true; text: qsTr("API Key"); font.pixelSize: 13; color: TKPalette.textSecondary }
                                 Label {
+                                    Layout.fillWidth: true
                                     text: root.page.maskedAPIKey
                                     textFormat: Text.PlainText
                                     font.pixelSize: 14
@@ -259,11 +260,12 @@ Item {
                 SettingsHeading { text: qsTr("GitHub Permissions") }
                 SettingsRows {
                     RowLayout {
+                        objectName: "profile.permissionsChecking"
                         visible: root.page.isLoadingPermissions
                         width: parent ? parent.width : 0
                         height: visible ? 44 : 0
                         spacing: 8
-                        BusyIndicator { Layout.preferredWidth: 22; Layout.preferredHeight: 22; running: parent.visible }
+                        BusyIndicator { Layout.preferredWidth: 22; Layout.preferredHeight: 22; padding: 1; running: parent.visible }
                         Label {
                             Layout.fillWidth: true
                             text: qsTr("Checking permissions...")
@@ -444,6 +446,7 @@ Item {
                         BusyIndicator {
                             visible: root.page.isDeletingAccount
                             running: visible
+                            padding: 1
                             Layout.preferredWidth: 20
                             Layout.preferredHeight: 20
                         }

@@ -93,8 +93,8 @@ Popup {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Label { text: qsTr("Tarvik Cloud"); font.pixelSize: 16; color: TKPalette.textPrimary }
-                                Label { text: qsTr("Add another cloud account"); font.pixelSize: 13; color: TKPalette.textSecondary }
+                                Label { Layout.fillWidth: true; text: qsTr("Tarvik Cloud"); font.pixelSize: 16; color: TKPalette.textPrimary }
+                                Label { Layout.fillWidth: true; text: qsTr("Add another cloud account"); font.pixelSize: 13; color: TKPalette.textSecondary }
                             }
                             SymbolIcon { name: "arrow.right"; size: 14; color: TKPalette.textTertiary }
                         }
@@ -159,6 +159,7 @@ Popup {
                                 running: visible
                                 Layout.preferredWidth: 22
                                 Layout.preferredHeight: 22
+                                padding: 1
                                 scale: 0.8
                             }
                         }
@@ -167,11 +168,32 @@ Popup {
             }
         }
 
+        // A server that answered the check with something else may still be signed in to; the
+        // sign-in screen says so above itself.
+        Label {
+            id: signInWarning
+            objectName: "addServer.warning"
+            visible: sheet.model.showLogin && sheet.model.validationError.length > 0
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 12
+            bottomPadding: 4
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            text: sheet.model.validationError
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            color: TKPalette.warning
+        }
+
         // The sign-in screen for the chosen server.
         Loader {
             id: signIn
             objectName: "addServer.signIn"
-            anchors.top: header.bottom
+            anchors.top: signInWarning.visible ? signInWarning.bottom : header.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
