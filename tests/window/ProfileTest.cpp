@@ -1,10 +1,13 @@
 // The sidebar's profile sheet in the real window: the profile button opens it, the signed-in
 // account's row opens its page with its handle, Dark switches the window's appearance, and Done
-// closes the sheet.
+// closes the sheet; Add Account checks the server and signs in a second person.
 
 #include "AppWindowDriver.h"
 
 #include "kit/theme/Theme.h"
+#include "services/AppServices.h"
+#include "services/ServerConfig.h"
+#include "shell/entry/ShellServices.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -59,4 +62,76 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
             return i->objectName() == u"profile.done"_s && i->isVisible();
         }) == nullptr;
     })) << "Done did not close the sheet";
+}
+
+// Add Account on the same server: the server check opens the sign-in form inside the sheet, Cancel
+// leaves the first account active, and signing in as the server's second person lists both.
+TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    auto& config = app.services().appServices().serverConfig();
+    const auto first = config.activeAccountId();
+    ASSERT_TRUE(first);
+    const QString address = app.server().server().baseUrl().toString();
+
+    app.click(named(app, u"profileButton"_s));
+    ASSERT_TRUE(named(app, u"profile.done"_s)) << "the profile sheet did not open";
+    app.settle(std::chrono::milliseconds(300));
+    auto openSignIn = [&] {
+        QQuickItem* add = named(app, u"profile.addAccount"_s);
+        if (!add)
+            return false;
+        app.scrollIntoView(add);
+        app.click(add);
+        QQuickItem* field = named(app, u"addServer.address"_s);
+        if (!field)
+            return false;
+        app.settle(std::chrono::milliseconds(300));
+        app.click(field);
+        app.type(address);
+        app.click(named(app, u"addServer.connect"_s));
+        return app.waitForItem([](QQuickItem* i) {
+            return (i->objectName() == u"email-field"_s ||
+                    AppWindowDriver::hasText(i, u"Continue with Email"_s)) &&
+                   i->isVisible();
+        }) != nullptr;
+    };
+    ASSERT_TRUE(openSignIn()) << "the sign-in for the checked server did not show";
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"addServer.warning"_s && i->isVisible();
+    })) << "the development server answers its check";
+
+    ASSERT_TRUE(app.clickText(u"Cancel"_s));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return i->objectName() == u"email-field"_s && i->isVisible(); });
+    })) << "Cancel did not close the add-account sheet";
+    EXPECT_EQ(config.activeAccountId(), first);
+    EXPECT_EQ(config.accounts().size(), 1u);
+
+    ASSERT_TRUE(openSignIn());
+    if (!app.findItem(u"email-field"_s)) {
+        ASSERT_TRUE(app.clickText(u"Continue with Email"_s));
+    }
+    QQuickItem* email = app.waitForItem(u"email-field"_s);
+    ASSERT_TRUE(email);
+    if (app.findItem([](QQuickItem* i) {
+            return AppWindowDriver::hasText(i, u"Already have an account? Sign in"_s) && i->isVisible();
+        })) {
+        ASSERT_TRUE(app.clickText(u"Already have an account? Sign in"_s));
+    }
+    app.click(email);
+    app.type(u"grace@tarvik.test"_s);
+    app.click(app.waitForItem(u"password-field"_s));
+    app.type(app.password());
+    app.key(Qt::Key_Return);
+    EXPECT_TRUE(app.waitUntil([&] { return config.accounts().size() == 2; }))
+        << "the second account was not added";
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItems([](QQuickItem* i) {
+                      return i->objectName().startsWith(u"profile.account."_s) && i->isVisible();
+                  })
+                   .size() == 2;
+    })) << "the profile sheet does not list both accounts";
+    EXPECT_NE(config.activeAccountId(), first) << "the new account is the active one";
 }

@@ -140,6 +140,22 @@ TEST_F(ProfileSheetQmlTest, AServerThatMayNotBeOursIsNamedAboveItsSignInAndCance
     EXPECT_EQ(config->activeAccountId(), first);
 }
 
+TEST_F(ProfileSheetQmlTest, TheSecretsPageLoadsAgainOnTheRefreshKey) {
+    ASSERT_TRUE(show()) << qml->errors().toStdString();
+    click(*qml, findNamed(overlay(), u"profile.account."_s + first));
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = findNamed(overlay(), u"secrets.row"_s)) != nullptr; }));
+    row->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&qml->window(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findNamed(overlay(), u"secrets.page"_s) != nullptr; }));
+    qml->settle(std::chrono::milliseconds(500));
+    const auto loads = [&] { return server.requestsTo("GET", u"/api/me/secrets"_s).size(); };
+    const auto before = loads();
+    ASSERT_GE(before, 2) << "the section and the page each load";
+    QTest::keyClick(&qml->window(), Qt::Key_F5);
+    EXPECT_TRUE(waitUntil([&] { return loads() == before + 1; }));
+}
+
 TEST_F(ProfileSheetQmlTest, ChoosingDarkStoresTheAppearance) {
     ASSERT_TRUE(show()) << qml->errors().toStdString();
     QQuickItem* dark = findNamed(overlay(), u"segment.Dark"_s);

@@ -57,6 +57,9 @@ const QByteArray kLoginPage = R"(<!doctype html>
 
 // Accounts made through "/auth/register" during this run, next to the seeded one. Their tokens are
 // the server's own (TokenAuth), mapped here to the account they were issued for.
+// The second person `scripts/run` names; the seeded password signs them in.
+constexpr const char* kSecondEmail = "grace@tarvik.test";
+
 struct Registry {
     struct Account {
         QString password;
@@ -106,6 +109,13 @@ void installAuthRoutes(DevServer& dev) {
     const SeedState& seed = dev.seed();
     auth.install(server);
     auto registry = std::make_shared<Registry>();
+    // A second person with the seeded password, for trying the profile's second account.
+    registry->byEmail[QString::fromLatin1(kSecondEmail)] =
+        Registry::Account{seed.password(), json::object{{"id", "u-grace"},
+                                                        {"username", "grace"},
+                                                        {"email", kSecondEmail},
+                                                        {"name", "Grace Hopper"},
+                                                        {"email_verified", true}}};
 
     auto credentialsMatch = [&seed](const QString& email, const QString& password) {
         return email.compare(seed.email(), Qt::CaseInsensitive) == 0 && password == seed.password();

@@ -60,6 +60,12 @@ TEST_F(DevServerTest, SignInHandsOutATokenForTheSeededUser) {
     EXPECT_EQ(parse(me.body).at("username"), "ada");
     EXPECT_EQ(finishReply(nam.get(makeRequest(dev->server().url(u"/auth/me"_s)))).status, 401);
 
+    // The second person of the profile's second account.
+    const TestReply second =
+        postJson(u"/auth/login"_s, R"({"email":"grace@tarvik.test","password":"tarvik-dev"})");
+    ASSERT_EQ(second.status, 200);
+    EXPECT_EQ(parse(second.body).at("user").at("id"), "u-grace");
+
     // The web form sends the browser on to the application's callback link.
     const TestReply form = finishReply(nam.post(
         makeRequest(dev->server().url(u"/login"_s), {{"Content-Type", "application/x-www-form-urlencoded"}}),

@@ -13,6 +13,12 @@ Item {
     objectName: "secrets.page"
 
     Component.onCompleted: root.secrets.loadForPage()
+    // The refresh key (F5, Ctrl+R) loads the list again, as pulling it down does on a touch screen.
+    Shortcut {
+        sequences: [StandardKey.Refresh]
+        enabled: root.visible
+        onActivated: root.secrets.loadForPage()
+    }
 
     Rectangle { anchors.fill: parent; color: TKPalette.background }
 
