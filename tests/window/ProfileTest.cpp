@@ -7,7 +7,9 @@
 #include "kit/theme/Theme.h"
 #include "services/AppServices.h"
 #include "services/ServerConfig.h"
+#include "services/auth/AuthService.h"
 #include "shell/entry/ShellServices.h"
+#include "widgets/web/stores/TranslationStore.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -134,4 +136,45 @@ TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
                    .size() == 2;
     })) << "the profile sheet does not list both accounts";
     EXPECT_NE(config.activeAccountId(), first) << "the new account is the active one";
+}
+
+// The account page's buttons in the window: the per-card languages are reset, and Sign Out of the
+// only account closes the sheet and shows the sign-in screen.
+TEST(AppWindowProfile, TheAccountPageResetsCardLanguagesAndSignsOut) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    auto* languages = tarvik::widgets::web::TranslationStore::shared();
+    ASSERT_TRUE(languages);
+    languages->setOverride(u"de"_s, u"cell-1"_s);
+
+    app.click(named(app, u"profileButton"_s));
+    QQuickItem* row = namedStart(app, u"profile.account."_s);
+    ASSERT_TRUE(row);
+    app.settle(std::chrono::milliseconds(300));
+    app.click(row);
+    QQuickItem* reset = named(app, u"profile.resetOverrides"_s);
+    ASSERT_TRUE(reset) << "the reset is not offered while a card has its own language";
+    // The page has slid in.
+    app.settle(std::chrono::milliseconds(500));
+    app.scrollIntoView(reset);
+    app.click(reset);
+    EXPECT_TRUE(app.waitUntil([&] { return languages->overrides().empty(); }))
+        << "at " << app.centerOf(reset).x() << "," << app.centerOf(reset).y() << " size " << reset->width()
+        << "x" << reset->height() << " on screen " << app.isOnScreen(reset);
+
+    QQuickItem* signOut = named(app, u"profile.signOut"_s);
+    ASSERT_TRUE(signOut);
+    app.scrollIntoView(signOut);
+    app.click(signOut);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.services().auth().isAuthenticated(); }));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"profile.done"_s && i->isVisible();
+        }) == nullptr;
+    })) << "the sheet stayed open with no account left";
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return (i->objectName() == u"email-field"_s ||
+                AppWindowDriver::hasText(i, u"Continue with Email"_s)) &&
+               i->isVisible();
+    })) << "the sign-in screen did not show";
 }

@@ -16,6 +16,7 @@
 #include "support/Gate.h"
 #include "support/routes/ProfileRoutes.h"
 #include "support/screens/ScreenRegistry.h"
+#include "widgets/web/stores/TranslationStore.h"
 
 #include <QTemporaryDir>
 
@@ -49,6 +50,8 @@ struct ProfileStage {
     std::unique_ptr<api::APIService> api;
     std::unique_ptr<services::AuthService> auth;
     std::unique_ptr<settings::profile::AIConsent> consent;
+    // The reading language of cards, when a screen shows the language section in use.
+    std::unique_ptr<widgets::web::TranslationStore> translation;
     // The full records (API key included), as the signed-in user holds them.
     std::map<QString, model::User> users;
 
@@ -97,6 +100,7 @@ struct ProfileStage {
         s.shared = &shared;
         s.clock = &clock;
         s.consent = consent.get();
+        s.translation = translation.get();
         s.copyText = [](const QString&) {};
         s.openURL = [](const QUrl&) {};
         s.makeLogin = [this](QString target, std::function<void()> onSuccess) {
@@ -346,6 +350,16 @@ void addProfileScreens(ScreenRegistry& registry) {
     addProfile(
         registry, u"settings-profile-handle-error"_s, u"Account page with a refused handle"_s, false,
         {2, true, openGrace + typeHandle, [](ProfileStage& s) { s.selfRoutes.refuseHandle(u"hopper"_s); }});
+    addProfile(registry, u"settings-profile-language"_s,
+               u"A reading language picked, with per-card choices to reset"_s, false,
+               {1, true, openAda, [](ProfileStage& s) {
+                    s.app.setText(QString(widgets::web::TranslationStore::offeredKey),
+                                  u"[\"fr\", \"de\", \"ja\"]"_s);
+                    s.translation = std::make_unique<widgets::web::TranslationStore>(s.app);
+                    s.translation->setDefaultLanguage(u"fr"_s);
+                    s.translation->setOverride(u"de"_s, u"cell-1"_s);
+                    s.translation->setOverride(std::nullopt, u"cell-2"_s);
+                }});
     addProfile(
         registry, u"settings-profile-key-copied"_s, u"The API key just copied"_s, false,
         {1, true, openAda, {}, u"sheet.currentPage().copyAPIKey(); scrollTo(\"profile.copyAPIKey\");"_s});
