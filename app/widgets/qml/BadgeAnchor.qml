@@ -31,6 +31,13 @@ Item {
             anchor.host.dropItemBadge(anchor)
     }
     onAnchorIdChanged: anchor.report()
-    Component.onCompleted: Qt.callLater(anchor.report)
+    // Once the rows around it are laid out. A timer of its own goes with the anchor: a row made
+    // and dropped within one scroll step never reports from a context that is gone.
+    Timer {
+        id: later
+        interval: 0
+        onTriggered: anchor.report()
+    }
+    Component.onCompleted: later.start()
     Component.onDestruction: if (anchor.host) anchor.host.dropItemBadge(anchor)
 }
