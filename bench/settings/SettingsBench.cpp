@@ -7,7 +7,7 @@
 #include "model/core/Log.h"
 #include "store/state/SceneState.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -111,7 +111,10 @@ struct QuietLog final : model::LogSink {
 void printDesignAims();
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // The frame figures draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     model::setLogSink(std::make_shared<QuietLog>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
