@@ -62,6 +62,13 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
             model::launch(this, m_attachments->loadSelectedPhotos(chosen), u"photos"_s);
     });
 
+    if (m_services.makeVoice) {
+        m_voice = m_services.makeVoice();
+        connect(m_voice.get(), &device::VoiceTranscriptionManager::isRecordingChanged, this,
+                &JobComposerModel::changed);
+        connect(m_voice.get(), &device::VoiceTranscriptionManager::isTranscribingChanged, this,
+                &JobComposerModel::changed);
+    }
     m_textInput = std::make_unique<inputs::ComposerTextInputModel>(m_services.clock);
     m_textInput->onSubmit = [this] { submitFromInput(); };
     m_textInput->onHasTextChange = [this](bool hasText) { setInputHasText(hasText); };
@@ -260,6 +267,8 @@ ComposerSnapshot JobComposerModel::snapshot() const {
         if (a.uploadStatus.kind != inputs::UploadStatus::Kind::uploaded)
             s.allAttachmentsUploaded = false;
     s.uploadsInProgress = m_attachments->hasUploadsInProgress();
+    s.isRecording = isRecording();
+    s.isTranscribing = isTranscribing();
     s.followUp = m_followUp.has_value();
     s.followUpStreaming = m_followUp && m_followUp->isStreaming;
     s.createsJob = m_followUp && m_followUp->createsJob;
@@ -306,6 +315,10 @@ void JobComposerModel::submit() {
 void JobComposerModel::sendButtonTapped() {
     if (showsStopButton()) {
         stop();
+        return;
+    }
+    if (isRecording()) {
+        model::launch(this, finishDictationAndSend(), u"dictation"_s);
         return;
     }
     if (canSend())

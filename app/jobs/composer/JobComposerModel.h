@@ -4,6 +4,7 @@
 #include "ComposerHost.h"
 #include "ComposerRules.h"
 
+#include "device/media/VoiceTranscriptionManager.h"
 #include "jobs/agents/AgentPickerModel.h"
 #include "jobs/inputs/AnchorChips.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
@@ -99,6 +100,9 @@ struct JobComposerServices {
     std::function<QImage()> grabScreen = {};
     // This computer's position for the location sheet; null: the sheet is not offered.
     device::LocationService* location = nullptr;
+    // Makes the composer's own dictation (its microphone, recordings and transcription); unset:
+    // the composer offers no dictation.
+    std::function<std::unique_ptr<device::VoiceTranscriptionManager>()> makeVoice = {};
 };
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
@@ -139,6 +143,9 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(QString scheduleSummary READ scheduleSummary NOTIFY changed)
     Q_PROPERTY(bool agentSupportsImages READ agentSupportsImages NOTIFY changed)
     Q_PROPERTY(bool offersLocation READ offersLocation NOTIFY changed)
+    Q_PROPERTY(tarvik::device::VoiceTranscriptionManager* voice READ voice CONSTANT)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY changed)
+    Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY changed)
     Q_PROPERTY(bool isEditingSchedule READ isEditingSchedule NOTIFY changed)
     Q_PROPERTY(bool isCapturingScreenshot READ isCapturingScreenshot NOTIFY changed)
     Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY changed)
@@ -282,6 +289,20 @@ class JobComposerModel : public QObject {
     // `owner`; null when no location is offered.
     Q_INVOKABLE tarvik::jobs::inputs::LocationPickerModel* makeLocationPicker(QObject* owner);
 
+    // --- dictation ------------------------------------------------------------------------------
+    // Null when the composer offers no dictation.
+    device::VoiceTranscriptionManager* voice() const { return m_voice.get(); }
+    bool isRecording() const;
+    bool isTranscribing() const;
+    // The input as it was when the running dictation started, else the input.
+    QString displayedText() const;
+    // The microphone: starts dictation (after the consent question) or ends it; while a recording
+    // is transcribed it asks whether to cancel instead.
+    Q_INVOKABLE void micButtonTapped();
+    QCoro::Task<void> toggleDictation();
+    // The send button while dictating: the transcript goes into the input, then it is sent.
+    QCoro::Task<void> finishDictationAndSend();
+
     // --- capture and shortcuts ------------------------------------------------------------------
     bool isCapturingScreenshot() const { return m_isCapturingScreenshot; }
     // A picture of the screen becomes a camera attachment (and uploads); nothing while one is taken.
@@ -375,6 +396,11 @@ class JobComposerModel : public QObject {
     QCoro::Task<void> deleteScheduledJob(model::Job job);
     // While editing: the edit ends when its schedule cell has left the scene.
     void checkEditedScheduleStillThere();
+    // Starts dictation after the input's text, or ends the running one.
+    QCoro::Task<void> dictationStep();
+    device::VoiceTranscriptionManager::TextCallback dictatedText();
+    // Sends a dictated text: nothing when it is empty or an attachment is not uploaded.
+    void sendAfterDictation();
     // Hands the composer's values to the text input, the chips and the mention list.
     void syncParts();
     // Return or Up/Down in the input while suggestions show: true when the key was theirs.
@@ -391,6 +417,8 @@ class JobComposerModel : public QObject {
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
     std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
     std::vector<model::SceneMember> m_mentionRoster;
+    std::unique_ptr<device::VoiceTranscriptionManager> m_voice;
+    QString m_voiceDraftBase;
     bool m_showsMentions = false;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;

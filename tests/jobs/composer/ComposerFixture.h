@@ -38,6 +38,8 @@ class ComposerTest : public store::testing::DataStoreTest {
     QImage screen;
     // The position for the location sheet (none: no sheet), set before make().
     device::LocationService* location = nullptr;
+    // The composer's dictation (none: no microphone), set before make().
+    std::function<std::unique_ptr<device::VoiceTranscriptionManager>()> makeVoice;
 
     void SetUp() override {
         DataStoreTest::SetUp();
@@ -70,6 +72,7 @@ class ComposerTest : public store::testing::DataStoreTest {
             jobs.get(), {}};
         services.grabScreen = [this] { return screen; };
         services.location = location;
+        services.makeVoice = makeVoice;
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(u"s1"_s);
         return *composer;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Shapes
 import Tarvik.Kit
+import Tarvik.Device
 import Tarvik.Jobs
 import Tarvik.Settings
 
@@ -227,8 +228,20 @@ Item {
                     spacing: 8
                     height: 32
                     onWidthChanged: root.measure()
+                    readonly property bool listening: root.composer.voice !== null && root.composer.voice.live.isActive
+                    VoiceWaveform {
+                        objectName: "composer.waveform"
+                        width: 64
+                        height: 32
+                        visible: opacity > 0
+                        opacity: lead.listening ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                        level: root.composer.voice ? root.composer.voice.audioLevel : 0
+                        barCount: 7
+                    }
                     AbstractButton {
                         id: plus
+                        visible: !lead.listening
                         objectName: "composer.plus"
                         width: 32
                         height: 32
@@ -353,7 +366,7 @@ Item {
                     PopButton {
                         id: agentChip
                         objectName: "composer.agent"
-                        shown: root.composer.showsAgentChip
+                        shown: root.composer.showsAgentChip && !root.composer.isRecording
                         width: 28
                         height: 28
                         anchors.verticalCenter: parent.verticalCenter
@@ -378,7 +391,7 @@ Item {
                     PopButton {
                         id: separateStop
                         objectName: "composer.stop"
-                        shown: root.composer.showsSeparateStopButton
+                        shown: root.composer.showsSeparateStopButton && !root.composer.isRecording
                         width: 40
                         height: 32
                         Accessible.name: qsTr("Stop")
@@ -387,10 +400,92 @@ Item {
                         background: Rectangle { radius: 12; color: TKPalette.secondaryBackground }
                     }
 
+                    // Dictation: starts and pauses it; while a recording uploads, asks whether to cancel.
+                    AbstractButton {
+                        id: mic
+                        objectName: "composer.mic"
+                        visible: root.composer.voice !== null
+                        readonly property bool recording: root.composer.isRecording
+                        readonly property bool transcribing: root.composer.isTranscribing
+                        height: 32
+                        width: Math.max(32, micFace.implicitWidth + (recording || transcribing ? 12 : 0))
+                        Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                        Accessible.name: recording ? qsTr("Pause dictation") : qsTr("Dictate")
+                        onClicked: root.composer.micButtonTapped()
+                        contentItem: Item {
+                            Row {
+                                id: micFace
+                                anchors.centerIn: parent
+                                spacing: 3
+                                Text {
+                                    objectName: "composer.micDuration"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: opacity > 0
+                                    opacity: mic.recording ? 1 : 0
+                                    scale: mic.recording ? 1 : 0.00001
+                                    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                                    Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                                    text: root.composer.voice ? root.composer.voice.durationText : ""
+                                    font.family: Theme.monospaceFamily
+                                    font.pixelSize: 11
+                                    font.weight: Font.Medium
+                                    color: root.recordingRed
+                                }
+                                SymbolIcon {
+                                    id: micSymbol
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: mic.recording ? "mic.fill" : mic.transcribing ? "waveform" : "mic"
+                                    size: 16
+                                    color: mic.recording ? root.recordingRed
+                                           : mic.transcribing ? TKPalette.accent
+                                           : (!root.composer.isCompact || root.composer.hasText) ? TKPalette.textSecondary
+                                           : TKPalette.textPrimary
+                                    // While the recording uploads the symbol breathes.
+                                    SequentialAnimation on opacity {
+                                        running: mic.transcribing
+                                        loops: Animation.Infinite
+                                        alwaysRunToEnd: true
+                                        NumberAnimation { to: 0.35; duration: 600; easing.type: Easing.InOutQuad }
+                                        NumberAnimation { to: 1; duration: 600; easing.type: Easing.InOutQuad }
+                                    }
+                                }
+                            }
+                        }
+                        background: Item {
+                            // Recording: a faint red capsule.
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: height / 2
+                                visible: opacity > 0
+                                opacity: mic.recording ? 1 : 0
+                                Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                                color: Theme.withAlpha(root.recordingRed, 0.15)
+                            }
+                            // Transcribing: the upload's progress from the leading edge.
+                            Rectangle {
+                                id: progressTrack
+                                anchors.fill: parent
+                                radius: height / 2
+                                visible: opacity > 0
+                                opacity: !mic.recording && mic.transcribing ? 1 : 0
+                                Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                                color: Theme.withAlpha(TKPalette.accent, 0.15)
+                                clip: true
+                                Rectangle {
+                                    height: parent.height
+                                    radius: height / 2
+                                    width: parent.width * (root.composer.voice ? root.composer.voice.uploadProgress : 0)
+                                    Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                                    color: Theme.withAlpha(TKPalette.accent, 0.3)
+                                }
+                            }
+                        }
+                    }
+
                     PopButton {
                         id: send
                         objectName: "composer.send"
-                        shown: root.composer.showsSendButton
+                        shown: root.composer.showsSendButton && !root.composer.isRecording
                         width: 40
                         height: 32
                         enabled: shown && root.composer.canSend
@@ -613,6 +708,65 @@ Item {
                     root.composer.deleteEditedJob()
                     deleteConfirmation.close()
                 }
+            }
+        }
+    }
+
+    // Whether to stop a recording that is being transcribed.
+    Dialog {
+        id: cancelTranscription
+        objectName: "composer.cancelTranscription"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Cancel Transcription?")
+        visible: root.composer.voice !== null && root.composer.voice.showCancelTranscriptionAlert
+        onClosed: if (root.composer.voice) root.composer.voice.showCancelTranscriptionAlert = false
+        Text {
+            width: 300
+            wrapMode: Text.WordWrap
+            text: qsTr("Stop processing this audio?")
+            color: TKPalette.textPrimary
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "composer.continueTranscription"
+                text: qsTr("Continue")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "composer.confirmCancelTranscription"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: {
+                    if (root.composer.voice)
+                        root.composer.voice.cancelTranscription()
+                    cancelTranscription.close()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: transcriptionFailed
+        objectName: "composer.transcriptionFailed"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Transcription Failed")
+        visible: root.composer.voice !== null && root.composer.voice.showTranscriptionErrorAlert
+        onClosed: if (root.composer.voice) root.composer.voice.showTranscriptionErrorAlert = false
+        Text {
+            width: 300
+            wrapMode: Text.WordWrap
+            text: root.composer.voice && root.composer.voice.transcriptionError.length > 0
+                  ? root.composer.voice.transcriptionError : qsTr("Unknown error occurred")
+            color: TKPalette.textPrimary
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("OK")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
     }

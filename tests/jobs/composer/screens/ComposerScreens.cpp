@@ -4,6 +4,7 @@
 
 #include "model/assets/Agent.h"
 
+#include <QCoro/QCoroTask>
 #include <QUrl>
 
 namespace tarvik::testing {
@@ -157,6 +158,16 @@ void addComposerScreens(ScreenRegistry& registry) {
              c.setInputText(u"Compare with @g"_s);
          },
          "", 420},
+        {"composer-dictating", "Dictation running: the microphone alone with the elapsed time in red",
+         [](JobComposerModel& c) {
+             c.setInputText(u"Plan the"_s);
+             QCoro::waitFor(c.voice()->startRecording(std::nullopt, u"Plan the"_s, {}));
+         }},
+        {"composer-transcribing", "A dictation being transcribed: the waveform symbol over the upload",
+         [](JobComposerModel& c) {
+             c.setInputText(u"Plan the"_s);
+             c.voice()->setIsTranscribing(true);
+         }},
         {"composer-drop-target", "A drag over the composer",
          [](JobComposerModel& c) { c.setDropTargeted(true); }},
         {"composer-follow-up-streaming", "A job page's composer while the answer streams: stop",

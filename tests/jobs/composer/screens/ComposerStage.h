@@ -5,6 +5,8 @@
 // window tests.
 
 #include "api/APIService.h"
+#include "device/media/AudioCapture.h"
+#include "device/media/VoiceTranscriptionManager.h"
 #include "jobs/composer/JobComposerModel.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
@@ -22,6 +24,14 @@
 #include <vector>
 
 namespace tarvik::jobs::composer::testing {
+
+// A microphone that records nothing: dictation shows its states, and a stop has no file.
+class StageMicrophone final : public device::AudioCapture {
+  public:
+    QCoro::Task<void> start(QString) override { co_return; }
+    QCoro::Task<bool> stop() override { co_return false; }
+    void cancel() override {}
+};
 
 struct ComposerStage {
     QTemporaryDir home;
@@ -46,6 +56,10 @@ struct ComposerStage {
         JobComposerServices services{
             store, api, cache, auth, drafts,  app, clock, [this](const QString& id) { opened.push_back(id); },
             {},    {},  {},    {},   nullptr, {}};
+        services.makeVoice = [this] {
+            return std::make_unique<device::VoiceTranscriptionManager>(
+                api, std::make_unique<StageMicrophone>(), home.path() + QStringLiteral("/recordings"), clock);
+        };
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(QStringLiteral("s1"));
     }
