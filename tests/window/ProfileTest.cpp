@@ -67,7 +67,8 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
 }
 
 // Add Account on the same server: the server check opens the sign-in form inside the sheet, Cancel
-// leaves the first account active, and signing in as the server's second person lists both.
+// leaves the first account active, signing in as the server's second person lists both, and Sign
+// Out From All Accounts leaves none.
 TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -136,6 +137,19 @@ TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
                    .size() == 2;
     })) << "the profile sheet does not list both accounts";
     EXPECT_NE(config.activeAccountId(), first) << "the new account is the active one";
+
+    // With two accounts the sheet offers signing out of both at once.
+    QQuickItem* signOutAll = named(app, u"profile.signOutAll"_s);
+    ASSERT_TRUE(signOutAll) << "Sign Out From All Accounts is not offered with two accounts";
+    app.scrollIntoView(signOutAll);
+    app.click(signOutAll);
+    EXPECT_TRUE(app.waitUntil([&] { return config.accounts().empty(); }));
+    EXPECT_FALSE(app.services().auth().isAuthenticated());
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return (i->objectName() == u"email-field"_s ||
+                AppWindowDriver::hasText(i, u"Continue with Email"_s)) &&
+               i->isVisible();
+    })) << "the sign-in screen did not show";
 }
 
 // The account page's buttons in the window: the per-card languages are reset, and Sign Out of the
