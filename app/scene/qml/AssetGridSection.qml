@@ -215,8 +215,21 @@ Column {
                 width: Math.min(880, Math.max(600, parent.width - 48))
                 height: Math.min(720, Math.max(500, parent.height - 48))
                 sourceComponent: TodoListExperienceSheet {
+                    readonly property var actions: root.section.availableActions
                     sceneId: root.section.sceneId
+                    offeredCallbacks: {
+                        const offered = []
+                        if (actions.onUpdateViewConfig) offered.push("updateViewConfig")
+                        if (actions.layerMove) offered.push("setAssetLayer")
+                        if (actions.onDeleteAsset) offered.push("deleteAsset")
+                        if (actions.onRemoveAsset) offered.push("removeAsset")
+                        return offered
+                    }
                     onDismissed: root.section.closeWidgetDetail()
+                    onUpdateViewConfigRequested: function (asset, viewConfig) { root.section.updateViewConfig(asset.id, viewConfig) }
+                    onSetAssetLayerRequested: function (assetId, layer) { root.section.moveToLayer(assetId, layer) }
+                    onDeleteAssetRequested: function (assetId) { root.section.deleteAsset(assetId) }
+                    onRemoveAssetRequested: function (assetId) { root.section.remove(assetId) }
                 }
                 onLoaded: item.asset = sheets.context.asset
             }

@@ -44,7 +44,12 @@ Popup {
             TodoListExperienceSheet {
                 asset: root.cell
                 sceneId: root.page.sceneId
+                offeredCallbacks: ["updateViewConfig", "setAssetLayer", "deleteAsset", "removeAsset"]
                 onDismissed: root.close()
+                onUpdateViewConfigRequested: function (asset, viewConfig) { root.page.updateViewConfigOf(asset.id, viewConfig) }
+                onSetAssetLayerRequested: function (assetId, layer) { root.page.moveToLayer(assetId, layer) }
+                onDeleteAssetRequested: function (assetId) { root.page.deleteAsset(assetId) }
+                onRemoveAssetRequested: function (assetId) { root.page.removeAsset(assetId) }
             }
         }
         Component {

@@ -1,16 +1,24 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
+import Tarvik.Cells
 import Tarvik.Scene
 
 // A to-do list in full, drawn and edited by its experience page, with the editable cell's toolbar
-// menu (its place stays empty until that menu is built) and a close button in the top trailing
-// corner. Leaving it saves an edit the page is still waiting to send.
+// menu and a close button in the top trailing corner. Leaving it saves an edit the page is still
+// waiting to send.
 Rectangle {
     id: root
     property widgetAsset asset
     property string sceneId
+    // The host's callbacks for the menu: "updateViewConfig", "setAssetLayer", "deleteAsset",
+    // "removeAsset".
+    property var offeredCallbacks: []
     signal dismissed()
+    signal updateViewConfigRequested(var asset, var viewConfig)
+    signal setAssetLayerRequested(string assetId, var layer)
+    signal deleteAssetRequested(string assetId)
+    signal removeAssetRequested(string assetId)
 
     objectName: "todoListExperienceSheet"
     implicitWidth: 880
@@ -32,10 +40,27 @@ Rectangle {
         anchors.right: parent.right
         anchors.margins: 12
         spacing: 8
-        // The editable cell's toolbar menu.
-        Item {
+        // The editable cell's toolbar menu (its place stays when it has nothing to offer).
+        Rectangle {
             width: 44
             height: 44
+            radius: 22
+            color: toolbarMenu.shown ? Theme.withAlpha(TKPalette.surface, 0.92) : "transparent"
+            border.width: toolbarMenu.shown ? 1 : 0
+            border.color: Theme.withAlpha(Theme.dark ? "#302D27" : "#DBD5C8", 0.45)
+            EditableAssetToolbarMenu {
+                id: toolbarMenu
+                anchors.fill: parent
+                asset: root.asset
+                offeredCallbacks: root.offeredCallbacks
+                onUpdateViewConfigRequested: function (asset, viewConfig) { root.updateViewConfigRequested(asset, viewConfig) }
+                onSetAssetLayerRequested: function (assetId, layer) { root.setAssetLayerRequested(assetId, layer) }
+                onDeleteAssetRequested: function (assetId) { root.deleteAssetRequested(assetId) }
+                onRemoveAssetRequested: function (assetId) { root.removeAssetRequested(assetId) }
+                // A delete or a removal is handed on by the menu a turn after it asks for the
+                // dismissal: the sheet goes a turn later still, so the menu is there to hand it on.
+                onDismissRequested: Qt.callLater(function () { Qt.callLater(root.dismissed) })
+            }
         }
         Rectangle {
             width: 44

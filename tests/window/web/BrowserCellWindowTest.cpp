@@ -2,6 +2,8 @@
 // address typed into its field, and back again, all inside the tile.
 
 #include "AppWindowDriver.h"
+#include "shell/entry/ShellServices.h"
+#include "store/DataStore.h"
 #include "support/SanitizerBuild.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/bridge/PageBridge.h"
@@ -15,6 +17,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -131,4 +135,98 @@ TEST(AppWindowTodoSheet, EditWidgetOnAToDoListOpensItsSheet) {
     app.settle(std::chrono::milliseconds(300));
     app.click(app.findItem(u"todoSheetClose"_s));
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"todoListExperienceSheet"_s); }));
+}
+
+// A double click on a to-do in its tile's page opens the to-do sheet from the tile; its toolbar
+// menu hides the list from the share link, and Delete closes the sheet and asks before the cell
+// goes.
+TEST(AppWindowTodoSheet, ADoubleClickInTheTilesPageOpensTheSheetWithItsMenu) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver::Options todo;
+    todo.editSeed = [](boost::json::object& seed) {
+        auto& cell = *AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s);
+        cell["type"] = "tarvik/todolist";
+        cell["fields"] =
+            boost::json::object{{"todos", boost::json::array{boost::json::object{
+                                              {"id", "t1"}, {"title", "Freeze features"}, {"done", false}}}}};
+    };
+    AppWindowDriver app(todo);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* cell = app.waitForItem(u"experienceCell"_s, std::chrono::seconds(20));
+    ASSERT_TRUE(cell);
+    QQuickItem* view = nullptr;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            const auto children = cell->findChildren<QQuickItem*>();
+            const auto found = std::find_if(children.begin(), children.end(),
+                                            [](QQuickItem* i) { return i->inherits("QQuickWebEngineView"); });
+            view = found == children.end() ? nullptr : *found;
+            return view && !view->property("loading").toBool();
+        },
+        std::chrono::seconds(30)))
+        << "the tile's page did not load";
+
+    // The page's own double click on a to-do asks the program to open the list (again while the
+    // page is not listening yet).
+    const auto opened = [&]() -> QQuickItem* {
+        const auto found = app.findItems([](QQuickItem* i) {
+            return i->objectName() == u"todoListExperienceSheet"_s && i->isVisible() && i->width() > 0;
+        });
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    for (int attempt = 0; attempt < 10 && !opened(); ++attempt) {
+        tarvik::widgets::web::PageBridge::evaluate(
+            view, u"(function () { const t = document.querySelector('li span');"
+                  " if (t) t.dispatchEvent(new MouseEvent('dblclick', {bubbles: true})); })()"_s);
+        app.waitUntil([&] { return opened() != nullptr; }, std::chrono::seconds(2));
+    }
+    QQuickItem* sheet = opened();
+    ASSERT_TRUE(sheet) << "the page's open command did not open the sheet";
+    app.settle(std::chrono::milliseconds(300));
+
+    const auto openMenu = [&] {
+        QQuickItem* button = app.waitForItem([sheet](QQuickItem* i) {
+            return i->objectName() == u"editableAssetMenuButton"_s && i->isVisible() &&
+                   sheet->isAncestorOf(i);
+        });
+        if (!button)
+            return false;
+        app.click(button);
+        return true;
+    };
+    const auto entry = [&](const QString& text) {
+        return app.waitForItem([text](QQuickItem* i) {
+            return i->inherits("QQuickMenuItem") && i->isVisible() && AppWindowDriver::hasText(i, text);
+        });
+    };
+    ASSERT_TRUE(openMenu()) << "the sheet has no toolbar menu";
+    QQuickItem* hide = entry(u"Hide from Share Link"_s);
+    ASSERT_TRUE(hide);
+    EXPECT_TRUE(entry(u"Delete"_s));
+    app.click(hide);
+    auto& server = app.server().server();
+    const QString layerRoute = u"/api/scenes/:id/assets/:asset/layer"_s;
+    ASSERT_TRUE(app.waitUntil([&] { return !server.requestsTo("POST", layerRoute).isEmpty(); }))
+        << "the list stayed on the share link";
+    EXPECT_EQ(server.requestsTo("POST", layerRoute).last().body, QByteArray(R"({"layer":"private"})"));
+
+    ASSERT_TRUE(openMenu());
+    QQuickItem* remove = entry(u"Delete"_s);
+    ASSERT_TRUE(remove);
+    app.click(remove);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"todoListExperienceSheet"_s); }))
+        << "the sheet stayed open";
+    // The scene asks before the cell goes.
+    EXPECT_TRUE(server.requestsTo("DELETE", u"/api/orgs/:org/assets/:asset"_s).isEmpty());
+    QQuickItem* confirm = app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickAbstractButton") && i->isVisible() &&
+               AppWindowDriver::hasText(i, u"Delete"_s);
+    });
+    ASSERT_TRUE(confirm) << "no confirmation";
+    app.click(confirm);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !server.requestsTo("DELETE", u"/api/orgs/:org/assets/:asset"_s).isEmpty();
+    })) << "the cell was not deleted";
 }

@@ -21,6 +21,8 @@ Item {
         asset: root.asset
         offeredCallbacks: root.offeredCallbacks
     }
+    // Whether the menu has anything to offer (it draws nothing otherwise).
+    readonly property bool shown: menuModel.shown
     visible: menuModel.shown
     implicitWidth: 44
     implicitHeight: 44
