@@ -1,6 +1,7 @@
 // Editing a note and a cell's owner in the program's real window: "Edit Widget" on a note opens its
 // editor, typed text is saved as a draft and committed when the sheet closes; a file dropped on a
-// note tile is linked into it; "Edit Widget" on another cell shows the swap view and moves its owner.
+// note tile is linked into it; the editor's menu shares the note by link; "Edit Widget" on another cell
+// shows the swap view and moves its owner.
 
 #include "AppWindowDriver.h"
 
@@ -205,4 +206,28 @@ TEST(AppWindowNoteEditor, ADropThatCannotBeUploadedSaysSo) {
                AppWindowDriver::hasText(i, u"Couldn\u2019t add big.mov to the note"_s);
     })) << "no toast";
     EXPECT_TRUE(app.server().server().requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s).isEmpty());
+}
+
+TEST(AppWindowNoteEditor, TheEditorsMenuSharesTheNoteByLink) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Edit Widget"_s));
+    QQuickItem* button = app.waitForItem(u"editableAssetMenuButton"_s);
+    ASSERT_TRUE(button) << "no menu button";
+    QQuickItem* share = nullptr;
+    for (int attempt = 0; attempt < 3 && !share; ++attempt) {
+        app.settle(std::chrono::milliseconds(150));
+        app.click(button);
+        share = app.waitForItem(
+            [](QQuickItem* i) {
+                return i->inherits("QQuickMenuItem") && AppWindowDriver::hasText(i, u"Share by Link"_s) &&
+                       i->isVisible();
+            },
+            std::chrono::seconds(4));
+    }
+    ASSERT_TRUE(share) << "no Share by Link";
+    app.settle(std::chrono::milliseconds(150));
+    app.click(share);
+    EXPECT_TRUE(app.server().server().waitForRequest("GET", u"/api/views/:id/share"_s));
 }

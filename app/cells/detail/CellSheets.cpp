@@ -145,6 +145,13 @@ bool CellSheets::runMenuEntry(StableMenu* menu, const QString& action, const QVa
     return runCellMenuEntry(services(), *menu->asset(), action, value);
 }
 
+bool CellSheets::runAssetMenuEntry(const widgets::WidgetAsset& asset, const QString& action,
+                                   const QVariant& value) {
+    if (!asset.asset())
+        return false;
+    return runCellMenuEntry(services(), *asset.asset(), action, value);
+}
+
 } // namespace tarvik::cells
 
 namespace tarvik::cells {

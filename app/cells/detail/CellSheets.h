@@ -50,6 +50,9 @@ class CellSheets : public QObject {
     // menu was built for; false for the others, which go to the menu's presenter.
     Q_INVOKABLE bool runMenuEntry(tarvik::cells::StableMenu* menu, const QString& action,
                                   const QVariant& value);
+    // The same for a menu drawn for `asset` (the editable cell's toolbar menu).
+    Q_INVOKABLE bool runAssetMenuEntry(const tarvik::widgets::WidgetAsset& asset, const QString& action,
+                                       const QVariant& value);
     // The cell sheets a cell's menu opens, each owned by `owner` (the sheet's item), for a cell (a
     // widgetAsset) of a scene. The history takes the cell's id and name, none for the whole scene.
     Q_INVOKABLE tarvik::cells::CellTimelineModel* makeTimelineSheet(QObject* owner, const QString& sceneId,

@@ -174,6 +174,30 @@ std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const Asse
     return entries;
 }
 
+std::vector<WidgetMenuEntry> cellLinkMenuItems(const model::Asset& asset) {
+    std::vector<WidgetMenuEntry> entries;
+    if (!asset.supportsShareLink()) {
+        // The cell's own address; only web pages and mail addresses are opened.
+        if (const auto link = asset.openURL()) {
+            if (widgets::WidgetLinks::openable(*link)) {
+                entries.push_back(action(u"openLink"_s, u"Open in Browser"_s, u"safari"_s, *link));
+                entries.push_back(action(u"copyLink"_s, u"Copy Link"_s, u"doc.on.doc"_s, *link));
+            }
+        }
+    } else if (asset.linkShared) {
+        Entry publicLink = action(QString(), u"Anyone with the link"_s, u"globe"_s);
+        publicLink.kind = WidgetMenuEntry::Kind::info;
+        entries.push_back(std::move(publicLink));
+        entries.push_back(action(u"openShareLink"_s, u"Open in Browser"_s, u"safari"_s));
+        entries.push_back(action(u"copyShareLink"_s, u"Copy Link"_s, u"doc.on.doc"_s));
+        entries.push_back(action(u"resetShareLink"_s, u"Reset Link"_s, u"arrow.counterclockwise"_s));
+        entries.push_back(action(u"unshare"_s, u"Unshare"_s, u"link.badge.minus"_s));
+    } else {
+        entries.push_back(action(u"shareByLink"_s, u"Share by Link"_s, u"link"_s));
+    }
+    return entries;
+}
+
 WidgetMenuEntry translateMenu(const TranslateMenuState& state) {
     Entry menu;
     menu.kind = Kind::submenu;
@@ -219,25 +243,8 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     entries.push_back(action(u"history"_s, u"Version History"_s, u"clock.arrow.circlepath"_s));
     if (offers("share"))
         entries.push_back(action(u"share"_s, u"Share\u2026"_s, u"person.2"_s));
-    if (!asset.supportsShareLink()) {
-        // The cell's own address; only web pages and mail addresses are opened.
-        if (const auto link = asset.openURL()) {
-            if (widgets::WidgetLinks::openable(*link)) {
-                entries.push_back(action(u"openLink"_s, u"Open in Browser"_s, u"safari"_s, *link));
-                entries.push_back(action(u"copyLink"_s, u"Copy Link"_s, u"doc.on.doc"_s, *link));
-            }
-        }
-    } else if (asset.linkShared) {
-        Entry publicLink = action(QString(), u"Anyone with the link"_s, u"globe"_s);
-        publicLink.kind = Kind::info;
-        entries.push_back(std::move(publicLink));
-        entries.push_back(action(u"openShareLink"_s, u"Open in Browser"_s, u"safari"_s));
-        entries.push_back(action(u"copyShareLink"_s, u"Copy Link"_s, u"doc.on.doc"_s));
-        entries.push_back(action(u"resetShareLink"_s, u"Reset Link"_s, u"arrow.counterclockwise"_s));
-        entries.push_back(action(u"unshare"_s, u"Unshare"_s, u"link.badge.minus"_s));
-    } else {
-        entries.push_back(action(u"shareByLink"_s, u"Share by Link"_s, u"link"_s));
-    }
+    for (auto& entry : cellLinkMenuItems(asset))
+        entries.push_back(std::move(entry));
     if (in.translation && asset.isWebView())
         entries.push_back(translateMenu(*in.translation));
     if (grid) {

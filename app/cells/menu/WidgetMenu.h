@@ -91,6 +91,10 @@ std::vector<model::AssetTypeView> addableViews(const model::Asset& asset,
 std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const AssetLayerChoices& choices);
 // The translate submenu: "Original", a divider, then one entry per language; the current one checked.
 WidgetMenuEntry translateMenu(const TranslateMenuState& state);
+// A cell's link items: for a cell shared by link "Anyone with the link", then open, copy, reset and
+// unshare; "Share by Link" for one that can be; "Open in Browser" and "Copy Link" for another cell
+// with a web address; none otherwise.
+std::vector<WidgetMenuEntry> cellLinkMenuItems(const model::Asset& asset);
 // Whether the cell keeps widget code of its own ("Edit Code"): a non-empty "html" text in its fields.
 bool hasWidgetCode(const model::Asset& asset);
 // The six size presets ("Extra Large" only in a regular width), the current one checked.

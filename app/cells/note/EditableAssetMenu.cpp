@@ -68,15 +68,9 @@ std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInp
         info.icon = u"clock"_s;
         entries.push_back(std::move(info));
     }
-    // The cell's own address; only web pages and mail addresses are opened. (The share-link items of
-    // link-shareable cells are the detail sheet's.)
     const std::size_t before = entries.size();
-    if (!asset.supportsShareLink()) {
-        if (const auto link = asset.openURL(); link && widgets::WidgetLinks::openable(*link)) {
-            entries.push_back(action(u"openLink"_s, u"Open in Browser"_s, u"safari"_s, *link));
-            entries.push_back(action(u"copyLink"_s, u"Copy Link"_s, u"doc.on.doc"_s, *link));
-        }
-    }
+    for (auto& entry : cellLinkMenuItems(asset))
+        entries.push_back(std::move(entry));
     const bool linksDrawn = entries.size() > before;
     const bool itemsAbove = changed || linksDrawn || offers("updateViewConfig");
     if (offers("updateViewConfig")) {

@@ -28,7 +28,7 @@ struct EditableAssetMenuInput {
 bool editableAssetMenuShown(const model::Asset& asset, const QStringList& offered);
 // Entries top to bottom; actions "setSize" {cols, rows}, "setHideTitle" and "setInteractive" (a
 // Boolean), "setAssetLayer" (a layer id or null), "openLink" and "copyLink" (the address),
-// "deleteAsset", "removeAsset".
+// the share-link entries of cellLinkMenuItems, "deleteAsset", "removeAsset".
 std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInput& input);
 // The whole view configuration a size, title or touch entry sends: the cell's own (1 × 1 without
 // one) with the entry's fields replaced.

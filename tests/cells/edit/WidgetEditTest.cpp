@@ -180,9 +180,28 @@ TEST(EditableAssetMenu, Entries) {
     auto n = asset(u"n"_s, u"tarvik/note"_s);
     n.layerSlug = u"private"_s;
     const QStringList all{u"updateViewConfig"_s, u"setAssetLayer"_s, u"deleteAsset"_s, u"removeAsset"_s};
+    // A note can be shared by link: its link items come first.
     EXPECT_EQ(titles(editableAssetMenuEntries({n, all, now})),
-              (QStringList{u"Size"_s, u"|"_s, u"Show on Share Link"_s, u"|"_s, u"Delete"_s}));
-    EXPECT_EQ(titles(editableAssetMenuEntries({n, {u"removeAsset"_s}, now})), (QStringList{u"Remove"_s}));
+              (QStringList{u"Share by Link"_s, u"|"_s, u"Size"_s, u"|"_s, u"Show on Share Link"_s, u"|"_s,
+                           u"Delete"_s}));
+    EXPECT_EQ(titles(editableAssetMenuEntries({n, {u"removeAsset"_s}, now})),
+              (QStringList{u"Share by Link"_s, u"|"_s, u"Remove"_s}));
+    EXPECT_TRUE(editableAssetMenuShown(n, {})); // link items alone show the menu
+    auto shared = n;
+    shared.linkShared = true;
+    const auto sharedEntries = editableAssetMenuEntries({shared, {u"deleteAsset"_s}, now});
+    EXPECT_EQ(titles(sharedEntries),
+              (QStringList{u"Anyone with the link"_s, u"Open in Browser"_s, u"Copy Link"_s, u"Reset Link"_s,
+                           u"Unshare"_s, u"|"_s, u"Delete"_s}));
+    EXPECT_EQ(sharedEntries[4].action, u"unshare"_s);
+    // Another cell with a web address: its own address, to open or copy.
+    auto page = asset(u"p"_s, u"github/issue"_s);
+    model::PreviewData preview;
+    preview.htmlUrl = u"https://example.org/issue/1"_s;
+    page.previewData = preview;
+    const auto pageEntries = editableAssetMenuEntries({page, {}, now});
+    EXPECT_EQ(titles(pageEntries), (QStringList{u"Open in Browser"_s, u"Copy Link"_s}));
+    EXPECT_EQ(pageEntries[1].value.toString(), u"https://example.org/issue/1"_s);
     EXPECT_EQ(titles(editableAssetMenuEntries({plain, {u"deleteAsset"_s, u"removeAsset"_s}, now})),
               (QStringList{u"Updated 2m ago"_s, u"|"_s, u"Remove"_s}));
 }

@@ -48,10 +48,8 @@ Item {
                 root.updateViewConfigRequested(asset, menuModel.viewConfig(action, value))
             } else if (action === "setAssetLayer") {
                 root.setAssetLayerRequested(asset.id, value)
-            } else if (action === "openLink") {
-                Pasteboard.open(value)
-            } else if (action === "copyLink") {
-                Pasteboard.copy(value)
+            } else if (CellSheets.runAssetMenuEntry(asset, action, value)) {
+                // links and the share link, run by the cells' own services
             } else if (action === "deleteAsset") {
                 root.dismissRequested()
                 Qt.callLater(function () { root.deleteAssetRequested(asset.id) })
