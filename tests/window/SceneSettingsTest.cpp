@@ -147,3 +147,49 @@ TEST(AppWindowSceneSettings, ANarrowWindowPutsTheSectionsInARowAboveTheFullWidth
     app.window()->resize(1200, 800);
     EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"settingsSectionStrip"_s) == nullptr; }));
 }
+
+// The single-column window: the scene page moves into the stack of pages, its settings sheet
+// opens there over the full width, and clicks inside it reach the sheet rather than closing it.
+TEST(AppWindowSceneSettings, ClicksInsideTheSheetOfASingleColumnWindowStayInTheSheet) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app)) << "the settings sheet did not open";
+    app.window()->resize(560, 800);
+    // The scene page moves into the stack; the sheet opens again from that page's toolbar.
+    app.settle(500ms);
+    if (!app.findItem(u"settingsSectionStrip"_s)) {
+        QQuickItem* gear =
+            app.waitForItem([](QQuickItem* i) { return i->property("symbol").toString() == u"gearshape"_s; });
+        ASSERT_TRUE(gear);
+        app.click(gear);
+    }
+    ASSERT_TRUE(app.waitForItem(u"settingsSectionStrip"_s)) << "the sheet did not open in the single column";
+    QQuickItem* name = app.waitForItem(u"sceneNameField"_s);
+    ASSERT_TRUE(name);
+    app.settle(300ms);
+
+    // A field: the click focuses it and the typing goes into it.
+    app.click(name);
+    ASSERT_TRUE(app.waitUntil([&] { return name->hasActiveFocus(); })) << "the name field took no focus";
+    app.key(Qt::Key_End);
+    app.type(u" 2"_s);
+    app.settle(200ms);
+    ASSERT_TRUE(app.findItem(u"sceneNameField"_s)) << "a click on the name field closed the sheet";
+    EXPECT_EQ(name->property("text").toString(), u"Launch plan 2"_s);
+
+    // A section in the row: its page opens and the sheet stays.
+    QQuickItem* usage = app.waitForItem(u"settingsSection-usage"_s);
+    ASSERT_TRUE(usage);
+    app.click(usage);
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"What this scene spent, by provider, member, model and day."_s);
+    })) << "the section's page did not open";
+    app.settle(200ms);
+    EXPECT_TRUE(app.findItem(u"settingsSectionStrip"_s)) << "a click on a section closed the sheet";
+
+    // Escape still closes it and saves the edit.
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"settingsSectionStrip"_s); }));
+    EXPECT_TRUE(app.waitUntil(
+        [&] { return app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).size() == 1; }));
+}
