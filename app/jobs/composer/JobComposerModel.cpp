@@ -69,6 +69,11 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
         connect(m_voice.get(), &device::VoiceTranscriptionManager::isTranscribingChanged, this,
                 &JobComposerModel::changed);
     }
+    if (m_services.makeScreenRecorder) {
+        m_screenRecorder = m_services.makeScreenRecorder();
+        connect(m_screenRecorder.get(), &device::ScreenRecordingService::isRecordingChanged, this,
+                &JobComposerModel::changed);
+    }
     m_textInput = std::make_unique<inputs::ComposerTextInputModel>(m_services.clock);
     m_textInput->onSubmit = [this] { submitFromInput(); };
     m_textInput->onHasTextChange = [this](bool hasText) { setInputHasText(hasText); };

@@ -4,6 +4,7 @@
 #include "ComposerHost.h"
 #include "ComposerRules.h"
 
+#include "device/media/ScreenRecordingService.h"
 #include "device/media/VoiceTranscriptionManager.h"
 #include "jobs/agents/AgentPickerModel.h"
 #include "jobs/inputs/AnchorChips.h"
@@ -103,6 +104,8 @@ struct JobComposerServices {
     // Makes the composer's own dictation (its microphone, recordings and transcription); unset:
     // the composer offers no dictation.
     std::function<std::unique_ptr<device::VoiceTranscriptionManager>()> makeVoice = {};
+    // Makes the composer's screen recorder; unset: no screen recording is offered.
+    std::function<std::unique_ptr<device::ScreenRecordingService>()> makeScreenRecorder = {};
 };
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
@@ -146,6 +149,8 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(tarvik::device::VoiceTranscriptionManager* voice READ voice CONSTANT)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY changed)
     Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY changed)
+    Q_PROPERTY(bool offersScreenRecording READ offersScreenRecording CONSTANT)
+    Q_PROPERTY(bool isScreenRecording READ isScreenRecording NOTIFY changed)
     Q_PROPERTY(bool isEditingSchedule READ isEditingSchedule NOTIFY changed)
     Q_PROPERTY(bool isCapturingScreenshot READ isCapturingScreenshot NOTIFY changed)
     Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY changed)
@@ -303,6 +308,14 @@ class JobComposerModel : public QObject {
     // The send button while dictating: the transcript goes into the input, then it is sent.
     QCoro::Task<void> finishDictationAndSend();
 
+    // --- screen recording -----------------------------------------------------------------------
+    bool offersScreenRecording() const { return m_screenRecorder != nullptr; }
+    bool isScreenRecording() const;
+    // "Screen Recording" starts one; "Stop Recording" stops it and attaches the movie (uploaded).
+    Q_INVOKABLE void toggleScreenRecording();
+    QCoro::Task<void> stopRecordingAndAttach();
+    device::ScreenRecordingService* screenRecorder() const { return m_screenRecorder.get(); }
+
     // --- capture and shortcuts ------------------------------------------------------------------
     bool isCapturingScreenshot() const { return m_isCapturingScreenshot; }
     // A picture of the screen becomes a camera attachment (and uploads); nothing while one is taken.
@@ -418,6 +431,7 @@ class JobComposerModel : public QObject {
     std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
     std::vector<model::SceneMember> m_mentionRoster;
     std::unique_ptr<device::VoiceTranscriptionManager> m_voice;
+    std::unique_ptr<device::ScreenRecordingService> m_screenRecorder;
     QString m_voiceDraftBase;
     bool m_showsMentions = false;
     QString m_sceneId;

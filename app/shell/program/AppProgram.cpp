@@ -5,6 +5,7 @@
 #include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
 #include "device/location/LocationService.h"
+#include "device/media/ScreenRecordingService.h"
 #include "device/media/VoiceTranscriptionManager.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "device/view/ViewEvalTool.h"
@@ -244,6 +245,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                 [&app, &store] { return jobs::agents::agentPickerHooks(app, store); }};
             composer.location = &device::LocationService::shared();
             composer.makeVoice = [&app] { return device::VoiceTranscriptionManager::standard(app.api()); };
+            composer.makeScreenRecorder = [] { return device::ScreenRecordingService::standard(); };
             return composer;
         });
     // The settings of scenes (and later of worlds and the profile).

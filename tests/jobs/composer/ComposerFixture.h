@@ -40,6 +40,8 @@ class ComposerTest : public store::testing::DataStoreTest {
     device::LocationService* location = nullptr;
     // The composer's dictation (none: no microphone), set before make().
     std::function<std::unique_ptr<device::VoiceTranscriptionManager>()> makeVoice;
+    // The composer's screen recorder (none: not offered), set before make().
+    std::function<std::unique_ptr<device::ScreenRecordingService>()> makeScreenRecorder;
 
     void SetUp() override {
         DataStoreTest::SetUp();
@@ -73,6 +75,7 @@ class ComposerTest : public store::testing::DataStoreTest {
         services.grabScreen = [this] { return screen; };
         services.location = location;
         services.makeVoice = makeVoice;
+        services.makeScreenRecorder = makeScreenRecorder;
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(u"s1"_s);
         return *composer;

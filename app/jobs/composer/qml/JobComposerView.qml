@@ -281,6 +281,13 @@ Item {
                                 // The menu closes before the picture is taken.
                                 onTriggered: Qt.callLater(root.composer.captureScreenshot)
                             }
+                            MenuItem {
+                                objectName: "composer.record"
+                                text: root.composer.isScreenRecording ? qsTr("Stop Recording") : qsTr("Screen Recording")
+                                visible: root.composer.offersScreenRecording
+                                height: visible ? implicitHeight : 0
+                                onTriggered: Qt.callLater(root.composer.toggleScreenRecording)
+                            }
                             MenuSeparator {
                                 visible: root.composer.offersLocation
                                 height: visible ? implicitHeight : 0
@@ -675,6 +682,11 @@ Item {
         sequence: root.composer.shortcutSequence("compose.private")
         enabled: root.composer.textInput.focused && sequence.length > 0
         onActivated: root.composer.togglePrivateRun()
+    }
+    Shortcut {
+        sequence: root.composer.shortcutSequence("compose.record")
+        enabled: root.composer.textInput.focused && sequence.length > 0 && root.composer.offersScreenRecording
+        onActivated: root.composer.toggleScreenRecording()
     }
     Shortcut {
         sequence: root.composer.shortcutSequence("compose.screenshot")

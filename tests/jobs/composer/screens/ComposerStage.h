@@ -6,6 +6,8 @@
 
 #include "api/APIService.h"
 #include "device/media/AudioCapture.h"
+#include "device/media/ScreenCapture.h"
+#include "device/media/ScreenRecordingService.h"
 #include "device/media/VoiceTranscriptionManager.h"
 #include "jobs/composer/JobComposerModel.h"
 #include "model/core/Clock.h"
@@ -31,6 +33,13 @@ class StageMicrophone final : public device::AudioCapture {
     QCoro::Task<void> start(QString) override { co_return; }
     QCoro::Task<bool> stop() override { co_return false; }
     void cancel() override {}
+};
+
+// A display that records nothing: the plus menu offers recording, and a stop attaches nothing.
+class StageDisplay final : public device::ScreenCapture {
+  public:
+    QCoro::Task<void> start(QString) override { co_return; }
+    QCoro::Task<bool> stop() override { co_return false; }
 };
 
 struct ComposerStage {
@@ -59,6 +68,10 @@ struct ComposerStage {
         services.makeVoice = [this] {
             return std::make_unique<device::VoiceTranscriptionManager>(
                 api, std::make_unique<StageMicrophone>(), home.path() + QStringLiteral("/recordings"), clock);
+        };
+        services.makeScreenRecorder = [this] {
+            return std::make_unique<device::ScreenRecordingService>(
+                [] { return std::make_unique<StageDisplay>(); }, home.path(), clock);
         };
         composer = std::make_unique<JobComposerModel>(std::move(services));
         composer->setSceneId(QStringLiteral("s1"));
