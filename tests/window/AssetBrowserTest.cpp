@@ -16,6 +16,7 @@
 #include "store/DataStore.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -200,7 +201,9 @@ TEST(AppWindowAssetBrowser, TheFileTileUploadsTheChosenFileAsACell) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("hello");
     }
-    QObject* picker = app.window()->findChild<QObject*>(u"browserFilePicker"_s);
+    // The picker goes with the sheet, which closes as soon as the cell is added: that can happen
+    // before the wait below sees the picker hidden.
+    QPointer<QObject> picker = app.window()->findChild<QObject*>(u"browserFilePicker"_s);
     ASSERT_TRUE(picker);
     picker->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
 
@@ -217,7 +220,7 @@ TEST(AppWindowAssetBrowser, TheFileTileUploadsTheChosenFileAsACell) {
     });
     ASSERT_TRUE(open) << "the picker has no Open button";
     app.click(open);
-    ASSERT_TRUE(app.waitUntil([picker] { return !picker->property("visible").toBool(); }))
+    ASSERT_TRUE(app.waitUntil([&picker] { return !picker || !picker->property("visible").toBool(); }))
         << "the picker stayed open";
 
     auto& dev = app.server();
