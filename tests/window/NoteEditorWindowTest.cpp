@@ -66,7 +66,8 @@ bool openCell(AppWindowDriver& app, const QString& assetId) {
     return false;
 }
 
-void dropFile(AppWindowDriver& app, QQuickItem* target, const QString& path) {
+// Drags the file over the item's centre and drops it there; whether the drop was taken.
+bool dropFileOn(AppWindowDriver& app, QQuickItem* target, const QString& path) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     const QPoint at = app.centerOf(target).toPoint();
@@ -76,6 +77,20 @@ void dropFile(AppWindowDriver& app, QQuickItem* target, const QString& path) {
     QCoreApplication::sendEvent(app.window(), &move);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(app.window(), &drop);
+    return drop.isAccepted();
+}
+
+// Drops the file on the cell's tile. Right after the scene opens its tiles may still be moving
+// into place (a drop aimed at the old place falls beside the tile): it drops again until the tile
+// takes it.
+bool dropFile(AppWindowDriver& app, const QString& assetId, const QString& path) {
+    return app.waitUntil([&] {
+        QQuickItem* tile = app.findItem([&](QQuickItem* i) { return isTileOf(i, assetId); });
+        if (!tile)
+            return false;
+        app.scrollIntoView(tile);
+        return app.isOnScreen(tile) && dropFileOn(app, tile, path);
+    });
 }
 
 QString bodyText(const tarvik::testing::Request& r) {
@@ -122,7 +137,7 @@ TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF plan");
     file.close();
-    dropFile(app, tile, file.fileName());
+    ASSERT_TRUE(dropFile(app, u"a-launch-notes"_s, file.fileName())) << "the tile did not take the drop";
     ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s))
         << "nothing uploaded";
     auto save = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
@@ -200,7 +215,7 @@ TEST(AppWindowNoteEditor, ADropThatCannotBeUploadedSaysSo) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("movie");
     file.close();
-    dropFile(app, tile, file.fileName());
+    ASSERT_TRUE(dropFile(app, u"a-launch-notes"_s, file.fileName())) << "the tile did not take the drop";
     EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
         return i->inherits("QQuickText") &&
                AppWindowDriver::hasText(i, u"Couldn\u2019t add big.mov to the note"_s);
