@@ -53,7 +53,7 @@ void installConnectionRoutes(DevServer& dev) {
 
     server.route("POST", QStringLiteral("/api/providers/:id/auth/device/start"),
                  auth.protect([state](const Request& r) {
-                     const bool paste = r.param(QStringLiteral("id")) == QLatin1String("notion-paste");
+                     const bool paste = r.param(QStringLiteral("id")).endsWith(QLatin1String("-paste"));
                      std::lock_guard hold(state->lock);
                      const std::string id = "da_" + std::to_string(++state->next);
                      state->polls[id] = 0;
