@@ -94,19 +94,12 @@ ProviderSheetFrame {
         }
     }
 
-    Dialog {
+    ProviderAlert {
         objectName: "configErrorAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        visible: editor.errorMessage.length > 0
         title: qsTr("Error")
-        standardButtons: Dialog.Ok
-        onClosed: editor.clearError()
-        Label {
-            text: editor.errorMessage
-            wrapMode: Text.WordWrap
-            width: 300
-        }
+        message: editor.errorMessage
+        cancelText: qsTr("OK")
+        shown: editor.errorMessage.length > 0
+        onCancelled: editor.clearError()
     }
 }

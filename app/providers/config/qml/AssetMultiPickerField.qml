@@ -56,12 +56,16 @@ PickerRow {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
                                 text: cellRow.modelData.name
                                 font.pixelSize: 14
                                 color: TKPalette.textPrimary
                             }
                             Text {
                                 visible: cellRow.modelData.caption.length > 0
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
                                 text: cellRow.modelData.caption
                                 font.pixelSize: 12
                                 color: TKPalette.textSecondary

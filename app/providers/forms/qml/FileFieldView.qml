@@ -26,11 +26,26 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         ProgressBar {
+            id: bar
             objectName: "fileProgress"
             Layout.fillWidth: true
             from: 0
             to: 1
             value: view.progress
+            background: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Theme.withAlpha(TKPalette.textSecondary, 0.2)
+            }
+            contentItem: Item {
+                implicitHeight: 6
+                Rectangle {
+                    width: bar.visualPosition * parent.width
+                    height: parent.height
+                    radius: 3
+                    color: TKPalette.accent
+                }
+            }
         }
         Text {
             text: view.percent
