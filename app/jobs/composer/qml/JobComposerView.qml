@@ -261,6 +261,22 @@ Item {
                         Menu {
                             id: plusMenu
                             y: -height - 4
+                            // The kit's menu surface and text colours, light and dark.
+                            palette.windowText: TKPalette.textPrimary
+                            palette.buttonText: TKPalette.textPrimary
+                            palette.text: TKPalette.textPrimary
+                            palette.disabled.windowText: TKPalette.textTertiary
+                            palette.disabled.buttonText: TKPalette.textTertiary
+                            palette.disabled.text: TKPalette.textTertiary
+                            palette.mid: TKPalette.border
+                            background: Rectangle {
+                                implicitWidth: 220
+                                implicitHeight: 40
+                                radius: 8
+                                color: TKPalette.surface
+                                border.width: 1
+                                border.color: TKPalette.border
+                            }
                             MenuItem {
                                 objectName: "composer.attachFiles"
                                 text: qsTr("Attach Files…")
