@@ -81,7 +81,7 @@ FormSection {
     }
     Component {
         id: switchInput
-        Switch {
+        ToggleSwitch {
             objectName: "configInput-" + section.row.id
             text: section.row.label
             checked: section.row.checked

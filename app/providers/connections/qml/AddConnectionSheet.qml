@@ -169,7 +169,7 @@ ProviderSheetFrame {
                             font.pixelSize: 15
                             color: TKPalette.textPrimary
                         }
-                        Switch {
+                        ToggleSwitch {
                             objectName: "source-" + source.modelData.key
                             checked: connection[source.modelData.key]
                             onToggled: connection[source.modelData.key] = checked

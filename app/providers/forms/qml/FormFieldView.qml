@@ -121,7 +121,7 @@ ColumnLayout {
                 color: TKPalette.textPrimary
                 elide: Text.ElideRight
             }
-            Switch {
+            ToggleSwitch {
                 objectName: "input-" + entry.fieldData.id
                 checked: entry.fieldData.checked
                 onToggled: entry.formModel.setChecked(entry.fieldData.id, checked)

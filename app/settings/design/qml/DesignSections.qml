@@ -43,7 +43,7 @@ Column {
                 }
                 ProTag { anchors.verticalCenter: parent.verticalCenter }
             }
-            Switch {
+            ToggleSwitch {
                 id: shareSwitch
                 objectName: "logoOnShareSwitch"
                 anchors.right: parent.right

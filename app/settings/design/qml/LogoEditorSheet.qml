@@ -40,7 +40,7 @@ Column {
             visible: picture.status !== Image.Ready
         }
     }
-    Switch {
+    ToggleSwitch {
         objectName: "removeBackground"
         width: root.inner
         text: qsTr("Remove the background")
@@ -50,7 +50,7 @@ Column {
         palette.highlight: TKPalette.accentBlue
         palette.windowText: TKPalette.textPrimary
     }
-    Switch {
+    ToggleSwitch {
         objectName: "trimToDrawing"
         width: root.inner
         text: qsTr("Trim to the drawing")
