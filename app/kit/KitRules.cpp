@@ -130,6 +130,36 @@ QStringList KitRules::searchResults(const QVariant& categories, const QString& s
     return {results.begin(), results.end()};
 }
 
+QVariantList KitRules::pickerRows(const QVariant& categories, const QString& searchText,
+                                  bool offersTileStyle) const {
+    QVariantList out;
+    for (const auto& row : kit::pickerRows(categoriesOf(categories), searchText, offersTileStyle)) {
+        QString kind;
+        switch (row.kind) {
+        case PickerRow::Kind::tileStyle:
+            kind = u"tileStyle"_s;
+            break;
+        case PickerRow::Kind::title:
+            kind = u"title"_s;
+            break;
+        case PickerRow::Kind::count:
+            kind = u"count"_s;
+            break;
+        case PickerRow::Kind::tiles:
+            kind = u"tiles"_s;
+            break;
+        case PickerRow::Kind::noResults:
+            kind = u"noResults"_s;
+            break;
+        }
+        out.append(QVariantMap{{u"kind"_s, kind},
+                               {u"text"_s, row.text},
+                               {u"count"_s, row.count},
+                               {u"names"_s, QStringList(row.names.begin(), row.names.end())}});
+    }
+    return out;
+}
+
 QVariantList KitRules::tintPalettes() const {
     QVariantList out;
     for (const auto& p : kit::tintPalettes())

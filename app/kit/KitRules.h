@@ -48,6 +48,10 @@ class KitRules : public QObject {
     // categories: a list of { name, icons: [...] }; the result has the same shape.
     Q_INVOKABLE QVariantList filterCategories(const QVariant& categories, const QString& searchText) const;
     Q_INVOKABLE QStringList searchResults(const QVariant& categories, const QString& searchText) const;
+    // The icon picker's rows: { kind: "tileStyle" | "title" | "count" | "tiles" | "noResults",
+    // text, count, names }.
+    Q_INVOKABLE QVariantList pickerRows(const QVariant& categories, const QString& searchText,
+                                        bool offersTileStyle) const;
     QVariantList tintPalettes() const;
 
   private:

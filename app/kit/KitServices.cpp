@@ -4,6 +4,7 @@
 #include "kit/colour/Palette.h"
 #include "kit/fonts/FontRegistry.h"
 #include "kit/image/ImageCache.h"
+#include "kit/pickers/IconCatalogue.h"
 #include "kit/symbols/Symbols.h"
 #include "kit/theme/Theme.h"
 #include "model/core/Clock.h"
@@ -29,7 +30,8 @@ KitServices::KitServices(KitDependencies dependencies)
     , m_symbols(std::make_unique<Symbols>(nullptr))
     , m_images(std::make_unique<ImageCache>(dependencies.network))
     , m_fonts(std::make_unique<FontRegistry>(dependencies.network, dependencies.serverURL))
-    , m_rules(std::make_unique<KitRules>(dependencies.serverURL)) {}
+    , m_rules(std::make_unique<KitRules>(dependencies.serverURL))
+    , m_icons(std::make_unique<IconCatalogue>(dependencies.icons)) {}
 
 KitServices::~KitServices() {
     if (s_installed == this)

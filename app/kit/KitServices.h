@@ -14,8 +14,13 @@ namespace tarvik::model {
 class Clock;
 }
 
+namespace tarvik::services {
+class IconService;
+}
+
 namespace tarvik::kit {
 
+class IconCatalogue;
 class Theme;
 class PaletteColors;
 class Symbols;
@@ -33,6 +38,8 @@ struct KitDependencies {
     model::Clock* clock = nullptr;
     // Sends a content report (reportContent over the application's API client).
     std::function<QCoro::Task<void>(ContentReport)> reportContent;
+    // The icon catalogue of the icon pickers; none leaves them empty.
+    services::IconService* icons = nullptr;
 };
 
 // The kit's shared objects, built and owned by the composition root (or a test), in dependency
@@ -57,6 +64,7 @@ class KitServices {
     ImageCache& images() { return *m_images; }
     FontRegistry& fonts() { return *m_fonts; }
     KitRules& rules() { return *m_rules; }
+    IconCatalogue& icons() { return *m_icons; }
     model::Clock& clock() { return *m_clock; }
     const std::function<QCoro::Task<void>(ContentReport)>& contentReporter() const { return m_reportContent; }
 
@@ -69,6 +77,7 @@ class KitServices {
     std::unique_ptr<ImageCache> m_images;
     std::unique_ptr<FontRegistry> m_fonts;
     std::unique_ptr<KitRules> m_rules;
+    std::unique_ptr<IconCatalogue> m_icons;
 };
 
 // Registers the icon font and the UI font that scripts/setup installs (Debian's Material Icons and

@@ -35,8 +35,6 @@ struct SettingsServices {
     std::function<void(const QUrl&)> openURL;
     // The page that explains what each role can do.
     QUrl rolesGuide;
-    // The icon picker's catalogue: [{name, icons}].
-    std::function<QVariantList()> iconCategories;
     // The program set up the web engine, so pages of the server can be shown (the design preview).
     bool webPreviews = false;
 };

@@ -3,7 +3,6 @@
 #include "model/core/Settings.h"
 #include "model/workspace/SceneMember.h"
 #include "services/AppServices.h"
-#include "services/icons/IconService.h"
 #include "store/StoreServices.h"
 
 #include <QClipboard>
@@ -45,17 +44,6 @@ SettingsServices settingsServices(services::AppServices& app, store::StoreServic
             QDesktopServices::openUrl(url);
     };
     s.rolesGuide = rolesGuideURL(app.appSettings().text(u"documentationURL"_s).value_or(QString()));
-    services::IconService& icons = store.icons();
-    s.iconCategories = [&icons] {
-        QVariantList categories;
-        for (const auto& category : icons.sceneIcons()) {
-            QStringList names;
-            for (const auto& name : category.icons)
-                names << name;
-            categories.push_back(QVariantMap{{u"name"_s, category.name}, {u"icons"_s, names}});
-        }
-        return categories;
-    };
     return s;
 }
 

@@ -160,6 +160,65 @@ TEST(IconSearch, FiltersBySymbolOrCategoryName) {
     EXPECT_EQ(kept[0].name, u"Home"_s);
 }
 
+// The picker's rows, written one to a line ("title Home", "tiles house doc.text").
+std::vector<QString> describe(const std::vector<PickerRow>& rows) {
+    std::vector<QString> out;
+    for (const auto& row : rows) {
+        switch (row.kind) {
+        case PickerRow::Kind::tileStyle:
+            out.push_back(u"styles"_s);
+            break;
+        case PickerRow::Kind::title:
+            out.push_back(u"title "_s + row.text);
+            break;
+        case PickerRow::Kind::count:
+            out.push_back(u"count "_s + QString::number(row.count));
+            break;
+        case PickerRow::Kind::tiles:
+            out.push_back(u"tiles "_s + QStringList(row.names.begin(), row.names.end()).join(u' '));
+            break;
+        case PickerRow::Kind::noResults:
+            out.push_back(u"none"_s);
+            break;
+        }
+    }
+    return out;
+}
+
+TEST(IconPickerRows, SectionsInCatalogueOrderOrOneFlatSearchGrid) {
+    struct Case {
+        const char* what;
+        QString search;
+        bool styles;
+        std::vector<QString> rows;
+    };
+    const std::vector<Case> cases{
+        {"catalogue, two to a row, styles first",
+         QString(),
+         true,
+         {u"styles"_s, u"title Work Tools"_s, u"tiles hammer doc.text"_s, u"tiles folder"_s, u"title Home"_s,
+          u"tiles house doc.text"_s, u"title Weather"_s, u"tiles snowflake cloud.fill"_s}},
+        {"no styles offered",
+         QString(),
+         false,
+         {u"title Work Tools"_s, u"tiles hammer doc.text"_s, u"tiles folder"_s, u"title Home"_s,
+          u"tiles house doc.text"_s, u"title Weather"_s, u"tiles snowflake cloud.fill"_s}},
+        {"a search: its count, then its hits in one grid across categories, no styles",
+         u"l"_s,
+         true,
+         {u"count 5"_s, u"tiles hammer doc.text"_s, u"tiles folder snowflake"_s, u"tiles cloud.fill"_s}},
+        {"a name kept in two categories is counted twice",
+         u"doc"_s,
+         false,
+         {u"count 2"_s, u"tiles doc.text doc.text"_s}},
+        {"a search without hits", u"zzz"_s, true, {u"none"_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(pickerRows(catalogue(), c.search, c.styles, 2)), c.rows) << c.what;
+    EXPECT_TRUE(pickerRows({}, QString(), false).empty());
+    EXPECT_EQ(describe(pickerRows({}, u"a"_s, false)), std::vector<QString>{u"none"_s});
+}
+
 TEST(TintPalettes, FourPalettesOfSix) {
     const auto& p = tintPalettes();
     ASSERT_EQ(p.size(), 4u);

@@ -69,7 +69,6 @@ class AgentEditorModel final : public QObject {
     Q_PROPERTY(bool showsAccounts READ showsAccounts NOTIFY changed)
     // Rows of {id, name, managed, selected} of the selected provider.
     Q_PROPERTY(QVariantList accounts READ accountRows NOTIFY changed)
-    Q_PROPERTY(QVariantList iconCategories READ iconCategories CONSTANT)
 
   public:
     static constexpr QLatin1String fallbackTint{"8B5CF6"};
@@ -80,7 +79,6 @@ class AgentEditorModel final : public QObject {
 
     // Called after a successful save or delete, before `closed`.
     void setOnSaved(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
-    void setIconCategories(QVariantList categories) { m_iconCategories = std::move(categories); }
 
     AgentEditorMode mode() const { return m_mode; }
     QString title() const;
@@ -105,7 +103,6 @@ class AgentEditorModel final : public QObject {
     const std::optional<QString>& selectedAccountId() const { return m_selectedAccountId; }
     const std::vector<model::ModelCatalogEntry>& modelCatalog() const { return m_catalog; }
     const std::map<QString, std::vector<AccountOption>>& accountsForProvider() const { return m_accounts; }
-    QVariantList iconCategories() const { return m_iconCategories; }
 
     // Derived values.
     std::optional<QString> effectiveModelId() const;
@@ -159,7 +156,6 @@ class AgentEditorModel final : public QObject {
     AgentEditorMode m_mode;
     std::optional<model::Agent> m_agent;
     std::function<void()> m_onSaved;
-    QVariantList m_iconCategories;
 
     QString m_name;
     QString m_description;

@@ -226,8 +226,6 @@ void AgentPickerModel::openEditor(const model::Agent* agent, bool customize) {
     m_editor = new AgentEditorModel(
         m_hooks.editorCalls ? m_hooks.editorCalls() : AgentEditorCalls::through(*m_hooks.api),
         m_inputs.rootSceneId, std::move(builtIns), mode, agent ? std::optional(*agent) : std::nullopt, this);
-    if (m_hooks.iconCategories)
-        m_editor->setIconCategories(m_hooks.iconCategories());
     QPointer<AgentPickerModel> self(this);
     m_editor->setOnSaved([self] {
         if (self && self->m_hooks.onAgentsChanged)

@@ -43,10 +43,8 @@ struct AgentPickerHooks {
     std::function<void()> onAgentsChanged;
     // Whether the store holds the world (it then shows the "Model Subscriptions" row).
     std::function<bool(const QString& worldId)> holdsWorld;
-    // The client the agent editor saves through (none: the picker offers no editing), and the icon
-    // catalogue its icon picker offers.
+    // The client the agent editor saves through (none: the picker offers no editing).
     api::APIService* api = nullptr;
-    std::function<QVariantList()> iconCategories;
     // Opens the asset browser of the world on a provider (the subscriptions sheet's rows).
     ModelSubscriptionsModel::OpenProvider openProvider;
     // The editor's calls (none: through `api`).

@@ -1,5 +1,7 @@
 #include "PickerCatalogue.h"
 
+#include <algorithm>
+
 namespace tarvik::kit {
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +32,43 @@ std::vector<QString> searchResults(const std::vector<PickerCategory>& categories
     for (const auto& category : filterCategories(categories, searchText))
         results.insert(results.end(), category.icons.begin(), category.icons.end());
     return results;
+}
+
+namespace {
+
+void appendTiles(std::vector<PickerRow>& rows, const std::vector<QString>& names, int columns) {
+    const std::size_t width = static_cast<std::size_t>(std::max(1, columns));
+    for (std::size_t start = 0; start < names.size(); start += width) {
+        PickerRow row{PickerRow::Kind::tiles, {}, 0, {}};
+        const std::size_t end = std::min(names.size(), start + width);
+        row.names.assign(names.begin() + static_cast<std::ptrdiff_t>(start),
+                         names.begin() + static_cast<std::ptrdiff_t>(end));
+        rows.push_back(std::move(row));
+    }
+}
+
+} // namespace
+
+std::vector<PickerRow> pickerRows(const std::vector<PickerCategory>& categories, const QString& searchText,
+                                  bool offersTileStyle, int columns) {
+    std::vector<PickerRow> rows;
+    if (searchText.isEmpty()) {
+        if (offersTileStyle)
+            rows.push_back({PickerRow::Kind::tileStyle, {}, 0, {}});
+        for (const auto& category : categories) {
+            rows.push_back({PickerRow::Kind::title, category.name, 0, {}});
+            appendTiles(rows, category.icons, columns);
+        }
+        return rows;
+    }
+    const std::vector<QString> results = searchResults(categories, searchText);
+    if (results.empty()) {
+        rows.push_back({PickerRow::Kind::noResults, {}, 0, {}});
+        return rows;
+    }
+    rows.push_back({PickerRow::Kind::count, {}, static_cast<int>(results.size()), {}});
+    appendTiles(rows, results, columns);
+    return rows;
 }
 
 const std::vector<TintPalette>& tintPalettes() {

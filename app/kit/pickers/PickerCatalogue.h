@@ -24,6 +24,27 @@ std::vector<PickerCategory> filterCategories(const std::vector<PickerCategory>& 
 // empty for an empty search.
 std::vector<QString> searchResults(const std::vector<PickerCategory>& categories, const QString& searchText);
 
+// One row of the icon picker's scroll area, which builds its rows only as they scroll into view.
+struct PickerRow {
+    enum class Kind {
+        tileStyle, // the tile-style cards
+        title,     // a category's name (`text`)
+        count,     // the number of search results (`count`)
+        tiles,     // up to one grid row of symbols (`names`)
+        noResults, // "No symbols found"
+    };
+    Kind kind = Kind::title;
+    QString text;
+    int count = 0;
+    std::vector<QString> names;
+};
+
+// The rows of the icon picker for a catalogue and a search text. An empty search gives the tile
+// styles (when offered) and then every category's name followed by its symbols, `columns` to a row;
+// any other text gives the count and the flat results in rows, or only "No symbols found".
+std::vector<PickerRow> pickerRows(const std::vector<PickerCategory>& categories, const QString& searchText,
+                                  bool offersTileStyle, int columns = 5);
+
 // A named palette of the tint picker: six-digit hex texts without "#".
 struct TintPalette {
     QString name;

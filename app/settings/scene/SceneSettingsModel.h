@@ -58,7 +58,6 @@ class SceneSettingsModel : public QObject {
     Q_PROPERTY(bool archiving READ archiving NOTIFY archivingChanged)
     // [{title, sub}] of the rules the store holds, in order.
     Q_PROPERTY(QVariantList rules READ rules NOTIFY rulesChanged)
-    Q_PROPERTY(QVariantList iconCategories READ iconCategories CONSTANT)
 
   public:
     SceneSettingsModel(SettingsServices services, model::TKScene scene, QObject* parent = nullptr);
@@ -90,9 +89,6 @@ class SceneSettingsModel : public QObject {
     const QString& archiveError() const { return m_archiveError; }
     bool archiving() const { return m_archiving; }
     QVariantList rules() const;
-    QVariantList iconCategories() const {
-        return m_services.iconCategories ? m_services.iconCategories() : QVariantList();
-    }
     // The rules the approvals page shows: the store's held scene's, else the sheet's copy's.
     std::vector<model::ApprovalRule> heldRules() const;
 

@@ -25,10 +25,4 @@ void SceneSheets::install(std::optional<SceneSheetServices> services) {
         Q_EMIT availableChanged();
 }
 
-QVariantList SceneSheets::iconCategories() const {
-    if (m_services && m_services->iconCategories)
-        return m_services->iconCategories();
-    return {};
-}
-
 } // namespace tarvik::settings::scenes

@@ -28,8 +28,6 @@ struct SceneSheetServices {
     store::DataStore* store = nullptr;
     api::APIService* api = nullptr;
     model::Clock* clock = nullptr;
-    // The icon picker's catalogue of scene icons: [{name, icons}].
-    std::function<QVariantList()> iconCategories;
 };
 
 // Where the scene sheets find their services: the composition root installs them. Without them
@@ -47,7 +45,6 @@ class SceneSheets : public QObject {
     void install(std::optional<SceneSheetServices> services);
     bool available() const { return m_services.has_value(); }
     const std::optional<SceneSheetServices>& services() const { return m_services; }
-    Q_INVOKABLE QVariantList iconCategories() const;
 
   Q_SIGNALS:
     void availableChanged();

@@ -46,7 +46,8 @@ ShellServices::ShellServices(std::unique_ptr<services::AppServices> appServices,
     api::APIService& api = m_services->api();
     m_kit = std::make_unique<kit::KitServices>(kit::KitDependencies{
         &m_network, [&config] { return config.activeServerURL(); }, &clock,
-        [&api](kit::ContentReport report) { return kit::reportContent(api, std::move(report)); }});
+        [&api](kit::ContentReport report) { return kit::reportContent(api, std::move(report)); },
+        &m_store->icons()});
     m_kit->install();
     // The current world's theme becomes the active one; its accent is published for the share
     // program.

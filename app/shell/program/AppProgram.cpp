@@ -27,7 +27,6 @@
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
-#include "services/icons/IconService.h"
 #include "services/upload/UploadService.h"
 #include "settings/SettingsPages.h"
 #include "settings/SettingsServicesFactory.h"
@@ -147,16 +146,6 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     sceneSheets.store = &services.storeServices().store();
     sceneSheets.api = &services.appServices().api();
     sceneSheets.clock = &services.appServices().clock();
-    sceneSheets.iconCategories = [icons = &services.storeServices().icons()] {
-        QVariantList categories;
-        for (const auto& category : icons->sceneIcons()) {
-            QStringList names;
-            for (const auto& name : category.icons)
-                names << name;
-            categories.push_back(QVariantMap{{u"name"_s, category.name}, {u"icons"_s, names}});
-        }
-        return categories;
-    };
     settings::scenes::SceneSheets::instance().install(std::move(sceneSheets));
     // The add-to-scene sheet and the provider pages; a provider sign-in that comes back through a link
     // reaches the open ones.

@@ -45,7 +45,7 @@ class CreateSceneSheetQmlTest : public DataStoreTest {
 
     QObject* show() {
         DataStore& s = startInWorld({sceneIn("s1", "w1")});
-        SceneSheets::instance().install(settings::scenes::SceneSheetServices{&s, api.get(), &clock, {}});
+        SceneSheets::instance().install(settings::scenes::SceneSheetServices{&s, api.get(), &clock});
         qml = std::make_unique<tarvik::testing::QmlHarness>(QSize(900, 700));
         QQuickItem* root =
             qml->create(q("import QtQuick\nimport Tarvik.Settings\nItem { property alias sheet: sheet\n"

@@ -515,7 +515,7 @@ Rectangle {
             height: 560
             selectedIcon: root.editor.iconName
             selectedColor: root.editor.tint
-            icons: root.editor.iconCategories
+            icons: IconCatalogue.sceneIcons
             onIconPicked: name => { root.editor.setIconName(name); root.showingIconPicker = false; }
             onColorChosen: hex => root.editor.setTint(hex)
             onDismissed: root.showingIconPicker = false

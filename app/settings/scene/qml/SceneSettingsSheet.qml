@@ -88,7 +88,7 @@ Item {
             height: 560
             selectedIcon: root.sheet.iconName
             selectedColor: root.sheet.tint.length > 0 ? root.sheet.tint : null
-            icons: root.sheet.iconCategories
+            icons: IconCatalogue.sceneIcons
             onIconPicked: name => { root.sheet.chooseIcon(name, root.sheet.tint); root.showingIconPicker = false; }
             onColorChosen: hex => root.sheet.chooseIcon(root.sheet.iconName, hex ?? "")
             onDismissed: root.showingIconPicker = false
