@@ -10,6 +10,10 @@
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
@@ -35,6 +39,46 @@ bool dockNewJob(AppWindowDriver& app) {
         return false;
     app.settle(std::chrono::milliseconds(800)); // the dock's entrance
     return true;
+}
+
+// Clicks the toolbar's New Job and waits for the job to be docked, without waiting for the dock's
+// entrance.
+bool startDocking(AppWindowDriver& app) {
+    if (!app.openScene(u"Launch plan"_s))
+        return false;
+    QQuickItem* newJob = app.waitForItem(
+        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
+    if (!newJob)
+        return false;
+    app.click(newJob);
+    auto& navigation = app.services().navigation();
+    return app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; });
+}
+
+// The dock's layer around its page.
+QQuickItem* dockLayer(QQuickItem* frame) {
+    for (QQuickItem* p = frame; p; p = p->parentItem())
+        if (QString::fromUtf8(p->metaObject()->className()).startsWith(u"JobDock"_s))
+            return p;
+    return nullptr;
+}
+
+// Where the docked page's leading edge is drawn, in window coordinates.
+double drawnLeft(QQuickItem* frame) {
+    return frame->mapToScene(QPointF(0, 0)).x();
+}
+
+// Follows the frame while `moving` holds (or until the wait's time is up) and returns the largest
+// leading edge it was drawn at.
+double rightmostWhile(AppWindowDriver& app, QQuickItem* frame, const std::function<bool()>& moving) {
+    double rightmost = drawnLeft(frame);
+    app.waitUntil(
+        [&] {
+            rightmost = std::max(rightmost, drawnLeft(frame));
+            return !moving();
+        },
+        std::chrono::seconds(3));
+    return rightmost;
 }
 
 QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
@@ -72,6 +116,52 @@ TEST(AppWindowJobDock, TheRailFollowsAResizeAtOnce) {
     ASSERT_TRUE(app.waitUntil([&] { return frame->parentItem()->width() < 1400; }));
     app.settle(std::chrono::milliseconds(100));
     EXPECT_NEAR(frame->x(), railEdge(), 1) << "the rail is still moving after the resize";
+}
+
+// The rail enters from the trailing edge with the dock's spring, and Ctrl+W (the close of the docked
+// job) slides it out again: the job is undocked at once, the rail goes once it has left the window.
+TEST(AppWindowJobDock, TheRailSlidesInFromTheTrailingEdgeAndOutAgain) {
+    AppWindowDriver app(sized(1500));
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(startDocking(app)) << "no job was docked";
+    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
+    ASSERT_TRUE(frame);
+    QQuickItem* layer = dockLayer(frame);
+    ASSERT_TRUE(layer);
+    const double edge = app.window()->width() - 460;
+    const double start = drawnLeft(frame);
+    EXPECT_GT(start, edge + 40) << "the rail appeared in place instead of sliding in";
+    ASSERT_TRUE(app.waitUntil([&] { return std::abs(drawnLeft(frame) - edge) < 1; }, std::chrono::seconds(2)))
+        << "the rail did not come to rest at the trailing edge (at " << drawnLeft(frame) << ")";
+    app.settle(std::chrono::milliseconds(100));
+    EXPECT_NEAR(drawnLeft(frame), edge, 1) << "the rail moved on after coming to rest";
+
+    auto& navigation = app.services().navigation();
+    app.key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(navigation.dockedJobId().has_value()) << "the close waited for the slide";
+    ASSERT_TRUE(layer->isVisible()) << "the rail went at once";
+    const double rightmost = rightmostWhile(app, frame, [&] { return layer->isVisible(); });
+    EXPECT_FALSE(layer->isVisible()) << "the rail never went";
+    EXPECT_GT(rightmost, edge + 200) << "the rail did not slide out to the trailing edge";
+    EXPECT_TRUE(app.window()->isVisible()) << "Ctrl+W closed the window instead of the job";
+}
+
+// The card leaves by its exit effect where it stands, then goes at once, with no slide.
+TEST(AppWindowJobDock, AClosedCardLeavesWithoutSliding) {
+    AppWindowDriver app(sized(1200));
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(dockNewJob(app)) << "no job was docked";
+    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
+    ASSERT_TRUE(frame);
+    QQuickItem* layer = dockLayer(frame);
+    ASSERT_TRUE(layer);
+    const double place = drawnLeft(frame);
+    EXPECT_NEAR(place, 60, 2) << "the card is not centred after its entrance";
+    app.key(Qt::Key_Escape);
+    const double rightmost = rightmostWhile(app, frame, [&] { return layer->isVisible(); });
+    EXPECT_FALSE(layer->isVisible()) << "the card never went";
+    // The exit effect shrinks the card about its centre, which moves its drawn edge inwards a little.
+    EXPECT_LT(rightmost, place + 100) << "the card slid away";
 }
 
 // With the rail showing, a cell's sheet covers the window up to the rail, not the docked job.

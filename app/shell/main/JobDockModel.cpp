@@ -71,6 +71,7 @@ void JobDockModel::closeDockedJob() {
         m_navigation.saveRouteRecord(m_worldId, m_sceneId, std::nullopt);
     }
     if (!expanded()) {
+        Q_EMIT railClosing();
         m_navigation.setDockedJobId(std::nullopt);
         return;
     }

@@ -65,6 +65,9 @@ class JobDockModel : public QObject {
 
   Q_SIGNALS:
     void changed();
+    // The rail is about to be closed: the dock slides it out to the trailing edge (any other
+    // clearing of the dock, the card's after its exit effect among them, removes it at once).
+    void railClosing();
 
   private:
     QCoro::Task<void> finishExit(std::shared_ptr<bool> alive, int generation);
