@@ -72,7 +72,6 @@ class OrganizationSettingsModel : public QObject {
     Q_PROPERTY(QString billingSubtitle READ billingSubtitle NOTIFY billingChanged)
     Q_PROPERTY(QUrl privacyURL READ privacyURL CONSTANT)
     Q_PROPERTY(QUrl termsURL READ termsURL CONSTANT)
-    Q_PROPERTY(QVariantList iconCategories READ iconCategories CONSTANT)
 
   public:
     OrganizationSettingsModel(WorldSheetServices services, model::TKScene world, QObject* parent = nullptr);
@@ -108,9 +107,6 @@ class OrganizationSettingsModel : public QObject {
     QString billingSubtitle() const;
     QUrl privacyURL() const { return m_services.privacyURL; }
     QUrl termsURL() const { return m_services.termsURL; }
-    QVariantList iconCategories() const {
-        return m_services.worldIconCategories ? m_services.worldIconCategories() : QVariantList();
-    }
     // A save is running or waiting.
     bool hasPendingSaves() const { return m_saving || !m_saves.empty(); }
     // The rules the approvals page shows: the store's held world's, else the page's copy's.

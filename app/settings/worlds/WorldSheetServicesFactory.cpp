@@ -5,12 +5,8 @@
 #include "model/core/Settings.h"
 #include "model/workspace/SceneMember.h"
 #include "services/AppServices.h"
-#include "services/icons/IconService.h"
 #include "settings/SettingsServicesFactory.h"
 #include "store/StoreServices.h"
-
-#include <QStringList>
-#include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,17 +27,6 @@ QUrl configuredPage(const model::Settings& settings, const QString& key, const Q
 WorldSheetServices worldSheetServices(services::AppServices& app, store::StoreServices& store) {
     WorldSheetServices s;
     s.settings = settingsServices(app, store);
-    services::IconService& icons = store.icons();
-    s.worldIconCategories = [&icons] {
-        QVariantList categories;
-        for (const auto& category : icons.organizationIcons()) {
-            QStringList names;
-            for (const auto& name : category.icons)
-                names << name;
-            categories.push_back(QVariantMap{{u"name"_s, category.name}, {u"icons"_s, names}});
-        }
-        return categories;
-    };
     // The product's site: the host of its documentation.
     const QUrl site = model::memberRole::helpURL().adjusted(QUrl::RemovePath | QUrl::RemoveQuery);
     model::Settings& settings = app.appSettings();

@@ -28,12 +28,6 @@ void WorldSheets::install(std::optional<WorldSheetServices> services) {
         Q_EMIT availableChanged();
 }
 
-QVariantList WorldSheets::worldIconCategories() const {
-    if (m_services && m_services->worldIconCategories)
-        return m_services->worldIconCategories();
-    return {};
-}
-
 QObject* WorldSheets::makeWorldSettings(QObject* owner, const QString& worldId) {
     if (!m_services || !m_services->settings.store)
         return nullptr;

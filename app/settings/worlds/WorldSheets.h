@@ -19,12 +19,10 @@ class Settings;
 
 namespace tarvik::settings::worlds {
 
-// What the world sheets are built on: the settings screens' services, the world icon catalogue of
-// the icon picker, the app's accent theme, the app-only settings file and the product's web pages.
+// What the world sheets are built on: the settings screens' services, the app's accent theme, the
+// app-only settings file and the product's web pages.
 struct WorldSheetServices {
     SettingsServices settings;
-    // The icon picker's catalogue of world icons: [{name, icons}].
-    std::function<QVariantList()> worldIconCategories;
     // Makes the accent theme with that id the app's.
     std::function<void(const QString&)> applyTheme;
     // The app-only settings ("hasSeenOrgSettingsHint").
@@ -50,7 +48,6 @@ class WorldSheets : public QObject {
     void install(std::optional<WorldSheetServices> services);
     bool available() const { return m_services.has_value(); }
     const std::optional<WorldSheetServices>& services() const { return m_services; }
-    Q_INVOKABLE QVariantList worldIconCategories() const;
     // The settings page of a world the store holds (an OrganizationSettingsModel owned by `owner`;
     // null for a world it does not hold).
     Q_INVOKABLE QObject* makeWorldSettings(QObject* owner, const QString& worldId);

@@ -100,7 +100,7 @@ Popup {
             height: 560
             selectedIcon: form.iconName
             selectedColor: form.tint
-            icons: SceneSheets.iconCategories()
+            icons: IconCatalogue.sceneIcons
             onIconPicked: name => { form.iconName = name; sheet.showingIconPicker = false; }
             onColorChosen: hex => form.tint = hex
             onDismissed: sheet.showingIconPicker = false

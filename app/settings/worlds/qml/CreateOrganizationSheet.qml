@@ -184,7 +184,7 @@ Popup {
             height: 560
             selectedIcon: form.iconName
             selectedColor: form.tint
-            icons: WorldSheets.worldIconCategories()
+            icons: IconCatalogue.organizationIcons
             onIconPicked: name => { form.iconName = name; sheet.showingIconPicker = false; }
             onColorChosen: hex => form.tint = hex
             onDismissed: sheet.showingIconPicker = false

@@ -152,7 +152,7 @@ Item {
             height: 560
             selectedIcon: root.sheet.iconName
             selectedColor: root.sheet.tint.length > 0 ? root.sheet.tint : null
-            icons: root.sheet.iconCategories
+            icons: IconCatalogue.organizationIcons
             onIconPicked: name => { root.sheet.chooseIcon(name); root.showingIconPicker = false; }
             onColorChosen: hex => root.sheet.chooseTint(hex)
             onDismissed: root.showingIconPicker = false

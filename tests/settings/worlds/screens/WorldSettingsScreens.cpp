@@ -70,7 +70,7 @@ struct WorldFixture {
     void install() {
         settings::worlds::WorldSheets::instance().install(services());
         settings::scenes::SceneSheets::instance().install(
-            settings::scenes::SceneSheetServices{&stage.store, &stage.api, &stage.clock, {}});
+            settings::scenes::SceneSheetServices{&stage.store, &stage.api, &stage.clock});
     }
     void makeSheet() { sheet = std::make_unique<OrganizationSettingsModel>(services(), stage.world); }
 };
