@@ -85,10 +85,12 @@ TEST(AppWindowJobsQml, ADockedJobShowsTheJobPageAndItsCloseUndocks) {
     shell.navigation.setDockedJobId(u"j1"_s);
     ASSERT_TRUE(waitUntil([&] { return findText(quick->contentItem(), u"Docked job"_s) != nullptr; }));
 
+    // The close control, once the dock has slid in from the trailing edge.
     QQuickItem* closeButton = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         closeButton = findText(quick->contentItem(), u"Close"_s);
-        return closeButton != nullptr;
+        return closeButton != nullptr &&
+               closeButton->mapToScene(QPointF(closeButton->width(), 0)).x() <= quick->width();
     }));
     click(quick, closeButton);
     // The card form of the dock closes after its exit effect.
