@@ -1,6 +1,6 @@
 // The icon picker in the real window, opened from the New Scene sheet: it asks the server for the
 // icon catalogue when it appears, fills in while open, makes only the rows in view, and a picked
-// symbol becomes the scene's.
+// symbol becomes the scene's. The tap that opens it reaches nothing beneath the sheet.
 
 #include "AppWindowDriver.h"
 
@@ -50,6 +50,8 @@ TEST(AppWindowIconPicker, LoadsTheCatalogueWhenItAppearsAndMakesOnlyTheRowsInVie
     QQuickItem* iconButton = app.waitForItem(u"sceneIconButton"_s);
     ASSERT_TRUE(iconButton) << "the New Scene sheet did not open";
     app.click(iconButton);
+    // The tap is the sheet's alone: the cell beneath the sheet opens nothing.
+    EXPECT_FALSE(app.findItem(u"widgetDetailSheet"_s)) << "the tap on the icon also opened the cell beneath";
 
     // The picker, opened over an empty catalogue, fills in from the server while it is open.
     QQuickItem* list = app.waitForItem(u"iconPickerList"_s);

@@ -65,7 +65,11 @@ ColumnLayout {
                 }
             }
         }
-        TapHandler { onTapped: fields.iconTapped() }
+        // Taken whole, so that nothing beneath the sheet sees the tap.
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: fields.iconTapped()
+        }
     }
 
     ColumnLayout {

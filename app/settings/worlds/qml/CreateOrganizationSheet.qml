@@ -136,7 +136,11 @@ Popup {
                         }
                     }
                 }
-                TapHandler { onTapped: sheet.showingIconPicker = true }
+                // Taken whole, so that nothing beneath the sheet sees the tap.
+                TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                    onTapped: sheet.showingIconPicker = true
+                }
             }
 
             ColumnLayout {

@@ -111,6 +111,7 @@ Column {
                 }
                 TapHandler {
                     enabled: modelData !== null
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: root.sheet.openPage(modelData.url)
                 }
             }
