@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -240,8 +241,10 @@ QPointF AppWindowDriver::centerOf(QQuickItem* item) const {
 }
 
 void AppWindowDriver::scrollIntoView(QQuickItem* item) {
-    // The nearest scroll views around the item move their content so that its centre shows.
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+    // The nearest scroll views around the item move their content so that its centre shows. Moving
+    // one may remove delegates at once: the walk stops when the item is gone.
+    const QPointer<QQuickItem> target(item);
+    for (QQuickItem* p = item->parentItem(); p && target; p = p->parentItem()) {
         if (!p->inherits("QQuickFlickable")) {
             continue;
         }
@@ -257,8 +260,15 @@ void AppWindowDriver::scrollIntoView(QQuickItem* item) {
 }
 
 void AppWindowDriver::click(QQuickItem* item, Qt::MouseButton button) {
+    // Scrolling lets the views make and remove their delegates: the item may be gone after it.
+    const QPointer<QQuickItem> target(item);
     scrollIntoView(item);
-    click(centerOf(item), button);
+    if (!target) {
+        m_failure = u"the item to click was removed while it was scrolled into view"_s;
+        qWarning("AppWindowDriver: %s", qPrintable(m_failure));
+        return;
+    }
+    click(centerOf(target), button);
 }
 
 void AppWindowDriver::click(QPointF windowPoint, Qt::MouseButton button) {

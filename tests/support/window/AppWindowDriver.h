@@ -101,6 +101,8 @@ class AppWindowDriver {
     QPointF centerOf(QQuickItem* item) const; // in window coordinates
     // Scrolls the scroll views around `item` until its centre shows (click() does this first).
     void scrollIntoView(QQuickItem* item);
+    // Clicks the item's centre once it is scrolled into view; an item the scrolling removed is not
+    // clicked (failure() says so).
     void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
     void click(QPointF windowPoint, Qt::MouseButton button = Qt::LeftButton);
     // Two clicks in quick succession on the item's centre (a double click).
