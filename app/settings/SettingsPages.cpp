@@ -49,4 +49,20 @@ void SettingsPages::release(QObject* model) {
         model->deleteLater();
 }
 
+void SettingsPages::leaveSceneSettingsOpen(const QString& sceneId) {
+    m_leftOpenScene = sceneId;
+    m_leftOpenSince.start();
+    Q_EMIT sceneSettingsLeftOpen(sceneId);
+}
+
+bool SettingsPages::takeSceneSettingsOpen(const QString& sceneId) {
+    const bool taken = !sceneId.isEmpty() && sceneId == m_leftOpenScene && m_leftOpenSince.isValid() &&
+                       m_leftOpenSince.elapsed() < 1000;
+    if (taken || (m_leftOpenSince.isValid() && m_leftOpenSince.elapsed() >= 1000)) {
+        m_leftOpenScene.clear();
+        m_leftOpenSince.invalidate();
+    }
+    return taken;
+}
+
 } // namespace tarvik::settings

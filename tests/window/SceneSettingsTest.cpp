@@ -148,22 +148,21 @@ TEST(AppWindowSceneSettings, ANarrowWindowPutsTheSectionsInARowAboveTheFullWidth
     EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"settingsSectionStrip"_s) == nullptr; }));
 }
 
-// The single-column window: the scene page moves into the stack of pages, its settings sheet
-// opens there over the full width, and clicks inside it reach the sheet rather than closing it.
+// The single-column window: the scene page moves into the stack of pages, its open settings sheet
+// comes along over the full width, and clicks inside it reach the sheet rather than closing it.
 TEST(AppWindowSceneSettings, ClicksInsideTheSheetOfASingleColumnWindowStayInTheSheet) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openSettings(app)) << "the settings sheet did not open";
+    // The scene page moves into the stack of pages, and its sheet with it.
     app.window()->resize(560, 800);
-    // The scene page moves into the stack; the sheet opens again from that page's toolbar.
+    ASSERT_TRUE(app.waitUntil([&] {
+        QQuickItem* strip = app.findItem(u"settingsSectionStrip"_s);
+        return strip && strip->window() && app.findItem(u"sceneNameField"_s);
+    })) << "the sheet closed when the window changed to one column";
     app.settle(500ms);
-    if (!app.findItem(u"settingsSectionStrip"_s)) {
-        QQuickItem* gear =
-            app.waitForItem([](QQuickItem* i) { return i->property("symbol").toString() == u"gearshape"_s; });
-        ASSERT_TRUE(gear);
-        app.click(gear);
-    }
-    ASSERT_TRUE(app.waitForItem(u"settingsSectionStrip"_s)) << "the sheet did not open in the single column";
+    ASSERT_TRUE(app.findItem(u"settingsSectionStrip"_s))
+        << "the sheet closed when the window changed to one column";
     QQuickItem* name = app.waitForItem(u"sceneNameField"_s);
     ASSERT_TRUE(name);
     app.settle(300ms);
@@ -187,9 +186,20 @@ TEST(AppWindowSceneSettings, ClicksInsideTheSheetOfASingleColumnWindowStayInTheS
     app.settle(200ms);
     EXPECT_TRUE(app.findItem(u"settingsSectionStrip"_s)) << "a click on a section closed the sheet";
 
-    // Escape still closes it and saves the edit.
+    // Two columns again: the sheet comes back with the page, the edit saved.
+    app.window()->resize(1200, 800);
+    ASSERT_TRUE(app.waitUntil([&] {
+        return !app.findItem(u"settingsSectionStrip"_s) && app.findItem(u"settingsPageArea"_s);
+    })) << "the sheet closed when the window changed to two columns";
+    app.settle(300ms);
+    ASSERT_TRUE(app.findItem(u"settingsPageArea"_s));
+
     app.key(Qt::Key_Escape);
-    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"settingsSectionStrip"_s); }));
-    EXPECT_TRUE(app.waitUntil(
-        [&] { return app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).size() == 1; }));
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"settingsPageArea"_s); }));
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return !app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).isEmpty(); }));
+    app.settle(200ms);
+    const auto puts = app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s);
+    EXPECT_EQ(puts.size(), 1);
+    EXPECT_TRUE(puts.front().body.contains("Launch plan 2")) << puts.front().body.toStdString();
 }

@@ -45,6 +45,8 @@ Popup {
     }
     onShownChanged: root.shown ? root.present() : root.close()
     Component.onCompleted: if (root.shown) root.present()
+    // A sheet that goes with its page (the window changed layout) saves its edit as a close does.
+    Component.onDestruction: if (root.sheet) root.sheet.saveIfChanged()
     onClosed: {
         const old = root.sheet;
         if (old) {
