@@ -166,13 +166,6 @@ TEST(AppWindowJobDock, AClosedCardLeavesWithoutSliding) {
 
 // With the rail showing, a cell's sheet covers the window up to the rail, not the docked job.
 TEST(AppWindowJobDock, ACellSheetLeavesTheRailUncovered) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The driver's walk over the window's items (it reads each item's children afresh, holding no
-    // list across a wait) meets, while the sheet opens beside the rail, a child still listed under
-    // its parent whose object is no longer an item (the undefined-behaviour check: invalid vptr);
-    // until the program's fault is found the walk runs in the regular pass only.
-    GTEST_SKIP() << "the walk over the items meets a freed item in the sanitizer build";
-#endif
     AppWindowDriver app(sized(1500));
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(dockNewJob(app)) << "no job was docked";

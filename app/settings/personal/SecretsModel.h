@@ -24,8 +24,9 @@ struct Group {
     std::vector<const MySecret*> secrets;
 };
 // By world name ("Elsewhere" without a world), sorted by title (localised, no case); secrets keep
-// the answer's order inside a group.
+// the answer's order inside a group. The groups point into `list`, which must outlive them.
 std::vector<Group> groups(const std::vector<MySecret>& list);
+std::vector<Group> groups(std::vector<MySecret>&& list) = delete;
 QString symbolName(const MySecret& secret);
 QString placeLine(const MySecret& secret, model::TKDate now);
 QString partsLine(const MySecret& secret);

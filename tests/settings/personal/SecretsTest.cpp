@@ -52,9 +52,10 @@ TEST(SecretsTexts, SummaryGroupsSymbolsAndPlaces) {
     EXPECT_EQ(secrets::summary(std::vector{secret("a", "job"), secret("b", "job"), secret("c", "job")}),
               u"3 secrets"_s);
 
-    const auto groups = secrets::groups({secret("a", "job"), secret("b", "world", place("w1", "studio")),
-                                         secret("c", "world", place("w2", "Archive")),
-                                         secret("d", "world", place("w3", "studio"))});
+    const std::vector<MySecret> listed{secret("a", "job"), secret("b", "world", place("w1", "studio")),
+                                       secret("c", "world", place("w2", "Archive")),
+                                       secret("d", "world", place("w3", "studio"))};
+    const auto groups = secrets::groups(listed);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].title, u"Archive"_s);
     EXPECT_EQ(groups[1].title, u"Elsewhere"_s);

@@ -36,6 +36,12 @@ void collect(QQuickItem* item, const AppWindowDriver::Match& match, QList<QQuick
             return;
         }
     }
+    // A web view's own children are the browser engine's drawing items, whose classes are built
+    // without type information: nothing a test looks for lives there, and a member call on one
+    // stops the sanitizer build's type check.
+    if (item->inherits("QQuickWebEngineView")) {
+        return;
+    }
     const auto children = item->childItems();
     for (QQuickItem* child : children) {
         collect(child, match, out, firstOnly);
