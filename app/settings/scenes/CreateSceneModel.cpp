@@ -50,13 +50,11 @@ void CreateSceneModel::setIconName(const QString& value) {
 }
 
 QVariant CreateSceneModel::tint() const {
-    return m_tint ? QVariant(*m_tint) : QVariant();
+    return tintValue(m_tint);
 }
 
 void CreateSceneModel::setTint(const QVariant& value) {
-    std::optional<QString> next;
-    if (value.isValid() && !value.isNull() && !value.toString().isEmpty())
-        next = value.toString();
+    const std::optional<QString> next = tintFrom(value);
     if (next == m_tint)
         return;
     m_tint = next;

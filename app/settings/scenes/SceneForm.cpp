@@ -23,4 +23,14 @@ int visibleLength(const QString& text) {
     return count;
 }
 
+std::optional<QString> tintFrom(const QVariant& value) {
+    if (value.isValid() && !value.isNull() && !value.toString().isEmpty())
+        return value.toString();
+    return std::nullopt;
+}
+
+QVariant tintValue(const std::optional<QString>& tint) {
+    return tint ? QVariant(*tint) : QVariant();
+}
+
 } // namespace tarvik::settings::scenes

@@ -45,13 +45,11 @@ void CreateOrganizationModel::setIconName(const QString& value) {
 }
 
 QVariant CreateOrganizationModel::tint() const {
-    return m_tint ? QVariant(*m_tint) : QVariant();
+    return scenes::tintValue(m_tint);
 }
 
 void CreateOrganizationModel::setTint(const QVariant& value) {
-    std::optional<QString> next;
-    if (value.isValid() && !value.isNull() && !value.toString().isEmpty())
-        next = value.toString();
+    const std::optional<QString> next = scenes::tintFrom(value);
     if (next == m_tint)
         return;
     m_tint = next;
