@@ -42,7 +42,7 @@ QByteArray zlib(const QByteArray& raw) {
     return qCompress(raw).mid(4); // Qt puts the length in front of the zlib stream
 }
 
-struct PngSpec {
+struct PngShape {
     int width = 0, height = 0;
     int colourType = 6; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
     int depth = 8;
@@ -50,12 +50,12 @@ struct PngSpec {
     QByteArray before; // chunks between IHDR and IDAT
 };
 
-PngSpec specOf(int width, int height, int colourType = 6) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colourType = colourType;
-    return spec;
+PngShape shapeOf(int width, int height, int colourType = 6) {
+    PngShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.colourType = colourType;
+    return shape;
 }
 
 int channelsOf(int colourType) {
@@ -63,11 +63,11 @@ int channelsOf(int colourType) {
 }
 
 // Rows of samples, each filtered with `filter` (0 none ... 4 Paeth), as the filter step writes them.
-QByteArray filtered(const std::vector<quint8>& samples, const PngSpec& spec, int filter) {
-    const int bpp = channelsOf(spec.colourType) * spec.depth / 8;
-    const int stride = spec.width * bpp;
+QByteArray filtered(const std::vector<quint8>& samples, const PngShape& shape, int filter) {
+    const int bpp = channelsOf(shape.colourType) * shape.depth / 8;
+    const int stride = shape.width * bpp;
     QByteArray out;
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < shape.height; ++y) {
         out += char(filter);
         for (int i = 0; i < stride; ++i) {
             const int here = samples[std::size_t(y * stride + i)];
@@ -92,16 +92,16 @@ QByteArray filtered(const std::vector<quint8>& samples, const PngSpec& spec, int
     return out;
 }
 
-QByteArray pngFile(const PngSpec& spec, const QByteArray& rows) {
+QByteArray pngFile(const PngShape& shape, const QByteArray& rows) {
     QByteArray header(13, '\0');
-    qToBigEndian<quint32>(quint32(spec.width), header.data());
-    qToBigEndian<quint32>(quint32(spec.height), header.data() + 4);
-    header[8] = char(spec.depth);
-    header[9] = char(spec.colourType);
-    header[12] = char(spec.interlace);
+    qToBigEndian<quint32>(quint32(shape.width), header.data());
+    qToBigEndian<quint32>(quint32(shape.height), header.data() + 4);
+    header[8] = char(shape.depth);
+    header[9] = char(shape.colourType);
+    header[12] = char(shape.interlace);
     const QByteArray stream = zlib(rows);
     // The pixels in two IDAT chunks, as writers split them.
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + spec.before +
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + shape.before +
            chunk("IDAT", stream.left(stream.size() / 2)) + chunk("IDAT", stream.mid(stream.size() / 2)) +
            chunk("IEND", {});
 }
@@ -114,14 +114,14 @@ std::array<int, 4> at(const png::Shrunk& s, int x, int y) {
 // A 6 × 4 RGBA picture of distinct values, shrunk to 3 × 2: each pixel the 2 × 2 block's average,
 // the colours weighted by alpha.
 TEST(PngCodec, EveryRowFilterIsUndoneAndBlocksAreAveraged) {
-    const PngSpec spec = specOf(6, 4);
+    const PngShape shape = shapeOf(6, 4);
     std::vector<quint8> samples;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
             samples.insert(samples.end(), {quint8(x * 40 + y), quint8(250 - x * 30 - y * 7),
                                            quint8((x * y * 23) % 256), quint8(x == 0 && y == 0 ? 0 : 255)});
     for (int filter = 0; filter <= 4; ++filter) {
-        const auto shrunk = png::decodeShrunk(pngFile(spec, filtered(samples, spec, filter)), 3);
+        const auto shrunk = png::decodeShrunk(pngFile(shape, filtered(samples, shape, filter)), 3);
         ASSERT_TRUE(shrunk) << "filter " << filter;
         ASSERT_EQ(shrunk->width, 3);
         ASSERT_EQ(shrunk->height, 2);
@@ -193,12 +193,12 @@ TEST(PngCodec, ColourTypesReadAsRGBA) {
         {"RGBA", 6, {9, 8, 7, 6}, {}, {9, 8, 7, 6}},
     };
     for (const auto& c : cases) {
-        PngSpec spec = specOf(4, 2, c.colourType);
-        spec.before = c.before;
+        PngShape shape = shapeOf(4, 2, c.colourType);
+        shape.before = c.before;
         std::vector<quint8> samples;
         for (int i = 0; i < 8; ++i)
             samples.insert(samples.end(), c.pixel.begin(), c.pixel.end());
-        const auto shrunk = png::decodeShrunk(pngFile(spec, filtered(samples, spec, 1)), 2);
+        const auto shrunk = png::decodeShrunk(pngFile(shape, filtered(samples, shape, 1)), 2);
         ASSERT_TRUE(shrunk) << c.what;
         EXPECT_EQ(shrunk->width, 2) << c.what;
         EXPECT_EQ(shrunk->height, 1) << c.what;
@@ -208,20 +208,20 @@ TEST(PngCodec, ColourTypesReadAsRGBA) {
 
 // What this reader leaves to Qt's: the caller then reads the file as before.
 TEST(PngCodec, FilesItDoesNotTakeAreLeftToQt) {
-    const PngSpec rgba = specOf(8, 8);
+    const PngShape rgba = shapeOf(8, 8);
     const std::vector<quint8> samples(8 * 8 * 4, 200);
     const QByteArray good = pngFile(rgba, filtered(samples, rgba, 0));
     ASSERT_TRUE(png::decodeShrunk(good, 4));
 
     QByteArray damaged = good;
     damaged[damaged.indexOf("IDAT") + 6] = char(damaged[damaged.indexOf("IDAT") + 6] ^ 0x55);
-    PngSpec interlaced = rgba;
+    PngShape interlaced = rgba;
     interlaced.interlace = 1;
-    PngSpec sixteen = rgba;
+    PngShape sixteen = rgba;
     sixteen.depth = 16;
     const QByteArray sixteenBits =
         pngFile(sixteen, filtered(std::vector<quint8>(8 * 8 * 8, 200), sixteen, 0));
-    PngSpec keyed = specOf(8, 8, 2);
+    PngShape keyed = shapeOf(8, 8, 2);
     keyed.before = chunk("tRNS", QByteArray(6, '\0'));
     const QByteArray shortRows = pngFile(rgba, filtered(samples, rgba, 0).left(8 * 33 - 10));
     QByteArray badFilter = filtered(samples, rgba, 0);
@@ -255,7 +255,7 @@ TEST(PngCodec, FilesItDoesNotTakeAreLeftToQt) {
 
 // A file's own colour space is turned into sRGB as Qt's reader would: its gamma, or its profile.
 TEST(PngCodec, ColourSpacesAreConvertedToSRGB) {
-    PngSpec spec = specOf(8, 8, 2);
+    PngShape shape = shapeOf(8, 8, 2);
     std::vector<quint8> samples;
     for (int i = 0; i < 8 * 8; ++i)
         samples.insert(samples.end(), {0x80, 0x40, 0x20});
@@ -273,8 +273,8 @@ TEST(PngCodec, ColourSpacesAreConvertedToSRGB) {
         {"the sRGB chunk", chunk("sRGB", QByteArray(1, '\0')), false},
     };
     for (const auto& c : cases) {
-        spec.before = c.before;
-        const QByteArray file = pngFile(spec, filtered(samples, spec, 2));
+        shape.before = c.before;
+        const QByteArray file = pngFile(shape, filtered(samples, shape, 2));
         // The same file read whole by Qt (small enough to need no shrinking) and shrunk here.
         const auto whole = LogoImage::decodeRGBA(file, 8);
         const auto shrunk = LogoImage::decodeRGBA(file, 4);
