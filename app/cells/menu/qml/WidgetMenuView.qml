@@ -54,10 +54,16 @@ Menu {
         }
     }
     function rebuild() {
-        while (root.count > 0) {
-            const item = root.itemAt(0)
+        // The rows as they are now: a loop on the count would never end on a row the menu does
+        // not give back (it then stays in the count), and froze the window.
+        const rows = []
+        for (let i = 0; i < root.count; ++i)
+            rows.push(root.itemAt(i))
+        for (const item of rows) {
+            if (!item)
+                continue
             // A submenu's row belongs to the menu; the submenu itself is ours.
-            const sub = item ? item.subMenu : null
+            const sub = item.subMenu ?? null
             root.removeItem(item) // removed and destroyed
             if (sub)
                 sub.destroy()
