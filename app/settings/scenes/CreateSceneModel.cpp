@@ -2,21 +2,14 @@
 
 #include "api/content/AgentCalls.h"
 #include "model/async/Launch.h"
-#include "model/core/Clock.h"
 #include "settings/scenes/SceneForm.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
 
-#include <chrono>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::settings::scenes {
-
-namespace {
-constexpr std::chrono::milliseconds suggestionPause{500};
-}
 
 CreateSceneModel::CreateSceneModel(QObject* parent)
     : QObject(parent)
@@ -94,24 +87,17 @@ void CreateSceneModel::suggestFor(const QString& name) {
 
 QCoro::Task<void> CreateSceneModel::runSuggestion(QString trimmed, std::uint64_t generation) {
     QPointer<CreateSceneModel> self(this);
-    try {
-        co_await m_services->clock->sleep(suggestionPause);
-    } catch (const model::ClockStopped&) {
-        // An interrupted wait counts as finished; the checks below decide.
-    }
-    if (!self || generation != m_suggestion || m_manualIcon)
+    // Named, not a temporary of the awaited call: the compiler destroys those twice in a coroutine.
+    std::function<bool()> wanted = [self, generation] {
+        return self && generation == self->m_suggestion && !self->m_manualIcon;
+    };
+    const std::optional<api::IconSuggestion> suggestion = co_await suggestedIcon(
+        *m_services->api, *m_services->clock, std::move(trimmed), u"scene"_s, std::move(wanted));
+    if (!self || !suggestion)
         co_return;
-    api::IconSuggestion suggestion;
-    try {
-        suggestion = co_await api::suggestIcon(*m_services->api, trimmed, u"scene"_s);
-    } catch (...) {
-        co_return; // a suggestion that fails leaves the icon as it is
-    }
-    if (!self || generation != m_suggestion || m_manualIcon)
-        co_return;
-    if (suggestion.icon != m_iconName || std::optional<QString>(suggestion.tint) != m_tint) {
-        m_iconName = suggestion.icon.isEmpty() ? m_iconName : suggestion.icon;
-        m_tint = suggestion.tint;
+    if (suggestion->icon != m_iconName || std::optional<QString>(suggestion->tint) != m_tint) {
+        m_iconName = suggestion->icon.isEmpty() ? m_iconName : suggestion->icon;
+        m_tint = suggestion->tint;
         Q_EMIT iconChanged();
     }
 }

@@ -1,8 +1,16 @@
 #include "settings/scenes/SceneForm.h"
 
+#include "model/core/Clock.h"
+
 #include <QTextBoundaryFinder>
 
+#include <chrono>
+
 namespace tarvik::settings::scenes {
+
+namespace {
+constexpr std::chrono::milliseconds suggestionPause{500};
+}
 
 QString trimmedName(const QString& name) {
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -31,6 +39,27 @@ std::optional<QString> tintFrom(const QVariant& value) {
 
 QVariant tintValue(const std::optional<QString>& tint) {
     return tint ? QVariant(*tint) : QVariant();
+}
+
+QCoro::Task<std::optional<api::IconSuggestion>> suggestedIcon(api::APIService& api, model::Clock& clock,
+                                                              QString name, QString type,
+                                                              std::function<bool()> wanted) {
+    try {
+        co_await clock.sleep(suggestionPause);
+    } catch (const model::ClockStopped&) {
+        // A wait cut short counts as finished; `wanted` decides.
+    }
+    if (!wanted())
+        co_return std::nullopt;
+    std::optional<api::IconSuggestion> suggestion;
+    try {
+        suggestion = co_await api::suggestIcon(api, std::move(name), std::move(type));
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (!wanted())
+        co_return std::nullopt;
+    co_return suggestion;
 }
 
 } // namespace tarvik::settings::scenes

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "api/content/AgentCalls.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
+
+namespace tarvik::model {
+class Clock;
+}
 
 namespace tarvik::settings::scenes {
 
@@ -15,5 +23,12 @@ int visibleLength(const QString& text);
 std::optional<QString> tintFrom(const QVariant& value);
 // A tint for the sheets: undefined when there is none.
 QVariant tintValue(const std::optional<QString>& tint);
+
+// The icon the server suggests for `name` of `type` ("scene", "organization") once typing has paused
+// for half a second. None when `wanted` says no after the pause or after the answer (a newer name, a
+// closed sheet, an icon the user picked), or when asking fails: a failed suggestion changes nothing.
+QCoro::Task<std::optional<api::IconSuggestion>> suggestedIcon(api::APIService& api, model::Clock& clock,
+                                                              QString name, QString type,
+                                                              std::function<bool()> wanted);
 
 } // namespace tarvik::settings::scenes

@@ -3,22 +3,15 @@
 #include "api/APIError.h"
 #include "api/content/AgentCalls.h"
 #include "model/async/Launch.h"
-#include "model/core/Clock.h"
 #include "settings/scenes/SceneForm.h"
 #include "settings/worlds/WorldNames.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
 
-#include <chrono>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::settings::worlds {
-
-namespace {
-constexpr std::chrono::milliseconds suggestionPause{500};
-}
 
 CreateOrganizationModel::CreateOrganizationModel(QObject* parent)
     : QObject(parent)
@@ -87,24 +80,18 @@ void CreateOrganizationModel::suggestFor(const QString& name) {
 
 QCoro::Task<void> CreateOrganizationModel::runSuggestion(QString trimmed, std::uint64_t generation) {
     QPointer<CreateOrganizationModel> self(this);
-    try {
-        co_await m_services->settings.clock->sleep(suggestionPause);
-    } catch (const model::ClockStopped&) {
-        // A wait cut short counts as finished; the checks below decide.
-    }
-    if (!self || generation != m_suggestion || m_manualIcon)
+    // Named, not a temporary of the awaited call: the compiler destroys those twice in a coroutine.
+    std::function<bool()> wanted = [self, generation] {
+        return self && generation == self->m_suggestion && !self->m_manualIcon;
+    };
+    const std::optional<api::IconSuggestion> suggestion =
+        co_await scenes::suggestedIcon(*m_services->settings.api, *m_services->settings.clock,
+                                       std::move(trimmed), u"organization"_s, std::move(wanted));
+    if (!self || !suggestion)
         co_return;
-    api::IconSuggestion suggestion;
-    try {
-        suggestion = co_await api::suggestIcon(*m_services->settings.api, trimmed, u"organization"_s);
-    } catch (...) {
-        co_return; // a failed suggestion changes nothing
-    }
-    if (!self || generation != m_suggestion || m_manualIcon)
-        co_return;
-    const QString icon = suggestion.icon.isEmpty() ? m_iconName : suggestion.icon;
+    const QString icon = suggestion->icon.isEmpty() ? m_iconName : suggestion->icon;
     const std::optional<QString> tint =
-        suggestion.tint && !suggestion.tint->isEmpty() ? suggestion.tint : std::optional<QString>();
+        suggestion->tint && !suggestion->tint->isEmpty() ? suggestion->tint : std::optional<QString>();
     if (icon != m_iconName || tint != m_tint) {
         m_iconName = icon;
         m_tint = tint;
