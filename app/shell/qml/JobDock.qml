@@ -75,7 +75,9 @@ Item {
             }
         }
         onTriggered: {
-            elapsed += frameTime;
+            // A frame that took long (the page being made, a busy machine) moves the spring on by
+            // a thirtieth of a second at most, so the slide is seen instead of a jump to its end.
+            elapsed += Math.min(frameTime, 1 / 30);
             const left = Math.exp(-decay * elapsed)
                        * (Math.cos(omegaDamped * elapsed) + decay / omegaDamped * Math.sin(omegaDamped * elapsed));
             dock.slide = target + (from - target) * left;
