@@ -40,6 +40,14 @@ SceneSettingsModel::SceneSettingsModel(SettingsServices services, model::TKScene
     m_sharing = new SceneSharingModel(m_services, m_scene, this);
     m_design = new design::DesignPageModel(m_services, m_scene.id, m_scene.isWorld(), this);
     m_shownRules = heldRules();
+    m_ruleRemovals.held = [this] { return heldRules(); };
+    m_ruleRemovals.save = [this](RuleRemovals::Rules rules) {
+        return m_services.store->setApprovalRules(m_scene, std::move(rules));
+    };
+    m_ruleRemovals.saved = [this](std::exception_ptr failure) {
+        setError(m_approvalsError, failure ? api::describeError(failure) : QString());
+    };
+    m_ruleRemovals.finished = [this] { Q_EMIT rulesWorkEnded(); };
     m_links->setAllowed(m_members->canInvite());
     if (m_services.store)
         connect(m_services.store, &store::DataStore::revisionChanged, this,
@@ -288,46 +296,9 @@ void SceneSettingsModel::setApproval(bool on) {
 // --- approval rules --------------------------------------------------------------------------------
 
 void SceneSettingsModel::removeRule(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_shownRules.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= m_shownRules.size() || !m_services.store)
         return;
-    m_ruleRemovals.push_back(m_shownRules[static_cast<std::size_t>(index)]);
-    if (!m_removingRules)
-        runRuleRemovals();
-}
-
-void SceneSettingsModel::runRuleRemovals() {
-    if (!m_services.store)
-        return;
-    m_removingRules = true;
-    QPointer<SceneSettingsModel> self(this);
-    model::launch(
-        this,
-        [](QPointer<SceneSettingsModel> self) -> QCoro::Task<void> {
-            while (self && !self->m_ruleRemovals.empty()) {
-                const model::ApprovalRule rule = self->m_ruleRemovals.front();
-                self->m_ruleRemovals.pop_front();
-                // The list of this moment, so a removal that ran before stays done.
-                std::vector<model::ApprovalRule> list = self->heldRules();
-                const auto it = std::find(list.begin(), list.end(), rule);
-                if (it == list.end())
-                    continue;
-                list.erase(it);
-                std::exception_ptr failure;
-                try {
-                    co_await self->m_services.store->setApprovalRules(self->m_scene, list);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                if (!self)
-                    co_return;
-                self->setError(self->m_approvalsError, failure ? api::describeError(failure) : QString());
-            }
-            if (!self)
-                co_return;
-            self->m_removingRules = false;
-            Q_EMIT self->rulesWorkEnded();
-        }(self),
-        u"approval rule removal"_s);
+    m_ruleRemovals.remove(this, m_shownRules[static_cast<std::size_t>(index)]);
 }
 
 // --- archive ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "settings/frame/SettingsShellModel.h"
 #include "settings/links/InviteLinksModel.h"
 #include "settings/members/MembersSectionModel.h"
+#include "settings/scene/RuleRemovals.h"
 #include "settings/scene/SceneSharingModel.h"
 #include "settings/usage/UsageModel.h"
 
@@ -16,7 +17,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <deque>
 #include <optional>
 
 namespace tarvik::settings {
@@ -137,7 +137,6 @@ class SceneSettingsModel : public QObject {
   private:
     void saveNow();
     void runSaves();
-    void runRuleRemovals();
     void storeChanged();
     void setError(QString& slot, const QString& text);
     enum class Flag { notify, visible, approval };
@@ -163,8 +162,7 @@ class SceneSettingsModel : public QObject {
     bool m_hasChanges = false;
     bool m_saving = false;
     bool m_saveQueued = false;
-    std::deque<model::ApprovalRule> m_ruleRemovals;
-    bool m_removingRules = false;
+    RuleRemovals m_ruleRemovals;
     std::vector<model::ApprovalRule> m_shownRules;
     QString m_saveError;
     QString m_notificationsError;

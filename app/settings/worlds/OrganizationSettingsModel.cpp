@@ -63,6 +63,11 @@ OrganizationSettingsModel::OrganizationSettingsModel(WorldSheetServices services
     m_usage->setPlace(model::UsageScope::org, m_world.id, m_world.name);
     m_design = new design::DesignPageModel(s, m_world.id, true, this);
     m_shownRules = heldRules();
+    m_ruleRemovals.held = [this] { return heldRules(); };
+    m_ruleRemovals.save = [this](RuleRemovals::Rules rules) {
+        return m_services.settings.store->setApprovalRules(m_world, std::move(rules));
+    };
+    // A failed removal leaves the row (the store's copy is unchanged), so Remove can be pressed again.
     if (s.store)
         connect(s.store, &store::DataStore::revisionChanged, this,
                 &OrganizationSettingsModel::onStoreChanged);
@@ -425,37 +430,9 @@ void OrganizationSettingsModel::changeSwitch(bool approval, bool on) {
 }
 
 void OrganizationSettingsModel::removeRule(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_shownRules.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= m_shownRules.size() || !m_services.settings.store)
         return;
-    m_ruleRemovals.push_back(m_shownRules[static_cast<std::size_t>(index)]);
-    if (!m_removingRules)
-        runRuleRemovals();
-}
-
-void OrganizationSettingsModel::runRuleRemovals() {
-    if (!m_services.settings.store)
-        return;
-    m_removingRules = true;
-    auto run = [](QPointer<OrganizationSettingsModel> self) -> QCoro::Task<void> {
-        while (self && !self->m_ruleRemovals.empty()) {
-            const model::ApprovalRule rule = self->m_ruleRemovals.front();
-            self->m_ruleRemovals.pop_front();
-            // The store's list of this moment, so a removal that ran before stays done.
-            std::vector<model::ApprovalRule> list = self->heldRules();
-            const auto it = std::find(list.begin(), list.end(), rule);
-            if (it == list.end())
-                continue;
-            list.erase(it);
-            try {
-                co_await self->m_services.settings.store->setApprovalRules(self->m_world, list);
-            } catch (...) {
-                // The row stays (the store's copy is unchanged), so Remove can be pressed again.
-            }
-        }
-        if (self)
-            self->m_removingRules = false;
-    };
-    model::launch(this, run(this), u"world rule removal"_s);
+    m_ruleRemovals.remove(this, m_shownRules[static_cast<std::size_t>(index)]);
 }
 
 // --- deleting ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "model/workspace/FeatureFlags.h"
 #include "model/workspace/TKScene.h"
 #include "settings/design/DesignPageModel.h"
+#include "settings/scene/RuleRemovals.h"
 #include "settings/worlds/WorldSheets.h"
 
 #include <QCoro/QCoroTask>
@@ -174,7 +175,6 @@ class OrganizationSettingsModel : public QObject {
     QCoro::Task<void> runSaves();
     QCoro::Task<void> runSave(const Save& save);
     void saveFailed(const Save& save, const std::exception_ptr& error);
-    void runRuleRemovals();
     void changeSwitch(bool approval, bool on);
     QCoro::Task<void> runCoachMark();
     void onStoreChanged();
@@ -197,8 +197,7 @@ class OrganizationSettingsModel : public QObject {
     bool m_notify = true;
     bool m_requireApproval = true;
     std::vector<model::ApprovalRule> m_shownRules;
-    std::deque<model::ApprovalRule> m_ruleRemovals;
-    bool m_removingRules = false;
+    RuleRemovals m_ruleRemovals;
     bool m_showCoachMark = false;
     bool m_coachMarkDismissed = false;
     QString m_themeId;
