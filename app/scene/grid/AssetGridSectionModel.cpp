@@ -8,6 +8,7 @@
 #include "WidgetDropDelegate.h"
 #include "widgets/renderer/AssetRendering.h"
 #include "widgets/renderer/WidgetAsset.h"
+#include "widgets/table/TableViewModel.h"
 
 #include <QUuid>
 
@@ -61,6 +62,25 @@ const model::ListWidgetItem* listItem(const Asset& asset, const QString& itemId)
         if (item.id() == itemId)
             return &item;
     return nullptr;
+}
+
+// The item a tap on a row hands over: a list's item, or a table's row (found by its row id) made
+// into one.
+std::optional<model::ListWidgetItem> tappedItem(const Asset& asset, const QString& itemId) {
+    if (const model::ListWidgetItem* item = listItem(asset, itemId))
+        return *item;
+    if (!asset.widgetData)
+        return std::nullopt;
+    const model::TableWidgetData* table = asset.widgetData->as<model::TableWidgetData>();
+    if (!table)
+        if (const auto* fallback = asset.widgetData->as<model::WidgetDataFallback>())
+            table = fallback->wrapped->as<model::TableWidgetData>();
+    if (!table || !table->rowIds)
+        return std::nullopt;
+    for (size_t row = 0; row < table->rowIds->size() && row < table->rows.size(); ++row)
+        if ((*table->rowIds)[row] == itemId)
+            return tarvik::widgets::TableViewModel::rowListItem(*table, static_cast<int>(row));
+    return std::nullopt;
 }
 
 } // namespace
@@ -713,7 +733,7 @@ void AssetGridSectionModel::annotateItem(const QString& id, const QString& itemI
     const Asset* asset = assetById(id);
     if (!asset || !m_isSelectMode || !m_actions.onAnnotateItem)
         return;
-    if (const model::ListWidgetItem* item = listItem(*asset, itemId))
+    if (const auto item = tappedItem(*asset, itemId))
         m_actions.onAnnotateItem(asset->id, *item);
 }
 

@@ -166,28 +166,33 @@ QString TableViewModel::footerText() const {
 }
 
 model::ListWidgetItem TableViewModel::listItem(int row) const {
+    return rowListItem(m_data, row);
+}
+
+model::ListWidgetItem TableViewModel::rowListItem(const model::TableWidgetData& data, int row) {
     model::ListWidgetItem item;
-    if (row < 0 || size_t(row) >= m_data.rows.size())
+    if (row < 0 || size_t(row) >= data.rows.size())
         return item;
-    const auto& cells = m_data.rows[size_t(row)];
+    const auto& cells = data.rows[size_t(row)];
     item.setTitle(cells.empty() ? tr("Row %1").arg(row + 1) : cells.front());
-    item.setExternalId(rowId(row));
-    const auto contentColumn = m_data.contentColumn;
+    if (data.rowIds && size_t(row) < data.rowIds->size())
+        item.setExternalId((*data.rowIds)[size_t(row)]);
+    const auto contentColumn = data.contentColumn;
     const bool contentInHeaders =
-        contentColumn && *contentColumn >= 0 && size_t(*contentColumn) < m_data.headers.size();
+        contentColumn && *contentColumn >= 0 && size_t(*contentColumn) < data.headers.size();
     if (contentInHeaders && size_t(*contentColumn) < cells.size() && !cells[size_t(*contentColumn)].isEmpty())
         item.setContent(cells[size_t(*contentColumn)]);
     std::vector<model::KeyValuePair> details;
-    for (size_t j = 0; j < m_data.headers.size() && j < cells.size(); ++j) {
+    for (size_t j = 0; j < data.headers.size() && j < cells.size(); ++j) {
         if (contentColumn && qint64(j) == *contentColumn)
             continue;
         if (cells[j].isEmpty())
             continue;
-        details.emplace_back(m_data.headers[j], cells[j]);
+        details.emplace_back(data.headers[j], cells[j]);
     }
     item.details = std::move(details);
-    if (m_data.rowTargetAssetIds && size_t(row) < m_data.rowTargetAssetIds->size())
-        item.setTargetAssetId((*m_data.rowTargetAssetIds)[size_t(row)]);
+    if (data.rowTargetAssetIds && size_t(row) < data.rowTargetAssetIds->size())
+        item.setTargetAssetId((*data.rowTargetAssetIds)[size_t(row)]);
     return item;
 }
 

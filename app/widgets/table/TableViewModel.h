@@ -105,6 +105,9 @@ class TableViewModel : public WidgetViewModel {
     // Row i of the visible rows as the list item its tap hands over.
     Q_INVOKABLE tarvik::widgets::WidgetItem rowItem(int row) const;
     model::ListWidgetItem listItem(int row) const;
+    // The list item a tap on `row` of `data` hands over: the first cell as its title, the row's id,
+    // the other cells as details under their column titles, and the row's target cell.
+    static model::ListWidgetItem rowListItem(const model::TableWidgetData& data, int row);
 
     // The number of user-perceived characters.
     static int characterCount(const QString& text);

@@ -1,5 +1,7 @@
 #include "scene/grid/AssetGridSectionModel.h"
 
+#include "model/widgets/TableWidgetData.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
@@ -256,6 +258,36 @@ TEST_F(SectionTest, AnnotationLabelsOnlyInSelectMode) {
     section.setIsSelectMode(true);
     EXPECT_EQ(label(1), u"A"_s);
     EXPECT_EQ(label(0), QString());
+}
+
+// In select mode a tap on a list item or on a table row with an id hands the row over as an item;
+// a row id the cell does not hold hands over nothing.
+TEST(SectionSelectMode, ATappedTableRowIsHandedOverAsItsItem) {
+    AssetGridSectionModel section;
+    section.setSceneId(u"s1"_s);
+    std::vector<std::pair<QString, tarvik::model::ListWidgetItem>> handed;
+    WidgetActions actions;
+    actions.onAnnotateItem = [&](const QString& id, const tarvik::model::ListWidgetItem& item) {
+        handed.emplace_back(id, item);
+    };
+    section.setActions(actions);
+    tarvik::model::TableWidgetData data;
+    data.headers = {u"Name"_s, u"Role"_s, u"Team"_s};
+    data.rows = {{u"Ada"_s, u"Lead"_s, u"Core"_s}, {u"Lin"_s, u"Design"_s, u"Apps"_s}};
+    data.rowIds = std::vector{u"p-ada"_s, u"p-lin"_s};
+    Asset table = cell(u"t"_s, 2, 2, u"tarvik/table"_s);
+    table.widgetData = tarvik::model::WidgetData(data);
+    section.setAssets({table});
+
+    section.annotateItem(u"t"_s, u"p-lin"_s);
+    EXPECT_TRUE(handed.empty()) << "handed over outside select mode";
+    section.setIsSelectMode(true);
+    section.annotateItem(u"t"_s, u"p-lin"_s);
+    section.annotateItem(u"t"_s, u"p-nobody"_s);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, u"t"_s);
+    EXPECT_EQ(handed[0].second.id(), u"p-lin"_s);
+    EXPECT_EQ(handed[0].second.title(), u"Lin"_s);
 }
 
 // The menu's last entry deletes for good only what lives nowhere else; its selection entry starts
