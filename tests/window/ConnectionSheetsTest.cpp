@@ -1,13 +1,27 @@
 // The provider connection sheets in the real window, opened from a provider's page in the
 // add-to-scene sheet: the API-key sheet sends the typed key, shows the server's refusal and closes
 // on the second try; the device-code sheet shows the code the server gave, follows its polls to
-// "Connected!" and closes on Done; in paste mode the typed code goes to the server.
+// "Connected!" and closes on Done; in paste mode the typed code goes to the server. The OAuth sheet
+// sends the browser to the server's sign-in page (caught here, so no browser opens) and closes when
+// the page's link back arrives; the e-ink claim sheet claims a typed device ID into the scene.
 
 #include "AppWindowDriver.h"
 
+#include "shell/entry/LinkHandler.h"
+#include "shell/entry/ShellApplication.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/program/AppProgram.h"
+#include "store/DataStore.h"
+
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QQuickItem>
+#include <QUrlQuery>
+#include <algorithm>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
@@ -98,6 +112,69 @@ bool showsText(AppWindowDriver& app, const QString& text,
     return app.waitForItem(
                [text](QQuickItem* i) { return i->isVisible() && AppWindowDriver::hasText(i, text); },
                timeout) != nullptr;
+}
+
+// Stands in for the system browser: the addresses the program asks to open are kept here, and no
+// browser starts.
+class BrowserCatcher : public QObject {
+    Q_OBJECT
+  public:
+    BrowserCatcher() {
+        QDesktopServices::setUrlHandler(u"https"_s, this, "open");
+        QDesktopServices::setUrlHandler(u"http"_s, this, "open");
+    }
+    ~BrowserCatcher() override {
+        QDesktopServices::unsetUrlHandler(u"https"_s);
+        QDesktopServices::unsetUrlHandler(u"http"_s);
+    }
+    QList<QUrl> opened;
+
+  public Q_SLOTS:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+// What the browser does with the sign-in page: a GET that stops at the server's first answer, and
+// the address that answer sends it on to (empty when there is none).
+struct SignInPage {
+    int status = 0;
+    QString location;
+};
+
+SignInPage visit(AppWindowDriver& app, const QUrl& url) {
+    QNetworkAccessManager browser;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = browser.get(request);
+    app.waitUntil([reply] { return reply->isFinished(); });
+    SignInPage page;
+    page.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    page.location = QString::fromUtf8(reply->rawHeader("Location"));
+    reply->deleteLater();
+    return page;
+}
+
+// An e-ink display provider whose displays are claimed by their device ID.
+AppWindowDriver::Options withEinkProvider() {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto& content = seed["content"].as_object();
+        content["providers"].as_array().push_back(boost::json::object{
+            {"id", "eink"},
+            {"name", "E-ink Display"},
+            {"icon", "rectangle.portrait"},
+            {"color", "#6E7681"},
+            {"requiresConnection", false},
+            {"connected", true},
+            {"assetTypes",
+             boost::json::array{boost::json::object{
+                 {"id", "display"},
+                 {"name", "Display"},
+                 {"icon", "rectangle.portrait"},
+                 {"crud", boost::json::object{{"create", boost::json::object{{"method", "qr_scan"}}}}}}}}});
+        content["providerItems"].as_object()["eink"] =
+            boost::json::object{{"display", boost::json::object{{"items", boost::json::array{}}}}};
+    };
+    return options;
 }
 
 } // namespace
@@ -227,3 +304,130 @@ TEST(AppWindowConnectionSheets, APastedCodeIsSentAndAWrongOneCanBeTriedAgain) {
         bodyOf(server.requestsTo("POST", u"/api/providers/:id/auth/device/complete"_s).last()).at("code"),
         "TARVIK-OK");
 }
+
+TEST(AppWindowConnectionSheets, TheOAuthSheetSendsTheBrowserToSignInAndClosesWhenLinked) {
+    BrowserCatcher browser;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openConnection(app, u"google-calendar"_s));
+    QQuickItem* connect = named(app, u"oauthConnectButton"_s);
+    ASSERT_TRUE(connect) << "the sign-in sheet did not open";
+    auto& server = app.server().server();
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return !server.requestsTo("GET", u"/api/providers/:id/permissions"_s).isEmpty(); }));
+
+    // The default set is ticked; the opt-in set is ticked by a click, and "Only me" is chosen.
+    QQuickItem* write = named(app, u"permission-write"_s);
+    ASSERT_TRUE(write) << "the permission sets are not listed";
+    app.click(write);
+    QQuickItem* mine = named(app, u"audience-mine"_s);
+    ASSERT_TRUE(mine) << "the audience picker is not shown";
+    app.click(mine);
+    app.click(connect);
+
+    ASSERT_TRUE(app.waitUntil([&] { return !browser.opened.isEmpty(); })) << "the browser was not asked";
+    ASSERT_EQ(browser.opened.size(), 1);
+    const QUrl signIn = browser.opened.first();
+    EXPECT_EQ(signIn.host(), server.baseUrl().host()) << "the sign-in page is not the workspace server's";
+    EXPECT_EQ(signIn.port(), server.baseUrl().port());
+    EXPECT_EQ(signIn.path(), u"/auth/google"_s);
+    const QUrlQuery query(signIn);
+    EXPECT_EQ(query.queryItemValue(u"orgId"_s), u"w-studio"_s);
+    EXPECT_EQ(query.queryItemValue(u"audience"_s), u"mine"_s);
+    // "write" includes "read": only the widest set of the two is asked for.
+    EXPECT_EQ(query.queryItemValue(u"access"_s), u"write"_s);
+    EXPECT_FALSE(query.queryItemValue(u"token"_s).isEmpty());
+    EXPECT_FALSE(connect->isEnabled()) << "Connect stays offered while the sheet waits";
+
+    // The browser signs in: the server's page sends it back to the program with the link.
+    const SignInPage page = visit(app, signIn);
+    ASSERT_EQ(page.status, 302) << "the server refused the sign-in page";
+    EXPECT_EQ(page.location, u"tarvik://auth/google-linked"_s);
+    const int loads = server.requestsTo("GET", u"/api/providers"_s).size();
+    app.program().shell().links()->handleIncomingURL(page.location);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem(u"oauthConnectButton"_s) == nullptr ||
+               !app.findItem(u"oauthConnectButton"_s)->isVisible();
+    })) << "the sheet stayed open after the link";
+    EXPECT_TRUE(app.waitUntil([&] { return server.requestsTo("GET", u"/api/providers"_s).size() > loads; }))
+        << "the providers were not reloaded";
+}
+
+TEST(AppWindowConnectionSheets, AClosedOAuthSheetIgnoresALateLink) {
+    BrowserCatcher browser;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openConnection(app, u"google-calendar"_s));
+    QQuickItem* connect = named(app, u"oauthConnectButton"_s);
+    ASSERT_TRUE(connect);
+    // Without Connect the sheet is not waiting: a link that arrives leaves it open.
+    app.program().shell().links()->handleIncomingURL(u"tarvik://auth/google-linked"_s);
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_TRUE(connect->isVisible()) << "a sheet that sent nobody to the browser closed on a link";
+    EXPECT_TRUE(browser.opened.isEmpty());
+    // Escape closes it without a sign-in.
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem(u"oauthConnectButton"_s) == nullptr ||
+               !app.findItem(u"oauthConnectButton"_s)->isVisible();
+    })) << "Escape left the sheet open";
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+TEST(AppWindowConnectionSheets, TheClaimSheetKeepsARefusedIDAndClaimsTheDisplay) {
+    AppWindowDriver app(withEinkProvider());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openConnection(app, u"eink"_s));
+    QQuickItem* field = named(app, u"deviceIdField"_s);
+    ASSERT_TRUE(field) << "the claim sheet did not open";
+    QQuickItem* add = named(app, u"addDeviceButton"_s);
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->isEnabled()) << "Add Device is offered without an ID";
+
+    // An ID the server does not know: its message shows, and Try Again keeps the typed ID.
+    auto& server = app.server().server();
+    app.click(field);
+    app.type(u"tv-123"_s);
+    ASSERT_TRUE(app.waitUntil([add] { return add->isEnabled(); }));
+    app.click(add);
+    QQuickItem* again = named(app, u"claimTryAgainButton"_s);
+    ASSERT_TRUE(again) << "a refused ID did not fail the claim";
+    QQuickItem* detail = named(app, u"claimDetail"_s);
+    ASSERT_TRUE(detail) << "the refusal is not shown";
+    EXPECT_TRUE(
+        detail->property("text").toString().contains(u"No device with that ID is waiting to be claimed"_s))
+        << detail->property("text").toString().toStdString();
+    const auto first = bodyOf(server.requestsTo("POST", u"/api/providers/eink/claim"_s).last());
+    EXPECT_EQ(first.at("deviceId"), "tv-123");
+    EXPECT_EQ(first.at("sceneId"), "s-launch");
+    EXPECT_FALSE(first.contains("claimToken"));
+    app.click(again);
+    field = named(app, u"deviceIdField"_s);
+    ASSERT_TRUE(field) << "Try Again did not go back to the ID";
+    EXPECT_EQ(field->property("text").toString(), u"tv-123"_s) << "Try Again lost the typed ID";
+
+    // The right ID: the display becomes a cell of the scene, and Done closes the sheet.
+    app.click(field);
+    field->setProperty("text", QString());
+    app.type(u"xteink-a4b3c2d1"_s);
+    add = named(app, u"addDeviceButton"_s);
+    ASSERT_TRUE(add && app.waitUntil([add] { return add->isEnabled(); }));
+    app.click(add);
+    QQuickItem* done = named(app, u"claimDoneButton"_s);
+    ASSERT_TRUE(done) << "the claim did not succeed";
+    EXPECT_TRUE(showsText(app, u"Device Added!"_s));
+    EXPECT_TRUE(showsText(app, u"E-ink display a4b3c2d1"_s)) << "the new cell's name is not shown";
+    app.click(done);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem(u"claimDoneButton"_s) == nullptr ||
+               !app.findItem(u"claimDoneButton"_s)->isVisible();
+    })) << "Done left the sheet open";
+    auto& store = app.services().store();
+    EXPECT_TRUE(app.waitUntil([&] {
+        const auto cells = store.assets(u"s-launch"_s);
+        return std::any_of(cells.begin(), cells.end(),
+                           [](const auto& cell) { return cell.type == u"eink/display"_s; });
+    })) << "the claimed display is not a cell of the scene";
+}
+
+#include "ConnectionSheetsTest.moc"

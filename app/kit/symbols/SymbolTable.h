@@ -14,7 +14,7 @@ struct Entry {
 };
 
 // clang-format off
-inline constexpr std::array<Entry, 370> kTable{{
+inline constexpr std::array<Entry, 371> kTable{{
     {"airplane", "flight", 0xE539},
     {"antenna.radiowaves.left.and.right", "sensors", 0xE51E},
     {"app", "crop_square", 0xE3C6},
@@ -305,6 +305,7 @@ inline constexpr std::array<Entry, 370> kTable{{
     {"rectangle.compress.vertical", "compress", 0xE94D},
     {"rectangle.dashed.and.paperclip", "attachment", 0xE2BC},
     {"rectangle.on.rectangle.badge.plus", "library_add", 0xE02E},
+    {"rectangle.portrait", "crop_portrait", 0xE3C5},
     {"rectangle.portrait.and.arrow.right", "logout", 0xE9BA},
     {"rectangle.split.2x1", "vertical_split", 0xE949},
     {"rectangle.split.3x1", "view_column", 0xE8EC},

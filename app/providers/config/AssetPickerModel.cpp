@@ -4,6 +4,7 @@
 #include "api/APIService.h"
 #include "api/content/ProviderItemCalls.h"
 #include "model/async/Launch.h"
+#include "providers/PluralNames.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -93,11 +94,11 @@ QString AssetPickerModel::connectionText() const {
 }
 
 QString AssetPickerModel::emptyTitle() const {
-    return QStringLiteral("No ") + capitalizedWords(m_assetType) + QLatin1Char('s');
+    return QStringLiteral("No ") + pluralName(capitalizedWords(m_assetType));
 }
 
 QString AssetPickerModel::emptyText() const {
-    return QStringLiteral("No ") + m_assetType + QStringLiteral("s found");
+    return QStringLiteral("No ") + pluralName(m_assetType) + QStringLiteral(" found");
 }
 
 QVariantList AssetPickerModel::items() const {

@@ -1,5 +1,7 @@
 #include "providers/items/ItemRules.h"
 
+#include "providers/PluralNames.h"
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -179,7 +181,7 @@ ParentPrompt parentPrompt(const QString& lead, const api::Provider& provider,
     return ParentPrompt{lead + title + u" First"_s,
                         u"Add a "_s + title.toLower() + u" to browse "_s +
                             (type ? type->name.toLower() : u"items"_s) + u'.',
-                        u"Go to "_s + title + u's', parentTypeIcon(provider, type)};
+                        u"Go to "_s + pluralName(title), parentTypeIcon(provider, type)};
 }
 
 QString cellTypeFor(const QString& providerId, const QString& selectedTypeId) {

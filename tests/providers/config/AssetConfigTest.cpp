@@ -140,8 +140,8 @@ TEST(AssetPickerTest, ContentFollowsTheAnswer) {
     EXPECT_EQ(asked.param(q("id")), q("git hub"));
     EXPECT_EQ(asked.queryValue(q("type")), q("repository"));
     EXPECT_EQ(picker.title(), q("Select Repository"));
-    EXPECT_EQ(picker.emptyTitle(), q("No Repositorys"));
-    EXPECT_EQ(picker.emptyText(), q("No repositorys found"));
+    EXPECT_EQ(picker.emptyTitle(), q("No Repositories"));
+    EXPECT_EQ(picker.emptyText(), q("No repositories found"));
     EXPECT_EQ(picker.connectionText(), q("Connect a Git Hub account in Settings to continue"));
 }
 

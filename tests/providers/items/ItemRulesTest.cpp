@@ -1,6 +1,7 @@
 // The rules of a provider page that depend on its state alone.
 #include "support/ProviderStage.h"
 
+#include "providers/PluralNames.h"
 #include "providers/items/ItemRules.h"
 #include "providers/items/RowRules.h"
 
@@ -62,8 +63,31 @@ TEST(ProviderItemRulesTest, ParentTitleAndIconComeFromTheParentTypeElseFallBack)
     const auto prompt = parentPrompt(q("Add a "), provider, &known);
     EXPECT_EQ(prompt.title, q("Add a Repository First"));
     EXPECT_EQ(prompt.message, q("Add a repository to browse issues."));
-    EXPECT_EQ(prompt.button, q("Go to Repositorys"));
+    EXPECT_EQ(prompt.button, q("Go to Repositories"));
     EXPECT_EQ(parentPrompt(q("Select a "), provider, nullptr).message, q("Add a parent to browse items."));
+}
+
+TEST(ProviderItemRulesTest, TypeNamesTakeTheirEnglishPlural) {
+    const std::pair<const char*, const char*> cases[] = {{"Repository", "Repositories"},
+                                                         {"repository", "repositories"},
+                                                         {"Key", "Keys"},
+                                                         {"Day", "Days"},
+                                                         {"Status", "Statuses"},
+                                                         {"Inbox", "Inboxes"},
+                                                         {"Branch", "Branches"},
+                                                         {"Dish", "Dishes"},
+                                                         {"Fax", "Faxes"},
+                                                         {"Issue", "Issues"},
+                                                         {"Pull Request", "Pull Requests"},
+                                                         {"Team Drive", "Team Drives"},
+                                                         {"API KEY", "API KEYS"},
+                                                         {"CATEGORY", "CATEGORIES"},
+
+                                                         {"Parent", "Parents"},
+                                                         {"v2", "v2s"},
+                                                         {"", ""}};
+    for (const auto& [name, plural] : cases)
+        EXPECT_EQ(pluralName(q(name)), q(plural)) << name;
 }
 
 TEST(ProviderItemRulesTest, CellsOfTheProviderCountByTheirTypeBeforeTheFirstSlash) {

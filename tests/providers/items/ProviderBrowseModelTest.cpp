@@ -406,7 +406,7 @@ TEST(ProviderBrowsePageTest, AMissingParentShowsThePromptWhoseButtonListsThePare
     ASSERT_TRUE(p.waitSettled());
     EXPECT_EQ(p.page->content(), q("addPrompt"));
     EXPECT_EQ(p.page->promptTitle(), q("Add a Repository First"));
-    EXPECT_EQ(p.page->promptButton(), q("Go to Repositorys"));
+    EXPECT_EQ(p.page->promptButton(), q("Go to Repositories"));
     p.page->goToParentType();
     EXPECT_EQ(p.page->selectedAssetTypeId(), q("repository"));
 }

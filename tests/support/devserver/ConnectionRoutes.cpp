@@ -171,8 +171,12 @@ void installConnectionRoutes(DevServer& dev) {
         return Response::json(json::object{{"success", true}, {"item", item}});
     }));
 
-    // The provider sign-in page: no provider here, so the browser goes straight back, linked.
-    server.route("GET", QStringLiteral("/auth/:provider"), [](const Request& r) {
+    // The provider sign-in page: no provider here, so the browser goes straight back, linked. The
+    // browser carries the program's token in the query (it has no other way to say who signs in).
+    server.route("GET", QStringLiteral("/auth/:provider"), [auth](const Request& r) {
+        const auto token = r.queryValue(QStringLiteral("token"));
+        if (!token || !auth.isValid(token->toUtf8()))
+            return Response::html(401, "<!doctype html><p>This sign-in link is not valid.</p>");
         Response back = Response::html(302, "<!doctype html><p>Linked. You can close this page.</p>");
         const QByteArray provider = QUrl::toPercentEncoding(r.param(QStringLiteral("provider")));
         back.withHeader("Location", "tarvik://auth/" + provider + "-linked");

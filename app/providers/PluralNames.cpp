@@ -1,0 +1,33 @@
+#include "PluralNames.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::providers {
+
+namespace {
+
+bool isVowel(QChar c) {
+    return QStringView(u"aeiou").contains(c.toLower());
+}
+
+} // namespace
+
+QString pluralName(const QString& name) {
+    if (name.isEmpty())
+        return name;
+    const QChar last = name.back();
+    if (!last.isLetter())
+        return name + u's';
+    const bool upper = last.isUpper();
+    const auto suffix = [upper](QString s) { return upper ? s.toUpper() : s; };
+    const QString lower = name.toLower();
+    if (lower.endsWith(u'y') && name.size() >= 2 && name.at(name.size() - 2).isLetter() &&
+        !isVowel(name.at(name.size() - 2)))
+        return name.chopped(1) + suffix(u"ies"_s);
+    if (lower.endsWith(u's') || lower.endsWith(u'x') || lower.endsWith(u'z') || lower.endsWith(u"ch"_s) ||
+        lower.endsWith(u"sh"_s))
+        return name + suffix(u"es"_s);
+    return name + suffix(u"s"_s);
+}
+
+} // namespace tarvik::providers
