@@ -116,6 +116,9 @@ void BM_KeystrokeInAMegabyteNote(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeInAMegabyteNote)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    // The history's frame figures draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

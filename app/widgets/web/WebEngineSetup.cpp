@@ -3,6 +3,7 @@
 #include "widgets/web/bridge/PageTokenInterceptor.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
 #include "widgets/web/experience/ExperienceScheme.h"
+#include "widgets/web/held/HeldPages.h"
 
 #include <QCoreApplication>
 #include <QQuickWebEngineProfile>
@@ -42,6 +43,7 @@ void initializeWebEngine() {
     if (available.exchange(true))
         return;
     registerExperienceScheme();
+    registerHeldPageScheme();
     QtWebEngineQuick::initialize();
     previousHandler = qInstallMessageHandler(dropRegistrationNotice);
 }

@@ -260,6 +260,18 @@ void addCellSheetScreens(ScreenRegistry& registry) {
             auto* m = timeline(s, true);
             later(m, 200, [m] { m->openVersion(u"b3"_s); });
         });
+    addSheet(registry, u"cells-history-preview-large"_s,
+             u"A version whose page is too large for a data address, held in memory"_s, u"history"_s,
+             [](SheetStage& s) {
+                 s.routes.answer("assetVersions", 200, cellVersions());
+                 std::string page = "<h1 style='font-family: sans-serif'>Every invoice of the year</h1><ol>";
+                 for (int i = 1; i <= 40; ++i)
+                     page += "<li>Invoice " + std::to_string(i) + "</li>";
+                 page += "</ol><!--" + std::string(800'000, ' ') + "-->";
+                 s.routes.answer("version", 200, json::object{{"ref", "b3"}, {"fields", {{"html", page}}}});
+                 auto* m = timeline(s, true);
+                 later(m, 200, [m] { m->openVersion(u"b3"_s); });
+             });
     addSheet(
         registry, u"cells-history-preview-formula"_s, u"A version holding a formula opened"_s, u"history"_s,
         [](SheetStage& s) {

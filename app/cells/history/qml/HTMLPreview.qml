@@ -1,21 +1,22 @@
 import QtQuick
 import QtWebEngine
 import Tarvik.Widgets
+import Tarvik.Cells
 
 // A stored version's HTML, untrusted: it runs in an off-the-record profile of its own (no cookies,
-// no storage shared with the program's pages), with no channel, permission or pop-up. After the
-// first load every navigation is refused; a clicked web link goes to the system's opener.
+// no storage shared with the program's pages), with no channel, permission or pop-up. Pages that
+// fit a data address load as text over the server's address; larger ones are held in memory and
+// load from the profile's own page address, with the server's address as their base. Only the loads
+// this view starts navigate it; a click on a web link goes to the system's opener.
 WebEngineView {
     id: web
     property string html
     property string baseUrl
-    property bool settled: false
+    // How the last page was loaded ("inline" or "held"); for tests.
+    property string loadedAs: ""
 
-    profile: WebEngineProfile {
-        offTheRecord: true
-        httpCacheType: WebEngineProfile.MemoryHttpCache
-        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
-    }
+    PreviewProfile { id: pages }
+    profile: pages.profile
     settings.javascriptEnabled: true
     settings.javascriptCanOpenWindows: false
     settings.javascriptCanAccessClipboard: false
@@ -25,30 +26,29 @@ WebEngineView {
     settings.webRTCPublicInterfacesOnly: true
 
     function show() {
-        web.settled = false
-        web.loadHtml(web.html, web.baseUrl)
+        if (pages.fitsInline(web.html)) {
+            web.loadedAs = "inline"
+            web.loadHtml(web.html, web.baseUrl)
+        } else {
+            web.loadedAs = "held"
+            web.url = pages.hold(web.html, web.baseUrl)
+        }
     }
     onHtmlChanged: web.show()
     Component.onCompleted: web.show()
 
-    onLoadingChanged: function (info) {
-        if (info.status !== WebEngineView.LoadStartedStatus)
-            web.settled = true
-    }
     onNavigationRequested: function (request) {
         const scheme = request.url.toString().split(":")[0]
         if (!request.isMainFrame) {
             // Frames inside the page may load web addresses only.
             if (scheme !== "http" && scheme !== "https" && scheme !== "about" && scheme !== "data")
-                request.action = WebEngineNavigationRequest.IgnoreRequest
+                request.reject()
             return
         }
-        if (!web.settled)
-            return
-        request.action = WebEngineNavigationRequest.IgnoreRequest
-        if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
-                && (scheme === "http" || scheme === "https"))
-            Pasteboard.open(request.url.toString())
+        // The page's own navigations (links, scripts, forms, reloads) are refused; web links the
+        // user clicks come to onNewWindowRequested through the profile's link script.
+        if (request.navigationType !== WebEngineNavigationRequest.TypedNavigation)
+            request.reject()
     }
     onNewWindowRequested: function (request) {
         const url = request.requestedUrl.toString()

@@ -11,10 +11,7 @@ Item {
     id: root
     required property CellTimelineModel sheet
     readonly property var preview: root.sheet.preview
-    // Larger HTML is not shown (it would not fit a data address).
-    readonly property int htmlLimit: 2 * 1024 * 1024
-    readonly property bool hasHtml: root.preview.html !== null && root.preview.html !== undefined
-    readonly property bool showsHtml: root.hasHtml && root.preview.html.length <= root.htmlLimit
+    readonly property bool showsHtml: root.preview.html !== null && root.preview.html !== undefined
 
     Rectangle {
         id: bar
@@ -131,7 +128,6 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: root.width - 48
             text: root.showsHtml ? qsTr("This version's page can't be shown on this computer.")
-                  : root.hasHtml ? qsTr("This version's page is too large to preview.")
                   : (root.preview.placeholder ?? "")
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
