@@ -128,12 +128,11 @@ void BM_HistoryFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryFirstFrame)->Name("History/FirstFrame60")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The rows of the opened diff, once they are all made.
-int diffRows(QQuickItem* root) {
-    int rows = 0;
-    for (auto* item : root->findChildren<QQuickItem*>())
-        if (QByteArray(item->metaObject()->className()).startsWith("CommitDiffCellRow"))
-            ++rows;
+// The rows of the opened diff drawn in the item tree.
+int diffRows(QQuickItem* item) {
+    int rows = QByteArray(item->metaObject()->className()).startsWith("CommitDiffCellRow") ? 1 : 0;
+    for (auto* child : item->childItems())
+        rows += diffRows(child);
     return rows;
 }
 
