@@ -3,9 +3,13 @@
 
 #include "AppWindowDriver.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -28,26 +32,54 @@ QQuickItem* entry(AppWindowDriver& app, const QString& text) {
         [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem"); });
 }
 
+// The menu an entry belongs to, and whether it is open (after its entrance).
+bool menuIsOpen(QQuickItem* item) {
+    QObject* menu = item ? item->property("menu").value<QObject*>() : nullptr;
+    return menu && menu->property("opened").toBool();
+}
+
+// Waits until the open menu's entry has come to rest: the menu grows and moves while its rows are
+// made and laid out, and a click on an entry still moving may land beside it.
+bool settledEntry(AppWindowDriver& app, const QPointer<QQuickItem>& item) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::optional<QPointF> last;
+    while (item && std::chrono::steady_clock::now() < deadline) {
+        const std::optional<QPointF> now =
+            menuIsOpen(item) ? std::optional(item->mapToScene(QPointF(0, 0))) : std::nullopt;
+        if (now && now == last)
+            return true;
+        last = now;
+        app.settle(std::chrono::milliseconds(50)); // a frame or more
+    }
+    return false;
+}
+
 // Opens the cell's menu with a right click and picks `text` from it. The tile's content loads
-// asynchronously: a click that came before its menu handler is repeated.
+// asynchronously, and a menu may be made again while it opens: the pick is repeated until the menu
+// took the click (an entry with a submenu opens it; any other closes the menu).
 bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
-    QQuickItem* item = nullptr;
-    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         QQuickItem* cell = tile(app, assetId);
         if (!cell)
             return false;
         app.click(cell, Qt::RightButton);
-        item = app.waitForItem(
+        const QPointer<QQuickItem> item = app.waitForItem(
             [text](QQuickItem* i) {
                 return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem");
             },
             std::chrono::seconds(4));
+        if (!item || !settledEntry(app, item))
+            continue;
+        const bool opensSubmenu = item->property("subMenu").value<QObject*>() != nullptr;
+        const QPointer<QObject> menu = item->property("menu").value<QObject*>();
+        app.click(item);
+        if (opensSubmenu || app.waitUntil([&] { return !menu || !menu->property("opened").toBool(); },
+                                          std::chrono::seconds(2)))
+            return true;
+        app.key(Qt::Key_Escape); // not taken: close the menu and open it again
+        app.settle(std::chrono::milliseconds(100));
     }
-    if (!item)
-        return false;
-    app.settle(std::chrono::milliseconds(150)); // the menu's entrance
-    app.click(item);
-    return true;
+    return false;
 }
 
 bool sceneHolds(AppWindowDriver& app, const QString& sceneId, const QString& assetId) {
@@ -135,9 +167,13 @@ TEST(AppWindowTileMenu, ARemovalTheServerRefusesKeepsTheCellAndSaysSo) {
         << "the cell left the page though it is still in the scene";
 
     // Once the server takes it, the cell goes.
-    app.server().server().respond("DELETE", u"/api/scenes/:id/assets/:asset"_s,
-                                  Response::json(boost::json::object{{"ok", true}}));
+    auto& server = app.server().server();
+    server.respond("DELETE", u"/api/scenes/:id/assets/:asset"_s,
+                   Response::json(boost::json::object{{"ok", true}}));
     ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Remove"_s));
+    ASSERT_TRUE(app.waitUntil([&] {
+        return server.requestsTo("DELETE", u"/api/scenes/:id/assets/:asset"_s).size() == 2;
+    })) << "the second Remove sent nothing";
     EXPECT_TRUE(app.waitUntil(
         [&] { return !app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-status"_s); }); }));
 }
