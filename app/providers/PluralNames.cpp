@@ -1,5 +1,7 @@
 #include "PluralNames.h"
 
+#include "model/assets/AssetTypeRegistry.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::providers {
@@ -28,6 +30,16 @@ QString pluralName(const QString& name) {
         lower.endsWith(u"sh"_s))
         return name + suffix(u"es"_s);
     return name + suffix(u"s"_s);
+}
+
+QString typePluralName(const model::AssetTypeRegistry* registry, const QString& provider,
+                       const QString& typeId, const QString& name) {
+    if (registry && !provider.isEmpty() && !typeId.isEmpty()) {
+        if (const auto definition = registry->assetType(provider, typeId);
+            definition && !definition->namePlural.trimmed().isEmpty())
+            return definition->namePlural;
+    }
+    return pluralName(name);
 }
 
 } // namespace tarvik::providers

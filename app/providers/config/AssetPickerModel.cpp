@@ -3,6 +3,7 @@
 #include "api/APIError.h"
 #include "api/APIService.h"
 #include "api/content/ProviderItemCalls.h"
+#include "model/assets/AssetTypeRegistry.h"
 #include "model/async/Launch.h"
 #include "providers/PluralNames.h"
 
@@ -94,11 +95,16 @@ QString AssetPickerModel::connectionText() const {
 }
 
 QString AssetPickerModel::emptyTitle() const {
-    return QStringLiteral("No ") + pluralName(capitalizedWords(m_assetType));
+    return QStringLiteral("No ") + typePluralName(model::AssetTypeRegistry::shared(), m_provider, m_assetType,
+                                                  capitalizedWords(m_assetType));
 }
 
 QString AssetPickerModel::emptyText() const {
-    return QStringLiteral("No ") + pluralName(m_assetType) + QStringLiteral(" found");
+    const model::AssetTypeRegistry* registry = model::AssetTypeRegistry::shared();
+    const auto known = registry ? registry->assetType(m_provider, m_assetType) : std::nullopt;
+    const QString plural = known && !known->namePlural.trimmed().isEmpty() ? known->namePlural.toLower()
+                                                                           : pluralName(m_assetType);
+    return QStringLiteral("No ") + plural + QStringLiteral(" found");
 }
 
 QVariantList AssetPickerModel::items() const {

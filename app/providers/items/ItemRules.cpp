@@ -176,12 +176,13 @@ QString emptyStateText(const api::ProviderAssetType* type, const QString& search
 }
 
 ParentPrompt parentPrompt(const QString& lead, const api::Provider& provider,
-                          const api::ProviderAssetType* type) {
+                          const api::ProviderAssetType* type, const model::AssetTypeRegistry* registry) {
     const QString title = parentTypeTitle(provider, type);
     return ParentPrompt{lead + title + u" First"_s,
                         u"Add a "_s + title.toLower() + u" to browse "_s +
                             (type ? type->name.toLower() : u"items"_s) + u'.',
-                        u"Go to "_s + pluralName(title), parentTypeIcon(provider, type)};
+                        u"Go to "_s + typePluralName(registry, provider.id, parentTypeId(type), title),
+                        parentTypeIcon(provider, type)};
 }
 
 QString cellTypeFor(const QString& providerId, const QString& selectedTypeId) {

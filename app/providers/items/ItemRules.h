@@ -13,6 +13,10 @@
 // The rules of a provider's item page that depend only on its state: the parent of the selected
 // type, which scene cells stand for items, the texts of prompts, entries and empty lists, and where
 // a create or connection goes. Texts are compared exactly unless a rule says otherwise.
+namespace tarvik::model {
+class AssetTypeRegistry;
+}
+
 namespace tarvik::providers::rules {
 
 // The provider's asset type with this id; null when there is none.
@@ -68,8 +72,10 @@ struct ParentPrompt {
     QString button;
     QString icon;
 };
+// The button's plural comes from the catalogue of types when it knows the parent type.
 ParentPrompt parentPrompt(const QString& lead, const api::Provider& provider,
-                          const api::ProviderAssetType* type);
+                          const api::ProviderAssetType* type,
+                          const model::AssetTypeRegistry* registry = nullptr);
 
 // The type of a cell made from an item listed under `selectedTypeId`: "<provider>/<local type>",
 // the local type being the part after the first "." when there is one.

@@ -1,5 +1,7 @@
 #include "providers/items/ProviderBrowseModel.h"
 
+#include "model/assets/AssetTypeRegistry.h"
+
 #include "api/APIError.h"
 #include "api/content/JobCalls.h"
 #include "api/content/SceneAssetCalls.h"
@@ -265,7 +267,9 @@ QString ProviderBrowseModel::promptMessage() const {
 }
 
 QString ProviderBrowseModel::promptButton() const {
-    return rules::parentPrompt(promptLead(content()), m_host.provider, selectedAssetType()).button;
+    return rules::parentPrompt(promptLead(content()), m_host.provider, selectedAssetType(),
+                               model::AssetTypeRegistry::shared())
+        .button;
 }
 
 QString ProviderBrowseModel::promptIcon() const {

@@ -5,6 +5,9 @@
 #include "providers/items/ItemRules.h"
 #include "providers/items/RowRules.h"
 
+#include "model/assets/AssetTypeRegistry.h"
+
+#include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
 namespace tarvik::providers::testing {
@@ -88,6 +91,36 @@ TEST(ProviderItemRulesTest, TypeNamesTakeTheirEnglishPlural) {
                                                          {"", ""}};
     for (const auto& [name, plural] : cases)
         EXPECT_EQ(pluralName(q(name)), q(plural)) << name;
+}
+
+// A catalogue of types that gives a plural name of its own.
+class OneTypeSource : public model::AssetTypeSource {
+  public:
+    QCoro::Task<std::vector<model::ProviderDefinition>> fetchAssetTypes() override {
+        model::AssetTypeDefinition person;
+        person.id = q("person");
+        person.name = q("Person");
+        person.namePlural = q("People");
+        model::ProviderDefinition gh;
+        gh.id = q("gh");
+        gh.name = q("GitHub");
+        gh.assetTypes = {person};
+        co_return std::vector<model::ProviderDefinition>{gh};
+    }
+};
+
+TEST(ProviderItemRulesTest, TheGoToButtonTakesTheCataloguesPluralWhenItKnowsTheType) {
+    model::AssetTypeRegistry registry(std::make_shared<OneTypeSource>());
+    QCoro::waitFor(registry.load());
+    api::Provider provider = providerFrom(R"({"id": "gh", "name": "GitHub", "icon": "x", "color": "#000000",
+        "requiresConnection": false, "connected": true,
+        "assetTypes": [{"id": "person", "name": "Person", "icon": "person"},
+                       {"id": "repository", "name": "Repository", "icon": "folder"}]})");
+    const auto ofPerson = typeWithParent(q("person"));
+    const auto ofRepository = typeWithParent(q("repository"));
+    EXPECT_EQ(parentPrompt(q("Add a "), provider, &ofPerson, &registry).button, q("Go to People"));
+    EXPECT_EQ(parentPrompt(q("Add a "), provider, &ofPerson).button, q("Go to Persons"));
+    EXPECT_EQ(parentPrompt(q("Add a "), provider, &ofRepository, &registry).button, q("Go to Repositories"));
 }
 
 TEST(ProviderItemRulesTest, CellsOfTheProviderCountByTheirTypeBeforeTheFirstSlash) {

@@ -14,6 +14,8 @@
 #include <QQuickItem>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tarvik::testing {
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,6 +171,21 @@ void addConfigAndPickerScreens(ScreenRegistry& registry, bool dark) {
     addRaw(
         registry, u"providers-config"_s + tail, u"The configuration editor with a row of every kind"_s, dark,
         config, cells, [](QObject* sheet, Fixture&) { beginConfig(sheet); }, QSize(560, 1100));
+    // The rows below the sheet's first screenful: the item, data source, view and account rows.
+    addRaw(
+        registry, u"providers-config-end"_s + tail, u"The configuration editor scrolled to its last rows"_s,
+        dark, config, cells,
+        [](QObject* sheet, Fixture&) {
+            beginConfig(sheet);
+            QTimer::singleShot(400, sheet, [sheet] {
+                // The rows' Flickable belongs to the sheet, not to the popup's items.
+                auto* rows = sheet->findChild<QQuickItem*>(u"configRows"_s);
+                if (rows)
+                    rows->setProperty("contentY", std::max(0.0, rows->property("contentHeight").toDouble() -
+                                                                    rows->height()));
+            });
+        },
+        QSize(560, 1100));
     addRaw(
         registry, u"providers-config-saving"_s + tail, u"The configuration editor while it saves"_s, dark,
         config,

@@ -49,6 +49,7 @@ ProviderSheetFrame {
     }
 
     Flickable {
+        objectName: "configRows"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 40
         clip: true

@@ -14,8 +14,11 @@ FormSection {
     objectName: "configRow-" + (section.row.id || "")
     header: section.row.label || ""
     footer: section.row.description || ""
+    // The sign-in, file, header and icon kinds have no control here: their label and description.
+    showsCard: control.sourceComponent !== null
 
     Loader {
+        id: control
         Layout.fillWidth: true
         sourceComponent: {
             switch (section.kind) {

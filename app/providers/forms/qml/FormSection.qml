@@ -3,11 +3,12 @@ import QtQuick.Layouts
 import Tarvik.Kit
 
 // A grouped section of a form: an optional header above a rounded card of rows, an optional footer
-// below it.
+// below it. A section with nothing to show in its card (`showsCard` false) is its header and footer.
 ColumnLayout {
     id: section
     property string header
     property string footer
+    property bool showsCard: true
     default property alias rows: card.data
     spacing: 6
 
@@ -20,6 +21,7 @@ ColumnLayout {
         color: TKPalette.textSecondary
     }
     Rectangle {
+        visible: section.showsCard
         Layout.fillWidth: true
         implicitHeight: card.implicitHeight + 20
         radius: 10
