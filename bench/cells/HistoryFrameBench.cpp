@@ -1,8 +1,8 @@
 // The version history drawn offscreen over the fake server: the sheet's first frame over a scene's
 // 60 versions (from its creation, through the versions' answer, to the frame with the runs drawn);
 // a commit's changes with 5,000 changed cells opened under a version (the answer decoded and the
-// frame with its rows); and one scroll step of the list over those rows. Aims: under 50 ms, under
-// 150 ms, under 16 ms.
+// frame with its first rows); and one scroll step of the sheet over those rows. Aims: under 50 ms,
+// under 150 ms, under 16 ms.
 #include "cells/detail/CellSheets.h"
 #include "cells/history/CellTimelineModel.h"
 
@@ -128,12 +128,27 @@ void BM_HistoryFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryFirstFrame)->Name("History/FirstFrame60")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The rows of the opened diff drawn in the item tree.
-int diffRows(QQuickItem* item) {
-    int rows = QByteArray(item->metaObject()->className()).startsWith("CommitDiffCellRow") ? 1 : 0;
+// The item named `name` in the tree under `item`.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
     for (auto* child : item->childItems())
-        rows += diffRows(child);
-    return rows;
+        if (auto* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// The opened diff's list once it holds every changed cell and has drawn its first rows.
+QQuickItem* diffList(QQuickItem* root, int cells) {
+    QQuickItem* list = nullptr;
+    const bool shown = testing::waitUntil(
+        [&] {
+            list = findItem(root, u"diffRows"_s);
+            return list && list->isVisible() && list->property("count").toInt() == cells &&
+                   list->height() > 0 && list->property("contentHeight").toDouble() > 0;
+        },
+        std::chrono::seconds(60));
+    return shown ? list : nullptr;
 }
 
 void BM_DiffOpenFirstFrame(benchmark::State& state) {
@@ -151,7 +166,7 @@ void BM_DiffOpenFirstFrame(benchmark::State& state) {
         sheet.qml.render();
         state.ResumeTiming();
         sheet.model.toggleDiff(u"c0"_s);
-        if (!testing::waitUntil([&] { return diffRows(sheet.root) == cells; }, std::chrono::seconds(60))) {
+        if (!diffList(sheet.root, cells)) {
             state.SkipWithError("the changes never came");
             return;
         }
@@ -180,23 +195,25 @@ void BM_DiffScrollStep(benchmark::State& state) {
         return;
     }
     sheet.model.toggleDiff(u"c0"_s);
-    if (!testing::waitUntil([&] { return diffRows(sheet.root) == cells; }, std::chrono::seconds(60))) {
+    auto* list = diffList(sheet.root, cells);
+    if (!list) {
         state.SkipWithError("the changes never came");
         return;
     }
-    auto* list = sheet.root->findChild<QQuickItem*>(u"timelineList"_s);
-    if (!list) {
+    auto* sheetList = findItem(sheet.root, u"timelineList"_s);
+    if (!sheetList) {
         state.SkipWithError("no list");
         return;
     }
     sheet.qml.render();
-    const double end = list->property("contentHeight").toDouble() - list->height();
+    // Wheel steps down the sheet over the changes, back to the top at the end.
     double y = 0;
     double worst = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        y = y + 120 > end ? 0 : y + 120; // a wheel step
-        list->setProperty("contentY", y);
+        const double end = sheetList->property("contentHeight").toDouble() - sheetList->height();
+        y = y + 120 > end ? 0 : y + 120;
+        sheetList->setProperty("contentY", y);
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(sheet.qml.render());
         worst = std::max(

@@ -6,8 +6,10 @@
 
 #include "support/FakeServer.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
@@ -105,6 +107,49 @@ TEST(AppWindowCellSheets, TheScenesHistoryShowsChangesAndNarrowsToACellWhoseVers
 
     app.clickText(u"Done"_s);
     EXPECT_TRUE(gone(app, u"cellSheet-history"_s));
+}
+
+// A commit of many cells: its rows are made as the wheel brings them into view.
+TEST(AppWindowCellSheets, ALongCommitsRowsAreMadeAsTheyScrollIntoView) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    boost::json::array changed;
+    for (int i = 1; i <= 60; ++i)
+        changed.push_back({{"assetId", "a-" + std::to_string(i)},
+                           {"name", "Cell number " + std::to_string(i)},
+                           {"type", "t"},
+                           {"widgetType", "table"},
+                           {"summary", "1 field changed"},
+                           {"changes", boost::json::array{}}});
+    app.server().server().respond(
+        "GET", u"/api/scenes/:id/diff"_s,
+        tarvik::testing::Response::json(boost::json::object{{"to", "c"},
+                                                            {"added", boost::json::array{}},
+                                                            {"removed", boost::json::array{}},
+                                                            {"changed", changed}}));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* history = app.waitForItem([](QQuickItem* i) {
+        return i->property("symbol").toString() == u"clock.arrow.circlepath"_s && i->isVisible();
+    });
+    ASSERT_TRUE(history);
+    app.click(history);
+    app.click(shown(app, u"timelineChanges-h-launch-3"_s));
+    ASSERT_TRUE(textShown(app, u"Cell number 1"_s));
+    QQuickItem* list = shown(app, u"timelineList"_s);
+    ASSERT_TRUE(list);
+    const auto lastRowMade = [&app] {
+        return app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Cell number 60"_s); });
+    };
+    EXPECT_FALSE(lastRowMade());
+    for (int step = 0; step < 60 && !lastRowMade(); ++step) {
+        const QPointF at = app.centerOf(list);
+        QWheelEvent wheel(at, app.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(app.window(), &wheel);
+        app.settle(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(textShown(app, u"Cell number 60"_s));
+    EXPECT_GT(list->property("contentY").toDouble(), 0);
 }
 
 TEST(AppWindowCellSheets, AboutThisCellShowsItsFactsAndOpensItsHistory) {

@@ -12,6 +12,7 @@
 #include "support/screens/ScreenRegistry.h"
 #include "widgets/renderer/WidgetAsset.h"
 
+#include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
 
@@ -252,6 +253,45 @@ void addCellSheetScreens(ScreenRegistry& registry) {
             later(m, 200, [m] { m->toggleDiff(u"c7"_s); });
         },
         QSize(760, 900));
+    // A commit of 80 cells, the sheet scrolled into the middle of its changes: only the rows in view
+    // are made, and they sit where the full list would put them.
+    for (bool dark : {false, true}) {
+        registry.add(
+            {u"cells-history-diff-long"_s + (dark ? u"-dark"_s : QString()),
+             u"A long commit's changes scrolled to their middle"_s + (dark ? u", dark"_s : QString()),
+             QSize(760, 900), [dark](ScreenStage& stage) {
+                 stage.setDark(dark);
+                 auto* s = stage.keep(std::make_unique<SheetStage>());
+                 s->routes.answer("sceneVersions", 200, json::object{{"versions", sceneVersions()}});
+                 json::array changed;
+                 for (int i = 1; i <= 80; ++i)
+                     changed.push_back({{"assetId", "a-" + std::to_string(i)},
+                                        {"name", "Region " + std::to_string(i)},
+                                        {"type", "t"},
+                                        {"widgetType", i % 3 ? "table" : "chart"},
+                                        {"summary", "2 fields changed"},
+                                        {"changes", json::array{{{"type", "changed"},
+                                                                 {"label", "Total"},
+                                                                 {"old", 100 + i},
+                                                                 {"new", 120 + i}}}}});
+                 s->routes.answer("diff", 200,
+                                  json::object{{"to", "c7"},
+                                               {"added", json::array{}},
+                                               {"removed", json::array{}},
+                                               {"changed", changed}});
+                 auto* m = timeline(*s, false);
+                 later(m, 200, [m] { m->toggleDiff(u"c7"_s); });
+                 stage.setSettle(1400ms);
+                 QQuickItem* root = stage.load(
+                     QUrl(u"qrc:/qt/qml/Tarvik/CellsScreens/SheetScreen.qml"_s),
+                     {{u"kind"_s, u"history"_s}, {u"sheetModel"_s, QVariant::fromValue(s->model.get())}});
+                 if (root)
+                     later(root, 800, [root] {
+                         if (auto* list = root->findChild<QQuickItem*>(u"timelineList"_s))
+                             list->setProperty("contentY", 1800);
+                     });
+             }});
+    }
     addSheet(
         registry, u"cells-history-preview-html"_s, u"A version with a page opened for viewing"_s,
         u"history"_s, [](SheetStage& s) {

@@ -11,8 +11,45 @@ Item {
     property string sceneId
     property string commitHash
     readonly property CommitDiffModel diff: CellSheets.makeCommitDiff(root)
+    // The scroll view the changes are shown in (the nearest one around the view when not set): only
+    // the rows inside its visible part are made.
+    property Item viewport: null
+    // The part of the rows inside the viewport, in the rows' own coordinates. Its bottom is not held
+    // to the rows' height, which is only an estimate until the rows near the end are made.
+    property real sliceTop: 0
+    property real sliceBottom: 0
     implicitHeight: body.implicitHeight
+
+    function findViewport() {
+        for (let p = root.parent; p; p = p.parent) {
+            if (p.contentItem !== undefined && p.contentY !== undefined && p.contentHeight !== undefined)
+                return p
+        }
+        return null
+    }
+    function updateSlice() {
+        const full = holder.height
+        if (!root.viewport || !root.viewport.contentItem) {
+            // Outside a scroll view every row is made.
+            root.sliceTop = 0
+            root.sliceBottom = Math.max(full, 100000)
+            return
+        }
+        const at = holder.mapToItem(root.viewport.contentItem, 0, 0).y
+        const top = root.viewport.contentY - at
+        root.sliceTop = Math.max(0, Math.min(full, top))
+        root.sliceBottom = Math.max(root.sliceTop, top + root.viewport.height)
+    }
+    Connections {
+        target: root.viewport
+        function onContentYChanged() { root.updateSlice() }
+        function onContentHeightChanged() { root.updateSlice() }
+        function onHeightChanged() { root.updateSlice() }
+    }
     Component.onCompleted: {
+        if (!root.viewport)
+            root.viewport = root.findViewport()
+        root.updateSlice()
         root.diff.setCommit(root.sceneId, root.commitHash)
         root.diff.load()
     }
@@ -39,16 +76,31 @@ Item {
             font.pixelSize: 12
             color: TKPalette.textTertiary
         }
-        ColumnLayout {
+        // The rows take their full height in the column, but only those inside the viewport are
+        // made: the list shows just that slice of itself.
+        Item {
+            id: holder
             visible: root.diff.state === "sections"
             Layout.fillWidth: true
             Layout.topMargin: 8
             Layout.bottomMargin: 12
-            spacing: 6
-            Repeater {
+            Layout.preferredHeight: rows.contentHeight
+            onHeightChanged: root.updateSlice()
+            onWidthChanged: root.updateSlice()
+            onYChanged: root.updateSlice()
+            onVisibleChanged: Qt.callLater(root.updateSlice)
+            ListView {
+                id: rows
+                objectName: "diffRows"
+                width: parent.width
+                y: root.sliceTop
+                height: root.sliceBottom - root.sliceTop
+                contentY: rows.originY + root.sliceTop
+                interactive: false
+                spacing: 6
                 model: root.diff
                 delegate: CommitDiffCellRow {
-                    Layout.fillWidth: true
+                    width: ListView.view.width
                 }
             }
         }
