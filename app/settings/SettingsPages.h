@@ -39,10 +39,11 @@ class SettingsPages : public QObject {
     makeDesignPage(QObject* owner, const QString& sceneId, bool isWorld);
     Q_INVOKABLE void release(QObject* model);
     // A scene page that goes while its settings sheet is open (the window changed between its two
-    // columns and its stack of pages) leaves the sheet to the page of the same scene that replaces
-    // it within a second.
-    Q_INVOKABLE void leaveSceneSettingsOpen(const QString& sceneId);
-    Q_INVOKABLE bool takeSceneSettingsOpen(const QString& sceneId);
+    // columns and its stack of pages) leaves the sheet, on the section it showed, to the page of
+    // the same scene that replaces it within a second. The take gives that section ("general" when
+    // none was named), or "" when nothing was left to this scene.
+    Q_INVOKABLE void leaveSceneSettingsOpen(const QString& sceneId, const QString& section = {});
+    Q_INVOKABLE QString takeSceneSettingsOpen(const QString& sceneId);
 
   Q_SIGNALS:
     void availableChanged();
@@ -53,6 +54,7 @@ class SettingsPages : public QObject {
     explicit SettingsPages(Key);
     std::optional<SettingsServices> m_services;
     QString m_leftOpenScene;
+    QString m_leftOpenSection;
     QElapsedTimer m_leftOpenSince;
 };
 

@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
@@ -22,6 +24,50 @@ QQuickItem* openSettings(AppWindowDriver& app) {
         return nullptr;
     app.click(gear);
     return app.waitForItem(u"sceneNameField"_s);
+}
+
+// The first item under `root` that matches.
+QQuickItem* inside(QQuickItem* root, const AppWindowDriver::Match& match) {
+    for (QQuickItem* child : root->childItems()) {
+        if (match(child))
+            return child;
+        if (QQuickItem* hit = inside(child, match))
+            return hit;
+    }
+    return nullptr;
+}
+
+// Scrolls the page under `over` a screen at a time (down when `down`), as the driver scrolls an
+// item into view, until `found` gives an item or the page is at its end. The item found, else null.
+QQuickItem* scrollUntil(AppWindowDriver& app, QQuickItem* over, bool down,
+                        const AppWindowDriver::Match& found) {
+    QQuickItem* flick = inside(over, [](QQuickItem* i) { return i->inherits("QQuickFlickable"); });
+    if (!flick)
+        return nullptr;
+    for (;;) {
+        if (QQuickItem* hit = app.findItem(found))
+            return hit;
+        const double at = flick->property("contentY").toDouble();
+        const double most = std::max(0.0, flick->property("contentHeight").toDouble() - flick->height());
+        const double next = std::clamp(at + (down ? 1 : -1) * flick->height() * 0.8, 0.0, most);
+        if (next == at)
+            return nullptr;
+        flick->setProperty("contentY", next);
+        app.settle(std::chrono::milliseconds(20));
+    }
+}
+
+// The member row (the item holding the role pill) around a member's name.
+QQuickItem* rowOf(QQuickItem* name) {
+    for (QQuickItem* p = name; p; p = p->parentItem()) {
+        if (inside(p, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; }))
+            return p;
+    }
+    return nullptr;
+}
+
+QQuickItem* rolePillOf(QQuickItem* row) {
+    return inside(row, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; });
 }
 
 } // namespace
@@ -202,4 +248,103 @@ TEST(AppWindowSceneSettings, ClicksInsideTheSheetOfASingleColumnWindowStayInTheS
     const auto puts = app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s);
     EXPECT_EQ(puts.size(), 1);
     EXPECT_TRUE(puts.front().body.contains("Launch plan 2")) << puts.front().body.toStdString();
+}
+
+// A scene of 400 members: the card makes the rows as they scroll into view; far down the list a
+// member's role changes from its row's menu, and the row moves up among the admins.
+TEST(AppWindowSceneSettings, AMemberFarDownALongListChangesRoleFromItsRow) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto& members = (*AppWindowDriver::seedScene(seed, u"s-launch"_s))["members"].as_array();
+        for (int n = 0; n < 400; ++n) {
+            const std::string number = (n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n);
+            members.push_back({{"id", "m-many-" + number},
+                               {"sceneId", "s-launch"},
+                               {"userId", "u-many-" + number},
+                               {"role", "viewer"},
+                               {"invitedAt", "2026-10-03T09:00:00.000Z"},
+                               {"joinedAt", "2026-10-03T10:00:00.000Z"},
+                               {"name", "Member " + number},
+                               {"email", "member" + number + "@tarvik.test"}});
+        }
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    app.click(app.waitForItem(u"settingsSection-members"_s));
+    ASSERT_TRUE(app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Member 000"_s); }));
+    // Only the rows near the screen are made.
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Member 399"_s); }));
+
+    QQuickItem* page = app.findItem(u"settingsPageArea"_s);
+    ASSERT_TRUE(page);
+    QQuickItem* name = scrollUntil(app, page, true, [](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Member 399"_s) && i->isVisible();
+    });
+    ASSERT_TRUE(name) << "scrolling down never showed the last member";
+    QQuickItem* row = rowOf(name);
+    ASSERT_TRUE(row);
+    QQuickItem* pill = rolePillOf(row);
+    ASSERT_TRUE(pill);
+    EXPECT_TRUE(inside(pill, [](QQuickItem* i) { return i->property("text").toString() == u"Viewer"_s; }));
+    app.click(pill);
+    QQuickItem* admin = app.waitForItem([](QQuickItem* i) {
+        return i->property("text").toString() == u"Admin"_s && i->inherits("QQuickMenuItem");
+    });
+    ASSERT_TRUE(admin) << "the row's role menu did not open";
+    app.click(admin);
+    ASSERT_TRUE(app.waitUntil([&] {
+        return !app.server().server().requestsTo("PUT", u"/api/scenes/:id/members/:member"_s).isEmpty();
+    }));
+    const auto puts = app.server().server().requestsTo("PUT", u"/api/scenes/:id/members/:member"_s);
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_TRUE(puts.front().path.endsWith(u"/m-many-399"_s)) << puts.front().path.toStdString();
+    EXPECT_TRUE(puts.front().body.contains("admin")) << puts.front().body.toStdString();
+
+    // The rows where it was now show the members after it; up at the top it is an admin.
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Member 398"_s); }) &&
+               !app.findItem([](QQuickItem* i) {
+                   if (!AppWindowDriver::hasText(i, u"Member 399"_s))
+                       return false;
+                   QQuickItem* r = rowOf(i);
+                   return r && !inside(rolePillOf(r), [](QQuickItem* t) {
+                              return t->property("text").toString() == u"Admin"_s;
+                          });
+               });
+    }));
+    QQuickItem* moved = scrollUntil(app, page, false, [](QQuickItem* i) {
+        if (!AppWindowDriver::hasText(i, u"Member 399"_s))
+            return false;
+        QQuickItem* r = rowOf(i);
+        return r && inside(rolePillOf(r),
+                           [](QQuickItem* t) { return t->property("text").toString() == u"Admin"_s; });
+    });
+    EXPECT_TRUE(moved) << "the member did not show as an admin near the top";
+}
+
+// The section chosen stays chosen when the window changes between its two columns and its single
+// column (the scene page is made again on the other side).
+TEST(AppWindowSceneSettings, TheChosenSectionStaysAcrossTheWindowsLayoutChange) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    app.click(app.waitForItem(u"settingsSection-members"_s));
+    ASSERT_TRUE(app.waitForItem(u"inviteMember"_s));
+    const auto current = [&](const QString& id) {
+        QQuickItem* section = app.findItem(u"settingsSection-"_s + id);
+        return section && section->property("current").toBool();
+    };
+    for (const int width : {560, 1200, 600}) {
+        app.window()->resize(width, 800);
+        ASSERT_TRUE(app.waitUntil([&] {
+            return (width < 640) == (app.findItem(u"settingsSectionStrip"_s) != nullptr) &&
+                   app.findItem(u"settingsPageArea"_s) && app.findItem(u"inviteMember"_s);
+        })) << "at "
+            << width << " wide the sheet closed or left the members page";
+        app.settle(300ms);
+        EXPECT_TRUE(current(u"members"_s)) << "at " << width << " wide";
+        EXPECT_FALSE(current(u"general"_s)) << "at " << width << " wide";
+        EXPECT_TRUE(app.findItem(u"inviteMember"_s)) << "at " << width << " wide";
+    }
 }

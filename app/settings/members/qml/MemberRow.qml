@@ -121,7 +121,13 @@ Item {
             Accessible.description: qsTr("Change %1's role").arg(root.row.name)
             implicitWidth: pillRow.implicitWidth + 16
             implicitHeight: pillRow.implicitHeight + 8
-            onClicked: menu.open()
+            // Made at the first opening: a card of many members makes no menus up front.
+            property Menu menu: null
+            onClicked: {
+                if (!pill.menu)
+                    pill.menu = menuComponent.createObject(pill);
+                pill.menu.open();
+            }
             background: Rectangle {
                 radius: height / 2
                 color: Theme.withAlpha(root.roleColor, 0.15)
@@ -141,41 +147,44 @@ Item {
                     }
                 }
             }
-            Menu {
-                id: menu
-                objectName: "roleMenu"
-                y: pill.height
-                MenuItem { text: qsTr("Role"); enabled: false; visible: root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
-                Instantiator {
-                    model: root.row.roles
-                    delegate: MenuItem {
-                        required property string modelData
-                        text: (modelData === root.row.role ? "✓ " : "") + modelData.charAt(0).toUpperCase() + modelData.slice(1)
-                        onTriggered: root.roleChosen(modelData)
+            Component {
+                id: menuComponent
+                Menu {
+                    id: menu
+                    objectName: "roleMenu"
+                    y: pill.height
+                    MenuItem { text: qsTr("Role"); enabled: false; visible: root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
+                    Instantiator {
+                        model: root.row.roles
+                        delegate: MenuItem {
+                            required property string modelData
+                            text: (modelData === root.row.role ? "✓ " : "") + modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                            onTriggered: root.roleChosen(modelData)
+                        }
+                        // After the "Role" heading, in the order given.
+                        onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
+                        onObjectRemoved: (index, object) => menu.removeItem(object)
                     }
-                    // After the "Role" heading, in the order given.
-                    onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
-                    onObjectRemoved: (index, object) => menu.removeItem(object)
-                }
-                MenuSeparator { visible: root.row.pending && root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
-                MenuItem {
-                    text: qsTr("Resend Invite")
-                    visible: root.row.pending && root.row.roles.length > 0
-                    height: visible ? implicitHeight : 0
-                    onTriggered: root.resendChosen()
-                }
-                MenuSeparator { visible: root.row.canRemove; height: visible ? implicitHeight : 0 }
-                MenuItem {
-                    text: root.row.pending ? qsTr("Withdraw Invite") : qsTr("Remove from %1").arg(root.place)
-                    visible: root.row.canRemove
-                    height: visible ? implicitHeight : 0
-                    onTriggered: root.removeChosen()
-                }
-                MenuItem {
-                    text: qsTr("Block")
-                    visible: root.row.canRemove && root.row.canBlock
-                    height: visible ? implicitHeight : 0
-                    onTriggered: root.blockChosen()
+                    MenuSeparator { visible: root.row.pending && root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
+                    MenuItem {
+                        text: qsTr("Resend Invite")
+                        visible: root.row.pending && root.row.roles.length > 0
+                        height: visible ? implicitHeight : 0
+                        onTriggered: root.resendChosen()
+                    }
+                    MenuSeparator { visible: root.row.canRemove; height: visible ? implicitHeight : 0 }
+                    MenuItem {
+                        text: root.row.pending ? qsTr("Withdraw Invite") : qsTr("Remove from %1").arg(root.place)
+                        visible: root.row.canRemove
+                        height: visible ? implicitHeight : 0
+                        onTriggered: root.removeChosen()
+                    }
+                    MenuItem {
+                        text: qsTr("Block")
+                        visible: root.row.canRemove && root.row.canBlock
+                        height: visible ? implicitHeight : 0
+                        onTriggered: root.blockChosen()
+                    }
                 }
             }
         }

@@ -3,7 +3,7 @@ import Tarvik.Settings
 
 // The scene page's settings sheet: shown while the page presents "settings"; archiving steps the
 // page back, and the tile style is the page's. A page that goes while its sheet is open (the window
-// changed layout) leaves the sheet to the new page of the same scene.
+// changed layout) leaves the sheet, on its section, to the new page of the same scene.
 Item {
     id: root
     // The scene page's model (presentedSheet, sceneId, iconTileStyle, dismissSheet, settingsArchived).
@@ -13,8 +13,16 @@ Item {
     property bool going: false
     property string openSceneId
     function takeOver() {
-        if (!root.going && root.page && SettingsPages.takeSceneSettingsOpen(root.sceneId))
-            root.page.showSceneSettings();
+        if (root.going || !root.page)
+            return;
+        const section = SettingsPages.takeSceneSettingsOpen(root.sceneId);
+        if (section.length === 0)
+            return;
+        if (popup.sheet)
+            popup.sheet.frame.section = section;
+        else
+            popup.startSection = section;
+        root.page.showSceneSettings();
     }
     onSceneIdChanged: root.takeOver()
     Connections {
@@ -24,9 +32,10 @@ Item {
     Component.onDestruction: {
         root.going = true;
         if (root.open)
-            SettingsPages.leaveSceneSettingsOpen(root.openSceneId);
+            SettingsPages.leaveSceneSettingsOpen(root.openSceneId, popup.section);
     }
     SceneSettingsPopup {
+        id: popup
         sceneId: root.sceneId
         shown: root.page !== null && root.page.presentedSheet === "settings"
         tileStyle: root.page ? root.page.iconTileStyle : 0

@@ -16,6 +16,9 @@ Popup {
     signal archived()
     signal tileStylePicked(int style)
     property SceneSettingsModel sheet: null
+    // The section the next opening starts on ("" for the sheet's own first one), and the one shown.
+    property string startSection
+    readonly property string section: root.sheet ? root.sheet.frame.section : ""
 
     parent: Overlay.overlay
     modal: true
@@ -38,6 +41,9 @@ Popup {
     function present() {
         if (root.sheet === null && SettingsPages.available && root.sceneId.length > 0)
             root.sheet = SettingsPages.makeSceneSettings(root, root.sceneId);
+        if (root.sheet && root.startSection.length > 0)
+            root.sheet.frame.section = root.startSection;
+        root.startSection = "";
         if (root.sheet)
             root.open();
         else
