@@ -91,16 +91,21 @@ struct HistoryStage {
     ~HistoryStage() { cells::CellSheets::instance().install(std::nullopt); }
 };
 
-// The history sheet in a window, its versions in.
+// The history sheet opened in the program's window (one engine and window for every opening, as
+// in the program), its versions in.
 struct OpenSheet {
     cells::CellTimelineModel model;
-    testing::QmlHarness qml{QSize(560, 900)};
+    testing::QmlHarness& qml;
     QQuickItem* root = nullptr;
-    explicit OpenSheet(HistoryStage& stage)
-        : model(&stage.stores.api, &stage.stores.clock) {
+    OpenSheet(HistoryStage& stage, testing::QmlHarness& harness)
+        : model(&stage.stores.api, &stage.stores.clock)
+        , qml(harness) {
         model.setContext(u"s1"_s, std::nullopt);
         root = qml.create(kSheet, {{u"model"_s, QVariant::fromValue(&model)}});
     }
+    ~OpenSheet() { qml.destroyRoot(); }
+    OpenSheet(const OpenSheet&) = delete;
+    OpenSheet& operator=(const OpenSheet&) = delete;
     bool loaded() {
         return root && testing::waitUntil([&] { return !model.isLoading() && !model.clusters().isEmpty(); });
     }
@@ -109,9 +114,10 @@ struct OpenSheet {
 void BM_HistoryFirstFrame(benchmark::State& state) {
     kit::testing::KitFixture kit;
     HistoryStage stage;
+    testing::QmlHarness qml(QSize(560, 900));
     int runs = 0;
     for (auto _ : state) {
-        OpenSheet sheet(stage);
+        OpenSheet sheet(stage, qml);
         if (!sheet.loaded()) {
             state.SkipWithError(sheet.qml.errors().isEmpty() ? "the versions never came"
                                                              : sheet.qml.errors().toStdString().c_str());
@@ -156,9 +162,10 @@ void BM_DiffOpenFirstFrame(benchmark::State& state) {
     HistoryStage stage;
     const int cells = int(state.range(0));
     stage.routes.answer("diff", 200, bigDiff(cells));
+    testing::QmlHarness qml(QSize(560, 900));
     for (auto _ : state) {
         state.PauseTiming();
-        OpenSheet sheet(stage);
+        OpenSheet sheet(stage, qml);
         if (!sheet.loaded()) {
             state.SkipWithError("the versions never came");
             return;
@@ -189,7 +196,8 @@ void BM_DiffScrollStep(benchmark::State& state) {
     HistoryStage stage;
     const int cells = int(state.range(0));
     stage.routes.answer("diff", 200, bigDiff(cells));
-    OpenSheet sheet(stage);
+    testing::QmlHarness qml(QSize(560, 900));
+    OpenSheet sheet(stage, qml);
     if (!sheet.loaded()) {
         state.SkipWithError("the versions never came");
         return;
