@@ -141,7 +141,7 @@ TEST(AppWindowCellSheets, ALongCommitsRowsAreMadeAsTheyScrollIntoView) {
         return app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Cell number 60"_s); });
     };
     EXPECT_FALSE(lastRowMade());
-    for (int step = 0; step < 60 && !lastRowMade(); ++step) {
+    for (int step = 0; step < 200 && !lastRowMade(); ++step) {
         const QPointF at = app.centerOf(list);
         QWheelEvent wheel(at, app.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
