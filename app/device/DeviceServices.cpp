@@ -63,6 +63,7 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     installHealthTools(*m_executor, *m_health, *m_deps.clock);
     installScreenshotTools(*m_executor);
     m_screen = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::screen, m_deps.settings);
+    m_payApproval = std::make_unique<BrowserPayApproval>();
     m_screenshot = std::make_unique<DesktopScreenshot>(*m_screen, m_deps.screenGrab ? m_deps.screenGrab()
                                                                                     : ScreenGrab::standard());
     m_screenshot->install(*m_executor);
@@ -132,6 +133,7 @@ void DeviceAccess::installConsents(DeviceServices* services) {
     m_calendar = services ? &services->calendarConsent() : nullptr;
     m_contacts = services ? &services->contactsConsent() : nullptr;
     m_screen = services ? &services->screenConsent() : nullptr;
+    m_payApproval = services ? &services->payApproval() : nullptr;
     Q_EMIT installed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/ble/BLEAccess.h"
 #include "device/ble/BLEProvider.h"
+#include "device/browser/BrowserPayApproval.h"
 #include "device/capture/DesktopScreenshot.h"
 #include "device/pim/PrivacyConsent.h"
 
@@ -82,6 +83,8 @@ class DeviceServices : private BLECentralSource {
     DesktopScreenshot& screenshot() { return *m_screenshot; }
     FilesFolder& filesFolder() { return *m_folder; }
     LocalModelManager& modelManager() { return *m_models; }
+    // The person's approval before an agent's browser_pay presses a control.
+    BrowserPayApproval& payApproval() { return *m_payApproval; }
     BLECentral& central() override;
 
   private:
@@ -103,11 +106,12 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<HealthService> m_health;
     std::unique_ptr<PrivacyConsent> m_screen;
     std::unique_ptr<DesktopScreenshot> m_screenshot;
+    std::unique_ptr<BrowserPayApproval> m_payApproval;
 };
 
 // What the window's QML reaches of the device services: the Bluetooth consent and the consents to
-// the person's reminders, calendar and contacts. The composition root installs the services;
-// before that (and in screens without them) each is null.
+// the person's reminders, calendar and contacts, and the approval of a browser payment step. The
+// composition root installs the services; before that (and in screens without them) each is null.
 class DeviceAccess : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -117,6 +121,7 @@ class DeviceAccess : public QObject {
     Q_PROPERTY(tarvik::device::PrivacyConsent* calendar READ calendar NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* contacts READ contacts NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* screen READ screen NOTIFY installed)
+    Q_PROPERTY(tarvik::device::BrowserPayApproval* payApproval READ payApproval NOTIFY installed)
 
   public:
     explicit DeviceAccess(QObject* parent);
@@ -130,6 +135,7 @@ class DeviceAccess : public QObject {
     PrivacyConsent* calendar() const { return m_calendar; }
     PrivacyConsent* contacts() const { return m_contacts; }
     PrivacyConsent* screen() const { return m_screen; }
+    BrowserPayApproval* payApproval() const { return m_payApproval; }
 
   Q_SIGNALS:
     void installed();
@@ -140,6 +146,7 @@ class DeviceAccess : public QObject {
     PrivacyConsent* m_calendar = nullptr;
     PrivacyConsent* m_contacts = nullptr;
     PrivacyConsent* m_screen = nullptr;
+    BrowserPayApproval* m_payApproval = nullptr;
 };
 
 } // namespace tarvik::device

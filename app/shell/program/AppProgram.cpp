@@ -4,6 +4,7 @@
 #include "api/AssetTypesEndpoint.h"
 #include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
+#include "device/browser/BrowserTools.h"
 #include "device/location/LocationService.h"
 #include "device/media/ScreenRecordingService.h"
 #include "device/media/VoiceTranscriptionManager.h"
@@ -43,6 +44,7 @@
 #include "widgets/links/WidgetOpener.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/WebWidgetsInstall.h"
+#include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/experience/ExperienceScheme.h"
 #include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebEnvironment.h"
@@ -185,6 +187,17 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     device::installViewEval(m_device->executor(), [](QString assetId, QString code) {
         return widgets::web::runAssetViewScript(std::move(assetId), std::move(code), model::Clock::system());
     });
+    // The browser tools drive the pages of the browser cells; a step that pays or books waits for the
+    // person's approval in the window, and screenshots go to the signed-in workspace.
+    device::installBrowserTools(
+        m_device->executor(),
+        device::BrowserToolServices{
+            widgets::web::browserToolCells(model::Clock::system()), &model::Clock::system(),
+            &services.appServices().uploads(),
+            [app = &services.appServices()] { return app->api().environment().currentToken(); },
+            [approval = &m_device->payApproval()](QString words, QString host) {
+                return approval->request(std::move(words), std::move(host));
+            }});
     // The web widgets, and a job's conversation: the server's chat page, whose local tools run
     // through the executor.
     m_webOwner = std::make_unique<QObject>();

@@ -173,4 +173,9 @@ Main {
         anchors.fill: parent
         consent: DeviceAccess.screen
     }
+    // The person's approval before an agent presses a control that pays or books in a browser cell.
+    BrowserPayApprovalSheet {
+        anchors.fill: parent
+        approval: DeviceAccess.payApproval
+    }
 }

@@ -2,6 +2,7 @@
 #include "support/screens/ScreenRegistry.h"
 
 #include "device/ble/BLEAccess.h"
+#include "device/browser/BrowserPayApproval.h"
 #include "device/pim/PrivacyConsent.h"
 
 #include <QUrl>
@@ -52,6 +53,18 @@ void addPrivacyConsent(ScreenRegistry& registry, device::PrivacyConsent::Kind ki
                   }});
 }
 
+void addPayApproval(ScreenRegistry& registry, const QString& name, const QString& words, bool dark) {
+    registry.add({name, u"The approval before an agent presses a control that pays in a browser cell"_s,
+                  QSize(720, 480), [words, dark](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      auto approval = std::make_unique<device::BrowserPayApproval>();
+                      probe(approval->request(words, u"tickets.example.com"_s));
+                      device::BrowserPayApproval* asking = stage.keep(std::move(approval));
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/DeviceScreens/BrowserPayScreen.qml"_s),
+                                 {{u"approval"_s, QVariant::fromValue(asking)}});
+                  }});
+}
+
 } // namespace
 
 void addDeviceScreens(ScreenRegistry& registry) {
@@ -67,6 +80,11 @@ void addDeviceScreens(ScreenRegistry& registry) {
         addPrivacyConsent(registry, kind, false);
         addPrivacyConsent(registry, kind, true);
     }
+    addPayApproval(registry, u"device-browser-pay"_s, u"Pay €84.00 now"_s, false);
+    addPayApproval(registry, u"device-browser-pay-dark"_s, u"Pay €84.00 now"_s, true);
+    // Long control words wrap inside the sheet.
+    addPayApproval(registry, u"device-browser-pay-long"_s,
+                   u"Complete your booking and pay the full amount of €1,284.50 including all fees"_s, false);
 }
 
 } // namespace tarvik::testing

@@ -27,12 +27,12 @@ namespace tarvik::widgets::web {
 namespace {
 
 // The page's answer to one script; none when the view goes before answering.
-QCoro::Task<std::optional<QVariant>> evaluate(QPointer<QObject> view, const QString& script) {
+QCoro::Task<std::optional<QVariant>> evaluate(QPointer<QObject> view, const QString& script, quint32 world) {
     auto promise = std::make_shared<QPromise<QVariant>>();
     QFuture<QVariant> future = promise->future();
     promise->start();
     if (auto* page = qobject_cast<QWebEnginePage*>(view.data())) {
-        page->runJavaScript(script, QWebEngineScript::MainWorld, [promise](const QVariant& result) {
+        page->runJavaScript(script, world, [promise](const QVariant& result) {
             promise->addResult(result);
             promise->finish();
         });
@@ -47,7 +47,8 @@ QCoro::Task<std::optional<QVariant>> evaluate(QPointer<QObject> view, const QStr
         const int id = answers->add(promise);
         QJSValue make = engine->evaluate(u"(function (o, id) { return function (r) { o.done(id, r); }; })"_s);
         QJSValue callback = make.call({engine->newQObject(answers), QJSValue(id)});
-        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
+        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script), Q_ARG(quint32, world),
+                                  Q_ARG(QJSValue, callback));
     } else {
         promise->finish();
     }
@@ -72,30 +73,53 @@ QString failureText(const QString& message) {
 
 QCoro::Task<std::optional<QString>> runViewScript(QObject* target, QString body, model::Clock& clock,
                                                   std::chrono::milliseconds deadline) {
+    PageScript script;
+    script.body = std::move(body);
+    script.world = QWebEngineScript::MainWorld;
+    script.deadline = deadline;
+    co_return co_await runPageScript(target, std::move(script), clock);
+}
+
+QCoro::Task<std::optional<QString>> runPageScript(QObject* target, PageScript script, model::Clock& clock) {
     QPointer<QObject> view(target);
+    const std::chrono::milliseconds deadline = script.deadline;
     const QString key =
         u"__tarvikViewScript_"_s + QString::number(QRandomGenerator::system()->generate64(), 16);
     const QString slot = u"window["_s + jsString(key) + u"]"_s;
     // The body is handed over as a string and made into a function in the page, so a body that does
     // not parse is reported like one that throws, and nothing of it can reach the wrapper's code.
+    // The arguments arrive as a JSON object and become the function's named parameters.
+    const QString arguments = script.arguments.isEmpty() ? u"{}"_s : script.arguments;
     const QString start =
         u"(function () {"_s + u"  var put = function (text) { "_s + slot + u" = { text: text }; };"_s +
         u"  var fail = function (e) { put(JSON.stringify({ ok: false, error: String(e && e.message !== undefined ? e.message : e) })); };"_s +
-        u"  try {"_s + u"    var AsyncFunction = Object.getPrototypeOf(async function () {}).constructor;"_s +
-        u"    var run = new AsyncFunction("_s + jsString(body) + u");"_s + u"    " + slot + u" = null;"_s +
-        u"    run().then(function (value) {"_s + u"      var text;"_s +
+        u"  var plainOnly = "_s + (script.plainValuesOnly ? u"true"_s : u"false"_s) + u";"_s +
+        u"  var isPlain = function (v, depth) {"_s + u"    if (depth > 256) return false;"_s +
+        u"    if (v === null || typeof v === 'string' || typeof v === 'boolean') return true;"_s +
+        u"    if (typeof v === 'number') return isFinite(v);"_s +
+        u"    if (Array.isArray(v)) return v.every(function (x) { return isPlain(x, depth + 1); });"_s +
+        u"    if (typeof v !== 'object') return false;"_s + u"    var proto = Object.getPrototypeOf(v);"_s +
+        u"    if (proto !== Object.prototype && proto !== null) return false;"_s +
+        u"    return Object.keys(v).every(function (k) { return v[k] === undefined || isPlain(v[k], depth + 1); });"_s +
+        u"  };"_s + u"  try {"_s +
+        u"    var AsyncFunction = Object.getPrototypeOf(async function () {}).constructor;"_s +
+        u"    var args = "_s + arguments + u";"_s + u"    var names = Object.keys(args);"_s +
+        u"    var run = new AsyncFunction(...names, "_s + jsString(script.body) + u");"_s + u"    " + slot +
+        u" = null;"_s + u"    run(...names.map(function (n) { return args[n]; })).then(function (value) {"_s +
+        u"      var text;"_s +
+        u"      if (plainOnly && value !== undefined && !isPlain(value, 0)) { put('{}'); return; }"_s +
         u"      try { text = value === undefined ? JSON.stringify({ ok: true }) : JSON.stringify({ ok: true, result: value }); }"_s +
         u"      catch (e) { text = '{}'; }"_s + u"      put(text === undefined ? '{}' : text);"_s +
         u"    }, fail);"_s + u"  } catch (e) { fail(e); }"_s + u"  return true;"_s + u"})()"_s;
     const QString poll = u"(function () { var s = "_s + slot + u"; if (!s) return null; delete "_s + slot +
                          u"; return s.text; })()"_s;
 
-    const std::optional<QVariant> started = co_await evaluate(view, start);
+    const std::optional<QVariant> started = co_await evaluate(view, start, script.world);
     if (!started)
         co_return std::nullopt;
     const auto until = clock.monotonicNow() + deadline;
     for (;;) {
-        const std::optional<QVariant> answer = co_await evaluate(view, poll);
+        const std::optional<QVariant> answer = co_await evaluate(view, poll, script.world);
         if (!answer)
             co_return std::nullopt;
         if (answer->typeId() == QMetaType::QString)

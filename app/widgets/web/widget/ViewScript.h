@@ -24,6 +24,23 @@ QCoro::Task<std::optional<QString>>
 runViewScript(QObject* view, QString body, model::Clock& clock,
               std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
+// One script of `runPageScript`.
+struct PageScript {
+    QString body;
+    // A JSON object: each member is a named argument of the body's function (names are identifiers).
+    QString arguments = QStringLiteral("{}");
+    // The script world (QWebEngineScript::ScriptWorldId or a number of our own): 0 is the page's.
+    quint32 world = 0;
+    // Only values that are JSON already (null, booleans, finite numbers, text, arrays and plain
+    // objects of them) count as a result: anything else (a date, a node, a function, NaN) makes the
+    // outcome "{}" rather than what JSON.stringify would make of it.
+    bool plainValuesOnly = false;
+    std::chrono::milliseconds deadline = std::chrono::seconds(30);
+};
+
+// `runViewScript` with named arguments, in any world.
+QCoro::Task<std::optional<QString>> runPageScript(QObject* view, PageScript script, model::Clock& clock);
+
 // The same for the view registered for `assetId`; none when no such view is on screen.
 QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock);
 

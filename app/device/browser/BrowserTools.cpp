@@ -1,0 +1,364 @@
+#include "device/browser/BrowserTools.h"
+
+#include "device/browser/BrowserPageScript.h"
+#include "device/tools/LocalToolExecutor.h"
+#include "model/core/Clock.h"
+#include "services/upload/UploadService.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QUuid>
+
+#include <boost/json.hpp>
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tarvik::device {
+
+namespace {
+
+constexpr auto kSnapshotLoadWait = 10000ms;
+constexpr auto kActionLoadWait = 15000ms;
+constexpr auto kActionPause = 250ms;
+constexpr auto kLoadPoll = 100ms;
+constexpr auto kSettle = 150ms;
+constexpr int kDefaultTimeoutMs = 15000;
+// How long one page call may take before it is given up (the page object's own calls answer at
+// once; a wait carries its own time-out on top).
+constexpr auto kCallDeadline = 120000ms;
+
+// A step that failed: the call answers {"ok": false, "error": text}.
+class StepFailure final : public std::exception {
+  public:
+    explicit StepFailure(QString text)
+        : m_text(std::move(text))
+        , m_utf8(m_text.toStdString()) {}
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+    const QString& text() const { return m_text; }
+
+  private:
+    QString m_text;
+    std::string m_utf8;
+};
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString fromJSON(const boost::json::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::optional<QString> textOf(const JSONObject& input, std::string_view key) {
+    const auto* value = input.if_contains(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return fromJSON(value->get_string());
+}
+
+QString required(const JSONObject& input, const char* key) {
+    const std::optional<QString> value = textOf(input, key);
+    if (!value || value->isEmpty())
+        throw StepFailure(u"'"_s + QString::fromLatin1(key) + u"' is required"_s);
+    return *value;
+}
+
+QString okFalse(const QString& error) {
+    boost::json::object out;
+    out["ok"] = false;
+    out["error"] = utf8(error);
+    return jsonText(out);
+}
+
+// What one page call answered: its value (none when it returned nothing), or that the value has no
+// JSON form.
+struct Answer {
+    std::optional<boost::json::value> value;
+    bool unwritable = false;
+};
+
+QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JSONObject arguments,
+                             BrowserPage::World world, std::chrono::milliseconds deadline) {
+    const std::optional<QString> outcome =
+        co_await page->run(std::move(body), std::move(arguments), world, deadline);
+    if (!outcome)
+        throw StepFailure(u"The browser cell's page went away"_s);
+    boost::system::error_code error;
+    const boost::json::value parsed = boost::json::parse(utf8(*outcome), error);
+    if (error || !parsed.is_object())
+        throw StepFailure(u"The page answered something that is not JSON"_s);
+    const auto& object = parsed.get_object();
+    const auto* ok = object.if_contains("ok");
+    if (!ok)
+        co_return Answer{std::nullopt, true}; // "{}": the value has no JSON form
+    if (!ok->is_bool() || !ok->get_bool()) {
+        const auto* text = object.if_contains("error");
+        throw StepFailure(text && text->is_string() ? fromJSON(text->get_string())
+                                                    : u"The page call failed"_s);
+    }
+    Answer answer;
+    if (const auto* result = object.if_contains("result"))
+        answer.value = *result;
+    co_return answer;
+}
+
+QCoro::Task<Answer> objectCall(std::shared_ptr<BrowserPage> page, QString lastLine, JSONObject arguments,
+                               std::chrono::milliseconds deadline = kCallDeadline) {
+    co_return co_await pageCall(std::move(page), browserPageCall(lastLine), std::move(arguments),
+                                BrowserPage::World::tools, deadline);
+}
+
+QCoro::Task<void> waitForPageLoad(std::shared_ptr<BrowserPage> page, model::Clock& clock,
+                                  std::chrono::milliseconds timeout) {
+    const auto until = clock.monotonicNow() + timeout;
+    while (clock.monotonicNow() < until) {
+        if (!page->isLoading())
+            break;
+        co_await clock.sleep(kLoadPoll);
+    }
+    co_await clock.sleep(kSettle);
+}
+
+QString answerText(const Answer& answer, const QString& nothing) {
+    if (!answer.value || answer.value->is_null())
+        return nothing;
+    return jsonText(*answer.value);
+}
+
+QCoro::Task<LocalToolResult> snapshot(std::shared_ptr<BrowserPage> page, model::Clock& clock) {
+    co_await waitForPageLoad(page, clock, kSnapshotLoadWait);
+    const Answer answer = co_await objectCall(page, u"return window.__tarvikBrowser.snapshot();"_s, {});
+    co_return LocalToolResult::success(answerText(answer, u"{}"_s));
+}
+
+QCoro::Task<LocalToolResult> afterAction(std::shared_ptr<BrowserPage> page, model::Clock& clock) {
+    co_await clock.sleep(kActionPause);
+    co_await waitForPageLoad(page, clock, kActionLoadWait);
+    co_return co_await snapshot(std::move(page), clock);
+}
+
+QCoro::Task<LocalToolResult> screenshot(std::shared_ptr<BrowserPage> page,
+                                        const BrowserToolServices& services) {
+    const QImage image = co_await page->capture();
+    QByteArray jpeg;
+    if (!image.isNull()) {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(70);
+        if (!writer.write(image))
+            jpeg.clear();
+    }
+    if (jpeg.isEmpty())
+        co_return LocalToolResult::failure(u"Could not encode screenshot"_s);
+    if (!services.uploads)
+        throw StepFailure(u"Not authenticated"_s);
+    const QString name =
+        u"browser_"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8) + u".jpg"_s;
+    // Plain locals: a temporary in the call's arguments is destroyed twice by this compiler's
+    // coroutine code.
+    std::optional<QString> token;
+    if (services.token)
+        token = services.token();
+    const QString address = co_await services.uploads->uploadData(jpeg, name, u"image/jpeg"_s, std::nullopt,
+                                                                  std::nullopt, std::move(token));
+    boost::json::object out;
+    out["image_url"] = utf8(address);
+    out["width"] = image.width();
+    out["height"] = image.height();
+    out["url"] = utf8(page->url());
+    out["title"] = utf8(page->title());
+    co_return LocalToolResult::success(jsonText(out));
+}
+
+QCoro::Task<LocalToolResult> pay(std::shared_ptr<BrowserPage> page, JSONObject input,
+                                 const BrowserToolServices& services) {
+    const QString selector = required(input, "selector");
+    const QString label = textOf(input, "label").value_or(QString());
+    // The page object's checks first (a control that pays, still saying what the call names), so the
+    // person is asked about the words the control shows now.
+    JSONObject check;
+    check["selector"] = utf8(selector);
+    check["label"] = utf8(label);
+    const Answer checked =
+        co_await objectCall(page, u"return window.__tarvikBrowser.payCheck(selector, label);"_s, check);
+    QString words;
+    QString host;
+    if (checked.value && checked.value->is_object()) {
+        const auto& o = checked.value->get_object();
+        if (const auto* w = o.if_contains("words"); w && w->is_string())
+            words = fromJSON(w->get_string());
+        if (const auto* h = o.if_contains("host"); h && h->is_string())
+            host = fromJSON(h->get_string());
+    }
+    bool approved = false;
+    if (services.approvePay)
+        approved = co_await services.approvePay(words, host);
+    if (!approved)
+        co_return LocalToolResult::success(okFalse(u"The person did not approve this step."_s));
+    // Pressed only while it still says what the person approved.
+    JSONObject press;
+    press["selector"] = utf8(selector);
+    press["label"] = utf8(words);
+    co_await objectCall(page, u"return window.__tarvikBrowser.pay(selector, label);"_s, press);
+    co_return co_await afterAction(std::move(page), *services.clock);
+}
+
+QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<BrowserPage> page, JSONObject input,
+                                     const BrowserToolServices& services) {
+    model::Clock& clock = *services.clock;
+    if (name == u"browser_navigate"_s) {
+        const std::optional<QString> text = textOf(input, "url");
+        const QUrl url = text ? QUrl(*text, QUrl::StrictMode) : QUrl();
+        // Only web pages: a file, script or data address is not loaded into the person's cell.
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || url.isRelative() || (scheme != u"http"_s && scheme != u"https"_s) ||
+            url.host().isEmpty())
+            co_return LocalToolResult::failure(u"browser_navigate: 'url' must be an absolute URL"_s);
+        page->load(url);
+        co_await waitForPageLoad(page, clock, std::chrono::milliseconds(browserTimeoutMs(input)));
+        co_return co_await snapshot(std::move(page), clock);
+    }
+    if (name == u"browser_snapshot"_s)
+        co_return co_await snapshot(std::move(page), clock);
+    if (name == u"browser_click"_s) {
+        JSONObject args;
+        args["selector"] = utf8(required(input, "selector"));
+        co_await objectCall(page, u"return window.__tarvikBrowser.click(selector);"_s, args);
+        co_return co_await afterAction(std::move(page), clock);
+    }
+    if (name == u"browser_pay"_s)
+        co_return co_await pay(std::move(page), std::move(input), services);
+    if (name == u"browser_type"_s) {
+        JSONObject args;
+        args["selector"] = utf8(required(input, "selector"));
+        args["text"] = utf8(required(input, "text"));
+        co_await objectCall(page, u"return window.__tarvikBrowser.type(selector, text);"_s, args);
+        co_return co_await snapshot(std::move(page), clock);
+    }
+    if (name == u"browser_press"_s) {
+        JSONObject args;
+        args["key"] = utf8(required(input, "key"));
+        co_await objectCall(page, u"return window.__tarvikBrowser.press(key);"_s, args);
+        co_return co_await afterAction(std::move(page), clock);
+    }
+    if (name == u"browser_wait_for"_s) {
+        JSONObject args;
+        args["selector"] = utf8(required(input, "selector"));
+        args["state"] = utf8(textOf(input, "state").value_or(u"visible"_s));
+        const int timeout = browserTimeoutMs(input);
+        args["timeout"] = timeout;
+        const Answer answer = co_await objectCall(
+            page, u"return await window.__tarvikBrowser.waitFor(selector, state, timeout);"_s, args,
+            std::chrono::milliseconds(timeout) + 30s);
+        co_return LocalToolResult::success(answerText(answer, u"{\"ok\":true}"_s));
+    }
+    if (name == u"browser_get_text"_s) {
+        JSONObject args;
+        args["selector"] = utf8(required(input, "selector"));
+        const Answer answer =
+            co_await objectCall(page, u"return window.__tarvikBrowser.getText(selector);"_s, args);
+        co_return LocalToolResult::success(answerText(answer, u"{}"_s));
+    }
+    if (name == u"browser_eval"_s) {
+        const QString expression = required(input, "expression");
+        JSONObject args;
+        args["expression"] = utf8(expression);
+        co_await objectCall(page, u"return window.__tarvikBrowser.guard('browser_eval', { expression });"_s,
+                            args);
+        // The expression itself runs in the page's own world: reading the page's state is its job.
+        const Answer answer =
+            co_await pageCall(page, expression, {}, BrowserPage::World::page, kCallDeadline);
+        if (answer.unwritable)
+            co_return LocalToolResult::success(u"{}"_s);
+        boost::json::object out;
+        out["ok"] = true;
+        out["result"] = answer.value.value_or(nullptr);
+        co_return LocalToolResult::success(jsonText(out));
+    }
+    if (name == u"browser_screenshot"_s)
+        co_return co_await screenshot(std::move(page), services);
+    if (name == u"browser_list_tabs"_s) {
+        boost::json::object tab;
+        tab["index"] = 0;
+        tab["url"] = utf8(page->url());
+        tab["title"] = utf8(page->title());
+        co_return LocalToolResult::success(jsonText(boost::json::array{tab}));
+    }
+    if (name == u"browser_close"_s) {
+        page->stop();
+        boost::json::object out;
+        out["ok"] = true;
+        out["note"] = "The page stays open in the cell; the profile is kept.";
+        co_return LocalToolResult::success(jsonText(out));
+    }
+    co_return LocalToolResult::failure(u"Unknown browser tool: "_s + name);
+}
+
+} // namespace
+
+int browserTimeoutMs(const JSONObject& input) {
+    const auto* value = input.if_contains("timeout_ms");
+    double ms = kDefaultTimeoutMs;
+    if (value && value->is_int64())
+        ms = static_cast<double>(value->get_int64());
+    else if (value && value->is_uint64())
+        ms = static_cast<double>(value->get_uint64());
+    else if (value && value->is_double() && std::isfinite(value->get_double()))
+        ms = std::trunc(value->get_double());
+    if (ms < 250)
+        ms = 250;
+    if (ms > 120000)
+        ms = 120000;
+    return static_cast<int>(ms);
+}
+
+std::variant<std::shared_ptr<BrowserPage>, QString> resolveBrowserCell(const JSONObject& input,
+                                                                       const BrowserCells& cells) {
+    const std::optional<QString> id = textOf(input, "browser_id");
+    if (id && !id->isEmpty()) {
+        std::shared_ptr<BrowserPage> page = cells.page ? cells.page(*id) : nullptr;
+        if (!page)
+            return u"Browser "_s + *id +
+                   u" is not on screen — ask the user to open the browser cell, then retry."_s;
+        return page;
+    }
+    const QStringList ids = cells.assetIds ? cells.assetIds() : QStringList();
+    if (ids.isEmpty())
+        return u"No browser is on screen — ask the user to open the browser cell, then retry."_s;
+    if (ids.size() > 1)
+        return u"Several browsers are on screen; pass browser_id: "_s + ids.join(u", "_s);
+    std::shared_ptr<BrowserPage> page = cells.page ? cells.page(ids.front()) : nullptr;
+    if (!page)
+        return u"No browser is on screen — ask the user to open the browser cell, then retry."_s;
+    return page;
+}
+
+QCoro::Task<LocalToolResult> runBrowserTool(QString name, JSONObject input, BrowserToolServices services) {
+    auto target = resolveBrowserCell(input, services.cells);
+    if (const auto* error = std::get_if<QString>(&target))
+        co_return LocalToolResult::failure(*error);
+    if (!services.clock)
+        services.clock = &model::Clock::system();
+    try {
+        co_return co_await runTool(name, std::get<std::shared_ptr<BrowserPage>>(std::move(target)),
+                                   std::move(input), services);
+    } catch (const StepFailure& failure) {
+        co_return LocalToolResult::success(okFalse(failure.text()));
+    } catch (...) {
+        co_return LocalToolResult::success(okFalse(errorDescription(std::current_exception())));
+    }
+}
+
+void installBrowserTools(LocalToolExecutor& executor, BrowserToolServices services) {
+    executor.setBrowserTools([services = std::move(services)](QString name, JSONObject input) {
+        return runBrowserTool(std::move(name), std::move(input), services);
+    });
+}
+
+} // namespace tarvik::device

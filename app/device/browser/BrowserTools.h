@@ -1,0 +1,52 @@
+#pragma once
+
+#include "device/browser/BrowserPage.h"
+#include "device/tools/LocalToolResult.h"
+#include "device/tools/ToolRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tarvik::model {
+class Clock;
+}
+namespace tarvik::services {
+class UploadService;
+}
+
+namespace tarvik::device {
+
+class LocalToolExecutor;
+
+struct BrowserToolServices {
+    BrowserCells cells;
+    model::Clock* clock = nullptr;
+    // Where screenshots go, with the signed-in token (none: "Not authenticated").
+    services::UploadService* uploads = nullptr;
+    std::function<std::optional<QString>()> token;
+    // Asks the person whether the control saying `words` on `host` may be pressed; none: declined.
+    std::function<QCoro::Task<bool>(QString words, QString host)> approvePay;
+};
+
+// The agents' tools on a browser cell's page ("browser_navigate", "browser_snapshot",
+// "browser_click", "browser_pay", ...): finds the cell, runs the page object's calls and answers
+// with a fresh snapshot or the call's own answer. A failed step is a success result whose JSON is
+// {"ok": false, "error": text}; only a cell that cannot be found, an unknown name, an address that
+// is not http(s) and a picture that cannot be encoded are error results. browser_pay presses only
+// after the person approved the control's words. GUI thread; never throws.
+QCoro::Task<LocalToolResult> runBrowserTool(QString name, JSONObject input, BrowserToolServices services);
+
+// The cell `input` names by "browser_id", or the only one; the error text otherwise.
+std::variant<std::shared_ptr<BrowserPage>, QString> resolveBrowserCell(const JSONObject& input,
+                                                                       const BrowserCells& cells);
+
+// "timeout_ms" as the tools read it: a number cut to whole milliseconds, 15000 for anything
+// else, within 250 and 120000.
+int browserTimeoutMs(const JSONObject& input);
+
+void installBrowserTools(LocalToolExecutor& executor, BrowserToolServices services);
+
+} // namespace tarvik::device
