@@ -193,6 +193,7 @@ void AssetConfigModel::rowsMoved() {
     Q_EMIT rowsChanged();
     if (const QStringList ids = rowIds(); ids != m_rowIds) {
         m_rowIds = ids;
+        m_rowList->follow(ids);
         Q_EMIT rowIdsChanged();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigRowList.h"
 #include "ConfigRules.h"
 
 #include "providers/connections/ProviderSheets.h"
@@ -38,6 +39,8 @@ class AssetConfigModel : public QObject {
     // The ids of the rows that show: changes only when a row comes or goes, so a row being typed in
     // stays. Each row reads row(id), again whenever `revision` moves.
     Q_PROPERTY(QStringList rowIds READ rowIds NOTIFY rowIdsChanged)
+    // The same ids as a list model whose rows come and go one by one (what the editor draws from).
+    Q_PROPERTY(QAbstractItemModel* rowList READ rowList CONSTANT)
     Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -66,6 +69,7 @@ class AssetConfigModel : public QObject {
     QString orgId() const { return m_orgId; }
     QVariantList rows() const;
     QStringList rowIds() const;
+    QAbstractItemModel* rowList() const { return m_rowList; }
     int revision() const { return m_revision; }
     Q_INVOKABLE QVariantMap row(const QString& fieldId) const;
     bool isSaving() const { return m_isSaving; }
@@ -123,6 +127,7 @@ class AssetConfigModel : public QObject {
     std::uint64_t m_showing = 0;
     int m_revision = 0;
     QStringList m_rowIds;
+    ConfigRowList* m_rowList = new ConfigRowList(this);
     void rowsMoved();
 };
 

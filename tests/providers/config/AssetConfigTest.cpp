@@ -4,9 +4,11 @@
 
 #include "providers/config/AssetConfigModel.h"
 #include "providers/config/AssetPickerModel.h"
+#include "providers/config/ConfigRowList.h"
 
 #include "model/coding/CodingJSON.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,60 @@ TEST(AssetConfigTest, RowsWriteTheMapAndSavingHandsItOver) {
     EXPECT_EQ(saved[0].second, q("Sales"));
     EXPECT_EQ(saved[0].first.find(q("extra"))->boolValue(), true); // undeclared entries go along
     EXPECT_EQ(saved[0].first.find(q("live"))->boolValue(), true);
+}
+
+// Rows that come or go are inserted and removed one by one; the rows that stay are never made anew.
+TEST(AssetConfigTest, TheRowListFollowsTheShownFieldsRowByRow) {
+    struct Case {
+        QStringList from, to;
+        int inserts, removes;
+    } cases[] = {
+        {{q("a"), q("b"), q("c")}, {q("a"), q("c")}, 0, 1},
+        {{q("a"), q("c")}, {q("a"), q("b"), q("c")}, 1, 0},
+        {{q("a"), q("b"), q("c"), q("d")}, {q("a"), q("d")}, 0, 2},
+        {{q("a"), q("c")}, {q("b"), q("d")}, 2, 2},
+        {{}, {q("a"), q("b")}, 2, 0},
+        {{q("a"), q("b")}, {}, 0, 1}, // the rows at the end go as one range
+        {{q("a"), q("b")}, {q("a"), q("b")}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ConfigRowList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        list.follow(c.from);
+        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+        list.follow(c.to);
+        const std::string label = QString(c.from.join(u',') + q(" -> ") + c.to.join(u',')).toStdString();
+        EXPECT_EQ(list.ids(), c.to) << label;
+        EXPECT_EQ(inserted.size(), c.inserts) << label;
+        EXPECT_EQ(removed.size(), c.removes) << label;
+        EXPECT_EQ(reset.size(), 0) << label;
+    }
+}
+
+// A choice that shows another field inserts only that row.
+TEST(AssetConfigTest, AChoiceThatShowsAFieldInsertsOnlyItsRow) {
+    ProviderSheetStage stage;
+    AssetConfigModel editor(stage.services(), nullptr);
+    auto mode = def("mode", Kind::select);
+    mode.type.options = {model::SelectOption{q("a"), q("A")}, model::SelectOption{q("b"), q("B")}};
+    auto extra = def("extra", Kind::text);
+    extra.visibleWhen = model::VisibleWhen{q("mode"), q("b")};
+    editor.begin(cell(), {def("title", Kind::text), mode, extra, def("tail", Kind::boolean)}, q("w1"),
+                 std::nullopt);
+    auto* rows = editor.rowList();
+    ASSERT_EQ(rows->rowCount(), 3);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    editor.setChoice(q("mode"), q("b"));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 2);
+    EXPECT_EQ(rows->data(rows->index(2, 0), ConfigRowList::FieldIdRole), q("extra"));
+    editor.setChoice(q("mode"), q("a"));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 2);
+    EXPECT_EQ(rows->rowCount(), 3);
 }
 
 TEST(AssetConfigTest, WithoutASceneNoChoicesAreAsked) {

@@ -19,9 +19,13 @@ ProviderSheetFrame {
     signal dismissed()
 
     title: editor.title
-    onShownChanged: sheet.shown ? sheet.present() : sheet.close()
-    Component.onCompleted: if (sheet.shown) sheet.present()
+    // The presenter's other inputs may change in the same step as `shown`: the editor starts once
+    // they have all taken their values.
+    onShownChanged: sheet.shown ? Qt.callLater(sheet.present) : sheet.close()
+    Component.onCompleted: if (sheet.shown) Qt.callLater(sheet.present)
     function present() {
+        if (!sheet.shown)
+            return;
         editor.openFor(sheet.assetId, sheet.configFields, sheet.orgId, sheet.sceneId);
         sheet.open();
     }
@@ -74,11 +78,11 @@ ProviderSheetFrame {
                 }
             }
             Repeater {
-                model: editor.rowIds
+                model: editor.rowList
                 delegate: ConfigFieldRow {
-                    required property string modelData
+                    required property string fieldId
                     Layout.fillWidth: true
-                    row: editor.revision, editor.row(modelData)
+                    row: editor.revision, editor.row(fieldId)
                     editorModel: editor
                 }
             }
