@@ -4,6 +4,7 @@
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "widgets/web/WebEngineSetup.h"
+#include "widgets/web/bridge/DownloadAnnouncer.h"
 #include "widgets/web/bridge/PageBridge.h"
 #include "widgets/web/bridge/QuickFilePanels.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
@@ -48,6 +49,9 @@ void installWebWidgets(services::AppServices& services, QObject* owner) {
 
     // Downloads and file inputs of pages ask with panels in the page's window.
     WebFileTransfer::shared().setPanels(std::make_shared<QuickFilePanels>());
+    // Each file in place is announced to the desktop session (nothing when there is no session bus).
+    auto* announcer = new DownloadAnnouncer(QDBusConnection::sessionBus(), owner);
+    announcer->follow(WebFileTransfer::shared());
 
     // Browser cells mirror their cookies into the keyring (one item per cell).
     BrowserCellRegistry::Environment browsers;

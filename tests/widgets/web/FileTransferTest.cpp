@@ -1,13 +1,18 @@
 // Downloads and file inputs of embedded pages.
 #include "WebTestSupport.h"
 #include "support/FakeServer.h"
+#include "support/WaitUntil.h"
+#include "widgets/web/bridge/DownloadAnnouncer.h"
 #include "widgets/web/bridge/FileTransferWebDelegate.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -20,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::FakeServer;
 using tarvik::testing::Request;
 using tarvik::testing::Response;
+using tarvik::widgets::web::DownloadAnnouncer;
 using tarvik::widgets::web::FilePanels;
 using tarvik::widgets::web::FileTransferWebDelegate;
 using tarvik::widgets::web::OpenPanelOptions;
@@ -167,6 +173,72 @@ TEST_F(Downloads, ACancelledPanelCancelsTheDownload) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.runningCount() == 0; }, 20000));
     EXPECT_EQ(readAll(destination()), QByteArray("old"));
     EXPECT_TRUE(stagingEmpty());
+}
+
+// A session bus of the test's own (a private dbus-daemon), and a listener on it that keeps the
+// paths of every "download finished" broadcast.
+class DownloadListener : public QObject {
+    Q_OBJECT
+  public:
+    QStringList paths;
+  public Q_SLOTS:
+    void take(const QString& path) { paths << path; }
+};
+
+struct PrivateBus {
+    QProcess daemon;
+    QString address;
+    bool start() {
+        if (QStandardPaths::findExecutable(u"dbus-daemon"_s).isEmpty())
+            return false;
+        daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        if (!daemon.waitForStarted(5000) ||
+            !tarvik::testing::waitUntil([this] { return daemon.canReadLine(); }, std::chrono::seconds(10)))
+            return false;
+        address = QString::fromUtf8(daemon.readLine().trimmed());
+        return !address.isEmpty();
+    }
+    QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address, name); }
+    ~PrivateBus() {
+        QDBusConnection::disconnectFromBus(u"tarvik-downloads"_s);
+        QDBusConnection::disconnectFromBus(u"tarvik-listener"_s);
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            daemon.waitForFinished(3000);
+        }
+    }
+};
+
+// Only a download that is in place is broadcast, with its path; a failed one is not. Without a bus
+// nothing is sent and the download is unaffected.
+TEST_F(Downloads, AFinishedDownloadIsBroadcastOnTheSessionBus) {
+    PrivateBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "no dbus-daemon to run a session bus";
+    DownloadAnnouncer announcer(bus.connect(u"tarvik-downloads"_s));
+    announcer.follow(transfer);
+    DownloadAnnouncer busless(QDBusConnection(u"tarvik-no-bus"_s));
+    busless.follow(transfer);
+    DownloadListener listener;
+    QDBusConnection listening = bus.connect(u"tarvik-listener"_s);
+    ASSERT_TRUE(listening.isConnected());
+    ASSERT_TRUE(listening.connect(QString(), DownloadAnnouncer::path, DownloadAnnouncer::interface,
+                                  DownloadAnnouncer::signal, &listener, SLOT(take(QString))));
+
+    const QString folderInTheWay = folder.filePath(u"keep"_s);
+    ASSERT_TRUE(QDir().mkpath(folderInTheWay));
+    panels->saveAnswers = {folderInTheWay, destination()};
+    QSignalSpy failed(&transfer, &WebFileTransfer::failed);
+    QSignalSpy finished(&transfer, &WebFileTransfer::finished);
+    startDownload(u"/dl/attachment"_s);
+    ASSERT_TRUE(failed.wait(20000));
+    startDownload(u"/dl/attachment"_s);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(readAll(destination()), QByteArray("new body"));
+    // Signals of one sender arrive in order: one for the failed download would have come first.
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !listener.paths.isEmpty(); }));
+    EXPECT_EQ(listener.paths, QStringList{destination()}) << listener.paths.join(u", "_s).toStdString();
+    EXPECT_FALSE(busless.announce(destination()));
 }
 
 // Stands in for WebEngine's file dialog request.
