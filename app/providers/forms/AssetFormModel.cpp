@@ -83,6 +83,7 @@ void AssetFormModel::notify() {
     Q_EMIT fieldsChanged();
     if (const QStringList ids = fieldIds(); ids != m_fieldIds) {
         m_fieldIds = ids;
+        m_fieldList->follow(ids);
         Q_EMIT fieldIdsChanged();
     }
 }

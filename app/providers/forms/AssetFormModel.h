@@ -2,6 +2,7 @@
 
 #include "FormRules.h"
 
+#include "providers/config/ConfigRowList.h"
 #include "providers/connections/ProviderSheets.h"
 
 #include <QCoro/QCoroTask>
@@ -61,6 +62,8 @@ class AssetFormModel : public QObject {
     // (and the one being typed in) stay while values change. Each row reads field(id), again
     // whenever `revision` moves.
     Q_PROPERTY(QStringList fieldIds READ fieldIds NOTIFY fieldIdsChanged)
+    // The same ids as a list model whose rows come and go one by one (what the sheet draws from).
+    Q_PROPERTY(QAbstractItemModel* fieldList READ fieldList CONSTANT)
     Q_PROPERTY(int revision READ revision NOTIFY fieldsChanged)
     Q_PROPERTY(bool hasConfirm READ hasConfirm NOTIFY inputsChanged)
     Q_PROPERTY(QString confirmText READ confirmText NOTIFY inputsChanged)
@@ -101,6 +104,7 @@ class AssetFormModel : public QObject {
     QString dashboardText() const;
     QVariantList fields() const;
     QStringList fieldIds() const;
+    QAbstractItemModel* fieldList() const { return m_fieldList; }
     int revision() const { return m_revision; }
     Q_INVOKABLE QVariantMap field(const QString& fieldId) const;
     bool hasConfirm() const;
@@ -181,6 +185,7 @@ class AssetFormModel : public QObject {
     std::uint64_t m_showing = 0;
     int m_revision = 0;
     QStringList m_fieldIds;
+    ConfigRowList* m_fieldList = new ConfigRowList(this);
 };
 
 } // namespace tarvik::providers

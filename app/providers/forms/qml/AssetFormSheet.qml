@@ -279,11 +279,11 @@ ProviderSheetFrame {
 
             // the fields
             Repeater {
-                model: form.fieldIds
+                model: form.fieldList
                 delegate: FormFieldView {
-                    required property string modelData
+                    required property string fieldId
                     Layout.fillWidth: true
-                    fieldData: form.revision, form.field(modelData)
+                    fieldData: form.revision, form.field(fieldId)
                     formModel: form
                     orgId: sheet.orgId
                 }
