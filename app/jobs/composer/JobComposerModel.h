@@ -153,6 +153,9 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool isScreenRecording READ isScreenRecording NOTIFY changed)
     Q_PROPERTY(bool isEditingSchedule READ isEditingSchedule NOTIFY changed)
     Q_PROPERTY(bool isCapturingScreenshot READ isCapturingScreenshot NOTIFY changed)
+    Q_PROPERTY(int annotatingAttachmentIndex READ annotatingAttachmentIndex NOTIFY annotationChanged)
+    Q_PROPERTY(bool annotationHasPicture READ annotationHasPicture NOTIFY annotationChanged)
+    Q_PROPERTY(QImage annotationPicture READ annotationPicture NOTIFY annotationChanged)
     Q_PROPERTY(QString editingTitle READ editingTitle NOTIFY changed)
     Q_PROPERTY(QString agentIcon READ agentIcon NOTIFY agentChanged)
     Q_PROPERTY(QString agentColor READ agentColor NOTIFY agentChanged)
@@ -294,6 +297,21 @@ class JobComposerModel : public QObject {
     // `owner`; null when no location is offered.
     Q_INVOKABLE tarvik::jobs::inputs::LocationPickerModel* makeLocationPicker(QObject* owner);
 
+    // --- a chip's annotate and transcribe -------------------------------------------------------
+    // The chip's annotate action: the annotation sheet opens for the attachment at `index`.
+    Q_INVOKABLE void annotateAttachment(int index);
+    // The annotation sheet closed.
+    Q_INVOKABLE void endAnnotation();
+    // -1 while no attachment is annotated.
+    int annotatingAttachmentIndex() const { return m_annotatingIndex.value_or(-1); }
+    // Whether the annotated index still points at an attachment with a picture (the sheet draws
+    // over it; otherwise it has no content), and that picture.
+    bool annotationHasPicture() const;
+    QImage annotationPicture() const;
+    // The chip's transcribe action: the uploaded audio or movie is transcribed and the transcript
+    // goes after the input's text.
+    Q_INVOKABLE void transcribeAttachment(int index);
+
     // --- dictation ------------------------------------------------------------------------------
     // Null when the composer offers no dictation.
     device::VoiceTranscriptionManager* voice() const { return m_voice.get(); }
@@ -385,6 +403,7 @@ class JobComposerModel : public QObject {
     void showsMentionsChanged();
     void agentChanged();
     void sceneChanged();
+    void annotationChanged();
 
   private:
     void setSelectedAgent(const model::Agent& agent);
@@ -433,6 +452,7 @@ class JobComposerModel : public QObject {
     std::unique_ptr<device::VoiceTranscriptionManager> m_voice;
     std::unique_ptr<device::ScreenRecordingService> m_screenRecorder;
     QString m_voiceDraftBase;
+    std::optional<int> m_annotatingIndex;
     bool m_showsMentions = false;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;

@@ -6,6 +6,8 @@
 #include "jobs/inputs/LocationPickerModel.h"
 
 #include <QDir>
+#include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace tarvik::jobs::composer::test {
@@ -96,6 +98,42 @@ TEST_F(SheetsTest, ChosenPhotosBecomeAttachmentsAndTheChoiceEmpties) {
     EXPECT_EQ(c.attachments()->attachments()[0].filename, u"Image-1.jpg"_s);
     EXPECT_EQ(c.attachments()->attachments()[1].filename, u"Image-2.jpg"_s);
     EXPECT_TRUE(tarvik::testing::waitUntil([&] { return c.attachments()->selectedPhotos().isEmpty(); }));
+}
+
+} // namespace
+} // namespace tarvik::jobs::composer::test
+
+namespace tarvik::jobs::composer::test {
+namespace {
+
+TEST_F(SheetsTest, TheAnnotationSheetDrawsOnlyOverAnAttachmentWithAPictureThatIsStillThere) {
+    auto& c = make();
+    inputs::ChatAttachment picture;
+    picture.type = inputs::AttachmentType::camera;
+    picture.thumbnail = QImage(8, 6, QImage::Format_RGB32);
+    picture.thumbnail.fill(Qt::red);
+    inputs::ChatAttachment file;
+    file.filename = u"notes.txt"_s;
+    c.attachments()->setAttachments({picture, file});
+    QSignalSpy changes(&c, &JobComposerModel::annotationChanged);
+    struct Case {
+        int index;
+        int shown;
+        bool picture;
+    };
+    // An index that no longer points at a picture opens an empty sheet rather than failing.
+    for (const Case& k : {Case{0, 0, true}, Case{1, 1, false}, Case{5, 5, false}, Case{-1, -1, false}}) {
+        c.endAnnotation();
+        c.annotateAttachment(k.index);
+        EXPECT_EQ(c.annotatingAttachmentIndex(), k.shown) << k.index;
+        EXPECT_EQ(c.annotationHasPicture(), k.picture) << k.index;
+    }
+    c.annotateAttachment(0);
+    c.attachments()->removeAt(0); // the picture went while the sheet was open
+    EXPECT_FALSE(c.annotationHasPicture());
+    c.endAnnotation();
+    EXPECT_EQ(c.annotatingAttachmentIndex(), -1);
+    EXPECT_GT(changes.count(), 0);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ Item {
     function openAgentPicker() { agentPopup.open() }
     function openSchedulePicker() { schedulePopup.open() }
     function openPlusMenu() { plusMenu.open() }
+    function openDeleteConfirmation() { deleteConfirmation.open() }
     function measure() {
         root.composer.setWidths(row.width, trailing.width, lead.width)
     }
@@ -86,8 +87,8 @@ Item {
                 Accessible.name: "composer.attachment"
                 onRemoveClicked: root.composer.attachments.removeAt(index)
                 onRetryClicked: root.composer.attachments.retry(index)
-                offersAnnotate: false
-                offersTranscribe: false
+                onAnnotateClicked: root.composer.annotateAttachment(index)
+                onTranscribeClicked: root.composer.transcribeAttachment(index)
             }
         }
 
@@ -710,92 +711,102 @@ Item {
         onActivated: root.composer.captureScreenshot()
     }
 
-    Dialog {
+    ComposerAlert {
         id: deleteConfirmation
         objectName: "composer.deleteConfirmation"
+        title: qsTr("Delete Scheduled Job?")
+        message: qsTr("This will permanently delete this scheduled job and stop all future runs.")
+        KitButton {
+            objectName: "composer.confirmDelete"
+            text: qsTr("Delete")
+            prominent: true
+            tint: TKPalette.error
+            onClicked: {
+                root.composer.deleteEditedJob()
+                deleteConfirmation.close()
+            }
+        }
+        KitButton {
+            text: qsTr("Cancel")
+            onClicked: deleteConfirmation.close()
+        }
+    }
+
+    // A chip's annotation: the drawing sheet over the attachment's picture; no content when the
+    // attachment has gone or has no picture. (The sheet never hands back a drawing here.)
+    Popup {
+        id: annotationPopup
+        objectName: "composer.annotation"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        width: Math.min(520, parent ? parent.width - 32 : 520)
+        height: Math.min(420, parent ? parent.height - 32 : 420)
         modal: true
-        title: qsTr("Delete Scheduled Job?")
-        Text {
-            width: 300
-            wrapMode: Text.WordWrap
-            text: qsTr("This will permanently delete this scheduled job and stop all future runs.")
-            color: TKPalette.textPrimary
+        padding: 0
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onClosed: root.composer.endAnnotation()
+        background: Rectangle {
+            radius: 14
+            color: TKPalette.background
+            border.color: TKPalette.border
         }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        contentItem: Loader {
+            active: root.composer.annotationHasPicture
+            sourceComponent: DrawingCanvasView {
+                backgroundImage: root.composer.annotationPicture
+                onCloseRequested: annotationPopup.close()
             }
-            Button {
-                objectName: "composer.confirmDelete"
-                text: qsTr("Delete")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: {
-                    root.composer.deleteEditedJob()
-                    deleteConfirmation.close()
-                }
+        }
+        Connections {
+            target: root.composer
+            function onAnnotationChanged() {
+                if (root.composer.annotatingAttachmentIndex >= 0)
+                    annotationPopup.open()
+                else
+                    annotationPopup.close()
             }
         }
     }
 
     // Whether to stop a recording that is being transcribed.
-    Dialog {
+    ComposerAlert {
         id: cancelTranscription
         objectName: "composer.cancelTranscription"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         title: qsTr("Cancel Transcription?")
+        message: qsTr("Stop processing this audio?")
         visible: root.composer.voice !== null && root.composer.voice.showCancelTranscriptionAlert
         onClosed: if (root.composer.voice) root.composer.voice.showCancelTranscriptionAlert = false
-        Text {
-            width: 300
-            wrapMode: Text.WordWrap
-            text: qsTr("Stop processing this audio?")
-            color: TKPalette.textPrimary
+        KitButton {
+            objectName: "composer.confirmCancelTranscription"
+            text: qsTr("Cancel")
+            prominent: true
+            tint: TKPalette.error
+            onClicked: {
+                if (root.composer.voice)
+                    root.composer.voice.cancelTranscription()
+                cancelTranscription.close()
+            }
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "composer.continueTranscription"
-                text: qsTr("Continue")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "composer.confirmCancelTranscription"
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: {
-                    if (root.composer.voice)
-                        root.composer.voice.cancelTranscription()
-                    cancelTranscription.close()
-                }
-            }
+        KitButton {
+            objectName: "composer.continueTranscription"
+            text: qsTr("Continue")
+            onClicked: cancelTranscription.close()
         }
     }
 
-    Dialog {
+    ComposerAlert {
         id: transcriptionFailed
         objectName: "composer.transcriptionFailed"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         title: qsTr("Transcription Failed")
+        message: root.composer.voice && root.composer.voice.transcriptionError.length > 0
+                 ? root.composer.voice.transcriptionError : qsTr("Unknown error occurred")
         visible: root.composer.voice !== null && root.composer.voice.showTranscriptionErrorAlert
         onClosed: if (root.composer.voice) root.composer.voice.showTranscriptionErrorAlert = false
-        Text {
-            width: 300
-            wrapMode: Text.WordWrap
-            text: root.composer.voice && root.composer.voice.transcriptionError.length > 0
-                  ? root.composer.voice.transcriptionError : qsTr("Unknown error occurred")
-            color: TKPalette.textPrimary
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTr("OK")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
+        KitButton {
+            objectName: "composer.transcriptionFailedOK"
+            text: qsTr("OK")
+            prominent: true
+            onClicked: transcriptionFailed.close()
         }
     }
 

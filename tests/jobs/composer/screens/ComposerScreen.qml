@@ -6,7 +6,8 @@ import Tarvik.Jobs
 Rectangle {
     id: root
     required property JobComposerModel composer
-    // "agent", "schedule" or "plus": that picker (or the plus menu) is open.
+    // "agent", "schedule" or "plus": that picker (or the plus menu) is open; "delete": the question
+    // before the edited scheduled job is deleted.
     property string picker: ""
     color: TKPalette.background
     JobComposerView {
@@ -21,6 +22,7 @@ Rectangle {
         interval: 1
         running: root.picker.length > 0 && root.Window.window !== null
         onTriggered: root.picker === "agent" ? view.openAgentPicker()
-                   : root.picker === "plus" ? view.openPlusMenu() : view.openSchedulePicker()
+                   : root.picker === "plus" ? view.openPlusMenu()
+                   : root.picker === "delete" ? view.openDeleteConfirmation() : view.openSchedulePicker()
     }
 }

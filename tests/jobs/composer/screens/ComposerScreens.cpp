@@ -4,7 +4,9 @@
 
 #include "model/assets/Agent.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QUrl>
 
 namespace tarvik::testing {
@@ -45,6 +47,8 @@ struct State {
     const char* picker = "";
     // The screen's height when not the default (200, or 640 with a picker).
     int height = 0;
+    // The scene has a layer of the person's own, so a run can be private.
+    bool privateLayer = false;
 };
 
 model::Agent agentNamed(const char* id, const char* name, const char* icon, const char* color,
@@ -168,6 +172,53 @@ void addComposerScreens(ScreenRegistry& registry) {
              c.setInputText(u"Plan the"_s);
              c.voice()->setIsTranscribing(true);
          }},
+        {"composer-private", "A private run: the stripes and its placeholder",
+         [](JobComposerModel& c) { c.setPrivateRun(true); }, "", 0, true},
+        {"composer-private-with-text", "A private run with text typed",
+         [](JobComposerModel& c) {
+             c.setPrivateRun(true);
+             c.setInputText(u"Draft my review notes"_s);
+         },
+         "", 0, true},
+        {"composer-alert-delete-schedule", "Deleting the scheduled job being edited asks first",
+         [](JobComposerModel& c) {
+             model::Asset cell;
+             cell.id = u"cell-j1"_s;
+             cell.name = u"Morning digest"_s;
+             cell.type = u"tarvik/schedule"_s;
+             cell.externalId = u"j1"_s;
+             cell.fields = model::AnyCodableMap{{u"cron"_s, model::AnyCodable(u"0 9 * * *"_s)},
+                                                {u"prompt"_s, model::AnyCodable(u"Summarise the threads"_s)}};
+             c.setEnrichedAssets({cell});
+             c.editScheduledJob(u"j1"_s);
+         },
+         "delete", 420},
+        {"composer-alert-cancel-transcription", "A tap on the microphone while it transcribes asks first",
+         [](JobComposerModel& c) {
+             c.setInputText(u"Plan the"_s);
+             c.voice()->setIsTranscribing(true);
+             c.voice()->setShowCancelTranscriptionAlert(true);
+         },
+         "", 420},
+        {"composer-alert-transcription-failed", "A transcription that failed, with the reason",
+         [](JobComposerModel& c) {
+             // No server here: sending a file for transcription fails with the client's own text.
+             QCoro::waitFor(
+                 c.voice()->transcribeAttachment(u"https://files.example/talk.mp3"_s, std::nullopt, {}));
+         },
+         "", 420},
+        {"composer-chip-actions",
+         "Chips that offer their actions: transcribe an uploaded recording, annotate a picture",
+         [](JobComposerModel& c) {
+             auto picture = attachment("Photo.jpg", jobs::inputs::UploadStatus::uploaded());
+             picture.type = jobs::inputs::AttachmentType::camera;
+             picture.thumbnail = QImage(64, 48, QImage::Format_RGB32);
+             picture.thumbnail.fill(QColor(40, 120, 170));
+             c.attachments()->setAttachments(
+                 {attachment("standup.m4a", jobs::inputs::UploadStatus::uploaded()), picture});
+             c.setInputText(u"Summarise the recording"_s);
+         },
+         "", 260},
         {"composer-drop-target", "A drag over the composer",
          [](JobComposerModel& c) { c.setDropTargeted(true); }},
         {"composer-follow-up-streaming", "A job page's composer while the answer streams: stop",
@@ -189,6 +240,7 @@ void addComposerScreens(ScreenRegistry& registry) {
                 const QString name = QString::fromUtf8(state.name) + (compact ? u"-compact"_s : QString()) +
                                      (dark ? u"-dark"_s : QString());
                 const auto prepare = state.prepare;
+                const bool privateLayer = state.privateLayer;
                 const QString picker = QString::fromUtf8(state.picker);
                 const int height = state.height > 0 ? state.height : picker.isEmpty() ? 200 : 640;
                 registry.add({name, QString::fromUtf8(state.summary),
@@ -196,6 +248,13 @@ void addComposerScreens(ScreenRegistry& registry) {
                                   stage.setDark(dark);
                                   auto* fixture = stage.keep(std::make_unique<ComposerStage>());
                                   fixture->composer->setCompact(compact);
+                                  if (privateLayer) {
+                                      store::SceneState scene;
+                                      scene.layerDestinations = {
+                                          {u"mine"_s, u"Me"_s, u"private"_s, u"personal"_s},
+                                          {std::nullopt, u"Team"_s, u"everyone"_s, u"shared"_s}};
+                                      fixture->store.applySceneState(u"s1"_s, std::move(scene), u"screen"_s);
+                                  }
                                   prepare(*fixture->composer);
                                   stage.load(screen,
                                              {{u"composer"_s, QVariant::fromValue(fixture->composer.get())},
