@@ -44,6 +44,8 @@ class AppProgram {
     ShellApplication::Start start(const QStringList& arguments);
     ShellApplication::Start start(const QStringList& arguments, ShellApplication::Options options);
     ShellApplication& shell() { return m_shell; }
+    // The on-device tools, once the shell's services exist (null before).
+    device::DeviceServices* device() { return m_device.get(); }
 
   private:
     std::unique_ptr<store::NoteSaveNotices> m_notes;           // outlives the pages the shell's window holds

@@ -31,6 +31,7 @@ void installWebRoutes(DevServer& dev) {
                           "<li><a href='/_dev/web/weather'>Weather on site</a></li>"
                           "<li><a href='/_dev/web/weather' target='_blank'>Weather (new window)</a></li>"
                           "<li><a href='/_dev/web/report.csv'>Download the report</a></li>"
+                          "<li><a href='/_dev/web/shop'>The ticket shop</a></li>"
                           "</ul><p><label>Attach a photo <input type='file' accept='image/*'></label></p>"));
     });
     server.route("GET", QStringLiteral("/_dev/web/weather"), [](const Request&) {
@@ -39,6 +40,16 @@ void installWebRoutes(DevServer& dev) {
                                        "<h1>Weather on site</h1><p>Dry, 14 °C, light wind from the west.</p>"
                                        "<p><a href='/_dev/web/start'>Back to the notes</a></p>",
                                        "#eef4fb"));
+    });
+    // A shop whose last step pays: agents' browser tools refuse "Pay now" to a click and press it
+    // only through browser_pay, once the person approves it.
+    server.route("GET", QStringLiteral("/_dev/web/shop"), [](const Request&) {
+        return Response::html(
+            200, document("Ticket shop",
+                          "<h1>Ticket shop</h1><p>Two seats, Friday 20:00, row F.</p>"
+                          "<p><label>Name on the tickets <input id='holder' name='holder'></label></p>"
+                          "<p><button id='pay' onclick=\"document.getElementById('state').textContent = "
+                          "'Paid: thank you'\">Pay €84.00 now</button></p><p id='state'>Not paid yet</p>"));
     });
     server.route("GET", QStringLiteral("/_dev/web/report.csv"), [](const Request&) {
         return Response::bytes(200, "day,visits\nMon,12\nTue,19\n", "text/csv")
