@@ -113,7 +113,9 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
         // An item with more to show than its row, which the list then opens.
         auto* tasks = AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s);
         auto& items = (*tasks)["widgetData"].as_object()["items"].as_array();
-        items[1].as_object()["content"] = "Draft them on Tuesday.";
+        items[1].as_object()["content"] = "Draft them on **Tuesday**.";
+        items[1].as_object()["badge"] = {{"text", "Reviewing"}, {"textSmall", "R"}, {"color", "34C759"}};
+        items[1].as_object()["details"] = {{{"key", "Owner"}, {"value", "Ada"}}};
     };
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -130,6 +132,26 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
     QQuickItem* back = shown(app, u"detailBackButton"_s);
     ASSERT_TRUE(back);
     EXPECT_TRUE(shown(app, u"listItemDetailPage"_s));
+    // The body is markdown drawn as text, the badge the tiles' pill with its full text.
+    QQuickItem* body = shown(app, u"listItemBody"_s);
+    ASSERT_TRUE(body);
+    const auto textUnder = [&](QQuickItem* root, const std::function<bool(const QString&)>& match) {
+        return app.findItem([root, match](QQuickItem* i) {
+            return root->isAncestorOf(i) && i->isVisible() && match(i->property("text").toString());
+        });
+    };
+    EXPECT_TRUE(textUnder(body, [](const QString& t) { return t.contains(u"Tuesday"_s); }));
+    EXPECT_FALSE(textUnder(body, [](const QString& t) { return t.contains(u"**"_s); }))
+        << "the body shows its markdown marks";
+    QQuickItem* badge = shown(app, u"listItemBadge"_s);
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(textUnder(badge, [](const QString& t) { return t == u"Reviewing"_s; }));
+    // A detail's key and value sit on one line.
+    QQuickItem* value = shown(app, u"listItemDetailValue"_s);
+    ASSERT_TRUE(value);
+    QQuickItem* key = value->parentItem()->childItems().front();
+    EXPECT_EQ(key->property("text").toString(), u"Owner"_s);
+    EXPECT_NEAR(app.centerOf(key).y(), app.centerOf(value).y(), 2.0);
     app.click(back);
     EXPECT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Release checklist"_s; }));
     EXPECT_FALSE(app.findItem(

@@ -4,6 +4,7 @@
 #include "api/content/SceneAssetCalls.h"
 #include "api/endpoints/CellFacts.h"
 #include "cells/Logging.h"
+#include "cells/badges/WidgetBadge.h"
 #include "cells/code/WidgetCodeSource.h"
 #include "cells/menu/CellMenuActions.h"
 #include "model/assets/WidgetData.h"
@@ -74,7 +75,7 @@ QCoro::Task<void> runAction(QPointer<WidgetDetailSheetModel> sheet, api::APIServ
 
 } // namespace
 
-QVariantMap listItemMap(const model::ListWidgetItem& item) {
+QVariantMap listItemMap(const model::ListWidgetItem& item, model::TKDate now) {
     QVariantMap map{{u"id"_s, item.id()},
                     {u"title"_s, item.title()},
                     {u"url"_s, optionalText(item.url())},
@@ -89,6 +90,8 @@ QVariantMap listItemMap(const model::ListWidgetItem& item) {
                                {u"icon"_s, optionalText(b.icon)},
                                {u"date"_s, optionalText(b.date)},
                                {u"display"_s, b.date ? model::relativeTimeText(*b.date) : b.text}});
+        // Drawn as the tiles draw a badge, at the medium size.
+        map.insert(u"badgeLook"_s, widgetBadgeLook(b, model::WidgetSize::medium, now).toMap());
     }
     if (item.details) {
         QVariantList rows;
@@ -231,7 +234,7 @@ const model::ListWidgetItem* WidgetDetailSheetModel::currentListItem() const {
 
 QVariant WidgetDetailSheetModel::currentItem() const {
     const auto* item = currentListItem();
-    return item ? QVariant(listItemMap(*item)) : QVariant();
+    return item ? QVariant(listItemMap(*item, model::TKDate::systemNow())) : QVariant();
 }
 
 bool WidgetDetailSheetModel::fullBleed() const {

@@ -9,6 +9,7 @@
 #include "cells/chrome/CellChromeRecords.h"
 #include "cells/detail/WidgetDetailContext.h"
 #include "cells/menu/WidgetMenu.h"
+#include "model/coding/TKDate.h"
 #include "model/workspace/TKScene.h"
 #include "widgets/renderer/WidgetAsset.h"
 
@@ -217,6 +218,7 @@ class WidgetDetailSheetModel : public QObject {
 };
 
 // The JSON-free form QML reads of one list item.
-QVariantMap listItemMap(const model::ListWidgetItem& item);
+// `now` dates a badge that shows a time.
+QVariantMap listItemMap(const model::ListWidgetItem& item, model::TKDate now);
 
 } // namespace tarvik::cells

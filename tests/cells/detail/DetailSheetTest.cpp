@@ -161,6 +161,23 @@ TEST_F(DetailSheet, CurrentItemFollowsThePath) {
     EXPECT_EQ(t.currentItem().toMap().value(u"title"_s), u"Second"_s);
 }
 
+// The item page draws the badge as a tile of medium size does: the full text in a pill, never the
+// compact text of a small tile.
+TEST_F(DetailSheet, AnItemsBadgeIsTheTilesBadgeAtTheMediumSize) {
+    auto& s = make(cell(R"("widgetData": {"type": "list", "items": [
+        {"title": "First", "externalId": "i1",
+         "badge": {"text": "Reviewing", "textSmall": "R", "color": "34C759", "icon": "eye"}},
+        {"title": "Second", "externalId": "i2"}]})"));
+    s.openItem(u"i1"_s);
+    const QVariantMap look = s.currentItem().toMap().value(u"badgeLook"_s).toMap();
+    EXPECT_EQ(look.value(u"text"_s), u"Reviewing"_s);
+    EXPECT_TRUE(look.value(u"pill"_s).toBool());
+    EXPECT_EQ(look.value(u"color"_s), u"34C759"_s);
+    EXPECT_EQ(look.value(u"icon"_s), u"eye"_s);
+    s.openItem(u"i2"_s);
+    EXPECT_FALSE(s.currentItem().toMap().contains(u"badgeLook"_s));
+}
+
 TEST_F(DetailSheet, ALiveUpdateKeepsTheOpenItem) {
     auto& s = make(cell(listPayload));
     s.openItem(u"i1"_s);

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Widgets
+import Tarvik.Cells as Cells
 
-// One item of a list cell on a page of its own: its badge, its key-value details, its body and its
-// action buttons, each shown only when the item has it. An action runs at once (no question here:
+// One item of a list cell on a page of its own: its badge, its key-value details, its markdown body
+// and its action buttons, each shown only when the item has it. An action runs at once (no question here:
 // the host asks where the action wants it).
 Flickable {
     id: root
@@ -28,49 +29,16 @@ Flickable {
         width: root.width
         spacing: 0
 
-        // Badge: a tinted pill when it has a colour, the tertiary tint alone otherwise.
-        Item {
-            visible: !!root.item && root.item.badge !== undefined
+        // Badge: the tiles' badge at the medium size.
+        Cells.WidgetBadge {
+            visible: !!root.item && root.item.badgeLook !== undefined
+            look: root.item && root.item.badgeLook !== undefined ? root.item.badgeLook
+                                                                 : ({ icon: "", text: "", pill: false, color: null })
+            objectName: "listItemBadge"
             Layout.leftMargin: 16
+            Layout.rightMargin: 16
             Layout.topMargin: 12
             Layout.bottomMargin: 8
-            implicitWidth: badgeRow.implicitWidth + (badgeLook.hasColor ? 12 : 0)
-            implicitHeight: badgeRow.implicitHeight + (badgeLook.hasColor ? 4 : 0)
-            QtObject {
-                id: badgeLook
-                readonly property var badge: root.item ? root.item.badge : undefined
-                readonly property bool hasColor: badge !== undefined && badge.color !== null && badge.color !== undefined
-                readonly property color tint: hasColor ? Theme.hexColor(badge.color) : TKPalette.textTertiary
-                readonly property string text: badge === undefined ? "" : badge.display
-            }
-            Rectangle {
-                anchors.fill: parent
-                visible: badgeLook.hasColor
-                radius: height / 2
-                color: Theme.withAlpha(badgeLook.tint, 0.12)
-            }
-            Row {
-                id: badgeRow
-                anchors.centerIn: parent
-                spacing: 2
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: badgeLook.badge !== undefined && badgeLook.badge.icon !== null && badgeLook.badge.icon !== undefined
-                    name: visible ? badgeLook.badge.icon : ""
-                    size: 11
-                    color: badgeLook.tint
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: badgeLook.text
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: badgeLook.tint
-                }
-            }
         }
 
         // Details: a 100-point key column, the value on at most three lines.
@@ -82,16 +50,15 @@ Flickable {
                 required property int index
                 Layout.fillWidth: true
                 spacing: 0
-                RowLayout {
+                // Key and value centred on each other; the value wraps in the width left to it.
+                Item {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    Layout.topMargin: 6
-                    Layout.bottomMargin: 6
-                    spacing: 8
+                    implicitHeight: Math.max(keyText.implicitHeight, valueText.implicitHeight) + 12
                     Text {
-                        Layout.preferredWidth: 100
-                        Layout.alignment: Qt.AlignVCenter
+                        id: keyText
+                        x: 16
+                        width: 100
+                        anchors.verticalCenter: parent.verticalCenter
                         text: detailRow.modelData.key
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -101,9 +68,11 @@ Flickable {
                         color: TKPalette.textTertiary
                     }
                     Text {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1 // the row's width, not the one-line text's
-                        Layout.alignment: Qt.AlignVCenter
+                        id: valueText
+                        objectName: "listItemDetailValue"
+                        x: keyText.x + keyText.width + 8
+                        width: Math.max(0, parent.width - x - 16)
+                        anchors.verticalCenter: parent.verticalCenter
                         text: detailRow.modelData.value
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -133,21 +102,19 @@ Flickable {
             Layout.preferredHeight: 1
             color: Theme.withAlpha(TKPalette.border, 0.3)
         }
-        TextEdit {
+        // The body's markdown as native blocks.
+        MarkdownContentView {
             visible: root.hasBody
             Layout.fillWidth: true
+            Layout.preferredWidth: 1 // the column's width, not the text's
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 12
             Layout.bottomMargin: 12
-            text: root.hasBody ? root.item.content : ""
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            color: TKPalette.textPrimary
+            markdown: root.hasBody ? root.item.content : ""
+            style: "compact"
+            fullContent: true
+            selectable: true
             objectName: "listItemBody"
         }
 
