@@ -90,18 +90,21 @@ std::vector<tarvik::model::Asset> listCells(int count) {
 }
 
 // Notes in 2×2 tiles (small), each a heading, paragraphs with inline styling and a link, a list, a
-// quote and a code block: the note tile's markdown blocks.
+// quote and a code block: the note tile's markdown blocks. Each note's text is its own (its number in
+// the heading and the first paragraph), so no note is drawn from another's blocks.
 std::vector<tarvik::model::Asset> noteCells(int count) {
-    const std::string note =
-        R"("widgetData": {"type": "document", "content": "# Standup notes\nThe beta opens on **Monday** for the first *200* teams, see [the plan](https://example.org/plan).\n\n## Open items\n- Pricing page copy\n- Support rota for `eu-west`\n- Status page\n\n> Ship small, ship often.\n\n1. Freeze\n2. Tag\n\n```sh\nmake release\n```\n\nA last paragraph that runs long enough to wrap onto a second line of the tile."})";
     std::vector<tarvik::model::Asset> out;
     out.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        const std::string json = R"({"id": "cell-)" + std::to_string(i) + R"(", "name": "Note )" +
-                                 std::to_string(i) +
+        const std::string n = std::to_string(i);
+        const std::string note =
+            R"("widgetData": {"type": "document", "content": "# Standup notes )" + n +
+            R"(\nThe beta opens on **Monday** for the first *)" + n +
+            R"(* teams, see [the plan](https://example.org/plan).\n\n## Open items\n- Pricing page copy\n- Support rota for `eu-west`\n- Status page\n\n> Ship small, ship often.\n\n1. Freeze\n2. Tag\n\n```sh\nmake release\n```\n\nA last paragraph that runs long enough to wrap onto a second line of the tile."})";
+        const std::string json = R"({"id": "cell-)" + n + R"(", "name": "Note )" + n +
                                  R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": "tarvik/note",
             "viewConfig": {"widgetSize": 2, "widgetRows": 2, "sortOrder": )" +
-                                 std::to_string(i) + "}, " + note + "}";
+                                 n + "}, " + note + "}";
         out.push_back(tarvik::model::sharedJSONDecoder().decode<tarvik::model::Asset>(json));
     }
     return out;

@@ -1,12 +1,19 @@
 // A scene of 5,000 cells in the program's real window: opening it stays within a sane amount of
-// memory (the layer's background once drew an image as large as the whole section).
+// memory (the layer's background once drew an image as large as the whole section). A scene of
+// many notes scrolled by the wheel: every note tile shows its own note's text, also the tiles the
+// grid handed from a note that left the view to one that entered it.
 
 #include "AppWindowDriver.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -68,4 +75,92 @@ TEST(AppWindowLargeScene, OpeningFiveThousandCellsInTheStripedLayerKeepsMemoryBo
     // one image of the whole layer took gigabytes.
     const double grown = residentMiB() - before;
     EXPECT_LT(grown, 400.0) << "opening the scene grew the process by " << grown << " MiB";
+}
+
+namespace {
+
+// The texts drawn inside `item`, depth first.
+void collectTexts(QQuickItem* item, QStringList& out) {
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText"))
+        out << item->property("text").toString();
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
+}
+
+} // namespace
+
+TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) {
+    constexpr int kNotes = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) {
+        const boost::json::object note = *AppWindowDriver::sceneAsset(seed, u"a-launch-notes"_s);
+        auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
+        for (int i = 0; i < kNotes; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string text =
+                "# Heading of note " + n + "\n\nThe body of note " + n + ".\n\n- first\n- second";
+            boost::json::object cell = note;
+            cell["id"] = "a-note-" + n;
+            cell["sceneId"] = "s-research";
+            cell["name"] = "Note " + n;
+            cell["fields"] = boost::json::object{{"content", text}};
+            boost::json::object data = cell["widgetData"].as_object();
+            data["title"] = "Note " + n;
+            data["content"] = text;
+            cell["widgetData"] = std::move(data);
+            assets.push_back(std::move(cell));
+        }
+    };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const auto noteTile = [](QQuickItem* i) {
+        return i->objectName() == u"gridTile"_s && i->parentItem() &&
+               i->parentItem()->property("assetId").toString().startsWith(u"a-note-"_s);
+    };
+    QQuickItem* first = app.waitForItem(noteTile, std::chrono::seconds(30));
+    ASSERT_NE(first, nullptr) << "the notes never showed";
+
+    // Each drawn note tile whose note's heading shows: the number in its heading and body is its own.
+    const QRegularExpression numbered(uR"(of note (\d+))"_s);
+    int highest = -1;
+    const auto checkTiles = [&](QString* wrong) {
+        for (QQuickItem* tile : app.findItems(noteTile)) {
+            if (!app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
+                continue;
+            const QString id = tile->parentItem()->property("assetId").toString();
+            const int own = id.mid(7).toInt();
+            QStringList texts;
+            collectTexts(tile, texts);
+            for (const QString& text : std::as_const(texts)) {
+                const auto match = numbered.match(text);
+                if (!match.hasMatch())
+                    continue;
+                if (match.captured(1).toInt() != own) {
+                    *wrong = id + u" shows "_s + text;
+                    return false;
+                }
+                highest = std::max(highest, own);
+            }
+        }
+        return true;
+    };
+
+    QQuickWindow* window = app.window();
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    QString wrong;
+    // A wheel spun fast: eight notches in one event move the page about a screen at once, so tiles
+    // leave the grid's window at the top as others enter it at the bottom.
+    for (int spin = 0; spin < 30; ++spin) {
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -8 * 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        app.settle(std::chrono::milliseconds(30));
+        ASSERT_TRUE(checkTiles(&wrong)) << wrong.toStdString();
+    }
+    // Once the tiles the last notches brought are made, they too show their own notes.
+    ASSERT_TRUE(app.waitUntil([&] { return checkTiles(&wrong) && highest >= 200; }, std::chrono::seconds(20)))
+        << "the page did not scroll far: the highest note drawn is " << highest << " " << wrong.toStdString();
 }

@@ -4,6 +4,9 @@
 #include "widgets/links/WidgetLinks.h"
 #include "widgets/markdown/MarkdownBlocks.h"
 
+#include <QCache>
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace tarvik::widgets {
@@ -11,6 +14,57 @@ namespace tarvik::widgets {
 bool isNoteType(const QString& assetType) {
     return assetType == QLatin1String("tarvik/note") || assetType == QLatin1String("tarvik/notes") ||
            assetType == QLatin1String("note");
+}
+
+namespace {
+
+QString blocksKey(const QString& content, std::optional<int> limit, const MarkdownRowOptions& options) {
+    return QString::number(int(options.style)) % u'|' % QString::number(limit.value_or(-1)) % u'|' %
+           QString::number(options.maxBlocks.value_or(-1)) % u'|' % (options.perfBaseline ? u'p' : u'-') %
+           u'|' % options.underlineColor.name(QColor::HexArgb) % u'|' % options.codeFontFamily % u'|' %
+           content;
+}
+
+// A text's blocks are read once for all the views that draw it: a tile made again (the grid scrolled
+// back, a delegate handed to another cell) or a model given the same inputs again takes them from
+// here. Bounded by the characters of the texts held.
+QCache<QString, DocumentBlocks>& blocksCache() {
+    static QCache<QString, DocumentBlocks> cache(4 * 1024 * 1024);
+    return cache;
+}
+
+} // namespace
+
+DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int> limit,
+                                      const MarkdownRowOptions& options) {
+    DocumentBlocks out;
+    const std::vector<ContentBlock> blocks = parseBlocks(content, limit);
+    // Cut when the limit stopped the parser before the end of the text.
+    if (limit) {
+        const auto whole = parseBlocks(content, *limit + 1);
+        out.truncated = whole.size() > blocks.size() || content.size() > qsizetype(400) * *limit;
+    }
+    out.rows = markdownRows(content, options);
+    out.isEmpty = std::all_of(blocks.begin(), blocks.end(),
+                              [](const ContentBlock& b) { return b.is<ContentBlock::Empty>(); });
+    return out;
+}
+
+const DocumentBlocks& DocumentWidgetModel::documentBlocks(const QString& content, std::optional<int> limit,
+                                                          const MarkdownRowOptions& options) {
+    QString key = blocksKey(content, limit, options);
+    if (key == m_blocksKey)
+        return m_blocks;
+    QCache<QString, DocumentBlocks>& cache = blocksCache();
+    if (const DocumentBlocks* held = cache.object(key))
+        m_blocks = *held;
+    else {
+        m_blocks = documentBlocksUncached(content, limit, options);
+        // A text too large for the cache is simply not kept.
+        cache.insert(key, new DocumentBlocks(m_blocks), qMax<qsizetype>(1, key.size()));
+    }
+    m_blocksKey = std::move(key);
+    return m_blocks;
 }
 
 DocumentWidgetModel::DocumentWidgetModel(QObject* parent)
@@ -61,24 +115,19 @@ void DocumentWidgetModel::recompute() {
     m_subtitle = payload.subtitle.value_or(QString());
 
     const QString content = payload.content.value_or(QString());
-    const auto limit = blockLimit();
-    std::vector<ContentBlock> blocks = parseBlocks(content, limit);
-    // Cut when the limit stopped the parser before the end of the text.
-    m_truncated = false;
-    if (limit) {
-        const auto whole = parseBlocks(content, *limit + 1);
-        m_truncated = whole.size() > blocks.size() || content.size() > qsizetype(400) * *limit;
-    }
     m_markdown = content;
+    const auto limit = blockLimit();
     // The rows are kept, so a view bound to them is rebuilt only when they change.
     MarkdownRowOptions options;
     options.style = m_isNoteTile ? MarkdownStyle::noteTile : MarkdownStyle::regular;
     options.maxBlocks = fullContent() && !m_isNoteTile ? std::nullopt : limit;
     options.perfBaseline = model::isPerfBaseline();
     options.underlineColor = m_underlineColor;
-    m_rows = markdownRows(content, options);
-    m_isEmpty = std::all_of(blocks.begin(), blocks.end(),
-                            [](const ContentBlock& b) { return b.is<ContentBlock::Empty>(); });
+    const DocumentBlocks& drawn = documentBlocks(content, limit, options);
+    m_rows = drawn.rows;
+    m_truncated = drawn.truncated;
+    m_isEmpty = drawn.isEmpty;
+    m_rowModel.setRows(m_isEmpty ? QVariantList() : m_rows);
 
     const QString source = payload.sourceUrl.value_or(QString()).trimmed();
     m_sourceUrl = WidgetLinks::openable(source) ? source : QString();

@@ -4,6 +4,7 @@
 
 #include "model/widgets/DocumentWidgetData.h"
 #include "widgets/document/ContentBlock.h"
+#include "widgets/document/DocumentRowModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,6 +17,19 @@
 #include <optional>
 
 namespace tarvik::widgets {
+
+struct MarkdownRowOptions;
+
+// What the views draw of a document's text for one set of inputs.
+struct DocumentBlocks {
+    QVariantList rows;
+    bool truncated = false;
+    bool isEmpty = true;
+};
+
+// The blocks of `content` read afresh (the model keeps them in a cache shared by all its instances).
+DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int> limit,
+                                      const MarkdownRowOptions& options);
 
 // What the document view and the note tile draw of a document payload: its markdown, drawn by the
 // markdown views up to the visible-block limit (a note tile draws at most 40 blocks).
@@ -38,6 +52,8 @@ class DocumentWidgetModel : public WidgetViewModel {
     // The blocks the markdown views draw (their rows): in the note-tile style on a note tile, else in
     // the regular style, cut to the block limit unless the whole document shows.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The same rows as a list model (none while the text is empty), followed row by row.
+    Q_PROPERTY(tarvik::widgets::DocumentRowModel* rowModel READ rowModel CONSTANT)
     Q_PROPERTY(bool truncated READ truncated NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY changed)
@@ -58,6 +74,7 @@ class DocumentWidgetModel : public WidgetViewModel {
     QColor underlineColor() const { return m_underlineColor; }
     void setUnderlineColor(const QColor& color);
     QVariantList rows() const { return m_rows; }
+    DocumentRowModel* rowModel() { return &m_rowModel; }
 
     bool isNoteTile() const { return m_isNoteTile; }
     QString title() const { return m_title; }
@@ -75,6 +92,10 @@ class DocumentWidgetModel : public WidgetViewModel {
   private:
     void readPayload(const WidgetPayload& payload) override;
     void recompute() override;
+    // The blocks for these inputs: the ones already held when the inputs are the same, else from the
+    // shared cache, else read.
+    const DocumentBlocks& documentBlocks(const QString& content, std::optional<int> limit,
+                                         const MarkdownRowOptions& options);
 
     model::DocumentWidgetData m_record;
 
@@ -93,6 +114,9 @@ class DocumentWidgetModel : public WidgetViewModel {
     QString m_sourceUrl;
     QString m_details;
     QStringList m_tags;
+    DocumentRowModel m_rowModel;
+    QString m_blocksKey;
+    DocumentBlocks m_blocks;
 };
 
 // Note cells are drawn as note tiles: the types "tarvik/note", "tarvik/notes" and "note".

@@ -6,7 +6,7 @@ import Tarvik.Widgets
 // description. Keeps no state: everything below is computed from the inputs. Callbacks are
 // functions set by the host, or null; a null callback removes the control that needs it.
 //
-// Adding a kind's view: one line in `routes` (the kind as the payload names it) and one Component
+// Adding a kind's view: one line in `routeOr` (the kind as the payload names it) and one Component
 // below that builds the view from the renderer's inputs (`renderer.payload`, `renderer.size`, ...).
 Item {
     id: renderer
@@ -61,33 +61,38 @@ Item {
         } : null
     readonly property bool usesModuleList: AssetRendering.usesModuleList(worldFlags, annotateItem !== null)
 
-    // Payload kind → view. A kind without a line draws the simplified view.
-    readonly property var routes: ({
-        "table": tableRoute,
-        "list": usesModuleList ? moduleListRoute : listRoute,
-        "key_value": keyValueRoute,
-        "status": statusRoute,
-        "document": documentRoute,
-        "console": consoleRoute,
-        "chart": chartRoute,
-        "metric": metricRoute,
-        "calendar": calendarRoute,
-        "map": mapRoute,
-        "image": imageRoute,
-        "video": videoRoute,
-        "plan": planRoute,
-        "gallery": galleryRoute,
-        "jobs": emptyRoute,
-        "scene_3d": scene3dRoute,
-        "record": recordRoute,
-        "kanban": kanbanRoute,
-        "web": webRoute,
-        "fallback": fallbackRoute,
-        "unknown": emptyRoute,
-    })
+    // Payload kind → view, or `otherwise` for a kind without a line (a function, not a table: a
+    // grid makes a renderer for every tile it shows).
+    function routeOr(kind, otherwise) {
+        switch (kind) {
+        case "table": return tableRoute
+        case "list": return usesModuleList ? moduleListRoute : listRoute
+        case "key_value": return keyValueRoute
+        case "status": return statusRoute
+        case "document": return documentRoute
+        case "console": return consoleRoute
+        case "chart": return chartRoute
+        case "metric": return metricRoute
+        case "calendar": return calendarRoute
+        case "map": return mapRoute
+        case "image": return imageRoute
+        case "video": return videoRoute
+        case "plan": return planRoute
+        case "gallery": return galleryRoute
+        case "jobs": return emptyRoute
+        case "scene_3d": return scene3dRoute
+        case "record": return recordRoute
+        case "kanban": return kanbanRoute
+        case "web": return webRoute
+        case "fallback": return fallbackRoute
+        case "unknown": return emptyRoute
+        }
+        return otherwise
+    }
 
+    // A kind without a line draws the simplified view.
     function routeFor(kind) {
-        return routes[kind] ?? simplifiedRoute
+        return routeOr(kind, simplifiedRoute)
     }
 
     implicitWidth: content.implicitWidth
@@ -375,7 +380,7 @@ Item {
                 height: Math.max(0, renderer.height - banner.height)
                 sourceComponent: {
                     const kind = AssetRendering.drawnKind(renderer.payload)
-                    return renderer.routes[kind] ?? placeholderRoute
+                    return renderer.routeOr(kind, placeholderRoute)
                 }
             }
         }

@@ -4,8 +4,10 @@
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
 
+#include "model/coding/CodingJSON.h"
 #include "widgets/renderer/WidgetAsset.h"
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace tarvik::scene::grid {
@@ -152,6 +154,77 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
         }
     }
     EXPECT_GT(handedOver, 0);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// Notes in 2×2 tiles, each with its number in its heading and body.
+std::vector<model::Asset> numberedNotes(int count) {
+    std::vector<model::Asset> out;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string json = R"({"id": "note-)" + n + R"(", "name": "Note )" + n +
+                                 R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": "tarvik/note",
+            "viewConfig": {"widgetSize": 2, "widgetRows": 2, "sortOrder": )" +
+                                 n +
+                                 R"(}, "widgetData": {"type": "document", "content": "# Heading of note )" +
+                                 n + R"(\n\nThe body of note )" + n + R"(.\n\n- one\n- two"}})";
+        out.push_back(model::sharedJSONDecoder().decode<model::Asset>(json));
+    }
+    return out;
+}
+
+void collectTexts(QQuickItem* item, QStringList& out) {
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText"))
+        out << item->property("text").toString();
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
+}
+
+// A note tile handed to another note draws that note's text: the blocks it made read the new note's
+// rows, none is left with the old note's text.
+TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
+    kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    section.setAssets(numberedNotes(600));
+    tarvik::testing::QmlHarness qml(QSize(1100, 800));
+    QQuickItem* item = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    const QRegularExpression numbered(uR"(of note (\d+))"_s);
+    QHash<QQuickItem*, QString> drew;
+    int handedOver = 0;
+    int checked = 0;
+    for (double y : {0.0, 800.0, 1600.0, 2400.0, 1600.0, 9000.0}) {
+        item->setProperty("contentY", y);
+        qml.settle();
+        for (QQuickItem* cell : gridCells(item)) {
+            const QString id = cell->property("assetId").toString();
+            if (drew.contains(cell) && drew.value(cell) != id)
+                ++handedOver;
+            drew.insert(cell, id);
+            auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
+            ASSERT_TRUE(tile);
+            if (!cell->property("drawnInFull").toBool() || !tile->property("item").value<QObject*>())
+                continue;
+            QStringList texts;
+            collectTexts(tile, texts);
+            int numberedTexts = 0;
+            for (const QString& text : std::as_const(texts)) {
+                const auto match = numbered.match(text);
+                if (!match.hasMatch())
+                    continue;
+                ++numberedTexts;
+                EXPECT_EQ(match.captured(1).toStdString(), id.mid(5).toStdString())
+                    << "at " << y << ": " << text.toStdString();
+            }
+            EXPECT_EQ(numberedTexts, 2) << id.toStdString() << " at " << y; // its heading and its body
+            ++checked;
+        }
+    }
+    EXPECT_GT(handedOver, 0);
+    EXPECT_GT(checked, 0);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

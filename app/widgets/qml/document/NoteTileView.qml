@@ -9,17 +9,42 @@ Item {
     required property DocumentWidgetModel document
     clip: true
 
+    // Blocks are made from the top until one passes the tile's bottom edge: what lies below it is
+    // cut off anyway, so a tile never makes items for it. A taller tile or a shorter text makes more.
+    // New text reaches the blocks already made row by row (the tile of another note keeps them).
+    property int shownBlocks: 0
+    onHeightChanged: root.fill()
+    Component.onCompleted: root.fill()
+    function fill() {
+        // Each pass makes one block and lays the column out again; it ends at the last block made
+        // (a tile made in slices gets its blocks' holders one by one, each calls this again).
+        while (root.shownBlocks < repeater.count && repeater.itemAt(root.shownBlocks) !== null
+               && blocks.height <= root.height) {
+            root.shownBlocks++
+            blocks.forceLayout()
+        }
+    }
+    Connections {
+        target: root.document
+        function onChanged() {
+            blocks.forceLayout()
+            root.fill()
+        }
+    }
+
     Column {
         id: blocks
         width: root.width
         spacing: 6
         Repeater {
-            model: root.document.isEmpty ? [] : root.document.rows
-            delegate: MarkdownBlockView {
-                required property var modelData
+            id: repeater
+            model: root.document.rowModel
+            onItemAdded: root.fill()
+            delegate: NoteTileBlock {
+                required property int index
                 width: blocks.width
-                block: modelData
-                style: "noteTile"
+                active: index < root.shownBlocks
+                visible: active
             }
         }
     }
