@@ -41,7 +41,8 @@ QCoro::Task<bool> BrowserPayApproval::request(QString words, QString host) {
     m_queue.push_back(question);
     if (m_queue.size() == 1)
         Q_EMIT changed();
-    co_return co_await AnswerAwaiter<Question>{question};
+    AnswerAwaiter<Question> waiting{question};
+    co_return co_await waiting;
 }
 
 void BrowserPayApproval::answer(bool approved) {

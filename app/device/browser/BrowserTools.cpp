@@ -84,8 +84,8 @@ struct Answer {
 
 QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JSONObject arguments,
                              BrowserPage::World world, std::chrono::milliseconds deadline) {
-    const std::optional<QString> outcome =
-        co_await page->run(std::move(body), std::move(arguments), world, deadline);
+    auto running = page->run(std::move(body), std::move(arguments), world, deadline);
+    const std::optional<QString> outcome = co_await std::move(running);
     if (!outcome)
         throw StepFailure(u"The browser cell's page went away"_s);
     boost::system::error_code error;
@@ -109,8 +109,9 @@ QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JS
 
 QCoro::Task<Answer> objectCall(std::shared_ptr<BrowserPage> page, QString lastLine, JSONObject arguments,
                                std::chrono::milliseconds deadline = kCallDeadline) {
-    co_return co_await pageCall(std::move(page), browserPageCall(lastLine), std::move(arguments),
-                                BrowserPage::World::tools, deadline);
+    auto call = pageCall(std::move(page), browserPageCall(lastLine), std::move(arguments),
+                         BrowserPage::World::tools, deadline);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<void> waitForPageLoad(std::shared_ptr<BrowserPage> page, model::Clock& clock,
@@ -119,9 +120,11 @@ QCoro::Task<void> waitForPageLoad(std::shared_ptr<BrowserPage> page, model::Cloc
     while (clock.monotonicNow() < until) {
         if (!page->isLoading())
             break;
-        co_await clock.sleep(kLoadPoll);
+        auto pause = clock.sleep(kLoadPoll);
+        co_await std::move(pause);
     }
-    co_await clock.sleep(kSettle);
+    auto settle = clock.sleep(kSettle);
+    co_await std::move(settle);
 }
 
 QString answerText(const Answer& answer, const QString& nothing) {
@@ -131,20 +134,26 @@ QString answerText(const Answer& answer, const QString& nothing) {
 }
 
 QCoro::Task<LocalToolResult> snapshot(std::shared_ptr<BrowserPage> page, model::Clock& clock) {
-    co_await waitForPageLoad(page, clock, kSnapshotLoadWait);
-    const Answer answer = co_await objectCall(page, u"return window.__tarvikBrowser.snapshot();"_s, {});
+    auto loading = waitForPageLoad(page, clock, kSnapshotLoadWait);
+    co_await std::move(loading);
+    auto call = objectCall(page, u"return window.__tarvikBrowser.snapshot();"_s, {});
+    const Answer answer = co_await std::move(call);
     co_return LocalToolResult::success(answerText(answer, u"{}"_s));
 }
 
 QCoro::Task<LocalToolResult> afterAction(std::shared_ptr<BrowserPage> page, model::Clock& clock) {
-    co_await clock.sleep(kActionPause);
-    co_await waitForPageLoad(page, clock, kActionLoadWait);
-    co_return co_await snapshot(std::move(page), clock);
+    auto pause = clock.sleep(kActionPause);
+    co_await std::move(pause);
+    auto loading = waitForPageLoad(page, clock, kActionLoadWait);
+    co_await std::move(loading);
+    auto reading = snapshot(std::move(page), clock);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<LocalToolResult> screenshot(std::shared_ptr<BrowserPage> page,
                                         const BrowserToolServices& services) {
-    const QImage image = co_await page->capture();
+    auto capturing = page->capture();
+    const QImage image = co_await std::move(capturing);
     QByteArray jpeg;
     if (!image.isNull()) {
         QBuffer buffer(&jpeg);
@@ -165,8 +174,9 @@ QCoro::Task<LocalToolResult> screenshot(std::shared_ptr<BrowserPage> page,
     std::optional<QString> token;
     if (services.token)
         token = services.token();
-    const QString address = co_await services.uploads->uploadData(jpeg, name, u"image/jpeg"_s, std::nullopt,
-                                                                  std::nullopt, std::move(token));
+    auto uploading = services.uploads->uploadData(jpeg, name, u"image/jpeg"_s, std::nullopt, std::nullopt,
+                                                  std::move(token));
+    const QString address = co_await std::move(uploading);
     boost::json::object out;
     out["image_url"] = utf8(address);
     out["width"] = image.width();
@@ -185,8 +195,8 @@ QCoro::Task<LocalToolResult> pay(std::shared_ptr<BrowserPage> page, JSONObject i
     JSONObject check;
     check["selector"] = utf8(selector);
     check["label"] = utf8(label);
-    const Answer checked =
-        co_await objectCall(page, u"return window.__tarvikBrowser.payCheck(selector, label);"_s, check);
+    auto checking = objectCall(page, u"return window.__tarvikBrowser.payCheck(selector, label);"_s, check);
+    const Answer checked = co_await std::move(checking);
     QString words;
     QString host;
     if (checked.value && checked.value->is_object()) {
@@ -197,16 +207,20 @@ QCoro::Task<LocalToolResult> pay(std::shared_ptr<BrowserPage> page, JSONObject i
             host = fromJSON(h->get_string());
     }
     bool approved = false;
-    if (services.approvePay)
-        approved = co_await services.approvePay(words, host);
+    if (services.approvePay) {
+        auto asking = services.approvePay(words, host);
+        approved = co_await std::move(asking);
+    }
     if (!approved)
         co_return LocalToolResult::success(okFalse(u"The person did not approve this step."_s));
     // Pressed only while it still says what the person approved.
     JSONObject press;
     press["selector"] = utf8(selector);
     press["label"] = utf8(words);
-    co_await objectCall(page, u"return window.__tarvikBrowser.pay(selector, label);"_s, press);
-    co_return co_await afterAction(std::move(page), *services.clock);
+    auto pressing = objectCall(page, u"return window.__tarvikBrowser.pay(selector, label);"_s, press);
+    co_await std::move(pressing);
+    auto after = afterAction(std::move(page), *services.clock);
+    co_return co_await std::move(after);
 }
 
 QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<BrowserPage> page, JSONObject input,
@@ -221,31 +235,43 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
             url.host().isEmpty())
             co_return LocalToolResult::failure(u"browser_navigate: 'url' must be an absolute URL"_s);
         page->load(url);
-        co_await waitForPageLoad(page, clock, std::chrono::milliseconds(browserTimeoutMs(input)));
-        co_return co_await snapshot(std::move(page), clock);
+        auto loading = waitForPageLoad(page, clock, std::chrono::milliseconds(browserTimeoutMs(input)));
+        co_await std::move(loading);
+        auto reading = snapshot(std::move(page), clock);
+        co_return co_await std::move(reading);
     }
-    if (name == u"browser_snapshot"_s)
-        co_return co_await snapshot(std::move(page), clock);
+    if (name == u"browser_snapshot"_s) {
+        auto reading = snapshot(std::move(page), clock);
+        co_return co_await std::move(reading);
+    }
     if (name == u"browser_click"_s) {
         JSONObject args;
         args["selector"] = utf8(required(input, "selector"));
-        co_await objectCall(page, u"return window.__tarvikBrowser.click(selector);"_s, args);
-        co_return co_await afterAction(std::move(page), clock);
+        auto clicking = objectCall(page, u"return window.__tarvikBrowser.click(selector);"_s, args);
+        co_await std::move(clicking);
+        auto after = afterAction(std::move(page), clock);
+        co_return co_await std::move(after);
     }
-    if (name == u"browser_pay"_s)
-        co_return co_await pay(std::move(page), std::move(input), services);
+    if (name == u"browser_pay"_s) {
+        auto paying = pay(std::move(page), std::move(input), services);
+        co_return co_await std::move(paying);
+    }
     if (name == u"browser_type"_s) {
         JSONObject args;
         args["selector"] = utf8(required(input, "selector"));
         args["text"] = utf8(required(input, "text"));
-        co_await objectCall(page, u"return window.__tarvikBrowser.type(selector, text);"_s, args);
-        co_return co_await snapshot(std::move(page), clock);
+        auto typing = objectCall(page, u"return window.__tarvikBrowser.type(selector, text);"_s, args);
+        co_await std::move(typing);
+        auto reading = snapshot(std::move(page), clock);
+        co_return co_await std::move(reading);
     }
     if (name == u"browser_press"_s) {
         JSONObject args;
         args["key"] = utf8(required(input, "key"));
-        co_await objectCall(page, u"return window.__tarvikBrowser.press(key);"_s, args);
-        co_return co_await afterAction(std::move(page), clock);
+        auto pressing = objectCall(page, u"return window.__tarvikBrowser.press(key);"_s, args);
+        co_await std::move(pressing);
+        auto after = afterAction(std::move(page), clock);
+        co_return co_await std::move(after);
     }
     if (name == u"browser_wait_for"_s) {
         JSONObject args;
@@ -253,27 +279,29 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
         args["state"] = utf8(textOf(input, "state").value_or(u"visible"_s));
         const int timeout = browserTimeoutMs(input);
         args["timeout"] = timeout;
-        const Answer answer = co_await objectCall(
-            page, u"return await window.__tarvikBrowser.waitFor(selector, state, timeout);"_s, args,
-            std::chrono::milliseconds(timeout) + 30s);
+        auto waiting =
+            objectCall(page, u"return await window.__tarvikBrowser.waitFor(selector, state, timeout);"_s,
+                       args, std::chrono::milliseconds(timeout) + 30s);
+        const Answer answer = co_await std::move(waiting);
         co_return LocalToolResult::success(answerText(answer, u"{\"ok\":true}"_s));
     }
     if (name == u"browser_get_text"_s) {
         JSONObject args;
         args["selector"] = utf8(required(input, "selector"));
-        const Answer answer =
-            co_await objectCall(page, u"return window.__tarvikBrowser.getText(selector);"_s, args);
+        auto reading = objectCall(page, u"return window.__tarvikBrowser.getText(selector);"_s, args);
+        const Answer answer = co_await std::move(reading);
         co_return LocalToolResult::success(answerText(answer, u"{}"_s));
     }
     if (name == u"browser_eval"_s) {
         const QString expression = required(input, "expression");
         JSONObject args;
         args["expression"] = utf8(expression);
-        co_await objectCall(page, u"return window.__tarvikBrowser.guard('browser_eval', { expression });"_s,
-                            args);
+        auto guarding =
+            objectCall(page, u"return window.__tarvikBrowser.guard('browser_eval', { expression });"_s, args);
+        co_await std::move(guarding);
         // The expression itself runs in the page's own world: reading the page's state is its job.
-        const Answer answer =
-            co_await pageCall(page, expression, {}, BrowserPage::World::page, kCallDeadline);
+        auto evaluating = pageCall(page, expression, {}, BrowserPage::World::page, kCallDeadline);
+        const Answer answer = co_await std::move(evaluating);
         if (answer.unwritable)
             co_return LocalToolResult::success(u"{}"_s);
         boost::json::object out;
@@ -281,8 +309,10 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
         out["result"] = answer.value.value_or(nullptr);
         co_return LocalToolResult::success(jsonText(out));
     }
-    if (name == u"browser_screenshot"_s)
-        co_return co_await screenshot(std::move(page), services);
+    if (name == u"browser_screenshot"_s) {
+        auto capturing = screenshot(std::move(page), services);
+        co_return co_await std::move(capturing);
+    }
     if (name == u"browser_list_tabs"_s) {
         boost::json::object tab;
         tab["index"] = 0;
@@ -346,8 +376,9 @@ QCoro::Task<LocalToolResult> runBrowserTool(QString name, JSONObject input, Brow
     if (!services.clock)
         services.clock = &model::Clock::system();
     try {
-        co_return co_await runTool(name, std::get<std::shared_ptr<BrowserPage>>(std::move(target)),
-                                   std::move(input), services);
+        auto running = runTool(name, std::get<std::shared_ptr<BrowserPage>>(std::move(target)),
+                               std::move(input), services);
+        co_return co_await std::move(running);
     } catch (const StepFailure& failure) {
         co_return LocalToolResult::success(okFalse(failure.text()));
     } catch (...) {

@@ -67,7 +67,8 @@ class ViewPage final : public device::BrowserPage {
         script.world = world == World::tools ? browserToolsWorld : quint32(QWebEngineScript::MainWorld);
         script.plainValuesOnly = true;
         script.deadline = deadline;
-        co_return co_await runPageScript(m_view.data(), std::move(script), m_clock);
+        auto running = runPageScript(m_view.data(), std::move(script), m_clock);
+        co_return co_await std::move(running);
     }
 
     QCoro::Task<QImage> capture() override {
@@ -79,8 +80,8 @@ class ViewPage final : public device::BrowserPage {
             throw CaptureFailed("The browser cell's page could not be captured");
         const QPointer<QQuickItemGrabResult> watched(grab.data());
         // The grab answers with the window's next frame.
-        const auto ready =
-            co_await qCoro(grab.data(), &QQuickItemGrabResult::ready, std::chrono::seconds(10));
+        auto answered = qCoro(grab.data(), &QQuickItemGrabResult::ready, std::chrono::seconds(10));
+        const auto ready = co_await std::move(answered);
         if (!ready || !watched)
             throw CaptureFailed("The browser cell's page could not be captured");
         co_return grab->image();

@@ -77,7 +77,8 @@ QCoro::Task<std::optional<QString>> runViewScript(QObject* target, QString body,
     script.body = std::move(body);
     script.world = QWebEngineScript::MainWorld;
     script.deadline = deadline;
-    co_return co_await runPageScript(target, std::move(script), clock);
+    auto running = runPageScript(target, std::move(script), clock);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<std::optional<QString>> runPageScript(QObject* target, PageScript script, model::Clock& clock) {
@@ -114,12 +115,14 @@ QCoro::Task<std::optional<QString>> runPageScript(QObject* target, PageScript sc
     const QString poll = u"(function () { var s = "_s + slot + u"; if (!s) return null; delete "_s + slot +
                          u"; return s.text; })()"_s;
 
-    const std::optional<QVariant> started = co_await evaluate(view, start, script.world);
+    auto starting = evaluate(view, start, script.world);
+    const std::optional<QVariant> started = co_await std::move(starting);
     if (!started)
         co_return std::nullopt;
     const auto until = clock.monotonicNow() + deadline;
     for (;;) {
-        const std::optional<QVariant> answer = co_await evaluate(view, poll, script.world);
+        auto polling = evaluate(view, poll, script.world);
+        const std::optional<QVariant> answer = co_await std::move(polling);
         if (!answer)
             co_return std::nullopt;
         if (answer->typeId() == QMetaType::QString)
@@ -127,7 +130,8 @@ QCoro::Task<std::optional<QString>> runPageScript(QObject* target, PageScript sc
         if (clock.monotonicNow() >= until)
             co_return failureText(u"The script did not finish within "_s +
                                   QString::number(static_cast<double>(deadline.count()) / 1000.0) + u" s"_s);
-        co_await clock.sleep(std::chrono::milliseconds(50));
+        auto pause = clock.sleep(std::chrono::milliseconds(50));
+        co_await std::move(pause);
         if (!view)
             co_return std::nullopt;
     }
