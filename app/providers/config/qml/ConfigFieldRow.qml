@@ -137,6 +137,7 @@ FormSection {
     Component {
         id: assetInput
         AssetPickerField {
+            objectName: "configInput-" + section.row.id
             label: section.row.label
             provider: section.row.provider
             assetType: section.row.assetType
@@ -149,6 +150,7 @@ FormSection {
     Component {
         id: multiInput
         AssetMultiPickerField {
+            objectName: "configInput-" + section.row.id
             label: section.row.label
             sceneId: section.editorModel.sceneId
             selectedIds: section.row.itemIds
@@ -159,6 +161,7 @@ FormSection {
     Component {
         id: viewInput
         ViewSelectField {
+            objectName: "configInput-" + section.row.id
             label: section.row.label
             sceneId: section.editorModel.sceneId
             firstSource: section.row.firstSource
