@@ -154,6 +154,12 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
     EXPECT_NEAR(app.centerOf(key).y(), app.centerOf(value).y(), 2.0);
     app.click(back);
     EXPECT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Release checklist"_s; }));
+    // The cell's content comes back from the leading edge and comes to rest in its place.
+    QQuickItem* content = shown(app, u"detailCellContent"_s);
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(app.waitUntil([&] { return content->property("slide").toDouble() < 0; }))
+        << "the content did not slide in from the leading edge";
+    EXPECT_TRUE(app.waitUntil([&] { return content->property("slide").toDouble() == 0; }));
     EXPECT_FALSE(app.findItem(
         [](QQuickItem* i) { return i->objectName() == u"detailBackButton"_s && i->isVisible(); }));
 }

@@ -311,6 +311,23 @@ Rectangle {
                 contentHeight: cellContent.height + 24
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                objectName: "detailCellContent"
+                // Back from the last list item, the cell's own content slides in from the leading
+                // edge (the items' pages come in from the trailing one).
+                readonly property bool shown: !root.model.currentItem
+                readonly property real slide: cellShift.x
+                onShownChanged: if (cellScroll.shown) cellSlide.restart()
+                transform: Translate { id: cellShift }
+                SpringAnimation {
+                    id: cellSlide
+                    target: cellShift
+                    property: "x"
+                    from: -contentArea.width * 0.3
+                    to: 0
+                    spring: 4
+                    damping: 0.86
+                    epsilon: 0.5
+                }
                 Item {
                     id: cellContent
                     x: 16
