@@ -246,3 +246,46 @@ TEST(AppWindowNoteEditor, TheEditorsMenuSharesTheNoteByLink) {
     app.click(share);
     EXPECT_TRUE(app.server().server().waitForRequest("GET", u"/api/views/:id/share"_s));
 }
+
+// A cell whose type declares configuration fields opens the configuration editor: a new name and a
+// field's value are saved as an update of the cell (no commit), and the sheet closes.
+TEST(AppWindowWidgetEdit, EditWidgetOnAConfigurableCellSavesItsConfiguration) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto& providers = seed["services"].as_object()["assetTypes"].as_array();
+        for (auto& provider : providers) {
+            if (provider.as_object()["id"] != "tarvik")
+                continue;
+            for (auto& type : provider.as_object()["assetTypes"].as_array())
+                if (type.as_object()["id"] == "status")
+                    type.as_object()["configFields"] = boost::json::array{boost::json::object{
+                        {"id", "region"}, {"label", "Region"}, {"type", {{"kind", "text"}}}}};
+        }
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
+    QQuickItem* name = app.waitForItem(u"configNameField"_s);
+    ASSERT_TRUE(name) << "no configuration editor";
+    EXPECT_FALSE(app.findItem(u"widgetAssetSwapView"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.isOnScreen(name); }));
+    EXPECT_EQ(name->property("text").toString(), u"Staging"_s);
+    app.click(name);
+    app.key(Qt::Key_A, Qt::ControlModifier);
+    app.type(u"Staging EU"_s);
+    QQuickItem* region = app.waitForItem(u"configInput-region"_s);
+    ASSERT_TRUE(region) << "no row for the field";
+    app.click(region);
+    app.type(u"eu-west"_s);
+    QQuickItem* save = app.waitForItem(u"configSaveButton"_s);
+    ASSERT_TRUE(save);
+    app.click(save);
+    auto sent = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(sent) << "Save sent nothing";
+    EXPECT_EQ(sent->path, u"/api/scenes/s-launch/assets/a-launch-status"_s);
+    EXPECT_NE(bodyText(*sent).indexOf(u"\"region\":\"eu-west\""_s), -1) << sent->body.toStdString();
+    EXPECT_NE(bodyText(*sent).indexOf(u"\"name\":\"Staging EU\""_s), -1) << sent->body.toStdString();
+    EXPECT_EQ(bodyText(*sent).indexOf(u"\"commit\""_s), -1);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"configNameField"_s); })) << "the sheet stayed";
+}

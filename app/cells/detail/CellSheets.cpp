@@ -2,9 +2,11 @@
 
 #include "api/APIService.h"
 #include "cells/Logging.h"
+#include "cells/edit/WidgetEditRules.h"
 #include "cells/menu/CellMenuActions.h"
 #include "cells/note/NoteDrop.h"
 #include "cells/note/NoteSaveQueue.h"
+#include "model/assets/AssetTypeRegistry.h"
 #include "services/LoggingService.h"
 #include "store/DataStore.h"
 #include "widgets/renderer/WidgetAsset.h"
@@ -36,6 +38,13 @@ void CellSheets::install(std::optional<CellSheetServices> services) {
     // New saves go to queues on the new services.
     m_noteSaves.reset();
     m_codeSaves.reset();
+}
+
+void CellSheets::setNotePage(const QUrl& page) {
+    if (page == m_notePage)
+        return;
+    m_notePage = page;
+    Q_EMIT notePageChanged();
 }
 
 NoteSaveQueue& CellSheets::noteSaves() {
@@ -97,6 +106,19 @@ WidgetDetailSheetModel* CellSheets::makeDetailSheet(QObject* owner) {
 WidgetEditSheetModel* CellSheets::makeEditSheet(QObject* owner) {
     const CellSheetServices s = services();
     return new WidgetEditSheetModel(s.api, s.store, owner, s.heldScenes);
+}
+
+QString CellSheets::widgetEditContent(const widgets::WidgetAsset& asset) const {
+    if (!asset.asset())
+        return u"swap"_s;
+    return cells::widgetEditContentName(
+        cells::widgetEditContent(*asset.asset(), model::AssetTypeRegistry::shared()));
+}
+
+QString CellSheets::widgetConfigFields(const widgets::WidgetAsset& asset) const {
+    if (!asset.asset())
+        return u"[]"_s;
+    return configFieldsJson(asset.asset()->type, model::AssetTypeRegistry::shared());
 }
 
 bool CellSheets::dropFilesOnNote(const QList<QUrl>& urls, const widgets::WidgetAsset& note,

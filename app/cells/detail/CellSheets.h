@@ -13,6 +13,7 @@
 #include "cells/share/CellShareModel.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -30,16 +31,26 @@ class CellSheets : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The address of the QML page that draws a note under its editor (an item with `asset`,
+    // `sceneId`, a `message(var)` signal and `runScript`/`setMarkdown` functions); empty where the
+    // program shows none, and the editor is then the native one alone.
+    Q_PROPERTY(QUrl notePage READ notePage WRITE setNotePage NOTIFY notePageChanged)
 
   public:
     static CellSheets* create(QQmlEngine*, QJSEngine*);
     static CellSheets& instance();
 
     void install(std::optional<CellSheetServices> services);
+    QUrl notePage() const { return m_notePage; }
+    void setNotePage(const QUrl& page);
 
     Q_INVOKABLE tarvik::cells::WidgetDetailSheetModel* makeDetailSheet(QObject* owner);
     Q_INVOKABLE tarvik::cells::NoteEditorModel* makeNoteEditor(QObject* owner);
     Q_INVOKABLE tarvik::cells::WidgetEditSheetModel* makeEditSheet(QObject* owner);
+    // What the widget edit sheet shows for the cell: "todoList", "note", "configuration" or "swap";
+    // and the configuration fields its type declares, as the configuration editor takes them.
+    Q_INVOKABLE QString widgetEditContent(const tarvik::widgets::WidgetAsset& asset) const;
+    Q_INVOKABLE QString widgetConfigFields(const tarvik::widgets::WidgetAsset& asset) const;
     // A drop of files on a note tile: true when it is taken (see dropFileOnNote).
     Q_INVOKABLE bool dropFilesOnNote(const QList<QUrl>& urls, const tarvik::widgets::WidgetAsset& note,
                                      const QString& sceneId);
@@ -71,12 +82,14 @@ class CellSheets : public QObject {
   Q_SIGNALS:
     // A toolbar action failed after its sheet had closed: the page shows it as a toast.
     void lateFailure(const QString& message);
+    void notePageChanged();
 
   private:
     struct Key {};
     explicit CellSheets(Key);
     CellSheetServices services() const;
     std::optional<CellSheetServices> m_services;
+    QUrl m_notePage;
     std::unique_ptr<NoteSaveQueue> m_noteSaves;
     // The code saves of the installed services, made on first use.
     std::unique_ptr<CodeSaves> m_codeSaves;

@@ -28,6 +28,14 @@ bool hasConfigFields(const std::optional<QString>& type, const model::AssetTypeR
     return definition && definition->configFields && !definition->configFields->empty();
 }
 
+QString configFieldsJson(const std::optional<QString>& type, const model::AssetTypeRegistry* registry) {
+    if (!hasConfigFields(type, registry))
+        return u"[]"_s;
+    const auto provider = providerOf(type);
+    const auto definition = registry->assetType(*provider, type->mid(provider->size() + 1));
+    return QString::fromUtf8(model::plainJSONEncoder().encode(*definition->configFields));
+}
+
 WidgetEditContent widgetEditContent(const model::Asset& asset, const model::AssetTypeRegistry* registry) {
     if (asset.type == u"tarvik/todolist"_s)
         return WidgetEditContent::todoList;

@@ -20,6 +20,8 @@ enum class WidgetEditContent { todoList, note, configuration, swap };
 // The type's configuration fields declared in the registry ("<provider>.<kind>", the kind being
 // everything after the first "/"); an empty list counts as none.
 bool hasConfigFields(const std::optional<QString>& type, const model::AssetTypeRegistry* registry);
+// The same fields as JSON text with the server's keys (the configuration editor's input); "[]" for none.
+QString configFieldsJson(const std::optional<QString>& type, const model::AssetTypeRegistry* registry);
 // A to-do list, then a note (exact types), then a type with configuration fields, else the swap view.
 WidgetEditContent widgetEditContent(const model::Asset& asset, const model::AssetTypeRegistry* registry);
 QString widgetEditContentName(WidgetEditContent content);

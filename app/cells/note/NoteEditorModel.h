@@ -73,6 +73,8 @@ class NoteEditorModel : public QObject {
         bool showingPhotoPicker READ showingPhotoPicker WRITE setShowingPhotoPicker NOTIFY stateChanged)
     Q_PROPERTY(
         bool showingFileImporter READ showingFileImporter WRITE setShowingFileImporter NOTIFY stateChanged)
+    // The script that puts the keyboard focus in the page.
+    Q_PROPERTY(QString focusPageScript READ focusPageScript CONSTANT)
 
   public:
     static constexpr std::chrono::milliseconds draftDelay{1200};
@@ -110,6 +112,7 @@ class NoteEditorModel : public QObject {
     bool notSaved() const { return m_notSaved; }
     bool isUploading() const { return m_uploads > 0; }
     QString errorMessage() const { return m_error.value_or(QString()); }
+    QString focusPageScript() const { return focusScript; }
     bool showingPhotoPicker() const { return m_photoPicker; }
     void setShowingPhotoPicker(bool showing);
     bool showingFileImporter() const { return m_fileImporter; }

@@ -1,6 +1,7 @@
 #include "ExperienceHost.h"
 
 #include "model/async/Launch.h"
+#include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "services/auth/AuthService.h"
@@ -8,6 +9,9 @@
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/experience/ExperienceBridge.h"
 #include "widgets/web/experience/ExperienceScheme.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tarvik::scene::experience {
 
@@ -22,6 +26,12 @@ ExperienceSize experienceSize(int widgetSize, bool fullscreen) {
         return ExperienceSize::fullscreen;
     return widgetSize >= 0 && widgetSize <= int(ExperienceSize::xlarge) ? ExperienceSize(widgetSize)
                                                                         : ExperienceSize::medium;
+}
+
+QVariantMap messageMap(const boost::json::object& body) {
+    return QJsonDocument::fromJson(model::JSONEncoder::serialize(boost::json::value(body)))
+        .object()
+        .toVariantMap();
 }
 
 } // namespace
@@ -102,6 +112,8 @@ void ExperienceHost::attach(QObject* view) {
                 if (session)
                     session->handleMessage(m);
             });
+    connect(m_bridge, &widgets::web::ExperienceBridge::messageReceived, this,
+            [this](const widgets::web::ExperienceMessage& m) { Q_EMIT pageMessage(messageMap(m.body)); });
 
     if (const auto cached = services->cache->loadCachedExperience(m_experience)) {
         showCached(*cached);
@@ -195,6 +207,11 @@ QString Experiences::gridExperience(const widgets::WidgetAsset& asset) const {
 void ExperienceHost::setMarkdown(const QString& markdown) {
     if (m_bridge)
         m_bridge->setMarkdown(markdown);
+}
+
+void ExperienceHost::runScript(const QString& script) {
+    if (m_bridge)
+        m_bridge->evaluate(script);
 }
 
 } // namespace tarvik::scene::experience

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -81,6 +82,9 @@ class ExperienceHost : public QObject {
     Q_INVOKABLE void answerFileDialog(QObject* request);
     // Hands a note page its Markdown (the page's own "setMarkdown"); nothing before the page exists.
     Q_INVOKABLE void setMarkdown(const QString& markdown);
+    // Runs a script of the program's own in the page, without waiting for its result; nothing before
+    // the page exists.
+    Q_INVOKABLE void runScript(const QString& script);
 
     ExperienceSession* session() const { return m_session; }
     widgets::web::ExperienceBridge* bridge() const { return m_bridge; }
@@ -90,6 +94,8 @@ class ExperienceHost : public QObject {
     void revealedChanged();
     // The page asked to open the cell.
     void openRequested();
+    // Every message the page posted, as the page sent it (the session has heard it already).
+    void pageMessage(const QVariantMap& message);
 
   private:
     QCoro::Task<void> refresh(bool reload);

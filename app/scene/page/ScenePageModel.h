@@ -58,6 +58,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QML_UNCREATABLE("made by SceneServices.makePage")
     Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY sceneIdChanged)
     Q_PROPERTY(QString title READ title NOTIFY sceneChanged)
+    // The world the scene belongs to.
+    Q_PROPERTY(QString worldId READ worldId NOTIFY sceneChanged)
     Q_PROPERTY(QString iconName READ iconName NOTIFY sceneChanged)
     Q_PROPERTY(bool docksJobs READ docksJobs WRITE setDocksJobs NOTIFY dockChanged)
     Q_PROPERTY(double trailingInset READ trailingInset NOTIFY dockChanged)
@@ -139,6 +141,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     std::vector<model::Job> unscheduledJobs() const;
     SceneAssetLayerSnapshot snapshot() const;
     QString title() const { return scene().name; }
+    QString worldId() const { return scene().worldId(); }
     QString iconName() const { return scene().iconName; }
     bool customBottomSheetEnabled() const;
     double trailingInset() const;

@@ -15,6 +15,8 @@ Item {
     property int size: WidgetSize.Medium
     property bool fullscreen: false
     readonly property alias host: host
+    // The page's web view, once it is there.
+    readonly property Item view: webView.item
     signal openRequested()
 
     Rectangle {
@@ -35,6 +37,7 @@ Item {
     }
 
     Loader {
+        id: webView
         objectName: "experienceWebView"
         anchors.fill: parent
         source: WebWidgets.available && host.available ? "qrc:/qt/qml/Tarvik/Widgets/ExperienceWebView.qml" : ""

@@ -187,6 +187,9 @@ Rectangle {
             SceneWidgetEditSheet {
                 page: body.page
             }
+            SceneWidgetConfigSheet {
+                page: body.page
+            }
             // A list item's edit: the provider's own item form for the record, prefilled.
             AssetFormSheet {
                 id: itemEditForm

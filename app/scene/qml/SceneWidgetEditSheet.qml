@@ -9,8 +9,10 @@ import Tarvik.Scene
 Popup {
     id: root
     required property ScenePageModel page
-    readonly property bool presented: root.page.presentedSheet === "widgetEdit"
     readonly property var cell: root.page.editingAsset
+    // A cell with configuration fields is edited in the configuration editor (SceneWidgetConfigSheet).
+    readonly property bool presented: root.page.presentedSheet === "widgetEdit" && root.cell !== undefined
+                                      && root.cell !== null && CellSheets.widgetEditContent(root.cell) !== "configuration"
     onPresentedChanged: root.presented ? root.open() : root.close()
     Component.onCompleted: if (root.presented) root.open()
     modal: true

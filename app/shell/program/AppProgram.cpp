@@ -83,6 +83,7 @@ AppProgram::~AppProgram() {
     }
     if (m_experiences) {
         scene::experience::ExperiencePages::instance().uninstall();
+        cells::CellSheets::instance().setNotePage(QUrl());
         m_experiences.reset();
     }
     if (m_pagesInstalled) {
@@ -215,6 +216,9 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
          &services.appServices().clock(), m_experiences.get(),
          [](const QUrl& url) { widgets::WidgetOpener::installed().open(url.toString()); },
          &services.appServices().uploads()});
+    // A note's editor stands over the server's note page where the browser engine is there.
+    if (widgets::web::webEngineAvailable())
+        cells::CellSheets::instance().setNotePage(QUrl(u"qrc:/qt/qml/Tarvik/Scene/NoteExperiencePage.qml"_s));
     jobs::ChatPages::instance().install(
         jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
     jobs::schedules::SchedulePages::instance().install(

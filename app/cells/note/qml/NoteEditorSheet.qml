@@ -40,6 +40,11 @@ Rectangle {
     onAssetChanged: reopen()
     Component.onCompleted: {
         reopen()
+        // The page, when the program shows one, is made with its note (it sets itself up at once).
+        const pageSource = CellSheets.notePage.toString()
+        root.model.pageAvailable = pageSource !== ""
+        if (pageSource !== "")
+            notePage.setSource(pageSource, {asset: root.asset, sceneId: root.sceneId})
         root.model.appear()
     }
     Component.onDestruction: root.model.disappear()
@@ -59,7 +64,37 @@ Rectangle {
         }
     }
 
+    // --- the note page -------------------------------------------------------------------------------
+    Loader {
+        id: notePage
+        objectName: "notePageLoader"
+        anchors.fill: parent
+    }
+    Binding {
+        target: notePage.item
+        when: notePage.status === Loader.Ready
+        property: "asset"
+        value: root.asset
+    }
+    Connections {
+        target: notePage.item
+        ignoreUnknownSignals: true
+        function onMessage(message) { root.model.handleExperienceMessage(message) }
+    }
+    Connections {
+        target: root.model
+        function onPageScript(script) {
+            if (!notePage.item)
+                return
+            if (script === root.model.focusPageScript)
+                notePage.item.takeFocus()
+            notePage.item.runScript(script)
+        }
+        function onPageMarkdown(markdown) { if (notePage.item) notePage.item.setMarkdown(markdown) }
+    }
+
     // --- the native editor -----------------------------------------------------------------------
+    // Over the page until it is ready (the page goes on loading under it).
     ScrollView {
         id: fallback
         anchors.fill: parent
@@ -67,6 +102,8 @@ Rectangle {
         opacity: root.model.showsNativeEditor ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
+        // Over a page, the editor hides it.
+        background: Rectangle { visible: root.model.pageAvailable; color: TKPalette.background }
         onVisibleChanged: if (fallback.visible && root.model.takeAutomaticFocus()) editor.forceActiveFocus()
         Component.onCompleted: if (fallback.visible && root.model.takeAutomaticFocus()) editor.forceActiveFocus()
 

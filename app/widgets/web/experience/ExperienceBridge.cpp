@@ -255,6 +255,11 @@ void ExperienceBridge::setMarkdown(const QString& markdown) {
         PageBridge::evaluate(m_view, experienceMarkdownScript(markdown));
 }
 
+void ExperienceBridge::evaluate(const QString& script) {
+    if (m_view && !m_tornDown)
+        PageBridge::evaluate(m_view, script);
+}
+
 void ExperienceBridge::receive(const boost::json::value& body) {
     auto message = experienceMessage(body);
     if (!message)

@@ -80,6 +80,8 @@ class ExperienceBridge : public FileTransferWebDelegate {
     // Posts a message into the page (window "message" event).
     void post(const boost::json::object& message);
     void setMarkdown(const QString& markdown);
+    // Runs a script of the program's own in the page, its result dropped.
+    void evaluate(const QString& script);
 
     bool revealed() const { return m_revealed; }
     WidgetScrollState lastKnownScrollState() const { return m_lastKnownScroll; }
