@@ -356,3 +356,20 @@ TEST(AppWindowTileMenu, TheTransferSubmenusListTheOtherScenesWithTheirSymbols) {
     EXPECT_EQ(sent->path, u"/api/scenes/s-launch/assets/a-launch-notes/transfer"_s);
     EXPECT_NE(sent->body.indexOf("move"), -1);
 }
+
+// The "…" button over the corner of a tile opens the tile's menu.
+TEST(AppWindowTileMenu, TheMoreButtonOverATilesCornerOpensItsMenu) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    const auto openEntry = [](QQuickItem* i) { return i->inherits("QQuickMenuItem") && menuIsOpen(i); };
+    QQuickItem* button = app.waitForItem([](QQuickItem* i) {
+        return QString::fromLatin1(i->metaObject()->className()).startsWith(u"GridMenuButton"_s) &&
+               i->property("floating").toBool();
+    });
+    ASSERT_TRUE(button);
+    app.click(button);
+    ASSERT_TRUE(app.waitForItem(openEntry));
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] { return app.findItem(openEntry) == nullptr; }));
+}

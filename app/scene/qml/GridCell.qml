@@ -130,29 +130,36 @@ Item {
         kept.splice(at, 1)
         cell.itemBadges = kept
     }
-    Repeater {
-        model: cell.section.isSelectMode && cell.drawnInFull ? cell.itemBadges : []
-        delegate: PopBadge {
-            id: itemBadge
-            required property var modelData
-            objectName: "itemBadge"
-            size: 16
-            fontSize: 9
-            z: 6
-            label: modelData.label
-            property bool inside: true
-            visible: label !== "" && inside
-            // The row's corner in the cell, again each frame (rows scroll and move inside the tile).
-            function place() {
-                const p = itemBadge.modelData.mapToItem(cell, 0, 0)
-                itemBadge.x = p.x + 2 - itemBadge.size / 2
-                itemBadge.y = p.y + 4 - itemBadge.size / 2
-                itemBadge.inside = p.x >= 0 && p.y >= 0 && p.x <= cell.width && p.y <= cell.height
-            }
-            Component.onCompleted: itemBadge.place()
-            Connections {
-                target: cell.Window.window
-                function onAfterAnimating() { itemBadge.place() }
+    // Made only in select mode (a tile outside it has no badges to place).
+    Loader {
+        active: cell.section.isSelectMode
+        z: 6
+        sourceComponent: Item {
+            Repeater {
+                model: cell.section.isSelectMode && cell.drawnInFull ? cell.itemBadges : []
+                delegate: PopBadge {
+                    id: itemBadge
+                    required property var modelData
+                    objectName: "itemBadge"
+                    size: 16
+                    fontSize: 9
+                    z: 6
+                    label: modelData.label
+                    property bool inside: true
+                    visible: label !== "" && inside
+                    // The row's corner in the cell, again each frame (rows scroll and move inside the tile).
+                    function place() {
+                        const p = itemBadge.modelData.mapToItem(cell, 0, 0)
+                        itemBadge.x = p.x + 2 - itemBadge.size / 2
+                        itemBadge.y = p.y + 4 - itemBadge.size / 2
+                        itemBadge.inside = p.x >= 0 && p.y >= 0 && p.x <= cell.width && p.y <= cell.height
+                    }
+                    Component.onCompleted: itemBadge.place()
+                    Connections {
+                        target: cell.Window.window
+                        function onAfterAnimating() { itemBadge.place() }
+                    }
+                }
             }
         }
     }

@@ -66,10 +66,14 @@ Rectangle {
                 font.weight: Font.Medium
                 color: TKPalette.textTertiary
             }
-            GridMenuButton {
-                visible: tile.look.showsHeaderMenu
-                side: 36
-                onClicked: tile.menuRequested()
+            // The menu button is made only where the tile shows it (in the header or floating).
+            Loader {
+                active: tile.look.showsHeaderMenu
+                visible: active
+                sourceComponent: GridMenuButton {
+                    side: 36
+                    onClicked: tile.menuRequested()
+                }
             }
         }
         Rectangle {
@@ -151,13 +155,15 @@ Rectangle {
         border.width: 1.5
     }
 
-    GridMenuButton {
-        visible: tile.look.floatingMenu
+    Loader {
+        active: tile.look.floatingMenu
         anchors.top: parent.top
         anchors.right: parent.right
-        side: 44
-        floating: true
-        onClicked: tile.menuRequested()
+        sourceComponent: GridMenuButton {
+            side: 44
+            floating: true
+            onClicked: tile.menuRequested()
+        }
     }
 
     TapHandler {

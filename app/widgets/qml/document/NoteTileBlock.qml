@@ -16,8 +16,8 @@ Loader {
     // The note-tile style's text: subheadline on the primary ink; headings headline, subheadline,
     // footnote (demibold), cut to two lines.
     readonly property int textSize: 13
-    readonly property string styled: root.textual && root.active
-        ? root.block.text.replace(/<a href=/g, "<a style=\"color:" + TKPalette.accent + "\" href=") : ""
+    // The note-tile style underlines links without making them links: the text is drawn as it is.
+    readonly property string styled: root.textual && root.active ? root.block.text : ""
 
     sourceComponent: kind === "heading" ? heading
                    : kind === "paragraph" ? paragraph
