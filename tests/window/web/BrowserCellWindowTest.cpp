@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -95,6 +96,63 @@ TEST(AppWindowBrowserCell, BrowsesInsideItsTile) {
     ASSERT_TRUE(app.waitUntil([&] { return !files; })) << "the panel stays";
     app.settle(std::chrono::milliseconds(300));
     EXPECT_EQ(placed.count() + failed.count(), 0);
+}
+
+// A sideways two-finger swipe on a touchpad over the page: where the page can still scroll that
+// way it scrolls; at its edge it goes back.
+TEST(AppWindowBrowserCell, ASidewaysSwipeAtThePagesEdgeGoesBack) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString asset = u"a-research-browser"_s;
+    ASSERT_TRUE(
+        app.waitUntil([&] { return pageTitle(asset) == u"Field notes"_s; }, std::chrono::seconds(30)));
+    QQuickItem* view = BrowserCellRegistry::shared().webViewOf(asset);
+    ASSERT_TRUE(view);
+    // A load the program starts, as a typed address does (a page's own script navigation without a
+    // click leaves no history to go back through).
+    view->setProperty("url", app.server().server().url(u"/_dev/web/weather"_s));
+    ASSERT_TRUE(
+        app.waitUntil([&] { return pageTitle(asset) == u"Weather on site"_s; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(app.waitUntil([&] { return view->property("canGoBack").toBool(); }));
+    app.scrollIntoView(view);
+    app.settle(std::chrono::milliseconds(200));
+
+    // Two fingers moving right: 8 touchpad events of 40 pixels, 16 ms apart.
+    quint64 time = 1'000'000;
+    const auto swipeRight = [&] {
+        const QPointF at = app.centerOf(view);
+        for (int i = 0; i <= 8; ++i) {
+            const Qt::ScrollPhase phase = i == 0   ? Qt::ScrollBegin
+                                          : i == 8 ? Qt::ScrollEnd
+                                                   : Qt::ScrollUpdate;
+            const QPoint pixels = phase == Qt::ScrollUpdate ? QPoint(40, 0) : QPoint();
+            QWheelEvent wheel(at, app.window()->mapToGlobal(at), pixels, pixels * 2, Qt::NoButton,
+                              Qt::NoModifier, phase, false);
+            wheel.setTimestamp(time += 16);
+            QCoreApplication::sendEvent(app.window(), &wheel);
+            app.settle(std::chrono::milliseconds(16));
+        }
+    };
+    const auto scrollX = [&] { return view->property("scrollPosition").toPointF().x(); };
+
+    // A page wider than the cell, scrolled sideways: the swipe scrolls it towards its left edge.
+    tarvik::widgets::web::PageBridge::evaluate(
+        view, u"document.body.style.width = '3000px'; window.scrollTo(600, 0)"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return scrollX() > 500; })) << scrollX();
+    swipeRight();
+    EXPECT_TRUE(app.waitUntil([&] { return scrollX() < 550; })) << "the page did not scroll: " << scrollX();
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(pageTitle(asset), u"Weather on site"_s) << "a scroll went back";
+
+    // At its left edge the same swipe goes back.
+    tarvik::widgets::web::PageBridge::evaluate(view, u"window.scrollTo(0, 0)"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return scrollX() == 0; }));
+    swipeRight();
+    EXPECT_TRUE(app.waitUntil([&] { return pageTitle(asset) == u"Field notes"_s; }, std::chrono::seconds(30)))
+        << "the swipe did not go back";
 }
 
 // Edit Widget on a to-do list opens its to-do sheet, drawn by its experience page; the sheet's close
