@@ -2,7 +2,10 @@
 // signed in, with its cache warm from an earlier start:
 //
 // - BM_StartToScenesDrawn: from the process start to the first frame that shows the sidebar's
-//   cached scene list with its rows (aim: within 500 ms), beside the window's first frame.
+//   cached scene list with its rows (aim: within 500 ms), beside the window's first frame; each
+//   start's steps (the program's marks) go to standard error. With TARVIK_BENCH_BASELINE naming
+//   another build of tarvik, its starts alternate with this build's, and its figures are printed
+//   beside them.
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
 //   of 5 cells opened the same way in the same run: the program's processor time until it is idle
 //   again (aim: under 1 s), the time it stays busy, and its resident memory after (aim: at most
@@ -20,6 +23,7 @@
 #include <boost/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -89,10 +93,16 @@ QString sceneLink(const char* scene) {
 
 tarvik::bench::ProgramHost* g_host = nullptr;
 
+// TARVIK_BENCH_BASELINE names another build of tarvik (from before a change): its starts are timed
+// beside this build's, one after the other, in the same run.
+QString baselineProgram() {
+    return qEnvironmentVariable("TARVIK_BENCH_BASELINE");
+}
+
 // One start of the program up to its scene list drawn; false (and the benchmark skipped) on failure.
 bool startAndDraw(benchmark::State& state, double* firstFrameMs = nullptr, double* drawnMs = nullptr,
-                  const QStringList& arguments = {}) {
-    if (!g_host->start(arguments)) {
+                  const QStringList& arguments = {}, const QString& program = {}) {
+    if (!g_host->start(arguments, program)) {
         state.SkipWithError(g_host->error().toStdString().c_str());
         return false;
     }
@@ -109,29 +119,72 @@ bool startAndDraw(benchmark::State& state, double* firstFrameMs = nullptr, doubl
     return true;
 }
 
+// The steps of the start just made, on one line: "<label>: main 112 application 301 ...".
+void printSteps(const char* label) {
+    std::string line = label;
+    line += ":";
+    for (const auto& [name, at] : g_host->marks())
+        line += " " + name.toStdString() + " " + std::to_string(int(at + 0.5));
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void BM_StartToScenesDrawn(benchmark::State& state) {
+    const QString baseline = baselineProgram();
     // The first start fills the cache (and a start of a new binary pays for its first page-ins),
     // and leaves the quiet scene selected for the starts after it.
     if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}))
         return;
     g_host->waitIdle();
     g_host->stop();
+    if (!baseline.isEmpty()) {
+        if (!startAndDraw(state, nullptr, nullptr, {}, baseline))
+            return;
+        g_host->waitIdle();
+        g_host->stop();
+    }
     double firstFrame = 0;
+    double drawnSum = 0;
     double worst = 0;
+    double baseFirstFrame = 0;
+    double baseDrawn = 0;
+    int runs = 0;
     for (auto _ : state) {
+        double first = 0;
         double drawn = 0;
-        if (!startAndDraw(state, &firstFrame, &drawn))
+        if (!startAndDraw(state, &first, &drawn))
             return;
         state.SetIterationTime(drawn / 1000.0);
-        worst = std::max(worst, drawn);
         state.PauseTiming();
+        printSteps("this build");
+        firstFrame += first;
+        drawnSum += drawn;
+        worst = std::max(worst, drawn);
+        ++runs;
         g_host->waitIdle(); // what it writes to its cache is written before it is stopped
         g_host->stop();
+        if (!baseline.isEmpty()) {
+            double baseFirst = 0;
+            double baseDrawnNow = 0;
+            if (!startAndDraw(state, &baseFirst, &baseDrawnNow, {}, baseline))
+                return;
+            printSteps("baseline");
+            baseFirstFrame += baseFirst;
+            baseDrawn += baseDrawnNow;
+            g_host->waitIdle();
+            g_host->stop();
+        }
         state.ResumeTiming();
     }
-    state.counters["first_frame_ms"] = firstFrame;
+    if (runs == 0)
+        return;
+    state.counters["first_frame_ms"] = firstFrame / runs;
+    state.counters["drawn_ms"] = drawnSum / runs;
     state.counters["worst_drawn_ms"] = worst;
     state.counters["aim_drawn_ms"] = 500;
+    if (!baseline.isEmpty()) {
+        state.counters["baseline_first_frame_ms"] = baseFirstFrame / runs;
+        state.counters["baseline_drawn_ms"] = baseDrawn / runs;
+    }
 }
 BENCHMARK(BM_StartToScenesDrawn)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 

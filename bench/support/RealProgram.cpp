@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <vector>
 
@@ -47,6 +48,12 @@ QString waitForLine(const QString& path, const QByteArray& prefix, int timeoutMs
         QThread::msleep(5);
     }
     return {};
+}
+
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -182,7 +189,7 @@ QProcessEnvironment ProgramHost::programEnvironment() const {
     return env;
 }
 
-bool ProgramHost::start(const QStringList& arguments) {
+bool ProgramHost::start(const QStringList& arguments, const QString& program) {
     stop();
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(programEnvironment());
@@ -190,7 +197,8 @@ bool ProgramHost::start(const QStringList& arguments) {
     m_stderrPath = m_home.filePath(u"program-%1.err"_s.arg(++m_runs));
     m_program->setStandardErrorFile(m_stderrPath);
     m_started.start();
-    m_program->start(QString::fromUtf8(TARVIK_PROGRAM), arguments);
+    m_startedAtMs = monotonicMs();
+    m_program->start(program.isEmpty() ? QString::fromUtf8(TARVIK_PROGRAM) : program, arguments);
     if (!m_program->waitForStarted(10000)) {
         m_error = u"the program did not start"_s;
         return false;
@@ -198,8 +206,24 @@ bool ProgramHost::start(const QStringList& arguments) {
     return true;
 }
 
+std::vector<std::pair<QString, double>> ProgramHost::marks() const {
+    std::vector<std::pair<QString, double>> out;
+    QFile file(m_stderrPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        bool ok = false;
+        const double at = words.value(2).toDouble(&ok);
+        if (words.size() == 3 && words[0] == "tarvik-mark" && ok)
+            out.emplace_back(QString::fromUtf8(words[1]), at - m_startedAtMs);
+    }
+    return out;
+}
+
 std::optional<double> ProgramHost::waitForMark(const QString& name, std::chrono::milliseconds timeout) {
-    const QByteArray line = "tarvik-mark " + name.toUtf8() + '\n';
+    // "tarvik-mark <name>" alone, or followed by its moment.
+    const QByteArray line = "tarvik-mark " + name.toUtf8();
     QElapsedTimer clock;
     clock.start();
     QByteArray seen;
@@ -207,8 +231,14 @@ std::optional<double> ProgramHost::waitForMark(const QString& name, std::chrono:
         QFile file(m_stderrPath);
         if (file.open(QIODevice::ReadOnly)) {
             seen = file.readAll();
-            if (seen.contains(line))
-                return double(m_started.nsecsElapsed()) / 1e6;
+            if (seen.contains(QByteArray(line + '\n')) || seen.contains(QByteArray(line + ' '))) {
+                const double seenAt = double(m_started.nsecsElapsed()) / 1e6;
+                for (const auto& [mark, at] : marks()) {
+                    if (mark == name)
+                        return at;
+                }
+                return seenAt;
+            }
         }
         if (!m_program || m_program->state() != QProcess::Running)
             break;

@@ -25,6 +25,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarvik::bench {
 
@@ -47,10 +49,14 @@ class ProgramHost {
     bool setUp(const boost::json::object& seed);
     QString error() const { return m_error; }
 
-    // Starts the program (with `arguments`); the clock of mark() starts here.
-    bool start(const QStringList& arguments = {});
-    // Milliseconds from start() to the mark's line; nullopt when it did not come in time.
+    // Starts the program (with `arguments`); the clock of the marks starts here. `program` is
+    // another build of tarvik to start instead (a figure from before a change, in the same run).
+    bool start(const QStringList& arguments = {}, const QString& program = {});
+    // Milliseconds from start() to the mark; nullopt when it did not come in time. A mark that
+    // carries its moment is placed there, else where its line was first seen.
     std::optional<double> waitForMark(const QString& name, std::chrono::milliseconds timeout);
+    // Every mark of the current start that carries its moment, in ms from start(), in their order.
+    std::vector<std::pair<QString, double>> marks() const;
     struct Busy {
         double cpuSeconds = 0;  // the program's processor time (every thread) over the span
         double wallSeconds = 0; // from the span's start to the last busy moment
@@ -76,6 +82,7 @@ class ProgramHost {
     QString m_serverUrl;
     std::unique_ptr<QProcess> m_program;
     QElapsedTimer m_started;
+    double m_startedAtMs = 0; // CLOCK_MONOTONIC at start()
     QString m_stderrPath;
     int m_runs = 0;
     QString m_error;

@@ -152,11 +152,18 @@ void Settings::write(const QString& key, const std::optional<QVariant>& value) {
         if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
             keepToOwner(folder, 0700);
         QSettings s(m_path, QSettings::IniFormat);
-        if (value)
-            s.setValue(storedKey(key), *value);
-        else
-            s.remove(storedKey(key));
-        s.sync();
+        const QString stored = storedKey(key);
+        // A write that changes nothing leaves the file alone: each write of the file waits for
+        // the disk, and the start of the program sets several keys to the values they have.
+        const bool unchanged = value ? s.contains(stored) && canonical(s.value(stored)) == canonical(*value)
+                                     : !s.contains(stored);
+        if (!unchanged) {
+            if (value)
+                s.setValue(stored, *value);
+            else
+                s.remove(stored);
+            s.sync();
+        }
         keepToOwner(m_path, 0600); // a file QSettings made is readable to others
         if (value)
             m_seen.insert(key, canonical(*value));

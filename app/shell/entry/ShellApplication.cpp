@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -61,8 +62,16 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
 
     QQuickStyle::setStyle(u"Basic"_s);
     kit::installKitFonts();
+    startupMark("fonts");
     m_services = options.services ? std::move(options.services) : std::make_unique<ShellServices>();
-    QCoro::waitFor(m_services->start()); // the sign-in restore, before the window shows
+    m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
+    // The sign-in restore comes before the window shows; while it waits for the keyring (another
+    // process), the window's QML is compiled, which the load below then takes as it is.
+    QCoro::Task<void> restore = m_services->start();
+    const QQmlComponent compiled(&m_engine, rootQml);
+    startupMark("window-compiled");
+    QCoro::waitFor(std::move(restore));
+    startupMark("services");
     m_services->setInstance(m_instance.get());
     m_links = std::make_unique<LinkHandler>(m_services->navigation());
     // AuthService acts on a callback only while a web sign-in it started is pending.
@@ -78,11 +87,11 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
                          });
     }
 
-    m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
     m_engine.load(rootQml);
     if (m_engine.rootObjects().isEmpty()) {
         return Start::failed;
     }
+    startupMark("window-made");
     installStartupMarks(window());
     m_tray = makeTrayPanel(m_engine, *m_services, [this] { raiseWindow(); });
     if (options.assumeTray) {

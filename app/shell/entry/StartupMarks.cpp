@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,19 +36,32 @@ bool listShown(QQuickWindow* window) {
     return true;
 }
 
+bool marksWanted() {
+    static const bool wanted = qEnvironmentVariableIsSet("TARVIK_STARTUP_MARKS");
+    return wanted;
+}
+
 void mark(const char* name) {
-    std::fprintf(stderr, "tarvik-mark %s\n", name);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "tarvik-mark %s %.3f\n", name, double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
     std::fflush(stderr);
 }
 
 } // namespace
 
+void startupMark(const char* name) {
+    if (marksWanted())
+        mark(name);
+}
+
 void installStartupMarks(QQuickWindow* window) {
-    if (!window || !qEnvironmentVariableIsSet("TARVIK_STARTUP_MARKS"))
+    if (!window || !marksWanted())
         return;
     struct State {
         bool firstFrame = false;
         bool listInLastFrame = false; // the list was shown when the last frame was made
+        bool drawn = false;
         QMetaObject::Connection swapped;
     };
     auto state = std::make_shared<State>();
@@ -57,7 +71,10 @@ void installStartupMarks(QQuickWindow* window) {
             state->firstFrame = true;
             mark("first-frame");
         }
+        if (state->drawn)
+            return; // a swap signalled before the disconnection below
         if (state->listInLastFrame) {
+            state->drawn = true;
             mark("scenes-drawn");
             QObject::disconnect(state->swapped);
             return;

@@ -39,6 +39,7 @@
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
+#include "shell/entry/StartupMarks.h"
 #include "store/StoreServices.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/links/WidgetOpener.h"
@@ -265,6 +266,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     settings::worlds::WorldSheets::instance().install(
         settings::worlds::worldSheetServices(services.appServices(), services.storeServices()));
     m_chatInstalled = true;
+    startupMark("pages-installed");
     return started;
 }
 

@@ -1,181 +1,68 @@
 import QtQuick
+import Tarvik.Kit
 import Tarvik.Shell
-import Tarvik.Scene
-import Tarvik.Device
-import Tarvik.Jobs
-import Tarvik.Settings
 
 // The program's window: the shell's window, whose detail column shows the page of the selected
-// scene. One page follows the selection from scene to scene; the compact stack gives each page it
-// pushes its own scene, and there jobs open as pages rather than in the dock. The job page goes
-// into the dock, the compact stack and the tray panel's card.
+// scene. The first frame shows only what the start needs (the sidebar with the scene list and the
+// frame of the scene's page); the pages, sheets and questions of AppPages.qml are made after it,
+// in the background, and take the frames' places once made.
 Main {
     id: appWindow
-    dockedJobPage: Component {
-        JobDetailPage {}
+    // Whether the pages are made (tests wait on it before they look for what the pages show).
+    readonly property bool pagesReady: pages.status === Loader.Ready
+    detailPage: pages.item ? pages.item.detailPage : sceneFrame
+    dockedJobPage: pages.item ? pages.item.dockedJobPage : dockedJobFrame
+    jobPage: pages.item ? pages.item.jobPage : stackJobFrame
+
+    FirstFrame {
+        id: firstFrame
+        window: appWindow
     }
-    jobPage: Component {
-        JobDetailPage {
-            kind: "stack"
-            closer: Shell.main
-        }
+    Loader {
+        id: pages
+        anchors.fill: parent
+        active: firstFrame.shown
+        asynchronous: true
+        source: "AppPages.qml"
     }
+
+    // The frame of the selected scene's page: its background and its title row.
     Component {
-        id: panelCard
-        JobDetailPage {
-            kind: "panel"
-        }
-    }
-    // A scheduled job's page, for the compact stack's route and the tray panel.
-    Component {
-        id: scheduledJobPage
-        ScheduledJobLoadingView {}
-    }
-    // The job composer under each scene.
-    Component {
-        id: sceneComposer
-        SceneComposer {}
-    }
-    // The scene settings sheet, for the scene page and the sidebar.
-    Component {
-        id: pageSettings
-        ScenePageSettings {}
-    }
-    Component {
-        id: sidebarSettings
-        SceneSettingsPopup {}
-    }
-    // The sidebar's New Scene sheet, once its services are installed.
-    Component {
-        id: createSceneSheet
-        CreateSceneSheet {}
-    }
-    Binding {
-        target: Shell
-        property: "createSceneSheet"
-        value: SceneSheets.available ? createSceneSheet : null
-    }
-    // The sidebar's Edit Scene sheet.
-    Component {
-        id: editSceneSheet
-        EditSceneSheet {}
-    }
-    Binding {
-        target: Shell
-        property: "editSceneSheet"
-        value: SceneSheets.available ? editSceneSheet : null
-    }
-    // The sidebar's profile sheet, once its services are installed; its add-account sheet signs in
-    // with the program's sign-in screen.
-    Component {
-        id: profileSheet
-        ProfileSheet {
-            signInScreen: Component {
-                Item {
-                    id: signInHost
-                    property var login: null
-                    Loader {
-                        anchors.fill: parent
-                        active: signInHost.login !== null
-                        sourceComponent: LoginView {
-                            login: signInHost.login
-                        }
-                    }
-                }
+        id: sceneFrame
+        Rectangle {
+            property string sceneId
+            property bool docksJobs: true
+            color: TKPalette.background
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 44
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                y: 12
+                text: Shell.main ? Shell.main.selectedSceneName : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: TKPalette.textPrimary
             }
         }
     }
-    Binding {
-        target: Shell
-        property: "profileSheet"
-        value: ProfilePages.available ? profileSheet : null
-    }
-    // The New World sheet, once its services are installed.
+    // The frames of a job's page in the dock and in the compact stack.
     Component {
-        id: createWorldSheet
-        CreateOrganizationSheet {}
-    }
-    Binding {
-        target: Shell
-        property: "createWorldSheet"
-        value: WorldSheets.available ? createWorldSheet : null
-    }
-    // The sidebar's Move to World sheet and other-world picker.
-    Component {
-        id: moveSceneSheet
-        MoveSceneSheet {}
-    }
-    Component {
-        id: worldPickerSheet
-        OtherWorldPickerSheet {}
-    }
-    Binding {
-        target: Shell
-        property: "moveSceneSheet"
-        value: WorldSheets.available ? moveSceneSheet : null
-    }
-    Binding {
-        target: Shell
-        property: "worldPickerSheet"
-        value: WorldSheets.available ? worldPickerSheet : null
-    }
-    // The sidebar's world settings.
-    Component {
-        id: worldSettingsSheet
-        OrganizationSettingsPopup {}
-    }
-    Binding {
-        target: Shell
-        property: "worldSettingsSheet"
-        value: WorldSheets.available ? worldSettingsSheet : null
-    }
-    // The sidebar's scene settings, once their services are installed (after this window is made).
-    Binding {
-        target: Shell
-        property: "sceneSettings"
-        value: SettingsPages.available ? sidebarSettings : null
-    }
-    Component.onCompleted: {
-        Shell.scheduledJobPage = scheduledJobPage;
-        Shell.jobCard = panelCard;
-    }
-    detailPage: Component {
-        ScenePage {
-            sceneId: Shell.main ? Shell.main.selectedSceneId : ""
-            worldId: Shell.main ? Shell.main.selectedWorldId : ""
-            docksJobs: Shell.main ? !Shell.main.compact : true
-            host: Shell.main && Shell.main.compact ? "compact" : "detail"
-            composer: ComposerPages.available ? sceneComposer : null
-            settingsSheet: SettingsPages.available ? pageSettings : null
-            transferPicker: WorldSheets.available ? worldPickerSheet : null
+        id: dockedJobFrame
+        Rectangle {
+            property var dock: null
+            color: TKPalette.background
         }
     }
-    // The question before an agent first uses Bluetooth here.
-    BluetoothConsentSheet {
-        anchors.fill: parent
-        access: DeviceAccess.bluetooth
-    }
-    // The questions before an agent first uses the person's reminders, calendar or contacts, or
-    // first takes a screenshot.
-    PrivacyConsentSheet {
-        anchors.fill: parent
-        consent: DeviceAccess.reminders
-    }
-    PrivacyConsentSheet {
-        anchors.fill: parent
-        consent: DeviceAccess.calendar
-    }
-    PrivacyConsentSheet {
-        anchors.fill: parent
-        consent: DeviceAccess.contacts
-    }
-    PrivacyConsentSheet {
-        anchors.fill: parent
-        consent: DeviceAccess.screen
-    }
-    // The person's approval before an agent presses a control that pays or books in a browser cell.
-    BrowserPayApprovalSheet {
-        anchors.fill: parent
-        approval: DeviceAccess.payApproval
+    Component {
+        id: stackJobFrame
+        Rectangle {
+            property string sceneId
+            property string jobId
+            property bool scheduled: false
+            color: TKPalette.background
+        }
     }
 }

@@ -104,13 +104,13 @@ Rectangle {
     }
 
     // The New World sheet of the no-world page; the new world is then selected.
-    Loader {
+    SheetLoader {
         id: createWorld
-        active: content.createWorldSheet !== null
+        wanted: Shell.main.showingCreateWorld
         sourceComponent: content.createWorldSheet
         Binding {
             target: createWorld.item
-            when: createWorld.item !== null
+            when: createWorld.ready
             property: "shown"
             value: Shell.main.showingCreateWorld
         }

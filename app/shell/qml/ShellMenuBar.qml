@@ -27,9 +27,16 @@ MenuBar {
         }
     }
 
+    // The menus' rows are made once the window's first frame is on screen: a closed menu shows none.
+    FirstFrame {
+        id: firstFrame
+        window: bar.window
+    }
+
     ShortcutMenu {
         title: qsTr("File")
         menuName: "file"
+        rowsMade: firstFrame.shown
         MenuSeparator {}
         ShortcutMenuItem {
             text: qsTr("Quit")
@@ -40,19 +47,23 @@ MenuBar {
     ShortcutMenu {
         title: qsTr("View")
         menuName: "view"
+        rowsMade: firstFrame.shown
     }
     ShortcutMenu {
         title: "Compose"
         menuName: "compose"
+        rowsMade: firstFrame.shown
     }
     ShortcutMenu {
         title: "Go"
         menuName: "go"
+        rowsMade: firstFrame.shown
     }
     ShortcutMenu {
         id: help
         title: qsTr("Help")
         menuName: "help"
+        rowsMade: firstFrame.shown
         MenuSeparator {}
         MenuItem {
             text: Shell.updater ? Shell.updater.checkMenuTitle : qsTr("Check for Updates…")

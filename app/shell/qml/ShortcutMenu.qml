@@ -7,9 +7,12 @@ import Tarvik.Shell
 Menu {
     id: menu
     required property string menuName
+    // Whether the rows are made (the menu bar makes them after the window's first frame).
+    property bool rowsMade: true
     implicitWidth: 300
 
     Instantiator {
+        active: menu.rowsMade
         model: Shell.menuRows(menu.menuName)
         delegate: ShortcutMenuItem {
             required property var modelData

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 
 #include <sys/stat.h>
@@ -243,4 +245,51 @@ TEST(Settings, SeesWhatAnotherProgramWrote) {
     changed.clear();
     settings.reload();
     EXPECT_TRUE(changed.isEmpty()) << "nothing changed since the last re-read";
+}
+
+// Every write of the file is a new file put in place (a new inode); one that would change nothing
+// is not made, but a value another program changed on disk since is written back.
+TEST(Settings, AWriteThatChangesNothingLeavesTheFileAlone) {
+    QTemporaryDir dir;
+    Settings settings(dir.path(), Settings::Kind::shared);
+    const auto inode = [&settings] {
+        struct stat st {};
+        return ::stat(settings.filePath().toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    settings.setText(QStringLiteral("k"), QStringLiteral("v"));
+    settings.setInteger(QStringLiteral("n"), 3);
+    settings.setData(QStringLiteral("d"), QByteArray("x"));
+    QStringList changed;
+    QObject::connect(&settings, &Settings::keyChanged, [&](const QString& key) { changed.append(key); });
+
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool rewrites;
+    };
+    const Case cases[] = {
+        {"the same text", [&] { settings.setText(QStringLiteral("k"), QStringLiteral("v")); }, false},
+        {"the same number", [&] { settings.setInteger(QStringLiteral("n"), 3); }, false},
+        {"the same data", [&] { settings.setData(QStringLiteral("d"), QByteArray("x")); }, false},
+        {"a key that is not there removed", [&] { settings.remove(QStringLiteral("none")); }, false},
+        {"another text", [&] { settings.setText(QStringLiteral("k"), QStringLiteral("w")); }, true},
+        {"text over data", [&] { settings.setText(QStringLiteral("d"), QStringLiteral("x")); }, true},
+        {"a key removed", [&] { settings.remove(QStringLiteral("n")); }, true},
+    };
+    for (const Case& c : cases) {
+        const ino_t before = inode();
+        c.write();
+        EXPECT_EQ(inode() != before, c.rewrites) << c.what;
+    }
+    EXPECT_EQ(settings.text(QStringLiteral("k")), QStringLiteral("w"));
+    EXPECT_EQ(settings.text(QStringLiteral("d")), QStringLiteral("x"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("n")));
+    // Every write is announced, whether the file changed or not.
+    EXPECT_EQ(changed.size(), qsizetype(std::size(cases)));
+
+    // What another program wrote since is compared, not what this object last wrote.
+    writeFile(settings.filePath(), "[General]\nk=other\n");
+    settings.setText(QStringLiteral("k"), QStringLiteral("w"));
+    std::unique_ptr<QObject> owner(new QObject);
+    EXPECT_EQ(freshCopy(settings, dir, owner.get())->text(QStringLiteral("k")), QStringLiteral("w"));
 }

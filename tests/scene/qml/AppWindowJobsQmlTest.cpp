@@ -79,6 +79,8 @@ TEST(AppWindowJobsQml, ADockedJobShowsTheJobPageAndItsCloseUndocks) {
     ASSERT_TRUE(window) << component.errorString().toStdString();
     auto* quick = qobject_cast<QQuickWindow*>(window.get());
     ASSERT_TRUE(quick);
+    // The pages are made after the window's first frame.
+    ASSERT_TRUE(waitUntil([&] { return quick->property("pagesReady").toBool(); }, 60s));
     shell.context.setSignedIn(true);
     shell.context.main()->setWorld(u"w1"_s, {u"s1"_s});
     shell.context.main()->selectScene(u"s1"_s);

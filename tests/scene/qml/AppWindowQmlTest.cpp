@@ -50,6 +50,8 @@ TEST(AppWindowQml, TheDetailColumnShowsTheSelectedScenesPage) {
     QQmlComponent component(&qml.engine(), QUrl(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s));
     std::unique_ptr<QObject> window(component.create());
     ASSERT_TRUE(window) << component.errorString().toStdString();
+    // The pages are made after the window's first frame.
+    ASSERT_TRUE(waitUntil([&] { return window->property("pagesReady").toBool(); }, 60s));
     EXPECT_FALSE(scenePageIn(window.get())); // signed out: the sign-in screen
 
     shell.context.setSignedIn(true);

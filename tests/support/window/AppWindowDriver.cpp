@@ -167,6 +167,12 @@ bool AppWindowDriver::start() {
         m_failure = u"the window was not shown"_s;
         return false;
     }
+    // What the window makes after its first frame (its pages and sheets), as a user finds it a
+    // moment after the start.
+    if (!waitUntil([main] { return main->property("pagesReady").toBool(); }, std::chrono::seconds(60))) {
+        m_failure = u"the window's pages were not made"_s;
+        return false;
+    }
     if (m_options.signedIn) {
         services::AuthService& auth = services().auth();
         QCoro::waitFor(auth.login(email(), password()));

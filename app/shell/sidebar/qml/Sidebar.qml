@@ -256,9 +256,9 @@ Rectangle {
     }
 
     // The program's New Scene sheet, for the world shown.
-    Loader {
+    SheetLoader {
         id: createScene
-        active: root.createSceneSheet !== null
+        wanted: root.sidebar.showingCreateSheet
         sourceComponent: root.createSceneSheet
         Binding {
             target: createScene.item
@@ -268,7 +268,7 @@ Rectangle {
         }
         Binding {
             target: createScene.item
-            when: createScene.item !== null
+            when: createScene.ready
             property: "shown"
             value: root.sidebar.showingCreateSheet
         }
@@ -281,13 +281,13 @@ Rectangle {
     }
 
     // The program's New World sheet.
-    Loader {
+    SheetLoader {
         id: createWorld
-        active: root.createWorldSheet !== null
+        wanted: root.sidebar.showingCreateOrgSheet
         sourceComponent: root.createWorldSheet
         Binding {
             target: createWorld.item
-            when: createWorld.item !== null
+            when: createWorld.ready
             property: "shown"
             value: root.sidebar.showingCreateOrgSheet
         }
@@ -300,9 +300,9 @@ Rectangle {
     }
 
     // The program's Move to World sheet, for the scene of the row's menu.
-    Loader {
+    SheetLoader {
         id: moveScene
-        active: root.moveSceneSheet !== null
+        wanted: root.sidebar.movingSceneId.length > 0
         sourceComponent: root.moveSceneSheet
         property string fromWorldId
         Binding {
@@ -313,7 +313,7 @@ Rectangle {
         }
         Binding {
             target: moveScene.item
-            when: moveScene.item !== null
+            when: moveScene.ready
             property: "shown"
             value: root.sidebar.movingSceneId.length > 0
         }
@@ -332,9 +332,9 @@ Rectangle {
         }
     }
     // The program's other-world picker, to copy the scene of the row's menu into a world.
-    Loader {
+    SheetLoader {
         id: copyScene
-        active: root.worldPickerSheet !== null
+        wanted: root.sidebar.copyingSceneId.length > 0
         sourceComponent: root.worldPickerSheet
         Binding {
             target: copyScene.item
@@ -356,7 +356,7 @@ Rectangle {
         }
         Binding {
             target: copyScene.item
-            when: copyScene.item !== null
+            when: copyScene.ready
             property: "shown"
             value: root.sidebar.copyingSceneId.length > 0
         }
@@ -369,9 +369,9 @@ Rectangle {
     }
 
     // The program's world settings, for the world shown.
-    Loader {
+    SheetLoader {
         id: worldSettings
-        active: root.worldSettingsSheet !== null
+        wanted: root.sidebar.showingOrgSettings
         sourceComponent: root.worldSettingsSheet
         Binding {
             target: worldSettings.item
@@ -381,7 +381,7 @@ Rectangle {
         }
         Binding {
             target: worldSettings.item
-            when: worldSettings.item !== null
+            when: worldSettings.ready
             property: "shown"
             value: root.sidebar.showingOrgSettings
         }
@@ -441,10 +441,10 @@ Rectangle {
         onDismissed: root.sidebar.closeSceneSheets()
     }
     // The program's scene settings sheet.
-    Loader {
+    SheetLoader {
         id: sceneSettings
         anchors.fill: parent
-        active: root.sceneSettings !== null
+        wanted: root.sidebar.settingsSceneId.length > 0
         sourceComponent: root.sceneSettings
         Binding {
             target: sceneSettings.item
@@ -454,7 +454,7 @@ Rectangle {
         }
         Binding {
             target: sceneSettings.item
-            when: sceneSettings.item !== null
+            when: sceneSettings.ready
             property: "shown"
             value: root.sidebar.settingsSceneId.length > 0
         }

@@ -44,6 +44,8 @@ TEST(ScheduleWindow, TheScheduledRouteShowsThePageAndADeletedTriggerGoesBack) {
     ASSERT_TRUE(window);
     window->resize(600, 900);
     window->show();
+    // The pages are made after the window's first frame.
+    ASSERT_TRUE(waitUntil([&] { return window->property("pagesReady").toBool(); }, 60s));
 
     shell.context.setSignedIn(true);
     shell.context.main()->setWorld(u"w1"_s, {u"s1"_s});
