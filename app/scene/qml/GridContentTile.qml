@@ -66,14 +66,10 @@ Rectangle {
                 font.weight: Font.Medium
                 color: TKPalette.textTertiary
             }
-            // The menu button is made only where the tile shows it (in the header or floating).
-            Loader {
-                active: tile.look.showsHeaderMenu
-                visible: active
-                sourceComponent: GridMenuButton {
-                    side: 36
-                    onClicked: tile.menuRequested()
-                }
+            GridMenuButton {
+                visible: tile.look.showsHeaderMenu
+                side: 36
+                onClicked: tile.menuRequested()
             }
         }
         Rectangle {
@@ -155,15 +151,13 @@ Rectangle {
         border.width: 1.5
     }
 
-    Loader {
-        active: tile.look.floatingMenu
+    GridMenuButton {
+        visible: tile.look.floatingMenu
         anchors.top: parent.top
         anchors.right: parent.right
-        sourceComponent: GridMenuButton {
-            side: 44
-            floating: true
-            onClicked: tile.menuRequested()
-        }
+        side: 44
+        floating: true
+        onClicked: tile.menuRequested()
     }
 
     TapHandler {
