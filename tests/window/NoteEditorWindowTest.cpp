@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
@@ -288,4 +290,19 @@ TEST(AppWindowWidgetEdit, EditWidgetOnAConfigurableCellSavesItsConfiguration) {
     EXPECT_NE(bodyText(*sent).indexOf(u"\"name\":\"Staging EU\""_s), -1) << sent->body.toStdString();
     EXPECT_EQ(bodyText(*sent).indexOf(u"\"commit\""_s), -1);
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"configNameField"_s); })) << "the sheet stayed";
+}
+
+// The program going away with a note's editor open and typed into ends cleanly: the editor's last
+// save runs while the services it was given are still there (it wrote through freed ones before).
+TEST(AppWindowNoteEditor, QuittingWithTheEditorOpenEndsCleanly) {
+    auto app = std::make_unique<AppWindowDriver>();
+    ASSERT_TRUE(app->start()) << app->failure().toStdString();
+    ASSERT_TRUE(app->openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(*app, u"a-launch-notes"_s, u"Edit Widget"_s));
+    QQuickItem* text = app->waitForItem(u"noteEditorText"_s);
+    ASSERT_TRUE(text) << "no note editor";
+    app->click(text);
+    app->key(Qt::Key_End, Qt::ControlModifier);
+    app->type(u" Last words."_s);
+    app.reset(); // the program goes as it does on quit: window and services, then the server
 }

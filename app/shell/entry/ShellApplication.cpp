@@ -23,6 +23,10 @@ namespace tarvik::shell {
 ShellApplication::ShellApplication() = default;
 
 ShellApplication::~ShellApplication() {
+    closeWindow();
+}
+
+void ShellApplication::closeWindow() {
     m_tray.reset();
     // The window and its bindings go before the services they read.
     const auto roots = m_engine.rootObjects();

@@ -31,6 +31,10 @@ class ShellApplication {
 
     ShellApplication();
     ~ShellApplication();
+    // Takes the tray and the window down (their items' last saves run on the way out, such as an
+    // open note's draft). The destructor does it too; a program that installed services for the
+    // window's pages calls it first, before it takes them away.
+    void closeWindow();
 
     enum class Start { running, handedOver, failed };
     // `arguments` are the program's (the first, the program itself, is skipped); a "tarvik:" link

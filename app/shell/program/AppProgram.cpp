@@ -68,6 +68,9 @@ AppProgram::AppProgram()
     : m_notes(std::make_unique<store::NoteSaveNotices>()) {}
 
 AppProgram::~AppProgram() {
+    // The window's pages go while what they were given is still there: an open editor saves on
+    // its way out.
+    m_shell.closeWindow();
     if (m_chatInstalled) {
         jobs::browser::JobPages::instance().install(std::nullopt);
         jobs::composer::ComposerPages::instance().install({});
