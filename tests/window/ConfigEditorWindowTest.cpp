@@ -1,8 +1,9 @@
 // A cell's configuration edited in the program's real window: "Edit Widget" on a cell whose type
 // declares configuration fields opens the configuration editor; a choice brings in the field that
 // depends on it, the server's live choices fill a picker, an item comes from the provider's picker
-// sheet, and Save sends the whole map and the new
-// name as an update of the cell. A refused save keeps every edit and can be tried again.
+// sheet, data sources are ticked in theirs and the first one's views are offered, and Save sends
+// the whole map and the new name as an update of the cell. A refused save keeps every edit and can
+// be tried again.
 
 #include "AppWindowDriver.h"
 
@@ -31,10 +32,16 @@ const char* kStatusConfig = R"([
    "visibleWhen": {"field": "mode", "value": "page"}},
   {"id": "channel", "label": "Alerts to", "type": {"kind": "select", "options": []}},
   {"id": "loud", "label": "Alert loudly", "type": {"kind": "boolean"}},
-  {"id": "repo", "label": "Repository", "type": {"kind": "asset", "provider": "github", "assetType": "repository"}}])";
+  {"id": "repo", "label": "Repository", "type": {"kind": "asset", "provider": "github", "assetType": "repository"}},
+  {"id": "input_assets", "label": "Data sources", "type": {"kind": "asset_multi"}},
+  {"id": "view", "label": "View", "type": {"kind": "view_select"}}])";
+
+const char* kNoteViews = R"([
+  {"id": "outline", "name": "Outline", "icon": "list.bullet", "widgetType": "list", "description": "The note's headings"}])";
 
 // The seed's status light gets configuration fields in the type catalogue, and an address and a
-// field no row shows in its own fields.
+// field no row shows in its own fields; a note offers a view, so a note as the first data source
+// has a view to choose.
 AppWindowDriver::Options withStatusConfiguration() {
     AppWindowDriver::Options options;
     options.editSeed = [](boost::json::object& seed) {
@@ -42,6 +49,8 @@ AppWindowDriver::Options withStatusConfiguration() {
             for (auto& type : provider.as_object()["assetTypes"].as_array()) {
                 if (type.as_object()["id"] == "status")
                     type.as_object()["configFields"] = boost::json::parse(kStatusConfig);
+                if (type.as_object()["id"] == "note")
+                    type.as_object()["views"] = boost::json::parse(kNoteViews);
             }
         }
         auto* cell = AppWindowDriver::sceneAsset(seed, u"a-launch-status"_s);
@@ -107,6 +116,27 @@ boost::json::object bodyOf(const tarvik::testing::Request& request) {
 
 bool gone(AppWindowDriver& app, const QString& name) {
     return app.waitUntil([&] { return app.findItem(name) == nullptr || !app.findItem(name)->isVisible(); });
+}
+
+// The visible item under `root` (itself included) that `match` accepts.
+template <typename Match> QQuickItem* under(QQuickItem* root, const Match& match) {
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (match(root))
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = under(child, match))
+            return found;
+    return nullptr;
+}
+
+bool showsText(AppWindowDriver& app, QQuickItem* within, const QString& text) {
+    return app.waitUntil(
+        [&] { return under(within, [&](QQuickItem* i) { return i->property("text").toString() == text; }); });
+}
+
+QQuickItem* viewChoices(QQuickItem* viewRow) {
+    return under(viewRow, [](QQuickItem* i) { return i->objectName() == u"viewChoices"_s; });
 }
 
 } // namespace
@@ -271,4 +301,59 @@ TEST(AppWindowConfigEditor, ARefusedSaveKeepsTheEditsAndCancelDropsThem) {
     app.settle(std::chrono::milliseconds(300));
     EXPECT_TRUE(server.requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s).isEmpty())
         << "a cancelled edit was saved";
+}
+
+TEST(AppWindowConfigEditor, DataSourcesAndTheirViewArePickedAndSaved) {
+    AppWindowDriver app(withStatusConfiguration());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(named(app, u"configSaveButton"_s)) << "the configuration editor did not open";
+
+    // With no data source the view row asks for one.
+    const QPointer<QQuickItem> viewRow = named(app, u"configInput-view"_s);
+    ASSERT_TRUE(viewRow);
+    EXPECT_TRUE(showsText(app, viewRow, u"Select a data source first"_s));
+    const QPointer<QQuickItem> sources = named(app, u"configInput-input_assets"_s);
+    ASSERT_TRUE(sources);
+    EXPECT_EQ(sources->property("status").toString(), u"No data sources selected"_s);
+
+    // The sheet lists the scene's cells; two are ticked, the note first, and Done hands them back.
+    app.click(sources);
+    QQuickItem* notes = named(app, u"multiPickerCell-a-launch-notes"_s);
+    ASSERT_TRUE(notes) << "the data source sheet does not list the scene's cells";
+    app.settle(std::chrono::milliseconds(150));
+    app.click(notes);
+    QQuickItem* facts = named(app, u"multiPickerCell-a-launch-facts"_s);
+    ASSERT_TRUE(facts);
+    app.click(facts);
+    QQuickItem* done = named(app, u"multiPickerDone"_s);
+    ASSERT_TRUE(done);
+    app.click(done);
+    ASSERT_TRUE(app.waitUntil([sources] {
+        return sources && sources->property("status").toString() == u"2 cells selected"_s;
+    })) << "the ticked cells are not shown";
+    EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"multiPickerDone"_s) == nullptr; }))
+        << "the data source sheet stayed open";
+
+    // The view row, the same row as before, offers the first source's views.
+    ASSERT_TRUE(viewRow) << "the view row was made anew";
+    EXPECT_EQ(app.findItem(u"configInput-view"_s), viewRow.data());
+    ASSERT_TRUE(app.waitUntil([&] { return viewChoices(viewRow) != nullptr; }))
+        << "the view row does not offer the first data source's views";
+    EXPECT_EQ(viewChoices(viewRow)->property("displayText").toString(), u"None"_s);
+    ASSERT_TRUE(choose(app, u"viewChoices"_s, u"Outline"_s)) << "the note's view is not offered";
+
+    auto& server = app.server().server();
+    server.clearRequests();
+    app.click(named(app, u"configSaveButton"_s));
+    const auto patch = server.waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(patch) << "Save sent nothing";
+    const auto body = bodyOf(*patch);
+    const auto& fields = body.at("fields").as_object();
+    EXPECT_EQ(fields.at("input_assets"), boost::json::parse(R"(["a-launch-notes", "a-launch-facts"])"))
+        << "the data sources are not sent in the order they were ticked";
+    EXPECT_EQ(fields.at("view"), "outline");
+    EXPECT_EQ(fields.at("url"), "https://status.example");
+    EXPECT_TRUE(gone(app, u"configSaveButton"_s)) << "the editor stayed open after the save";
 }

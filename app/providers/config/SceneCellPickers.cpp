@@ -24,7 +24,10 @@ const std::optional<ProviderSheetServices>& MultiPickerModel::services() const {
 }
 
 void MultiPickerModel::load(const QString& sceneId, const QStringList& selected) {
-    m_local = QSet<QString>(selected.begin(), selected.end());
+    m_local.clear();
+    for (const QString& id : selected)
+        if (!m_local.contains(id))
+            m_local.push_back(id);
     m_assets.clear();
     m_error.reset();
     const std::uint64_t generation = ++m_generation;
@@ -89,13 +92,13 @@ QVariantList MultiPickerModel::cells() const {
 }
 
 void MultiPickerModel::toggle(const QString& assetId) {
-    if (!m_local.remove(assetId))
-        m_local.insert(assetId);
+    if (!m_local.removeOne(assetId))
+        m_local.push_back(assetId);
     Q_EMIT stateChanged();
 }
 
 QStringList MultiPickerModel::selection() const {
-    return QStringList(m_local.begin(), m_local.end());
+    return m_local;
 }
 
 ViewSelectModel::ViewSelectModel(QObject* parent)

@@ -6,7 +6,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -19,7 +18,8 @@
 namespace tarvik::providers {
 
 // "Select Data Sources": the scene's cells that are not widgets, ticked in the sheet and written
-// back only by "Done"; ids the sheet does not offer stay selected.
+// back only by "Done"; ids the sheet does not offer stay selected. The order is kept (the kept
+// ids first, then the new ticks as made): the first one is the source a view is chosen from.
 class MultiPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -52,7 +52,7 @@ class MultiPickerModel : public QObject {
 
     std::optional<ProviderSheetServices> m_ownServices;
     std::vector<model::Asset> m_assets;
-    QSet<QString> m_local;
+    QStringList m_local;
     bool m_isLoading = true;
     std::optional<QString> m_error;
     std::uint64_t m_generation = 0;

@@ -5,6 +5,7 @@
 #include "providers/config/AssetConfigModel.h"
 #include "providers/config/AssetPickerModel.h"
 #include "providers/config/ConfigRowList.h"
+#include "providers/config/SceneCellPickers.h"
 
 #include "model/coding/CodingJSON.h"
 
@@ -199,6 +200,35 @@ TEST(AssetPickerTest, ContentFollowsTheAnswer) {
     EXPECT_EQ(picker.emptyTitle(), q("No Repositories"));
     EXPECT_EQ(picker.emptyText(), q("No repositories found"));
     EXPECT_EQ(picker.connectionText(), q("Connect a Git Hub account in Settings to continue"));
+}
+
+// The view is chosen from the first data source, so the ticks keep their order: the kept ids first
+// (one the sheet does not offer too), then the new ticks as made; a widget is not offered.
+TEST(MultiPickerTest, TicksKeepTheirOrder) {
+    ProviderSheetStage stage;
+    auto cellOf = [](const char* id, const char* type) {
+        return json::object{{"id", id}, {"name", id}, {"type", type}};
+    };
+    stage.server.respond(
+        "GET", q("/api/scenes/:id/assets"),
+        Response::json(json::object{
+            {"assets", json::array{cellOf("n1", "tarvik/note"), cellOf("w1", "tarvik/widget"),
+                                   cellOf("s1", "tarvik/status"), cellOf("k1", "tarvik/list")}}}));
+    MultiPickerModel picker{stage.services(), nullptr};
+    picker.load(q("s-1"), {q("gone"), q("s1")});
+    ASSERT_TRUE(waitUntil([&] { return !picker.isLoading(); }));
+    ASSERT_EQ(picker.content(), q("list"));
+    QStringList offered;
+    for (const auto& c : picker.cells())
+        offered << c.toMap().value(q("id")).toString();
+    EXPECT_EQ(offered, (QStringList{q("n1"), q("s1"), q("k1")}));
+
+    picker.toggle(q("k1"));
+    picker.toggle(q("n1"));
+    EXPECT_EQ(picker.selection(), (QStringList{q("gone"), q("s1"), q("k1"), q("n1")}));
+    picker.toggle(q("s1"));
+    picker.toggle(q("s1"));
+    EXPECT_EQ(picker.selection(), (QStringList{q("gone"), q("k1"), q("n1"), q("s1")}));
 }
 
 } // namespace

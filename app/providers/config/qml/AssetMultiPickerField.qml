@@ -47,6 +47,7 @@ PickerRow {
                 delegate: ItemDelegate {
                     id: cellRow
                     required property var modelData
+                    objectName: "multiPickerCell-" + cellRow.modelData.id
                     width: ListView.view.width
                     Accessible.name: cellRow.modelData.name
                     onClicked: picker.toggle(cellRow.modelData.id)

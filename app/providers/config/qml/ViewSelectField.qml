@@ -14,7 +14,9 @@ Item {
     property var choice: null
     signal chose(var viewId)
     implicitHeight: row.implicitHeight
+    // The row stays while the data sources change: a new first source loads its views.
     Component.onCompleted: views.load(field.sceneId, field.firstSource)
+    onFirstSourceChanged: views.load(field.sceneId, field.firstSource)
 
     ViewSelectModel { id: views }
     readonly property var offered: views.isLoading ? [] : views.viewsFor(field.firstSource)
@@ -37,10 +39,12 @@ Item {
             Layout.preferredHeight: 18
         }
         ComboBox {
+            objectName: "viewChoices"
             visible: !views.isLoading && field.offered.length > 0
             model: field.choices
             textRole: "name"
-            currentIndex: field.choices.findIndex(c => c.id === field.choice)
+            // No choice comes as undefined: it is the "None" row.
+            currentIndex: field.choices.findIndex(c => (c.id ?? null) === (field.choice ?? null))
             displayText: currentIndex >= 0 ? currentText : ""
             onActivated: index => field.chose(field.choices[index].id)
             Accessible.name: field.label
