@@ -206,9 +206,13 @@ Item {
                     color: TKPalette.textTertiary
                 }
             }
-            TapHandler {
+            // A mouse area, not a tap handler: the press ends here, so a tile or sheet under this
+            // view does not take the same click too.
+            MouseArea {
+                anchors.fill: parent
                 enabled: root.zoomable && view.phase === CachedImageView.Success
-                onTapped: root.zoomImage(root.block.url)
+                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: root.zoomImage(root.block.url)
             }
         }
     }

@@ -1,0 +1,143 @@
+// A picture in a document's markdown in the real window: shown in the cell's detail sheet, a click
+// on it opens the zoom sheet, the +/- keys zoom it, Done and Escape close it.
+
+#include "AppWindowDriver.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+
+namespace {
+
+constexpr auto kCell = "a-launch-notes";
+
+bool isTileOf(QQuickItem* item, const QString& assetId) {
+    return item->objectName() == u"gridTile"_s && item->parentItem() &&
+           item->parentItem()->property("assetId").toString() == assetId;
+}
+
+// The Launch plan's notes made a document that is not a note (so its detail sheet draws the
+// markdown rather than opening the editor), with the dev server's picture between two paragraphs.
+AppWindowDriver::Options documentWithPicture() {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto* cell = AppWindowDriver::sceneAsset(seed, QString::fromLatin1(kCell));
+        (*cell)["type"] = "tarvik/document";
+        cell->erase("fields");
+        (*cell)["widgetData"].as_object()["content"] =
+            "# Winter release\n\nThe site from the hill:\n\n![The site](@DEVSERVER@/_dev/images/site.png)\n\n"
+            "Taken on Monday.";
+    };
+    return options;
+}
+
+bool openCell(AppWindowDriver& app, const QString& assetId) {
+    const auto sheetShown = [&app] {
+        return app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
+        }) != nullptr;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* t = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
+        if (!t)
+            return false;
+        app.scrollIntoView(t);
+        app.settle(std::chrono::milliseconds(100));
+        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
+        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
+            return true;
+    }
+    return false;
+}
+
+bool inDetailSheet(QQuickItem* item) {
+    for (QQuickItem* i = item; i; i = i->parentItem())
+        if (i->objectName() == u"detailMarkdown"_s)
+            return true;
+    return false;
+}
+
+// The detail sheet's picture once it has loaded (phase Success is 1); the document's tile behind
+// the sheet has one too.
+QQuickItem* loadedPicture(AppWindowDriver& app) {
+    return app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"markdownImage"_s && i->isVisible() && i->width() > 0 && i->height() > 0 &&
+               i->property("phase").toInt() == 1 && inDetailSheet(i);
+    });
+}
+
+QQuickItem* zoomSheet(AppWindowDriver& app) {
+    return app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"zoomedImage"_s && i->isVisible() && i->width() > 0;
+    });
+}
+
+// The zoom sheet showing the picture (the sheet owns the picture's view).
+QObject* sheetOf(QQuickItem* zoomed) {
+    for (QObject* o = zoomed; o; o = o->parent())
+        if (o->objectName() == u"zoomableImageSheet"_s)
+            return o;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(AppWindowDetailMarkdown, APictureOpensInTheZoomSheetWhichZoomsAndCloses) {
+    AppWindowDriver app(documentWithPicture());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(openCell(app, QString::fromLatin1(kCell)));
+    QPointer<QQuickItem> picture = loadedPicture(app);
+    ASSERT_TRUE(picture) << "the picture did not load in the detail sheet";
+
+    app.click(picture);
+    QQuickItem* zoomed = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (zoomed = zoomSheet(app)) != nullptr; })) << "no zoom sheet";
+    // The click stays on the picture: the document's tile under the sheet does not take it too (the
+    // detail sheet would open again, made anew, and the zoom sheet with it would go).
+    EXPECT_TRUE(picture) << "the detail sheet was made again by the click";
+    QObject* sheet = sheetOf(zoomed);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->property("url").toString().endsWith(u"/_dev/images/site.png"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return zoomed->property("phase").toInt() == 1; }))
+        << "zoomed picture not loaded";
+    EXPECT_DOUBLE_EQ(sheet->property("zoom").toDouble(), 1.0);
+
+    // The keys: "+" by a quarter, "-" back, never under 1.
+    const double beforeKeys = sheet->property("zoom").toDouble();
+    app.key(Qt::Key_Plus);
+    EXPECT_TRUE(app.waitUntil([&] { return sheet->property("zoom").toDouble() > beforeKeys * 1.2; }))
+        << "+ key";
+    for (int i = 0; i < 4; ++i)
+        app.key(Qt::Key_Minus);
+    EXPECT_TRUE(app.waitUntil([&] { return sheet->property("zoom").toDouble() == 1.0; })) << "- keys";
+    // The scale is the content's: a zoomed picture is larger than the sheet.
+    app.key(Qt::Key_Equal);
+    EXPECT_TRUE(
+        app.waitUntil([&] { return zoomed->width() > zoomed->parentItem()->parentItem()->width() * 1.2; }));
+
+    // Done closes the sheet; the detail sheet stays.
+    ASSERT_TRUE(app.clickText(u"Done"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return !zoomSheet(app); })) << "Done did not close the zoom sheet";
+    app.settle(std::chrono::milliseconds(400));
+    EXPECT_TRUE(app.findItem(
+        [](QQuickItem* i) { return i->objectName() == u"widgetDetailSheet"_s && i->isVisible(); }));
+
+    // Opened again, it starts at 1, and Escape closes it.
+    picture = loadedPicture(app);
+    ASSERT_TRUE(picture);
+    app.click(picture);
+    ASSERT_TRUE(app.waitUntil([&] { return (zoomed = zoomSheet(app)) != nullptr; })) << "no zoom sheet again";
+    ASSERT_TRUE(sheetOf(zoomed));
+    EXPECT_DOUBLE_EQ(sheetOf(zoomed)->property("zoom").toDouble(), 1.0);
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] { return !zoomSheet(app); })) << "Escape did not close the zoom sheet";
+    app.settle(std::chrono::milliseconds(400));
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"widgetDetailSheet"_s && i->isVisible();
+    })) << "Escape closed the detail sheet too";
+}
