@@ -11,9 +11,11 @@
 
 #include <boost/json.hpp>
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -150,6 +152,43 @@ QCoro::Task<LocalToolResult> afterAction(std::shared_ptr<BrowserPage> page, mode
     co_return co_await std::move(reading);
 }
 
+// How an action reads the page once its page call is done: `snapshot` at once, `afterAction` once
+// the page had time to react and to load what the action started.
+using PageRead = QCoro::Task<LocalToolResult> (*)(std::shared_ptr<BrowserPage>, model::Clock&);
+
+// One action on the page object: `script` (the call's last line) runs with `arguments`, then the
+// page is read with `read`.
+QCoro::Task<LocalToolResult> act(std::shared_ptr<BrowserPage> page, model::Clock& clock, QString script,
+                                 JSONObject arguments, PageRead read) {
+    auto calling = objectCall(page, std::move(script), std::move(arguments));
+    co_await std::move(calling);
+    auto reading = read(std::move(page), clock);
+    co_return co_await std::move(reading);
+}
+
+// The actions that are one call on the page object and a read of the page.
+struct PageAction {
+    QStringView name;
+    QStringView script;              // the call's last line
+    std::array<const char*, 2> keys; // the texts it passes on, each required (null: none)
+    PageRead read;
+};
+
+constexpr PageAction kPageActions[] = {
+    {u"browser_click", u"return window.__tarvikBrowser.click(selector);", {"selector"}, afterAction},
+    {u"browser_type", u"return window.__tarvikBrowser.type(selector, text);", {"selector", "text"}, snapshot},
+    {u"browser_press", u"return window.__tarvikBrowser.press(key);", {"key"}, afterAction},
+};
+
+// The texts `keys` names, each required, as a page call's arguments.
+JSONObject requiredTexts(const JSONObject& input, std::span<const char* const> keys) {
+    JSONObject arguments;
+    for (const char* key : keys)
+        if (key)
+            arguments[key] = utf8(required(input, key));
+    return arguments;
+}
+
 QCoro::Task<LocalToolResult> screenshot(std::shared_ptr<BrowserPage> page,
                                         const BrowserToolServices& services) {
     auto capturing = page->capture();
@@ -217,10 +256,10 @@ QCoro::Task<LocalToolResult> pay(std::shared_ptr<BrowserPage> page, JSONObject i
     JSONObject press;
     press["selector"] = utf8(selector);
     press["label"] = utf8(words);
-    auto pressing = objectCall(page, u"return window.__tarvikBrowser.pay(selector, label);"_s, press);
-    co_await std::move(pressing);
-    auto after = afterAction(std::move(page), *services.clock);
-    co_return co_await std::move(after);
+    auto pressing =
+        act(std::move(page), *services.clock, u"return window.__tarvikBrowser.pay(selector, label);"_s,
+            std::move(press), afterAction);
+    co_return co_await std::move(pressing);
 }
 
 QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<BrowserPage> page, JSONObject input,
@@ -244,34 +283,16 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
         auto reading = snapshot(std::move(page), clock);
         co_return co_await std::move(reading);
     }
-    if (name == u"browser_click"_s) {
-        JSONObject args;
-        args["selector"] = utf8(required(input, "selector"));
-        auto clicking = objectCall(page, u"return window.__tarvikBrowser.click(selector);"_s, args);
-        co_await std::move(clicking);
-        auto after = afterAction(std::move(page), clock);
-        co_return co_await std::move(after);
+    for (const PageAction& action : kPageActions) {
+        if (name != action.name)
+            continue;
+        JSONObject args = requiredTexts(input, action.keys);
+        auto acting = act(std::move(page), clock, action.script.toString(), std::move(args), action.read);
+        co_return co_await std::move(acting);
     }
     if (name == u"browser_pay"_s) {
         auto paying = pay(std::move(page), std::move(input), services);
         co_return co_await std::move(paying);
-    }
-    if (name == u"browser_type"_s) {
-        JSONObject args;
-        args["selector"] = utf8(required(input, "selector"));
-        args["text"] = utf8(required(input, "text"));
-        auto typing = objectCall(page, u"return window.__tarvikBrowser.type(selector, text);"_s, args);
-        co_await std::move(typing);
-        auto reading = snapshot(std::move(page), clock);
-        co_return co_await std::move(reading);
-    }
-    if (name == u"browser_press"_s) {
-        JSONObject args;
-        args["key"] = utf8(required(input, "key"));
-        auto pressing = objectCall(page, u"return window.__tarvikBrowser.press(key);"_s, args);
-        co_await std::move(pressing);
-        auto after = afterAction(std::move(page), clock);
-        co_return co_await std::move(after);
     }
     if (name == u"browser_wait_for"_s) {
         JSONObject args;
