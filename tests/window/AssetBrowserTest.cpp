@@ -30,10 +30,6 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-QQuickItem* named(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-}
-
 boost::json::object bodyOf(const tarvik::testing::Request& request) {
     return boost::json::parse(std::string_view(request.body.constData(), std::size_t(request.body.size())))
         .as_object();
@@ -45,20 +41,20 @@ bool openCatalogue(AppWindowDriver& app) {
         ADD_FAILURE() << "the scene did not open";
         return false;
     }
-    QQuickItem* plus = named(app, u"addToSceneButton"_s);
+    QQuickItem* plus = app.waitForItem(u"addToSceneButton"_s);
     if (!plus) {
         ADD_FAILURE() << "no add button";
         return false;
     }
     app.click(plus);
-    return named(app, u"tile_markets"_s) != nullptr;
+    return app.waitForItem(u"tile_markets"_s) != nullptr;
 }
 
 // Opens the provider's page from its tile and waits until it has slid in and lists `row`.
 QQuickItem* openProvider(AppWindowDriver& app, const QString& tile, const QString& row) {
-    app.click(named(app, tile));
-    QQuickItem* found = named(app, row);
-    QQuickItem* stack = named(app, u"browserStack"_s);
+    app.click(app.waitForItem(tile));
+    QQuickItem* found = app.waitForItem(row);
+    QQuickItem* stack = app.waitForItem(u"browserStack"_s);
     if (!found || !stack || !app.waitUntil([stack] { return !stack->property("busy").toBool(); }))
         return nullptr;
     return found;
@@ -84,12 +80,12 @@ TEST(AppWindowAssetBrowser, AQuickAddTileMakesANoteAndTheSheetCloses) {
     EXPECT_FALSE(server.requestsTo("GET", u"/api/scenes/:id/assets"_s).isEmpty());
     EXPECT_EQ(server.requestsTo("GET", u"/api/providers"_s).last().queryValue(u"orgId"_s), u"w-studio"_s);
     // A provider that still needs an account is drawn with its badge.
-    QQuickItem* calendar = named(app, u"tile_google-calendar"_s);
+    QQuickItem* calendar = app.waitForItem(u"tile_google-calendar"_s);
     ASSERT_TRUE(calendar);
     EXPECT_DOUBLE_EQ(calendar->opacity(), 0.75);
-    EXPECT_DOUBLE_EQ(named(app, u"tile_github"_s)->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(app.waitForItem(u"tile_github"_s)->opacity(), 1.0);
 
-    app.click(named(app, u"tile_tarvik"_s));
+    app.click(app.waitForItem(u"tile_tarvik"_s));
     ASSERT_TRUE(
         app.waitUntil([&] { return !server.requestsTo("POST", u"/api/scenes/:id/assets"_s).isEmpty(); }));
     const auto body = bodyOf(server.requestsTo("POST", u"/api/scenes/:id/assets"_s).last());
@@ -126,7 +122,7 @@ TEST(AppWindowAssetBrowser, ARowTapAddsTheItemAndASecondTapTakesItOut) {
 
     // Back to the catalogue.
     ASSERT_TRUE(app.clickText(u"Back"_s));
-    EXPECT_TRUE(named(app, u"tile_markets"_s));
+    EXPECT_TRUE(app.waitForItem(u"tile_markets"_s));
 }
 
 TEST(AppWindowAssetBrowser, ADeleteAsksFirstAndThenGoesToTheProvider) {
@@ -144,7 +140,7 @@ TEST(AppWindowAssetBrowser, ADeleteAsksFirstAndThenGoesToTheProvider) {
         [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Delete this market for everyone?"_s); }));
     auto& server = app.server().server();
     EXPECT_TRUE(server.requestsTo("POST", u"/api/providers/:id/crud"_s).isEmpty());
-    app.click(named(app, u"alertConfirm"_s));
+    app.click(app.waitForItem(u"alertConfirm"_s));
     ASSERT_TRUE(
         app.waitUntil([&] { return !server.requestsTo("POST", u"/api/providers/:id/crud"_s).isEmpty(); }));
     const auto body = bodyOf(server.requestsTo("POST", u"/api/providers/:id/crud"_s).last());
@@ -169,16 +165,16 @@ TEST(AppWindowAssetBrowser, TheAccountEntryOpensTheProvidersSignInSheet) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openCatalogue(app));
-    app.click(named(app, u"tile_google-calendar"_s));
-    QQuickItem* stack = named(app, u"browserStack"_s);
+    app.click(app.waitForItem(u"tile_google-calendar"_s));
+    QQuickItem* stack = app.waitForItem(u"browserStack"_s);
     ASSERT_TRUE(stack);
     ASSERT_TRUE(app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
-    QQuickItem* create = named(app, u"createEntry"_s);
+    QQuickItem* create = app.waitForItem(u"createEntry"_s);
     ASSERT_TRUE(create) << "the account list has no create entry";
     EXPECT_TRUE(
         app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Connect account"_s); }));
     app.click(create);
-    EXPECT_TRUE(named(app, u"oauthConnectButton"_s)) << "the sign-in sheet did not open";
+    EXPECT_TRUE(app.waitForItem(u"oauthConnectButton"_s)) << "the sign-in sheet did not open";
 }
 
 // The File tile opens the picker; the chosen file is uploaded to storage and becomes a file cell of
@@ -207,7 +203,7 @@ TEST(AppWindowAssetBrowser, TheFileTileUploadsTheChosenFileAsACell) {
     ASSERT_TRUE(picker);
     picker->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
 
-    app.click(named(app, u"tile_files"_s));
+    app.click(app.waitForItem(u"tile_files"_s));
     ASSERT_TRUE(app.waitUntil([picker] { return picker->property("visible").toBool(); }))
         << "the picker did not open";
     // The file in the picker's list, then its Open button.
@@ -255,11 +251,11 @@ TEST(AppWindowAssetBrowser, TheJobPageShowsTheSheetAnAddLinkAsksFor) {
     app.settle(std::chrono::milliseconds(300));
 
     links->handleIncomingURL(u"tarvik://add/s-launch?org_id=w-studio&provider=markets"_s);
-    QQuickItem* row = named(app, u"itemRow_mkt-beta"_s);
+    QQuickItem* row = app.waitForItem(u"itemRow_mkt-beta"_s);
     ASSERT_TRUE(row) << "the sheet did not open on the provider's page";
     EXPECT_FALSE(navigation.pendingAssetBrowser().has_value());
     EXPECT_EQ(app.findItem(u"tile_markets"_s), nullptr) << "the catalogue opened instead";
-    QQuickItem* stack = named(app, u"browserStack"_s);
+    QQuickItem* stack = app.waitForItem(u"browserStack"_s);
     ASSERT_TRUE(stack && app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
 
     auto& store = app.services().store();
@@ -272,12 +268,12 @@ TEST(AppWindowAssetBrowser, TheJobPageShowsTheSheetAnAddLinkAsksFor) {
     app.click(row);
     ASSERT_TRUE(app.waitUntil(holdsBeta)) << "the added cell is not in the scene";
 
-    app.click(named(app, u"browserDone"_s));
+    app.click(app.waitForItem(u"browserDone"_s));
     EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"itemRow_mkt-beta"_s) == nullptr; }))
         << "the sheet stayed open";
     // The job's page is still there: a second link opens the sheet again.
     links->handleIncomingURL(u"tarvik://add/s-launch?org_id=w-studio&provider=markets"_s);
-    EXPECT_TRUE(named(app, u"itemRow_mkt-beta"_s));
+    EXPECT_TRUE(app.waitForItem(u"itemRow_mkt-beta"_s));
 }
 
 // The agent picker's Model Subscriptions lead to a provider's page in the world's asset browser;
@@ -286,31 +282,31 @@ TEST(AppWindowAssetBrowser, AModelSubscriptionOpensItsProvidersPage) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* agent = named(app, u"composer.agent"_s);
+    QQuickItem* agent = app.waitForItem(u"composer.agent"_s);
     ASSERT_TRUE(agent) << "no agent button";
     app.click(agent);
     ASSERT_TRUE(app.clickText(u"Model Subscriptions"_s)) << "no subscriptions row";
-    QQuickItem* option = named(app, u"subscription_anthropic"_s);
+    QQuickItem* option = app.waitForItem(u"subscription_anthropic"_s);
     ASSERT_TRUE(option) << "the subscriptions sheet did not open";
     app.settle(std::chrono::milliseconds(200));
     app.click(option);
 
     // No key yet: the account list offers the connection under its empty list.
-    QQuickItem* connect = named(app, u"connectEntryBottom"_s);
+    QQuickItem* connect = app.waitForItem(u"connectEntryBottom"_s);
     ASSERT_TRUE(connect) << "the provider's page did not show its connection entry";
     auto& server = app.server().server();
     EXPECT_EQ(server.requestsTo("GET", u"/api/providers"_s).last().queryValue(u"orgId"_s), u"w-studio"_s);
 
-    app.click(named(app, u"browserDone"_s));
+    app.click(app.waitForItem(u"browserDone"_s));
     EXPECT_TRUE(app.waitUntil([&] { return app.findItem(u"connectEntry"_s) == nullptr; }))
         << "the browser stayed open";
-    QQuickItem* again = named(app, u"subscription_anthropic"_s);
+    QQuickItem* again = app.waitForItem(u"subscription_anthropic"_s);
     ASSERT_TRUE(again) << "the lists did not come back";
 
     // Chosen again, the entry opens the provider's key sheet.
     app.click(again);
-    connect = named(app, u"connectEntryBottom"_s);
+    connect = app.waitForItem(u"connectEntryBottom"_s);
     ASSERT_TRUE(connect);
     app.click(connect);
-    EXPECT_TRUE(named(app, u"apiKeyField"_s)) << "the connection sheet did not open";
+    EXPECT_TRUE(app.waitForItem(u"apiKeyField"_s)) << "the connection sheet did not open";
 }

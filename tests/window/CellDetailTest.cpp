@@ -14,46 +14,10 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
-    return app.waitForItem([assetId](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString() == assetId;
-    });
-}
-
-// A visible item of the sheet by its object name.
-QQuickItem* shown(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem(
-        [name](QQuickItem* i) { return i->objectName() == name && i->isVisible() && i->width() > 0; });
-}
-
 QString headerTitle(AppWindowDriver& app) {
     QQuickItem* title = app.findItem(
         [](QQuickItem* i) { return i->objectName() == u"detailHeaderTitle"_s && i->isVisible(); });
     return title ? title->property("text").toString() : QString();
-}
-
-// Opens a cell of the Launch plan scene in its sheet by clicking its tile's top edge (its title).
-bool openCell(AppWindowDriver& app, const QString& assetId) {
-    if (!app.openScene(u"Launch plan"_s))
-        return false;
-    const auto sheetShown = [&app] {
-        return app.findItem([](QQuickItem* i) {
-            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
-        }) != nullptr;
-    };
-    // A busy machine may still be laying the grid out when the tile first shows: click again then.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QQuickItem* t = tile(app, assetId);
-        if (!t)
-            return false;
-        app.scrollIntoView(t);
-        app.settle(std::chrono::milliseconds(100));
-        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
-        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -61,12 +25,13 @@ bool openCell(AppWindowDriver& app, const QString& assetId) {
 TEST(AppWindowCellDetail, AToolbarActionRunsOnTheServerAndTheOpenNoticeGoesOnce) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-status"_s));
     EXPECT_EQ(headerTitle(app), u"Staging"_s);
     auto& server = app.server().server();
     ASSERT_TRUE(server.waitForRequest("POST", u"/api/scenes/s-launch/cells/a-launch-status/open"_s));
 
-    QQuickItem* restart = shown(app, u"toolbar:cell:restart"_s);
+    QQuickItem* restart = app.waitForShown(u"toolbar:cell:restart"_s);
     ASSERT_TRUE(restart);
     app.click(restart);
     const auto run = server.waitForRequest("POST", u"/api/assets/a-launch-status/actions/restart"_s);
@@ -81,16 +46,17 @@ TEST(AppWindowCellDetail, AToolbarActionRunsOnTheServerAndTheOpenNoticeGoesOnce)
 TEST(AppWindowCellDetail, ADestructiveActionAsksFirstAndAFailureIsShownUntilOK) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-status"_s));
     auto& server = app.server().server();
 
-    app.click(shown(app, u"toolbar:cell:fail"_s));
+    app.click(app.waitForShown(u"toolbar:cell:fail"_s));
     ASSERT_TRUE(app.waitForItem([](QQuickItem* i) {
         return AppWindowDriver::hasText(i, u"Roll back to the last release?"_s) && i->isVisible();
     })) << "no confirmation";
     EXPECT_TRUE(server.requestsTo("POST", u"/api/assets/:a/actions/:b"_s).isEmpty()); // nothing runs yet
 
-    QQuickItem* confirm = shown(app, u"detailConfirmButton"_s);
+    QQuickItem* confirm = app.waitForShown(u"detailConfirmButton"_s);
     ASSERT_TRUE(confirm);
     app.click(confirm);
     ASSERT_TRUE(server.waitForRequest("POST", u"/api/assets/a-launch-status/actions/fail"_s));
@@ -100,7 +66,7 @@ TEST(AppWindowCellDetail, ADestructiveActionAsksFirstAndAFailureIsShownUntilOK) 
                i->isVisible();
     })) << "no failure shown";
     EXPECT_TRUE(app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Action failed"_s); }));
-    app.click(shown(app, u"detailFailureOK"_s));
+    app.click(app.waitForShown(u"detailFailureOK"_s));
     EXPECT_TRUE(app.waitUntil([&] {
         return !app.findItem(
             [](QQuickItem* i) { return i->objectName() == u"detailFailureOK"_s && i->isVisible(); });
@@ -119,9 +85,10 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
     };
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openCell(app, u"a-launch-tasks"_s));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-tasks"_s));
     EXPECT_EQ(headerTitle(app), u"Release checklist"_s);
-    QQuickItem* sheet = shown(app, u"widgetDetailSheet"_s);
+    QQuickItem* sheet = app.waitForShown(u"widgetDetailSheet"_s);
     QQuickItem* row = app.waitForItem([sheet](QQuickItem* i) {
         return sheet->isAncestorOf(i) && AppWindowDriver::hasText(i, u"Write release notes"_s) &&
                i->isVisible();
@@ -129,11 +96,11 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
     ASSERT_TRUE(row);
     app.click(row);
     ASSERT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Write release notes"_s; }));
-    QQuickItem* back = shown(app, u"detailBackButton"_s);
+    QQuickItem* back = app.waitForShown(u"detailBackButton"_s);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(shown(app, u"listItemDetailPage"_s));
+    EXPECT_TRUE(app.waitForShown(u"listItemDetailPage"_s));
     // The body is markdown drawn as text, the badge the tiles' pill with its full text.
-    QQuickItem* body = shown(app, u"listItemBody"_s);
+    QQuickItem* body = app.waitForShown(u"listItemBody"_s);
     ASSERT_TRUE(body);
     const auto textUnder = [&](QQuickItem* root, const std::function<bool(const QString&)>& match) {
         return app.findItem([root, match](QQuickItem* i) {
@@ -143,11 +110,11 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
     EXPECT_TRUE(textUnder(body, [](const QString& t) { return t.contains(u"Tuesday"_s); }));
     EXPECT_FALSE(textUnder(body, [](const QString& t) { return t.contains(u"**"_s); }))
         << "the body shows its markdown marks";
-    QQuickItem* badge = shown(app, u"listItemBadge"_s);
+    QQuickItem* badge = app.waitForShown(u"listItemBadge"_s);
     ASSERT_TRUE(badge);
     EXPECT_TRUE(textUnder(badge, [](const QString& t) { return t == u"Reviewing"_s; }));
     // A detail's key and value sit on one line.
-    QQuickItem* value = shown(app, u"listItemDetailValue"_s);
+    QQuickItem* value = app.waitForShown(u"listItemDetailValue"_s);
     ASSERT_TRUE(value);
     QQuickItem* key = value->parentItem()->childItems().front();
     EXPECT_EQ(key->property("text").toString(), u"Owner"_s);
@@ -155,7 +122,7 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
     app.click(back);
     EXPECT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Release checklist"_s; }));
     // The cell's content comes back from the leading edge and comes to rest in its place.
-    QQuickItem* content = shown(app, u"detailCellContent"_s);
+    QQuickItem* content = app.waitForShown(u"detailCellContent"_s);
     ASSERT_TRUE(content);
     EXPECT_TRUE(app.waitUntil([&] { return content->property("slide").toDouble() < 0; }))
         << "the content did not slide in from the leading edge";
@@ -167,27 +134,23 @@ TEST(AppWindowCellDetail, AListItemOpensInsideTheSheetAndBackReturns) {
 TEST(AppWindowCellDetail, TheMenuOpensTheCellsSheetsAndRemoveClosesTheSheetFirst) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
-    app.click(shown(app, u"detailCellMenuButton"_s));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-status"_s));
+    app.click(app.waitForShown(u"detailCellMenuButton"_s));
     ASSERT_TRUE(app.clickText(u"About this cell"_s));
-    ASSERT_TRUE(shown(app, u"cellSheet-facts"_s));
+    ASSERT_TRUE(app.waitForShown(u"cellSheet-facts"_s));
     app.key(Qt::Key_Escape);
     ASSERT_TRUE(app.waitUntil([&] {
         return !app.findItem(
             [](QQuickItem* i) { return i->objectName() == u"cellSheet-facts"_s && i->isVisible(); });
     }));
 
-    app.click(shown(app, u"detailCellMenuButton"_s));
+    app.click(app.waitForShown(u"detailCellMenuButton"_s));
     ASSERT_TRUE(app.clickText(u"Remove"_s));
-    EXPECT_TRUE(app.waitUntil([&] {
-        return !app.findItem(
-            [](QQuickItem* i) { return i->objectName() == u"widgetDetailSheet"_s && i->isVisible(); });
-    })) << "the sheet stayed open";
+    EXPECT_TRUE(app.waitUntilGone(u"widgetDetailSheet"_s)) << "the sheet stayed open";
     // The page's own removal follows (it asks nothing for a cell that is only removed).
     EXPECT_TRUE(app.waitUntil([&] {
-        return !app.findItem([](QQuickItem* i) {
-            return i->objectName() == u"gridTile"_s && i->parentItem() &&
-                   i->parentItem()->property("assetId").toString() == u"a-launch-status"_s;
-        });
+        return !app.findItem(
+            [](QQuickItem* i) { return AppWindowDriver::isTileOf(i, u"a-launch-status"_s); });
     })) << "the cell was not removed";
 }

@@ -19,48 +19,14 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-QQuickItem* shown(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem(
-        [name](QQuickItem* i) { return i->objectName() == name && i->isVisible() && i->width() > 0; });
-}
-
-bool gone(AppWindowDriver& app, const QString& name) {
-    return app.waitUntil([&] {
-        return !app.findItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-    });
-}
-
 bool textShown(AppWindowDriver& app, const QString& text) {
     return app.waitForItem([text](QQuickItem* i) {
         return AppWindowDriver::hasText(i, text) && i->isVisible();
     }) != nullptr;
 }
 
-// Opens a cell of the Launch plan scene in its detail sheet (a click on its tile's title).
-bool openCell(AppWindowDriver& app, const QString& assetId) {
-    const auto sheetShown = [&app] {
-        return app.findItem([](QQuickItem* i) {
-            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
-        }) != nullptr;
-    };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QQuickItem* t = app.waitForItem([assetId](QQuickItem* i) {
-            return i->objectName() == u"gridTile"_s && i->parentItem() &&
-                   i->parentItem()->property("assetId").toString() == assetId;
-        });
-        if (!t)
-            return false;
-        app.scrollIntoView(t);
-        app.settle(std::chrono::milliseconds(100));
-        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
-        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
-            return true;
-    }
-    return false;
-}
-
 bool chooseFromCellMenu(AppWindowDriver& app, const QString& entry) {
-    QQuickItem* menu = shown(app, u"detailCellMenuButton"_s);
+    QQuickItem* menu = app.waitForShown(u"detailCellMenuButton"_s);
     if (!menu)
         return false;
     app.click(menu);
@@ -78,35 +44,35 @@ TEST(AppWindowCellSheets, TheScenesHistoryShowsChangesAndNarrowsToACellWhoseVers
     });
     ASSERT_TRUE(history);
     app.click(history);
-    ASSERT_TRUE(shown(app, u"cellSheet-history"_s));
+    ASSERT_TRUE(app.waitForShown(u"cellSheet-history"_s));
     EXPECT_TRUE(textShown(app, u"Scene history"_s));
     EXPECT_TRUE(textShown(app, u"◉ This scene · 2 runs · 3 changes"_s));
 
     // The first run is open: its commit's changes unfold under it.
-    app.click(shown(app, u"timelineChanges-h-launch-3"_s));
+    app.click(app.waitForShown(u"timelineChanges-h-launch-3"_s));
     EXPECT_TRUE(textShown(app, u"Hide changes"_s));
     EXPECT_TRUE(textShown(app, u"2 fields changed"_s));
     EXPECT_TRUE(app.server().server().waitForRequest("GET", u"/api/scenes/:id/diff"_s));
 
     // A chip narrows the history to its cell.
-    app.click(shown(app, u"timelineChip-a-launch-status"_s));
+    app.click(app.waitForShown(u"timelineChip-a-launch-status"_s));
     EXPECT_TRUE(textShown(app, u"◉ Release status"_s));
-    QQuickItem* row = shown(app, u"timelineVersion-h-launch-3"_s);
+    QQuickItem* row = app.waitForShown(u"timelineVersion-h-launch-3"_s);
     ASSERT_TRUE(row);
     app.click(row);
-    ASSERT_TRUE(shown(app, u"timelinePreview"_s));
+    ASSERT_TRUE(app.waitForShown(u"timelinePreview"_s));
     EXPECT_TRUE(textShown(app, u"Preview"_s));
 
-    app.click(shown(app, u"timelineMakeLive"_s));
-    app.click(shown(app, u"timelineRestoreConfirmButton"_s));
+    app.click(app.waitForShown(u"timelineMakeLive"_s));
+    app.click(app.waitForShown(u"timelineRestoreConfirmButton"_s));
     auto restore = app.server().server().waitForRequest("POST", u"/api/assets/:id/restore"_s);
     ASSERT_TRUE(restore);
     EXPECT_EQ(boost::json::parse(restore->body.toStdString()).as_object().at("ref"), "h-launch-3");
-    EXPECT_TRUE(gone(app, u"timelinePreview"_s)); // back to the list, which reloads
-    EXPECT_TRUE(shown(app, u"timelineList"_s));
+    EXPECT_TRUE(app.waitUntilGone(u"timelinePreview"_s)); // back to the list, which reloads
+    EXPECT_TRUE(app.waitForShown(u"timelineList"_s));
 
     app.clickText(u"Done"_s);
-    EXPECT_TRUE(gone(app, u"cellSheet-history"_s));
+    EXPECT_TRUE(app.waitUntilGone(u"cellSheet-history"_s));
 }
 
 // A commit of many cells: its rows are made as the wheel brings them into view.
@@ -133,9 +99,9 @@ TEST(AppWindowCellSheets, ALongCommitsRowsAreMadeAsTheyScrollIntoView) {
     });
     ASSERT_TRUE(history);
     app.click(history);
-    app.click(shown(app, u"timelineChanges-h-launch-3"_s));
+    app.click(app.waitForShown(u"timelineChanges-h-launch-3"_s));
     ASSERT_TRUE(textShown(app, u"Cell number 1"_s));
-    QQuickItem* list = shown(app, u"timelineList"_s);
+    QQuickItem* list = app.waitForShown(u"timelineList"_s);
     ASSERT_TRUE(list);
     const auto lastRowMade = [&app] {
         return app.findItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Cell number 60"_s); });
@@ -156,35 +122,35 @@ TEST(AppWindowCellSheets, AboutThisCellShowsItsFactsAndOpensItsHistory) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(openCell(app, u"a-launch-metric"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-metric"_s));
     ASSERT_TRUE(chooseFromCellMenu(app, u"About this cell"_s));
-    ASSERT_TRUE(shown(app, u"cellSheet-facts"_s));
+    ASSERT_TRUE(app.waitForShown(u"cellSheet-facts"_s));
     EXPECT_TRUE(textShown(app, u"Computed from 2 cells"_s));
     EXPECT_TRUE(textShown(app, u"Release checklist"_s));
-    app.click(shown(app, u"factsRecipeToggle"_s));
+    app.click(app.waitForShown(u"factsRecipeToggle"_s));
     EXPECT_TRUE(textShown(app, u"math › sum column"_s));
 
-    app.click(shown(app, u"factsVersionHistory"_s));
-    ASSERT_TRUE(shown(app, u"timelineList"_s));
+    app.click(app.waitForShown(u"factsVersionHistory"_s));
+    ASSERT_TRUE(app.waitForShown(u"timelineList"_s));
     EXPECT_TRUE(app.server().server().waitForRequest("GET", u"/api/assets/:id/versions"_s));
     app.key(Qt::Key_Escape); // closes the history, the facts stay
-    EXPECT_TRUE(gone(app, u"timelineList"_s));
-    EXPECT_TRUE(shown(app, u"factsCard"_s));
+    EXPECT_TRUE(app.waitUntilGone(u"timelineList"_s));
+    EXPECT_TRUE(app.waitForShown(u"factsCard"_s));
 }
 
 TEST(AppWindowCellSheets, ShareSendsTheCellToAMemberFoundByName) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(openCell(app, u"a-launch-status"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-status"_s));
     ASSERT_TRUE(chooseFromCellMenu(app, u"Share…"_s));
-    ASSERT_TRUE(shown(app, u"cellSheet-share"_s));
-    QQuickItem* entry = shown(app, u"shareEntry"_s);
+    ASSERT_TRUE(app.waitForShown(u"cellSheet-share"_s));
+    QQuickItem* entry = app.waitForShown(u"shareEntry"_s);
     ASSERT_TRUE(entry);
     app.click(entry);
     app.type(u"gra"_s);
-    app.click(shown(app, u"shareSuggestion-m:grace"_s));
-    app.click(shown(app, u"shareSend"_s));
+    app.click(app.waitForShown(u"shareSuggestion-m:grace"_s));
+    app.click(app.waitForShown(u"shareSend"_s));
     auto sent = app.server().server().waitForRequest("POST", u"/api/views/:id/send"_s);
     ASSERT_TRUE(sent);
     EXPECT_EQ(boost::json::parse(sent->body.toStdString()).as_object().at("to"),
@@ -201,21 +167,21 @@ TEST(AppWindowCellSheets, EditCodeSavesTheEditedPage) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(openCell(app, u"a-launch-facts"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-facts"_s));
     ASSERT_TRUE(chooseFromCellMenu(app, u"Edit Code"_s));
-    ASSERT_TRUE(shown(app, u"cellSheet-code"_s));
+    ASSERT_TRUE(app.waitForShown(u"cellSheet-code"_s));
     EXPECT_TRUE(textShown(app, u"<p>Key dates</p>"_s));
-    app.click(shown(app, u"codeEdit"_s));
-    QQuickItem* editor = shown(app, u"codeEditor"_s);
+    app.click(app.waitForShown(u"codeEdit"_s));
+    QQuickItem* editor = app.waitForShown(u"codeEditor"_s);
     ASSERT_TRUE(editor);
     ASSERT_TRUE(app.waitUntil([&] { return editor->hasActiveFocus(); }));
     app.key(Qt::Key_End, Qt::ControlModifier);
     app.type(u"<p>More</p>"_s);
-    app.click(shown(app, u"codeDone"_s));
+    app.click(app.waitForShown(u"codeDone"_s));
     auto patch = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
     ASSERT_TRUE(patch);
     const auto fields = boost::json::parse(patch->body.toStdString()).as_object().at("fields").as_object();
     EXPECT_EQ(fields.at("html"), "<p>Key dates</p><p>More</p>");
     EXPECT_EQ(fields.at("owner"), "ada"); // the other fields go back unchanged
-    EXPECT_TRUE(shown(app, u"codeReading"_s));
+    EXPECT_TRUE(app.waitForShown(u"codeReading"_s));
 }

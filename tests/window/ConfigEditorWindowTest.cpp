@@ -59,40 +59,10 @@ AppWindowDriver::Options withStatusConfiguration() {
     return options;
 }
 
-bool isTileOf(QQuickItem* item, const QString& assetId) {
-    return item->objectName() == u"gridTile"_s && item->parentItem() &&
-           item->parentItem()->property("assetId").toString() == assetId;
-}
-
-// Opens the cell's menu with a right click and picks `text` from it.
-bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
-    QQuickItem* item = nullptr;
-    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
-        QQuickItem* cell = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
-        if (!cell)
-            return false;
-        app.click(cell, Qt::RightButton);
-        item = app.waitForItem(
-            [text](QQuickItem* i) {
-                return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem");
-            },
-            std::chrono::seconds(4));
-    }
-    if (!item)
-        return false;
-    app.settle(std::chrono::milliseconds(150));
-    app.click(item);
-    return true;
-}
-
-QQuickItem* named(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-}
-
 // Opens the combo box `name` and clicks the row showing `text` in its list. A choice that brings a
 // row in or takes one out makes the rows anew: the combo box is looked up again.
 bool choose(AppWindowDriver& app, const QString& name, const QString& text) {
-    QQuickItem* combo = named(app, name);
+    QQuickItem* combo = app.waitForItem(name);
     if (!combo)
         return false;
     app.click(combo);
@@ -112,10 +82,6 @@ bool choose(AppWindowDriver& app, const QString& name, const QString& text) {
 boost::json::object bodyOf(const tarvik::testing::Request& request) {
     return boost::json::parse(std::string_view(request.body.constData(), std::size_t(request.body.size())))
         .as_object();
-}
-
-bool gone(AppWindowDriver& app, const QString& name) {
-    return app.waitUntil([&] { return app.findItem(name) == nullptr || !app.findItem(name)->isVisible(); });
 }
 
 // The visible item under `root` (itself included) that `match` accepts.
@@ -145,25 +111,25 @@ TEST(AppWindowConfigEditor, EditWidgetEditsTheConfigurationAndSavesItWithTheName
     AppWindowDriver app(withStatusConfiguration());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
-    QQuickItem* save = named(app, u"configSaveButton"_s);
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Edit Widget"_s));
+    QQuickItem* save = app.waitForItem(u"configSaveButton"_s);
     ASSERT_TRUE(save) << "the configuration editor did not open";
 
     // The stored address is shown; the text the page must hold is hidden while "Ping" is the default.
-    QQuickItem* url = named(app, u"configInput-url"_s);
+    QQuickItem* url = app.waitForItem(u"configInput-url"_s);
     ASSERT_TRUE(url);
     EXPECT_EQ(url->property("text").toString(), u"https://status.example"_s);
     EXPECT_EQ(app.findItem(u"configRow-phrase"_s), nullptr) << "a field hidden by its condition shows";
-    QQuickItem* mode = named(app, u"configInput-mode"_s);
+    QQuickItem* mode = app.waitForItem(u"configInput-mode"_s);
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->property("displayText").toString(), u"Ping"_s) << "the default is not shown as chosen";
 
     // The repository comes from the provider's items in the picker sheet.
-    const QPointer<QQuickItem> repo = named(app, u"configInput-repo"_s);
+    const QPointer<QQuickItem> repo = app.waitForItem(u"configInput-repo"_s);
     ASSERT_TRUE(repo);
     EXPECT_EQ(repo->property("status").toString(), u"Not configured"_s);
     app.click(repo);
-    QQuickItem* site = named(app, u"pickerItem-repo-site"_s);
+    QQuickItem* site = app.waitForItem(u"pickerItem-repo-site"_s);
     ASSERT_TRUE(site) << "the picker does not list the provider's repositories";
     app.settle(std::chrono::milliseconds(150));
     app.click(site);
@@ -179,7 +145,7 @@ TEST(AppWindowConfigEditor, EditWidgetEditsTheConfigurationAndSavesItWithTheName
         << "the rows were made anew when one came in";
     EXPECT_TRUE(repo && repo->property("status").toString() == u"tarvik/site"_s)
         << "the chosen name was forgotten";
-    QQuickItem* phrase = named(app, u"configInput-phrase"_s);
+    QQuickItem* phrase = app.waitForItem(u"configInput-phrase"_s);
     ASSERT_TRUE(phrase) << "the field that depends on the choice did not come in";
     app.click(phrase);
     app.type(u"All systems go"_s);
@@ -189,12 +155,12 @@ TEST(AppWindowConfigEditor, EditWidgetEditsTheConfigurationAndSavesItWithTheName
 
     // The server's live choices fill the alert picker.
     ASSERT_TRUE(choose(app, u"configInput-channel"_s, u"#launch"_s)) << "the live choices are not offered";
-    QQuickItem* loud = named(app, u"configInput-loud"_s);
+    QQuickItem* loud = app.waitForItem(u"configInput-loud"_s);
     ASSERT_TRUE(loud);
     app.click(loud);
 
     // A new name with spaces around it.
-    QQuickItem* name = named(app, u"configNameField"_s);
+    QQuickItem* name = app.waitForItem(u"configNameField"_s);
     ASSERT_TRUE(name);
     app.click(name);
     name->setProperty("text", QString());
@@ -218,7 +184,7 @@ TEST(AppWindowConfigEditor, EditWidgetEditsTheConfigurationAndSavesItWithTheName
     EXPECT_EQ(fields.at("loud"), true);
     EXPECT_EQ(fields.at("repo"), "repo-site");
     EXPECT_EQ(fields.at("region"), "eu") << "a field no row shows was dropped";
-    EXPECT_TRUE(gone(app, u"configSaveButton"_s)) << "the editor stayed open after the save";
+    EXPECT_TRUE(app.waitUntilGone(u"configSaveButton"_s)) << "the editor stayed open after the save";
     auto& store = app.services().store();
     EXPECT_TRUE(app.waitUntil([&] {
         const auto cells = store.assets(u"s-launch"_s);
@@ -247,13 +213,13 @@ TEST(AppWindowConfigEditor, ARefusedSaveKeepsTheEditsAndCancelDropsThem) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
-    QQuickItem* url = named(app, u"configInput-url"_s);
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Edit Widget"_s));
+    QQuickItem* url = app.waitForItem(u"configInput-url"_s);
     ASSERT_TRUE(url) << "the configuration editor did not open";
     app.click(url);
     url->setProperty("text", QString());
     app.type(u"https://status.example/health"_s);
-    app.click(named(app, u"configSaveButton"_s));
+    app.click(app.waitForItem(u"configSaveButton"_s));
     QQuickItem* alert = app.waitForItem(
         [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Error"_s) && i->isVisible(); });
     ASSERT_TRUE(alert) << "a refused save shows no alert";
@@ -262,19 +228,19 @@ TEST(AppWindowConfigEditor, ARefusedSaveKeepsTheEditsAndCancelDropsThem) {
                i->property("text").toString().contains(u"The status service is restarting"_s);
     })) << "the server's reason is not shown";
     ASSERT_TRUE(app.clickText(u"OK"_s));
-    url = named(app, u"configInput-url"_s);
+    url = app.waitForItem(u"configInput-url"_s);
     ASSERT_TRUE(url);
     EXPECT_EQ(url->property("text").toString(), u"https://status.example/health"_s) << "the edit was lost";
 
     // A second Save is taken and closes the editor.
     auto& server = app.server().server();
     server.clearRequests();
-    app.click(named(app, u"configSaveButton"_s));
+    app.click(app.waitForItem(u"configSaveButton"_s));
     const auto patch = server.waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
     ASSERT_TRUE(patch);
     EXPECT_EQ(bodyOf(*patch).at("fields").at("url"), "https://status.example/health");
     EXPECT_FALSE(bodyOf(*patch).contains("name")) << "an unchanged name was sent";
-    EXPECT_TRUE(gone(app, u"configSaveButton"_s));
+    EXPECT_TRUE(app.waitUntilGone(u"configSaveButton"_s));
 
     auto& store = app.services().store();
     EXPECT_TRUE(app.waitUntil([&] {
@@ -287,8 +253,8 @@ TEST(AppWindowConfigEditor, ARefusedSaveKeepsTheEditsAndCancelDropsThem) {
     })) << "the scene did not take the saved fields";
 
     // Reopened, an edit cancelled with Escape is not kept.
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
-    url = named(app, u"configInput-url"_s);
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Edit Widget"_s));
+    url = app.waitForItem(u"configInput-url"_s);
     ASSERT_TRUE(url);
     EXPECT_TRUE(app.waitUntil([url] {
         return url->property("text").toString() == u"https://status.example/health"_s;
@@ -297,7 +263,7 @@ TEST(AppWindowConfigEditor, ARefusedSaveKeepsTheEditsAndCancelDropsThem) {
     app.type(u"/x"_s);
     server.clearRequests();
     app.key(Qt::Key_Escape);
-    EXPECT_TRUE(gone(app, u"configSaveButton"_s)) << "Escape left the editor open";
+    EXPECT_TRUE(app.waitUntilGone(u"configSaveButton"_s)) << "Escape left the editor open";
     app.settle(std::chrono::milliseconds(300));
     EXPECT_TRUE(server.requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s).isEmpty())
         << "a cancelled edit was saved";
@@ -307,27 +273,27 @@ TEST(AppWindowConfigEditor, DataSourcesAndTheirViewArePickedAndSaved) {
     AppWindowDriver app(withStatusConfiguration());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
-    ASSERT_TRUE(named(app, u"configSaveButton"_s)) << "the configuration editor did not open";
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.waitForItem(u"configSaveButton"_s)) << "the configuration editor did not open";
 
     // With no data source the view row asks for one.
-    const QPointer<QQuickItem> viewRow = named(app, u"configInput-view"_s);
+    const QPointer<QQuickItem> viewRow = app.waitForItem(u"configInput-view"_s);
     ASSERT_TRUE(viewRow);
     EXPECT_TRUE(showsText(app, viewRow, u"Select a data source first"_s));
-    const QPointer<QQuickItem> sources = named(app, u"configInput-input_assets"_s);
+    const QPointer<QQuickItem> sources = app.waitForItem(u"configInput-input_assets"_s);
     ASSERT_TRUE(sources);
     EXPECT_EQ(sources->property("status").toString(), u"No data sources selected"_s);
 
     // The sheet lists the scene's cells; two are ticked, the note first, and Done hands them back.
     app.click(sources);
-    QQuickItem* notes = named(app, u"multiPickerCell-a-launch-notes"_s);
+    QQuickItem* notes = app.waitForItem(u"multiPickerCell-a-launch-notes"_s);
     ASSERT_TRUE(notes) << "the data source sheet does not list the scene's cells";
     app.settle(std::chrono::milliseconds(150));
     app.click(notes);
-    QQuickItem* facts = named(app, u"multiPickerCell-a-launch-facts"_s);
+    QQuickItem* facts = app.waitForItem(u"multiPickerCell-a-launch-facts"_s);
     ASSERT_TRUE(facts);
     app.click(facts);
-    QQuickItem* done = named(app, u"multiPickerDone"_s);
+    QQuickItem* done = app.waitForItem(u"multiPickerDone"_s);
     ASSERT_TRUE(done);
     app.click(done);
     ASSERT_TRUE(app.waitUntil([sources] {
@@ -346,7 +312,7 @@ TEST(AppWindowConfigEditor, DataSourcesAndTheirViewArePickedAndSaved) {
 
     auto& server = app.server().server();
     server.clearRequests();
-    app.click(named(app, u"configSaveButton"_s));
+    app.click(app.waitForItem(u"configSaveButton"_s));
     const auto patch = server.waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
     ASSERT_TRUE(patch) << "Save sent nothing";
     const auto body = bodyOf(*patch);
@@ -355,5 +321,5 @@ TEST(AppWindowConfigEditor, DataSourcesAndTheirViewArePickedAndSaved) {
         << "the data sources are not sent in the order they were ticked";
     EXPECT_EQ(fields.at("view"), "outline");
     EXPECT_EQ(fields.at("url"), "https://status.example");
-    EXPECT_TRUE(gone(app, u"configSaveButton"_s)) << "the editor stayed open after the save";
+    EXPECT_TRUE(app.waitUntilGone(u"configSaveButton"_s)) << "the editor stayed open after the save";
 }

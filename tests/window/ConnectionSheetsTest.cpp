@@ -30,12 +30,6 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-QQuickItem* named(AppWindowDriver& app, const QString& name,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); },
-                           timeout);
-}
-
 boost::json::object bodyOf(const tarvik::testing::Request& request) {
     return boost::json::parse(std::string_view(request.body.constData(), std::size_t(request.body.size())))
         .as_object();
@@ -77,19 +71,19 @@ bool openConnection(AppWindowDriver& app, const QString& provider) {
         ADD_FAILURE() << "the scene did not open";
         return false;
     }
-    QQuickItem* plus = named(app, u"addToSceneButton"_s);
+    QQuickItem* plus = app.waitForItem(u"addToSceneButton"_s);
     if (!plus) {
         ADD_FAILURE() << "no add button";
         return false;
     }
     app.click(plus);
-    QQuickItem* tile = named(app, u"tile_"_s + provider);
+    QQuickItem* tile = app.waitForItem(u"tile_"_s + provider);
     if (!tile) {
         ADD_FAILURE() << "no tile for " << provider.toStdString();
         return false;
     }
     app.click(tile);
-    QQuickItem* stack = named(app, u"browserStack"_s);
+    QQuickItem* stack = app.waitForItem(u"browserStack"_s);
     if (!stack || !app.waitUntil([stack] { return !stack->property("busy").toBool(); })) {
         ADD_FAILURE() << "the provider's page did not slide in";
         return false;
@@ -183,9 +177,9 @@ TEST(AppWindowConnectionSheets, TheAPIKeySheetSendsTheKeyAndShowsARefusal) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openConnection(app, u"anthropic"_s));
-    QQuickItem* key = named(app, u"apiKeyField"_s);
+    QQuickItem* key = app.waitForItem(u"apiKeyField"_s);
     ASSERT_TRUE(key) << "the API-key sheet did not open";
-    QQuickItem* save = named(app, u"connectionSaveButton"_s);
+    QQuickItem* save = app.waitForItem(u"connectionSaveButton"_s);
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->isEnabled()) << "Save is offered without a key";
 
@@ -199,13 +193,13 @@ TEST(AppWindowConnectionSheets, TheAPIKeySheetSendsTheKeyAndShowsARefusal) {
     ASSERT_TRUE(
         app.waitUntil([&] { return !server.requestsTo("POST", u"/api/orgs/:id/assets"_s).isEmpty(); }));
     EXPECT_TRUE(showsText(app, u"That API key was refused"_s)) << "the refusal is not shown";
-    EXPECT_TRUE(named(app, u"apiKeyField"_s)) << "the sheet closed on a refusal";
+    EXPECT_TRUE(app.waitForItem(u"apiKeyField"_s)) << "the sheet closed on a refusal";
 
     // A new key and a name: the account is made with both, and the sheet closes.
     app.click(key);
     key->setProperty("text", QString());
     app.type(u"sk-good"_s);
-    QQuickItem* name = named(app, u"connectionNameField"_s);
+    QQuickItem* name = app.waitForItem(u"connectionNameField"_s);
     ASSERT_TRUE(name);
     app.click(name);
     app.type(u"Work key"_s);
@@ -230,7 +224,7 @@ TEST(AppWindowConnectionSheets, TheDeviceCodeSheetFollowsThePollsToConnected) {
     AppWindowDriver app(withDeviceProviders());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openConnection(app, u"relay"_s));
-    QQuickItem* code = named(app, u"deviceCodeBox"_s);
+    QQuickItem* code = app.waitForItem(u"deviceCodeBox"_s);
     ASSERT_TRUE(code) << "the device-code sheet did not show a code";
     auto& server = app.server().server();
     const auto starts = server.requestsTo("POST", u"/api/providers/:id/auth/device/start"_s);
@@ -245,10 +239,10 @@ TEST(AppWindowConnectionSheets, TheDeviceCodeSheetFollowsThePollsToConnected) {
     EXPECT_TRUE(app.waitUntil([shown] {
         return QGuiApplication::clipboard()->text() == shown->property("text").toString();
     })) << "the code was not copied";
-    EXPECT_TRUE(named(app, u"openVerificationButton"_s));
+    EXPECT_TRUE(app.waitForItem(u"openVerificationButton"_s));
 
     // The server answers "complete" on its third poll, two seconds apart.
-    QQuickItem* done = named(app, u"deviceDoneButton"_s, std::chrono::seconds(30));
+    QQuickItem* done = app.waitForItem(u"deviceDoneButton"_s, std::chrono::seconds(30));
     ASSERT_TRUE(done) << "the sheet never reached its success";
     EXPECT_TRUE(showsText(app, u"Connected!"_s));
     EXPECT_GE(server.requestsTo("GET", u"/api/providers/:id/auth/device/poll/:auth"_s).size(), 3);
@@ -271,9 +265,9 @@ TEST(AppWindowConnectionSheets, APastedCodeIsSentAndAWrongOneCanBeTriedAgain) {
     AppWindowDriver app(withDeviceProviders());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openConnection(app, u"relay-paste"_s));
-    QQuickItem* field = named(app, u"pasteCodeField"_s);
+    QQuickItem* field = app.waitForItem(u"pasteCodeField"_s);
     ASSERT_TRUE(field) << "the sheet did not open in paste mode";
-    QQuickItem* submit = named(app, u"submitCodeButton"_s);
+    QQuickItem* submit = app.waitForItem(u"submitCodeButton"_s);
     ASSERT_TRUE(submit);
     EXPECT_FALSE(submit->isEnabled()) << "Submit is offered without a code";
 
@@ -282,7 +276,7 @@ TEST(AppWindowConnectionSheets, APastedCodeIsSentAndAWrongOneCanBeTriedAgain) {
     app.type(u"WRONG"_s);
     ASSERT_TRUE(app.waitUntil([submit] { return submit->isEnabled(); }));
     app.click(submit);
-    QQuickItem* again = named(app, u"deviceTryAgainButton"_s);
+    QQuickItem* again = app.waitForItem(u"deviceTryAgainButton"_s);
     ASSERT_TRUE(again) << "a refused code did not fail the sheet";
     EXPECT_TRUE(showsText(app, u"That code did not work"_s));
     EXPECT_EQ(
@@ -290,16 +284,16 @@ TEST(AppWindowConnectionSheets, APastedCodeIsSentAndAWrongOneCanBeTriedAgain) {
         "WRONG");
 
     app.click(again);
-    field = named(app, u"pasteCodeField"_s);
+    field = app.waitForItem(u"pasteCodeField"_s);
     ASSERT_TRUE(field) << "Try Again did not start over";
     EXPECT_EQ(server.requestsTo("POST", u"/api/providers/:id/auth/device/start"_s).size(), 2);
     app.click(field);
     field->setProperty("text", QString());
     app.type(u"TARVIK-OK"_s);
-    submit = named(app, u"submitCodeButton"_s);
+    submit = app.waitForItem(u"submitCodeButton"_s);
     ASSERT_TRUE(submit && app.waitUntil([submit] { return submit->isEnabled(); }));
     app.click(submit);
-    ASSERT_TRUE(named(app, u"deviceDoneButton"_s)) << "the right code did not connect";
+    ASSERT_TRUE(app.waitForItem(u"deviceDoneButton"_s)) << "the right code did not connect";
     EXPECT_EQ(
         bodyOf(server.requestsTo("POST", u"/api/providers/:id/auth/device/complete"_s).last()).at("code"),
         "TARVIK-OK");
@@ -310,17 +304,17 @@ TEST(AppWindowConnectionSheets, TheOAuthSheetSendsTheBrowserToSignInAndClosesWhe
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openConnection(app, u"google-calendar"_s));
-    QQuickItem* connect = named(app, u"oauthConnectButton"_s);
+    QQuickItem* connect = app.waitForItem(u"oauthConnectButton"_s);
     ASSERT_TRUE(connect) << "the sign-in sheet did not open";
     auto& server = app.server().server();
     ASSERT_TRUE(app.waitUntil(
         [&] { return !server.requestsTo("GET", u"/api/providers/:id/permissions"_s).isEmpty(); }));
 
     // The default set is ticked; the opt-in set is ticked by a click, and "Only me" is chosen.
-    QQuickItem* write = named(app, u"permission-write"_s);
+    QQuickItem* write = app.waitForItem(u"permission-write"_s);
     ASSERT_TRUE(write) << "the permission sets are not listed";
     app.click(write);
-    QQuickItem* mine = named(app, u"audience-mine"_s);
+    QQuickItem* mine = app.waitForItem(u"audience-mine"_s);
     ASSERT_TRUE(mine) << "the audience picker is not shown";
     app.click(mine);
     app.click(connect);
@@ -358,7 +352,7 @@ TEST(AppWindowConnectionSheets, AClosedOAuthSheetIgnoresALateLink) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openConnection(app, u"google-calendar"_s));
-    QQuickItem* connect = named(app, u"oauthConnectButton"_s);
+    QQuickItem* connect = app.waitForItem(u"oauthConnectButton"_s);
     ASSERT_TRUE(connect);
     // Without Connect the sheet is not waiting: a link that arrives leaves it open.
     app.program().shell().links()->handleIncomingURL(u"tarvik://auth/google-linked"_s);
@@ -378,9 +372,9 @@ TEST(AppWindowConnectionSheets, TheClaimSheetKeepsARefusedIDAndClaimsTheDisplay)
     AppWindowDriver app(withEinkProvider());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openConnection(app, u"eink"_s));
-    QQuickItem* field = named(app, u"deviceIdField"_s);
+    QQuickItem* field = app.waitForItem(u"deviceIdField"_s);
     ASSERT_TRUE(field) << "the claim sheet did not open";
-    QQuickItem* add = named(app, u"addDeviceButton"_s);
+    QQuickItem* add = app.waitForItem(u"addDeviceButton"_s);
     ASSERT_TRUE(add);
     EXPECT_FALSE(add->isEnabled()) << "Add Device is offered without an ID";
 
@@ -390,9 +384,9 @@ TEST(AppWindowConnectionSheets, TheClaimSheetKeepsARefusedIDAndClaimsTheDisplay)
     app.type(u"tv-123"_s);
     ASSERT_TRUE(app.waitUntil([add] { return add->isEnabled(); }));
     app.click(add);
-    QQuickItem* again = named(app, u"claimTryAgainButton"_s);
+    QQuickItem* again = app.waitForItem(u"claimTryAgainButton"_s);
     ASSERT_TRUE(again) << "a refused ID did not fail the claim";
-    QQuickItem* detail = named(app, u"claimDetail"_s);
+    QQuickItem* detail = app.waitForItem(u"claimDetail"_s);
     ASSERT_TRUE(detail) << "the refusal is not shown";
     EXPECT_TRUE(
         detail->property("text").toString().contains(u"No device with that ID is waiting to be claimed"_s))
@@ -402,7 +396,7 @@ TEST(AppWindowConnectionSheets, TheClaimSheetKeepsARefusedIDAndClaimsTheDisplay)
     EXPECT_EQ(first.at("sceneId"), "s-launch");
     EXPECT_FALSE(first.contains("claimToken"));
     app.click(again);
-    field = named(app, u"deviceIdField"_s);
+    field = app.waitForItem(u"deviceIdField"_s);
     ASSERT_TRUE(field) << "Try Again did not go back to the ID";
     EXPECT_EQ(field->property("text").toString(), u"tv-123"_s) << "Try Again lost the typed ID";
 
@@ -410,10 +404,10 @@ TEST(AppWindowConnectionSheets, TheClaimSheetKeepsARefusedIDAndClaimsTheDisplay)
     app.click(field);
     field->setProperty("text", QString());
     app.type(u"xteink-a4b3c2d1"_s);
-    add = named(app, u"addDeviceButton"_s);
+    add = app.waitForItem(u"addDeviceButton"_s);
     ASSERT_TRUE(add && app.waitUntil([add] { return add->isEnabled(); }));
     app.click(add);
-    QQuickItem* done = named(app, u"claimDoneButton"_s);
+    QQuickItem* done = app.waitForItem(u"claimDoneButton"_s);
     ASSERT_TRUE(done) << "the claim did not succeed";
     EXPECT_TRUE(showsText(app, u"Device Added!"_s));
     EXPECT_TRUE(showsText(app, u"E-ink display a4b3c2d1"_s)) << "the new cell's name is not shown";

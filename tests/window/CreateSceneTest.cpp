@@ -10,14 +10,6 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
-namespace {
-
-QQuickItem* named(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-}
-
-} // namespace
-
 TEST(AppWindowCreateScene, ANamedSceneIsMadeListedAndSelected) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -25,14 +17,14 @@ TEST(AppWindowCreateScene, ANamedSceneIsMadeListedAndSelected) {
     ASSERT_TRUE(app.waitForItem([](QQuickItem* i) {
         return i->property("name").toString() == u"Launch plan"_s && i->property("sceneId").isValid();
     }));
-    QQuickItem* plus = named(app, u"newSceneButton"_s);
+    QQuickItem* plus = app.waitForItem(u"newSceneButton"_s);
     ASSERT_TRUE(plus);
     app.click(plus);
-    QQuickItem* field = named(app, u"sceneNameField"_s);
+    QQuickItem* field = app.waitForItem(u"sceneNameField"_s);
     ASSERT_TRUE(field) << "the New Scene sheet did not open";
     app.click(field);
     app.type(u"Garden notes"_s);
-    QQuickItem* create = named(app, u"createSceneButton"_s);
+    QQuickItem* create = app.waitForItem(u"createSceneButton"_s);
     ASSERT_TRUE(create);
     ASSERT_TRUE(app.waitUntil([create] { return create->isEnabled(); }));
     app.click(create);

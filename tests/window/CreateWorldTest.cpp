@@ -10,26 +10,18 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
-namespace {
-
-QQuickItem* named(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-}
-
-} // namespace
-
 TEST(AppWindowCreateWorld, ANamedWorldIsMadeAndShown) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);
+    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
     ASSERT_TRUE(switcher);
     app.click(switcher);
     ASSERT_TRUE(app.clickText(u"New World"_s)) << "no New World button";
-    QQuickItem* field = named(app, u"worldNameField"_s);
+    QQuickItem* field = app.waitForItem(u"worldNameField"_s);
     ASSERT_TRUE(field) << "the New World sheet did not open";
     app.click(field);
     app.type(u"  Garden club "_s);
-    QQuickItem* create = named(app, u"createWorldButton"_s);
+    QQuickItem* create = app.waitForItem(u"createWorldButton"_s);
     ASSERT_TRUE(create);
     // The suggestion for "garden" arrives after the pause in typing.
     EXPECT_TRUE(app.waitUntil(

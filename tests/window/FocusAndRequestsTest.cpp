@@ -13,17 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
-namespace {
-
-QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
-    return app.waitForItem([assetId](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString() == assetId;
-    });
-}
-
-} // namespace
-
 // While a cell's sheet floats over the page, that cell counts as focused (a job started then
 // takes it as its anchor); closing the sheet (Esc) gives the focus up.
 TEST(AppWindowFocus, ACellsOpenSheetHoldsTheFocusUntilItCloses) {
@@ -33,7 +22,7 @@ TEST(AppWindowFocus, ACellsOpenSheetHoldsTheFocusUntilItCloses) {
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     // A tap before the tile's content has loaded is repeated.
     for (int attempt = 0; attempt < 3 && !navigation.focusedAssetId(); ++attempt) {
-        app.click(tile(app, u"a-launch-facts"_s));
+        app.click(app.waitForTile(u"a-launch-facts"_s));
         app.waitUntil([&] { return navigation.focusedAssetId().has_value(); }, std::chrono::seconds(4));
     }
     EXPECT_EQ(navigation.focusedAssetId(), u"a-launch-facts"_s) << "the sheet marks no cell as focused";

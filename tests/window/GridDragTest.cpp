@@ -9,17 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
-namespace {
-
-QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
-    return app.waitForItem([assetId](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString() == assetId;
-    });
-}
-
-} // namespace
-
 // The Launch plan scene with its metric in the personal layer, and a second cell in Research.
 AppWindowDriver::Options layeredSeed() {
     AppWindowDriver::Options o;
@@ -51,28 +40,28 @@ TEST(AppWindowGrid, DraggingATileOntoAnotherReordersTheGrid) {
     AppWindowDriver app(layeredSeed());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* tasks = tile(app, u"a-launch-tasks"_s);
-    QQuickItem* notes = tile(app, u"a-launch-notes"_s);
+    QQuickItem* tasks = app.waitForTile(u"a-launch-tasks"_s);
+    QQuickItem* notes = app.waitForTile(u"a-launch-notes"_s);
     ASSERT_TRUE(tasks && notes);
     const double notesWasAt = sceneY(notes);
     app.drag(notes, topLeftQuarter(app, tasks));
-    EXPECT_TRUE(app.waitUntil([&] { return sceneY(tile(app, u"a-launch-notes"_s)) < notesWasAt; }));
+    EXPECT_TRUE(app.waitUntil([&] { return sceneY(app.waitForTile(u"a-launch-notes"_s)) < notesWasAt; }));
 }
 
 TEST(AppWindowGrid, DroppingACellOnTheLayerSectionMovesItThere) {
     AppWindowDriver app(layeredSeed());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* facts = tile(app, u"a-launch-facts"_s);
-    QQuickItem* metric = tile(app, u"a-launch-metric"_s);
+    QQuickItem* facts = app.waitForTile(u"a-launch-facts"_s);
+    QQuickItem* metric = app.waitForTile(u"a-launch-metric"_s);
     ASSERT_TRUE(facts && metric);
     // The empty part of the personal section, beside its one tile.
     const QPointF beside = metric->mapToScene(QPointF(metric->width() * 1.5, metric->height() * 0.5));
     app.drag(facts, beside);
     EXPECT_TRUE(app.waitUntil([&] {
-        QQuickItem* moved = tile(app, u"a-launch-facts"_s);
-        return moved && sceneY(moved) > sceneY(tile(app, u"a-launch-metric"_s)) - 2 &&
-               sceneY(moved) < sceneY(tile(app, u"a-launch-metric"_s)) + 2;
+        QQuickItem* moved = app.waitForTile(u"a-launch-facts"_s);
+        return moved && sceneY(moved) > sceneY(app.waitForTile(u"a-launch-metric"_s)) - 2 &&
+               sceneY(moved) < sceneY(app.waitForTile(u"a-launch-metric"_s)) + 2;
     })) << "the cell did not reach the personal layer";
 }
 
@@ -80,25 +69,28 @@ TEST(AppWindowGrid, AfterADragAnotherSceneStillDrags) {
     AppWindowDriver app(layeredSeed());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* tasks = tile(app, u"a-launch-tasks"_s);
-    QQuickItem* notes = tile(app, u"a-launch-notes"_s);
+    QQuickItem* tasks = app.waitForTile(u"a-launch-tasks"_s);
+    QQuickItem* notes = app.waitForTile(u"a-launch-notes"_s);
     ASSERT_TRUE(tasks && notes);
     app.drag(notes, topLeftQuarter(app, tasks));
     // The new order is sent before the page moves on (under load it can take a while).
     ASSERT_TRUE(app.server().server().waitForRequest("PUT", u"/api/scenes/:id/assets/reorder"_s));
     ASSERT_TRUE(app.openScene(u"Research"_s));
-    QQuickItem* board = tile(app, u"a-research-board"_s);
-    QQuickItem* second = tile(app, u"a-research-notes"_s);
+    QQuickItem* board = app.waitForTile(u"a-research-board"_s);
+    QQuickItem* second = app.waitForTile(u"a-research-notes"_s);
     ASSERT_TRUE(board && second);
     app.settle(std::chrono::milliseconds(200));
     // The lower of the two goes onto the upper one.
     const bool boardBelow = sceneY(board) > sceneY(second);
     const QString lower = boardBelow ? u"a-research-board"_s : u"a-research-notes"_s;
     const QString upper = boardBelow ? u"a-research-notes"_s : u"a-research-board"_s;
-    app.drag(tile(app, lower), topLeftQuarter(app, tile(app, upper)));
-    EXPECT_TRUE(app.waitUntil([&] { return sceneY(tile(app, lower)) < sceneY(tile(app, upper)); }));
+    app.drag(app.waitForTile(lower), topLeftQuarter(app, app.waitForTile(upper)));
+    EXPECT_TRUE(
+        app.waitUntil([&] { return sceneY(app.waitForTile(lower)) < sceneY(app.waitForTile(upper)); }));
     // Back in the first scene, its own (stored) order shows.
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    EXPECT_TRUE(app.waitUntil(
-        [&] { return sceneY(tile(app, u"a-launch-notes"_s)) < sceneY(tile(app, u"a-launch-tasks"_s)) + 1; }));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return sceneY(app.waitForTile(u"a-launch-notes"_s)) <
+               sceneY(app.waitForTile(u"a-launch-tasks"_s)) + 1;
+    }));
 }

@@ -27,13 +27,6 @@ boost::json::value largeCatalogue() {
     return boost::json::object{{"sceneIcons", scene}, {"tintColors", boost::json::array()}};
 }
 
-bool isUnder(QQuickItem* item, QQuickItem* ancestor) {
-    for (QQuickItem* p = item; p; p = p->parentItem())
-        if (p == ancestor)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEST(AppWindowIconPicker, LoadsTheCatalogueWhenItAppearsAndMakesOnlyTheRowsInView) {
@@ -79,7 +72,7 @@ TEST(AppWindowIconPicker, LoadsTheCatalogueWhenItAppearsAndMakesOnlyTheRowsInVie
     EXPECT_TRUE(app.waitUntil([list] { return !list->isVisible(); }))
         << "picking a symbol left the picker open";
     EXPECT_TRUE(app.waitForItem([iconButton](QQuickItem* i) {
-        return isUnder(i, iconButton) && i->property("name").toString() == u"globe"_s;
+        return AppWindowDriver::isWithin(i, iconButton) && i->property("name").toString() == u"globe"_s;
     })) << "the sheet does not show the picked symbol";
     EXPECT_EQ(iconRequests(), 1u);
 }

@@ -13,44 +13,16 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
-    return app.waitForItem([assetId](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString() == assetId;
-    });
-}
-
 QQuickItem* itemBadge(AppWindowDriver& app) {
     return app.findItem([](QQuickItem* i) { return i->objectName() == u"itemBadge"_s && i->isVisible(); });
 }
 
 // Turns on select mode from a cell's menu.
 bool enterSelectMode(AppWindowDriver& app) {
-    QQuickItem* select = nullptr;
-    for (int attempt = 0; attempt < 3 && !select; ++attempt) {
-        QQuickItem* facts = tile(app, u"a-launch-facts"_s);
-        if (!facts)
-            return false;
-        app.click(facts, Qt::RightButton);
-        select = app.waitForItem(
-            [](QQuickItem* i) {
-                return AppWindowDriver::hasText(i, u"Select"_s) && i->inherits("QQuickMenuItem");
-            },
-            std::chrono::seconds(4));
-    }
-    if (!select)
+    if (!app.pickFromTileMenu(u"a-launch-facts"_s, u"Select"_s))
         return false;
-    app.settle(std::chrono::milliseconds(150));
-    app.click(select);
     app.settle(std::chrono::milliseconds(300));
     return true;
-}
-
-bool isUnder(QQuickItem* item, QQuickItem* ancestor) {
-    for (QQuickItem* p = item; p; p = p->parentItem())
-        if (p == ancestor)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -118,15 +90,15 @@ TEST(AppWindowItemBadges, AMarkedTableRowShowsItsLabelAtItsPinnedCell) {
     AppWindowDriver app(o);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* owners = tile(app, u"a-launch-owners"_s);
+    QQuickItem* owners = app.waitForTile(u"a-launch-owners"_s);
     ASSERT_TRUE(owners) << "the table cell is not on the page";
     ASSERT_TRUE(enterSelectMode(app)) << "no Select entry";
 
     // The pinned column of the table, and where its second row lies.
     const auto pinnedColumn = [&]() -> QQuickItem* {
-        QQuickItem* cell = tile(app, u"a-launch-owners"_s);
+        QQuickItem* cell = app.waitForTile(u"a-launch-owners"_s);
         return app.waitForItem([cell](QQuickItem* i) {
-            return isUnder(i, cell) &&
+            return AppWindowDriver::isWithin(i, cell) &&
                    QString::fromUtf8(i->metaObject()->className()).endsWith(u"TableCells"_s) &&
                    i->property("part").toInt() == 0;
         });

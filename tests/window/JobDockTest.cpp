@@ -81,13 +81,6 @@ double rightmostWhile(AppWindowDriver& app, QQuickItem* frame, const std::functi
     return rightmost;
 }
 
-QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
-    return app.waitForItem([assetId](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString() == assetId;
-    });
-}
-
 } // namespace
 
 // Escape closes the card whatever modifier keys are held with it.
@@ -172,7 +165,7 @@ TEST(AppWindowJobDock, ACellSheetLeavesTheRailUncovered) {
     auto& navigation = app.services().navigation();
     // A tap before the tile's content has loaded is repeated.
     for (int attempt = 0; attempt < 3 && !navigation.focusedAssetId(); ++attempt) {
-        app.click(tile(app, u"a-launch-facts"_s));
+        app.click(app.waitForTile(u"a-launch-facts"_s));
         app.waitUntil([&] { return navigation.focusedAssetId().has_value(); }, std::chrono::seconds(4));
     }
     ASSERT_EQ(navigation.focusedAssetId(), u"a-launch-facts"_s) << "no sheet opened";

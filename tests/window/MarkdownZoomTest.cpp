@@ -15,11 +15,6 @@ namespace {
 
 constexpr auto kCell = "a-launch-notes";
 
-bool isTileOf(QQuickItem* item, const QString& assetId) {
-    return item->objectName() == u"gridTile"_s && item->parentItem() &&
-           item->parentItem()->property("assetId").toString() == assetId;
-}
-
 // The Launch plan's notes made a document that is not a note (so its detail sheet draws the
 // markdown rather than opening the editor), with the dev server's picture between two paragraphs.
 AppWindowDriver::Options documentWithPicture() {
@@ -33,25 +28,6 @@ AppWindowDriver::Options documentWithPicture() {
             "Taken on Monday.";
     };
     return options;
-}
-
-bool openCell(AppWindowDriver& app, const QString& assetId) {
-    const auto sheetShown = [&app] {
-        return app.findItem([](QQuickItem* i) {
-            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
-        }) != nullptr;
-    };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QQuickItem* t = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
-        if (!t)
-            return false;
-        app.scrollIntoView(t);
-        app.settle(std::chrono::milliseconds(100));
-        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
-        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
-            return true;
-    }
-    return false;
 }
 
 bool inDetailSheet(QQuickItem* item) {
@@ -90,7 +66,7 @@ TEST(AppWindowDetailMarkdown, APictureOpensInTheZoomSheetWhichZoomsAndCloses) {
     AppWindowDriver app(documentWithPicture());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(openCell(app, QString::fromLatin1(kCell)));
+    ASSERT_TRUE(app.openCell(QString::fromLatin1(kCell)));
     QPointer<QQuickItem> picture = loadedPicture(app);
     ASSERT_TRUE(picture) << "the picture did not load in the detail sheet";
 

@@ -22,52 +22,6 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-bool isTileOf(QQuickItem* item, const QString& assetId) {
-    return item->objectName() == u"gridTile"_s && item->parentItem() &&
-           item->parentItem()->property("assetId").toString() == assetId;
-}
-
-// Opens the cell's menu with a right click and picks `text` from it.
-bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
-    QQuickItem* item = nullptr;
-    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
-        QQuickItem* cell = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
-        if (!cell)
-            return false;
-        app.click(cell, Qt::RightButton);
-        item = app.waitForItem(
-            [text](QQuickItem* i) {
-                return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem");
-            },
-            std::chrono::seconds(4));
-    }
-    if (!item)
-        return false;
-    app.settle(std::chrono::milliseconds(150));
-    app.click(item);
-    return true;
-}
-
-// Opens a cell of the Launch plan scene in its detail sheet by clicking its tile's top edge.
-bool openCell(AppWindowDriver& app, const QString& assetId) {
-    const auto sheetShown = [&app] {
-        return app.findItem([](QQuickItem* i) {
-            return i->objectName() == u"widgetDetailSheet"_s && i->isVisible() && i->width() > 0;
-        }) != nullptr;
-    };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QQuickItem* t = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
-        if (!t)
-            return false;
-        app.scrollIntoView(t);
-        app.settle(std::chrono::milliseconds(100));
-        app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
-        if (app.waitUntil(sheetShown, std::chrono::seconds(3)))
-            return true;
-    }
-    return false;
-}
-
 // Drags the file over the item's centre and drops it there; whether the drop was taken.
 bool dropFileOn(AppWindowDriver& app, QQuickItem* target, const QString& path) {
     QMimeData data;
@@ -87,7 +41,7 @@ bool dropFileOn(AppWindowDriver& app, QQuickItem* target, const QString& path) {
 // takes it.
 bool dropFile(AppWindowDriver& app, const QString& assetId, const QString& path) {
     return app.waitUntil([&] {
-        QQuickItem* tile = app.findItem([&](QQuickItem* i) { return isTileOf(i, assetId); });
+        QQuickItem* tile = app.findItem([&](QQuickItem* i) { return AppWindowDriver::isTileOf(i, assetId); });
         if (!tile)
             return false;
         app.scrollIntoView(tile);
@@ -105,7 +59,7 @@ TEST(AppWindowNoteEditor, EditWidgetOnANoteEditsItAndClosingCommits) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Edit Widget"_s));
     QQuickItem* text = app.waitForItem(u"noteEditorText"_s);
     ASSERT_TRUE(text) << "no note editor";
     EXPECT_EQ(text->property("text").toString(), u"# Winter release\n\nThe new grid is here."_s);
@@ -132,7 +86,7 @@ TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* tile = app.waitForItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-notes"_s); });
+    QQuickItem* tile = app.waitForTile(u"a-launch-notes"_s);
     ASSERT_TRUE(tile);
     QTemporaryDir folder;
     QFile file(folder.path() + u"/plan.pdf"_s);
@@ -155,7 +109,7 @@ TEST(AppWindowNoteEditor, EditWidgetOnAnotherCellMovesItsOwner) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"Edit Widget"_s));
     ASSERT_TRUE(app.waitForItem(u"widgetAssetSwapView"_s));
     QQuickItem* owner = app.waitForItem(u"ownerName"_s);
     ASSERT_TRUE(owner);
@@ -187,7 +141,7 @@ TEST(AppWindowNoteEditor, TheDetailSheetOfANoteIsItsEditorAndClosingItCommits) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(openCell(app, u"a-launch-notes"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-notes"_s));
     QQuickItem* text = app.waitForItem(u"noteEditorText"_s);
     ASSERT_TRUE(text) << "no note editor in the detail sheet";
     app.click(text);
@@ -210,7 +164,7 @@ TEST(AppWindowNoteEditor, ADropThatCannotBeUploadedSaysSo) {
     AppWindowDriver app; // uploads to this machine's plain http are refused outside the tests' permission
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* tile = app.waitForItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-notes"_s); });
+    QQuickItem* tile = app.waitForTile(u"a-launch-notes"_s);
     ASSERT_TRUE(tile);
     QTemporaryDir folder;
     QFile file(folder.path() + u"/big.mov"_s);
@@ -229,7 +183,7 @@ TEST(AppWindowNoteEditor, TheEditorsMenuSharesTheNoteByLink) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Edit Widget"_s));
     QQuickItem* button = app.waitForItem(u"editableAssetMenuButton"_s);
     ASSERT_TRUE(button) << "no menu button";
     QQuickItem* share = nullptr;
@@ -267,7 +221,7 @@ TEST(AppWindowWidgetEdit, EditWidgetOnAConfigurableCellSavesItsConfiguration) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Edit Widget"_s));
     QQuickItem* name = app.waitForItem(u"configNameField"_s);
     ASSERT_TRUE(name) << "no configuration editor";
     EXPECT_FALSE(app.findItem(u"widgetAssetSwapView"_s));
@@ -298,7 +252,7 @@ TEST(AppWindowNoteEditor, QuittingWithTheEditorOpenEndsCleanly) {
     auto app = std::make_unique<AppWindowDriver>();
     ASSERT_TRUE(app->start()) << app->failure().toStdString();
     ASSERT_TRUE(app->openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(*app, u"a-launch-notes"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app->pickFromTileMenu(u"a-launch-notes"_s, u"Edit Widget"_s));
     QQuickItem* text = app->waitForItem(u"noteEditorText"_s);
     ASSERT_TRUE(text) << "no note editor";
     app->click(text);

@@ -19,10 +19,6 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-QQuickItem* named(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-}
-
 QQuickItem* namedStart(AppWindowDriver& app, const QString& prefix) {
     return app.waitForItem(
         [prefix](QQuickItem* i) { return i->objectName().startsWith(prefix) && i->isVisible(); });
@@ -33,10 +29,10 @@ QQuickItem* namedStart(AppWindowDriver& app, const QString& prefix) {
 TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* button = named(app, u"profileButton"_s);
+    QQuickItem* button = app.waitForItem(u"profileButton"_s);
     ASSERT_TRUE(button);
     app.click(button);
-    QQuickItem* dark = named(app, u"segment.Dark"_s);
+    QQuickItem* dark = app.waitForItem(u"segment.Dark"_s);
     ASSERT_TRUE(dark) << "the profile sheet did not open";
     app.settle(std::chrono::milliseconds(300));
     app.click(dark);
@@ -46,7 +42,7 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
     QQuickItem* row = namedStart(app, u"profile.account."_s);
     ASSERT_TRUE(row) << "the signed-in account is not listed";
     app.click(row);
-    QQuickItem* field = named(app, u"profile.handleField"_s);
+    QQuickItem* field = app.waitForItem(u"profile.handleField"_s);
     ASSERT_TRUE(field) << "the account page did not open";
     EXPECT_TRUE(app.waitUntil([field] { return field->property("text").toString() == u"ada"_s; }));
     app.settle(std::chrono::milliseconds(300));
@@ -54,7 +50,7 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
         return AppWindowDriver::hasText(i, u"Accounts"_s) && i->isVisible() &&
                i->inherits("QQuickAbstractButton");
     }));
-    QQuickItem* done = named(app, u"profile.done"_s);
+    QQuickItem* done = app.waitForItem(u"profile.done"_s);
     ASSERT_TRUE(done) << "back did not return to the list";
     app.settle(std::chrono::milliseconds(300));
     app.click(done);
@@ -77,22 +73,22 @@ TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
     ASSERT_TRUE(first);
     const QString address = app.server().server().baseUrl().toString();
 
-    app.click(named(app, u"profileButton"_s));
-    ASSERT_TRUE(named(app, u"profile.done"_s)) << "the profile sheet did not open";
+    app.click(app.waitForItem(u"profileButton"_s));
+    ASSERT_TRUE(app.waitForItem(u"profile.done"_s)) << "the profile sheet did not open";
     app.settle(std::chrono::milliseconds(300));
     auto openSignIn = [&] {
-        QQuickItem* add = named(app, u"profile.addAccount"_s);
+        QQuickItem* add = app.waitForItem(u"profile.addAccount"_s);
         if (!add)
             return false;
         app.scrollIntoView(add);
         app.click(add);
-        QQuickItem* field = named(app, u"addServer.address"_s);
+        QQuickItem* field = app.waitForItem(u"addServer.address"_s);
         if (!field)
             return false;
         app.settle(std::chrono::milliseconds(300));
         app.click(field);
         app.type(address);
-        app.click(named(app, u"addServer.connect"_s));
+        app.click(app.waitForItem(u"addServer.connect"_s));
         return app.waitForItem([](QQuickItem* i) {
             return (i->objectName() == u"email-field"_s ||
                     AppWindowDriver::hasText(i, u"Continue with Email"_s)) &&
@@ -139,7 +135,7 @@ TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
     EXPECT_NE(config.activeAccountId(), first) << "the new account is the active one";
 
     // With two accounts the sheet offers signing out of both at once.
-    QQuickItem* signOutAll = named(app, u"profile.signOutAll"_s);
+    QQuickItem* signOutAll = app.waitForItem(u"profile.signOutAll"_s);
     ASSERT_TRUE(signOutAll) << "Sign Out From All Accounts is not offered with two accounts";
     app.scrollIntoView(signOutAll);
     app.click(signOutAll);
@@ -161,12 +157,12 @@ TEST(AppWindowProfile, TheAccountPageResetsCardLanguagesAndSignsOut) {
     ASSERT_TRUE(languages);
     languages->setOverride(u"de"_s, u"cell-1"_s);
 
-    app.click(named(app, u"profileButton"_s));
+    app.click(app.waitForItem(u"profileButton"_s));
     QQuickItem* row = namedStart(app, u"profile.account."_s);
     ASSERT_TRUE(row);
     app.settle(std::chrono::milliseconds(300));
     app.click(row);
-    QQuickItem* reset = named(app, u"profile.resetOverrides"_s);
+    QQuickItem* reset = app.waitForItem(u"profile.resetOverrides"_s);
     ASSERT_TRUE(reset) << "the reset is not offered while a card has its own language";
     // The page has slid in.
     app.settle(std::chrono::milliseconds(500));
@@ -176,7 +172,7 @@ TEST(AppWindowProfile, TheAccountPageResetsCardLanguagesAndSignsOut) {
         << "at " << app.centerOf(reset).x() << "," << app.centerOf(reset).y() << " size " << reset->width()
         << "x" << reset->height() << " on screen " << app.isOnScreen(reset);
 
-    QQuickItem* signOut = named(app, u"profile.signOut"_s);
+    QQuickItem* signOut = app.waitForItem(u"profile.signOut"_s);
     ASSERT_TRUE(signOut);
     app.scrollIntoView(signOut);
     app.click(signOut);

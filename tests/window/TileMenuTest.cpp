@@ -3,84 +3,17 @@
 
 #include "AppWindowDriver.h"
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::Response;
 
 namespace {
-
-bool isTileOf(QQuickItem* item, const QString& assetId) {
-    return item->objectName() == u"gridTile"_s && item->parentItem() &&
-           item->parentItem()->property("assetId").toString() == assetId;
-}
-
-QQuickItem* tile(AppWindowDriver& app, const QString& assetId) {
-    return app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
-}
-
-// A menu entry showing `text`, once its menu has opened.
-QQuickItem* entry(AppWindowDriver& app, const QString& text) {
-    return app.waitForItem(
-        [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem"); });
-}
-
-// The menu an entry belongs to, and whether it is open (after its entrance).
-bool menuIsOpen(QQuickItem* item) {
-    QObject* menu = item ? item->property("menu").value<QObject*>() : nullptr;
-    return menu && menu->property("opened").toBool();
-}
-
-// Waits until the open menu's entry has come to rest: the menu grows and moves while its rows are
-// made and laid out, and a click on an entry still moving may land beside it.
-bool settledEntry(AppWindowDriver& app, const QPointer<QQuickItem>& item) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::optional<QPointF> last;
-    while (item && std::chrono::steady_clock::now() < deadline) {
-        const std::optional<QPointF> now =
-            menuIsOpen(item) ? std::optional(item->mapToScene(QPointF(0, 0))) : std::nullopt;
-        if (now && now == last)
-            return true;
-        last = now;
-        app.settle(std::chrono::milliseconds(50)); // a frame or more
-    }
-    return false;
-}
-
-// Opens the cell's menu with a right click and picks `text` from it. The tile's content loads
-// asynchronously, and a menu may be made again while it opens: the pick is repeated until the menu
-// took the click (an entry with a submenu opens it; any other closes the menu).
-bool pick(AppWindowDriver& app, const QString& assetId, const QString& text) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QQuickItem* cell = tile(app, assetId);
-        if (!cell)
-            return false;
-        app.click(cell, Qt::RightButton);
-        const QPointer<QQuickItem> item = app.waitForItem(
-            [text](QQuickItem* i) {
-                return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem");
-            },
-            std::chrono::seconds(4));
-        if (!item || !settledEntry(app, item))
-            continue;
-        const bool opensSubmenu = item->property("subMenu").value<QObject*>() != nullptr;
-        const QPointer<QObject> menu = item->property("menu").value<QObject*>();
-        app.click(item);
-        if (opensSubmenu || app.waitUntil([&] { return !menu || !menu->property("opened").toBool(); },
-                                          std::chrono::seconds(2)))
-            return true;
-        app.key(Qt::Key_Escape); // not taken: close the menu and open it again
-        app.settle(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 bool sceneHolds(AppWindowDriver& app, const QString& sceneId, const QString& assetId) {
     const auto assets = app.server().cells().assets(sceneId);
@@ -105,14 +38,14 @@ TEST(AppWindowTileMenu, DeletingANoteAsksFirstThenDeletesItFromTheWorld) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     // A cell that lives elsewhere is only removed from the scene; a note is deleted for good.
-    ASSERT_TRUE(tile(app, u"a-launch-status"_s));
-    app.click(tile(app, u"a-launch-status"_s), Qt::RightButton);
-    ASSERT_TRUE(entry(app, u"Remove"_s));
+    ASSERT_TRUE(app.waitForTile(u"a-launch-status"_s));
+    app.click(app.waitForTile(u"a-launch-status"_s), Qt::RightButton);
+    ASSERT_TRUE(app.waitForMenuEntry(u"Remove"_s));
     EXPECT_FALSE(app.findItem([](QQuickItem* i) { return i->objectName() == u"menu:deleteAsset:Delete"_s; }));
     app.key(Qt::Key_Escape);
     app.settle(std::chrono::milliseconds(200));
 
-    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Delete"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Delete"_s));
     QQuickItem* title = app.waitForItem([](QQuickItem* i) {
         return AppWindowDriver::hasText(i, u"Delete Launch notes?"_s) && i->inherits("QQuickText");
     });
@@ -134,9 +67,9 @@ TEST(AppWindowTileMenu, DeletingANoteAsksFirstThenDeletesItFromTheWorld) {
     }));
     app.settle(std::chrono::milliseconds(200));
     EXPECT_TRUE(app.server().server().requestsTo("DELETE", u"/api/orgs/:id/assets/:asset"_s).isEmpty());
-    ASSERT_TRUE(tile(app, u"a-launch-notes"_s));
+    ASSERT_TRUE(app.waitForTile(u"a-launch-notes"_s));
 
-    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Delete"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Delete"_s));
     ASSERT_TRUE(app.waitForItem(
         [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Delete Launch notes?"_s); }));
     app.settle(std::chrono::milliseconds(200));
@@ -149,8 +82,9 @@ TEST(AppWindowTileMenu, DeletingANoteAsksFirstThenDeletesItFromTheWorld) {
     const auto sent = app.server().server().waitForRequest("DELETE", u"/api/orgs/:id/assets/:asset"_s);
     ASSERT_TRUE(sent) << "no delete was sent";
     EXPECT_EQ(sent->path, u"/api/orgs/w-studio/assets/a-launch-notes"_s);
-    EXPECT_TRUE(app.waitUntil(
-        [&] { return !app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-notes"_s); }); }));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem([](QQuickItem* i) { return AppWindowDriver::isTileOf(i, u"a-launch-notes"_s); });
+    }));
     EXPECT_TRUE(app.waitUntil([&] { return !sceneHolds(app, u"s-launch"_s, u"a-launch-notes"_s); }));
 }
 
@@ -160,41 +94,44 @@ TEST(AppWindowTileMenu, ARemovalTheServerRefusesKeepsTheCellAndSaysSo) {
     app.server().server().respond("DELETE", u"/api/scenes/:id/assets/:asset"_s,
                                   Response::error(500, u"no"_s));
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Remove"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Remove"_s));
     EXPECT_TRUE(toastText(app, u"Failed to remove Staging"_s)) << "the failure was not shown";
     app.settle(std::chrono::milliseconds(300));
-    EXPECT_TRUE(app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-status"_s); }))
-        << "the cell left the page though it is still in the scene";
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::isTileOf(i, u"a-launch-status"_s);
+    })) << "the cell left the page though it is still in the scene";
 
     // Once the server takes it, the cell goes.
     auto& server = app.server().server();
     server.respond("DELETE", u"/api/scenes/:id/assets/:asset"_s,
                    Response::json(boost::json::object{{"ok", true}}));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Remove"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Remove"_s));
     ASSERT_TRUE(app.waitUntil([&] {
         return server.requestsTo("DELETE", u"/api/scenes/:id/assets/:asset"_s).size() == 2;
     })) << "the second Remove sent nothing";
-    EXPECT_TRUE(app.waitUntil(
-        [&] { return !app.findItem([](QQuickItem* i) { return isTileOf(i, u"a-launch-status"_s); }); }));
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem(
+            [](QQuickItem* i) { return AppWindowDriver::isTileOf(i, u"a-launch-status"_s); });
+    }));
 }
 
 TEST(AppWindowTileMenu, SelectStartsSelectModeWithTheCellMarked) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Select"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"Select"_s));
     // The marked cell's label at its corner.
     QQuickItem* badge = app.waitForItem([&](QQuickItem* i) {
         return i->metaObject()->className() == QByteArray("PopBadge_QMLTYPE_0") ||
                (QString::fromUtf8(i->metaObject()->className()).startsWith(u"PopBadge"_s) && i->width() > 0);
     });
     ASSERT_TRUE(badge) << "the cell is not marked";
-    QQuickItem* facts = tile(app, u"a-launch-facts"_s);
+    QQuickItem* facts = app.waitForTile(u"a-launch-facts"_s);
     EXPECT_TRUE(facts->parentItem()->isAncestorOf(badge));
 
     // In select mode the focus entry takes the focus away again.
     app.settle(std::chrono::milliseconds(200));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Remove Focus"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"Remove Focus"_s));
     EXPECT_TRUE(app.waitUntil([&] {
         return !app.findItem([](QQuickItem* i) {
             return QString::fromUtf8(i->metaObject()->className()).startsWith(u"PopBadge"_s);
@@ -206,7 +143,7 @@ TEST(AppWindowTileMenu, EditWidgetOpensTheCellsEditor) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"Edit Widget"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"Edit Widget"_s));
     QQuickItem* pageItem = app.findItem([](QQuickItem* i) {
         return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ScenePage_"_s);
     });
@@ -224,8 +161,8 @@ TEST(AppWindowTileMenu, AddViewMakesACellOfTheChosenView) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-status"_s, u"Add Widget View"_s));
-    QQuickItem* view = entry(app, u"Uptime"_s);
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-status"_s, u"Add Widget View"_s));
+    QQuickItem* view = app.waitForMenuEntry(u"Uptime"_s);
     ASSERT_TRUE(view) << "the submenu shows no view";
     app.settle(std::chrono::milliseconds(150));
     app.click(view);
@@ -238,8 +175,8 @@ TEST(AppWindowTileMenu, AddViewMakesACellOfTheChosenView) {
 
     // A cell whose type offers no further views has no such submenu.
     app.settle(std::chrono::milliseconds(300));
-    app.click(tile(app, u"a-launch-facts"_s), Qt::RightButton);
-    ASSERT_TRUE(entry(app, u"Remove"_s));
+    app.click(app.waitForTile(u"a-launch-facts"_s), Qt::RightButton);
+    ASSERT_TRUE(app.waitForMenuEntry(u"Remove"_s));
     EXPECT_FALSE(app.findItem([](QQuickItem* i) {
         return AppWindowDriver::hasText(i, u"Add Widget View"_s) && i->inherits("QQuickMenuItem") &&
                i->height() > 0;
@@ -254,7 +191,7 @@ TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
     QQuickItem* sheet = nullptr;
     for (int attempt = 0; attempt < 3 && !sheet; ++attempt) {
         // The tile's title: a tap on a row would open the sheet on that item's page.
-        QQuickItem* t = tile(app, u"a-launch-tasks"_s);
+        QQuickItem* t = app.waitForTile(u"a-launch-tasks"_s);
         app.click(t->mapToScene(QPointF(t->width() / 2, 14)));
         sheet = app.waitForItem(
             [](QQuickItem* i) {
@@ -271,7 +208,7 @@ TEST(AppWindowTileMenu, AListItemOfTheDetailSheetIsAddedAsACell) {
     });
     ASSERT_TRUE(row);
     app.click(row, Qt::RightButton);
-    QQuickItem* add = entry(app, u"Add as Cell"_s);
+    QQuickItem* add = app.waitForMenuEntry(u"Add as Cell"_s);
     ASSERT_TRUE(add);
     app.settle(std::chrono::milliseconds(150));
     app.click(add);
@@ -284,7 +221,7 @@ TEST(AppWindowTileMenu, NewLayerNamesALayerAndMovesTheCellIntoIt) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"New Layer\u2026"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"New Layer\u2026"_s));
     QQuickItem* field = app.waitForItem(u"newLayerName"_s);
     ASSERT_TRUE(field) << "no naming alert";
     app.settle(std::chrono::milliseconds(200));
@@ -305,7 +242,7 @@ TEST(AppWindowTileMenu, AFailedNewLayerSaysWhyAndKeepsTheName) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     app.server().server().respond("POST", u"/api/scenes/:id/layers"_s, Response::error(409, u"Taken"_s));
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"New Layer\u2026"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"New Layer\u2026"_s));
     QQuickItem* field = app.waitForItem(u"newLayerName"_s);
     ASSERT_TRUE(field);
     app.settle(std::chrono::milliseconds(200));
@@ -323,7 +260,7 @@ TEST(AppWindowTileMenu, AboutThisCellOpensItsSheet) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-facts"_s, u"About this cell"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"About this cell"_s));
     QQuickItem* sheet = app.waitForItem([](QQuickItem* i) {
         return i->objectName() == u"cellSheet-facts"_s && i->isVisible() && i->width() > 0;
     });
@@ -344,8 +281,8 @@ TEST(AppWindowTileMenu, TheTransferSubmenusListTheOtherScenesWithTheirSymbols) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pick(app, u"a-launch-notes"_s, u"Move to Scene"_s));
-    QQuickItem* target = entry(app, u"Research"_s);
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Move to Scene"_s));
+    QQuickItem* target = app.waitForMenuEntry(u"Research"_s);
     ASSERT_TRUE(target) << "the move submenu lists no scene";
     EXPECT_EQ(target->property("entry").toMap().value(u"icon"_s).toString(), u"arrow.right"_s);
     app.settle(std::chrono::milliseconds(150));
@@ -362,7 +299,9 @@ TEST(AppWindowTileMenu, TheMoreButtonOverATilesCornerOpensItsMenu) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    const auto openEntry = [](QQuickItem* i) { return i->inherits("QQuickMenuItem") && menuIsOpen(i); };
+    const auto openEntry = [](QQuickItem* i) {
+        return i->inherits("QQuickMenuItem") && AppWindowDriver::menuIsOpen(i);
+    };
     QQuickItem* button = app.waitForItem([](QQuickItem* i) {
         return QString::fromLatin1(i->metaObject()->className()).startsWith(u"GridMenuButton"_s) &&
                i->property("floating").toBool();

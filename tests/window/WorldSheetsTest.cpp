@@ -22,15 +22,6 @@ using tarvik::testing::Response;
 
 namespace {
 
-QQuickItem* named(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem([name](QQuickItem* i) { return i->objectName() == name && i->isVisible(); });
-}
-
-QQuickItem* menuEntry(AppWindowDriver& app, const QString& text) {
-    return app.waitForItem(
-        [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickMenuItem"); });
-}
-
 QQuickItem* sidebarRow(AppWindowDriver& app, const QString& name) {
     return app.waitForItem([name](QQuickItem* i) {
         return i->property("name").toString() == name && i->property("sceneId").isValid() && i->isVisible();
@@ -43,7 +34,7 @@ bool pickFromRow(AppWindowDriver& app, const QString& scene, const QString& entr
     if (!row)
         return false;
     app.click(row, Qt::RightButton);
-    QQuickItem* item = menuEntry(app, entry);
+    QQuickItem* item = app.waitForMenuEntry(entry);
     if (!item)
         return false;
     app.settle(150ms);
@@ -77,14 +68,14 @@ TEST(AppWindowWorldSheets, AMoveRefusedForAPersonIsMadeWithThemAdded) {
                                                   {"updatedAt", "2026-01-01T00:00:00.000Z"}});
     });
     ASSERT_TRUE(pickFromRow(app, u"Research"_s, u"Move to World"_s)) << "no Move to World";
-    QQuickItem* move = named(app, u"moveSceneButton"_s);
+    QQuickItem* move = app.waitForItem(u"moveSceneButton"_s);
     ASSERT_TRUE(move) << "the move sheet did not open";
     ASSERT_TRUE(app.waitUntil([move] { return move->isEnabled(); }));
     app.click(move);
     ASSERT_TRUE(app.waitForItem([](QQuickItem* i) {
         return AppWindowDriver::hasText(i, u"Kim Park"_s) && i->isVisible();
     })) << "the people who would lose access are not listed";
-    QQuickItem* addThem = named(app, u"moveAndAddButton"_s);
+    QQuickItem* addThem = app.waitForItem(u"moveAndAddButton"_s);
     ASSERT_TRUE(addThem);
     app.click(addThem);
     EXPECT_TRUE(app.waitUntil([move] { return !move->isVisible(); })) << "the sheet stayed open";
@@ -102,7 +93,7 @@ TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(pickFromRow(app, u"Research"_s, u"Copy to World"_s)) << "no Copy to World";
-    QQuickItem* search = named(app, u"worldSearchField"_s);
+    QQuickItem* search = app.waitForItem(u"worldSearchField"_s);
     ASSERT_TRUE(search) << "the picker did not open";
     app.click(search);
     app.type(u"HOM"_s);
@@ -121,7 +112,7 @@ TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
 TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);
+    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
     ASSERT_TRUE(switcher);
     app.click(switcher);
     QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
@@ -129,7 +120,7 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     });
     ASSERT_TRUE(settings) << "no world Settings button";
     app.click(settings);
-    QQuickItem* name = named(app, u"worldNameSetting"_s);
+    QQuickItem* name = app.waitForItem(u"worldNameSetting"_s);
     ASSERT_TRUE(name) << "the world settings did not open";
     app.settle(300ms);
     app.click(name);
@@ -143,13 +134,13 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     EXPECT_EQ(bodyOf(*put).at("slug"), "studio-lab");
 
     // The Advanced block lists the flags, the built-in ones first.
-    QQuickItem* advanced = named(app, u"worldAdvancedToggle"_s);
+    QQuickItem* advanced = app.waitForItem(u"worldAdvancedToggle"_s);
     ASSERT_TRUE(advanced);
     app.scrollIntoView(advanced);
     app.click(advanced);
-    EXPECT_TRUE(named(app, u"flag-panewrightListRenderer"_s));
+    EXPECT_TRUE(app.waitForItem(u"flag-panewrightListRenderer"_s));
 
-    QQuickItem* close = named(app, u"closeWorldSettings"_s);
+    QQuickItem* close = app.waitForItem(u"closeWorldSettings"_s);
     ASSERT_TRUE(close);
     app.click(close);
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"worldNameSetting"_s); }))
@@ -160,7 +151,7 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
 TEST(AppWindowWorldSheets, AWorldRowsMenuOpensThatWorldsSettings) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* switcher = named(app, u"worldSwitcherButton"_s);
+    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
     ASSERT_TRUE(switcher);
     app.click(switcher);
     QQuickItem* home = app.waitForItem([](QQuickItem* i) {
@@ -170,11 +161,11 @@ TEST(AppWindowWorldSheets, AWorldRowsMenuOpensThatWorldsSettings) {
     ASSERT_TRUE(home) << "no row of the Home world";
     app.settle(300ms); // the switcher's entrance
     app.click(home, Qt::RightButton);
-    QQuickItem* entry = menuEntry(app, u"World Settings"_s);
+    QQuickItem* entry = app.waitForMenuEntry(u"World Settings"_s);
     ASSERT_TRUE(entry) << "the world row has no World Settings";
     app.settle(150ms);
     app.click(entry);
-    QQuickItem* name = named(app, u"worldNameSetting"_s);
+    QQuickItem* name = app.waitForItem(u"worldNameSetting"_s);
     ASSERT_TRUE(name) << "the world settings did not open";
     EXPECT_TRUE(app.waitUntil([name] { return name->property("text").toString() == u"Home"_s; }))
         << name->property("text").toString().toStdString();
@@ -188,14 +179,14 @@ TEST(AppWindowWorldSheets, ADoubleClickedSceneRowIsEditedAndSaved) {
     QQuickItem* row = sidebarRow(app, u"Launch plan"_s);
     ASSERT_TRUE(row);
     app.doubleClick(row);
-    QQuickItem* name = named(app, u"editSceneNameField"_s);
+    QQuickItem* name = app.waitForItem(u"editSceneNameField"_s);
     ASSERT_TRUE(name) << "the Edit Scene sheet did not open";
     EXPECT_TRUE(app.waitUntil([name] { return name->property("text").toString() == u"Launch plan"_s; }));
     app.settle(300ms); // the sheet's entrance
     app.click(name);
     app.key(Qt::Key_End);
     app.type(u" 2"_s);
-    QQuickItem* save = named(app, u"saveSceneButton"_s);
+    QQuickItem* save = app.waitForItem(u"saveSceneButton"_s);
     ASSERT_TRUE(save);
     app.click(save);
     const auto put = app.server().server().waitForRequest("PUT", u"/api/scenes/:id"_s);

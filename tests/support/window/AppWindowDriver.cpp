@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -378,6 +379,121 @@ bool AppWindowDriver::openScene(const QString& name) {
     }
     click(entry);
     return waitUntil([this, entry] { return entry->property("isSelected").toBool(); });
+}
+
+QQuickItem* AppWindowDriver::waitForShown(const QString& objectName, std::chrono::milliseconds timeout) {
+    return waitForItem(
+        [objectName](QQuickItem* i) { return i->objectName() == objectName && i->width() > 0; }, timeout);
+}
+
+bool AppWindowDriver::waitUntilGone(const QString& objectName, std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return findItem(objectName) == nullptr; }, timeout);
+}
+
+bool AppWindowDriver::isWithin(QQuickItem* item, QQuickItem* ancestor) {
+    for (QQuickItem* p = item; p; p = p->parentItem()) {
+        if (p == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QQuickItem* AppWindowDriver::waitForMenuEntry(const QString& text, std::chrono::milliseconds timeout) {
+    return waitForItem([text](QQuickItem* i) { return hasText(i, text) && i->inherits("QQuickMenuItem"); },
+                       timeout);
+}
+
+bool AppWindowDriver::menuIsOpen(QQuickItem* entry) {
+    QObject* menu = entry ? entry->property("menu").value<QObject*>() : nullptr;
+    return menu && menu->property("opened").toBool();
+}
+
+namespace {
+
+// Waits until the open menu's entry has come to rest: the menu grows and moves while its rows are
+// made and laid out, and a click on an entry still moving may land beside it.
+bool settledEntry(AppWindowDriver& app, const QPointer<QQuickItem>& item) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::optional<QPointF> last;
+    while (item && std::chrono::steady_clock::now() < deadline) {
+        const std::optional<QPointF> now =
+            AppWindowDriver::menuIsOpen(item) ? std::optional(item->mapToScene(QPointF(0, 0))) : std::nullopt;
+        if (now && now == last) {
+            return true;
+        }
+        last = now;
+        app.settle(std::chrono::milliseconds(50)); // a frame or more
+    }
+    return false;
+}
+
+} // namespace
+
+bool AppWindowDriver::pickFromMenu(const std::function<bool()>& open, const QString& text) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!open()) {
+            return false;
+        }
+        const QPointer<QQuickItem> item = waitForMenuEntry(text, std::chrono::seconds(4));
+        if (!item || !settledEntry(*this, item)) {
+            continue;
+        }
+        const bool opensSubmenu = item->property("subMenu").value<QObject*>() != nullptr;
+        const QPointer<QObject> menu = item->property("menu").value<QObject*>();
+        click(item);
+        if (opensSubmenu ||
+            waitUntil([&] { return !menu || !menu->property("opened").toBool(); }, std::chrono::seconds(2))) {
+            return true;
+        }
+        key(Qt::Key_Escape); // not taken: close the menu and open it again
+        settle(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+bool AppWindowDriver::isTileOf(QQuickItem* item, const QString& assetId) {
+    return item->objectName() == u"gridTile"_s && item->parentItem() &&
+           item->parentItem()->property("assetId").toString() == assetId;
+}
+
+QQuickItem* AppWindowDriver::waitForTile(const QString& assetId, std::chrono::milliseconds timeout) {
+    return waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); }, timeout);
+}
+
+bool AppWindowDriver::pickFromTileMenu(const QString& assetId, const QString& text) {
+    return pickFromMenu(
+        [&] {
+            QQuickItem* tile = waitForTile(assetId);
+            if (!tile) {
+                return false;
+            }
+            click(tile, Qt::RightButton);
+            return true;
+        },
+        text);
+}
+
+bool AppWindowDriver::openCell(const QString& assetId) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* tile = waitForTile(assetId);
+        if (!tile) {
+            return false;
+        }
+        scrollIntoView(tile);
+        settle(std::chrono::milliseconds(100));
+        click(tile->mapToScene(QPointF(tile->width() / 2, 14)));
+        if (waitUntil(
+                [this] {
+                    return findItem([](QQuickItem* i) {
+                               return i->objectName() == u"widgetDetailSheet"_s && i->width() > 0;
+                           }) != nullptr;
+                },
+                std::chrono::seconds(3))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tarvik::testing

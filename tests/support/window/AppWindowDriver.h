@@ -9,14 +9,15 @@
 //   tarvik::testing::AppWindowDriver app;              // signed in as the seed's user
 //   ASSERT_TRUE(app.start()) << app.failure();
 //   app.openScene(u"Launch"_s);                        // clicks the scene in the sidebar
-//   QQuickItem* tile = app.waitForItem([](QQuickItem* i) { return AppWindowDriver::isTile(i, u"Notes"_s); });
+//   QQuickItem* tile = app.waitForTile(u"a-launch-notes"_s);
 //   app.drag(tile, app.centerOf(other));               // press, move in steps, release
 //   app.key(Qt::Key_Q, Qt::ControlModifier);
 //
 // Options: signedIn false shows the sign-in screen; assumeTray takes the desktop as having a tray
 // (offscreen has none); `prepare` runs on the dev server before the program starts (to add or
 // override routes, or to script failures); `editSeed` changes the seed before the server is made
-// (more cells, a cell in a layer). Helpers: sceneAsset() finds a cell of the seed to edit. Waits process
+// (more cells, a cell in a layer). Helpers: sceneAsset() finds a cell of the seed to edit;
+// pickFromTileMenu() and openCell() reach a cell's menu and its detail sheet. Waits process
 // events until a condition holds or the wait's time is up (no sleeps). One driver at a time per process.
 
 #include "DevServer.h"
@@ -123,9 +124,42 @@ class AppWindowDriver {
     // The seed's scene `sceneId`; null when none.
     static boost::json::object* seedScene(boost::json::object& seed, const QString& sceneId);
 
+    // Waits for a visible item named `objectName` that has been laid out (its width above 0): a
+    // sheet or a part of one once it shows.
+    QQuickItem* waitForShown(const QString& objectName,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits until no visible item is named `objectName`.
+    bool waitUntilGone(const QString& objectName,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Whether `item` is `ancestor` or lies inside it.
+    static bool isWithin(QQuickItem* item, QQuickItem* ancestor);
+
+    // --- menus -----------------------------------------------------------------------------------
+    // A menu entry showing `text`, once a menu shows it.
+    QQuickItem* waitForMenuEntry(const QString& text,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Whether the menu of the entry is open (its entrance over).
+    static bool menuIsOpen(QQuickItem* entry);
+    // Runs `open` (a click that opens a menu; false when it found nothing to click), waits for the
+    // entry showing `text` to come to rest in the open menu and clicks it. A menu may be made again
+    // while it opens, so this is repeated (three times at most) until the menu took the click: an
+    // entry with a submenu opens it, any other closes the menu. False when it never did.
+    bool pickFromMenu(const std::function<bool()>& open, const QString& text);
+
     // --- the program's own steps ------------------------------------------------------------------
     // Clicks the scene named `name` in the sidebar and waits for its page to show it.
     bool openScene(const QString& name);
+    // Whether `item` is the grid tile of the cell `assetId` on the scene page.
+    static bool isTileOf(QQuickItem* item, const QString& assetId);
+    // Waits for the cell's tile on the open scene's page.
+    QQuickItem* waitForTile(const QString& assetId,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Opens the cell's menu with a right click on its tile and picks `text` from it (pickFromMenu).
+    bool pickFromTileMenu(const QString& assetId, const QString& text);
+    // Opens the cell of the open scene in its detail sheet with a click on its tile's top edge (its
+    // title) and waits for the sheet. A busy machine may still be laying the grid out when the tile
+    // first shows: it clicks again then.
+    bool openCell(const QString& assetId);
 
   private:
     Options m_options;

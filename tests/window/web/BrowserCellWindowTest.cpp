@@ -168,24 +168,14 @@ TEST(AppWindowTodoSheet, EditWidgetOnAToDoListOpensItsSheet) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     ASSERT_TRUE(app.waitForItem(u"experienceCell"_s, std::chrono::seconds(20)));
-    QQuickItem* tile = app.waitForItem([](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString() == u"a-launch-tasks"_s;
-    });
+    QQuickItem* tile = app.waitForTile(u"a-launch-tasks"_s);
     ASSERT_TRUE(tile);
     // The tile's floating menu button, at its top trailing corner.
-    QQuickItem* edit = nullptr;
-    for (int attempt = 0; attempt < 3 && !edit; ++attempt) {
+    const auto openMenu = [&] {
         app.click(tile->mapToScene(QPointF(tile->width() - 22, 22)));
-        edit = app.waitForItem(
-            [](QQuickItem* i) {
-                return i->inherits("QQuickMenuItem") && AppWindowDriver::hasText(i, u"Edit Widget"_s);
-            },
-            std::chrono::seconds(4));
-    }
-    ASSERT_TRUE(edit) << "no menu";
-    app.settle(std::chrono::milliseconds(150));
-    app.click(edit);
+        return true;
+    };
+    ASSERT_TRUE(app.pickFromMenu(openMenu, u"Edit Widget"_s)) << "no menu";
     QQuickItem* sheet = app.waitForItem(
         [](QQuickItem* i) { return i->objectName() == u"todoListExperienceSheet"_s && i->width() > 0; });
     ASSERT_TRUE(sheet) << "no to-do sheet";

@@ -27,31 +27,6 @@ const bool engineReady = [] {
 
 const QString kPatch = u"/api/scenes/:id/assets/:asset"_s;
 
-bool isTileOf(QQuickItem* item, const QString& assetId) {
-    return item->objectName() == u"gridTile"_s && item->parentItem() &&
-           item->parentItem()->property("assetId").toString() == assetId;
-}
-
-bool pickEditWidget(AppWindowDriver& app, const QString& assetId) {
-    QQuickItem* item = nullptr;
-    for (int attempt = 0; attempt < 3 && !item; ++attempt) {
-        QQuickItem* cell = app.waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); });
-        if (!cell)
-            return false;
-        app.click(cell, Qt::RightButton);
-        item = app.waitForItem(
-            [](QQuickItem* i) {
-                return AppWindowDriver::hasText(i, u"Edit Widget"_s) && i->inherits("QQuickMenuItem");
-            },
-            std::chrono::seconds(4));
-    }
-    if (!item)
-        return false;
-    app.settle(std::chrono::milliseconds(150));
-    app.click(item);
-    return true;
-}
-
 // The note page's web view once its page reported ready (the editor then hides its native one).
 QQuickItem* readyNotePage(AppWindowDriver& app) {
     QQuickItem* view = nullptr;
@@ -84,7 +59,7 @@ TEST(AppWindowNotePage, EditWidgetShowsThePageWhoseTextIsSavedAndCommitted) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pickEditWidget(app, u"a-launch-notes"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Edit Widget"_s));
     QQuickItem* view = readyNotePage(app);
     ASSERT_TRUE(view) << "the note page did not show";
     QObject* model = app.findItem(u"noteEditorSheet"_s)->property("model").value<QObject*>();
@@ -126,7 +101,7 @@ TEST(AppWindowNotePage, ThePagesPhotoButtonOpensThePickerAndThePictureIsUploaded
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(pickEditWidget(app, u"a-launch-notes"_s));
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Edit Widget"_s));
     QQuickItem* view = readyNotePage(app);
     ASSERT_TRUE(view) << "the note page did not show";
     QQuickItem* sheet = app.findItem(u"noteEditorSheet"_s);

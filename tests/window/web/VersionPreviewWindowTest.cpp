@@ -26,11 +26,6 @@ const bool engineReady = [] {
     return true;
 }();
 
-QQuickItem* shown(AppWindowDriver& app, const QString& name) {
-    return app.waitForItem(
-        [name](QQuickItem* i) { return i->objectName() == name && i->isVisible() && i->width() > 0; });
-}
-
 } // namespace
 
 TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
@@ -55,9 +50,9 @@ TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
     });
     ASSERT_TRUE(history);
     app.click(history);
-    app.click(shown(app, u"timelineChip-a-launch-status"_s));
-    app.click(shown(app, u"timelineVersion-h-launch-3"_s));
-    ASSERT_TRUE(shown(app, u"timelinePreview"_s));
+    app.click(app.waitForShown(u"timelineChip-a-launch-status"_s));
+    app.click(app.waitForShown(u"timelineVersion-h-launch-3"_s));
+    ASSERT_TRUE(app.waitForShown(u"timelinePreview"_s));
 
     QQuickItem* web = app.waitForItem(
         [](QQuickItem* i) {
@@ -69,7 +64,7 @@ TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
     app.click(web);
     ASSERT_TRUE(app.waitUntil([&] { return !opened.empty(); }, std::chrono::seconds(20)));
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl(u"https://docs.tarvik.test/launch"_s)});
-    EXPECT_TRUE(shown(app, u"timelinePreview"_s));
+    EXPECT_TRUE(app.waitForShown(u"timelinePreview"_s));
     EXPECT_EQ(web->property("title").toString(), u"ready"_s);
     tarvik::widgets::Pasteboard::setOpener(nullptr);
 }
