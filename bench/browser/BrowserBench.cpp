@@ -3,13 +3,12 @@
 // at the median. The page object is removed before each run, so every run installs it again.
 #include "device/browser/BrowserPageScript.h"
 #include "model/core/Clock.h"
+#include "support/WebPageLoad.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/browser/BrowserToolPages.h"
 
 #include <QCoro/QCoroTask>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -35,16 +34,8 @@ QString bigPage() {
 }
 
 bool load(QWebEnginePage& page) {
-    QEventLoop loop;
-    bool ok = false;
-    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool success) {
-        ok = success;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    page.setHtml(bigPage(), QUrl(u"https://shop.example/catalogue"_s));
-    loop.exec();
-    return ok;
+    return bench::waitForPageLoad(
+        page, [&page] { page.setHtml(bigPage(), QUrl(u"https://shop.example/catalogue"_s)); });
 }
 
 void BM_SnapshotOf5000Elements(benchmark::State& state) {

@@ -3,15 +3,14 @@
 // with 1 and with 20 web tiles of one origin.
 #include "DevServer.h"
 #include "SeedState.h"
+#include "support/WebPageLoad.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/widget/WidgetWebBridge.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -29,18 +28,6 @@ namespace {
 std::unique_ptr<devserver::DevServer> g_dev;
 QWebEngineProfile* g_profile = nullptr;
 
-bool waitLoaded(QWebEnginePage& page) {
-    QEventLoop loop;
-    bool ok = false;
-    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool success) {
-        ok = success;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return ok;
-}
-
 // One web tile: a page with its bridge on the seed's widget page.
 struct Tile {
     QWebEnginePage page{g_profile};
@@ -57,7 +44,7 @@ struct Tile {
 
 void BM_BridgeUpdateUnchanged(benchmark::State& state) {
     Tile tile(u"a-research-dashboard"_s);
-    if (!waitLoaded(tile.page)) {
+    if (!bench::waitForPageLoad(tile.page)) {
         state.SkipWithError("the page did not load");
         return;
     }
@@ -110,7 +97,7 @@ void printMemory() {
         std::vector<std::unique_ptr<Tile>> tiles;
         for (int i = 0; i < count; ++i) {
             tiles.push_back(std::make_unique<Tile>(u"tile-"_s + QString::number(i)));
-            waitLoaded(tiles.back()->page);
+            bench::waitForPageLoad(tiles.back()->page);
         }
         std::printf("resident memory (PSS, with page processes) with %d web tile%s of one origin: %.1f MB\n",
                     count, count == 1 ? "" : "s", static_cast<double>(residentKilobytes()) / 1024.0);
