@@ -2,10 +2,10 @@
 // address typed into its field, and back again, all inside the tile.
 
 #include "AppWindowDriver.h"
+#include "WebWindow.h"
 #include "shell/entry/ShellServices.h"
 #include "store/DataStore.h"
 #include "support/SanitizerBuild.h"
-#include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/bridge/PageBridge.h"
 #include "widgets/web/bridge/QuickFilePanels.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
@@ -23,22 +23,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::engineReady;
+using tarvik::testing::pageTitle;
 using tarvik::widgets::web::BrowserCellRegistry;
-
-namespace {
-
-// The engine is set up before the test program makes its application object, as `tarvik` does.
-const bool engineReady = [] {
-    tarvik::widgets::web::initializeWebEngine();
-    return true;
-}();
-
-QString pageTitle(const QString& asset) {
-    QQuickItem* view = BrowserCellRegistry::shared().webViewOf(asset);
-    return view && !view->property("loading").toBool() ? view->property("title").toString() : QString();
-}
-
-} // namespace
 
 TEST(AppWindowBrowserCell, BrowsesInsideItsTile) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();

@@ -3,14 +3,13 @@
 // presses it only after the person approves it in the window's sheet (and not after Decline).
 
 #include "AppWindowDriver.h"
+#include "WebWindow.h"
 #include "device/common/TaskProbe.h"
 #include "support/SanitizerBuild.h"
 
 #include "device/DeviceServices.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "shell/program/AppProgram.h"
-#include "widgets/web/WebEngineSetup.h"
-#include "widgets/web/browser/BrowserCellRegistry.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,21 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
-using tarvik::widgets::web::BrowserCellRegistry;
-
-namespace {
-
-const bool engineReady = [] {
-    tarvik::widgets::web::initializeWebEngine();
-    return true;
-}();
-
-QString pageTitle(const QString& asset) {
-    QQuickItem* view = BrowserCellRegistry::shared().webViewOf(asset);
-    return view && !view->property("loading").toBool() ? view->property("title").toString() : QString();
-}
-
-} // namespace
+using tarvik::testing::engineReady;
+using tarvik::testing::pageTitle;
 
 TEST(AppWindowBrowserTools, APayStepWaitsForThePersonsApprovalInTheWindow) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();

@@ -3,9 +3,9 @@
 // page's photo button opens the picker whose chosen picture is uploaded into the note.
 
 #include "AppWindowDriver.h"
+#include "WebWindow.h"
 #include "api/URLSafety.h"
 #include "support/SanitizerBuild.h"
-#include "widgets/web/WebEngineSetup.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -17,13 +17,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::engineReady;
 
 namespace {
-
-const bool engineReady = [] {
-    tarvik::widgets::web::initializeWebEngine();
-    return true;
-}();
 
 const QString kPatch = u"/api/scenes/:id/assets/:asset"_s;
 

@@ -2,9 +2,9 @@
 // shown, and a click on its link goes to the system's opener while the preview stays open.
 
 #include "AppWindowDriver.h"
+#include "WebWindow.h"
 #include "support/SanitizerBuild.h"
 #include "widgets/common/Pasteboard.h"
-#include "widgets/web/WebEngineSetup.h"
 
 #include <QQuickItem>
 #include <QUrl>
@@ -17,16 +17,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
-
-namespace {
-
-// The engine is set up before the test program makes its application object, as `tarvik` does.
-const bool engineReady = [] {
-    tarvik::widgets::web::initializeWebEngine();
-    return true;
-}();
-
-} // namespace
+using tarvik::testing::engineReady;
 
 TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
