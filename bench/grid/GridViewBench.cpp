@@ -186,6 +186,12 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     double stepsOver16ms = 0;
     QElapsedTimer phase;
     QElapsedTimer whole;
+    // Delegates the window made and dropped while scrolling (each made one builds its whole tile).
+    double made = 0, dropped = 0;
+    QObject::connect(section.window(), &QAbstractItemModel::rowsInserted,
+                     [&made](const QModelIndex&, int first, int last) { made += last - first + 1; });
+    QObject::connect(section.window(), &QAbstractItemModel::rowsRemoved,
+                     [&dropped](const QModelIndex&, int first, int last) { dropped += last - first + 1; });
     for (auto _ : state) {
         y += direction * step;
         if (y >= bottom || y <= 0)
@@ -215,6 +221,8 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     state.counters["scroll_ms"] = scrollMs / steps;
     state.counters["events_ms"] = eventsMs / steps;
     state.counters["frame_ms"] = frameMs / steps;
+    state.counters["made"] = made / steps;
+    state.counters["dropped"] = dropped / steps;
     state.counters["worst_ms"] = worstMs;
     state.counters["steps_over_16ms"] = stepsOver16ms;
     state.counters["aim_ms"] = 16;

@@ -14,8 +14,8 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     // Rows of the window follow their cells' changes one by one; which cells are in the window is
     // decided once the grid has applied a whole change (new cells, frames, band), not per row.
     connect(grid, &QAbstractItemModel::dataChanged, this, &WidgetGridWindowModel::sourceChanged);
-    connect(grid, &WidgetGridModel::tilesSettled, this, &WidgetGridWindowModel::refresh);
-    connect(grid, &QAbstractItemModel::modelReset, this, &WidgetGridWindowModel::refresh);
+    connect(grid, &WidgetGridModel::tilesSettled, this, [this] { refresh(); });
+    connect(grid, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
     refresh();
 }
 
@@ -37,10 +37,12 @@ QHash<int, QByteArray> WidgetGridWindowModel::roleNames() const {
 void WidgetGridWindowModel::setWindow(double top, double bottom) {
     if (m_hasWindow && top == m_top && bottom == m_bottom)
         return;
+    // Rows held without a window were every tile's: none of them stays as a spare.
+    const bool keepSpares = m_hasWindow;
     m_hasWindow = true;
     m_top = top;
     m_bottom = bottom;
-    refresh();
+    refresh(keepSpares);
 }
 
 void WidgetGridWindowModel::clearWindow() {
@@ -60,9 +62,12 @@ bool WidgetGridWindowModel::inWindow(int gridRow) const {
 }
 
 // A row whose tile left the window is handed to a tile that entered it (one dataChanged, so its
-// delegate is reused rather than dropped and made again); rows left over go (from the end, in
-// runs), tiles left over are appended. Rows of tiles that stay are never touched.
-void WidgetGridWindowModel::refresh() {
+// delegate is reused rather than dropped and made again); tiles left over are appended. Rows left
+// over stay as spares, up to a few, still drawing the tile they had (it is outside the window): the
+// number of tiles in the window moves by a few as it scrolls, and a spare spares a tile being
+// dropped at one step and made again at the next. Rows beyond the spares go (from the end, in
+// runs), and so do rows whose cell left the grid. Rows of tiles that stay are never touched.
+void WidgetGridWindowModel::refresh(bool keepSpares) {
     if (!m_grid)
         return;
     const int count = m_grid->rowCount();
@@ -83,6 +88,7 @@ void WidgetGridWindowModel::refresh() {
         if (!wanted.contains(m_ids[i]))
             freed.append(i);
     QStringList rest;
+    QList<qsizetype> left;
     if (!freed.isEmpty() && !entering.isEmpty()) {
         QMultiHash<int, qsizetype> freedByKey;
         for (const qsizetype slot : std::as_const(freed)) {
@@ -99,7 +105,7 @@ void WidgetGridWindowModel::refresh() {
             handedOver.append(id);
             freedByKey.erase(it);
         }
-        QList<qsizetype> left = freedByKey.values();
+        left = freedByKey.values();
         std::sort(left.begin(), left.end());
         qsizetype n = 0;
         for (; n < rest.size() && n < left.size(); ++n) {
@@ -107,16 +113,28 @@ void WidgetGridWindowModel::refresh() {
             handedOver.append(rest[n]);
         }
         rest = rest.mid(n);
+        left = left.mid(n);
     } else {
         rest = entering;
+        left = freed;
     }
+    // The spares: rows left over whose cell is still in the grid, the first ones kept.
+    QSet<qsizetype> spares;
+    const qsizetype spareLimit = keepSpares ? std::max<qsizetype>(kMinSpareRows, wanted.size() / 2) : 0;
+    for (const qsizetype slot : std::as_const(left)) {
+        if (spares.size() >= spareLimit)
+            break;
+        if (m_grid->rowOf(m_ids[slot]) >= 0)
+            spares.insert(slot);
+    }
+    const auto stays = [&](qsizetype i) { return wanted.contains(m_ids[i]) || spares.contains(i); };
     for (int i = int(m_ids.size()) - 1; i >= 0;) {
-        if (wanted.contains(m_ids[i])) {
+        if (stays(i)) {
             --i;
             continue;
         }
         int first = i;
-        while (first > 0 && !wanted.contains(m_ids[first - 1]))
+        while (first > 0 && !stays(first - 1))
             --first;
         beginRemoveRows({}, first, i);
         m_ids.remove(first, i - first + 1);

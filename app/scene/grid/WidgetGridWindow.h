@@ -14,11 +14,16 @@ class WidgetGridModel;
 // for a view that creates delegates only for those. Rows are keyed by cell id: the view places each
 // delegate from its frame, so the grid's order does not matter here, and a reorder or a scroll never
 // touches the row of a tile that stays in the window. A scroll hands the rows of tiles that left to
-// tiles that entered, so their delegates are reused instead of dropped and made again. Every role of
-// the grid model reads through.
+// tiles that entered, so their delegates are reused instead of dropped and made again, and keeps a
+// few rows of tiles that left as spares for the next scroll. Every role of the grid model reads
+// through.
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
   public:
+    // Rows kept beyond the window's tiles: at least this many, or half as many as the window has
+    // tiles (at the top of a scene the window holds a screen less than further down).
+    static constexpr qsizetype kMinSpareRows = 8;
+
     explicit WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -29,11 +34,12 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // Without a window set, every tile is in it.
     void setWindow(double top, double bottom);
     void clearWindow();
+    // The cells of the rows, spares included.
     const QStringList& ids() const { return m_ids; }
 
   private:
     bool inWindow(int gridRow) const;
-    void refresh();
+    void refresh(bool keepSpares = true);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
 
     QPointer<WidgetGridModel> m_grid;

@@ -71,12 +71,63 @@ TEST_F(WindowTest, ScrollingHandsTheRowsOfTilesThatLeftToTilesThatEntered) {
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
     EXPECT_EQ(window.data(window.index(0), WidgetGridModel::YRole).toDouble(), 312);
 
-    // More leave than enter: the rows left over go; more enter than leave: the rest are appended.
+    // More leave than enter: the row left over stays a spare (still drawing the tile it had); more
+    // enter than leave: the spare's tile is in again and the rest are appended.
     window.setWindow(312, 500); // 3 and 4
-    EXPECT_EQ(window.ids(), (QStringList{u"3"_s, u"4"_s}));
+    ASSERT_EQ(window.rowCount(), 3);
+    EXPECT_EQ(window.ids()[0], u"3"_s);
+    EXPECT_TRUE(window.ids().contains(u"4"_s));
+    const QStringList kept = window.ids();
     window.setWindow(0, 500); // 0 to 4
     EXPECT_EQ(window.rowCount(), 5);
-    EXPECT_EQ(window.ids().mid(0, 2), (QStringList{u"3"_s, u"4"_s}));
+    EXPECT_EQ(window.ids().mid(0, 3), kept);
+}
+
+// Rows of tiles that left stay as spares, at most half as many as the window holds (at least
+// eight), so a scroll that brings them back, or brings others, makes no delegate; a spare whose
+// cell left the grid goes.
+TEST_F(WindowTest, RowsLeftOverStayAsSparesUpToALimit) {
+    window.setWindow(0, 2000); // tiles 0 to 19
+    ASSERT_EQ(window.rowCount(), 20);
+    QSignalSpy removed(&window, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+
+    window.setWindow(0, 100); // tile 0: eight spares stay, the first rows left over
+    EXPECT_EQ(window.ids(),
+              (QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}));
+    EXPECT_EQ(removed.count(), 1);
+
+    // Back over spares: their rows are theirs already, nothing is told.
+    removed.clear();
+    window.setWindow(0, 300); // 0, 1, 2
+    EXPECT_EQ(window.rowCount(), 9);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    // Further down: the spares are handed to the tiles that entered.
+    window.setWindow(1040, 1900); // 10 to 18
+    EXPECT_EQ(window.rowCount(), 9);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(changed.count(), 9);
+
+    // Forty rows: a window of twenty tiles keeps ten spares, one of two tiles eight.
+    window.setWindow(0, 4100); // 0 to 39
+    ASSERT_EQ(window.rowCount(), 40);
+    window.setWindow(0, 2000); // 0 to 19
+    EXPECT_EQ(window.rowCount(), 20 + 10);
+    window.setWindow(6000, 6100); // 57 and 58
+    EXPECT_EQ(window.rowCount(), 2 + 8);
+
+    // A spare whose cell is gone goes with it.
+    std::vector<Asset> next = rowsOfTiles(100);
+    const QString spare = window.ids().last();
+    next.erase(next.begin() + spare.toInt());
+    grid.setAssets(next);
+    EXPECT_FALSE(window.ids().contains(spare));
+    for (int row = 0; row < window.rowCount(); ++row)
+        EXPECT_TRUE(window.data(window.index(row), WidgetGridModel::AssetIdRole).isValid());
 }
 
 // A row goes to a tile drawn with the same components first: a linked scene's row to a linked
