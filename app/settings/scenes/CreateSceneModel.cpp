@@ -20,9 +20,8 @@ CreateSceneModel::CreateSceneModel(SceneSheetServices services, QObject* parent)
     , m_services(std::move(services)) {}
 
 void CreateSceneModel::setName(const QString& value) {
-    if (value == m_name)
+    if (!m_fields.setName(value))
         return;
-    m_name = value;
     Q_EMIT nameChanged();
     Q_EMIT stateChanged();
     suggestFor(value);
@@ -36,36 +35,31 @@ void CreateSceneModel::setDescription(const QString& value) {
 }
 
 void CreateSceneModel::setIconName(const QString& value) {
-    if (value == m_iconName || value.isEmpty())
-        return;
-    m_iconName = value;
-    Q_EMIT iconChanged();
+    if (m_fields.setIconName(value))
+        Q_EMIT iconChanged();
 }
 
 QVariant CreateSceneModel::tint() const {
-    return tintValue(m_tint);
+    return tintValue(m_fields.tint);
 }
 
 void CreateSceneModel::setTint(const QVariant& value) {
-    const std::optional<QString> next = tintFrom(value);
-    if (next == m_tint)
-        return;
-    m_tint = next;
-    Q_EMIT iconChanged();
+    if (m_fields.setTint(value))
+        Q_EMIT iconChanged();
 }
 
 bool CreateSceneModel::canCreate() const {
-    return !m_isCreating && !trimmedName(m_name).isEmpty();
+    return !m_isCreating && !trimmedName(m_fields.name).isEmpty();
 }
 
 void CreateSceneModel::begin(const QString& parentId) {
     ++m_showing;
     ++m_suggestion;
     m_parentId = parentId;
-    m_name.clear();
+    m_fields.name.clear();
     m_description.clear();
-    m_iconName = u"cube"_s;
-    m_tint.reset();
+    m_fields.iconName = u"cube"_s;
+    m_fields.tint.reset();
     m_isCreating = false;
     m_createError.reset();
     m_manualIcon = false;
@@ -95,9 +89,9 @@ QCoro::Task<void> CreateSceneModel::runSuggestion(QString trimmed, std::uint64_t
         *m_services->api, *m_services->clock, std::move(trimmed), u"scene"_s, std::move(wanted));
     if (!self || !suggestion)
         co_return;
-    if (suggestion->icon != m_iconName || std::optional<QString>(suggestion->tint) != m_tint) {
-        m_iconName = suggestion->icon.isEmpty() ? m_iconName : suggestion->icon;
-        m_tint = suggestion->tint;
+    if (suggestion->icon != m_fields.iconName || std::optional<QString>(suggestion->tint) != m_fields.tint) {
+        m_fields.iconName = suggestion->icon.isEmpty() ? m_fields.iconName : suggestion->icon;
+        m_fields.tint = suggestion->tint;
         Q_EMIT iconChanged();
     }
 }
@@ -130,10 +124,10 @@ QCoro::Task<void> CreateSceneModel::runCreate(std::uint64_t showing) {
     QPointer<CreateSceneModel> self(this);
     // The values as typed: nothing is trimmed before it goes to the store.
     store::DataStore* store = m_services->store;
-    QString name = m_name;
+    QString name = m_fields.name;
     QString description = m_description;
-    std::optional<QString> icon = m_iconName;
-    std::optional<QString> tint = m_tint;
+    std::optional<QString> icon = m_fields.iconName;
+    std::optional<QString> tint = m_fields.tint;
     QString parentId = m_parentId;
     std::optional<QString> createdId;
     try {

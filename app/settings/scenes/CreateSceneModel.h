@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/scenes/SceneForm.h"
 #include "settings/scenes/SceneSheets.h"
 
 #include <QCoro/QCoroTask>
@@ -34,11 +35,11 @@ class CreateSceneModel : public QObject {
     explicit CreateSceneModel(QObject* parent = nullptr);
     CreateSceneModel(SceneSheetServices services, QObject* parent);
 
-    QString name() const { return m_name; }
+    QString name() const { return m_fields.name; }
     void setName(const QString& value);
     QString description() const { return m_description; }
     void setDescription(const QString& value);
-    QString iconName() const { return m_iconName; }
+    QString iconName() const { return m_fields.iconName; }
     void setIconName(const QString& value);
     QVariant tint() const;
     void setTint(const QVariant& value);
@@ -73,10 +74,8 @@ class CreateSceneModel : public QObject {
 
     std::optional<SceneSheetServices> m_services;
     QString m_parentId;
-    QString m_name;
+    NameAndIconFields m_fields{QString(), QStringLiteral("cube"), std::nullopt};
     QString m_description;
-    QString m_iconName = QStringLiteral("cube");
-    std::optional<QString> m_tint;
     bool m_isCreating = false;
     std::optional<QString> m_createError;
     bool m_manualIcon = false;

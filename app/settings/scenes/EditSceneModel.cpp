@@ -19,9 +19,8 @@ EditSceneModel::EditSceneModel(SceneSheetServices services, QObject* parent)
     , m_services(std::move(services)) {}
 
 void EditSceneModel::setName(const QString& value) {
-    if (value == m_name)
+    if (!m_fields.setName(value))
         return;
-    m_name = value;
     Q_EMIT formChanged();
     Q_EMIT stateChanged();
 }
@@ -34,26 +33,21 @@ void EditSceneModel::setDescription(const QString& value) {
 }
 
 void EditSceneModel::setIconName(const QString& value) {
-    if (value == m_iconName || value.isEmpty())
-        return;
-    m_iconName = value;
-    Q_EMIT formChanged();
+    if (m_fields.setIconName(value))
+        Q_EMIT formChanged();
 }
 
 QVariant EditSceneModel::tint() const {
-    return tintValue(m_tint);
+    return tintValue(m_fields.tint);
 }
 
 void EditSceneModel::setTint(const QVariant& value) {
-    const std::optional<QString> next = tintFrom(value);
-    if (next == m_tint)
-        return;
-    m_tint = next;
-    Q_EMIT formChanged();
+    if (m_fields.setTint(value))
+        Q_EMIT formChanged();
 }
 
 bool EditSceneModel::canSave() const {
-    return m_scene && !m_isSaving && !trimmedName(m_name).isEmpty();
+    return m_scene && !m_isSaving && !trimmedName(m_fields.name).isEmpty();
 }
 
 void EditSceneModel::begin(const QString& sceneId) {
@@ -66,10 +60,10 @@ void EditSceneModel::begin(const QString& sceneId) {
 void EditSceneModel::begin(const model::TKScene& scene) {
     ++m_showing;
     m_scene = scene;
-    m_name = scene.name;
+    m_fields.name = scene.name;
     m_description = scene.description;
-    m_iconName = scene.iconName;
-    m_tint = scene.tint;
+    m_fields.iconName = scene.iconName;
+    m_fields.tint = scene.tint;
     m_isSaving = false;
     m_toast.clear();
     Q_EMIT formChanged();
@@ -82,8 +76,9 @@ void EditSceneModel::save() {
     m_isSaving = true;
     Q_EMIT stateChanged();
     // The values as typed: nothing is trimmed or compared with the scene's.
-    model::launch(this, runSave(*m_scene, m_name, m_description, m_iconName, m_tint, m_showing),
-                  u"scene edit"_s);
+    model::launch(
+        this, runSave(*m_scene, m_fields.name, m_description, m_fields.iconName, m_fields.tint, m_showing),
+        u"scene edit"_s);
 }
 
 QCoro::Task<void> EditSceneModel::runSave(model::TKScene scene, QString name, QString description,

@@ -2,6 +2,7 @@
 
 #include "kit/toast/ToastState.h"
 #include "model/workspace/TKScene.h"
+#include "settings/scenes/SceneForm.h"
 #include "settings/scenes/SceneSheets.h"
 
 #include <QCoro/QCoroTask>
@@ -34,11 +35,11 @@ class EditSceneModel : public QObject {
     explicit EditSceneModel(QObject* parent = nullptr);
     EditSceneModel(SceneSheetServices services, QObject* parent);
 
-    QString name() const { return m_name; }
+    QString name() const { return m_fields.name; }
     void setName(const QString& value);
     QString description() const { return m_description; }
     void setDescription(const QString& value);
-    QString iconName() const { return m_iconName; }
+    QString iconName() const { return m_fields.iconName; }
     void setIconName(const QString& value);
     QVariant tint() const;
     void setTint(const QVariant& value);
@@ -63,10 +64,8 @@ class EditSceneModel : public QObject {
 
     std::optional<SceneSheetServices> m_services;
     std::optional<model::TKScene> m_scene;
-    QString m_name;
+    NameAndIconFields m_fields;
     QString m_description;
-    QString m_iconName;
-    std::optional<QString> m_tint;
     bool m_isSaving = false;
     std::uint64_t m_showing = 0;
     kit::ToastState m_toast;

@@ -41,6 +41,28 @@ QVariant tintValue(const std::optional<QString>& tint) {
     return tint ? QVariant(*tint) : QVariant();
 }
 
+bool NameAndIconFields::setName(const QString& value) {
+    if (value == name)
+        return false;
+    name = value;
+    return true;
+}
+
+bool NameAndIconFields::setIconName(const QString& value) {
+    if (value == iconName || value.isEmpty())
+        return false;
+    iconName = value;
+    return true;
+}
+
+bool NameAndIconFields::setTint(const QVariant& value) {
+    std::optional<QString> next = tintFrom(value);
+    if (next == tint)
+        return false;
+    tint = std::move(next);
+    return true;
+}
+
 QCoro::Task<std::optional<api::IconSuggestion>> suggestedIcon(api::APIService& api, model::Clock& clock,
                                                               QString name, QString type,
                                                               std::function<bool()> wanted) {

@@ -22,43 +22,37 @@ CreateOrganizationModel::CreateOrganizationModel(WorldSheetServices services, QO
     , m_services(std::move(services)) {}
 
 void CreateOrganizationModel::setName(const QString& value) {
-    if (value == m_name)
+    if (!m_fields.setName(value))
         return;
-    m_name = value;
     Q_EMIT nameChanged();
     Q_EMIT stateChanged();
     suggestFor(value);
 }
 
 void CreateOrganizationModel::setIconName(const QString& value) {
-    if (value == m_iconName || value.isEmpty())
-        return;
-    m_iconName = value;
-    Q_EMIT iconChanged();
+    if (m_fields.setIconName(value))
+        Q_EMIT iconChanged();
 }
 
 QVariant CreateOrganizationModel::tint() const {
-    return scenes::tintValue(m_tint);
+    return scenes::tintValue(m_fields.tint);
 }
 
 void CreateOrganizationModel::setTint(const QVariant& value) {
-    const std::optional<QString> next = scenes::tintFrom(value);
-    if (next == m_tint)
-        return;
-    m_tint = next;
-    Q_EMIT iconChanged();
+    if (m_fields.setTint(value))
+        Q_EMIT iconChanged();
 }
 
 bool CreateOrganizationModel::canCreate() const {
-    return !m_isCreating && !trimmedWorldName(m_name).isEmpty();
+    return !m_isCreating && !trimmedWorldName(m_fields.name).isEmpty();
 }
 
 void CreateOrganizationModel::begin() {
     ++m_showing;
     ++m_suggestion;
-    m_name.clear();
-    m_iconName = u"building.2"_s;
-    m_tint.reset();
+    m_fields.name.clear();
+    m_fields.iconName = u"building.2"_s;
+    m_fields.tint.reset();
     m_isCreating = false;
     m_createError.clear();
     m_manualIcon = false;
@@ -89,12 +83,12 @@ QCoro::Task<void> CreateOrganizationModel::runSuggestion(QString trimmed, std::u
                                        std::move(trimmed), u"organization"_s, std::move(wanted));
     if (!self || !suggestion)
         co_return;
-    const QString icon = suggestion->icon.isEmpty() ? m_iconName : suggestion->icon;
+    const QString icon = suggestion->icon.isEmpty() ? m_fields.iconName : suggestion->icon;
     const std::optional<QString> tint =
         suggestion->tint && !suggestion->tint->isEmpty() ? suggestion->tint : std::optional<QString>();
-    if (icon != m_iconName || tint != m_tint) {
-        m_iconName = icon;
-        m_tint = tint;
+    if (icon != m_fields.iconName || tint != m_fields.tint) {
+        m_fields.iconName = icon;
+        m_fields.tint = tint;
         Q_EMIT iconChanged();
     }
 }
@@ -120,9 +114,9 @@ QCoro::Task<void> CreateOrganizationModel::runCreate(std::uint64_t showing) {
     QPointer<CreateOrganizationModel> self(this);
     store::DataStore* store = m_services->settings.store;
     // The trimmed name: the slug made from it has no dash at either end.
-    QString name = trimmedWorldName(m_name);
-    std::optional<QString> icon = m_iconName;
-    std::optional<QString> tint = m_tint;
+    QString name = trimmedWorldName(m_fields.name);
+    std::optional<QString> icon = m_fields.iconName;
+    std::optional<QString> tint = m_fields.tint;
     std::optional<QString> createdId;
     QString failure;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/scenes/SceneForm.h"
 #include "settings/worlds/WorldSheets.h"
 
 #include <QCoro/QCoroTask>
@@ -35,9 +36,9 @@ class CreateOrganizationModel : public QObject {
     explicit CreateOrganizationModel(QObject* parent = nullptr);
     CreateOrganizationModel(WorldSheetServices services, QObject* parent);
 
-    QString name() const { return m_name; }
+    QString name() const { return m_fields.name; }
     void setName(const QString& value);
-    QString iconName() const { return m_iconName; }
+    QString iconName() const { return m_fields.iconName; }
     void setIconName(const QString& value);
     QVariant tint() const;
     void setTint(const QVariant& value);
@@ -68,9 +69,7 @@ class CreateOrganizationModel : public QObject {
     QCoro::Task<void> runCreate(std::uint64_t showing);
 
     std::optional<WorldSheetServices> m_services;
-    QString m_name;
-    QString m_iconName = QStringLiteral("building.2");
-    std::optional<QString> m_tint;
+    scenes::NameAndIconFields m_fields{QString(), QStringLiteral("building.2"), std::nullopt};
     bool m_isCreating = false;
     QString m_createError;
     bool m_manualIcon = false;

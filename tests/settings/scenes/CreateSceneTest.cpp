@@ -118,6 +118,27 @@ TEST_F(CreateSceneTest, ACreateFromAnEarlierShowingStillTellsButClosesNothing) {
     EXPECT_TRUE(store->scene(q("s9")).has_value());
 }
 
+TEST_F(CreateSceneTest, TheIconPickersEmptyAnswersAndRepeatedValuesChangeNothing) {
+    QSignalSpy icon(form.get(), &CreateSceneModel::iconChanged);
+    // What the pickers hand in when nothing was chosen.
+    form->setIconName(QString());
+    for (const QVariant& none : {QVariant(), QVariant::fromValue(nullptr), QVariant(QString())})
+        form->setTint(none);
+    EXPECT_EQ(form->iconName(), q("cube"));
+    EXPECT_FALSE(form->tint().isValid());
+    EXPECT_EQ(icon.size(), 0);
+    // A choice tells once, the same choice again not at all; no tint clears it.
+    form->setIconName(q("leaf"));
+    form->setIconName(q("leaf"));
+    form->setTint(q("#112233"));
+    form->setTint(q("#112233"));
+    EXPECT_EQ(icon.size(), 2);
+    form->setTint(QVariant());
+    EXPECT_EQ(icon.size(), 3);
+    EXPECT_FALSE(form->tint().isValid());
+    EXPECT_EQ(form->iconName(), q("leaf"));
+}
+
 TEST_F(CreateSceneTest, OneSuggestionPerPauseForTheNameThenTyped) {
     form->setName(q("Ab"));
     form->setName(q("Abc"));
