@@ -15,7 +15,7 @@
 #include "device/llm/LocalLLMTool.h"
 #include "device/llm/LocalModelManager.h"
 #include "device/llm/SidecarRuntime.h"
-#include "device/pim/EDSStore.h"
+#include "device/pim/EDSModule.h"
 #include "device/pim/PIMTools.h"
 #include "device/shell/ShellTools.h"
 #include "device/tools/LocalToolExecutor.h"
@@ -53,7 +53,7 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     m_reminders = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::reminders, m_deps.settings);
     m_calendar = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::calendar, m_deps.settings);
     m_contacts = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::contacts, m_deps.settings);
-    m_pimStore = m_deps.makePIMStore ? m_deps.makePIMStore() : std::make_unique<EDSStore>();
+    m_pimStore = m_deps.makePIMStore ? m_deps.makePIMStore() : makeEDSStore();
     m_pimTools =
         std::make_unique<PIMTools>(*m_pimStore, *m_reminders, *m_calendar, *m_contacts, *m_deps.clock);
     m_pimTools->install(*m_executor);

@@ -706,3 +706,8 @@ std::optional<Contact> EDSStore::contact(const QString& id) {
 }
 
 } // namespace tarvik::device
+
+// The module's entry (see EDSModule.h): a new store, owned by the caller.
+extern "C" Q_DECL_EXPORT tarvik::device::PIMStore* tarvik_make_eds_store() {
+    return new tarvik::device::EDSStore;
+}

@@ -3,6 +3,7 @@
 
 #include "PrivateEDS.h"
 
+#include "device/pim/EDSModule.h"
 #include "device/pim/EDSStore.h"
 #include "model/core/DescribedError.h"
 
@@ -101,7 +102,9 @@ class EDSStoreTest : public ::testing::Test {
     }
 
     static testing::PrivateEDS* eds;
-    EDSStore store;
+    // The store as the program has it: through the module, loaded on the first call.
+    std::unique_ptr<PIMStore> loaded = makeEDSStore();
+    PIMStore& store = *loaded;
 };
 
 testing::PrivateEDS* EDSStoreTest::eds = nullptr;
@@ -271,13 +274,19 @@ TEST_F(EDSStoreTest, ContactsAreFoundByAnyFieldAndReadWhole) {
     EXPECT_FALSE(store.contact(u"nobody-1"_s));
 }
 
+// A module that is missing or does not link would only make the store's tests skip, as on a
+// machine without the service.
+TEST(EDSModuleTest, TheProgramsModuleLoads) {
+    EXPECT_TRUE(edsModuleLoads());
+}
+
 TEST(EDSStoreAbsentTest, AStoreWithoutItsServiceThrows) {
     // No session bus at all: an address that no daemon serves.
     QTemporaryDir nowhere;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (nowhere.path() + u"/no-bus"_s).toUtf8());
-    EDSStore store;
-    EXPECT_THROW(store.ensureAvailable(), model::DescribedError);
-    EXPECT_THROW(store.reminderLists(), model::DescribedError);
+    const std::unique_ptr<PIMStore> store = makeEDSStore();
+    EXPECT_THROW(store->ensureAvailable(), model::DescribedError);
+    EXPECT_THROW(store->reminderLists(), model::DescribedError);
 }
 
 } // namespace

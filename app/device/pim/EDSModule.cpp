@@ -1,0 +1,109 @@
+#include "device/pim/EDSModule.h"
+
+#include "device/Logging.h"
+#include "model/core/DescribedError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::device {
+
+namespace {
+
+#ifdef TARVIK_BUILD_TREE_EDS_MODULE
+const QString buildTreeModule = QStringLiteral(TARVIK_BUILD_TREE_EDS_MODULE);
+#else
+const QString buildTreeModule;
+#endif
+
+// Where the module is installed, from the program's folder.
+constexpr char installedModule[] = TARVIK_INSTALLED_EDS_MODULE;
+
+// The module's one entry: a new store, owned by the caller.
+using MakeStore = PIMStore* (*)();
+
+MakeStore load() {
+    QStringList candidates{
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(installedModule))};
+    if (!buildTreeModule.isEmpty())
+        candidates << buildTreeModule;
+    for (const QString& path : std::as_const(candidates)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path); // stays loaded for the rest of the process
+        if (auto make = reinterpret_cast<MakeStore>(library.resolve("tarvik_make_eds_store")))
+            return make;
+        qCWarning(lcDevice) << "The calendar and contacts module does not load:" << library.errorString();
+        return nullptr;
+    }
+    qCWarning(lcDevice) << "The calendar and contacts module is not installed";
+    return nullptr;
+}
+
+// The module's entry, loaded once for the process; a failed load is tried again on the next call.
+MakeStore moduleEntry() {
+    static std::mutex mutex;
+    static MakeStore entry = nullptr;
+    const std::lock_guard lock(mutex);
+    if (!entry)
+        entry = load();
+    return entry;
+}
+
+class LoadedEDSStore : public PIMStore {
+  public:
+    void ensureAvailable() override { store().ensureAvailable(); }
+    std::vector<ReminderList> reminderLists() override { return store().reminderLists(); }
+    std::vector<Reminder> reminders(const std::optional<QString>& listId, bool includeCompleted) override {
+        return store().reminders(listId, includeCompleted);
+    }
+    Reminder createReminder(const NewReminder& reminder) override { return store().createReminder(reminder); }
+    std::optional<Reminder> setReminderCompleted(const QString& id, bool completed,
+                                                 model::TKDate now) override {
+        return store().setReminderCompleted(id, completed, now);
+    }
+    std::vector<CalendarInfo> calendars() override { return store().calendars(); }
+    std::vector<CalendarEvent> events(const std::optional<QString>& calendarId, model::TKDate start,
+                                      model::TKDate end) override {
+        return store().events(calendarId, start, end);
+    }
+    QString createEvent(const NewEvent& event) override { return store().createEvent(event); }
+    std::vector<Contact> searchContacts(const QString& query, int limit) override {
+        return store().searchContacts(query, limit);
+    }
+    std::optional<Contact> contact(const QString& id) override { return store().contact(id); }
+
+  private:
+    // The module's store, made on the first call (tools call from worker threads).
+    PIMStore& store() {
+        const std::lock_guard lock(m_mutex);
+        if (!m_store) {
+            if (MakeStore make = moduleEntry())
+                m_store.reset(make());
+        }
+        if (!m_store)
+            throw model::UserFacingError(u"The calendar and contacts service is not available"_s);
+        return *m_store;
+    }
+
+    std::mutex m_mutex;
+    std::unique_ptr<PIMStore> m_store;
+};
+
+} // namespace
+
+std::unique_ptr<PIMStore> makeEDSStore() {
+    return std::make_unique<LoadedEDSStore>();
+}
+
+bool edsModuleLoads() {
+    return moduleEntry() != nullptr;
+}
+
+} // namespace tarvik::device
