@@ -109,6 +109,39 @@ TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
     EXPECT_TRUE(app.waitUntil([search] { return !search->isVisible(); })) << "the picker stayed open";
 }
 
+// The menu key opens the menu of the scene row the keyboard is on (the menu is made as it first
+// opens), and its entry acts on that scene.
+TEST(AppWindowWorldSheets, TheMenuKeyOpensTheMenuOfTheSceneRowInFocus) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* row = sidebarRow(app, u"Research"_s);
+    ASSERT_TRUE(row);
+    app.click(row); // the list's current row
+    QQuickItem* list = app.waitForItem(u"sidebarSceneList"_s);
+    ASSERT_TRUE(list);
+    for (int i = 0; i < 40 && !list->hasActiveFocus(); ++i)
+        app.key(Qt::Key_Tab);
+    ASSERT_TRUE(list->hasActiveFocus()) << "Tab never reaches the scene list";
+    app.key(Qt::Key_Menu);
+    QQuickItem* entry = app.waitForMenuEntry(u"Copy to World"_s);
+    ASSERT_TRUE(entry) << "the menu key opened no menu";
+    app.settle(150ms);
+    app.click(entry);
+    QQuickItem* search = app.waitForItem(u"worldSearchField"_s);
+    ASSERT_TRUE(search) << "the picker did not open";
+    app.click(search);
+    app.type(u"HOM"_s);
+    QQuickItem* home = app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"worldPickRow"_s && i->property("label").toString() == u"Home"_s &&
+               i->isVisible();
+    });
+    ASSERT_TRUE(home);
+    app.click(home);
+    const auto copy = app.server().server().waitForRequest("POST", u"/api/scenes/:id/copy"_s);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->path.contains(u"s-research"_s)) << copy->path.toStdString();
+}
+
 TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();

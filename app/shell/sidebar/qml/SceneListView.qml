@@ -154,7 +154,7 @@ Item {
                 acceptedButtons: Qt.RightButton
                 onTapped: (point) => menu.popup(entry, point.position.x, point.position.y)
             }
-            SceneRowMenu {
+            RowMenuLoader {
                 id: menu
                 sidebar: view.sidebar
                 targetId: entry.sceneId
@@ -258,7 +258,7 @@ Item {
                         acceptedButtons: Qt.RightButton
                         onTapped: (point) => archivedMenu.popup(archivedEntry, point.position.x, point.position.y)
                     }
-                    SceneRowMenu {
+                    RowMenuLoader {
                         id: archivedMenu
                         sidebar: view.sidebar
                         targetId: archivedEntry.sceneId

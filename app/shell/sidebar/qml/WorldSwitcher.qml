@@ -112,9 +112,9 @@ Popup {
                                 onTapped: (point) => worldRow.openMenu(point.position.x, point.position.y)
                             }
                             // Over the switcher, which holds it.
-                            SceneRowMenu {
+                            RowMenuLoader {
                                 id: worldRowMenu
-                                z: 1
+                                popupZ: 1
                                 sidebar: switcher.sidebar
                                 targetId: worldRow.worldId
                                 entries: switcher.sidebar.worldMenu(false, worldRow.viewerIsGuest)
@@ -222,9 +222,9 @@ Popup {
                                     acceptedButtons: Qt.RightButton
                                     onTapped: (point) => worldMenu.popup(archivedRow, point.position.x, point.position.y)
                                 }
-                                SceneRowMenu {
+                                RowMenuLoader {
                                     id: worldMenu
-                                    z: 1
+                                    popupZ: 1
                                     sidebar: switcher.sidebar
                                     targetId: archivedRow.worldId
                                     entries: switcher.sidebar.worldMenu(true)
