@@ -30,17 +30,6 @@ QString kindName(Kind k) {
 
 } // namespace
 
-AssetConfigModel::AssetConfigModel(QObject* parent)
-    : QObject(parent) {}
-
-AssetConfigModel::AssetConfigModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& AssetConfigModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
-}
-
 void AssetConfigModel::begin(model::Asset asset, config::Fields fields, QString orgId,
                              std::optional<QString> sceneId, SaveHandler onSave) {
     m_asset = std::move(asset);

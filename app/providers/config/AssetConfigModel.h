@@ -3,7 +3,7 @@
 #include "ConfigRowList.h"
 #include "ConfigRules.h"
 
-#include "providers/connections/ProviderSheets.h"
+#include "providers/connections/ProviderSheetModel.h"
 
 #include "model/assets/Asset.h"
 
@@ -23,7 +23,7 @@ namespace tarvik::providers {
 // The configuration editor of a placed cell: one row per configuration field its type declares (the
 // hidden ones left out), live choices for select fields, and the cell's name. "Save" hands the whole
 // map and a new name to the owner's save; a failure keeps every edit and shows its text.
-class AssetConfigModel : public QObject {
+class AssetConfigModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
@@ -49,8 +49,7 @@ class AssetConfigModel : public QObject {
     // Persists the map and the optional new name; throws on failure.
     using SaveHandler = std::function<QCoro::Task<void>(model::AnyCodableMap, std::optional<QString>)>;
 
-    explicit AssetConfigModel(QObject* parent = nullptr);
-    AssetConfigModel(ProviderSheetServices services, QObject* parent);
+    using ProviderSheetModel::ProviderSheetModel;
 
     // A fresh showing: the live options load when there is a scene. Without a save handler, the
     // map and the name are saved as an update of the cell in its scene.
@@ -109,9 +108,7 @@ class AssetConfigModel : public QObject {
     QCoro::Task<void> runSave(std::uint64_t showing);
     void write(const QString& fieldId, std::optional<model::AnyCodable> value);
     void followVisibility();
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     model::Asset m_asset;
     config::Fields m_fields;
     QString m_orgId;

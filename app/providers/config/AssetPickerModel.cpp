@@ -12,17 +12,6 @@
 
 namespace tarvik::providers {
 
-AssetPickerModel::AssetPickerModel(QObject* parent)
-    : QObject(parent) {}
-
-AssetPickerModel::AssetPickerModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& AssetPickerModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
-}
-
 QString AssetPickerModel::capitalizedWords(const QString& text) {
     QString out = text.toLower();
     bool start = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/connections/ProviderSheets.h"
+#include "providers/connections/ProviderSheetModel.h"
 
 #include "api/wire/ProviderRecords.h"
 
@@ -18,7 +18,7 @@ namespace tarvik::providers {
 
 // "Select <Type>": the items of one type of a connected provider, to choose one as a field's value.
 // Loads once per showing; tells the user when the provider still has to be connected.
-class AssetPickerModel : public QObject {
+class AssetPickerModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
@@ -32,8 +32,7 @@ class AssetPickerModel : public QObject {
     Q_PROPERTY(QVariantList items READ items NOTIFY stateChanged)
 
   public:
-    explicit AssetPickerModel(QObject* parent = nullptr);
-    AssetPickerModel(ProviderSheetServices services, QObject* parent);
+    using ProviderSheetModel::ProviderSheetModel;
 
     Q_INVOKABLE void load(const QString& provider, const QString& assetType, const QString& orgId);
 
@@ -56,9 +55,7 @@ class AssetPickerModel : public QObject {
 
   private:
     QCoro::Task<void> runLoad(std::uint64_t generation);
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     QString m_provider;
     QString m_assetType;
     QString m_orgId;

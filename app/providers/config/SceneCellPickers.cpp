@@ -12,17 +12,6 @@
 
 namespace tarvik::providers {
 
-MultiPickerModel::MultiPickerModel(QObject* parent)
-    : QObject(parent) {}
-
-MultiPickerModel::MultiPickerModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& MultiPickerModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
-}
-
 void MultiPickerModel::load(const QString& sceneId, const QStringList& selected) {
     m_local.clear();
     for (const QString& id : selected)
@@ -99,17 +88,6 @@ void MultiPickerModel::toggle(const QString& assetId) {
 
 QStringList MultiPickerModel::selection() const {
     return m_local;
-}
-
-ViewSelectModel::ViewSelectModel(QObject* parent)
-    : QObject(parent) {}
-
-ViewSelectModel::ViewSelectModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& ViewSelectModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
 }
 
 void ViewSelectModel::load(const QString& sceneId, const QString& firstSource) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/connections/ProviderSheets.h"
+#include "providers/connections/ProviderSheetModel.h"
 
 #include "model/assets/Asset.h"
 
@@ -20,7 +20,7 @@ namespace tarvik::providers {
 // "Select Data Sources": the scene's cells that are not widgets, ticked in the sheet and written
 // back only by "Done"; ids the sheet does not offer stay selected. The order is kept (the kept
 // ids first, then the new ticks as made): the first one is the source a view is chosen from.
-class MultiPickerModel : public QObject {
+class MultiPickerModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     // "loading", "error", "list" or "empty".
@@ -30,8 +30,7 @@ class MultiPickerModel : public QObject {
     Q_PROPERTY(QVariantList cells READ cells NOTIFY stateChanged)
 
   public:
-    explicit MultiPickerModel(QObject* parent = nullptr);
-    MultiPickerModel(ProviderSheetServices services, QObject* parent);
+    using ProviderSheetModel::ProviderSheetModel;
 
     Q_INVOKABLE void load(const QString& sceneId, const QStringList& selected);
     QString content() const;
@@ -48,9 +47,7 @@ class MultiPickerModel : public QObject {
 
   private:
     QCoro::Task<void> runLoad(std::uint64_t generation, QString sceneId);
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     std::vector<model::Asset> m_assets;
     QStringList m_local;
     bool m_isLoading = true;
@@ -59,7 +56,7 @@ class MultiPickerModel : public QObject {
 };
 
 // The views a cell's first data source offers, by its asset type in the shared registry.
-class ViewSelectModel : public QObject {
+class ViewSelectModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
@@ -67,8 +64,7 @@ class ViewSelectModel : public QObject {
     Q_PROPERTY(QVariantList views READ views NOTIFY stateChanged)
 
   public:
-    explicit ViewSelectModel(QObject* parent = nullptr);
-    ViewSelectModel(ProviderSheetServices services, QObject* parent);
+    using ProviderSheetModel::ProviderSheetModel;
 
     // Loads the cell named by `firstSource` (nothing when it or the scene is empty).
     Q_INVOKABLE void load(const QString& sceneId, const QString& firstSource);
@@ -82,9 +78,7 @@ class ViewSelectModel : public QObject {
 
   private:
     QCoro::Task<void> runLoad(std::uint64_t generation, QString sceneId, QString source);
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     std::vector<model::Asset> m_assets;
     QString m_source;
     bool m_isLoading = true;

@@ -14,17 +14,6 @@
 
 namespace tarvik::providers {
 
-AddConnectionModel::AddConnectionModel(QObject* parent)
-    : QObject(parent) {}
-
-AddConnectionModel::AddConnectionModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& AddConnectionModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
-}
-
 void AddConnectionModel::begin(api::Provider provider, QString orgId) {
     m_provider = std::move(provider);
     m_orgId = std::move(orgId);

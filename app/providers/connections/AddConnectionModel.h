@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProviderSheets.h"
+#include "ProviderSheetModel.h"
 
 #include "api/wire/ProviderRecords.h"
 
@@ -18,7 +18,7 @@ namespace tarvik::providers {
 // use the account, saved as the world's account asset of the provider. For the local provider the
 // sheet picks the computer's data sources instead, asks the system for access to them, and saves
 // which ones are on as the account's fields.
-class AddConnectionModel : public QObject {
+class AddConnectionModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString providerName READ providerName NOTIFY inputsChanged)
@@ -41,8 +41,7 @@ class AddConnectionModel : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
 
   public:
-    explicit AddConnectionModel(QObject* parent = nullptr);
-    AddConnectionModel(ProviderSheetServices services, QObject* parent);
+    using ProviderSheetModel::ProviderSheetModel;
 
     void begin(api::Provider provider, QString orgId);
     Q_INVOKABLE void openFor(const QVariant& provider, const QString& orgId);
@@ -88,9 +87,7 @@ class AddConnectionModel : public QObject {
   private:
     QCoro::Task<void> runSave(std::uint64_t showing);
     void clearSecrets();
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     api::Provider m_provider;
     QString m_orgId;
     int m_teamSize = 0;

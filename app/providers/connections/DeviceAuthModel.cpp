@@ -14,17 +14,6 @@
 
 namespace tarvik::providers {
 
-DeviceAuthModel::DeviceAuthModel(QObject* parent)
-    : QObject(parent) {}
-
-DeviceAuthModel::DeviceAuthModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& DeviceAuthModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
-}
-
 std::chrono::seconds DeviceAuthModel::intervalFrom(qint64 seconds) {
     if (seconds < 0)
         return std::chrono::seconds(5);
@@ -56,7 +45,7 @@ void DeviceAuthModel::openFor(const QVariant& provider, const QString& orgId) {
     const auto record = providerFromVariant(provider);
     if (!record)
         return;
-    begin(Inputs{record->id, orgId, record->name, record->icon, record->color, record->logoUrl});
+    begin(Inputs{sheetProviderOf(*record), orgId});
 }
 
 QString DeviceAuthModel::phaseName() const {
@@ -71,10 +60,6 @@ QString DeviceAuthModel::phaseName() const {
         return QStringLiteral("failed");
     }
     return {};
-}
-
-QVariant DeviceAuthModel::providerLogoUrl() const {
-    return m_inputs.providerLogoUrl ? QVariant(*m_inputs.providerLogoUrl) : QVariant();
 }
 
 void DeviceAuthModel::setPastedCode(const QString& code) {
@@ -98,7 +83,7 @@ QCoro::Task<void> DeviceAuthModel::startAuthorization(std::uint64_t showing) {
     QPointer<DeviceAuthModel> self(this);
     try {
         const api::DeviceAuthStartResponse answer =
-            co_await api::startDeviceAuth(*s->api, m_inputs.providerId, m_inputs.orgId);
+            co_await api::startDeviceAuth(*s->api, m_inputs.provider.id, m_inputs.orgId);
         if (!self || showing != m_showing)
             co_return;
         m_userCode = answer.userCode;
@@ -140,7 +125,7 @@ QCoro::Task<void> DeviceAuthModel::pollUntilDone(std::uint64_t loop) {
             co_return;
         std::optional<api::DeviceAuthPollResponse> answer;
         try {
-            answer = co_await api::pollDeviceAuth(client, m_inputs.providerId, m_deviceAuthId);
+            answer = co_await api::pollDeviceAuth(client, m_inputs.provider.id, m_deviceAuthId);
         } catch (const std::exception&) {
             // A failed poll is not the flow's end: the next one follows after the interval.
         }
@@ -180,7 +165,7 @@ QCoro::Task<void> DeviceAuthModel::submit(std::uint64_t showing, QString code) {
     try {
         if (!s || !s->api)
             throw api::APIError::invalidURL();
-        answer = co_await api::completeDeviceAuth(*s->api, m_inputs.providerId, m_deviceAuthId, code);
+        answer = co_await api::completeDeviceAuth(*s->api, m_inputs.provider.id, m_deviceAuthId, code);
     } catch (const std::exception& error) {
         failure = api::describeError(error);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProviderSheets.h"
+#include "ProviderHeaderModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -16,7 +16,7 @@ namespace tarvik::providers {
 // The device-code sheet: the server starts a device authorisation and hands back a code to enter on
 // the provider's page; the sheet shows it and asks the server every interval whether the user is
 // done. In paste mode the user pastes the provider's code instead and the sheet submits it.
-class DeviceAuthModel : public QObject {
+class DeviceAuthModel : public ProviderHeaderModel {
     Q_OBJECT
     QML_ELEMENT
   public:
@@ -27,10 +27,6 @@ class DeviceAuthModel : public QObject {
     Q_PROPERTY(Phase phase READ phase NOTIFY stateChanged)
     // The phase by name, for the sheet's drawing.
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY stateChanged)
-    Q_PROPERTY(QString providerName READ providerName NOTIFY inputsChanged)
-    Q_PROPERTY(QString providerIcon READ providerIcon NOTIFY inputsChanged)
-    Q_PROPERTY(QString providerColor READ providerColor NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant providerLogoUrl READ providerLogoUrl NOTIFY inputsChanged)
     Q_PROPERTY(QString userCode READ userCode NOTIFY stateChanged)
     Q_PROPERTY(bool pasteMode READ pasteMode NOTIFY stateChanged)
     Q_PROPERTY(QString pastedCode READ pastedCode WRITE setPastedCode NOTIFY pastedCodeChanged)
@@ -40,16 +36,11 @@ class DeviceAuthModel : public QObject {
 
   public:
     struct Inputs {
-        QString providerId;
+        SheetProvider provider;
         QString orgId;
-        QString providerName;
-        QString providerIcon;
-        QString providerColor;
-        std::optional<QString> providerLogoUrl;
     };
 
-    explicit DeviceAuthModel(QObject* parent = nullptr);
-    DeviceAuthModel(ProviderSheetServices services, QObject* parent);
+    using ProviderHeaderModel::ProviderHeaderModel;
 
     // A fresh showing: the start request goes out at once.
     void begin(Inputs inputs);
@@ -57,10 +48,6 @@ class DeviceAuthModel : public QObject {
 
     Phase phase() const { return m_phase; }
     QString phaseName() const;
-    QString providerName() const { return m_inputs.providerName; }
-    QString providerIcon() const { return m_inputs.providerIcon; }
-    QString providerColor() const { return m_inputs.providerColor; }
-    QVariant providerLogoUrl() const;
     QString userCode() const { return m_userCode; }
     bool pasteMode() const { return m_pasteMode; }
     QString pastedCode() const { return m_pastedCode; }
@@ -87,10 +74,12 @@ class DeviceAuthModel : public QObject {
     Q_INVOKABLE void cancel();
 
   Q_SIGNALS:
-    void inputsChanged();
     void stateChanged();
     void pastedCodeChanged();
     void finished(bool succeeded);
+
+  protected:
+    const SheetProvider& provider() const override { return m_inputs.provider; }
 
   private:
     QCoro::Task<void> startAuthorization(std::uint64_t showing);
@@ -99,9 +88,7 @@ class DeviceAuthModel : public QObject {
     void startPolling();
     void stopPolling();
     void fail(const QString& text);
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     Inputs m_inputs;
     Phase m_phase = Phase::loading;
     QString m_userCode;

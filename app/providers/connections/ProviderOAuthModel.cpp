@@ -19,18 +19,12 @@ const QString kBuildFailed = QStringLiteral("Failed to create authorization URL"
 }
 
 ProviderOAuthModel::ProviderOAuthModel(QObject* parent)
-    : QObject(parent) {
+    : ProviderOAuthModel(std::nullopt, parent) {}
+
+ProviderOAuthModel::ProviderOAuthModel(std::optional<ProviderSheetServices> services, QObject* parent)
+    : ProviderSheetModel(std::move(services), parent) {
     connect(&ProviderSheets::instance(), &ProviderSheets::providerLinked, this,
             &ProviderOAuthModel::onProviderLinked);
-}
-
-ProviderOAuthModel::ProviderOAuthModel(ProviderSheetServices services, QObject* parent)
-    : ProviderOAuthModel(parent) {
-    m_ownServices = std::move(services);
-}
-
-const std::optional<ProviderSheetServices>& ProviderOAuthModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
 }
 
 void ProviderOAuthModel::begin(OAuthSheetInputs inputs) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PermissionRules.h"
-#include "ProviderSheets.h"
+#include "ProviderSheetModel.h"
 
 #include "api/wire/ProviderRecords.h"
 
@@ -34,7 +34,7 @@ struct OAuthSheetInputs {
 // The OAuth sheet: the permission sets to allow, who may use the account, and the connect button
 // that opens the server's sign-in route in the browser and then waits. When the shell announces a
 // linked provider while it waits, the sheet reports success and closes.
-class ProviderOAuthModel : public QObject {
+class ProviderOAuthModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString providerName READ providerName NOTIFY inputsChanged)
@@ -55,7 +55,7 @@ class ProviderOAuthModel : public QObject {
 
   public:
     explicit ProviderOAuthModel(QObject* parent = nullptr);
-    ProviderOAuthModel(ProviderSheetServices services, QObject* parent);
+    ProviderOAuthModel(std::optional<ProviderSheetServices> services, QObject* parent);
 
     // A fresh showing with these inputs; the permissions load starts at once.
     void begin(OAuthSheetInputs inputs);
@@ -101,9 +101,7 @@ class ProviderOAuthModel : public QObject {
   private:
     QCoro::Task<void> loadPermissions(std::uint64_t showing);
     void onProviderLinked();
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     OAuthSheetInputs m_inputs;
     bool m_isAuthenticating = false;
     std::optional<QString> m_error;

@@ -11,17 +11,6 @@
 
 namespace tarvik::providers {
 
-QRClaimModel::QRClaimModel(QObject* parent)
-    : QObject(parent) {}
-
-QRClaimModel::QRClaimModel(ProviderSheetServices services, QObject* parent)
-    : QObject(parent)
-    , m_ownServices(std::move(services)) {}
-
-const std::optional<ProviderSheetServices>& QRClaimModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
-}
-
 void QRClaimModel::begin(Inputs inputs) {
     m_inputs = std::move(inputs);
     m_phase = Phase::scanning;
@@ -39,7 +28,7 @@ void QRClaimModel::openFor(const QVariant& provider, const QString& sceneId) {
     const auto record = providerFromVariant(provider);
     if (!record)
         return;
-    begin(Inputs{sceneId, record->id, record->name, record->icon, record->color, record->logoUrl});
+    begin(Inputs{sceneId, sheetProviderOf(*record)});
 }
 
 QString QRClaimModel::phaseName() const {
@@ -54,10 +43,6 @@ QString QRClaimModel::phaseName() const {
         return QStringLiteral("failed");
     }
     return {};
-}
-
-QVariant QRClaimModel::providerLogoUrl() const {
-    return m_inputs.providerLogoUrl ? QVariant(*m_inputs.providerLogoUrl) : QVariant();
 }
 
 void QRClaimModel::setManualDeviceId(const QString& id) {

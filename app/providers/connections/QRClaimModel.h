@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProviderSheets.h"
+#include "ProviderHeaderModel.h"
 
 #include "model/assets/Asset.h"
 
@@ -16,7 +16,7 @@ namespace tarvik::providers {
 
 // The e-ink display claim: there is no camera here, so the user types the device's ID; the server
 // claims the device for the scene and answers with its new cell, which "Done" hands back.
-class QRClaimModel : public QObject {
+class QRClaimModel : public ProviderHeaderModel {
     Q_OBJECT
     QML_ELEMENT
   public:
@@ -27,10 +27,6 @@ class QRClaimModel : public QObject {
     Q_PROPERTY(Phase phase READ phase NOTIFY stateChanged)
     // The phase by name, for the sheet's drawing.
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY stateChanged)
-    Q_PROPERTY(QString providerName READ providerName NOTIFY inputsChanged)
-    Q_PROPERTY(QString providerIcon READ providerIcon NOTIFY inputsChanged)
-    Q_PROPERTY(QString providerColor READ providerColor NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant providerLogoUrl READ providerLogoUrl NOTIFY inputsChanged)
     Q_PROPERTY(
         QString manualDeviceId READ manualDeviceId WRITE setManualDeviceId NOTIFY manualDeviceIdChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
@@ -39,25 +35,16 @@ class QRClaimModel : public QObject {
   public:
     struct Inputs {
         QString sceneId;
-        QString providerId;
-        QString providerName;
-        QString providerIcon;
-        QString providerColor;
-        std::optional<QString> providerLogoUrl;
+        SheetProvider provider;
     };
 
-    explicit QRClaimModel(QObject* parent = nullptr);
-    QRClaimModel(ProviderSheetServices services, QObject* parent);
+    using ProviderHeaderModel::ProviderHeaderModel;
 
     void begin(Inputs inputs);
     Q_INVOKABLE void openFor(const QVariant& provider, const QString& sceneId);
 
     Phase phase() const { return m_phase; }
     QString phaseName() const;
-    QString providerName() const { return m_inputs.providerName; }
-    QString providerIcon() const { return m_inputs.providerIcon; }
-    QString providerColor() const { return m_inputs.providerColor; }
-    QVariant providerLogoUrl() const;
     QString manualDeviceId() const { return m_manualDeviceId; }
     void setManualDeviceId(const QString& id);
     QString error() const { return m_error.value_or(QString()); }
@@ -73,7 +60,6 @@ class QRClaimModel : public QObject {
     Q_INVOKABLE void cancel();
 
   Q_SIGNALS:
-    void inputsChanged();
     void stateChanged();
     void manualDeviceIdChanged();
     // "Done" after a claim: the device's new cell.
@@ -82,11 +68,12 @@ class QRClaimModel : public QObject {
     void claimedCell(const QString& assetId);
     void finished(bool succeeded);
 
+  protected:
+    const SheetProvider& provider() const override { return m_inputs.provider; }
+
   private:
     QCoro::Task<void> claim(std::uint64_t showing, QString deviceId);
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     Inputs m_inputs;
     Phase m_phase = Phase::scanning;
     QString m_manualDeviceId;

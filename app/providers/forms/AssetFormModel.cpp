@@ -59,18 +59,12 @@ QString kindName(Kind k) {
 } // namespace
 
 AssetFormModel::AssetFormModel(QObject* parent)
-    : QObject(parent) {
+    : AssetFormModel(std::nullopt, parent) {}
+
+AssetFormModel::AssetFormModel(std::optional<ProviderSheetServices> services, QObject* parent)
+    : ProviderSheetModel(std::move(services), parent) {
     connect(&ProviderSheets::instance(), &ProviderSheets::providerLinked, this,
             &AssetFormModel::onProviderLinked);
-}
-
-AssetFormModel::AssetFormModel(ProviderSheetServices services, QObject* parent)
-    : AssetFormModel(parent) {
-    m_ownServices = std::move(services);
-}
-
-const std::optional<ProviderSheetServices>& AssetFormModel::services() const {
-    return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
 }
 
 forms::Fields AssetFormModel::formFields() const {

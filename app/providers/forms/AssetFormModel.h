@@ -3,7 +3,7 @@
 #include "FormRules.h"
 
 #include "providers/config/ConfigRowList.h"
-#include "providers/connections/ProviderSheets.h"
+#include "providers/connections/ProviderSheetModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -34,7 +34,7 @@ struct AssetFormInputs {
 // (the type "account"), from the type's server-defined fields. It holds every value as text, signs
 // in through the provider's route in the browser when the type asks for that, uploads files picked
 // for file fields, and sends the values to the provider's item endpoint or the world's accounts.
-class AssetFormModel : public QObject {
+class AssetFormModel : public ProviderSheetModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString formTitle READ formTitle NOTIFY inputsChanged)
@@ -74,7 +74,7 @@ class AssetFormModel : public QObject {
 
   public:
     explicit AssetFormModel(QObject* parent = nullptr);
-    AssetFormModel(ProviderSheetServices services, QObject* parent);
+    AssetFormModel(std::optional<ProviderSheetServices> services, QObject* parent);
 
     // A fresh showing: the prefill runs, and for an edited account the audience loads.
     void begin(AssetFormInputs inputs);
@@ -167,9 +167,7 @@ class AssetFormModel : public QObject {
     void onProviderLinked();
     void notify();
     forms::Fields formFields() const;
-    const std::optional<ProviderSheetServices>& services() const;
 
-    std::optional<ProviderSheetServices> m_ownServices;
     AssetFormInputs m_in;
     forms::Values m_values;
     bool m_isLoading = false;

@@ -2,6 +2,7 @@
 #include "support/ProviderSheetStage.h"
 
 #include "providers/connections/DeviceAuthModel.h"
+#include "providers/connections/ProviderRecord.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -23,7 +24,7 @@ struct DeviceAuthTest : ::testing::Test {
 
     void start(json::object answer) {
         stage.server.respond("POST", q("/api/providers/:id/auth/device/start"), Response::json(answer));
-        model.begin(DeviceAuthModel::Inputs{q("notion"), q("w1"), q("Notion"), q("doc"), q("000000"), {}});
+        model.begin(DeviceAuthModel::Inputs{{q("notion"), q("Notion"), q("doc"), q("000000"), {}}, q("w1")});
     }
     static json::object code(qint64 interval, bool paste = false) {
         json::object o{{"deviceAuthId", "da 1"},
@@ -53,6 +54,32 @@ struct DeviceAuthTest : ::testing::Test {
         EXPECT_EQ(polls->load(), count);
     }
 };
+
+TEST_F(DeviceAuthTest, OpenedForAProviderRecordItsHeaderShowsItAndTheStartGoesToIt) {
+    stage.server.respond("POST", q("/api/providers/:id/auth/device/start"), Response::json(code(5)));
+    QSignalSpy inputs(&model, &DeviceAuthModel::inputsChanged);
+    for (const std::optional<QString>& logo :
+         {std::optional<QString>(q("https://cdn.test/linear.png")), std::optional<QString>()}) {
+        api::Provider record;
+        record.id = q("linear");
+        record.name = q("Linear");
+        record.icon = q("checklist");
+        record.color = q("5E6AD2");
+        record.logoUrl = logo;
+        model.openFor(providerToVariant(record), q("w2"));
+        EXPECT_EQ(model.providerName(), q("Linear"));
+        EXPECT_EQ(model.providerIcon(), q("checklist"));
+        EXPECT_EQ(model.providerColor(), q("5E6AD2"));
+        EXPECT_EQ(model.providerLogoUrl(), logo ? QVariant(*logo) : QVariant());
+    }
+    EXPECT_EQ(inputs.count(), 2);
+    ASSERT_TRUE(waitUntil([&] {
+        return stage.server.requestsTo("POST", q("/api/providers/:id/auth/device/start")).size() == 2;
+    }));
+    const auto sent = stage.server.requestsTo("POST", q("/api/providers/:id/auth/device/start"));
+    EXPECT_EQ(sent[1].param(q("id")), q("linear"));
+    EXPECT_EQ(bodyOf(sent[1]), (json::object{{"orgId", "w2"}}));
+}
 
 TEST_F(DeviceAuthTest, PollsEveryIntervalUntilComplete) {
     answerPolls(3, json::object{{"status", "complete"}});

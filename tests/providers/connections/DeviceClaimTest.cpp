@@ -23,7 +23,7 @@ struct DeviceClaimTest : ::testing::Test {
     ProviderSheetStage stage;
     QRClaimModel model{stage.services(), nullptr};
     void SetUp() override {
-        model.begin(QRClaimModel::Inputs{q("s1"), q("eink"), q("E-ink"), q("display"), q("333333"), {}});
+        model.begin(QRClaimModel::Inputs{q("s1"), {q("eink"), q("E-ink"), q("display"), q("333333"), {}}});
     }
 };
 
