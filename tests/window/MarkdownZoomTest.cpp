@@ -96,6 +96,26 @@ TEST(AppWindowDetailMarkdown, APictureOpensInTheZoomSheetWhichZoomsAndCloses) {
     EXPECT_TRUE(
         app.waitUntil([&] { return zoomed->width() > zoomed->parentItem()->parentItem()->width() * 1.2; }));
 
+    // The wheel over the picture (the sheet lies on the detail sheet, itself a modal sheet): with
+    // Ctrl it zooms by a tenth a notch, up to 5 and down to 1; without, it scrolls the picture.
+    QQuickItem* scroller = zoomed->parentItem()->parentItem();
+    const QPointF middle = app.centerOf(scroller);
+    const double beforeWheel = sheet->property("zoom").toDouble();
+    app.wheel(middle, 1, Qt::ControlModifier);
+    EXPECT_TRUE(app.waitUntil([&] { return sheet->property("zoom").toDouble() > beforeWheel * 1.09; }))
+        << "Ctrl+wheel did not zoom: " << sheet->property("zoom").toDouble();
+    EXPECT_NEAR(sheet->property("zoom").toDouble(), beforeWheel * 1.1, 1e-9);
+    for (int notch = 0; notch < 30; ++notch)
+        app.wheel(middle, 1, Qt::ControlModifier);
+    EXPECT_TRUE(app.waitUntil([&] { return sheet->property("zoom").toDouble() == 5.0; })) << "not up to 5";
+    const double contentY = scroller->property("contentY").toDouble();
+    app.wheel(middle, -2);
+    EXPECT_TRUE(app.waitUntil([&] { return scroller->property("contentY").toDouble() > contentY; }))
+        << "a plain wheel did not scroll the zoomed picture";
+    EXPECT_EQ(sheet->property("zoom").toDouble(), 5.0) << "a plain wheel zoomed";
+    app.wheel(middle, -40, Qt::ControlModifier);
+    EXPECT_TRUE(app.waitUntil([&] { return sheet->property("zoom").toDouble() == 1.0; })) << "not back to 1";
+
     // Done closes the sheet; the detail sheet stays.
     ASSERT_TRUE(app.clickText(u"Done"_s));
     EXPECT_TRUE(app.waitUntil([&] { return !zoomSheet(app); })) << "Done did not close the zoom sheet";

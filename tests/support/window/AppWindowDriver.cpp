@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <optional>
 
@@ -323,6 +325,16 @@ void AppWindowDriver::drag(QQuickItem* item, QPointF to, std::chrono::millisecon
 
 void AppWindowDriver::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window(), key, modifiers);
+    settle(std::chrono::milliseconds(20));
+}
+
+void AppWindowDriver::wheel(QPointF windowPoint, double notches, Qt::KeyboardModifiers modifiers) {
+    QQuickWindow* main = window();
+    const QPoint angle(0, static_cast<int>(notches * 120));
+    QWheelEvent event(windowPoint, main->mapToGlobal(windowPoint), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized,
+                      QPointingDevice::primaryPointingDevice());
+    QGuiApplication::sendEvent(main, &event);
     settle(std::chrono::milliseconds(20));
 }
 

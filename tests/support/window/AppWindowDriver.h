@@ -114,6 +114,10 @@ class AppWindowDriver {
     // press-and-hold needs when `hold` is set) and releases there.
     void drag(QQuickItem* item, QPointF to, std::chrono::milliseconds hold = std::chrono::milliseconds(0));
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Turns the mouse wheel over `windowPoint` by `notches` (120 eighths of a degree each; positive
+    // is away from the user), with the modifiers held, as the window system hands a wheel to the
+    // window.
+    void wheel(QPointF windowPoint, double notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types text into the item that has the focus.
     void type(const QString& text);
     // Closes the window as the window system's close button does.

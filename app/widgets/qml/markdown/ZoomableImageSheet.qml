@@ -93,10 +93,6 @@ Popup {
                         root.lastZoom = root.zoom
                     }
                 }
-                WheelHandler {
-                    acceptedModifiers: Qt.ControlModifier
-                    onWheel: function (event) { root.zoomBy(event.angleDelta.y > 0 ? 1.1 : 1 / 1.1) }
-                }
             }
             BusyIndicator {
                 anchors.centerIn: parent
@@ -110,6 +106,13 @@ Popup {
                 size: 34
                 color: TKPalette.textSecondary
             }
+        }
+        // Ctrl+wheel zooms by a tenth a notch; a plain wheel scrolls the zoomed picture.
+        ZoomWheelArea {
+            objectName: "zoomWheelArea"
+            anchors.fill: scroller
+            scrollTarget: scroller
+            onZoomWheel: function (notches) { root.zoomBy(Math.pow(1.1, notches)) }
         }
     }
 }
