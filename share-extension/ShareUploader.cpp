@@ -116,7 +116,7 @@ QCoro::Task<QString> ShareUploader::uploadSlot(QString hash, QByteArray data, QS
     const auto slot = model::plainJSONDecoder().decode<PresignResponse>(reply->body);
     // The link the job will carry: an empty one or one that is not https is no upload at all, and
     // nothing is sent for it.
-    if (!api::isUploadURL(QUrl(slot.fileUrl, QUrl::StrictMode)))
+    if (!api::isUploadURL(QUrl(slot.fileUrl, QUrl::StrictMode), m_store.serverURL()))
         throw ShareError::uploadFailed(slot.fileUrl.isEmpty()
                                            ? QStringLiteral("Presign: no file address")
                                            : QStringLiteral("Presign: the file address is not https"));
@@ -124,7 +124,7 @@ QCoro::Task<QString> ShareUploader::uploadSlot(QString hash, QByteArray data, QS
         co_return slot.fileUrl;
 
     // The address carries its signature: it goes into no message.
-    if (!services::UploadService::isAcceptedUploadURL(QUrl(*slot.uploadUrl, QUrl::StrictMode)))
+    if (!m_uploads.isAcceptedUploadURL(QUrl(*slot.uploadUrl, QUrl::StrictMode)))
         throw ShareError::uploadFailed(QStringLiteral("R2: the upload address is not https"));
     try {
         if (path.isEmpty())

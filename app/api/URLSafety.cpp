@@ -5,13 +5,9 @@
 #include <QHostAddress>
 #include <QStringList>
 
-#include <atomic>
-
 namespace tarvik::api {
 
 namespace {
-std::atomic<bool> g_loopbackUploads = false;
-
 int defaultPort(const QString& scheme) {
     if (scheme == u"https")
         return 443;
@@ -82,19 +78,20 @@ QString maskSecretQueryValues(const QString& label) {
     return label.left(mark + 1) + items.join(u'&');
 }
 
-bool isUploadURL(const QUrl& url) {
+bool isUploadURL(const QUrl& url, const QString& serverURL) {
     if (!url.isValid() || url.host().isEmpty())
         return false;
     if (url.scheme() == u"https")
         return true;
-    if (url.scheme() != u"http" || !g_loopbackUploads)
+    if (url.scheme() != u"http")
         return false;
-    const QString host = url.host();
-    return host == u"localhost" || QHostAddress(host).isLoopback();
-}
-
-void allowLoopbackUploadsForTesting(bool allowed) {
-    g_loopbackUploads = allowed;
+    const auto onThisMachine = [](const QUrl& address) {
+        const QString host = address.host();
+        return !host.isEmpty() &&
+               (host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback());
+    };
+    const auto server = webURL(serverURL);
+    return server && onThisMachine(*server) && onThisMachine(url);
 }
 
 } // namespace tarvik::api

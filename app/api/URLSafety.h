@@ -24,12 +24,12 @@ std::optional<QString> idPathSegment(const QString& id);
 // "." or "..".
 std::optional<QString> idPathSegments(const QString& path);
 
-// Where the user's files may be sent (a presigned upload address, a shared file's link): https
-// with a host. A hostile server's answer must not make the client send a file to a service on this
-// machine, so plain http to loopback is accepted only after allowLoopbackUploadsForTesting(true),
-// which tests against a local fake server call and the programs never do.
-bool isUploadURL(const QUrl& url);
-void allowLoopbackUploadsForTesting(bool allowed);
+// Where the user's files may be sent (a presigned upload address, a shared file's link), given the
+// workspace server's address `serverURL`: https with a host, or plain http to this machine (localhost,
+// 127.0.0.0/8, ::1) when the server itself is on this machine (a development server and its bucket).
+// A remote server's answer must not make the client send a file to a service on this machine, nor
+// in the clear anywhere else.
+bool isUploadURL(const QUrl& url, const QString& serverURL);
 
 // A log label with the values of secret-looking query items ("token", "signature", "key", ...)
 // replaced by "***".

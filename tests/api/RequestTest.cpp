@@ -95,6 +95,41 @@ TEST(URLSafetyTest, WebURLOnlyForHttpAndHttpsWithAHost) {
         EXPECT_EQ(webURL(QString::fromUtf8(text)).has_value(), accepted) << text;
 }
 
+// Plain http carries a file only between a server and a bucket both on this machine (a development
+// server): a remote server's answer cannot send a file in the clear, nor to a service here.
+TEST(URLSafetyTest, UploadAddresses) {
+    struct Case {
+        const char* upload;
+        const char* server;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://bucket.example.com/k?sig=1", "https://w.example", true},
+        {"https://bucket.example.com/k", "http://127.0.0.1:8080", true},
+        {"https://127.0.0.1:9000/k", "https://w.example", true}, // https is the bucket's own word
+        {"http://bucket.example.com/k", "https://w.example", false},
+        {"http://bucket.example.com/k", "http://127.0.0.1:8080", false},
+        {"http://127.0.0.1:8080/storage/k", "http://127.0.0.1:8080", true},
+        {"http://localhost:9000/k", "http://127.0.0.1:8080", true},
+        {"http://[::1]:9000/k", "http://localhost:8080", true},
+        {"http://127.0.0.2/k", "http://[::1]:8080", true},
+        {"http://127.0.0.1:8080/v1/admin", "https://w.example", false}, // a remote server's answer
+        {"http://localhost/k", "http://w.example", false},
+        {"http://127.0.0.1/k", "", false},
+        {"http://127.0.0.1/k", "not a server", false},
+        {"http://w.example.localhost.evil/k", "http://localhost:8080", false},
+        {"ftp://127.0.0.1/k", "http://127.0.0.1:8080", false},
+        {"file:///etc/passwd", "http://127.0.0.1:8080", false},
+        {"https:///no-host", "https://w.example", false},
+        {"", "https://w.example", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            isUploadURL(QUrl(QString::fromUtf8(c.upload), QUrl::StrictMode), QString::fromUtf8(c.server)),
+            c.accepted)
+            << c.upload << " from " << c.server;
+}
+
 // --- ids in paths ------------------------------------------------------------------------------
 
 TEST_F(RequestTest, AnIdReachesTheServerAsOneEncodedSegment) {

@@ -3,7 +3,6 @@
 #include "api/APIService.h"
 #include "api/AssetTypesEndpoint.h"
 #include "api/DevServerFixture.h"
-#include "api/URLSafety.h"
 #include "api/content/AgentCalls.h"
 #include "api/endpoints/History.h"
 #include "services/github/GitHubService.h"
@@ -74,7 +73,6 @@ TEST_F(DevServerServicesTest, TheSeededScheduleResumesAndPauses) {
 }
 
 TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
-    api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http on this machine
     UploadService uploads(*service);
     auto first =
         finish(uploads.uploadData("picture bytes", QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg"),
@@ -89,16 +87,13 @@ TEST_F(DevServerServicesTest, UploadsLandInTheBucket) {
     ASSERT_TRUE(again->value);
     EXPECT_EQ(*again->value, *first->value);
     EXPECT_EQ(dev->bucket().uploads().size(), 1);
-    api::allowLoopbackUploadsForTesting(false);
 }
 
 TEST_F(DevServerServicesTest, AFileLinkKeepsTheFileName) {
-    api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http on this machine
     UploadService uploads(*service);
     const QString name = QStringLiteral("my notes \u00e9 #1 100%.txt");
     auto link = finish(uploads.uploadData("note bytes", name, QStringLiteral("text/plain"), std::nullopt,
                                           std::nullopt, token()));
-    api::allowLoopbackUploadsForTesting(false);
     ASSERT_TRUE(link->value) << api::describeError(link->error).toStdString();
     const QUrl url(*link->value, QUrl::StrictMode);
     ASSERT_TRUE(url.isValid()) << link->value->toStdString();

@@ -2,7 +2,6 @@
 // shrinking.
 
 #include "services/upload/UploadService.h"
-#include "api/URLSafety.h"
 #include "services/upload/JPEGResizing.h"
 #include "support/routes/ServiceTestFixture.h"
 
@@ -22,12 +21,7 @@ class UploadServiceTest : public ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket is plain http on this machine
         uploads = std::make_unique<UploadService>(*api);
-    }
-    void TearDown() override {
-        api::allowLoopbackUploadsForTesting(false);
-        ServiceFixture::TearDown();
     }
     QCoro::Task<QString> send(QByteArray data, UploadService::Progress progress = {},
                               std::optional<QString> sceneId = std::nullopt) {
@@ -205,13 +199,13 @@ TEST_F(UploadServiceTest, BytesGoOnlyToWebAddresses) {
         EXPECT_EQ(error->kind(), Kind::invalidResponse);
         EXPECT_EQ(error->errorDescription(), QStringLiteral("Invalid server response"));
     }
-    EXPECT_TRUE(
-        UploadService::isAcceptedUploadURL(QUrl(QStringLiteral("https://bucket.example.com/k?sig=1"))));
+    EXPECT_TRUE(uploads->isAcceptedUploadURL(QUrl(QStringLiteral("https://bucket.example.com/k?sig=1"))));
+    // The fake server and its bucket are both plain http on this machine.
+    EXPECT_TRUE(uploads->isAcceptedUploadURL(server.url(QStringLiteral("/bucket/k"))));
     EXPECT_EQ(server.requestCount(), 0);
 
-    // A hostile presign answer cannot send the user's file to a service on this machine: plain http
-    // to loopback only where a test has said so.
-    api::allowLoopbackUploadsForTesting(false);
+    // A remote server's presign answer cannot send the user's file to a service on this machine.
+    env.serverURL = QStringLiteral("https://workspace.example.com");
     for (const char* local :
          {"http://localhost:9000/v1/admin", "http://127.0.0.1:8080/x", "http://[::1]/x"}) {
         auto outcome = finish(
@@ -220,9 +214,7 @@ TEST_F(UploadServiceTest, BytesGoOnlyToWebAddresses) {
         ASSERT_TRUE(error) << local;
         EXPECT_EQ(error->kind(), Kind::invalidResponse) << local;
     }
-    EXPECT_FALSE(UploadService::isAcceptedUploadURL(server.url(QStringLiteral("/bucket/k"))));
-    api::allowLoopbackUploadsForTesting(true);
-    EXPECT_TRUE(UploadService::isAcceptedUploadURL(server.url(QStringLiteral("/bucket/k"))));
+    EXPECT_FALSE(uploads->isAcceptedUploadURL(server.url(QStringLiteral("/bucket/k"))));
     EXPECT_EQ(server.requestCount(), 0);
 }
 

@@ -7,7 +7,6 @@
 
 #include "share-extension/ShareUploader.h"
 
-#include "api/URLSafety.h"
 #include "services/ServerConfig.h"
 #include "services/upload/UploadService.h"
 #include "support/routes/ServiceTestFixture.h"
@@ -20,7 +19,6 @@ class ShareServerFixture : public services::test::ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket and file links are plain http here
         accounts.shared->setText(services::ServerConfig::activeServerKey, server.baseUrl().toString());
         uploads = std::make_unique<services::UploadService>(*api);
         uploader = std::make_unique<ShareUploader>(*api, *uploads, *accounts.store);
@@ -28,7 +26,6 @@ class ShareServerFixture : public services::test::ServiceFixture {
     void TearDown() override {
         uploader.reset();
         uploads.reset();
-        api::allowLoopbackUploadsForTesting(false);
         ServiceFixture::TearDown();
     }
     QList<tarvik::testing::Request> jobRequests() const {

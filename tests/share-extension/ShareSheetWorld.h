@@ -1,7 +1,5 @@
 #pragma once
 
-#include "api/URLSafety.h"
-
 // The share program's parts over a settings folder and an in-memory secret store of their own,
 // sending to a fake workspace server that serves the sheet's reads from fixture lists. Used by the
 // sheet's tests and its screen shots.
@@ -56,14 +54,12 @@ class ShareSheetWorld {
         uploads.reset();
         api.reset();
         server.stop();
-        api::allowLoopbackUploadsForTesting(false);
     }
 
     // Starts the server with the upload, job and log routes and points the store at it.
     bool start() {
         if (!server.start())
             return false;
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket and file links are plain http here
         auth.install(server);
         bucket.install(server);
         routes.install(server);

@@ -7,7 +7,6 @@
 
 #include "AppWindowDriver.h"
 
-#include "api/URLSafety.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellApplication.h"
 #include "shell/entry/ShellServices.h"
@@ -180,11 +179,6 @@ TEST(AppWindowAssetBrowser, TheAccountEntryOpensTheProvidersSignInSheet) {
 // The File tile opens the picker; the chosen file is uploaded to storage and becomes a file cell of
 // the scene, and the sheet closes.
 TEST(AppWindowAssetBrowser, TheFileTileUploadsTheChosenFileAsACell) {
-    // The dev server's storage is plain http on this machine.
-    struct LoopbackUploads {
-        LoopbackUploads() { tarvik::api::allowLoopbackUploadsForTesting(true); }
-        ~LoopbackUploads() { tarvik::api::allowLoopbackUploadsForTesting(false); }
-    } loopback;
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(openCatalogue(app));

@@ -4,8 +4,6 @@
 
 #include "AppWindowDriver.h"
 
-#include "api/URLSafety.h"
-
 #include <QFile>
 #include <QImage>
 #include <QQuickItem>
@@ -18,11 +16,6 @@ using tarvik::testing::AppWindowDriver;
 
 namespace {
 
-struct LoopbackUploads {
-    LoopbackUploads() { tarvik::api::allowLoopbackUploadsForTesting(true); } // the dev bucket is plain http
-    ~LoopbackUploads() { tarvik::api::allowLoopbackUploadsForTesting(false); }
-};
-
 QQuickItem* chipButton(AppWindowDriver& app, const QString& label) {
     return app.waitForItem(
         [label](QQuickItem* i) { return i->isVisible() && i->property("label").toString() == label; },
@@ -32,7 +25,6 @@ QQuickItem* chipButton(AppWindowDriver& app, const QString& label) {
 } // namespace
 
 TEST(AppWindowComposer, AChipTranscribesItsAudioAndOpensTheDrawingSheetForItsPicture) {
-    LoopbackUploads uploads;
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));

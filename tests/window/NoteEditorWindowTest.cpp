@@ -5,8 +5,6 @@
 
 #include "AppWindowDriver.h"
 
-#include "api/URLSafety.h"
-
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -82,7 +80,6 @@ TEST(AppWindowNoteEditor, EditWidgetOnANoteEditsItAndClosingCommits) {
 }
 
 TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
-    tarvik::api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
@@ -97,7 +94,6 @@ TEST(AppWindowNoteEditor, AFileDroppedOnANoteTileIsLinkedAtItsEnd) {
     ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s))
         << "nothing uploaded";
     auto save = app.server().server().waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
-    tarvik::api::allowLoopbackUploadsForTesting(false);
     ASSERT_TRUE(save) << "the drop saved nothing";
     EXPECT_EQ(save->path, u"/api/scenes/s-launch/assets/a-launch-notes"_s);
     EXPECT_NE(bodyText(*save).indexOf(u"The new grid is here.\\n\\n[plan.pdf]("_s), -1)
@@ -161,8 +157,9 @@ TEST(AppWindowNoteEditor, TheDetailSheetOfANoteIsItsEditorAndClosingItCommits) {
 }
 
 TEST(AppWindowNoteEditor, ADropThatCannotBeUploadedSaysSo) {
-    AppWindowDriver app; // uploads to this machine's plain http are refused outside the tests' permission
+    AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    app.server().bucket().failNext(tarvik::testing::Response::error(403, u"Access denied"_s));
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     QQuickItem* tile = app.waitForTile(u"a-launch-notes"_s);
     ASSERT_TRUE(tile);

@@ -122,8 +122,8 @@ void UploadService::setShared(UploadService* service) {
     g_shared = service;
 }
 
-bool UploadService::isAcceptedUploadURL(const QUrl& url) {
-    return api::isUploadURL(url);
+bool UploadService::isAcceptedUploadURL(const QUrl& url) const {
+    return api::isUploadURL(url, m_transport.environment().currentServerURL());
 }
 
 QCoro::Task<UploadService::PresignResponse>

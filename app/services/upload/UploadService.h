@@ -57,7 +57,8 @@ class UploadService {
                                          qint64 sizeBytes, std::optional<QString> sceneId,
                                          std::optional<QString> jobId, QString token);
     // PUT of `data` to a presigned address, with no token. Only https addresses are sent to (plain
-    // http to this machine only in tests, see api::isUploadURL); anything else is invalidResponse. Exactly
+    // http only between a server and a bucket both on this machine, see api::isUploadURL); anything
+    // else is invalidResponse. Exactly
     // 200 is success, any other status uploadFailed. With `onProgress` the transfer runs on a session of its
     // own (120 s without progress, 300 s in all) that ends with the call.
     QCoro::Task<void> upload(QString uploadUrl, QByteArray data, QString contentType,
@@ -72,8 +73,8 @@ class UploadService {
                                     std::optional<QString> sceneId, std::optional<QString> jobId,
                                     std::optional<QString> token, Progress onProgress = {});
 
-    // Whether a presigned address may receive the bytes.
-    static bool isAcceptedUploadURL(const QUrl& url);
+    // Whether a presigned address may receive the bytes, given the current server.
+    bool isAcceptedUploadURL(const QUrl& url) const;
 
   private:
     QCoro::Task<void> put(QString uploadUrl, QIODevice* body, QString contentType, Progress onProgress);

@@ -1,7 +1,6 @@
 #include "cells/note/NoteDrop.h"
 #include "cells/note/NoteSaveQueue.h"
 
-#include "api/URLSafety.h"
 #include "services/upload/UploadService.h"
 #include "support/WaitUntil.h"
 #include "support/routes/CellRoutes.h"
@@ -23,7 +22,6 @@ class NoteDrop : public services::test::ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        api::allowLoopbackUploadsForTesting(true);
         cells.install(server);
         uploads = std::make_unique<services::UploadService>(*api);
         NoteSaveQueue::Services s;

@@ -2,7 +2,6 @@
 #include "cells/note/NoteSaveQueue.h"
 #include "cells/note/NoteUploads.h"
 
-#include "api/URLSafety.h"
 #include "services/upload/UploadService.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "support/Gate.h"
@@ -42,7 +41,6 @@ class NoteEditor : public services::test::ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        api::allowLoopbackUploadsForTesting(true);
         cells.install(server);
         uploads = std::make_unique<services::UploadService>(*api);
         ASSERT_TRUE(drafts.isValid());

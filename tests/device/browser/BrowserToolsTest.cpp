@@ -4,7 +4,6 @@
 #include "device/common/TaskProbe.h"
 #include "support/routes/ServiceTestFixture.h"
 
-#include "api/URLSafety.h"
 #include "device/browser/BrowserPayApproval.h"
 #include "device/browser/BrowserTools.h"
 #include "model/core/Clock.h"
@@ -88,11 +87,9 @@ class BrowserToolsTest : public services::test::ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket is plain http on this machine
         uploads = std::make_unique<services::UploadService>(*api);
     }
     void TearDown() override {
-        api::allowLoopbackUploadsForTesting(false);
         uploads.reset();
         ServiceFixture::TearDown();
     }

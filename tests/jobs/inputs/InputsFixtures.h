@@ -2,7 +2,6 @@
 
 // Small pictures, files and a manager over the fake server for the composer's input tests.
 
-#include "api/URLSafety.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
 
 #include "services/upload/UploadService.h"
@@ -64,14 +63,12 @@ class ManagerFixture : public services::test::ServiceFixture {
   protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket is plain http on this machine
         uploads = std::make_unique<services::UploadService>(*api);
         manager = std::make_unique<ComposerAttachmentManager>(*api, *uploads, clock);
     }
     void TearDown() override {
         manager.reset();
         uploads.reset();
-        api::allowLoopbackUploadsForTesting(false);
         ServiceFixture::TearDown();
     }
     const ChatAttachment& at(std::size_t i) const { return manager->attachments().at(i); }

@@ -7,7 +7,6 @@
 
 #include "model/async/Launch.h"
 
-#include "api/URLSafety.h"
 #include "support/StorageBucket.h"
 #include "support/TokenAuth.h"
 #include "support/routes/ServiceRoutes.h"
@@ -35,7 +34,6 @@ struct FormUploadTest : ::testing::Test {
     std::vector<std::map<QString, double>> progressSeen;
 
     void SetUp() override {
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket is plain http on this machine
         auth.install(stage.server);
         bucket.install(stage.server);
         routes.install(stage.server);
@@ -54,7 +52,6 @@ struct FormUploadTest : ::testing::Test {
                 progressSeen.push_back(form.uploadProgress());
         });
     }
-    void TearDown() override { api::allowLoopbackUploadsForTesting(false); }
     // The field's value, empty while it has none.
     QString value() const {
         const auto found = form.fieldValues().find(q("attachment"));

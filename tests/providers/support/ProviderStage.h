@@ -5,7 +5,6 @@
 // Tests script odd answers with `server.route` or the routes' setters.
 
 #include "api/APITestSupport.h"
-#include "api/URLSafety.h"
 #include "api/wire/ProviderRecords.h"
 #include "model/core/Clock.h"
 #include "model/workspace/TKScene.h"
@@ -57,8 +56,6 @@ struct ProviderStage {
         env.token = QString::fromUtf8(auth.validToken());
         api = std::make_unique<api::APIService>(env, clock);
         upload = std::make_unique<services::UploadService>(*api);
-        // The bucket is plain http on this machine.
-        api::allowLoopbackUploadsForTesting(true);
     }
     ~ProviderStage() {
         upload.reset();

@@ -1,7 +1,6 @@
 // An experience page's edits, links and uploads against the fake server, on a manual clock.
 #include "scene/experience/ExperienceSession.h"
 #include "api/APITestSupport.h"
-#include "api/URLSafety.h"
 #include "model/coding/CodingJSON.h"
 #include "services/upload/UploadService.h"
 #include "support/Gate.h"
@@ -89,11 +88,9 @@ class ExperienceUploadTest : public ExperienceSessionTest {
         ExperienceSessionTest::SetUp();
         bucket.install(server);
         routes.install(server);
-        api::allowLoopbackUploadsForTesting(true); // the fake bucket is plain http on this machine
         uploads = std::make_unique<services::UploadService>(*service);
     }
     void TearDown() override {
-        api::allowLoopbackUploadsForTesting(false);
         uploads.reset();
         ExperienceSessionTest::TearDown();
     }

@@ -4,7 +4,6 @@
 
 #include "AppWindowDriver.h"
 #include "WebWindow.h"
-#include "api/URLSafety.h"
 #include "support/SanitizerBuild.h"
 
 #include <QFile>
@@ -87,7 +86,6 @@ TEST(AppWindowNotePage, EditWidgetShowsThePageWhoseTextIsSavedAndCommitted) {
 TEST(AppWindowNotePage, ThePagesPhotoButtonOpensThePickerAndThePictureIsUploaded) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
-    tarvik::api::allowLoopbackUploadsForTesting(true); // the dev server's bucket is plain http
     QTemporaryDir folder;
     QFile picture(folder.path() + u"/site.png"_s);
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
@@ -144,7 +142,6 @@ TEST(AppWindowNotePage, ThePagesPhotoButtonOpensThePickerAndThePictureIsUploaded
         return false;
     };
     const bool saved = app.waitUntil(linked, std::chrono::seconds(20));
-    tarvik::api::allowLoopbackUploadsForTesting(false);
     EXPECT_TRUE(saved) << "the uploaded picture was not put in the note";
     // Closing the sheet commits the note with its picture.
     server.clearRequests();
