@@ -248,6 +248,95 @@ TEST_F(Proxy, ShortExchangesOnOneConnectionEachGetTheirAnswer) {
     rt.stop(); // before the workers go
 }
 
+TEST_F(Proxy, MessageSentInPartsArrivesWholeAndInOrder) {
+    // Each part is sent only once the child has every byte before it, so each is read on its own:
+    // short reads that wait for the next readiness, reads that fill the buffer and move the flow
+    // to the pipe, and pipes given back when a part is short again. The child answers with
+    // everything it got once the whole message is in.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    const std::vector<std::size_t> parts{100, 8192, 1, 8193, 70000, 5, 8191, 262144, 3};
+    std::size_t whole = 0;
+    for (const std::size_t part : parts)
+        whole += part;
+    std::atomic<std::size_t> received{0};
+    ChildServer child(take_child_socket(), [&](int fd) {
+        std::string got;
+        char buffer[65536];
+        while (got.size() < whole) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return;
+            got.append(buffer, static_cast<std::size_t>(n));
+            received.store(got.size());
+        }
+        tarvikd::test::send_all(fd, got);
+    });
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    const std::string message = tarvikd::test::pattern_bytes(whole, 11);
+    std::size_t sent = 0;
+    for (const std::size_t part : parts) {
+        ASSERT_TRUE(tarvikd::test::send_all(fd, message.substr(sent, part)));
+        sent += part;
+        ASSERT_TRUE(eventually([&] { return received.load() == sent; })) << "after " << sent << " bytes";
+    }
+    EXPECT_EQ(tarvikd::test::read_exactly(fd, whole), message);
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    EXPECT_EQ(state->splice_pipes.load(), 0u);
+    rt.stop(); // before the workers go
+}
+
+TEST_F(Proxy, PeerClosingHalfWayEndsTheConnection) {
+    // One side goes away in the middle of a bulk transfer, with data still on its way to it: the
+    // proxy ends the connection and gives back its count and pipes, and the other side sees the
+    // end instead of hanging. More is sent than every buffer on the way can hold.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    constexpr std::size_t taken = 64 << 10;
+    const std::string bulk = tarvikd::test::pattern_bytes(64 << 20, 2);
+    std::atomic<int> connection{0};
+    std::promise<bool> download_sent;
+    ChildServer child(take_child_socket(), [&](int fd) {
+        if (connection.fetch_add(1) == 0)
+            tarvikd::test::read_exactly(fd, taken); // then closes with the upload still coming
+        else {
+            timeval patience{15, 0}; // a proxy that never closes fails the test instead of hanging it
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+            download_sent.set_value(tarvikd::test::send_all(fd, bulk));
+        }
+    });
+    start();
+    {
+        SCOPED_TRACE("the child stops reading an upload and closes");
+        const int fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        std::thread sender([fd, &bulk] { tarvikd::test::send_all(fd, bulk); });
+        EXPECT_EQ(tarvikd::test::read_to_end(fd), "");
+        ::shutdown(fd, SHUT_RDWR); // ends a send still blocked, whatever the proxy did
+        sender.join();
+        ::close(fd);
+        EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+        EXPECT_EQ(state->splice_pipes.load(), 0u);
+    }
+    {
+        SCOPED_TRACE("the client stops reading a download and closes");
+        const int fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(tarvikd::test::read_exactly(fd, taken), bulk.substr(0, taken));
+        ::close(fd);
+        // The child's sends fail once the proxy has closed its side, instead of blocking for good.
+        auto outcome = download_sent.get_future();
+        ASSERT_EQ(outcome.wait_for(10s), std::future_status::ready);
+        EXPECT_FALSE(outcome.get());
+        EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+        EXPECT_EQ(state->splice_pipes.load(), 0u);
+    }
+    rt.stop(); // before the workers go
+}
+
 TEST_F(Proxy, ClientIsHeldUntilTheChildListens) {
     start();
     const int fd = tarvikd::test::connect_to(port);

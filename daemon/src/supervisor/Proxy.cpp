@@ -1,5 +1,6 @@
 #include "Proxy.h"
 
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
@@ -12,14 +13,11 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tarvikd {
@@ -64,10 +62,6 @@ namespace {
 void no_delay(tcp::socket& socket) {
     boost::system::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-    // Each read then says how much is left, so a read that empties the socket is not followed by
-    // one that can only fail. Where the kernel refuses, no hint comes and reads go on as before.
-    const int one = 1;
-    ::setsockopt(socket.native_handle(), SOL_TCP, TCP_INQ, &one, sizeof one);
 }
 
 // A pipe between the two sockets for splice(2).
@@ -150,94 +144,51 @@ void end_of_input(tcp::socket& to) {
     to.shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-// One non-blocking read into `buffer`. Returns the bytes read (0 at end of file), or -1 when
-// nothing is waiting. `drained` is set when the kernel's hint says the read took everything the
-// socket held: a next read would only fail with EAGAIN. After end of file or an error the hint is
-// non-zero, so those are always seen by a next read.
-ssize_t read_some(int fd, std::array<char, 8192>& buffer, bool& drained) {
-    iovec part{buffer.data(), buffer.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    for (;;) {
-        const ssize_t n = ::recvmsg(fd, &message, 0);
-        if (n >= 0) {
-            drained = false;
-            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-                if (c->cmsg_level == SOL_TCP && c->cmsg_type == TCP_CM_INQ) {
-                    int left = 0;
-                    std::memcpy(&left, CMSG_DATA(c), sizeof left);
-                    drained = n > 0 && left == 0;
-                }
-            }
-            return n;
-        }
-        if (errno == EAGAIN)
-            return -1;
-        if (errno != EINTR)
-            throw_errno(errno);
-    }
-}
-
 // Moves everything read from `from` to `to` and, at end of file, shuts down the sending side of
 // `to`. Any other error ends the relay: it throws, and the other direction is cancelled.
 //
 // Small reads (requests, short answers) are copied through the direction's own 8 KiB buffer: one
-// read and one write, where a splice costs two calls and a pipe. A read that empties the socket
-// (the kernel says how much is left with each read) is followed by a wait for readiness, not by
-// another read that could only fail: a small request or answer costs one read. The wait does
-// without the read only while this direction has not given the reactor a turn since that read
-// (the reactor's readiness is edge-triggered and is handed only to a waiting operation); after
-// any other suspension the next read is tried at once. That holds only where one thread runs the
-// connection (`sole_thread`, a worker of the pool): with more, another thread may take the
-// readiness between the read and the wait, so there every wait follows a read that failed.
+// read and one write, where a splice costs two calls and a pipe. The read goes through the
+// reactor's own receive: it is tried at once only while the last read filled the buffer; after a
+// short read, which says the socket is drained, it waits for the next readiness instead of
+// reading again into an empty socket. (A bare wait for readiness would instead re-arm the socket
+// in epoll, one more system call, every time.)
 //
 // A read that fills the buffer means more is waiting: the direction then moves to splice(2),
 // socket to pipe to socket inside the kernel, which for bulk saves two copies and many calls per
 // megabyte. Once a splice moves less than the buffer would have held, the flow has slowed again:
 // the pipe is given back and copying resumes, so an idle connection holds no pipe.
 asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
-                            const DescriptorBudget& budget, bool sole_thread) {
+                            const DescriptorBudget& budget) {
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
-    bool drained = false;
     for (;;) {
         SplicePipe* pipe = lease ? lease->get() : nullptr;
         if (!pipe) {
             lease.reset();
-            if (drained)
-                co_await from.async_wait(tcp::socket::wait_read, asio::use_awaitable);
-            const ssize_t n = read_some(from.native_handle(), buffer, drained);
-            drained = drained && sole_thread;
-            if (n < 0) {
-                drained = true; // the wait just queued takes the next readiness
-                continue;
-            }
-            if (n == 0) {
+            boost::system::error_code ec;
+            const std::size_t size = co_await from.async_read_some(
+                asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+            if (ec == asio::error::eof) {
                 end_of_input(to);
                 co_return;
             }
+            if (ec)
+                throw boost::system::system_error(ec);
             // The write is a plain non-blocking send, waiting only when the socket's buffer is full.
-            const std::size_t size = static_cast<std::size_t>(n);
             for (std::size_t sent = 0; sent < size;) {
                 const ssize_t w = ::send(to.native_handle(), buffer.data() + sent, size - sent, MSG_NOSIGNAL);
-                if (w >= 0) {
+                if (w >= 0)
                     sent += static_cast<std::size_t>(w);
-                } else if (errno == EAGAIN) {
+                else if (errno == EAGAIN)
                     co_await to.async_wait(tcp::socket::wait_write, asio::use_awaitable);
-                    drained = false; // readiness of `from` may have come and gone meanwhile
-                } else if (errno != EINTR) {
+                else if (errno != EINTR)
                     throw_errno(errno);
-                }
             }
             if (size == buffer.size())
                 lease.emplace(state, budget);
             continue;
         }
-        drained = false;
         const std::size_t n = co_await splice_waiting(from.native_handle(), pipe->write_end, pipe->capacity,
                                                       from, tcp::socket::wait_read);
         if (n == 0) {
@@ -279,8 +230,7 @@ std::uint64_t DescriptorBudget::max_connections() const {
 }
 
 asio::awaitable<void> proxy_connection(const Context& context, tcp::socket client, DaemonConfig config,
-                                       ConnectionCount counted) {
-    const DescriptorBudget budget = DescriptorBudget::of(context);
+                                       DescriptorBudget budget, ConnectionCount counted) {
     no_delay(client);
     auto ex = co_await asio::this_coro::executor;
     const auto deadline = std::chrono::steady_clock::now() + context.tuning.connect_limit;
@@ -310,10 +260,7 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
     no_delay(upstream);
     try {
         SupervisorState& state = counted.state();
-        // Each worker of the pool is a single thread; the listener's own executor may not be.
-        const bool sole_thread = context.connections != nullptr;
-        co_await (relay(client, upstream, state, budget, sole_thread) &&
-                  relay(upstream, client, state, budget, sole_thread));
+        co_await (relay(client, upstream, state, budget) && relay(upstream, client, state, budget));
     } catch (const boost::system::system_error&) {
         // A read or write error on either side ends the connection; nothing is reported.
     }
@@ -323,7 +270,8 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
                                   std::shared_ptr<SupervisorState> state) {
     auto ex = co_await asio::this_coro::executor;
     asio::steady_timer pause(ex);
-    const std::uint64_t bound = DescriptorBudget::of(context).max_connections();
+    const DescriptorBudget budget = DescriptorBudget::of(context);
+    const std::uint64_t bound = budget.max_connections();
     for (;;) {
         // Past the bound, new clients wait in the listener's backlog until connections close: a
         // client accepted without descriptors for its upstream would only hang.
@@ -362,7 +310,8 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             ::close(fd);
             continue;
         }
-        asio::co_spawn(where, proxy_connection(context, std::move(socket), config, std::move(*counted)),
+        asio::co_spawn(where,
+                       proxy_connection(context, std::move(socket), config, budget, std::move(*counted)),
                        asio::detached);
     }
 }

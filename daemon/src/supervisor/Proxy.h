@@ -54,8 +54,10 @@ class ConnectionCount {
 };
 
 // Relays one client connection to 127.0.0.1:child_port, waiting up to the connect limit for the
-// child to accept; `counted` keeps it in active_connections for its whole life.
+// child to accept; `budget` is the accept loop's, from which splice pipes are leased; `counted`
+// keeps it in active_connections for its whole life.
 boost::asio::awaitable<void> proxy_connection(const Context& context, boost::asio::ip::tcp::socket client,
-                                              DaemonConfig config, ConnectionCount counted);
+                                              DaemonConfig config, DescriptorBudget budget,
+                                              ConnectionCount counted);
 
 } // namespace tarvikd
