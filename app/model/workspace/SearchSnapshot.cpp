@@ -7,7 +7,10 @@
 #include "model/coding/Hashing.h"
 
 #include <algorithm>
-#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvik::model {
 
@@ -16,6 +19,47 @@ namespace {
 using Kind = WorkspaceSearchResult::Kind;
 using Navigate = WorkspaceSearchResult::Navigate;
 
+// Where `needle` (not empty) next starts in `haystack` at or after `from`, or -1. Most of a key
+// press goes here: texts are short and hits dense, so the scan is inline, eight places at a time
+// where the processor allows, and tests the query's first two units together before comparing the
+// rest.
+qsizetype nextAt(QStringView haystack, QStringView needle, qsizetype from) {
+    const char16_t* text = haystack.utf16();
+    const char16_t* wanted = needle.utf16();
+    const qsizetype size = needle.size();
+    const qsizetype last = haystack.size() - size; // the last place a hit can start
+    const auto restMatches = [&](qsizetype at, qsizetype done) {
+        return std::equal(wanted + done, wanted + size, text + at + done);
+    };
+    qsizetype at = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    // Every place tested lies at or before `last`; with two units tested, the eight after them
+    // are then inside the text too.
+    const __m128i first = _mm_set1_epi16(static_cast<short>(wanted[0]));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(size > 1 ? wanted[1] : 0));
+    for (; at + 7 <= last; at += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        __m128i found = _mm_cmpeq_epi16(here, first);
+        if (size > 1) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+            found = _mm_and_si128(found, _mm_cmpeq_epi16(next, second));
+        }
+        // Two bits per unit, both set where the unit matched.
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(found)); mask != 0;) {
+            const int bit = __builtin_ctz(mask);
+            mask &= ~(3u << bit);
+            const qsizetype place = at + bit / 2;
+            if (restMatches(place, std::min<qsizetype>(size, 2)))
+                return place;
+        }
+    }
+#endif
+    for (; at <= last; ++at)
+        if (text[at] == wanted[0] && restMatches(at, 1))
+            return at;
+    return -1;
+}
+
 // The query as the matching and the ranking read it.
 struct Query {
     explicit Query(const QString& text, const QLocale& locale)
@@ -23,7 +67,9 @@ struct Query {
         , lowered(text.toLower())
         , spaced(QLatin1Char(' ') + lowered) {}
 
-    bool matches(const QString& foldedText) const { return foldedText.contains(folded); }
+    bool matches(const QString& foldedText) const {
+        return folded.isEmpty() || nextAt(foldedText, folded, 0) >= 0;
+    }
 
     QString folded;
     QString lowered;
@@ -40,24 +86,25 @@ void eachMatch(const Texts& texts, std::size_t perItem, const Query& query, Hit&
     const QStringView all(texts.text);
     const QStringView needle(query.folded);
     const auto& ends = texts.ends;
+    if (needle.isEmpty()) {
+        for (std::size_t item = 0; item < ends.size() / perItem; ++item)
+            hit(item);
+        return;
+    }
     if (!needle.contains(QChar(separator))) {
-        // A hit cannot run over a separator: it lies inside the text whose end comes next. The
-        // plain find costs little per call, where the search is restarted after every hit.
-        const std::u16string_view haystack(reinterpret_cast<const char16_t*>(all.utf16()),
-                                           static_cast<std::size_t>(all.size()));
-        const std::u16string_view wanted(reinterpret_cast<const char16_t*>(needle.utf16()),
-                                         static_cast<std::size_t>(needle.size()));
-        for (qsizetype from = 0;;) {
-            const std::size_t found = haystack.find(wanted, static_cast<std::size_t>(from));
-            if (found == std::u16string_view::npos)
+        // A hit cannot run over a separator: it lies inside the text whose end comes next. Texts
+        // are walked forwards with the hits, so finding a hit's text costs nothing extra.
+        for (std::size_t text = 0; text < ends.size();) {
+            const qsizetype at = nextAt(all, needle, text == 0 ? 0 : ends[text - 1] + 1);
+            if (at < 0)
                 return;
-            const auto at = static_cast<qsizetype>(found);
-            const auto text =
-                static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+            while (ends[text] < at)
+                ++text;
             const std::size_t item = text / perItem;
             hit(item);
-            from = ends[(item + 1) * perItem - 1] + 1;
+            text = (item + 1) * perItem; // on to the next item
         }
+        return;
     }
     for (std::size_t text = 0; text < ends.size(); ++text) {
         const qsizetype start = text == 0 ? 0 : ends[text - 1] + 1;
@@ -67,6 +114,49 @@ void eachMatch(const Texts& texts, std::size_t perItem, const Query& query, Hit&
         }
     }
 }
+
+// The best `limit` hits of one kind, kept as the hits come (in the order they are collected): a
+// key press ranks every hit but keeps only the ones shown.
+template <typename Hit> class BestHits {
+  public:
+    explicit BestHits(qint64 limit)
+        : m_limit(limit <= 0 ? 0 : static_cast<std::size_t>(limit)) {}
+
+    void offer(int level, qsizetype length, Hit hit) {
+        const TitleRank rank{level, length, m_offered++};
+        if (m_kept.size() < m_limit) {
+            m_kept.push_back({rank, hit});
+            std::push_heap(m_kept.begin(), m_kept.end(), worse);
+        } else if (m_limit > 0 && rank < m_kept.front().rank) {
+            // A hit alike to the worst kept one in level and length came later and stays out.
+            std::pop_heap(m_kept.begin(), m_kept.end(), worse);
+            m_kept.back() = {rank, hit};
+            std::push_heap(m_kept.begin(), m_kept.end(), worse);
+        }
+    }
+
+    // The kept hits, best first.
+    std::vector<Hit> ranked() {
+        std::sort_heap(m_kept.begin(), m_kept.end(), worse);
+        std::vector<Hit> out;
+        out.reserve(m_kept.size());
+        for (const Entry& entry : m_kept)
+            out.push_back(entry.hit);
+        return out;
+    }
+
+  private:
+    struct Entry {
+        TitleRank rank;
+        Hit hit;
+    };
+    // The heap's front is the worst hit kept.
+    static bool worse(const Entry& a, const Entry& b) { return a.rank < b.rank; }
+
+    std::size_t m_limit;
+    std::size_t m_offered = 0;
+    std::vector<Entry> m_kept;
+};
 
 } // namespace
 
@@ -97,30 +187,27 @@ void SearchScene::Texts::add(const QString& folded) {
     text.append(QChar(separator));
 }
 
-void SearchScene::addTitle(const QString& text, qsizetype& start, qsizetype& size, qsizetype& length) {
+SearchScene::TitleSpan SearchScene::addTitle(const QString& text) {
     const QString lowered = text.toLower();
-    start = m_titles.size();
-    size = lowered.size();
-    length = graphemeCount(text);
+    const TitleSpan span{m_titles.size(), lowered.size(), graphemeCount(text)};
     m_titles.append(lowered);
+    return span;
 }
 
 void SearchScene::addCell(const Asset& cell) {
     if (m_scene.isWorld())
         return;
-    Cell entry{cell.id, cell.name, cell.type};
     m_cellTexts.add(fold(cell.name));
     m_cellTexts.add(fold(cell.description));
     m_cellTexts.add(cell.type ? fold(*cell.type) : QString());
-    addTitle(cell.name, entry.titleStart, entry.titleSize, entry.titleLength);
-    m_cells.push_back(std::move(entry));
+    m_cellTitles.push_back(addTitle(cell.name));
+    m_cells.push_back({cell.id, cell.name, cell.type});
 }
 
 void SearchScene::addJob(const Job& job) {
-    JobEntry entry{job.id, job.title, job.status, job.createdAt};
     m_jobTexts.add(fold(job.title));
-    addTitle(job.title, entry.titleStart, entry.titleSize, entry.titleLength);
-    m_jobs.push_back(std::move(entry));
+    m_jobTitles.push_back(addTitle(job.title));
+    m_jobs.push_back({job.id, job.title, job.status, job.createdAt});
 }
 
 // --- snapshots ------------------------------------------------------------------------------------
@@ -164,53 +251,40 @@ std::optional<QString> SearchSnapshot::worldNameOf(const SearchScene& scene) con
 std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, qint64 limit) const {
     const Query query(text, m_locale);
 
-    // The hits of each kind as they are collected: the scene and the index of the cell or job.
+    // A hit: the scene and the index of the cell or job.
     struct Hit {
         const SearchScene* scene;
         std::size_t item;
     };
-    std::vector<Hit> sceneHits;
-    std::vector<Hit> cellHits;
-    std::vector<Hit> jobHits;
-    std::vector<TitleRank> sceneRanks;
-    std::vector<TitleRank> cellRanks;
-    std::vector<TitleRank> jobRanks;
-    const auto collect = [&query](std::vector<Hit>& hits, std::vector<TitleRank>& ranks, Hit hit,
-                                  const SearchScene::Title& title) {
-        ranks.push_back(
-            {loweredMatchLevel(title.lowered, query.lowered, query.spaced), title.length, hits.size()});
-        hits.push_back(hit);
-    };
-
-    const auto collectItem = [&query](std::vector<Hit>& hits, std::vector<TitleRank>& ranks, Hit hit,
-                                      QStringView lowered, qsizetype length) {
-        ranks.push_back({loweredMatchLevel(lowered, query.lowered, query.spaced), length, hits.size()});
-        hits.push_back(hit);
+    BestHits<Hit> sceneHits(limit);
+    BestHits<Hit> cellHits(limit);
+    BestHits<Hit> jobHits(limit);
+    const auto level = [&query](QStringView lowered) {
+        return loweredMatchLevel(lowered, query.lowered, query.spaced);
     };
 
     for (const auto& held : m_scenes) {
         const SearchScene& scene = *held;
         if (query.matches(scene.m_foldedName) || query.matches(scene.m_foldedDescription))
-            collect(sceneHits, sceneRanks, {&scene, 0}, scene.m_title);
+            sceneHits.offer(level(scene.m_title.lowered), scene.m_title.length, {&scene, 0});
         const QStringView titles(scene.m_titles);
         eachMatch(scene.m_cellTexts, 3, query, [&](std::size_t i) {
-            const auto& cell = scene.m_cells[i];
-            collectItem(cellHits, cellRanks, {&scene, i}, titles.sliced(cell.titleStart, cell.titleSize),
-                        cell.titleLength);
+            const SearchScene::TitleSpan& title = scene.m_cellTitles[i];
+            cellHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
         });
         eachMatch(scene.m_jobTexts, 1, query, [&](std::size_t i) {
-            const auto& job = scene.m_jobs[i];
-            collectItem(jobHits, jobRanks, {&scene, i}, titles.sliced(job.titleStart, job.titleSize),
-                        job.titleLength);
+            const SearchScene::TitleSpan& title = scene.m_jobTitles[i];
+            jobHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
         });
     }
-    for (auto* ranks : {&sceneRanks, &cellRanks, &jobRanks})
-        keepBestRanks(*ranks, limit);
+    const std::vector<Hit> scenes = sceneHits.ranked();
+    const std::vector<Hit> cells = cellHits.ranked();
+    const std::vector<Hit> jobs = jobHits.ranked();
 
     std::vector<WorkspaceSearchResult> out;
-    out.reserve(sceneRanks.size() + cellRanks.size() + jobRanks.size());
-    for (const TitleRank& rank : sceneRanks) {
-        const TKScene& scene = sceneHits[rank.order].scene->scene();
+    out.reserve(scenes.size() + cells.size() + jobs.size());
+    for (const Hit& hit : scenes) {
+        const TKScene& scene = hit.scene->scene();
         WorkspaceSearchResult r;
         r.id = scene.id;
         r.kind = Kind::scene;
@@ -219,10 +293,10 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
             r.subtitle = QStringLiteral("World");
         r.iconName = scene.iconName;
         r.tint = scene.tint;
-        r.worldName = worldNameOf(*sceneHits[rank.order].scene);
+        r.worldName = worldNameOf(*hit.scene);
         r.navigate =
-            Navigate{sceneHits[rank.order].scene->m_worldId,
-                     scene.isWorld() ? std::nullopt : std::optional<QString>(scene.id), std::nullopt};
+            Navigate{hit.scene->m_worldId, scene.isWorld() ? std::nullopt : std::optional<QString>(scene.id),
+                     std::nullopt};
         out.push_back(std::move(r));
     }
     // Cells and jobs open their scene with the item named; they lie in their world, or in the
@@ -238,16 +312,16 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
             Navigate{scene.m_worldId, scene.scene().id, Navigate::Param{QString::fromLatin1(param), id}};
         return r;
     };
-    for (const TitleRank& rank : cellRanks) {
-        const SearchScene& scene = *cellHits[rank.order].scene;
-        const auto& cell = scene.m_cells[cellHits[rank.order].item];
+    for (const Hit& hit : cells) {
+        const SearchScene& scene = *hit.scene;
+        const auto& cell = scene.m_cells[hit.item];
         WorkspaceSearchResult r = item(scene, Kind::asset, cell.id, cell.name, "asset");
         r.subtitle = cell.type;
         out.push_back(std::move(r));
     }
-    for (const TitleRank& rank : jobRanks) {
-        const SearchScene& scene = *jobHits[rank.order].scene;
-        const auto& job = scene.m_jobs[jobHits[rank.order].item];
+    for (const Hit& hit : jobs) {
+        const SearchScene& scene = *hit.scene;
+        const auto& job = scene.m_jobs[hit.item];
         WorkspaceSearchResult r = item(scene, Kind::job, job.id, job.title, "job");
         r.subtitle = job.status == JobStatus::done ? QStringLiteral("done") : QStringLiteral("active");
         r.createdAt = searchDateFormatter().string(job.createdAt);

@@ -42,23 +42,24 @@ class SearchScene {
         qsizetype length = 0;
     };
     // A cell or a job keeps what its hit shows; the texts it is matched on and ranked by lie in
-    // the scene's buffers below, so that a key press reads each scene's texts from one block.
+    // the scene's buffers below, so that a key press reads each scene's texts from one block and
+    // touches an item's own record only when the item is among the hits shown.
     struct Cell {
         QString id;
         QString name;
         std::optional<QString> type;
-        qsizetype titleStart = 0; // in m_titles
-        qsizetype titleSize = 0;
-        qsizetype titleLength = 0; // user-perceived characters
     };
     struct JobEntry {
         QString id;
         QString title;
         JobStatus status = JobStatus::active;
         TKDate createdAt;
-        qsizetype titleStart = 0;
-        qsizetype titleSize = 0;
-        qsizetype titleLength = 0;
+    };
+    // Where an item's title lies in m_titles, and its length in user-perceived characters.
+    struct TitleSpan {
+        qsizetype start = 0;
+        qsizetype size = 0;
+        qsizetype length = 0;
     };
     // The folded texts of a kind of item one after another, each followed by a separator; item
     // i's k texts end (at their separators) at ends[i*k] ... ends[i*k+k-1].
@@ -70,8 +71,8 @@ class SearchScene {
 
     QString fold(const QString& text) const;
     Title titleOf(const QString& text, const QString& folded) const;
-    // Appends the title to m_titles as the ranking reads it; gives its start, size and length.
-    void addTitle(const QString& text, qsizetype& start, qsizetype& size, qsizetype& length);
+    // Appends the title to m_titles as the ranking reads it.
+    TitleSpan addTitle(const QString& text);
 
     TKScene m_scene;
     QLocale m_locale;
@@ -81,9 +82,11 @@ class SearchScene {
     Title m_title;
     std::vector<Cell> m_cells;
     std::vector<JobEntry> m_jobs;
-    Texts m_cellTexts; // name, description and type of each cell
-    Texts m_jobTexts;  // the title of each job
-    QString m_titles;  // the titles of cells and jobs lower-cased for the ranking, one after another
+    std::vector<TitleSpan> m_cellTitles; // one per cell, in m_cells' order
+    std::vector<TitleSpan> m_jobTitles;  // one per job
+    Texts m_cellTexts;                   // name, description and type of each cell
+    Texts m_jobTexts;                    // the title of each job
+    QString m_titles; // the titles of cells and jobs lower-cased for the ranking, one after another
 };
 
 // What the store held for the local search at one moment: its scenes in the store's iteration

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace tarvik::model {
 
@@ -95,13 +96,20 @@ int matchLevel(const QString& title, const QString& query) {
 }
 
 int loweredMatchLevel(QStringView title, QStringView query, QStringView spacedQuery) {
-    if (title == query)
+    // Unit by unit, as Qt's case-sensitive comparisons are; a key press ranks every hit, and the
+    // titles are short, so the plain comparisons inline cost less than Qt's general calls.
+    const auto units = [](QStringView text) {
+        return std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size()));
+    };
+    const std::u16string_view t = units(title);
+    const std::u16string_view q = units(query);
+    if (t == q)
         return 0;
-    if (title.startsWith(query))
+    if (t.starts_with(q))
         return 1;
-    if (title.contains(spacedQuery))
+    if (t.find(units(spacedQuery)) != std::u16string_view::npos)
         return 2;
-    if (title.contains(query))
+    if (t.find(q) != std::u16string_view::npos)
         return 3;
     return 4;
 }

@@ -234,6 +234,82 @@ TEST_F(LocalSearchTest, EachKindIsLimitedOnItsOwn) {
     EXPECT_TRUE(localSearch(QStringLiteral("plan"), store, 0, kEnglish).empty());
 }
 
+TEST(LocalSearch, HitsAndTheirRankAgreeWithAPlainReading) {
+    // Long texts with near-misses (the query's first units again and again, a query split between
+    // a cell's name and its description, hits at a text's very end), in scenes of many cells: the
+    // shown hits of each kind are the ones a plain reading finds and ranks, ties going to the
+    // earliest; and with room for all, every hit.
+    FixtureStore store;
+    store.addScene(QStringLiteral("w"), QStringLiteral("World of roads"));
+    const char* names[] = {"Road",
+                           "road trip",
+                           "Broad plans",
+                           "Intro",
+                           "rorororoad",
+                           "Roadmap",
+                           "r",
+                           "ro",
+                           "Crossroad",
+                           "Notes on a road",
+                           "ROAD",
+                           "roa",
+                           "Radio",
+                           "Orders",
+                           "",
+                           "Road to nowhere and back again, slowly"};
+    const char* descriptions[] = {"", "ad campaign", "the long road home", "", "Road", "r"};
+    const char* types[] = {"tarvik/note", "tarvik/doc", "road/map"};
+    int n = 0;
+    for (int sceneIndex = 0; sceneIndex < 4; ++sceneIndex) {
+        const QString scene = QStringLiteral("s") + QString::number(sceneIndex);
+        store.addScene(scene, QStringLiteral("Scene %1 road").arg(sceneIndex), QStringLiteral("w"),
+                       QStringLiteral("w"));
+        for (int c = 0; c < 40; ++c, ++n) {
+            Asset& cell = store.addCell(scene, QStringLiteral("c%1").arg(n),
+                                        QString::fromUtf8(names[(n * 7) % std::size(names)]),
+                                        QString::fromUtf8(types[n % std::size(types)]));
+            cell.description = QString::fromUtf8(descriptions[(n * 5) % std::size(descriptions)]);
+            store.addJob(scene, QStringLiteral("j%1").arg(n),
+                         QString::fromUtf8(names[(n * 3) % std::size(names)]), n);
+        }
+    }
+    store.addCell(QStringLiteral("w"), QStringLiteral("in-world"), QStringLiteral("Road")); // not searched
+
+    for (const char* typed : {"r", "ro", "road", "roadm", "oad", "d", "a r", "ROAD T", "trip", "roa",
+                              "rorororoad", "again, slowly", "road/map", "x"}) {
+        const QString query = QString::fromUtf8(typed);
+        SCOPED_TRACE(typed);
+        const QString folded = query.toLower();
+        std::vector<WorkspaceSearchResult> cells;
+        std::vector<WorkspaceSearchResult> jobs;
+        for (const TKScene& scene : store.scenes) {
+            if (scene.isWorld())
+                continue;
+            for (const Asset& cell : store.assets(scene.id))
+                if (cell.name.toLower().contains(folded) || cell.description.toLower().contains(folded) ||
+                    cell.type->toLower().contains(folded)) {
+                    WorkspaceSearchResult r;
+                    r.id = cell.id;
+                    r.title = cell.name;
+                    cells.push_back(r);
+                }
+        }
+        for (const TKScene& scene : store.scenes)
+            for (const Job& job : store.jobs(scene.id))
+                if (job.title.toLower().contains(folded)) {
+                    WorkspaceSearchResult r;
+                    r.id = job.id;
+                    r.title = job.title;
+                    jobs.push_back(r);
+                }
+        for (const qint64 limit : {5, 1000}) {
+            const auto results = localSearch(query, store, limit, kEnglish);
+            EXPECT_EQ(idsOf(results, Kind::asset), idsOf(rankByTitle(cells, query, limit))) << limit;
+            EXPECT_EQ(idsOf(results, Kind::job), idsOf(rankByTitle(jobs, query, limit))) << limit;
+        }
+    }
+}
+
 TEST_F(LocalSearchTest, MatchingIsCaseInsensitiveAndCanonical) {
     store.addScene(QStringLiteral("s4"), QStringLiteral("Caf\u00E9 ideas"), QStringLiteral("w1"),
                    QStringLiteral("w1"));
