@@ -1,5 +1,7 @@
 #include "Config.h"
 
+#include "supervisor/CgroupMemory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sched.h>
@@ -41,12 +43,20 @@ std::uint16_t env_u16(const char* name, std::uint16_t fallback) {
     return parse_u16(raw).value_or(fallback);
 }
 
-unsigned usable_cores() {
+unsigned usable_cores(const CgroupFiles& group) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
+    unsigned cores = ::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0
+                         ? static_cast<unsigned>(CPU_COUNT(&set))
+                         : std::max(1u, std::thread::hardware_concurrency());
+    // A container given 2 cores' time on a 16-core machine runs 2 workers, not 16 taking turns.
+    if (const auto limit = read_cpu_limit_cores(group))
+        cores = std::min(cores, std::max(1u, *limit));
+    return cores;
+}
+
+unsigned usable_cores() {
+    return usable_cores(CgroupFiles::self());
 }
 
 DaemonConfig load_config(const std::vector<std::string>& args) {

@@ -1,3 +1,4 @@
+#include "Config.h"
 #include "supervisor/CgroupMemory.h"
 #include "supervisor/MemoryWatcher.h"
 #include "supervisor/Utf8.h"
@@ -20,27 +21,30 @@ TEST(CgroupFiles, ResolvesTheProcessOwnGroup) {
         const char* proc;
         const char* v2;
         const char* v1;
+        const char* cpu_v1;
     };
     const Case cases[] = {
-        {"0::/\n", "/cg", "/cg/memory"},
-        {"0::/user.slice/app.scope\n", "/cg/user.slice/app.scope", "/cg/memory"},
-        {"4:memory:/docker/abc\n1:cpu:/x\n0::/\n", "/cg", "/cg/memory/docker/abc"},
-        {"5:cpu,memory,pids:/pod/1\n", "/cg", "/cg/memory/pod/1"},
-        {"5:cpuset:/other\n", "/cg", "/cg/memory"},
-        {"0::/../../outside\n4:memory:/../x\n", "/cg", "/cg/memory"},
-        {"", "/cg", "/cg/memory"},
+        {"0::/\n", "/cg", "/cg/memory", "/cg/cpu"},
+        {"0::/user.slice/app.scope\n", "/cg/user.slice/app.scope", "/cg/memory", "/cg/cpu"},
+        {"4:memory:/docker/abc\n1:cpu:/x\n0::/\n", "/cg", "/cg/memory/docker/abc", "/cg/cpu/x"},
+        {"5:cpu,memory,pids:/pod/1\n", "/cg", "/cg/memory/pod/1", "/cg/cpu/pod/1"},
+        {"3:cpu,cpuacct:/k8s/p\n", "/cg", "/cg/memory", "/cg/cpu/k8s/p"},
+        {"5:cpuset:/other\n", "/cg", "/cg/memory", "/cg/cpu"},
+        {"0::/../../outside\n4:memory:/../x\n1:cpu:/../y\n", "/cg", "/cg/memory", "/cg/cpu"},
+        {"", "/cg", "/cg/memory", "/cg/cpu"},
     };
     for (const auto& c : cases) {
         const auto files = CgroupFiles::resolve(c.proc, "/cg");
         EXPECT_EQ(files.v2_dir, c.v2) << c.proc;
         EXPECT_EQ(files.v1_dir, c.v1) << c.proc;
+        EXPECT_EQ(files.cpu_v1_dir, c.cpu_v1) << c.proc;
     }
 }
 
 // A control-group fixture: version-2 and version-1 files written only when given.
 struct Group {
     TempDir dir;
-    CgroupFiles files{dir.file("v2"), dir.file("v1")};
+    CgroupFiles files{dir.file("v2"), dir.file("v1"), dir.file("v1")};
     Group(const std::map<std::string, std::string>& v2, const std::map<std::string, std::string>& v1) {
         std::filesystem::create_directories(files.v2_dir);
         std::filesystem::create_directories(files.v1_dir);
@@ -114,6 +118,45 @@ TEST(CgroupMemory, UsageFallsBackToVersionOne) {
     EXPECT_EQ(tarvikd::read_memory_usage(v1_only.files), U64(456));
     Group junk({{"memory.current", "12 kB"}}, {});
     EXPECT_EQ(tarvikd::read_memory_usage(junk.files), std::nullopt);
+}
+
+TEST(CgroupCpu, LimitInWholeCores) {
+    struct Case {
+        const char* label;
+        Text v2, quota, period;
+        std::optional<unsigned> expected;
+    };
+    const Case cases[] = {
+        {"v2 no limit", "max 100000\n", {}, {}, std::nullopt},
+        {"v2 two cores", "200000 100000\n", {}, {}, 2u},
+        {"v2 a core and a half rounds up", "150000 100000\n", {}, {}, 2u},
+        {"v2 half a core is one", "50000 100000\n", {}, {}, 1u},
+        {"v2 unreadable", "lots\n", {}, {}, std::nullopt},
+        {"v2 no limit hides v1", "max 100000\n", "100000\n", "100000\n", std::nullopt},
+        {"v1 no limit", {}, "-1\n", "100000\n", std::nullopt},
+        {"v1 three cores", {}, "300000\n", "100000\n", 3u},
+        {"v1 quota without its period", {}, "300000\n", {}, std::nullopt},
+        {"v1 zero period", {}, "300000\n", "0\n", std::nullopt},
+        {"neither file", {}, {}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> v2, v1;
+        if (c.v2)
+            v2["cpu.max"] = *c.v2;
+        if (c.quota)
+            v1["cpu.cfs_quota_us"] = *c.quota;
+        if (c.period)
+            v1["cpu.cfs_period_us"] = *c.period;
+        Group group(v2, v1);
+        EXPECT_EQ(tarvikd::read_cpu_limit_cores(group.files), c.expected) << c.label;
+    }
+    // The workers' default follows the quota where it is below the cores the process may run on.
+    Group unlimited({}, {});
+    Group one_core({{"cpu.max", "100000 100000\n"}}, {});
+    EXPECT_EQ(tarvikd::usable_cores(one_core.files), 1u);
+    EXPECT_GE(tarvikd::usable_cores(unlimited.files), 1u);
+    Group many({{"cpu.max", "100000000 100000\n"}}, {});
+    EXPECT_EQ(tarvikd::usable_cores(many.files), tarvikd::usable_cores(unlimited.files));
 }
 
 TEST(CgroupMemory, FormatMb) {

@@ -196,7 +196,7 @@ TEST_F(DeathReport, SigkillWithRecorderAndHistory) {
 TEST_F(DeathReport, OomKillSeenInTheGroupCounters) {
     rt.dir.write("group/memory.events", "oom 1\noom_kill 1\n");
     rt.dir.write("group/memory.max", "268435456\n");
-    rt.context.cgroup = tarvikd::CgroupFiles{rt.dir.file("group"), rt.dir.file("none")};
+    rt.context.cgroup = tarvikd::CgroupFiles{rt.dir.file("group"), rt.dir.file("none"), rt.dir.file("none")};
     const auto json = report({"signal: 9 (SIGKILL)", true, 9, U64(0)});
     EXPECT_NE(json.find("\"cause\":\"oom\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"why\":\"OOM-killed by the kernel (container limit 256 MB)\"}"), std::string::npos)

@@ -214,7 +214,7 @@ TEST_F(Supervision, CrashReportCarriesSignalAndStderrTail) {
 
 TEST_F(Supervision, SigkillFromElsewhereAndTheStateAroundIt) {
     rt.dir.write("group/memory.events", "oom_kill 2\n");
-    rt.context.cgroup = tarvikd::CgroupFiles{rt.dir.file("group"), rt.dir.file("none")};
+    rt.context.cgroup = tarvikd::CgroupFiles{rt.dir.file("group"), rt.dir.file("none"), rt.dir.file("none")};
     rt.context.tuning.backoff_base = 2000ms;
     rt.context.tuning.backoff_cap = 5000ms;
     start({TARVIKD_TEST_CHILD, "sleep"});

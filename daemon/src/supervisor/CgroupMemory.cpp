@@ -1,5 +1,7 @@
 #include "CgroupMemory.h"
 
+#include <algorithm>
+
 #include "Utf8.h"
 #include "common/FileRead.h"
 
@@ -30,8 +32,8 @@ std::optional<std::string> read_first(const std::string& v2, const std::string& 
 } // namespace
 
 CgroupFiles CgroupFiles::resolve(std::string_view proc_self_cgroup, const std::string& sysfs) {
-    CgroupFiles files{sysfs, sysfs + "/memory"};
-    bool have_v2 = false, have_v1 = false;
+    CgroupFiles files{sysfs, sysfs + "/memory", sysfs + "/cpu"};
+    bool have_v2 = false, have_v1 = false, have_cpu_v1 = false;
     while (!proc_self_cgroup.empty()) {
         const auto nl = proc_self_cgroup.find('\n');
         std::string_view line = proc_self_cgroup.substr(0, nl);
@@ -53,11 +55,15 @@ CgroupFiles CgroupFiles::resolve(std::string_view proc_self_cgroup, const std::s
             have_v2 = true;
             continue;
         }
-        while (!controllers.empty() && !have_v1) {
+        while (!controllers.empty()) {
             const auto comma = controllers.find(',');
-            if (controllers.substr(0, comma) == "memory") {
+            const std::string_view controller = controllers.substr(0, comma);
+            if (controller == "memory" && !have_v1) {
                 files.v1_dir = join(sysfs + "/memory", path);
                 have_v1 = true;
+            } else if (controller == "cpu" && !have_cpu_v1) {
+                files.cpu_v1_dir = join(sysfs + "/cpu", path);
+                have_cpu_v1 = true;
             }
             controllers =
                 comma == std::string_view::npos ? std::string_view{} : controllers.substr(comma + 1);
@@ -125,6 +131,27 @@ std::optional<std::uint64_t> read_memory_usage(const CgroupFiles& files) {
     if (!text)
         return std::nullopt;
     return parse_trimmed_u64(*text);
+}
+
+std::optional<unsigned> read_cpu_limit_cores(const CgroupFiles& files) {
+    std::optional<std::uint64_t> quota, period;
+    if (const auto text = read_text_file(files.v2_dir + "/cpu.max")) {
+        // "<quota> <period>", or "max <period>" without a limit.
+        const std::string_view line = *text;
+        const auto space = line.find(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        quota = parse_trimmed_u64(line.substr(0, space));
+        period = parse_trimmed_u64(line.substr(space + 1));
+    } else if (const auto text = read_text_file(files.cpu_v1_dir + "/cpu.cfs_quota_us")) {
+        quota = parse_trimmed_u64(*text); // "-1" without a limit does not parse
+        if (const auto periods = read_text_file(files.cpu_v1_dir + "/cpu.cfs_period_us"))
+            period = parse_trimmed_u64(*periods);
+    }
+    if (!quota || !period || *quota == 0 || *period == 0)
+        return std::nullopt;
+    const std::uint64_t cores = (*quota + *period - 1) / *period;
+    return static_cast<unsigned>(std::min<std::uint64_t>(cores, 1u << 16));
 }
 
 std::string format_mb(std::optional<std::uint64_t> bytes) {

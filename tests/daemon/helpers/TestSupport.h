@@ -171,7 +171,8 @@ class InProcess {
         , context{console_}
         , io_(std::make_unique<Runtime>())
         , work_(io_->get_executor()) {
-        context.cgroup = CgroupFiles{dir.file("no-cgroup-v2"), dir.file("no-cgroup-v1")};
+        context.cgroup =
+            CgroupFiles{dir.file("no-cgroup-v2"), dir.file("no-cgroup-v1"), dir.file("no-cgroup-v1")};
     }
 
     boost::asio::io_context& io() { return *io_; }
