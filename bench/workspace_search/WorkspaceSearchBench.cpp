@@ -29,8 +29,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace tarvik;
 
@@ -104,6 +107,11 @@ struct Bench : bench::MemoryStore {
     }
 };
 
+// The largest of the repetitions' figures (their worst_ms: the slowest key press of the run).
+double largest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 void BM_KeyPress(benchmark::State& state) {
     Bench bench;
     const std::array<QString, 8> typed{
@@ -116,9 +124,14 @@ void BM_KeyPress(benchmark::State& state) {
     bench.search.cancel();
     bench.clock.advance(std::chrono::milliseconds(200));
     std::size_t press = 0;
+    double worst = 0; // the slowest single key press, in ms: the aim holds for every one
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         bench.search.setQuery(typed[press % typed.size()], QStringLiteral("w3"), std::nullopt);
         benchmark::DoNotOptimize(bench.results.count());
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++press;
         state.PauseTiming();
         bench.search.cancel(); // the next key press comes within the pause
@@ -127,11 +140,14 @@ void BM_KeyPress(benchmark::State& state) {
     }
     state.counters["items"] = bench.items;
     state.counters["hits"] = bench.results.count();
+    state.counters["worst_ms"] = worst;
+    state.counters["aim_ms"] = 5;
 }
 BENCHMARK(BM_KeyPress)
     ->Name("WorkspaceSearch/KeyPress50000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ComputeStatistics("max", largest)
     ->ReportAggregatesOnly(true);
 
 void BM_KeyPressAfterAnEdit(benchmark::State& state) {
@@ -140,6 +156,7 @@ void BM_KeyPressAfterAnEdit(benchmark::State& state) {
     model::Asset cell = bench.store.assets(sceneId).front();
     bench.search.setQuery(QStringLiteral("road"), QStringLiteral("w3"), std::nullopt); // prepares the store
     int edit = 0;
+    double worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.search.cancel();
@@ -147,15 +164,22 @@ void BM_KeyPressAfterAnEdit(benchmark::State& state) {
         cell.name = numbered("Roadside", edit++);
         bench.store.insertAsset(sceneId, cell);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         bench.search.setQuery(QStringLiteral("road"), QStringLiteral("w3"), std::nullopt);
         benchmark::DoNotOptimize(bench.results.count());
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["hits"] = bench.results.count();
+    state.counters["worst_ms"] = worst;
+    state.counters["aim_ms"] = 5;
 }
 BENCHMARK(BM_KeyPressAfterAnEdit)
     ->Name("WorkspaceSearch/KeyPressAfterAnEdit50000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ComputeStatistics("max", largest)
     ->ReportAggregatesOnly(true);
 
 void BM_Prepare(benchmark::State& state) {
