@@ -9,7 +9,8 @@
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
 //   of 5 cells opened the same way in the same run: the program's processor time until it is idle
 //   again (aim: under 1 s), the time it stays busy, and its resident memory after (aim: at most
-//   60 MiB over the 5-cell scene).
+//   60 MiB over the 5-cell scene), medians over the starts; with TARVIK_BENCH_BASELINE, that
+//   build's starts alternate with this build's and its medians are printed beside them.
 //
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon (the program
 // keeps its sign-in there) and a temporary home; it needs Xvfb, dbus-run-session and
@@ -22,10 +23,12 @@
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -188,31 +191,78 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToScenesDrawn)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
-void BM_OpenScene(benchmark::State& state) {
-    tarvik::bench::ProgramHost::Busy few;
-    tarvik::bench::ProgramHost::Busy many;
+// The figures of one build's opens, one entry per start.
+struct OpenFigures {
+    std::vector<tarvik::bench::ProgramHost::Busy> few;
+    std::vector<tarvik::bench::ProgramHost::Busy> many;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+template <class Field>
+double medianOf(const std::vector<tarvik::bench::ProgramHost::Busy>& runs, Field field) {
+    std::vector<double> values;
+    for (const auto& run : runs)
+        values.push_back(run.*field);
+    return median(std::move(values));
+}
+
+// One start of `program` (this build when empty) on the quiet scene, then the 5-cell and the
+// 5,000-cell scene opened by their links; false (and the benchmark skipped) on failure.
+bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& program = {}) {
+    if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}, program))
+        return false;
+    g_host->waitIdle();
+    figures.few.push_back(g_host->openLink(sceneLink(fewScene)));
+    figures.many.push_back(g_host->openLink(sceneLink(manyScene)));
+    g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
+    g_host->stop();
+    return true;
+}
+
+void setOpenCounters(benchmark::State& state, const OpenFigures& figures, const std::string& prefix) {
+    using Busy = tarvik::bench::ProgramHost::Busy;
+    std::vector<double> over;
     double worstCpu = 0;
-    for (auto _ : state) {
-        if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}))
-            return;
-        g_host->waitIdle();
-        few = g_host->openLink(sceneLink(fewScene));
-        many = g_host->openLink(sceneLink(manyScene));
-        state.SetIterationTime(many.cpuSeconds);
-        worstCpu = std::max(worstCpu, many.cpuSeconds);
-        state.PauseTiming();
-        g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
-        g_host->stop();
-        state.ResumeTiming();
+    for (std::size_t i = 0; i < figures.many.size(); ++i) {
+        over.push_back(figures.many[i].residentMiB - figures.few[i].residentMiB);
+        worstCpu = std::max(worstCpu, figures.many[i].cpuSeconds);
     }
-    state.counters["few_cpu_s"] = few.cpuSeconds;
-    state.counters["few_busy_s"] = few.wallSeconds;
-    state.counters["few_resident_MiB"] = few.residentMiB;
-    state.counters["many_cpu_s"] = many.cpuSeconds;
-    state.counters["many_worst_cpu_s"] = worstCpu;
-    state.counters["many_busy_s"] = many.wallSeconds;
-    state.counters["many_resident_MiB"] = many.residentMiB;
-    state.counters["many_over_few_MiB"] = many.residentMiB - few.residentMiB;
+    state.counters[prefix + "few_cpu_s"] = medianOf(figures.few, &Busy::cpuSeconds);
+    state.counters[prefix + "few_busy_s"] = medianOf(figures.few, &Busy::wallSeconds);
+    state.counters[prefix + "few_resident_MiB"] = medianOf(figures.few, &Busy::residentMiB);
+    state.counters[prefix + "many_cpu_s"] = medianOf(figures.many, &Busy::cpuSeconds);
+    state.counters[prefix + "many_worst_cpu_s"] = worstCpu;
+    state.counters[prefix + "many_busy_s"] = medianOf(figures.many, &Busy::wallSeconds);
+    state.counters[prefix + "many_resident_MiB"] = medianOf(figures.many, &Busy::residentMiB);
+    state.counters[prefix + "many_over_few_MiB"] = median(std::move(over));
+}
+
+void BM_OpenScene(benchmark::State& state) {
+    const QString baseline = baselineProgram();
+    OpenFigures figures;
+    OpenFigures baseFigures;
+    for (auto _ : state) {
+        if (!openBoth(state, figures))
+            return;
+        state.SetIterationTime(figures.many.back().cpuSeconds);
+        if (!baseline.isEmpty()) {
+            state.PauseTiming();
+            if (!openBoth(state, baseFigures, baseline))
+                return;
+            state.ResumeTiming();
+        }
+    }
+    // Medians over the starts (the machine is shared: single runs vary up to twice).
+    setOpenCounters(state, figures, "");
+    if (!baseline.isEmpty())
+        setOpenCounters(state, baseFigures, "baseline_");
     state.counters["aim_cpu_s"] = 1;
     state.counters["aim_over_few_MiB"] = 60;
 }

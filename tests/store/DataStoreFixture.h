@@ -107,6 +107,7 @@ class DataStoreTest : public ::testing::Test, protected tarvik::testing::Account
     std::unique_ptr<services::DeviceHeartbeatService> heartbeat;
     std::unique_ptr<DataStore> store;
     std::vector<std::optional<QString>> themes;
+    CacheFolder::ByteWriter cacheWriter; // how the store's cache writes its files (default when empty)
 
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
@@ -139,7 +140,8 @@ class DataStoreTest : public ::testing::Test, protected tarvik::testing::Account
         auth = std::make_unique<services::AuthService>(*config, tokens, *api, services::AuthHooks{}, clock);
         relay.setTarget(auth.get());
         QCoro::waitFor(auth->start());
-        cache = std::make_unique<CacheService>(std::make_shared<const CacheFolder>(cacheFolder(), clock));
+        cache = std::make_unique<CacheService>(
+            std::make_shared<const CacheFolder>(cacheFolder(), clock, cacheWriter));
         heartbeat = std::make_unique<services::DeviceHeartbeatService>(*api, clock);
         store = std::make_unique<DataStore>(
             DataStoreServices{*api, *cache, *config, *auth, tokens, clock, app,

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 namespace tarvik::store::testing {
@@ -70,6 +71,11 @@ class SceneLoadTest : public DataStoreTest {
         return Response::json(body).withHeader(QByteArrayLiteral("ETag"), QByteArray(etag));
     }
     DataStore& startWithWorld() { return startInWorld({sceneIn("s1", "w1")}); }
+    // A load ends before its disk copy is written: a read through the cache's queue, behind the
+    // writes the loads queued, finds what they wrote.
+    std::optional<CachedScene> diskCopyAfterWrites(const char* sceneId) {
+        return runLoop(cache->loadSceneFull(q(sceneId)));
+    }
 };
 
 TEST_F(SceneLoadTest, SnapshotThenNotModifiedSendsTheStoredHeadAndTag) {
@@ -101,7 +107,7 @@ TEST_F(SceneLoadTest, SnapshotThenNotModifiedSendsTheStoredHeadAndTag) {
     EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(loadScene(s1))")); }));
     EXPECT_EQ(s.sceneSync().head(q("s1")), q("h1"));
     // The disk copy holds what came.
-    const auto cached = diskCache().loadSceneFull(q("s1"));
+    const auto cached = diskCopyAfterWrites("s1");
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->assets.size(), 2u);
     EXPECT_EQ(cached->stateHash, q("h1"));
@@ -116,6 +122,33 @@ TEST_F(SceneLoadTest, SnapshotThenNotModifiedSendsTheStoredHeadAndTag) {
     EXPECT_EQ(requests[0].target, QByteArray("/api/scenes/s1/fetch"));
     EXPECT_EQ(requests[1].target, QByteArray("/api/scenes/s1/fetch?since=h1"));
     EXPECT_EQ(requests[1].header("If-None-Match"), QByteArray("\"e1\""));
+}
+
+TEST_F(SceneLoadTest, ALoadEndsWithoutWaitingForItsDiskCopy) {
+    serveInTurn({Response::json(answer("snapshot", {cellJSON("a1", "One")}))});
+    // The cache writes nothing until the test lets it.
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    cacheWriter = [released](QIODevice& device, const QByteArray& bytes) {
+        released.wait();
+        return device.write(bytes) == bytes.size();
+    };
+    DataStore& s = startWithWorld();
+    bool ended = false;
+    const auto loading = [&]() -> QCoro::Task<void> {
+        co_await s.loadScene(q("s1"));
+        ended = true;
+    };
+    auto running = loading();
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(cellIds(s, "s1"), (std::vector<QString>{q("a1")}));
+    EXPECT_FALSE(diskCache().loadSceneFull(q("s1")));
+
+    release->set_value();
+    const auto cached = diskCopyAfterWrites("s1");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->assets.size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
 }
 
 TEST_F(SceneLoadTest, DeltaChangesAndRemovesCellsAndKeepsListsItLeavesOut) {
@@ -135,7 +168,7 @@ TEST_F(SceneLoadTest, DeltaChangesAndRemovesCellsAndKeepsListsItLeavesOut) {
     EXPECT_EQ(s.state(q("s1"))->jobs.size(), 1);
     EXPECT_TRUE(logged(*log, q("Loaded scene Launch (delta +2 -1)")));
     // The disk copy keeps the lists the store still shows.
-    const auto cached = diskCache().loadSceneFull(q("s1"));
+    const auto cached = diskCopyAfterWrites("s1");
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->members.size(), 1u);
     EXPECT_EQ(cached->jobs.size(), 1u);
@@ -159,7 +192,7 @@ TEST_F(SceneLoadTest, UnchangedAnswerIsStoredAndCachedWithoutACommit) {
     EXPECT_EQ(s.revision(), loaded);
     EXPECT_GT(s.listCacheGeneration(), generation);
     EXPECT_TRUE(logged(*log, q("Loaded scene Launch (snapshot +1 -0) — unchanged, no re-render")));
-    EXPECT_EQ(diskCache().loadSceneFull(q("s1"))->stateHash, q("h2"));
+    EXPECT_EQ(diskCopyAfterWrites("s1")->stateHash, q("h2"));
 }
 
 TEST_F(SceneLoadTest, AWorldAlwaysCommitsAndTakesItsChildren) {
@@ -265,6 +298,7 @@ TEST_F(SceneLoadTest, FailedFetchOfAHeldSceneWithJobsKeepsWhatIsShown) {
                                      {"assets", {{"changed", json::array{}}, {"removed", json::array{}}}}})});
     DataStore& s = startWithWorld();
     runLoop(s.loadScene(q("s1")));
+    ASSERT_TRUE(diskCopyAfterWrites("s1"));
     QDir(cacheFolder()).removeRecursively(); // no disk copy to fall back on
     const QString before = s.revision();
     runLoop(s.loadScene(q("s1"))); // an answer without a scene is a failed load
@@ -361,10 +395,12 @@ TEST_F(SceneLoadTest, ARenamedSceneRenamesItsCellInTheParentAndTheWorldsDiskCopy
     const auto cells = s.assets(q("w1"));
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(cells.front().name, q("Renamed"));
-    const auto world = diskCache().loadOrganizationFull(q("w1"));
-    ASSERT_TRUE(world);
-    ASSERT_EQ(world->scenes.size(), 1u);
-    EXPECT_EQ(world->scenes.front().name, q("Renamed"));
+    // The world's disk copy follows the scene's, written behind the load.
+    std::optional<CachedWorld> world;
+    EXPECT_TRUE(waitUntil([&] {
+        world = diskCache().loadOrganizationFull(q("w1"));
+        return world && world->scenes.size() == 1 && world->scenes.front().name == q("Renamed");
+    }));
 }
 
 // --- queries and small writes ----------------------------------------------------------------------

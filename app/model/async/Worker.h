@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -24,26 +25,32 @@ namespace tarvik::model {
 //     const Scene scene = co_await onWorker(nullptr, std::move(decode));
 template <class Work, class Result = std::invoke_result_t<Work&>>
 QCoro::Task<Result> onWorker(QThreadPool* pool, Work work) {
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
+    // The result is handed back by moving it out of its slot: a future's result() is a copy, and
+    // for a large result (a decoded scene) that copy would be made on the awaiting thread.
+    struct Slot {
+        std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
+        std::exception_ptr failure;
+    };
+    auto slot = std::make_shared<Slot>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
     promise->start();
-    (pool ? pool : QThreadPool::globalInstance())->start([promise, work = std::move(work)]() mutable {
+    (pool ? pool : QThreadPool::globalInstance())->start([promise, slot, work = std::move(work)]() mutable {
         try {
             if constexpr (std::is_void_v<Result>)
                 work();
             else
-                promise->addResult(work());
+                slot->value.emplace(work());
         } catch (...) {
-            promise->setException(std::current_exception());
+            slot->failure = std::current_exception();
         }
         promise->finish();
     });
-    if constexpr (std::is_void_v<Result>) {
-        co_await future;
-        future.waitForFinished(); // rethrows what the work threw
-    } else {
-        co_return co_await future;
-    }
+    co_await future;
+    if (slot->failure)
+        std::rethrow_exception(slot->failure);
+    if constexpr (!std::is_void_v<Result>)
+        co_return std::move(*slot->value);
 }
 
 } // namespace tarvik::model

@@ -156,17 +156,25 @@ QCoro::Task<void> SceneLoad::load(QString sceneId) {
             heartbeat->start(*merged.localWorkstationCellId);
     }
 
-    co_await m_store.services().cache.saveSceneFull(scene, std::move(members), std::move(cells),
-                                                    std::move(jobs), fetched.head);
-    if (!store || generation != m_store.dataGeneration())
-        co_return;
-    if (renamed) {
-        co_await m_store.persistWorld(scene.worldId());
-        if (!store || generation != m_store.dataGeneration())
-            co_return;
-    }
+    // The disk copy is written behind the load: the write is queued now, in its order among the
+    // cache's other writes, and whoever awaits the load (the scene page leaving its loading state)
+    // goes on with the store's state instead of waiting for the file.
+    auto written = m_store.services().cache.saveSceneFull(scene, std::move(members), std::move(cells),
+                                                          std::move(jobs), fetched.head);
+    model::launch(&m_store, afterDiskCopy(std::move(written), renamed ? scene.worldId() : QString()),
+                  QStringLiteral("[DataStore] scene disk copy"));
     if (again)
         reload(sceneId);
+}
+
+QCoro::Task<void> SceneLoad::afterDiskCopy(QCoro::Task<void> written, QString renamedWorldId) {
+    QPointer<DataStore> store(&m_store);
+    const auto generation = m_store.dataGeneration();
+    co_await std::move(written);
+    // A renamed scene's world is written after the scene's own copy, as long as nobody signed out.
+    if (!store || renamedWorldId.isEmpty() || generation != m_store.dataGeneration())
+        co_return;
+    co_await m_store.persistWorld(renamedWorldId);
 }
 
 QCoro::Task<void> SceneLoad::fallBackToDisk(QString sceneId, QString accountId, QString message) {

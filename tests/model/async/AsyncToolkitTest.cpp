@@ -274,6 +274,35 @@ TEST_F(AsyncToolkitTest, WorkRunsOnAWorkerAndComesBackWithItsValueOrItsError) {
     EXPECT_EQ(QCoro::waitFor(failingVoid()), QStringLiteral("gone"));
 }
 
+// A large result (a decoded scene) comes back to the awaiting thread moved, never copied there.
+TEST_F(AsyncToolkitTest, WorkResultComesBackWithoutACopy) {
+    struct Counted {
+        std::shared_ptr<std::atomic<int>> copies = std::make_shared<std::atomic<int>>(0);
+        std::vector<int> rows;
+        Counted() = default;
+        Counted(const Counted& other)
+            : copies(other.copies)
+            , rows(other.rows) {
+            ++*copies;
+        }
+        Counted(Counted&&) = default;
+        Counted& operator=(const Counted&) = delete;
+        Counted& operator=(Counted&&) = default;
+    };
+    const auto twice = []() -> QCoro::Task<Counted> {
+        auto made = onWorker(nullptr, [] {
+            Counted result;
+            result.rows.assign(5000, 7);
+            return result;
+        });
+        Counted first = co_await std::move(made);
+        co_return std::move(first);
+    };
+    const Counted got = QCoro::waitFor(twice());
+    EXPECT_EQ(got.rows.size(), 5000u);
+    EXPECT_EQ(got.copies->load(), 0);
+}
+
 TEST(CancellationTokenTest, SubscribersAreToldOnceAndAtOnce) {
     const CancellationToken token;
     int told = 0;
