@@ -83,7 +83,8 @@ namespace {
 void collectTexts(QQuickItem* item, QStringList& out) {
     if (!item->isVisible())
         return;
-    if (item->inherits("QQuickText"))
+    // A note tile's texts are drawn by NoteTileText.
+    if (item->inherits("QQuickText") || item->inherits("tarvik::widgets::NoteTileText"))
         out << item->property("text").toString();
     for (QQuickItem* child : item->childItems())
         collectTexts(child, out);

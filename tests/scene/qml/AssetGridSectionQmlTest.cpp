@@ -176,7 +176,8 @@ std::vector<model::Asset> numberedNotes(int count) {
 void collectTexts(QQuickItem* item, QStringList& out) {
     if (!item->isVisible())
         return;
-    if (item->inherits("QQuickText"))
+    // A note tile's texts are drawn by NoteTileText.
+    if (item->inherits("QQuickText") || item->inherits("tarvik::widgets::NoteTileText"))
         out << item->property("text").toString();
     for (QQuickItem* child : item->childItems())
         collectTexts(child, out);

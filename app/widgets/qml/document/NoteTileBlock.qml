@@ -32,13 +32,11 @@ Loader {
             readonly property int size: level === 1 ? 15 : level === 2 ? 13 : 12
             implicitHeight: Math.min(headingText.implicitHeight, 2 * size * 1.35) + 4
             clip: true
-            Text {
+            NoteTileText {
                 id: headingText
                 y: 4
                 width: parent.width
                 text: root.styled
-                textFormat: Text.RichText
-                wrapMode: Text.Wrap
                 font.pixelSize: parent.size
                 font.weight: Font.DemiBold
                 color: TKPalette.textPrimary
@@ -47,10 +45,8 @@ Loader {
     }
     Component {
         id: paragraph
-        Text {
+        NoteTileText {
             text: root.styled
-            textFormat: Text.RichText
-            wrapMode: Text.Wrap
             font.pixelSize: root.textSize
             color: TKPalette.textPrimary
         }
@@ -71,11 +67,9 @@ Loader {
                 color: TKPalette.textTertiary
                 topPadding: parent.numbered ? Math.max(0, (root.textSize - font.pixelSize) * 0.8) : 0
             }
-            Text {
+            NoteTileText {
                 width: root.width - 4 - 8 - (parent.numbered ? 20 : 12)
                 text: root.styled
-                textFormat: Text.RichText
-                wrapMode: Text.Wrap
                 font.pixelSize: root.textSize
                 color: TKPalette.textPrimary
             }
@@ -92,13 +86,11 @@ Loader {
                 radius: 1.5
                 color: Theme.withAlpha(TKPalette.accent, 0.5)
             }
-            Text {
+            NoteTileText {
                 id: quoteText
                 x: 4 + 3 + 12
                 width: parent.width - x
                 text: root.styled
-                textFormat: Text.RichText
-                wrapMode: Text.Wrap
                 font.pixelSize: root.textSize
                 font.italic: true
                 color: TKPalette.textSecondary

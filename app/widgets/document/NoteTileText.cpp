@@ -1,0 +1,295 @@
+#include "widgets/document/NoteTileText.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QStringBuilder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+
+namespace tarvik::widgets {
+
+namespace {
+
+// What a run of glyphs costs the cache, in glyphs: its own and its bookkeeping.
+constexpr qsizetype kRunCost = 4;
+
+struct CachedText {
+    std::shared_ptr<const LaidOutText> text;
+};
+
+// Bounded by glyphs (about 24 bytes each): a note tile's block holds 30 to 100, so this keeps the
+// shown blocks of several hundred notes, about 6 MB at most.
+QCache<QString, CachedText>& laidOutCache() {
+    static QCache<QString, CachedText> cache(250 * 1000);
+    return cache;
+}
+
+QString cacheKey(const QString& text, const QFont& font, qreal width) {
+    return QString::number(width, 'g', 17) % u'\x1f' % font.key() % u'\x1f' % text;
+}
+
+// Lays the text out as a wrapped Text in RichText format does: the document without margin, the
+// default font, wrapping at word boundaries or anywhere, design metrics, aligned to the top left.
+std::shared_ptr<LaidOutText> layOut(const QString& text, const QFont& font, qreal width) {
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font);
+    QTextOption option;
+    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(text);
+    doc.setTextWidth(width);
+
+    auto out = std::make_shared<LaidOutText>();
+    out->size = QSizeF(doc.idealWidth(), doc.size().height());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = layout->position();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine line = layout->lineAt(l);
+            const int lineStart = line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            // A line's underlines and strike-outs sit at one offset and thickness, the largest its
+            // decorated runs ask for, on whole pixels below the baseline.
+            qreal underlineOffset = 0, underlineThickness = 0, strikeOffset = 0, strikeThickness = 0;
+            struct Decoration {
+                QRectF span;
+                bool underline;
+                QColor color;
+            };
+            QList<Decoration> decorations;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.isValid())
+                    continue;
+                const int from = std::max(fragment.position() - block.position(), lineStart);
+                const int to = std::min(fragment.position() - block.position() + fragment.length(), lineEnd);
+                if (to <= from)
+                    continue;
+                const QTextCharFormat format = fragment.charFormat();
+                const QColor color =
+                    format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
+                for (QGlyphRun run : line.glyphRuns(from, to - from)) {
+                    if (run.glyphIndexes().isEmpty())
+                        continue;
+                    const QRectF bounds = run.boundingRect().translated(origin);
+                    const QRawFont raw = run.rawFont();
+                    if (run.underline()) {
+                        underlineOffset = std::max(underlineOffset, raw.underlinePosition());
+                        underlineThickness = std::max(underlineThickness, raw.lineThickness());
+                        decorations.append({bounds, true, color});
+                    }
+                    if (run.strikeOut()) {
+                        strikeOffset = std::min(strikeOffset, -raw.ascent() / 3);
+                        strikeThickness = std::max(strikeThickness, raw.lineThickness());
+                        decorations.append({bounds, false, color});
+                    }
+                    run.setUnderline(false);
+                    run.setStrikeOut(false);
+                    if (!origin.isNull()) {
+                        QList<QPointF> positions = run.positions();
+                        for (QPointF& p : positions)
+                            p += origin;
+                        run.setPositions(positions);
+                    }
+                    out->glyphCount += run.glyphIndexes().size();
+                    out->runs.append({run, color});
+                }
+            }
+            const qreal baseline = origin.y() + line.y() + line.ascent();
+            for (const Decoration& d : std::as_const(decorations)) {
+                const qreal offset = d.underline ? underlineOffset : strikeOffset;
+                const qreal thickness = d.underline ? underlineThickness : strikeThickness;
+                // Whole pixels, as a Text's decorations cover them.
+                const QRectF rect(d.span.left(), qRound(baseline + offset), d.span.width(), thickness);
+                out->lines.append({QRectF(rect.toAlignedRect()), d.color});
+            }
+        }
+    }
+    return out;
+}
+
+// The software renderer's node: the glyphs drawn with the window's painter, as a Text's glyph nodes
+// draw them (the same blending onto what lies below).
+class PainterTextNode : public QSGRenderNode {
+  public:
+    explicit PainterTextNode(QQuickWindow* window)
+        : m_window(window) {}
+
+    void render(const RenderState* state) override {
+        auto* painter = static_cast<QPainter*>(
+            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+        if (!painter || !text)
+            return;
+        // The renderer gives the part of the node its clips leave (nothing where they leave none).
+        const QRegion* clip = state->clipRegion();
+        if (clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        else if (clipped)
+            return;
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        text->draw(painter, color);
+    }
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return bounds; }
+
+    std::shared_ptr<const LaidOutText> text;
+    QColor color;
+    QRectF bounds;
+    bool clipped = false; // an item above clips
+
+  private:
+    QQuickWindow* m_window;
+};
+
+} // namespace
+
+void LaidOutText::draw(QPainter* painter, const QColor& color) const {
+    for (const Run& run : runs) {
+        painter->setPen(run.color.isValid() ? run.color : color);
+        painter->drawGlyphRun(QPointF(0, 0), run.glyphs);
+    }
+    // Drawn as a Text draws them: whole pixels, no smoothing.
+    const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const Line& line : lines)
+        painter->fillRect(line.rect, line.color.isValid() ? line.color : color);
+    painter->setRenderHint(QPainter::Antialiasing, smooth);
+}
+
+std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QFont& font, qreal width) {
+    const QString key = cacheKey(text, font, width);
+    QCache<QString, CachedText>& cache = laidOutCache();
+    if (const CachedText* held = cache.object(key))
+        return held->text;
+    std::shared_ptr<const LaidOutText> laid = layOut(text, font, width);
+    // A text too large for the cache is simply not kept.
+    cache.insert(key, new CachedText{laid}, laid->glyphCount + kRunCost * laid->runs.size() + 1);
+    return laid;
+}
+
+qsizetype laidOutTextCacheGlyphs() {
+    return laidOutCache().totalCost();
+}
+
+void clearLaidOutTextCache() {
+    laidOutCache().clear();
+}
+
+NoteTileText::NoteTileText(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
+
+void NoteTileText::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    relayout();
+    Q_EMIT textChanged();
+}
+
+void NoteTileText::setFont(const QFont& font) {
+    if (font == m_font && font.resolveMask() == m_font.resolveMask())
+        return;
+    m_font = font;
+    relayout();
+    Q_EMIT fontChanged();
+}
+
+void NoteTileText::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+    Q_EMIT colorChanged();
+}
+
+void NoteTileText::componentComplete() {
+    QQuickItem::componentComplete();
+    relayout();
+}
+
+void NoteTileText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        relayout();
+    else if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+// Lays out only once the item is complete and has a width (a tile sets its inputs one by one).
+void NoteTileText::relayout() {
+    if (!isComponentComplete())
+        return;
+    const qreal w = width();
+    if (m_text.isEmpty() || !(w > 0)) {
+        m_layout.reset();
+        setImplicitSize(0, 0);
+    } else {
+        m_layout = laidOutRichText(m_text, m_font, w);
+        setImplicitSize(m_layout->size.width(), m_layout->size.height());
+    }
+    update();
+    Q_EMIT laidOut();
+}
+
+QSGNode* NoteTileText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    QQuickWindow* w = window();
+    if (!m_layout || !w || !(width() > 0) || !(height() > 0)) {
+        delete old;
+        return nullptr;
+    }
+    const QRectF bounds(0, 0, width(), height());
+    if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = static_cast<PainterTextNode*>(old);
+        if (!node)
+            node = new PainterTextNode(w);
+        node->text = m_layout;
+        node->color = m_color;
+        node->bounds = bounds;
+        node->clipped = false;
+        for (const QQuickItem* up = this; up && !node->clipped; up = up->parentItem())
+            node->clipped = up->clip();
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+    // Hardware renderers: the glyphs painted into a texture at the window's pixel ratio.
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (!node)
+        node = w->createImageNode();
+    const qreal ratio = w->effectiveDevicePixelRatio();
+    QImage image(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        m_layout->draw(&painter, m_color);
+    }
+    node->setTexture(w->createTextureFromImage(image));
+    node->setOwnsTexture(true);
+    node->setRect(QRectF(0, 0, image.width() / ratio, image.height() / ratio));
+    node->setFiltering(QSGTexture::Linear);
+    return node;
+}
+
+} // namespace tarvik::widgets
