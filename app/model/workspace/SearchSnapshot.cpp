@@ -92,17 +92,16 @@ void eachMatch(const Texts& texts, std::size_t perItem, const Query& query, Hit&
         return;
     }
     if (!needle.contains(QChar(separator))) {
-        // A hit cannot run over a separator: it lies inside the text whose end comes next. Texts
-        // are walked forwards with the hits, so finding a hit's text costs nothing extra.
-        for (std::size_t text = 0; text < ends.size();) {
-            const qsizetype at = nextAt(all, needle, text == 0 ? 0 : ends[text - 1] + 1);
+        // A hit cannot run over a separator: it lies inside the item whose last text ends next.
+        // Items are walked forwards with the hits, so finding a hit's item costs nothing extra.
+        const auto& itemEnds = texts.itemEnds;
+        for (std::size_t item = 0; item < itemEnds.size(); ++item) {
+            const qsizetype at = nextAt(all, needle, item == 0 ? 0 : itemEnds[item - 1] + 1);
             if (at < 0)
                 return;
-            while (ends[text] < at)
-                ++text;
-            const std::size_t item = text / perItem;
+            while (itemEnds[item] < at)
+                ++item;
             hit(item);
-            text = (item + 1) * perItem; // on to the next item
         }
         return;
     }
@@ -121,6 +120,16 @@ template <typename Hit> class BestHits {
   public:
     explicit BestHits(qint64 limit)
         : m_limit(limit <= 0 ? 0 : static_cast<std::size_t>(limit)) {}
+
+    // Whether a hit whose level is at best `bestLevel` may still be kept: once the kept hits are
+    // all better, a later hit needs no ranking at all.
+    bool mayTake(int bestLevel, qsizetype length) const {
+        if (m_kept.size() < m_limit)
+            return true;
+        const TitleRank& worst = m_kept.front().rank;
+        return m_limit > 0 &&
+               (bestLevel < worst.level || (bestLevel == worst.level && length < worst.length));
+    }
 
     void offer(int level, qsizetype length, Hit hit) {
         const TitleRank rank{level, length, m_offered++};
@@ -189,7 +198,9 @@ void SearchScene::Texts::add(const QString& folded) {
 
 SearchScene::TitleSpan SearchScene::addTitle(const QString& text) {
     const QString lowered = text.toLower();
-    const TitleSpan span{m_titles.size(), lowered.size(), graphemeCount(text)};
+    const TitleSpan span{static_cast<std::int32_t>(m_titles.size()),
+                         static_cast<std::int32_t>(lowered.size()),
+                         static_cast<std::int32_t>(graphemeCount(text))};
     m_titles.append(lowered);
     return span;
 }
@@ -200,12 +211,14 @@ void SearchScene::addCell(const Asset& cell) {
     m_cellTexts.add(fold(cell.name));
     m_cellTexts.add(fold(cell.description));
     m_cellTexts.add(cell.type ? fold(*cell.type) : QString());
+    m_cellTexts.endItem();
     m_cellTitles.push_back(addTitle(cell.name));
     m_cells.push_back({cell.id, cell.name, cell.type});
 }
 
 void SearchScene::addJob(const Job& job) {
     m_jobTexts.add(fold(job.title));
+    m_jobTexts.endItem();
     m_jobTitles.push_back(addTitle(job.title));
     m_jobs.push_back({job.id, job.title, job.status, job.createdAt});
 }
@@ -262,6 +275,11 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
     const auto level = [&query](QStringView lowered) {
         return loweredMatchLevel(lowered, query.lowered, query.spaced);
     };
+    // The best level a title of this size can reach: the query itself (0) needs its size, any
+    // other match a longer title (1 or more), a shorter one matches not at all (4).
+    const auto bestLevel = [size = query.lowered.size()](qsizetype titleSize) {
+        return titleSize == size ? 0 : titleSize > size ? 1 : 4;
+    };
 
     for (const auto& held : m_scenes) {
         const SearchScene& scene = *held;
@@ -270,11 +288,13 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
         const QStringView titles(scene.m_titles);
         eachMatch(scene.m_cellTexts, 3, query, [&](std::size_t i) {
             const SearchScene::TitleSpan& title = scene.m_cellTitles[i];
-            cellHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
+            if (cellHits.mayTake(bestLevel(title.size), title.length))
+                cellHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
         });
         eachMatch(scene.m_jobTexts, 1, query, [&](std::size_t i) {
             const SearchScene::TitleSpan& title = scene.m_jobTitles[i];
-            jobHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
+            if (jobHits.mayTake(bestLevel(title.size), title.length))
+                jobHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
         });
     }
     const std::vector<Hit> scenes = sceneHits.ranked();

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -55,18 +56,22 @@ class SearchScene {
         JobStatus status = JobStatus::active;
         TKDate createdAt;
     };
-    // Where an item's title lies in m_titles, and its length in user-perceived characters.
+    // Where an item's title lies in m_titles, and its length in user-perceived characters. Kept
+    // small (a scene's texts stay far below 2^31 units): a key press reads one for every hit.
     struct TitleSpan {
-        qsizetype start = 0;
-        qsizetype size = 0;
-        qsizetype length = 0;
+        std::int32_t start = 0;
+        std::int32_t size = 0;
+        std::int32_t length = 0;
     };
     // The folded texts of a kind of item one after another, each followed by a separator; item
-    // i's k texts end (at their separators) at ends[i*k] ... ends[i*k+k-1].
+    // i's k texts end (at their separators) at ends[i*k] ... ends[i*k+k-1], the last of them also
+    // at itemEnds[i], which is all a key press reads.
     struct Texts {
         QString text;
         std::vector<qsizetype> ends;
+        std::vector<std::int32_t> itemEnds;
         void add(const QString& folded);
+        void endItem() { itemEnds.push_back(static_cast<std::int32_t>(ends.back())); }
     };
 
     QString fold(const QString& text) const;
