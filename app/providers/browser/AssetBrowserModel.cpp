@@ -150,6 +150,10 @@ QCoro::Task<void> AssetBrowserModel::initialLoad() {
 
 QCoro::Task<void> AssetBrowserModel::loadProviders(std::optional<model::CancellationToken> cancel) {
     QPointer<AssetBrowserModel> self(this);
+    // Loads overlap (a linked provider, a reload, the sheet appearing): only the newest one's
+    // answer is kept, so an older list landing last cannot bring back what the newer one dropped,
+    // and the sheet shows as loading until that newest one is in.
+    const quint64 load = ++m_providersLoad;
     m_loadingProviders = true;
     Q_EMIT providersChanged();
     if (!m_services.api)
@@ -161,7 +165,7 @@ QCoro::Task<void> AssetBrowserModel::loadProviders(std::optional<model::Cancella
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!self || load != m_providersLoad)
         co_return;
     if (!failure) {
         m_providers = std::move(providers);

@@ -156,6 +156,7 @@ class AssetBrowserModel final : public QObject {
     CatalogueTileModel* m_tiles;
     std::vector<api::Provider> m_providers;
     bool m_loadingProviders = true;
+    quint64 m_providersLoad = 0; // the newest providers load, the one whose answer counts
     std::optional<QString> m_providersError;
     QString m_searchText;
     QStringList m_path;

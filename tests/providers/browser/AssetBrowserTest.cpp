@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace tarvik::providers::testing {
 namespace {
 
@@ -348,6 +351,40 @@ TEST(AssetBrowserTest, ProviderPagesAreMadeForKnownIdsAndFollowALinkedProvider) 
     EXPECT_EQ(s.browser->makeProviderPage(&owner, q("gh")), nullptr);
     s.browser->goBack();
     EXPECT_TRUE(s.browser->navigationPath().isEmpty());
+}
+
+// Two loads in flight (a reload while a linked provider's reload still waits): the older answer,
+// landing last, must not bring back the provider the newer one no longer lists.
+TEST(AssetBrowserTest, AnOlderProvidersAnswerLandingLastIsNotKept) {
+    Sheet s;
+    s.stage.routes.setProviders(catalogue());
+    s.make();
+    s.browser->appear();
+    ASSERT_TRUE(s.settled());
+    const auto shown = s.tileIds();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), q("gh")), shown.end());
+
+    // The next load gets the full list but is held; the one after it gets none at once.
+    auto gate = s.stage.server.gate();
+    std::atomic<int> served = 0;
+    s.stage.server.route("GET", q("/api/providers"), [&, gate](const tarvik::testing::Request&) {
+        if (served++ == 0) {
+            gate->wait();
+            return tarvik::testing::Response::json(catalogue());
+        }
+        return tarvik::testing::Response::json(json::array());
+    });
+    s.browser->reloadProviders();
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    s.browser->reloadProviders();
+    ASSERT_TRUE(waitUntil([&] { return s.tileIds().empty(); }));
+    EXPECT_FALSE(s.browser->isLoadingProviders());
+
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 0; }));
+    // Nothing to wait for when it is right: give the held answer a moment to land.
+    EXPECT_FALSE(waitUntil([&] { return !s.tileIds().empty(); }, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(s.browser->isLoadingProviders());
 }
 
 } // namespace
