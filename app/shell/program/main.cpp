@@ -1,5 +1,6 @@
 // The tarvik program: the shell's application object with the program's window, its scene and job
 // pages, the web widgets and the on-device tools (AppProgram).
+#include "model/core/HeapPolicy.h"
 #include "shell/entry/StartupMarks.h"
 #include "shell/program/AppProgram.h"
 #include "widgets/web/WebEngineSetup.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    tarvik::model::useOwnPagesForLargeBlocks();
     tarvik::shell::startupMark("main");
     tarvik::widgets::web::initializeWebEngine();
     QApplication app(argc, argv);

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tarvik::model {
+
+// Sets how the program's heap treats large blocks; called once, first thing in main. Blocks of
+// 128 KiB and more (a reply's body, a parsed document's tape, a disk copy's text) get pages of their
+// own and give them back to the system when freed. Left to itself, the C library raises that bound
+// to the size of the largest block freed so far, up to 32 MiB: after one large scene, such blocks
+// come from the threads' heaps instead, between records that live on, and the resident size stays
+// tens of megabytes higher after the work is done. Does nothing where the C library has no such
+// setting.
+void useOwnPagesForLargeBlocks();
+
+// The bound set above, in bytes.
+inline constexpr int kLargeBlockBytes = 128 * 1024;
+
+} // namespace tarvik::model
