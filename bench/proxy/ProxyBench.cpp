@@ -12,8 +12,9 @@
 //
 // --per-request runs no timed benchmark: it drives a fixed number of requests through each proxy
 // (small kept-alive requests on 4 and on 64 connections, and new connections) and prints, per
-// request, the proxy's system calls (perf's raw_syscalls counter, and strace -c in a pass of its
-// own for the calls that make them up, with the ones that failed), its context switches (perf,
+// request, the proxy's processor time (perf's task-clock) and system calls (perf's raw_syscalls
+// counter, and strace -c in a pass of its own for the calls that make them up, with the ones that
+// failed), its context switches (perf,
 // and /proc's voluntary and involuntary counts over its threads) and its CPU migrations. Each
 // proxy is measured alternately, three rounds; the medians are printed.
 #include "LoopbackSocket.h"
@@ -401,17 +402,17 @@ void interrupt(pid_t pid) {
 
 // What one proxy did for one load, per request.
 struct Counts {
-    double syscalls = 0, switches = 0, migrations = 0, voluntary = 0, involuntary = 0;
+    double syscalls = 0, switches = 0, migrations = 0, voluntary = 0, involuntary = 0, cpu_us = 0;
     std::map<std::string, double> calls, errors; // strace's, per request
 };
 
 // perf stat over the load: system calls, context switches and migrations of the proxy.
 bool perf_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts) {
     const std::string out = "/tmp/tarvikd-bench-perf-" + std::to_string(::getpid()) + ".csv";
-    const pid_t perf =
-        spawn({"perf", "stat", "-x", ",", "-e", "raw_syscalls:sys_enter,context-switches,cpu-migrations",
-               "-p", std::to_string(pid), "-o", out},
-              {});
+    const pid_t perf = spawn({"perf", "stat", "-x", ",", "-e",
+                              "raw_syscalls:sys_enter,context-switches,cpu-migrations,task-clock", "-p",
+                              std::to_string(pid), "-o", out},
+                             {});
     if (perf <= 0)
         return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // perf says nothing once attached
@@ -438,6 +439,8 @@ bool perf_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts) 
             counts.switches = value;
         else if (event.find("cpu-migrations") != std::string::npos)
             counts.migrations = value;
+        else if (event.find("task-clock") != std::string::npos)
+            counts.cpu_us = value * 1000; // perf gives milliseconds
     }
     counts.voluntary = static_cast<double>(v1 - v0) / load.requests;
     counts.involuntary = static_cast<double>(i1 - i0) / load.requests;
@@ -503,8 +506,8 @@ int per_request(const std::vector<Proxy>& proxies) {
                 runs[proxy.name].push_back(counts);
             }
         std::printf("\n%s, %d requests, per request (median of %d):\n", load.name, load.requests, rounds);
-        std::printf("  %-10s %9s %9s %9s %9s %9s   %s\n", "", "syscalls", "switches", "volunt.", "involunt.",
-                    "migrat.", "strace -c: calls (failed)");
+        std::printf("  %-10s %9s %9s %9s %9s %9s %9s   %s\n", "", "cpu us", "syscalls", "switches", "volunt.",
+                    "involunt.", "migrat.", "strace -c: calls (failed)");
         for (const Proxy& proxy : proxies) {
             const std::vector<Counts>& all = runs[proxy.name];
             const auto of = [&](double Counts::*field) {
@@ -529,9 +532,10 @@ int per_request(const std::vector<Proxy>& proxies) {
                     std::snprintf(part, sizeof part, "%s %.2f ", name.c_str(), n);
                 calls += part;
             }
-            std::printf("  %-10s %9.2f %9.2f %9.2f %9.2f %9.3f   %s\n", proxy.name.c_str(),
-                        of(&Counts::syscalls), of(&Counts::switches), of(&Counts::voluntary),
-                        of(&Counts::involuntary), of(&Counts::migrations), calls.c_str());
+            std::printf("  %-10s %9.2f %9.2f %9.2f %9.2f %9.2f %9.3f   %s\n", proxy.name.c_str(),
+                        of(&Counts::cpu_us), of(&Counts::syscalls), of(&Counts::switches),
+                        of(&Counts::voluntary), of(&Counts::involuntary), of(&Counts::migrations),
+                        calls.c_str());
         }
     }
     std::printf("\n(socat forks a process per connection: its /proc counts miss the children.)\n");
