@@ -66,6 +66,16 @@ std::optional<WidgetRowBand> rowBand(int bandBucket, double viewportHeight, bool
     return WidgetRowBand{std::max(lower, 0), std::max(upper, 0)};
 }
 
+std::optional<WidgetRowBand> shownRowBand(int bandBucket, double viewportHeight, bool perfBaseline) {
+    if (perfBaseline || !(viewportHeight > 0))
+        return std::nullopt;
+    // The visible part starts between `offset` and a band below it.
+    const double offset = -bandBucket * kBandHeight;
+    const int lower = static_cast<int>(std::floor((offset - kBandHeight) / kRowPitch));
+    const int upper = static_cast<int>(std::ceil((offset + viewportHeight + 2 * kBandHeight) / kRowPitch));
+    return WidgetRowBand{std::max(lower, 0), std::max(upper, 0)};
+}
+
 bool windowingEnabled(std::size_t gridItemCount, double viewportHeight, bool perfBaseline) {
     return !perfBaseline && viewportHeight > 0 && gridItemCount >= kWindowingThreshold;
 }

@@ -58,6 +58,8 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
         return *t.look;
     case AnnotationLabelRole:
         return m_annotationLabels.value(t.asset.id);
+    case ShownRole:
+        return t.shown;
     default:
         return {};
     }
@@ -78,7 +80,8 @@ QHash<int, QByteArray> WidgetGridModel::roleNames() const {
             {SizeRole, "tileSize"},
             {KindRole, "tileKind"},
             {LookRole, "look"},
-            {AnnotationLabelRole, "annotationLabel"}};
+            {AnnotationLabelRole, "annotationLabel"},
+            {ShownRole, "tileShown"}};
 }
 
 const model::Asset* WidgetGridModel::asset(const QString& id) const {
@@ -193,7 +196,7 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
             std::vector<Tile> fresh;
             fresh.reserve(end - target);
             for (std::size_t i = target; i < end; ++i)
-                fresh.push_back(Tile{std::move(assets[i]), {}, {}, true, std::nullopt, std::nullopt});
+                fresh.push_back(Tile{std::move(assets[i]), {}, {}, true, true, std::nullopt, std::nullopt});
             m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(fresh.begin()),
                            std::make_move_iterator(fresh.end()));
             endInsertRows();
@@ -230,6 +233,8 @@ void WidgetGridModel::setGeometry(double width, double minY) {
     }
     if (const auto band = rowBand(g.bandBucket, m_viewportHeight, m_perfBaseline))
         m_band = *band;
+    if (const auto band = shownRowBand(g.bandBucket, m_viewportHeight, m_perfBaseline))
+        m_shownBand = *band;
     if (first || columnsMoved || m_width != oldWidth)
         relayout();
     else
@@ -302,10 +307,18 @@ void WidgetGridModel::rewindow() {
     const std::vector<int>& rows = windowed ? m_rows.rows(signatures, m_columns) : std::vector<int>{};
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const bool full = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_band);
+        const bool shown = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_shownBand);
+        QList<int> roles;
         if (full != m_tiles[i].drawnInFull) {
             m_tiles[i].drawnInFull = full;
-            emitRowChanged(static_cast<int>(i), {DrawnInFullRole});
+            roles.append(DrawnInFullRole);
         }
+        if (shown != m_tiles[i].shown) {
+            m_tiles[i].shown = shown;
+            roles.append(ShownRole);
+        }
+        if (!roles.isEmpty())
+            emitRowChanged(static_cast<int>(i), roles);
     }
     Q_EMIT tilesSettled();
 }

@@ -42,6 +42,7 @@ class WidgetGridModel : public QAbstractListModel {
         KindRole,            // which tile draws it (TileKind)
         LookRole,            // what its content tile shows (see tileLookMap)
         AnnotationLabelRole, // its select-mode label, or empty
+        ShownRole,           // false: far enough off screen to be hidden (drawn in full or not)
     };
     Q_ENUM(Roles)
 
@@ -92,6 +93,7 @@ class WidgetGridModel : public QAbstractListModel {
         ItemSignature signature;
         Frame frame;
         bool drawnInFull = true;
+        bool shown = true;
         // Made on first read and dropped when the cell changes.
         mutable std::optional<widgets::WidgetAsset> handle;
         mutable std::optional<QVariantMap> look;
@@ -114,6 +116,7 @@ class WidgetGridModel : public QAbstractListModel {
     double m_viewportHeight = 0;
     bool m_perfBaseline = false;
     WidgetRowBand m_band;
+    WidgetRowBand m_shownBand;
     bool m_windowed = false;
     double m_contentHeight = 0;
     WidgetGridLayout m_layout{kInitialColumns, kRowUnitHeight, kGridSpacing};

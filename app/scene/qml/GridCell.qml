@@ -25,10 +25,13 @@ Item {
     required property var look
     required property string annotationLabel
     required property int cols
+    // Far enough off screen, a tile is hidden (kept as it is, skipped by the renderer).
+    required property bool tileShown
 
     readonly property bool dragged: section.draggedAssetId === assetId
     readonly property bool linkedScene: tileKind === 2 || tileKind === 3
 
+    visible: tileShown
     x: tileX
     y: tileY
     width: tileWidth

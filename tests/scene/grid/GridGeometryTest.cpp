@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace tarvik::scene::grid;
 using tarvik::model::Asset;
 using tarvik::model::AssetViewConfig;
@@ -74,6 +77,31 @@ TEST(GridGeometryTest, RowBandsForTheViewport) {
     }
     EXPECT_FALSE(rowBand(0, 0, false));
     EXPECT_FALSE(rowBand(0, 800, true));
+}
+
+// Shown rows: the viewport's, wherever in its bucket the grid's top lies, and a band past it each
+// way; always inside the rows drawn in full.
+TEST(GridGeometryTest, ShownRowsCoverTheViewportInsideTheBand) {
+    struct Case {
+        double minY;
+        double viewport;
+        WidgetRowBand expected;
+    };
+    for (const Case& c : {Case{100, 800, {0, 14}}, Case{-900, 800, {6, 23}}, Case{-935, 800, {6, 23}},
+                          Case{0, 500, {0, 11}}}) {
+        const int bucket = WidgetGridGeometry::measure(800, c.minY).bandBucket;
+        const auto shown = shownRowBand(bucket, c.viewport, false);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(*shown, c.expected) << c.minY << " " << c.viewport;
+        // The rows on screen, whole.
+        const int first = std::max(0, int(std::floor(-c.minY / kRowPitch)));
+        const int last = int(std::floor((-c.minY + c.viewport) / kRowPitch));
+        EXPECT_TRUE(tileInBand(first, 1, *shown) && tileInBand(last, 1, *shown)) << c.minY;
+        const auto full = rowBand(bucket, c.viewport, false);
+        EXPECT_TRUE(full->lower <= shown->lower && shown->upper <= full->upper) << c.minY;
+    }
+    EXPECT_FALSE(shownRowBand(0, 0, false));
+    EXPECT_FALSE(shownRowBand(0, 800, true));
 }
 
 TEST(GridGeometryTest, WindowingStartsAt24ItemsWithAKnownViewport) {

@@ -149,7 +149,8 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
             QObject* drawn = tile->property("item").value<QObject*>();
             if (!cell->property("drawnInFull").toBool() || !drawn)
                 continue;
-            EXPECT_TRUE(tile->isVisible()) << id.toStdString();
+            // Drawn in full, and shown unless a band and more off screen.
+            EXPECT_EQ(tile->isVisible(), cell->property("tileShown").toBool()) << id.toStdString();
             EXPECT_EQ(drawn->property("asset").value<widgets::WidgetAsset>().id(), id) << "at " << y;
         }
     }
@@ -207,7 +208,8 @@ TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
             drew.insert(cell, id);
             auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
             ASSERT_TRUE(tile);
-            if (!cell->property("drawnInFull").toBool() || !tile->property("item").value<QObject*>())
+            if (!cell->property("drawnInFull").toBool() || !tile->property("item").value<QObject*>() ||
+                !cell->isVisible())
                 continue;
             QStringList texts;
             collectTexts(tile, texts);
