@@ -63,6 +63,10 @@ QString bodyFor(const QString& type) {
     if (type == u"PullRefresh"_s) {
         return u"Flickable { id: list; anchors.fill: parent }\nPullRefresh { flickable: list }"_s;
     }
+    if (type == u"LateMenuEntry"_s) {
+        return u"ShortcutMenu { id: m; menuName: 'help'\n"
+               u"LateMenuEntry { menu: m; position: 0; MenuItem { text: 'Later' } } }"_s;
+    }
     if (type == u"ShortcutMenu"_s) {
         return u"ShortcutMenu { menuName: 'go' }"_s;
     }
@@ -93,6 +97,47 @@ TEST(ShellQmlSmokeTest, EveryFileLoadsWithoutWarnings) {
             }
         }
     }
+}
+
+// A menu's late entries are made with its rows and follow them in the order of their positions,
+// whatever order they are declared and made in; a submenu comes in as its item.
+TEST(ShellQmlSmokeTest, LateMenuEntriesFollowTheRowsInTheOrderOfTheirPositions) {
+    testing::ShellFixture shell;
+    tarvik::testing::QmlHarness qml(QSize(400, 300));
+    QQuickItem* root = qml.create(uR"(import QtQuick
+import QtQuick.Controls
+import Tarvik.Shell
+Item {
+    id: root
+    property bool made: false
+    property alias menu: m
+    ShortcutMenu {
+        id: m
+        menuName: "help"
+        rowsMade: root.made
+        LateMenuEntry { menu: m; position: 2; MenuItem { text: "Third" } }
+        LateMenuEntry { menu: m; position: 0; MenuItem { text: "First" } }
+        LateMenuEntry { menu: m; position: 1; submenu: true; Menu { title: "Second" } }
+    }
+})"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    QObject* menu = root->property("menu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->property("count").toInt(), 0) << "entries made before the rows";
+    root->setProperty("made", true);
+    qml.settle();
+    const int count = menu->property("count").toInt();
+    ASSERT_GE(count, 4) << "the rows and the three entries";
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        texts << (item ? item->property("text").toString() : QString());
+    }
+    EXPECT_EQ(texts.mid(count - 3), (QStringList{u"First"_s, u"Second"_s, u"Third"_s}))
+        << texts.join(u", "_s).toStdString();
+    EXPECT_FALSE(texts.mid(0, count - 3).contains(u"First"_s));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
 // The dock in both forms, the overlay with a lit row, the dock closing: drawn without a warning.

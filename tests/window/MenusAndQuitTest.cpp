@@ -58,6 +58,29 @@ TEST(AppWindowMenus, InTheDarkAppearanceMenuTextStandsOutFromTheMenu) {
     }
 }
 
+// The Help menu's own entries come after its shortcut row, in their order, and its Update Channel
+// submenu opens with both channels.
+TEST(AppWindowMenus, TheHelpMenuHasItsEntriesInOrderAndItsChannelSubmenuOpens) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.clickText(u"Help"_s));
+    std::vector<QQuickItem*> entries;
+    for (const QString& title :
+         {u"Update Channel"_s, u"Tarvik Documentation"_s, u"Keyboard Shortcuts Reference"_s}) {
+        QQuickItem* entry = app.waitForMenuEntry(title);
+        ASSERT_TRUE(entry) << title.toStdString();
+        entries.push_back(entry);
+    }
+    ASSERT_TRUE(app.waitUntil([&] { return AppWindowDriver::menuIsOpen(entries.front()); }));
+    app.settle(std::chrono::milliseconds(150)); // the menu's entrance
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        EXPECT_LT(entries[i - 1]->mapToScene(QPointF(0, 0)).y(), entries[i]->mapToScene(QPointF(0, 0)).y())
+            << i;
+    app.click(entries[0]);
+    EXPECT_TRUE(app.waitForMenuEntry(u"Stable"_s)) << "the channel submenu did not open";
+    EXPECT_TRUE(app.waitForMenuEntry(u"Edge"_s));
+}
+
 TEST(AppWindowQuit, CtrlQQuitsWithASheetOpen) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();

@@ -27,21 +27,31 @@ MenuBar {
         }
     }
 
-    // The menus' rows are made once the window's first frame is on screen: a closed menu shows none.
+    // The menus' rows and entries are made once the window's first frame is on screen: a closed menu
+    // shows none.
     FirstFrame {
         id: firstFrame
         window: bar.window
     }
 
     ShortcutMenu {
+        id: file
         title: qsTr("File")
         menuName: "file"
         rowsMade: firstFrame.shown
-        MenuSeparator {}
-        ShortcutMenuItem {
-            text: qsTr("Quit")
-            keys: "Ctrl+Q"
-            onTriggered: Qt.quit()
+        LateMenuEntry {
+            menu: file
+            position: 0
+            MenuSeparator {}
+        }
+        LateMenuEntry {
+            menu: file
+            position: 1
+            ShortcutMenuItem {
+                text: qsTr("Quit")
+                keys: "Ctrl+Q"
+                onTriggered: Qt.quit()
+            }
         }
     }
     ShortcutMenu {
@@ -64,42 +74,71 @@ MenuBar {
         title: qsTr("Help")
         menuName: "help"
         rowsMade: firstFrame.shown
-        MenuSeparator {}
-        MenuItem {
-            text: Shell.updater ? Shell.updater.checkMenuTitle : qsTr("Check for Updates…")
-            enabled: Shell.updater !== null
-            onTriggered: Shell.updater.checkNow()
+        LateMenuEntry {
+            menu: help
+            position: 0
+            MenuSeparator {}
         }
-        Menu {
-            title: qsTr("Update Channel")
-            enabled: Shell.updater !== null
-            Repeater {
-                model: ["stable", "edge"]
-                delegate: MenuItem {
-                    required property string modelData
-                    text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
-                    checkable: true
-                    checked: Shell.updater !== null && Shell.updater.channel === modelData
-                    onTriggered: Shell.updater.channel = modelData
+        LateMenuEntry {
+            menu: help
+            position: 1
+            MenuItem {
+                text: Shell.updater ? Shell.updater.checkMenuTitle : qsTr("Check for Updates…")
+                enabled: Shell.updater !== null
+                onTriggered: Shell.updater.checkNow()
+            }
+        }
+        LateMenuEntry {
+            menu: help
+            position: 2
+            submenu: true
+            Menu {
+                title: qsTr("Update Channel")
+                enabled: Shell.updater !== null
+                Repeater {
+                    model: ["stable", "edge"]
+                    delegate: MenuItem {
+                        required property string modelData
+                        text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                        checkable: true
+                        checked: Shell.updater !== null && Shell.updater.channel === modelData
+                        onTriggered: Shell.updater.channel = modelData
+                    }
                 }
             }
         }
-        MenuItem {
-            text: qsTr("Restart to Update")
-            visible: Shell.updater !== null && Shell.updater.ready
-            height: visible ? implicitHeight : 0
-            onTriggered: Shell.updater.restartNow()
+        LateMenuEntry {
+            menu: help
+            position: 3
+            MenuItem {
+                text: qsTr("Restart to Update")
+                visible: Shell.updater !== null && Shell.updater.ready
+                height: visible ? implicitHeight : 0
+                onTriggered: Shell.updater.restartNow()
+            }
         }
-        MenuSeparator {}
-        MenuItem {
-            text: qsTr("Tarvik Documentation")
-            enabled: Shell.documentationURL("/docs").toString() !== ""
-            onTriggered: Shell.openExternal(Shell.documentationURL("/docs"))
+        LateMenuEntry {
+            menu: help
+            position: 4
+            MenuSeparator {}
         }
-        MenuItem {
-            text: qsTr("Keyboard Shortcuts Reference")
-            enabled: Shell.documentationURL("/docs/keyboard-shortcuts").toString() !== ""
-            onTriggered: Shell.openExternal(Shell.documentationURL("/docs/keyboard-shortcuts"))
+        LateMenuEntry {
+            menu: help
+            position: 5
+            MenuItem {
+                text: qsTr("Tarvik Documentation")
+                enabled: Shell.documentationURL("/docs").toString() !== ""
+                onTriggered: Shell.openExternal(Shell.documentationURL("/docs"))
+            }
+        }
+        LateMenuEntry {
+            menu: help
+            position: 6
+            MenuItem {
+                text: qsTr("Keyboard Shortcuts Reference")
+                enabled: Shell.documentationURL("/docs/keyboard-shortcuts").toString() !== ""
+                onTriggered: Shell.openExternal(Shell.documentationURL("/docs/keyboard-shortcuts"))
+            }
         }
     }
 }

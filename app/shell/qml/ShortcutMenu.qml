@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Shell
 
-// One menu of the menu bar: the shortcut rows of `menuName` first, then the items declared inside.
+// One menu of the menu bar: the shortcut rows of `menuName` first, then its late entries
+// (LateMenuEntry), then any items declared inside.
 Menu {
     id: menu
     required property string menuName
@@ -22,5 +23,25 @@ Menu {
         }
         onObjectAdded: (index, object) => menu.insertItem(index, object)
         onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+
+    // The positions of the late entries in the menu now, in order (LateMenuEntry): they follow the
+    // rows, in the order of their positions.
+    property var latePositions: []
+    function insertLate(position, object, isMenu) {
+        const before = menu.latePositions.filter(p => p < position).length;
+        const index = menu.count - menu.latePositions.length + before;
+        menu.latePositions = menu.latePositions.concat([position]).sort((a, b) => a - b);
+        if (isMenu)
+            menu.insertMenu(index, object);
+        else
+            menu.insertItem(index, object);
+    }
+    function removeLate(position, object, isMenu) {
+        menu.latePositions = menu.latePositions.filter(p => p !== position);
+        if (isMenu)
+            menu.removeMenu(object);
+        else
+            menu.removeItem(object);
     }
 }
