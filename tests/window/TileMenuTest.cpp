@@ -3,8 +3,11 @@
 
 #include "AppWindowDriver.h"
 
+#include <QCursor>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +32,26 @@ bool sceneHolds(AppWindowDriver& app, const QString& sceneId, const QString& ass
 QQuickItem* toastText(AppWindowDriver& app, const QString& text) {
     return app.waitForItem(
         [text](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->inherits("QQuickText"); });
+}
+
+// The sheet the scene page presents ("widgetEdit" for the cell's editor), empty when none.
+QString presentedSheet(AppWindowDriver& app) {
+    QQuickItem* pageItem = app.findItem([](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ScenePage_"_s);
+    });
+    QObject* page = pageItem ? pageItem->property("page").value<QObject*>() : nullptr;
+    return page ? page->property("presentedSheet").toString() : QString();
+}
+
+bool detailSheetShows(AppWindowDriver& app) {
+    return app.findItem(
+        [](QQuickItem* i) { return i->objectName() == u"widgetDetailSheet"_s && i->width() > 0; });
+}
+
+// A tile's menu opens at the pointer. The offscreen platform's pointer stays where it is put, not
+// where the test's clicks go: put it there first, as a window system would have it.
+void pointAt(AppWindowDriver& app, QPointF windowPoint) {
+    QCursor::setPos(app.window()->mapToGlobal(windowPoint.toPoint()));
 }
 
 } // namespace
@@ -311,4 +334,89 @@ TEST(AppWindowTileMenu, TheMoreButtonOverATilesCornerOpensItsMenu) {
     ASSERT_TRUE(app.waitForItem(openEntry));
     app.key(Qt::Key_Escape);
     EXPECT_TRUE(app.waitUntil([&] { return app.findItem(openEntry) == nullptr; }));
+}
+
+// A press outside the open menu closes it and goes no further: the tile under the press is not
+// opened (a desktop menu takes the click that dismisses it).
+TEST(AppWindowTileMenu, APressOutsideTheOpenMenuOnlyClosesIt) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* facts = app.waitForTile(u"a-launch-facts"_s);
+    ASSERT_TRUE(facts);
+    pointAt(app, app.centerOf(facts));
+    app.click(facts, Qt::RightButton);
+    const QPointer<QQuickItem> entry = app.waitForMenuEntry(u"Edit Widget"_s);
+    ASSERT_TRUE(entry && app.waitUntilAtRest(entry));
+
+    // The title of another tile, beside the menu.
+    QQuickItem* tasks = app.waitForTile(u"a-launch-tasks"_s);
+    ASSERT_TRUE(tasks);
+    const QPointF title = tasks->mapToScene(QPointF(tasks->width() / 2, 14));
+    ASSERT_FALSE(AppWindowDriver::menuRect(entry).contains(title));
+    app.click(title);
+    EXPECT_TRUE(app.waitUntil([&] { return !entry || !AppWindowDriver::menuIsOpen(entry); }))
+        << "the menu stayed open";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_FALSE(detailSheetShows(app)) << "the press went through the menu to the tile under it";
+
+    // With the menu closed, the same click opens the cell.
+    app.click(title);
+    EXPECT_TRUE(app.waitUntil([&] { return detailSheetShows(app); }));
+}
+
+// A click that comes as soon as the menu is asked for, before the window has drawn it (a click
+// already queued on a busy machine, or from a quick hand), lands on the entry that shows there:
+// the menu lays its rows out and takes its place before the click goes on, so the click neither
+// misses the entry nor reaches the tile that a menu still one row high leaves uncovered.
+TEST(AppWindowTileMenu, AnEntryClickedAsSoonAsTheMenuOpensIsPicked) {
+    AppWindowDriver::Options options;
+    options.size = {1200, 1000}; // tall enough for the menu to open downwards from the pointer
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* facts = app.waitForTile(u"a-launch-facts"_s);
+    ASSERT_TRUE(facts);
+    app.scrollIntoView(facts);
+    const QPointF at = app.centerOf(facts);
+    pointAt(app, at);
+
+    // Where the entry comes to rest in the menu opened there.
+    app.click(at, Qt::RightButton);
+    const QPointer<QQuickItem> shown = app.waitForMenuEntry(u"Edit Widget"_s);
+    ASSERT_TRUE(shown && app.waitUntilAtRest(shown));
+    const QPointF offset = app.centerOf(shown) - at;
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !shown || !AppWindowDriver::menuIsOpen(shown); }));
+    app.settle(std::chrono::milliseconds(100));
+
+    // Open it again and click there at once, before the window draws again.
+    QTest::mouseClick(app.window(), Qt::RightButton, Qt::NoModifier, at.toPoint());
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, (at + offset).toPoint());
+    EXPECT_TRUE(app.waitUntil([&] { return presentedSheet(app) == u"widgetEdit"_s; }))
+        << "the click did not pick Edit Widget";
+    EXPECT_FALSE(detailSheetShows(app)) << "the click went through the menu to a tile";
+}
+
+// A refresh of the cell while its menu is open (a new name, so a new time of change in the menu's
+// first row) updates the rows where they are: the row under the pointer is not made again under a
+// click.
+TEST(AppWindowTileMenu, ARefreshOfTheCellKeepsTheRowsOfItsOpenMenu) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* facts = app.waitForTile(u"a-launch-facts"_s);
+    ASSERT_TRUE(facts);
+    app.click(facts, Qt::RightButton);
+    const QPointer<QQuickItem> entry = app.waitForMenuEntry(u"Edit Widget"_s);
+    ASSERT_TRUE(entry && app.waitUntilAtRest(entry));
+
+    ASSERT_TRUE(app.server().cells().update(u"s-launch"_s, u"a-launch-facts"_s,
+                                            boost::json::object{{"name", "Release dates"}}));
+    app.server().pulseScene(u"s-launch"_s);
+    ASSERT_TRUE(app.waitForMenuEntry(u"Updated now"_s)) << "the refresh did not reach the open menu";
+    ASSERT_TRUE(entry) << "the open menu's rows were made again";
+    EXPECT_TRUE(AppWindowDriver::menuIsOpen(entry));
+    app.click(entry);
+    EXPECT_TRUE(app.waitUntil([&] { return presentedSheet(app) == u"widgetEdit"_s; }));
 }

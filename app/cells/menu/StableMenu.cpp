@@ -11,10 +11,15 @@ bool StableMenu::update(WidgetMenuKey key, const Builder& build) {
     QVariantList entries;
     for (const auto& entry : build())
         entries.append(entry.toMap());
+    // A new key may still give the same entries (the cell's content changed, not what its menu
+    // offers): the list stays and says nothing, so an open menu keeps its rows under the pointer.
+    const bool changed = m_builds == 0 || entries != m_entries;
     m_key = std::move(key);
-    m_entries = std::move(entries);
     ++m_builds;
-    Q_EMIT entriesChanged();
+    if (changed) {
+        m_entries = std::move(entries);
+        Q_EMIT entriesChanged();
+    }
     return true;
 }
 

@@ -28,7 +28,8 @@ class StableMenu : public QObject {
     explicit StableMenu(QObject* parent = nullptr);
 
     // Builds the entries with `build` when there is no build yet or `key` differs from the last
-    // build's key; otherwise `build` is not called. True when it built.
+    // build's key; otherwise `build` is not called. True when it built; `entriesChanged` only when
+    // the entries it built differ from the last ones.
     bool update(WidgetMenuKey key, const Builder& build);
 
     // The next update builds again, whatever its key (the presenter's callbacks changed).

@@ -128,16 +128,21 @@ TEST(StableMenu, AnEqualKeyKeepsTheBuildAndItsObject) {
         QByteArrayView(R"({"id": "a1", "name": "Cell", "createdAt": "2026-01-01T00:00:00.000Z"})"));
     ASSERT_TRUE(handle.valid());
     StableMenu menu;
+    QSignalSpy changes(&menu, &StableMenu::entriesChanged);
     int built = 0;
+    bool selecting = false;
     const auto build = [&] {
         ++built;
         WidgetMenuInput in;
         in.asset = *handle.asset();
+        in.surface = WidgetMenuInput::Surface::grid;
+        in.isSelectMode = selecting;
         return widgetMenuEntries(in);
     };
     WidgetMenuKey key;
     key.asset = *handle.asset();
     EXPECT_TRUE(menu.update(key, build));
+    EXPECT_EQ(changes.count(), 1);
     const QVariantList first = menu.entries();
     EXPECT_FALSE(menu.update(key, build)); // the builder is not even called
     EXPECT_EQ(built, 1);
@@ -153,4 +158,14 @@ TEST(StableMenu, AnEqualKeyKeepsTheBuildAndItsObject) {
     EXPECT_TRUE(menu.update(key, build));
     EXPECT_EQ(built, 5);
     EXPECT_EQ(menu.builds(), 5);
+    // Each of those built the same entries: the list stayed and an open menu heard nothing.
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(menu.entries(), first);
+
+    // Entries that differ replace the list and say so.
+    selecting = true;
+    key.isSelectMode = true;
+    EXPECT_TRUE(menu.update(key, build));
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_NE(menu.entries(), first);
 }

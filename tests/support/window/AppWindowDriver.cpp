@@ -421,26 +421,31 @@ bool AppWindowDriver::menuIsOpen(QQuickItem* entry) {
     return menu && menu->property("opened").toBool();
 }
 
-namespace {
-
-// Waits until the open menu's entry has come to rest: the menu grows and moves while its rows are
-// made and laid out, and a click on an entry still moving may land beside it.
-bool settledEntry(AppWindowDriver& app, const QPointer<QQuickItem>& item) {
+bool AppWindowDriver::waitUntilAtRest(QQuickItem* entry) {
+    const QPointer<QQuickItem> item(entry);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::optional<QPointF> last;
     while (item && std::chrono::steady_clock::now() < deadline) {
         const std::optional<QPointF> now =
-            AppWindowDriver::menuIsOpen(item) ? std::optional(item->mapToScene(QPointF(0, 0))) : std::nullopt;
+            menuIsOpen(item) ? std::optional(item->mapToScene(QPointF(0, 0))) : std::nullopt;
         if (now && now == last) {
             return true;
         }
         last = now;
-        app.settle(std::chrono::milliseconds(50)); // a frame or more
+        settle(std::chrono::milliseconds(50)); // a frame or more
     }
     return false;
 }
 
-} // namespace
+QRectF AppWindowDriver::menuRect(QQuickItem* entry) {
+    // The menu's panel is the popup's own item, the first of the entry's parents that is one.
+    for (QQuickItem* p = entry ? entry->parentItem() : nullptr; p; p = p->parentItem()) {
+        if (p->inherits("QQuickPopupItem")) {
+            return p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+        }
+    }
+    return {};
+}
 
 bool AppWindowDriver::pickFromMenu(const std::function<bool()>& open, const QString& text) {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -448,7 +453,7 @@ bool AppWindowDriver::pickFromMenu(const std::function<bool()>& open, const QStr
             return false;
         }
         const QPointer<QQuickItem> item = waitForMenuEntry(text, std::chrono::seconds(4));
-        if (!item || !settledEntry(*this, item)) {
+        if (!item || !waitUntilAtRest(item)) {
             continue;
         }
         const bool opensSubmenu = item->property("subMenu").value<QObject*>() != nullptr;

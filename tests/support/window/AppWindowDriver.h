@@ -25,6 +25,7 @@
 #include <boost/json.hpp>
 
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -144,6 +145,11 @@ class AppWindowDriver {
                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Whether the menu of the entry is open (its entrance over).
     static bool menuIsOpen(QQuickItem* entry);
+    // Waits until the entry's menu is open and the entry has stopped moving (the menu grows and
+    // moves while its rows are laid out); false when it is gone or never came to rest.
+    bool waitUntilAtRest(QQuickItem* entry);
+    // Where the entry's menu lies in the window (its panel); empty when the entry is in no menu.
+    static QRectF menuRect(QQuickItem* entry);
     // Runs `open` (a click that opens a menu; false when it found nothing to click), waits for the
     // entry showing `text` to come to rest in the open menu and clicks it. A menu may be made again
     // while it opens, so this is repeated (three times at most) until the menu took the click: an

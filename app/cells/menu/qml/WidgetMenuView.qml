@@ -11,6 +11,10 @@ Menu {
     property var entries: []
     property var choose: null // function(action, value)
 
+    // A press outside the menu closes it and goes no further: the tile or card under it is not
+    // clicked as well. A press already on its way when the menu opens finds its rows in place.
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: root }
+
     function openFrom(item) {
         root.popup(item, 0, item.height)
     }
@@ -53,7 +57,56 @@ Menu {
             }
         }
     }
+    // The rows a list makes, as a string: a new list of the same rows differs only in what they
+    // show (an info row's text, a tick that moved).
+    function shape(entries) {
+        let s = ""
+        for (let i = 0; i < entries.length; ++i) {
+            const e = entries[i]
+            if (e.kind === "separator")
+                s += "-"
+            else if (e.kind === "section")
+                s += e.children.length === 0 ? "" : "[" + root.shape(e.children) + "]"
+            else if (e.kind === "submenu")
+                s += "{" + root.shape(e.children) + "}"
+            else
+                s += "a"
+        }
+        return s
+    }
+    property string builtShape: ""
+    // Gives the rows `fill` made from a list of the same shape their new entries, from row `at`;
+    // returns the row after the last it gave.
+    function refresh(menu, entries, at) {
+        for (let i = 0; i < entries.length; ++i) {
+            const e = entries[i]
+            if (e.kind === "separator") {
+                ++at
+            } else if (e.kind === "section") {
+                if (e.children.length === 0)
+                    continue
+                menu.itemAt(at++).text = e.title
+                at = root.refresh(menu, e.children, at)
+            } else if (e.kind === "submenu") {
+                const sub = menu.itemAt(at++).subMenu
+                sub.title = e.title
+                sub.symbol = e.icon
+                root.refresh(sub, e.children, 0)
+            } else {
+                menu.itemAt(at++).entry = e
+            }
+        }
+        return at
+    }
     function rebuild() {
+        // A list of the same rows updates them in place: the row under the pointer stays, and a
+        // click on it in the meantime is not lost to a row made anew.
+        const next = root.entries || []
+        const nextShape = root.shape(next)
+        if (root.count > 0 && nextShape === root.builtShape) {
+            root.refresh(root, next, 0)
+            return
+        }
         // The rows as they are now: a loop on the count would never end on a row the menu does
         // not give back (it then stays in the count), and froze the window.
         const rows = []
@@ -68,7 +121,8 @@ Menu {
             if (sub)
                 sub.destroy()
         }
-        root.fill(root, root.entries || [])
+        root.fill(root, next)
+        root.builtShape = nextShape
     }
 
     Component {

@@ -72,9 +72,9 @@ void collectGarbage(tarvik::testing::QmlHarness& qml) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The rows and submenus the menu makes are its own: a garbage collection while the menu lives
-// takes none of them (a collected submenu left its row pointing at a freed menu, and the next
-// rebuild read it), and a new list after one builds again and still chooses.
+// The rows, submenus and press guard the menu makes are its own: a garbage collection while the
+// menu lives takes none of them (a collected submenu left its row pointing at a freed menu, and the
+// next rebuild read it), and a new list after one builds again and still chooses.
 TEST(WidgetMenuView, KeepsWhatItBuiltThroughAGarbageCollection) {
     kit::testing::KitFixture kit;
     tarvik::testing::QmlHarness qml;
@@ -86,9 +86,12 @@ TEST(WidgetMenuView, KeepsWhatItBuiltThroughAGarbageCollection) {
     const QList<QPointer<QObject>> built = builtObjects(menu);
     ASSERT_EQ(built.size(), 8); // action, separator, heading, Base, Size row, its menu, Small, Large
 
+    const QPointer<QObject> guard = menu->property("pressGuard").value<QObject*>();
+    ASSERT_TRUE(guard);
     collectGarbage(qml);
     for (int i = 0; i < built.size(); ++i)
         EXPECT_TRUE(built[i]) << "object " << i << " of the menu was collected";
+    EXPECT_TRUE(guard) << "the menu's press guard was collected";
 
     QVariant next;
     QMetaObject::invokeMethod(root, "entries", Q_RETURN_ARG(QVariant, next),
@@ -103,6 +106,47 @@ TEST(WidgetMenuView, KeepsWhatItBuiltThroughAGarbageCollection) {
     ASSERT_EQ(countOf(sub), 2);
     QMetaObject::invokeMethod(itemAt(sub, 1), "triggered");
     EXPECT_EQ(root->property("chosen").toString(), u"size:2"_s);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A new list of the same rows (a row's text changed) gives the rows their new entries where they
+// stand, so an open menu keeps the row under the pointer; a list of other rows makes them anew.
+TEST(WidgetMenuView, ANewListOfTheSameRowsUpdatesThemInPlace) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml;
+    QQuickItem* root = qml.create(kMenu);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    QObject* menu = menuOf(root);
+    ASSERT_TRUE(menu);
+    qml.settle();
+    const QPointer<QQuickItem> first = itemAt(menu, 0);
+    const QPointer<QObject> sub = itemAt(menu, 4)->property("subMenu").value<QObject*>();
+    ASSERT_TRUE(first && sub);
+
+    QVariant next;
+    QMetaObject::invokeMethod(root, "entries", Q_RETURN_ARG(QVariant, next), Q_ARG(QVariant, u"Reopen"_s));
+    QVariantList list = next.toList();
+    QVariantMap size = list[3].toMap();
+    QVariantList sizes = size.value(u"children"_s).toList();
+    QVariantMap large = sizes[1].toMap();
+    large[u"title"_s] = u"Huge"_s;
+    sizes[1] = large;
+    size[u"children"_s] = sizes;
+    list[3] = size;
+    menu->setProperty("entries", list);
+    qml.settle();
+    ASSERT_EQ(itemAt(menu, 0), first.data()) << "the row was made anew";
+    EXPECT_EQ(first->property("text").toString(), u"Reopen"_s);
+    ASSERT_EQ(itemAt(menu, 4)->property("subMenu").value<QObject*>(), sub.data());
+    EXPECT_EQ(itemAt(sub, 1)->property("text").toString(), u"Huge"_s);
+    QMetaObject::invokeMethod(itemAt(sub, 1), "triggered");
+    EXPECT_EQ(root->property("chosen").toString(), u"size:2"_s);
+
+    list.removeAt(1); // the separator goes
+    menu->setProperty("entries", list);
+    qml.settle();
+    EXPECT_EQ(countOf(menu), 4);
+    EXPECT_EQ(itemAt(menu, 0)->property("text").toString(), u"Reopen"_s);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
