@@ -124,11 +124,12 @@ template <typename Hit> class BestHits {
     // Whether a hit whose level is at best `bestLevel` may still be kept: once the kept hits are
     // all better, a later hit needs no ranking at all.
     bool mayTake(int bestLevel, qsizetype length) const {
+        if (m_limit == 0)
+            return false; // a kind that shows no hits keeps none (and has no worst one to beat)
         if (m_kept.size() < m_limit)
             return true;
         const TitleRank& worst = m_kept.front().rank;
-        return m_limit > 0 &&
-               (bestLevel < worst.level || (bestLevel == worst.level && length < worst.length));
+        return bestLevel < worst.level || (bestLevel == worst.level && length < worst.length);
     }
 
     void offer(int level, qsizetype length, Hit hit) {

@@ -40,6 +40,8 @@ void keep(void* pointer) {
 TEST(HeapPolicyTest, ALargeBlockHasPagesOfItsOwnAfterALargerOneWasFreed) {
 #if !defined(M_MMAP_THRESHOLD)
     GTEST_SKIP() << "the C library has no such setting";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's heap";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // the test program started again: a fresh heap
     EXPECT_EXIT(checkLargeBlocks(), ::testing::ExitedWithCode(0), "");
