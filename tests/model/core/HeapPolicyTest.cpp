@@ -13,12 +13,12 @@
 namespace tarvik::model {
 namespace {
 
+#if defined(M_MMAP_THRESHOLD) && !defined(__SANITIZE_ADDRESS__)
 // Keeps the compiler from dropping an allocation that nothing reads.
 void keep(void* pointer) {
     asm volatile("" : : "g"(pointer) : "memory");
 }
 
-#if defined(M_MMAP_THRESHOLD) && !defined(__SANITIZE_ADDRESS__)
 // Exits 0 when a large block got pages of its own after a larger one was freed, and was given back
 // when freed. Run in a process of its own: a request is served from the heap whenever a free region
 // there holds it, whatever the bound, and the tests before this one leave such regions.
