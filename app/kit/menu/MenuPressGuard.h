@@ -52,7 +52,9 @@ class MenuPressGuard : public QObject {
     bool takePress(QPointF scenePoint);
 
     QPointer<QObject> m_menu;
-    QPointer<QQuickWindow> m_window;
+    // Held as a plain object: the window is still compared with while it is being taken down,
+    // when its Qt Quick part is already gone.
+    QPointer<QObject> m_window;
     QMetaObject::Connection m_visibleConnection;
     bool m_holding = false; // a press outside is held: its moves and release go nowhere
 };
