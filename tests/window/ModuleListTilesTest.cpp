@@ -41,6 +41,14 @@ bool inTile(QQuickItem* item, const QString& assetId) {
     return false;
 }
 
+// The item whose row holds `item` (its external id), empty when it is in no row.
+QString rowOf(QQuickItem* item) {
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (p->objectName().startsWith(u"list-item-"_s))
+            return p->objectName().mid(QStringLiteral("list-item-").size());
+    return {};
+}
+
 } // namespace
 
 QQuickItem* moduleList(AppWindowDriver& app) {
@@ -79,17 +87,24 @@ TEST(AppWindowModuleList, AToDoTileOfTheWorldDrawsWithTheModuleAndItsToggleRunsT
     ASSERT_TRUE(list) << "the checklist is not drawn by the list module";
     EXPECT_TRUE(app.waitUntil([&] { return list->height() > 40; }));
 
-    // A tap that came while the module's view was still being laid out is repeated.
+    // The toggle of the first item, once its tile and its row have come to rest: the rows move
+    // while the module lays the list out, and a click computed before that landed on the second
+    // row. A tap that still came while the view was being laid out is repeated.
+    QQuickItem* tile = app.waitForTile(u"a-launch-tasks"_s);
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(app.waitUntilStill(tile)) << "the tile never came to rest";
+    const auto freezeToggle = [list](QQuickItem* i) {
+        return i->objectName() == u"todoToggle"_s && list->isAncestorOf(i) && rowOf(i) == u"t-freeze"_s;
+    };
     std::optional<tarvik::testing::Request> request;
     for (int attempt = 0; attempt < 3 && !request; ++attempt) {
-        QQuickItem* toggle = app.waitForItem(
-            [list](QQuickItem* i) { return i->objectName() == u"todoToggle"_s && list->isAncestorOf(i); });
+        QQuickItem* toggle = app.waitForItem(freezeToggle);
         ASSERT_TRUE(toggle) << "size " << list->property("size").toInt() << " view "
                             << (list->property("view").value<QQuickItem*>()
                                     ? list->property("view").value<QQuickItem*>()->objectName().toStdString()
                                     : "none")
                             << " action " << list->property("actionCallback").toString().toStdString();
-        app.settle(std::chrono::milliseconds(200));
+        ASSERT_TRUE(app.waitUntilStill(toggle)) << "the first row's toggle never came to rest";
         app.click(toggle);
         request = app.server().server().waitForRequest(
             "POST", u"/api/assets/a-launch-tasks/actions/todolist_toggle"_s, std::chrono::seconds(4));

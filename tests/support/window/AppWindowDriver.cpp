@@ -411,6 +411,28 @@ bool AppWindowDriver::isWithin(QQuickItem* item, QQuickItem* ancestor) {
     return false;
 }
 
+bool AppWindowDriver::waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout) {
+    const QPointer<QQuickItem> target(item);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<QRectF> last;
+    int unchanged = 0;
+    while (target && std::chrono::steady_clock::now() < deadline) {
+        std::optional<QRectF> now;
+        if (isOnScreen(target) && target->width() > 0 && target->height() > 0) {
+            now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        }
+        unchanged = now && now == last ? unchanged + 1 : 0;
+        // The same place over three looks, a frame or more apart: a layout that goes on over
+        // several frames has had one to move it.
+        if (unchanged >= 2) {
+            return true;
+        }
+        last = now;
+        settle(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 QQuickItem* AppWindowDriver::waitForMenuEntry(const QString& text, std::chrono::milliseconds timeout) {
     return waitForItem([text](QQuickItem* i) { return hasText(i, text) && i->inherits("QQuickMenuItem"); },
                        timeout);

@@ -138,6 +138,10 @@ class AppWindowDriver {
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Whether `item` is `ancestor` or lies inside it.
     static bool isWithin(QQuickItem* item, QQuickItem* ancestor);
+    // Waits until `item` shows, laid out, and has stopped moving and changing size (a tile and the
+    // rows in it are laid out over several frames, and a click on a row still moving may land on
+    // the next one); false when it is gone or never came to rest.
+    bool waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // --- menus -----------------------------------------------------------------------------------
     // A menu entry showing `text`, once a menu shows it.
