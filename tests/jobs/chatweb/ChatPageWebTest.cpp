@@ -166,6 +166,11 @@ TEST_F(ChatPageWeb, ANewJobTakesItsFirstMessageOnceAndReportsItsId) {
     const QString jobId = created.at(0).at(0).toString();
     EXPECT_TRUE(jobId.startsWith(u"job-"_s));
     EXPECT_EQ(logs->matching(u"Sending message, length: 24"_s).size(), 1u);
+    // The page started the job on the server, which lists it in the scene.
+    ASSERT_EQ(dev->server().requestsTo("POST", u"/_dev/scenes/:scene/jobs"_s).size(), 1u);
+    const auto jobs = dev->cells().jobs(u"s-launch"_s);
+    ASSERT_TRUE(jobs && !jobs->empty());
+    EXPECT_EQ(jobs->front().at("id").as_string(), jobId.toStdString());
     // The page that created its job goes on showing it.
     QSignalSpy loads(chat.bridge(), &ChatBridge::loadRequested);
     chat.setConversationId(jobId);

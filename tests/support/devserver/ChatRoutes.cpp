@@ -51,6 +51,27 @@ void installChatRoutes(DevServer& dev) {
     server.route("GET", QStringLiteral("/v2-job/:job"), [](const Request& r) {
         return Response::html(200, chatPage({{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
     });
+    // The stand-in page starts a job on its first message, as the server's own chat page does: the
+    // job lists in its scene from then on and its page shows the message.
+    server.route("POST", QStringLiteral("/_dev/scenes/:scene/jobs"), auth.protect([&dev](const Request& r) {
+        json::error_code ec;
+        const json::value body = json::parse(r.body.toStdString(), ec);
+        const json::value* message =
+            !ec && body.is_object() ? body.as_object().if_contains("message") : nullptr;
+        if (!message || !message->is_string() || message->as_string().empty()) {
+            return Response::error(400, QStringLiteral("Expected {\"message\": ...}"));
+        }
+        const QString text = QString::fromUtf8(message->as_string().c_str());
+        const auto job = dev.cells().addJob(r.params.value(QStringLiteral("scene")), text, dev.seed().user());
+        if (!job) {
+            return Response::error(404, QStringLiteral("Scene not found"));
+        }
+        json::array messages{json::object{{"role", "user"}, {"content", message->as_string()}},
+                             json::object{{"role", "assistant"}, {"content", job->at("lastMessage")}}};
+        dev.services().addJob(QString::fromUtf8(job->at("id").as_string().c_str()),
+                              json::object{{"job", *job}, {"messages", std::move(messages)}});
+        return Response::json(201, json::object{{"job", *job}});
+    }));
     server.route("GET", QStringLiteral("/_dev/chat-image/:name"), [](const Request& r) {
         return Response::bytes(200, picture(r.params.value(QStringLiteral("name"))), "image/svg+xml");
     });

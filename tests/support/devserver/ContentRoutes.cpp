@@ -95,24 +95,23 @@ void installContentRoutes(DevServer& dev) {
     LiveCells& cells = dev.cells();
     const json::object& content = seed.content();
 
-    // GET /api/jobs?scene_id=&limit=&offset=[&filter=]: one page of the scene's seeded jobs.
-    server.route("GET", QStringLiteral("/api/jobs"), auth.protect([&seed](const Request& r) {
+    // GET /api/jobs?scene_id=&limit=&offset=[&filter=]: one page of the scene's jobs (the seeded ones
+    // and those the chat page started in this run).
+    server.route("GET", QStringLiteral("/api/jobs"), auth.protect([&cells](const Request& r) {
         const QString sceneId = r.queryValue(QStringLiteral("scene_id")).value_or(QString());
-        const auto fetch = seed.fetch(sceneId, std::nullopt);
-        if (!fetch) {
+        const auto jobs = cells.jobs(sceneId);
+        if (!jobs) {
             return notFound("Scene");
         }
         const qint64 limit = std::min<qint64>(number(r, QStringLiteral("limit"), 50), 200);
         const qint64 offset = number(r, QStringLiteral("offset"), 0);
         const auto filter = r.queryValue(QStringLiteral("filter"));
         json::array matching;
-        if (const json::value* jobs = fetch->payload.if_contains("jobs"); jobs && jobs->is_array()) {
-            for (const json::value& job : jobs->as_array()) {
-                if (job.is_object() && passes(job.as_object(), filter)) {
-                    json::object row = job.as_object();
-                    addSnakeKeys(row, {{"createdAt", "created_at"}});
-                    matching.push_back(std::move(row));
-                }
+        for (const json::value& job : *jobs) {
+            if (job.is_object() && passes(job.as_object(), filter)) {
+                json::object row = job.as_object();
+                addSnakeKeys(row, {{"createdAt", "created_at"}});
+                matching.push_back(std::move(row));
             }
         }
         json::array page;

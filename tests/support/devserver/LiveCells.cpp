@@ -35,6 +35,9 @@ LiveCells::Scene* LiveCells::live(const QString& sceneId) {
     if (const json::value* layers = snapshot->payload.if_contains("layers"); layers && layers->is_array()) {
         scene.layers = layers->as_array();
     }
+    if (const json::value* jobs = snapshot->payload.if_contains("jobs"); jobs && jobs->is_array()) {
+        scene.jobs = jobs->as_array();
+    }
     return &m_scenes.emplace(sceneId, std::move(scene)).first->second;
 }
 
@@ -70,6 +73,7 @@ std::optional<SeedState::Fetch> LiveCells::fetch(const QString& sceneId,
     payload["assets"] =
         json::object{{"changed", current ? json::array() : scene.assets}, {"removed", json::array()}};
     payload["layers"] = scene.layers;
+    payload["jobs"] = scene.jobs;
     if (json::value* record = payload.if_contains("scene"); record && record->is_object()) {
         record->as_object()["stateHash"] = jsonText(head);
     }
@@ -87,6 +91,82 @@ std::optional<json::array> LiveCells::assets(const QString& sceneId) const {
         return std::nullopt;
     }
     return snapshot->payload.at("assets").at("changed").as_array();
+}
+
+std::optional<json::object> LiveCells::addJob(const QString& sceneId, const QString& firstMessage,
+                                              const json::object& user) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    if (!scene) {
+        return std::nullopt;
+    }
+    QString title = firstMessage.section(u'\n', 0, 0).simplified();
+    if (title.size() > 60) {
+        title = title.left(59) + QChar(0x2026);
+    }
+    json::object job;
+    job["id"] = jsonText(QStringLiteral("job-live-") + QString::number(m_nextJob++));
+    job["title"] = jsonText(title.isEmpty() ? QStringLiteral("New Job") : title);
+    job["sceneId"] = jsonText(sceneId);
+    job["status"] = "active";
+    job["runStatus"] = "running";
+    job["isDone"] = false;
+    job["isArchived"] = false;
+    job["prompt"] = jsonText(firstMessage);
+    job["lastMessage"] = jsonText(QStringLiteral("Working on it: ") + firstMessage.simplified());
+    job["messageCount"] = 2;
+    for (std::string_view key : {"id", "name"}) {
+        if (const json::value* v = user.if_contains(key)) {
+            job[key == "id" ? "userId" : "userName"] = *v;
+        }
+    }
+    job["createdAt"] = nowText();
+    job["updatedAt"] = nowText();
+    scene->jobs.insert(scene->jobs.begin(), job);
+    // The scene's jobs cell shows it first, as the server's own summary of the scene's jobs does.
+    for (json::value& asset : scene->assets) {
+        json::object* cellRecord = asset.if_object();
+        json::value* data = cellRecord ? cellRecord->if_contains("widgetData") : nullptr;
+        const json::value* kind = data && data->is_object() ? data->as_object().if_contains("type") : nullptr;
+        if (!kind || *kind != "jobs") {
+            continue;
+        }
+        json::object& summary = data->as_object();
+        json::value& listed = summary["items"];
+        if (!listed.is_array()) {
+            listed = json::array();
+        }
+        json::array& items = listed.as_array();
+        json::object item{{"id", job.at("id")},
+                          {"title", job.at("title")},
+                          {"preview", job.at("lastMessage")},
+                          {"detail", job.at("updatedAt")},
+                          {"state", "running"},
+                          {"count", job.at("messageCount")}};
+        if (const json::value* name = job.if_contains("userName")) {
+            item["avatars"] = json::array{json::object{{"name", *name}}};
+        }
+        items.insert(items.begin(), std::move(item));
+        if (json::value* total = summary.if_contains("totalItems"); total && total->is_int64()) {
+            *total = total->as_int64() + 1;
+        }
+        (*cellRecord)["updatedAt"] = job.at("updatedAt");
+    }
+    ++scene->revision;
+    return job;
+}
+
+std::optional<json::array> LiveCells::jobs(const QString& sceneId) const {
+    std::lock_guard lock(m_mutex);
+    if (const auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
+        return it->second.jobs;
+    }
+    const auto snapshot = m_seed.fetch(sceneId, std::nullopt);
+    if (!snapshot) {
+        return std::nullopt;
+    }
+    const json::value* jobs = snapshot->payload.if_contains("jobs");
+    return jobs && jobs->is_array() ? jobs->as_array() : json::array();
 }
 
 std::optional<json::object> LiveCells::create(const QString& sceneId, const json::object& body) {

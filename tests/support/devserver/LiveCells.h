@@ -13,7 +13,7 @@
 
 namespace tarvik::devserver {
 
-// The cells and layers of the scenes as the application changed them during the run. A scene starts
+// The cells, layers and jobs of the scenes as the application changed them during the run. A scene starts
 // from its seed and is copied here on its first change; every change moves its state hash on, so
 // the next scene fetch gives the changed cells. Safe from any connection thread.
 class LiveCells {
@@ -40,6 +40,13 @@ class LiveCells {
     bool reorder(const QString& sceneId, const boost::json::array& updates);
     bool remove(const QString& sceneId, const QString& assetId);
 
+    // A job the chat page started: listed first among the scene's jobs, its title the first line of
+    // its first message; the job record, or nothing for an unknown scene.
+    std::optional<boost::json::object> addJob(const QString& sceneId, const QString& firstMessage,
+                                              const boost::json::object& user);
+    // The scene's jobs, the run's new ones first; nothing for an unknown scene.
+    std::optional<boost::json::array> jobs(const QString& sceneId) const;
+
     // Appends a layer; the scene's layers afterwards.
     std::optional<boost::json::array> addLayer(const QString& sceneId, const QString& name);
     // Puts the cell on the layer with that slug or id (none: off any layer); the cell's layer
@@ -51,6 +58,7 @@ class LiveCells {
     struct Scene {
         boost::json::array assets;
         boost::json::array layers;
+        boost::json::array jobs;
         int revision = 0;
     };
     // The scene's live state, copied from the seed on first use; nullptr for an unknown scene.
@@ -61,6 +69,7 @@ class LiveCells {
     mutable std::mutex m_mutex;
     std::map<QString, Scene> m_scenes;
     int m_nextId = 1;
+    int m_nextJob = 1;
 };
 
 } // namespace tarvik::devserver

@@ -306,3 +306,53 @@ TEST_F(DevServerTest, EditsAreAcceptedWithTheChangedRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// The stand-in chat page starts a job on its first message: the job lists in its scene (the jobs
+// page and the scene fetch, newest first) and its own page shows the message.
+TEST_F(DevServerTest, AJobTheChatPageStartsListsInItsSceneWithItsMessage) {
+    auto post = [&](const QString& path, const QByteArray& body) {
+        return finishReply(
+            nam.post(makeRequest(dev->server().url(path), {{"Content-Type", "application/json"},
+                                                           {"Authorization", "Bearer " + token}}),
+                     body));
+    };
+    const TestReply started =
+        post(u"/_dev/scenes/s-launch/jobs"_s, R"({"message":"Plan the launch party\nwith cake"})");
+    ASSERT_EQ(started.status, 201);
+    const json::object job = parse(started.body).at("job").as_object();
+    const std::string id(job.at("id").as_string());
+    EXPECT_EQ(job.at("title"), "Plan the launch party");
+    EXPECT_EQ(job.at("sceneId"), "s-launch");
+    EXPECT_EQ(job.at("userId"), "u-ada");
+
+    const json::array listed = parse(get(u"/api/jobs?scene_id=s-launch"_s).body).at("jobs").as_array();
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed.front().at("id"), id.c_str());
+    const json::value scene = parse(get(u"/api/scenes/s-launch/fetch"_s).body);
+    const json::array& fetched = scene.at("jobs").as_array();
+    ASSERT_FALSE(fetched.empty());
+    EXPECT_EQ(fetched.front().at("id"), id.c_str());
+    // The scene's jobs cell shows it first.
+    bool shown = false;
+    for (const json::value& cell : scene.at("assets").at("changed").as_array()) {
+        if (cell.at("id") == "a-launch-jobs") {
+            const json::value& summary = cell.at("widgetData");
+            EXPECT_EQ(summary.at("items").at(0).at("id"), id.c_str());
+            EXPECT_EQ(summary.at("items").at(0).at("title"), "Plan the launch party");
+            EXPECT_EQ(summary.at("totalItems"), 4);
+            shown = true;
+        }
+    }
+    EXPECT_TRUE(shown);
+
+    const json::value detail = parse(get(u"/api/jobs/"_s + QString::fromStdString(id)).body);
+    EXPECT_EQ(detail.at("messages").at(0).at("content"), "Plan the launch party\nwith cake");
+
+    EXPECT_EQ(post(u"/_dev/scenes/s-none/jobs"_s, R"({"message":"x"})").status, 404);
+    EXPECT_EQ(post(u"/_dev/scenes/s-launch/jobs"_s, R"({"message":""})").status, 400);
+    EXPECT_EQ(postJson(u"/_dev/scenes/s-launch/jobs"_s, R"({"message":"x"})").status, 401);
+}
+
+} // namespace
