@@ -20,6 +20,47 @@ json::string nowText() {
     return jsonText(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
 }
 
+QString plainText(const json::value& value) {
+    if (value.is_bool()) {
+        return value.as_bool() ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    if (value.is_int64()) {
+        return QString::number(value.as_int64());
+    }
+    if (value.is_uint64()) {
+        return QString::number(value.as_uint64());
+    }
+    return QString::number(value.as_double(), 'g', 15);
+}
+
+// The server draws a provider's cell made in this run from its fields until its own source says
+// more: a key and value per plain field, so a cell added from a provider shows what it holds.
+// Cells of no provider (notes, lists) are drawn from their own kind and keep no summary.
+void summariseFields(json::object& asset) {
+    if (!asset.contains("externalId")) {
+        return;
+    }
+    json::array pairs;
+    if (const json::object* fields = asset.at("fields").if_object()) {
+        for (const auto& [key, value] : *fields) {
+            if (value.is_string() || value.is_number() || value.is_bool()) {
+                QString label = QString::fromUtf8(key.data(), qsizetype(key.size()));
+                label[0] = label[0].toUpper();
+                pairs.push_back(
+                    json::object{{"key", jsonText(label)},
+                                 {"value", value.is_string() ? value : jsonText(plainText(value))}});
+            }
+        }
+    }
+    if (pairs.empty()) {
+        asset.erase("widgetData");
+        return;
+    }
+    asset["widgetData"] = json::object{{"type", "key_value"},
+                                       {"title", asset.contains("name") ? asset.at("name") : json::value("")},
+                                       {"pairs", std::move(pairs)}};
+}
+
 } // namespace
 
 LiveCells::Scene* LiveCells::live(const QString& sceneId) {
@@ -185,6 +226,7 @@ std::optional<json::object> LiveCells::create(const QString& sceneId, const json
     asset["fields"] = body.contains("metadata") ? body.at("metadata") : json::object();
     asset["viewConfig"] = body.contains("view_config") ? body.at("view_config")
                                                        : json::object{{"widget_size", 2}, {"widget_rows", 1}};
+    summariseFields(asset);
     asset["sceneOwnerId"] = jsonText(sceneId);
     asset["createdAt"] = nowText();
     asset["updatedAt"] = nowText();
@@ -212,6 +254,9 @@ std::optional<json::object> LiveCells::update(const QString& sceneId, const QStr
     }
     if (const json::value* name = body.if_contains("name"); name && name->is_string()) {
         (*asset)["name"] = *name;
+    }
+    if (text(*asset, "id").startsWith(QStringLiteral("a-live-"))) {
+        summariseFields(*asset);
     }
     (*asset)["updatedAt"] = nowText();
     ++scene->revision;

@@ -356,3 +356,38 @@ TEST_F(DevServerTest, AJobTheChatPageStartsListsInItsSceneWithItsMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// A cell added from a provider is drawn from its fields (a key and value each) until a change of
+// its fields; a cell of no provider keeps none.
+TEST_F(DevServerTest, ACellAddedFromAProviderShowsItsFields) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const TestReply market = send("POST", u"/api/scenes/s-launch/assets"_s,
+                                  R"({"name":"Launch ships","type":"markets/market","externalId":"mkt-1",
+                                      "metadata":{"status":"open","volume":41.5,"history":[1,2]}})");
+    ASSERT_EQ(market.status, 201) << market.body.toStdString();
+    const json::value made = parse(market.body);
+    const json::value& summary = made.at("widgetData");
+    EXPECT_EQ(summary.at("type"), "key_value");
+    EXPECT_EQ(summary.at("title"), "Launch ships");
+    EXPECT_EQ(summary.at("pairs"), json::parse(R"([{"key":"Status","value":"open"},
+                                                   {"key":"Volume","value":"41.5"}])"));
+    const QString id = QString::fromStdString(std::string(made.at("id").as_string()));
+    const TestReply changed =
+        send("PATCH", u"/api/scenes/s-launch/assets/"_s + id, R"({"fields":{"status":"closed"}})");
+    ASSERT_EQ(changed.status, 200) << changed.body.toStdString();
+    EXPECT_EQ(parse(changed.body).at("widgetData").at("pairs").at(0).at("value"), "closed");
+
+    const TestReply note = send("POST", u"/api/scenes/s-launch/assets"_s,
+                                R"({"name":"Scratch","type":"tarvik/note","metadata":{"content":"hi"}})");
+    ASSERT_EQ(note.status, 201);
+    EXPECT_FALSE(parse(note.body).as_object().contains("widgetData"));
+}
+
+} // namespace
