@@ -302,7 +302,7 @@ void DataStore::insertAsset(const QString& sceneId, const model::Asset& cell) {
     if (SceneState* held = m_state.editState(sceneId))
         held->assets.insert(cell.id, cell);
     else
-        m_state.setGeneration(m_state.generation() + 1);
+        m_state.touch();
     bumpRevision();
 }
 
@@ -319,7 +319,7 @@ void DataStore::loadFromCacheSync() {
             if (!m_state.state(world.id))
                 m_state.putState(world.id, SceneState::listed(world));
             else
-                m_state.setGeneration(m_state.generation() + 1);
+                m_state.touch();
         }
     }
     for (const CachedWorld& cached : m_services.cache.loadAllOrganizationsSync()) {

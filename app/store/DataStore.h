@@ -144,6 +144,10 @@ class DataStore final : public QObject {
     std::optional<QString> userIdForScene(const model::TKScene& scene) const;
     QString accountIdForScene(const QString& sceneId) const;
     std::uint64_t listCacheGeneration() const { return m_state.generation(); }
+    // The held states written in place since that generation; none when unknown (see StoreState).
+    std::optional<std::vector<QString>> statesWrittenSince(std::uint64_t generation) const {
+        return m_state.writtenSince(generation);
+    }
 
     std::vector<model::TKScene> rootScenes() const { return m_lists.rootScenes(); }
     std::vector<model::TKScene> worlds(bool archived) const { return m_lists.worlds(archived); }

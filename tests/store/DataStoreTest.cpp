@@ -303,7 +303,8 @@ TEST_F(DataStoreTest, ReaderAndLogFlagsSeeTheHeldWorlds) {
 }
 
 // What the workspace search matches, through the reader's snapshot, after each kind of change; the
-// snapshot always finds what a fresh read of the store finds.
+// snapshot always finds what a fresh read of the store finds, hit by hit and in the same order
+// (cells of one title length in three scenes tie, so their order is the snapshot's scene order).
 TEST_F(DataStoreTest, SearchSnapshotFollowsEveryChangeOfWhatItMatches) {
     DataStore& s = start();
     auto world = worldRecord("w1", {});
@@ -313,22 +314,37 @@ TEST_F(DataStoreTest, SearchSnapshotFollowsEveryChangeOfWhatItMatches) {
     plans.name = q("Plans");
     auto other = sceneIn("s2", "w1");
     other.name = q("Other");
-    s.mergeScenes({plans, other}, {}, q("w1"), true);
+    auto third = sceneIn("s3", "w1");
+    third.name = q("Third");
+    s.mergeScenes({plans, other, third}, {}, q("w1"), true);
     SceneState held = *s.state(q("s1"));
     held.assets.insert(q("c1"), asset("c1", "Road notes"));
     s.applySceneState(q("s1"), held, q("assets"));
+    s.insertAsset(q("s1"), asset("t1", "Tie 1"));
+    s.insertAsset(q("s2"), asset("t2", "Tie 2"));
+    s.insertAsset(q("s3"), asset("t3", "Tie 3"));
     auto trip = job("j1");
     trip.sceneId = q("s2");
     trip.title = q("Packing");
+    auto side = sceneIn("s4", "w1");
+    side.name = q("Roadside");
 
     StoreReader reader(s);
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    // Each hit as "<id>@<world name>".
+    // Each hit as "<id>@<world name>", sorted: the order of scenes is the store map's, which
+    // differs between runs.
     const auto found = [&](const std::shared_ptr<const model::SearchSnapshot>& snapshot, const char* query) {
         QStringList out;
         for (const auto& hit : snapshot->search(q(query), 5))
             out.append(hit.id + QLatin1Char('@') + hit.worldName.value_or(QString()));
+        out.sort();
         return out;
+    };
+    const auto sameHits = [&](const std::shared_ptr<const model::SearchSnapshot>& kept, const char* query) {
+        const auto mine = kept->search(q(query), 5);
+        const auto fresh = model::SearchSnapshot::read(reader, locale)->search(q(query), 5);
+        return std::equal(mine.begin(), mine.end(), fresh.begin(), fresh.end(),
+                          [](const auto& a, const auto& b) { return a.sameValue(b); });
     };
     struct Step {
         const char* change;
@@ -346,8 +362,32 @@ TEST_F(DataStoreTest, SearchSnapshotFollowsEveryChangeOfWhatItMatches) {
          },
          "notes",
          {q("c1@Atlas")}},
+        {"cell added in the middle scene",
+         [&] { s.insertAsset(q("s2"), asset("t4", "Tie 4")); },
+         "tie",
+         {q("t1@Atlas"), q("t2@Atlas"), q("t4@Atlas"), q("t3@Atlas")}},
+        {"two scenes edited between key presses",
+         [&] {
+             s.insertAsset(q("s3"), asset("t3", "Tie 5"));
+             s.removeAsset(q("t1"), q("s1"));
+         },
+         "tie",
+         {q("t2@Atlas"), q("t3@Atlas"), q("t4@Atlas")}},
+        {"state put again without a commit",
+         [&] {
+             SceneState next = *s.state(q("s2"));
+             next.assets.remove(q("t4"));
+             s.applySceneState(q("s2"), next, std::nullopt);
+         },
+         "tie",
+         {q("t2@Atlas"), q("t3@Atlas")}},
+        {"cell put into a scene not held",
+         [&] { s.insertAsset(q("nope"), asset("t9", "Tie 9")); },
+         "tie",
+         {q("t2@Atlas"), q("t3@Atlas")}},
         {"job added", [&] { s.upsertJob(trip); }, "pack", {q("j1@Atlas")}},
         {"job renamed in place", [&] { s.renameJob(trip, q("Road trip")); }, "road", {q("j1@Atlas")}},
+        {"job marked active", [&] { s.toggleJobDone(*s.job(q("j1"), q("s2"))); }, "road", {q("j1@Atlas")}},
         {"world renamed",
          [&] {
              world.name = q("Globe");
@@ -359,11 +399,33 @@ TEST_F(DataStoreTest, SearchSnapshotFollowsEveryChangeOfWhatItMatches) {
         {"scene renamed",
          [&] {
              other.name = q("Roadmap");
-             s.mergeScenes({plans, other}, {}, q("w1"), true);
+             s.mergeScenes({plans, other, third}, {}, q("w1"), true);
              s.bumpRevision();
          },
          "road",
          {q("s2@Globe"), q("j1@Globe")}},
+        {"scene added",
+         [&] {
+             s.mergeScenes({plans, other, third, side}, {}, q("w1"), true);
+             s.insertAsset(q("s4"), asset("t6", "Tie 6"));
+             s.bumpRevision();
+         },
+         "road",
+         {q("s2@Globe"), q("s4@Globe"), q("j1@Globe")}},
+        {"scene dropped from its world",
+         [&] {
+             s.mergeScenes({plans, other, side}, {}, q("w1"), true);
+             s.bumpRevision();
+         },
+         "tie",
+         {q("t2@Globe"), q("t6@Globe")}},
+        {"more edits than the store remembers",
+         [&] {
+             for (int i = 0; i < 100; ++i)
+                 s.insertAsset(q("s1"), asset("c1", i % 2 ? "Field notes" : "Road notes"));
+         },
+         "field",
+         {q("c1@Globe")}},
         {"cell removed", [&] { s.removeAsset(q("c1"), q("s1")); }, "field", {}},
         {"signed out", [&] { s.clearData(); }, "road", {}},
     };
@@ -371,9 +433,13 @@ TEST_F(DataStoreTest, SearchSnapshotFollowsEveryChangeOfWhatItMatches) {
         SCOPED_TRACE(step.change);
         step.apply();
         const auto snapshot = reader.searchSnapshot(locale);
-        EXPECT_EQ(found(snapshot, step.query), step.hits);
-        EXPECT_EQ(found(snapshot, step.query),
-                  found(model::SearchSnapshot::read(reader, locale), step.query));
+        QStringList hits = step.hits;
+        hits.sort();
+        EXPECT_EQ(found(snapshot, step.query), hits);
+        for (const char* query : {step.query, "tie", "o", "globe"}) {
+            SCOPED_TRACE(query);
+            EXPECT_TRUE(sameHits(snapshot, query));
+        }
     }
 }
 

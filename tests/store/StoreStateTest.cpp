@@ -4,6 +4,7 @@
 #include "store/state/StoreState.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace tarvik::store::testing {
@@ -112,6 +113,83 @@ TEST(StoreState, EveryWriteStepsTheGenerationWhichWraps) {
     state.setGeneration(std::numeric_limits<std::uint64_t>::max());
     state.removeState(q("not-held"));
     EXPECT_EQ(state.generation(), 0u);
+}
+
+// What a reader that last looked at one generation is told was written since: the ids of states
+// written in place, or nothing known once a state came or went (the map's order may have changed).
+TEST(StoreState, WrittenSinceNamesTheStatesWrittenInPlace) {
+    using Ids = std::optional<std::vector<QString>>;
+    const auto sorted = [](Ids ids) {
+        if (ids)
+            std::sort(ids->begin(), ids->end());
+        return ids;
+    };
+    struct Case {
+        const char* writes;
+        std::function<void(StoreState&)> write;
+        Ids since;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](StoreState&) {}, std::vector<QString>{}},
+        {"one state edited", [](StoreState& s) { s.editState(q("a"))->assets.insert(q("c"), asset("c")); },
+         std::vector<QString>{q("a")}},
+        {"a held state put again and another edited",
+         [](StoreState& s) {
+             s.putState(q("a"), SceneState::listed(child("a", "w1")));
+             s.editState(q("b"));
+         },
+         std::vector<QString>{q("a"), q("b")}},
+        {"records of held scenes merged",
+         [](StoreState& s) { s.mergeScenes({child("b", "w1")}, {}, {}, false); },
+         std::vector<QString>{q("b")}},
+        {"an unheld state edited, removed, or a write of nothing",
+         [](StoreState& s) {
+             EXPECT_FALSE(s.editState(q("nope")));
+             s.removeState(q("nope"));
+             s.touch();
+         },
+         std::vector<QString>{}},
+        {"a world list written", [](StoreState& s) { s.putWorldList(q("w1"), {q("a")}); },
+         std::vector<QString>{}},
+        {"a state added", [](StoreState& s) { s.putState(q("new"), SceneState::listed(child("new", "w1"))); },
+         std::nullopt},
+        {"a scene merged in", [](StoreState& s) { s.mergeScenes({child("new", "w1")}, {}, {}, false); },
+         std::nullopt},
+        {"a state removed after an edit",
+         [](StoreState& s) {
+             s.editState(q("a"));
+             s.removeState(q("b"));
+         },
+         std::nullopt},
+        {"emptied", [](StoreState& s) { s.clear(); }, std::nullopt},
+        {"more writes than are remembered",
+         [](StoreState& s) {
+             for (int i = 0; i < 100; ++i)
+                 s.editState(q("a"));
+         },
+         std::nullopt},
+        {"the generation set", [](StoreState& s) { s.setGeneration(s.generation() + 1); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writes);
+        StoreState state;
+        state.mergeScenes({world("w1")}, {}, std::nullopt, false);
+        state.mergeScenes({child("a", "w1"), child("b", "w1")}, {}, q("w1"), true);
+        const std::uint64_t seen = state.generation();
+        c.write(state);
+        EXPECT_EQ(sorted(state.writtenSince(seen)), c.since);
+        EXPECT_EQ(state.writtenSince(state.generation()), Ids(std::vector<QString>{}));
+    }
+
+    // Across the wrap-around, and from the generation that was set.
+    StoreState state;
+    state.putState(q("a"), SceneState::listed(child("a", "w1")));
+    state.setGeneration(std::numeric_limits<std::uint64_t>::max());
+    state.editState(q("a"));
+    EXPECT_EQ(state.generation(), 0u);
+    EXPECT_EQ(state.writtenSince(std::numeric_limits<std::uint64_t>::max()),
+              Ids(std::vector<QString>{q("a")}));
+    EXPECT_EQ(state.writtenSince(std::numeric_limits<std::uint64_t>::max() - 1), std::nullopt);
 }
 
 TEST(SceneLists, OrderAndFilters) {

@@ -229,9 +229,31 @@ void SearchScene::addJob(const Job& job) {
 SearchSnapshot::SearchSnapshot(std::vector<std::shared_ptr<const SearchScene>> scenes, QLocale locale)
     : m_scenes(std::move(scenes))
     , m_locale(std::move(locale)) {
-    m_byId.reserve(m_scenes.size());
-    for (const auto& scene : m_scenes)
-        m_byId.try_emplace(scene->scene().id, scene.get());
+    index();
+}
+
+SearchSnapshot::SearchSnapshot(const SearchSnapshot& base, const std::vector<Replacement>& replaced)
+    : m_scenes(base.m_scenes)
+    , m_byId(base.m_byId)
+    , m_locale(base.m_locale) {
+    bool sameIds = true;
+    for (const Replacement& replacement : replaced) {
+        auto& held = m_scenes.at(replacement.index);
+        sameIds = sameIds && held->scene().id == replacement.scene->scene().id;
+        held = replacement.scene;
+    }
+    if (!sameIds)
+        index();
+}
+
+void SearchSnapshot::index() {
+    m_byId.clear();
+    m_byId.reserve(static_cast<qsizetype>(m_scenes.size()));
+    for (std::size_t i = 0; i < m_scenes.size(); ++i) {
+        const QString& id = m_scenes[i]->scene().id;
+        if (!m_byId.contains(id))
+            m_byId.insert(id, i);
+    }
 }
 
 std::shared_ptr<const SearchSnapshot> WorkspaceStoreReader::searchSnapshot(const QLocale& locale) const {
@@ -258,8 +280,8 @@ std::shared_ptr<const SearchSnapshot> SearchSnapshot::read(const WorkspaceStoreR
 std::optional<QString> SearchSnapshot::worldNameOf(const SearchScene& scene) const {
     if (scene.scene().isWorld())
         return std::nullopt;
-    const auto it = m_byId.find(scene.m_worldId);
-    return it == m_byId.end() ? std::nullopt : std::optional<QString>(it->second->scene().name);
+    const auto it = m_byId.constFind(scene.m_worldId);
+    return it == m_byId.cend() ? std::nullopt : std::optional<QString>(m_scenes[*it]->scene().name);
 }
 
 std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, qint64 limit) const {

@@ -6,13 +6,13 @@
 
 #include "model/assets/Asset.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace tarvik::model {
@@ -99,6 +99,13 @@ class SearchScene {
 class SearchSnapshot {
   public:
     SearchSnapshot(std::vector<std::shared_ptr<const SearchScene>> scenes, QLocale locale);
+    // A scene of another snapshot put in the place of the one at `index`, of the same id.
+    struct Replacement {
+        std::size_t index;
+        std::shared_ptr<const SearchScene> scene;
+    };
+    // `base` with some of its scenes prepared again; the others are shared with it.
+    SearchSnapshot(const SearchSnapshot& base, const std::vector<Replacement>& replaced);
 
     // Reads every scene, cell and job through the reader's lists.
     static std::shared_ptr<const SearchSnapshot> read(const WorkspaceStoreReader& store,
@@ -115,8 +122,11 @@ class SearchSnapshot {
     // The name of a scene's world; none for a world or when that world is not held.
     std::optional<QString> worldNameOf(const SearchScene& scene) const;
 
+    void index();
+
     std::vector<std::shared_ptr<const SearchScene>> m_scenes;
-    std::unordered_map<QString, const SearchScene*> m_byId; // the first scene of an id
+    // Where the first scene of an id lies in m_scenes; shared by the snapshots made from this one.
+    QHash<QString, std::size_t> m_byId;
     QLocale m_locale;
 };
 

@@ -53,7 +53,7 @@ void CellEdits::removeAsset(const QString& assetId, const QString& sceneId) {
     if (SceneState* held = m_store.m_state.editState(sceneId))
         held->assets.remove(assetId);
     else
-        m_store.m_state.setGeneration(m_store.m_state.generation() + 1);
+        m_store.m_state.touch();
     m_store.bumpRevision();
 }
 

@@ -65,34 +65,62 @@ std::shared_ptr<const model::SearchSnapshot> StoreReader::searchSnapshot(const Q
             std::vector<std::shared_ptr<const model::SearchScene>>{}, locale);
     }
     const bool sameLocale = m_snapshot && m_snapshot->locale() == locale;
-    if (sameLocale && m_revision == m_store->revision() && m_generation == m_store->listCacheGeneration())
+    const std::uint64_t generation = m_store->listCacheGeneration();
+    if (sameLocale && m_generation == generation)
         return m_snapshot;
+    const auto written = sameLocale ? m_store->statesWrittenSince(m_generation) : std::nullopt;
+    if (!written || !update(*written, locale))
+        rebuild(locale, sameLocale);
+    m_generation = generation;
+    return m_snapshot;
+}
 
+bool StoreReader::current(const Prepared& prepared, const SceneState& held) {
+    // Maps that still share their contents with the ones the scene was prepared from are unchanged.
+    return prepared.cells.isSharedWith(held.assets) && prepared.jobs.isSharedWith(held.jobs) &&
+           prepared.scene->scene().sameValue(held.scene);
+}
+
+bool StoreReader::update(const std::vector<QString>& written, const QLocale& locale) const {
+    const QHash<QString, SceneState>& states = m_store->sceneStates();
+    std::vector<model::SearchSnapshot::Replacement> replaced;
+    for (const QString& id : written) {
+        const auto held = states.constFind(id);
+        const auto old = m_prepared.find(id);
+        if (held == states.cend() || old == m_prepared.end())
+            return false;
+        // An id written twice is found current the second time.
+        if (current(*old, *held))
+            continue;
+        *old = Prepared{held->assets, held->jobs, prepare(*held, locale), old->index};
+        replaced.push_back({old->index, old->scene});
+    }
+    if (!replaced.empty())
+        m_snapshot = std::make_shared<const model::SearchSnapshot>(*m_snapshot, replaced);
+    return true;
+}
+
+void StoreReader::rebuild(const QLocale& locale, bool sameLocale) const {
     const QHash<QString, SceneState>& states = m_store->sceneStates();
     QHash<QString, Prepared> prepared;
     prepared.reserve(states.size());
     std::vector<std::shared_ptr<const model::SearchScene>> scenes;
     scenes.reserve(static_cast<std::size_t>(states.size()));
+    // The snapshot keeps the map's order, which ties in the ranking follow.
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         const SceneState& held = it.value();
         Prepared entry;
         const auto old = sameLocale ? m_prepared.constFind(it.key()) : m_prepared.cend();
-        // Maps that still share their contents with the ones the scene was prepared from are
-        // unchanged; only a changed scene is read again.
-        if (old != m_prepared.cend() && old->cells.isSharedWith(held.assets) &&
-            old->jobs.isSharedWith(held.jobs) && old->scene->scene().sameValue(held.scene)) {
+        if (old != m_prepared.cend() && current(*old, held))
             entry = *old;
-        } else {
+        else
             entry = Prepared{held.assets, held.jobs, prepare(held, locale)};
-        }
+        entry.index = scenes.size();
         scenes.push_back(entry.scene);
         prepared.insert(it.key(), std::move(entry));
     }
     m_prepared = std::move(prepared);
     m_snapshot = std::make_shared<const model::SearchSnapshot>(std::move(scenes), locale);
-    m_revision = m_store->revision();
-    m_generation = m_store->listCacheGeneration();
-    return m_snapshot;
 }
 
 std::shared_ptr<const model::SearchScene> StoreReader::prepare(const SceneState& held,
@@ -110,7 +138,6 @@ std::shared_ptr<const model::SearchScene> StoreReader::prepare(const SceneState&
 void StoreReader::forget() const {
     m_prepared.clear();
     m_snapshot.reset();
-    m_revision.clear();
 }
 
 StoreLogFlags::StoreLogFlags(DataStore& store)

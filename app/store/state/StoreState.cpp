@@ -6,6 +6,48 @@
 
 namespace tarvik::store {
 
+namespace {
+
+// As many steps as writtenSince() answers for: a reader a few writes behind is told what they
+// wrote, one further behind reads every state again.
+constexpr std::size_t rememberedSteps = 64;
+
+} // namespace
+
+void StoreState::step(Write write, const QString& id) {
+    ++m_generation;
+    m_steps.push_back({write, write == Write::inPlace ? id : QString()});
+    if (m_steps.size() > rememberedSteps) {
+        m_steps.pop_front();
+        ++m_firstKnown;
+    }
+}
+
+void StoreState::stepState(const QString& id, bool wasHeld) {
+    step(wasHeld == m_states.contains(id) ? (wasHeld ? Write::inPlace : Write::noState) : Write::keys, id);
+}
+
+void StoreState::setGeneration(std::uint64_t generation) {
+    m_generation = generation;
+    m_steps.clear();
+    m_firstKnown = generation;
+}
+
+std::optional<std::vector<QString>> StoreState::writtenSince(std::uint64_t generation) const {
+    // Unsigned differences, so that the answer holds across the generation's wrap-around.
+    const std::uint64_t behind = m_generation - generation;
+    if (behind > m_steps.size())
+        return std::nullopt;
+    std::vector<QString> ids;
+    for (auto it = m_steps.end() - static_cast<std::ptrdiff_t>(behind); it != m_steps.end(); ++it) {
+        if (it->write == Write::keys)
+            return std::nullopt;
+        if (it->write == Write::inPlace)
+            ids.push_back(it->id);
+    }
+    return ids;
+}
+
 const SceneState* StoreState::state(const QString& id) const {
     const auto it = m_states.constFind(id);
     return it == m_states.cend() ? nullptr : &it.value();
@@ -15,18 +57,19 @@ SceneState* StoreState::editState(const QString& id) {
     const auto it = m_states.find(id);
     if (it == m_states.end())
         return nullptr;
-    step();
+    step(Write::inPlace, id);
     return &it.value();
 }
 
 void StoreState::putState(const QString& id, SceneState state) {
+    const bool wasHeld = m_states.contains(id);
     m_states.insert(id, std::move(state));
-    step();
+    stepState(id, wasHeld);
 }
 
 void StoreState::removeState(const QString& id) {
-    m_states.remove(id);
-    step();
+    const bool wasHeld = m_states.remove(id);
+    step(wasHeld ? Write::keys : Write::noState, id);
 }
 
 const QStringList* StoreState::worldList(const QString& worldId) const {
@@ -36,12 +79,12 @@ const QStringList* StoreState::worldList(const QString& worldId) const {
 
 void StoreState::putWorldList(const QString& worldId, QStringList ids) {
     m_lists.insert(worldId, std::move(ids));
-    step();
+    step(Write::noState, {});
 }
 
 void StoreState::removeWorldList(const QString& worldId) {
     m_lists.remove(worldId);
-    step();
+    step(Write::noState, {});
 }
 
 const model::TKScene* StoreState::worldOf(const model::TKScene& scene) const {
@@ -60,11 +103,12 @@ void StoreState::mergeScenes(std::vector<model::TKScene> scenes, const QString& 
         const QString id = record.id;
         incoming.append(id);
         const auto it = m_states.find(id);
-        if (it != m_states.end())
+        const bool wasHeld = it != m_states.end();
+        if (wasHeld)
             it->scene = std::move(record);
         else
             m_states.insert(id, SceneState::listed(std::move(record)));
-        step();
+        stepState(id, wasHeld);
     }
     if (!worldId)
         return;
@@ -94,7 +138,7 @@ void StoreState::addToWorldList(const QString& sceneId, const QString& worldId) 
     if (it == m_lists.end() || it->contains(sceneId))
         return;
     it->append(sceneId);
-    step();
+    step(Write::noState, {});
 }
 
 QString StoreState::accountIdForScene(const QString& sceneId,
@@ -129,19 +173,20 @@ void StoreState::replaceWorlds(const std::vector<model::TKScene>& worlds,
     }
     for (const auto& world : worlds) {
         const auto it = m_states.find(world.id);
-        if (it != m_states.end())
+        const bool wasHeld = it != m_states.end();
+        if (wasHeld)
             it->scene = world;
         else
             m_states.insert(world.id, SceneState::listed(world));
-        step();
+        stepState(world.id, wasHeld);
     }
 }
 
 void StoreState::clear() {
     m_states.clear();
-    step();
+    step(Write::keys, {});
     m_lists.clear();
-    step();
+    step(Write::noState, {});
     m_invites.clear();
 }
 

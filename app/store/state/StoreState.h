@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,16 @@ class StoreState {
     void removeWorldList(const QString& worldId);
 
     std::uint64_t generation() const { return m_generation; }
-    // For tests of the wrap-around.
-    void setGeneration(std::uint64_t generation) { m_generation = generation; }
+    // Sets the generation without saying what changed: writtenSince() knows nothing before it.
+    void setGeneration(std::uint64_t generation);
+    // A write that changed no state (one generation step), such as one aimed at a scene not held.
+    void touch() { step(Write::noState, {}); }
+
+    // The ids of the held states written in place since `generation` (perhaps repeated, in no
+    // order): their contents may have changed, but no state came or went, so the map's order is
+    // the same. None when that is not known: a state was added or removed since, the map was
+    // emptied, or more writes came since than are remembered.
+    std::optional<std::vector<QString>> writtenSince(std::uint64_t generation) const;
 
     // The held world record of a scene (the scene's own record when it is a world); nullptr when
     // that world is not held.
@@ -65,12 +74,27 @@ class StoreState {
     void clear();
 
   private:
-    void step() { ++m_generation; }
+    // What one generation step wrote.
+    enum class Write : std::uint8_t {
+        noState, // the lists only, or nothing
+        inPlace, // the state of one id that was held before and still is
+        keys,    // a state added or removed, or the map emptied
+    };
+    void step(Write write, const QString& id);
+    // One step of writing the state of `id`, which was held before the write or not.
+    void stepState(const QString& id, bool wasHeld);
 
     QHash<QString, SceneState> m_states;
     QHash<QString, QStringList> m_lists;
     PendingInvites m_invites;
     std::uint64_t m_generation = 0;
+    // The latest steps, oldest first: the step to generation m_firstKnown + 1 and every one after.
+    struct Step {
+        Write write;
+        QString id;
+    };
+    std::deque<Step> m_steps;
+    std::uint64_t m_firstKnown = 0;
 };
 
 } // namespace tarvik::store
