@@ -40,3 +40,38 @@ Flickable {
     EXPECT_LE(stripes->coveredRect().height(), 3 * 640 + 1);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
+
+namespace {
+
+// A window on a tall striped region, scrolled to `contentY` before its first frame.
+const QString kScrolledStripes = uR"(
+import QtQuick
+import Tarvik.Kit
+Flickable {
+    contentHeight: 764004
+    DiagonalStripes { width: 863; height: 764004; spacing: 16; lineOpacity: 1; color: "white" }
+})"_s;
+
+} // namespace
+
+// Scrolling moves the lines' band instead of painting it again where it can: what the window shows
+// after each scroll is what a window opened at that place shows.
+TEST(StripesItem, AScrolledWindowShowsTheLinesAWindowOpenedThereShows) {
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness scrolled(QSize(900, 640));
+    QQuickItem* root = scrolled.create(kScrolledStripes);
+    ASSERT_TRUE(root) << scrolled.errors().toStdString();
+    scrolled.render();
+    // Within the band, past it by a little, by a long way, back up, to a half pixel, to the top.
+    for (double y : {300.0, 1000.0, 1650.0, 2290.0, 400000.0, 399000.0, 398555.5, 37.0, 0.0}) {
+        root->setProperty("contentY", y);
+        const QImage shown = scrolled.render();
+        tarvik::testing::QmlHarness opened(QSize(900, 640));
+        QQuickItem* fresh = opened.create(kScrolledStripes);
+        ASSERT_TRUE(fresh) << opened.errors().toStdString();
+        fresh->setProperty("contentY", y);
+        const QImage expected = opened.render();
+        EXPECT_EQ(shown, expected) << "at " << y;
+    }
+    EXPECT_TRUE(scrolled.warnings().isEmpty()) << scrolled.warnings().join(u'\n').toStdString();
+}

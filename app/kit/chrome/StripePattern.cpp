@@ -64,11 +64,20 @@ DiagonalStripesItem::DiagonalStripesItem(QQuickItem* parent)
 }
 
 void DiagonalStripesItem::placeBand() {
+    // The lines depend only on x + y, so a band of the same size moved down or up by whole steps of
+    // the spacing (whole pixels too) shows the picture it already has: it is moved, not painted again.
+    bool samePicture = false;
+    if (m_band && m_band->size() == m_covered.size() && m_band->x() == m_covered.x() && m_spacing > 0) {
+        const double moved = m_covered.y() - m_band->y();
+        const double steps = moved / m_spacing;
+        samePicture = moved == std::round(moved) && steps == std::round(steps);
+    }
     if (!m_band)
         m_band = new StripeBand(this);
     m_band->setPosition(m_covered.topLeft());
     m_band->setSize(m_covered.size());
-    m_band->update();
+    if (!samePicture)
+        m_band->update();
 }
 
 void DiagonalStripesItem::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -97,7 +106,12 @@ void DiagonalStripesItem::followWindow() {
     if (shown.isEmpty() || m_covered.contains(shown))
         return;
     const double spare = w->height();
-    m_covered = shown.adjusted(-spare, -spare, spare, spare).intersected(bounds);
+    QRectF band = shown.adjusted(-spare, -spare, spare, spare);
+    // The band starts on a line of the pattern (a whole step of the spacing), so that the next band
+    // of the same size can take the picture of this one (see placeBand).
+    if (m_spacing > 0)
+        band.moveTop(std::floor(band.top() / m_spacing) * m_spacing);
+    m_covered = band.intersected(bounds);
     placeBand();
 }
 
