@@ -63,7 +63,10 @@ QString RelativeDateFormatter::string(TKDate date, TKDate now, const QLocale& lo
     }
 
     UErrorCode status = U_ZERO_ERROR;
-    const QByteArray localeName = locale.name().toUtf8();
+    // The C locale (LANG=C or unset) reads as ICU's root, which has no singular ("1 weeks ago"):
+    // it is plain English.
+    const QByteArray localeName =
+        locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : locale.name().toUtf8();
     icu::RelativeDateTimeFormatter formatter(icu::Locale(localeName.constData()), nullptr,
                                              m_style == UnitStyle::full ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT,
                                              UDISPCTX_CAPITALIZATION_NONE, status);

@@ -28,6 +28,8 @@ TEST(RelativeDateFormatter, LargestWholeUnit) {
         const TKDate date = *parseISO8601(c.date, false);
         EXPECT_EQ(fullRelativeFormatter().string(date, now, en), QString::fromUtf8(c.full));
         EXPECT_EQ(sharedRelativeFormatter().string(date, now, en), QString::fromUtf8(c.abbreviated));
+        // The C locale of a system with no language set reads as English, singulars included.
+        EXPECT_EQ(fullRelativeFormatter().string(date, now, QLocale::c()), QString::fromUtf8(c.full));
     }
 }
 
