@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -58,33 +59,33 @@ void startupMark(const char* name) {
 void installStartupMarks(QQuickWindow* window) {
     if (!window || !marksWanted())
         return;
+    // Both signals come on the thread that renders the window: the render thread (the window's
+    // thread waits while a frame takes its state over) or the window's own thread. The list is
+    // looked at as the frame takes its state over, and the marks are written as that frame is
+    // swapped onto the screen, not when the window's thread is next free to hear of it (it is
+    // making the pages then).
     struct State {
-        bool firstFrame = false;
-        bool listInLastFrame = false; // the list was shown when the last frame was made
-        bool drawn = false;
-        QMetaObject::Connection swapped;
+        std::atomic<bool> firstFrame = false;
+        std::atomic<bool> listInFrame = false; // the frame being rendered shows the list
+        std::atomic<bool> drawn = false;
     };
     auto state = std::make_shared<State>();
-    // Swaps arrive from the render thread; the checks run on the window's thread, after the frame.
-    state->swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, state] {
-        if (!state->firstFrame) {
-            state->firstFrame = true;
-            mark("first-frame");
-        }
-        if (state->drawn)
-            return; // a swap signalled before the disconnection below
-        if (state->listInLastFrame) {
-            state->drawn = true;
-            mark("scenes-drawn");
-            QObject::disconnect(state->swapped);
-            return;
-        }
-        if (listShown(window)) {
-            // The next frame is made from this state: once it is swapped, the rows are on screen.
-            state->listInLastFrame = true;
-            window->update();
-        }
-    });
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [window, state] {
+            if (!state->drawn.load())
+                state->listInFrame.store(listShown(window));
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [state] {
+            if (!state->firstFrame.exchange(true))
+                mark("first-frame");
+            if (state->listInFrame.load() && !state->drawn.exchange(true))
+                mark("scenes-drawn");
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace tarvik::shell

@@ -7,10 +7,10 @@ namespace tarvik::shell {
 // With TARVIK_STARTUP_MARKS set in the environment, the program writes a line to standard error at
 // each step of its start: "tarvik-mark <name> <ms>", where <ms> is the monotonic clock
 // (CLOCK_MONOTONIC) in milliseconds at that moment, so a reader can place every step from its own
-// clock. installStartupMarks() adds "first-frame" once the window's first frame is on screen and
-// "scenes-drawn" once a frame shows the sidebar's scene list with its rows, fully opaque. The
-// speed figures of the real program read them; without the variable nothing is written or
-// connected.
+// clock. installStartupMarks() adds "first-frame" as the window's first frame is swapped onto the
+// screen and "scenes-drawn" as the first frame that shows the sidebar's scene list with its rows,
+// fully opaque, is swapped. The speed figures of the real program read them; without the variable
+// nothing is written or connected.
 void installStartupMarks(QQuickWindow* window);
 
 // Writes the mark `name` now (nothing without the variable).
