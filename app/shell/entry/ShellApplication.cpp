@@ -3,6 +3,7 @@
 #include "kit/KitServices.h"
 #include "services/auth/AuthService.h"
 #include "shell/entry/LinkHandler.h"
+#include "shell/entry/SharedGLContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
 #include "shell/entry/StartupMarks.h"
@@ -91,6 +92,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
                          });
     }
 
+    sharedgl::waitUntilMade(); // the windows' contexts share with it from their creation
     m_engine.load(rootQml);
     if (m_engine.rootObjects().isEmpty()) {
         return Start::failed;
