@@ -3,6 +3,9 @@
 // texts already turned into styled inline text (links underlined and inert in the note-tile style),
 // code verbatim, images only with a web address. QML's MarkdownContentView and MarkdownBlockView
 // draw the rows; the zoom sheet's bounds live here too.
+#include "widgets/document/ContentBlock.h"
+#include "widgets/markdown/InlineMarkdown.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -27,6 +30,13 @@ struct MarkdownRowOptions {
 // with kind one of "heading", "paragraph", "bullet", "numbered", "code", "quote", "image", "table",
 // "rule", "empty".
 QVariantList markdownRows(const QString& markdown, const MarkdownRowOptions& options);
+
+// One block's row, as markdownRows makes it.
+QVariantMap markdownRow(const ContentBlock& block, const InlineMarkdownOptions& inlineOptions,
+                        bool perfBaseline);
+InlineMarkdownOptions inlineOptionsOf(const MarkdownRowOptions& options);
+// "regular", "compact" or "noteTile"; any other name is the regular style.
+MarkdownStyle markdownStyleNamed(const QString& name);
 
 // The zoom sheet's factor after a pinch of `magnification` that began at `base`: 1 to 5.
 double zoomAfterPinch(double base, double magnification);

@@ -21,6 +21,7 @@ Rectangle {
         border.color: TKPalette.border
         clip: true
         Flickable {
+            id: scroller
             anchors.fill: parent
             anchors.margins: 20
             contentHeight: view.implicitHeight
@@ -31,6 +32,7 @@ Rectangle {
                 style: root.style
                 fullContent: root.fullContent
                 selectable: root.style !== "noteTile"
+                viewport: scroller
             }
         }
     }

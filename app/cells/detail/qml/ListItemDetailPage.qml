@@ -115,6 +115,7 @@ Flickable {
             style: "compact"
             fullContent: true
             selectable: true
+            viewport: root
             objectName: "listItemBody"
         }
 

@@ -349,6 +349,7 @@ Rectangle {
                         style: "compact"
                         fullContent: true
                         selectable: true
+                        viewport: cellScroll
                     }
                     // A note or to-do list: a tap anywhere on it opens its editor.
                     MouseArea {
