@@ -12,6 +12,8 @@
 //   60 MiB over the 5-cell scene), medians over the starts; with TARVIK_BENCH_BASELINE, that
 //   build's starts alternate with this build's and its medians are printed beside them.
 //
+// TARVIK_BENCH_PERF=<folder> records each 5,000-cell open with perf (call chains) into that folder.
+//
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon (the program
 // keeps its sign-in there) and a temporary home; it needs Xvfb, dbus-run-session and
 // gnome-keyring-daemon.
@@ -20,11 +22,14 @@
 #include "support/RealProgram.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -220,7 +225,21 @@ bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& prog
         return false;
     g_host->waitIdle();
     figures.few.push_back(g_host->openLink(sceneLink(fewScene)));
+    const QString perfFolder = qEnvironmentVariable("TARVIK_BENCH_PERF");
+    QProcess perf;
+    if (!perfFolder.isEmpty()) {
+        static int recorded = 0;
+        perf.start(u"perf"_s, {u"record"_s, u"-g"_s, u"-F"_s, u"499"_s, u"-o"_s,
+                               u"%1/open-%2.data"_s.arg(perfFolder).arg(++recorded), u"-p"_s,
+                               QString::number(g_host->processId())});
+        perf.waitForStarted();
+        QThread::msleep(300); // perf attaches to every thread
+    }
     figures.many.push_back(g_host->openLink(sceneLink(manyScene)));
+    if (!perfFolder.isEmpty()) {
+        ::kill(pid_t(perf.processId()), SIGINT);
+        perf.waitForFinished(30000);
+    }
     g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
     g_host->stop();
     return true;

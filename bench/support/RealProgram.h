@@ -68,6 +68,8 @@ class ProgramHost {
     // waits until the program is idle again.
     Busy openLink(const QString& link);
     double residentMiB() const;
+    // The running program's process id (0 when none runs).
+    qint64 processId() const { return m_program ? m_program->processId() : 0; }
     // Ends the program (SIGTERM, then SIGKILL).
     void stop();
 

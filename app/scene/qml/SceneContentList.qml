@@ -32,17 +32,23 @@ Flickable {
         }
 
         Item {
+            id: end
             width: stack.width
             height: Math.max(empty.implicitHeight,
                              root.page.hasNoSceneContent && !root.page.isLoading
                                  ? root.height - 32 : empty.implicitHeight)
             SceneEmptyState {
                 id: empty
+                objectName: "sceneEnd"
                 page: root.page
+                // Below a large scene's cells it lies far off screen while the page opens.
+                onScreen: stack.y + end.y < root.contentY + root.height
+                          && stack.y + end.y + end.height > root.contentY
                 width: Math.min(parent.width, 640)
                 anchors.horizontalCenter: parent.horizontalCenter
-                anchors.verticalCenter: root.page.hasNoSceneContent && !root.page.isLoading
-                                        ? parent.verticalCenter : undefined
+                // Centred on an empty page, else at the top. (An anchor let go keeps the place it
+                // gave: the suggestions stayed half a page low, below the end of the scroll.)
+                y: root.page.hasNoSceneContent && !root.page.isLoading ? (parent.height - height) / 2 : 0
             }
         }
     }

@@ -10,6 +10,9 @@ Column {
     required property ScenePageModel page
     spacing: 24
 
+    // Whether any of it lies in the visible part of the page: its busy indicator turns only then (a
+    // turning indicator has every frame drawn again, seen or not).
+    property bool onScreen: true
     readonly property bool showsProviders: !root.page.hasRealSceneAssets
     readonly property bool showsSuggestions: root.page.isLoadingWelcomeSuggestions
                                              || root.page.welcomeSuggestions.length > 0
@@ -49,10 +52,13 @@ Column {
             rowSpacing: 12
             readonly property real cellWidth: (width - 2 * columnSpacing) / 3
             Repeater {
-                model: root.page.featuredProviders.slice(0, 6)
+                // Made only while shown: a hidden tile still loads its logo and fades it in, and
+                // every frame of the fade is drawn.
+                model: root.showsProviders ? root.page.featuredProviders.slice(0, 6) : []
                 delegate: AbstractButton {
                     id: tile
                     required property var modelData
+                    objectName: "featuredProvider"
                     width: providers.cellWidth
                     height: 96
                     Accessible.name: tile.modelData.name
@@ -151,9 +157,10 @@ Column {
             color: TKPalette.textTertiary
         }
         BusyIndicator {
+            objectName: "suggestionsLoading"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
-            running: visible
+            running: visible && root.onScreen
             scale: 0.9
         }
         Repeater {
