@@ -2,8 +2,10 @@
 // (here 50,000 items: 20 worlds, 980 scenes, 40,000 cells and 9,000 jobs), ranked, the results
 // list following row by row. The server phase waits 180 ms and is not measured (the run is
 // superseded before it asks). Typing walks through "r", "ro", "roa", "road", "roadm" and back.
-// Also: a key press just after the store changed one cell (that scene is prepared again), and the
-// preparation of the whole store that the first key press after start-up pays.
+// Each run prints the slowest single key press, and the mean and slowest of key presses that
+// each come just after a cell changed, beside the mean. Also: key presses just after the store
+// changed one cell, on their own, and the preparation of the whole store that the first key press
+// after start-up pays.
 #include "shell/navigation/NavigationCoordinator.h"
 #include "shell/search/SearchResultsModel.h"
 #include "shell/search/WorkspaceSearch.h"
@@ -141,6 +143,31 @@ void BM_KeyPress(benchmark::State& state) {
     state.counters["items"] = bench.items;
     state.counters["hits"] = bench.results.count();
     state.counters["worst_ms"] = worst;
+
+    // Beside them, key presses each just after a cell of another scene changed (that scene is
+    // prepared again), as when typing while the workspace moves.
+    constexpr int kEdits = 16;
+    double afterEdits = 0;
+    double afterEditWorst = 0;
+    for (int edit = 0; edit < kEdits; ++edit) {
+        bench.search.cancel();
+        bench.clock.advance(std::chrono::milliseconds(200));
+        const QString sceneId =
+            QStringLiteral("w%1-s%2").arg(edit % kWorlds).arg((edit * 7) % kScenesPerWorld);
+        model::Asset cell = bench.store.assets(sceneId).front();
+        cell.name = numbered("Roadside", edit);
+        bench.store.insertAsset(sceneId, cell);
+        const auto start = std::chrono::steady_clock::now();
+        bench.search.setQuery(typed[press++ % typed.size()], QStringLiteral("w3"), std::nullopt);
+        benchmark::DoNotOptimize(bench.results.count());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        afterEdits += ms;
+        afterEditWorst = std::max(afterEditWorst, ms);
+    }
+    bench.search.cancel();
+    state.counters["after_edit_ms"] = afterEdits / kEdits;
+    state.counters["after_edit_worst_ms"] = afterEditWorst;
     state.counters["aim_ms"] = 5;
 }
 BENCHMARK(BM_KeyPress)
