@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace tarvik::model {
 
@@ -31,42 +32,49 @@ QString fromICU(const icu::UnicodeString& s) {
     return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
 }
 
-// The locale's own arrangement of the fields of `skeleton` ("dMMM" → "d MMM" or "MMM d"). Making a
-// pattern generator costs far more than formatting a date, so one is kept per locale for the run.
-std::optional<icu::UnicodeString> bestPattern(const icu::Locale& icuLocale, const char16_t* skeleton) {
-    static std::mutex lock;
+// A formatter of the date in the locale's own arrangement of the fields of `skeleton` ("dMMM" →
+// "d MMM" or "MMM d") in the zone. Making one (its pattern generator, its symbols, its zone) costs
+// far more than formatting a date, and every row of the search results formats one on every key
+// press: one is kept per locale, skeleton and zone for the run, used under formattersLock.
+std::mutex formattersLock;
+
+icu::SimpleDateFormat* formatterFor(const QLocale& locale, const char16_t* skeleton, const QTimeZone& zone) {
     static std::map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
-    std::lock_guard guard(lock);
+    static std::map<std::tuple<QString, std::u16string, QByteArray>, std::unique_ptr<icu::SimpleDateFormat>>
+        formatters;
+    auto& formatter = formatters[{locale.name(), std::u16string(skeleton), zone.id()}];
+    if (formatter)
+        return formatter.get();
+    const icu::Locale icuLocale(locale.name().toUtf8().constData());
     auto& generator = generators[icuLocale.getName()];
     UErrorCode status = U_ZERO_ERROR;
     if (!generator) {
         generator.reset(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
         if (U_FAILURE(status)) {
             generator.reset();
-            return std::nullopt;
+            return nullptr;
         }
     }
-    icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
     if (U_FAILURE(status))
-        return std::nullopt;
-    return pattern;
+        return nullptr;
+    auto made = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    made->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
+    formatter = std::move(made);
+    return formatter.get();
 }
 
 // The date in the locale's own arrangement of the fields of `skeleton` ("dMMM" → "Mar 4" in English).
 QString formatFromTemplate(TKDate date, const char16_t* skeleton, const QLocale& locale,
                            const QTimeZone& zone) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toUtf8().constData());
-    const auto pattern = bestPattern(icuLocale, skeleton);
-    if (!pattern)
+    std::lock_guard guard(formattersLock);
+    icu::SimpleDateFormat* formatter = formatterFor(locale, skeleton, zone);
+    if (!formatter)
         return {};
-    icu::SimpleDateFormat formatter(*pattern, icuLocale, status);
-    if (U_FAILURE(status))
-        return {};
-    formatter.adoptTimeZone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
     icu::UnicodeString out;
-    formatter.format(static_cast<UDate>(date.unixSeconds() * 1000.0), out);
+    formatter->format(static_cast<UDate>(date.unixSeconds() * 1000.0), out);
     return fromICU(out);
 }
 

@@ -153,6 +153,8 @@ TEST(WorkspaceSearchResult, DayLabel) {
     const QTimeZone newYork(QByteArrayLiteral("America/New_York"));
     EXPECT_EQ(label(QStringLiteral("2025-03-04T03:00:00.000Z"), en, utc), QStringLiteral("Today"));
     EXPECT_EQ(label(QStringLiteral("2025-03-04T03:00:00.000Z"), en, newYork), QStringLiteral("Yesterday"));
+    EXPECT_EQ(label(QStringLiteral("2025-01-15T03:00:00.000Z"), en, newYork), QStringLiteral("Jan 14"));
+    EXPECT_EQ(label(QStringLiteral("2025-01-15T03:00:00.000Z"), en, utc), QStringLiteral("Jan 15"));
     // Server hits may carry whole seconds.
     EXPECT_EQ(label(formatISO8601(now, false), en, utc), QStringLiteral("Today"));
     EXPECT_EQ(label(QStringLiteral("2025-01-15T08:00:00Z"), de, utc), QStringLiteral("15. Jan."));
