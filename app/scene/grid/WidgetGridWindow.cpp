@@ -3,6 +3,7 @@
 #include "WidgetGridModel.h"
 
 #include <QMultiHash>
+#include <QSizeF>
 
 #include <algorithm>
 
@@ -95,11 +96,26 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
             const int row = m_grid->rowOf(m_ids[slot]);
             freedByKey.insert(row < 0 ? -1 : m_grid->reuseKeyAt(row), slot);
         }
+        // Of the rows with the same key, one whose tile has the entering tile's size: its content is
+        // laid out for that size already, so it reads the new cell without laying itself out again.
+        const auto sizeOf = [this](int row) {
+            const Frame& f = m_grid->frameAt(row);
+            return QSizeF(f.width, f.height);
+        };
         for (const QString& id : std::as_const(entering)) {
-            const auto it = freedByKey.find(m_grid->reuseKeyAt(m_grid->rowOf(id)));
+            const int row = m_grid->rowOf(id);
+            const int key = m_grid->reuseKeyAt(row);
+            auto it = freedByKey.find(key);
             if (it == freedByKey.end()) {
                 rest.append(id);
                 continue;
+            }
+            for (auto same = it; same != freedByKey.end() && same.key() == key; ++same) {
+                const int from = m_grid->rowOf(m_ids[same.value()]);
+                if (from >= 0 && sizeOf(from) == sizeOf(row)) {
+                    it = same;
+                    break;
+                }
             }
             m_ids[it.value()] = id;
             handedOver.append(id);

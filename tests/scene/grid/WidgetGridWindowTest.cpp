@@ -147,6 +147,28 @@ TEST(Window, HandsRowsToTilesOfTheSameKindFirst) {
     EXPECT_EQ(window.ids(), (QStringList{u"3"_s, u"2"_s}));
 }
 
+// Of the rows of the same kind, a row goes to a tile of its own tile's size first: its content is
+// laid out for that size and only reads the new cell.
+TEST(Window, HandsRowsToTilesOfTheSameSizeFirst) {
+    std::vector<Asset> cells = rowsOfTiles(4);
+    for (int i : {1, 3})
+        cells[std::size_t(i)].viewConfig->widgetRows = 2;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto top = [&](int row) { return grid.frameAt(row).y; };
+    const auto bottom = [&](int row) { return grid.frameAt(row).y + grid.frameAt(row).height; };
+    window.setWindow(top(0), bottom(1)); // 0 (one row high) and 1 (two rows)
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s}));
+    window.setWindow(top(2), bottom(3)); // 2 (one row) and 3 (two rows)
+    EXPECT_EQ(window.ids(), (QStringList{u"2"_s, u"3"_s}));
+    // And back: each row to the tile of its size again.
+    window.setWindow(top(0), bottom(1));
+    EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s}));
+}
+
 TEST_F(WindowTest, AChangedCellTouchesOnlyItsRow) {
     window.setWindow(0, 300);
     QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
