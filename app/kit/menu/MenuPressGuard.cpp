@@ -35,6 +35,17 @@ void MenuPressGuard::setMenu(QObject* menu) {
     Q_EMIT menuChanged();
 }
 
+QQuickItem* MenuPressGuard::passThrough() const {
+    return qobject_cast<QQuickItem*>(m_passThrough.data());
+}
+
+void MenuPressGuard::setPassThrough(QQuickItem* item) {
+    if (item == m_passThrough)
+        return;
+    m_passThrough = item;
+    Q_EMIT passThroughChanged();
+}
+
 bool MenuPressGuard::menuShows() const {
     return m_menu && m_menu->property("visible").toBool();
 }
@@ -92,6 +103,9 @@ bool MenuPressGuard::takePress(QPointF scenePoint) {
         content->ensurePolished();
     }
     if (!outside(scenePoint))
+        return false;
+    if (QQuickItem* bar = passThrough();
+        bar && bar->isVisible() && bar->contains(bar->mapFromScene(scenePoint)))
         return false;
     m_holding = true;
     QMetaObject::invokeMethod(m_menu, "close");

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
 class QQuickWindow;
 
 namespace tarvik::kit {
@@ -25,6 +25,9 @@ class MenuPressGuard : public QObject {
     QML_ELEMENT
     // The Menu (any popup with `visible`, `contentItem` and `close()`).
     Q_PROPERTY(QObject* menu READ menu WRITE setMenu NOTIFY menuChanged)
+    // An item over which a press goes on as the window gives it, the menu still open: the menu
+    // bar, whose titles close, open and switch its menus themselves.
+    Q_PROPERTY(QQuickItem* passThrough READ passThrough WRITE setPassThrough NOTIFY passThroughChanged)
 
   public:
     explicit MenuPressGuard(QObject* parent = nullptr);
@@ -32,9 +35,12 @@ class MenuPressGuard : public QObject {
 
     QObject* menu() const { return m_menu; }
     void setMenu(QObject* menu);
+    QQuickItem* passThrough() const;
+    void setPassThrough(QQuickItem* item);
 
   Q_SIGNALS:
     void menuChanged();
+    void passThroughChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +58,7 @@ class MenuPressGuard : public QObject {
     bool takePress(QPointF scenePoint);
 
     QPointer<QObject> m_menu;
+    QPointer<QObject> m_passThrough; // a QQuickItem, held as an object as the window is
     // Held as a plain object: the window is still compared with while it is being taken down,
     // when its Qt Quick part is already gone.
     QPointer<QObject> m_window;

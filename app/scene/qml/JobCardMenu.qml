@@ -5,6 +5,7 @@ import Tarvik.Kit
 // The menu of a job card or tile: Open Job, and "Schedule this" when offered.
 Menu {
     id: menu
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
     property bool offersSchedule: false
     signal openRequested()
     signal scheduleRequested()

@@ -174,6 +174,7 @@ Rectangle {
 
         AbstractButton {
             id: menuButton
+            objectName: "scheduleMenuButton"
             implicitWidth: 28
             implicitHeight: 28
             Accessible.name: qsTr("Schedule actions")
@@ -191,6 +192,7 @@ Rectangle {
             }
             Menu {
                 id: menu
+                property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
                 MenuItem {
                     text: qsTr("View Runs")
                     onTriggered: tile.section.viewScheduleRuns(tile.asset.id)

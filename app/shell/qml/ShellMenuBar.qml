@@ -36,6 +36,7 @@ MenuBar {
 
     ShortcutMenu {
         id: file
+        bar: bar
         title: qsTr("File")
         menuName: "file"
         rowsMade: firstFrame.shown
@@ -55,22 +56,26 @@ MenuBar {
         }
     }
     ShortcutMenu {
+        bar: bar
         title: qsTr("View")
         menuName: "view"
         rowsMade: firstFrame.shown
     }
     ShortcutMenu {
+        bar: bar
         title: "Compose"
         menuName: "compose"
         rowsMade: firstFrame.shown
     }
     ShortcutMenu {
+        bar: bar
         title: "Go"
         menuName: "go"
         rowsMade: firstFrame.shown
     }
     ShortcutMenu {
         id: help
+        bar: bar
         title: qsTr("Help")
         menuName: "help"
         rowsMade: firstFrame.shown

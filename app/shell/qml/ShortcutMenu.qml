@@ -10,6 +10,10 @@ Menu {
     required property string menuName
     // Whether the rows are made (the menu bar makes them after the window's first frame).
     property bool rowsMade: true
+    // The menu bar it drops from: a press on the bar goes on to it, which opens, switches and
+    // closes its menus; a press anywhere else only closes the menu.
+    property Item bar: null
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu; passThrough: menu.bar }
     implicitWidth: 300
 
     Instantiator {

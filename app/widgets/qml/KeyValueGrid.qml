@@ -114,6 +114,7 @@ Column {
                 }
                 Menu {
                     id: menu
+                    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
                     MenuItem {
                         text: qsTr("Copy %1").arg(row.modelData.key)
                         onTriggered: Pasteboard.copy(row.modelData.value)

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvik.Kit
 import Tarvik.Widgets
 
 // A list row's menu: the item's link, "View Detail", "Add as Cell" (when the host can add it), then
 // the item's actions.
 Menu {
     id: menu
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
     required property var look
     property var selectCallback: null
     property var actionCallback: null

@@ -16,6 +16,11 @@ Item {
     property var actionCallback: null         // function(widgetItem, widgetItemAction)
     property var quickAddCallback: null       // function(text, state)
     readonly property Item view: list.view
+    // A press outside a row's open menu only closes it, as the application's other menus do: the
+    // tile or row under it is not clicked as well.
+    property MenuPressGuard pressGuard: MenuPressGuard {
+        menu: root.view && root.view.contextMenu ? root.view.contextMenu : null
+    }
 
     implicitWidth: list.implicitWidth
     implicitHeight: list.implicitHeight

@@ -13,6 +13,8 @@ Column {
     property var actionCallback: null     // function(item, action)
     property var quickAddCallback: null   // function(text, state)
     property Component symbolDelegate: null
+    // The rows' context menu, for a host that decides where a press outside the open menu goes.
+    readonly property Menu contextMenu: menu
 
     readonly property bool hasSelect: typeof selectCallback === "function"
     readonly property bool hasAction: typeof actionCallback === "function"

@@ -210,6 +210,7 @@ Item {
                     }
                     Menu {
                         id: sendMenu
+                        property MenuPressGuard pressGuard: MenuPressGuard { menu: sendMenu }
                         MenuItem {
                             objectName: "shareEmailLink"
                             text: qsTr("Email Link…")

@@ -105,6 +105,7 @@ Rectangle {
                     }
                     Menu {
                         id: rowMenu
+                        property MenuPressGuard pressGuard: MenuPressGuard { menu: rowMenu }
                         MenuItem {
                             text: entry.custom ? qsTr("Edit") : qsTr("Customize")
                             onTriggered: root.picker.editAgent(entry.index)

@@ -71,6 +71,7 @@ Rectangle {
                     onClicked: sizeMenu.open()
                     Menu {
                         id: sizeMenu
+                        property MenuPressGuard pressGuard: MenuPressGuard { menu: sizeMenu }
                         y: sizeButton.height
                         MenuItem {
                             text: qsTr("Small")
@@ -254,17 +255,19 @@ Rectangle {
                                 small: root.sheet.smallGrid
                             }
                         }
-                        TapHandler {
-                            acceptedButtons: Qt.LeftButton
-                            onTapped: root.sheet.tapCard(cell.jobId)
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            enabled: !root.sheet.isSelecting
-                            onTapped: {
-                                cardMenu.jobId = cell.jobId
-                                cardMenu.entries = root.sheet.cardMenu(cell.jobId)
-                                cardMenu.popup()
+                        // A mouse area, not tap handlers: the press ends here, so the scene's job
+                        // card under the sheet does not take the same click and open its own menu.
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.LeftButton | Qt.RightButton
+                            onClicked: mouse => {
+                                if (mouse.button !== Qt.RightButton) {
+                                    root.sheet.tapCard(cell.jobId)
+                                } else if (!root.sheet.isSelecting) {
+                                    cardMenu.jobId = cell.jobId
+                                    cardMenu.entries = root.sheet.cardMenu(cell.jobId)
+                                    cardMenu.popup()
+                                }
                             }
                         }
                         Rectangle {
@@ -373,6 +376,7 @@ Rectangle {
 
     Menu {
         id: cardMenu
+        property MenuPressGuard pressGuard: MenuPressGuard { menu: cardMenu }
         property string jobId
         property var entries: []
         Instantiator {

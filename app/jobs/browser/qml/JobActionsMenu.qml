@@ -8,6 +8,7 @@ import Tarvik.Jobs
 // lists them. Sharing opens a second menu with the link's two ways out.
 Popup {
     id: root
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: root }
     required property JobPageModel page
     padding: 6
     width: 260

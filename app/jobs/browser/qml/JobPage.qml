@@ -212,6 +212,7 @@ Rectangle {
     // Sharing: the link to copy or to mail.
     Menu {
         id: shareMenu
+        property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
         x: root.width - shareMenu.width - 12
         y: 44
         visible: root.page.shareLink.length > 0

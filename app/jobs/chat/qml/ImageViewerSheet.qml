@@ -163,6 +163,7 @@ Popup {
         }
         Menu {
             id: shareMenu
+            property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
             MenuItem {
                 text: qsTr("Copy Image")
                 enabled: picture.status === Image.Ready

@@ -261,6 +261,7 @@ Item {
                         HoverHandler { id: plusHover }
                         Menu {
                             id: plusMenu
+                            property MenuPressGuard pressGuard: MenuPressGuard { menu: plusMenu }
                             y: -height - 4
                             // The kit's menu surface and text colours, light and dark.
                             palette.windowText: TKPalette.textPrimary

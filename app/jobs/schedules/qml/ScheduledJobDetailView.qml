@@ -120,6 +120,7 @@ Rectangle {
     }
     Menu {
         id: pageMenu
+        property MenuPressGuard pressGuard: MenuPressGuard { menu: pageMenu }
         MenuItem {
             visible: root.page.offersEditSchedule
             height: visible ? implicitHeight : 0

@@ -86,6 +86,7 @@ ColumnLayout {
                         onClicked: shareMenu.open()
                         Menu {
                             id: shareMenu
+                            property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
                             MenuItem {
                                 text: qsTr("Copy Link")
                                 onTriggered: list.copyLink(row.modelData.approvalUrl)

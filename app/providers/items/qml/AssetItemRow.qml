@@ -183,6 +183,7 @@ AbstractButton {
         }
         Menu {
             id: menu
+            property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
             MenuItem {
                 text: qsTr("Edit")
                 enabled: row.canEdit

@@ -151,6 +151,7 @@ Item {
                 id: menuComponent
                 Menu {
                     id: menu
+                    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
                     objectName: "roleMenu"
                     y: pill.height
                     MenuItem { text: qsTr("Role"); enabled: false; visible: root.row.roles.length > 0; height: visible ? implicitHeight : 0 }

@@ -7,6 +7,7 @@ import Tarvik.Shell
 // with its symbol (a destructive one in the error colour), running its action on the row's id.
 Menu {
     id: menu
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
     property SidebarModel sidebar
     property string targetId
     property var entries: []

@@ -100,6 +100,7 @@ Item {
                         onActivated: moreMenu.popup(more, 0, more.height)
                         Menu {
                             id: moreMenu
+                            property MenuPressGuard pressGuard: MenuPressGuard { menu: moreMenu }
                             MenuItem { text: qsTr("Open Tarvik"); onTriggered: root.view.openMainWindow() }
                             MenuItem { text: qsTr("Settings…"); onTriggered: root.view.openSettings() }
                             MenuSeparator {}
