@@ -177,6 +177,37 @@ BENCHMARK(BM_KeyPress)
     ->ComputeStatistics("max", largest)
     ->ReportAggregatesOnly(true);
 
+// Typing on past the last hit: every cell, job and scene is read and none is kept.
+void BM_KeyPressWithoutHits(benchmark::State& state) {
+    Bench bench;
+    const std::array<QString, 3> typed{QStringLiteral("roadmx"), QStringLiteral("roadmxq"),
+                                       QStringLiteral("roadmxqz")};
+    bench.search.setQuery(QStringLiteral("roadm"), QStringLiteral("w3"), std::nullopt); // prepares the store
+    std::size_t press = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.search.cancel();
+        bench.clock.advance(std::chrono::milliseconds(200));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        bench.search.setQuery(typed[press++ % typed.size()], QStringLiteral("w3"), std::nullopt);
+        benchmark::DoNotOptimize(bench.results.count());
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["hits"] = bench.results.count();
+    state.counters["worst_ms"] = worst;
+    state.counters["aim_ms"] = 5;
+}
+BENCHMARK(BM_KeyPressWithoutHits)
+    ->Name("WorkspaceSearch/KeyPressWithoutHits50000")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", largest)
+    ->ReportAggregatesOnly(true);
+
 void BM_KeyPressAfterAnEdit(benchmark::State& state) {
     Bench bench;
     const QString sceneId = QStringLiteral("w3-s7");

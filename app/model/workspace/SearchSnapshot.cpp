@@ -80,32 +80,69 @@ struct Query {
 constexpr char16_t separator = u'\0';
 
 // Calls `hit` with the index of every item, in order, one of whose `perItem` texts in `texts`
-// holds the query.
-template <typename Texts, typename Hit>
-void eachMatch(const Texts& texts, std::size_t perItem, const Query& query, Hit&& hit) {
+// holds the query, and which is `wanted` (asked just before, as a hit may change the answer for
+// the items after it). While `roomy` holds, every item is wanted. The texts of an item that is
+// not wanted need not be read: once a kind holds as many hits as it shows, most items cannot rank
+// above them by their title's size alone.
+template <typename Texts, typename Roomy, typename Wanted, typename Hit>
+void eachMatch(const Texts& texts, std::size_t perItem, const Query& query, Roomy&& roomy, Wanted&& wanted,
+               Hit&& hit) {
     const QStringView all(texts.text);
     const QStringView needle(query.folded);
     const auto& ends = texts.ends;
     if (needle.isEmpty()) {
         for (std::size_t item = 0; item < ends.size() / perItem; ++item)
-            hit(item);
+            if (wanted(item))
+                hit(item);
         return;
     }
     if (!needle.contains(QChar(separator))) {
         // A hit cannot run over a separator: it lies inside the item whose last text ends next.
-        // Items are walked forwards with the hits, so finding a hit's item costs nothing extra.
+        // The texts are scanned a run of wanted items at a time (the run's items were wanted when
+        // it was made; each hit is asked again): while the kind has room, the run is every item
+        // left; after that, items that are not wanted are skipped without a look at their texts.
+        constexpr std::size_t longestRun = 32;
         const auto& itemEnds = texts.itemEnds;
-        for (std::size_t item = 0; item < itemEnds.size(); ++item) {
-            const qsizetype at = nextAt(all, needle, item == 0 ? 0 : itemEnds[item - 1] + 1);
-            if (at < 0)
-                return;
+        const std::size_t count = itemEnds.size();
+        std::size_t runEnd = 0;
+        bool roomyRun = false;
+        for (std::size_t item = 0; item < count;) {
+            if (item >= runEnd) {
+                roomyRun = roomy();
+                if (roomyRun) {
+                    runEnd = count;
+                } else {
+                    if (!wanted(item)) {
+                        ++item;
+                        continue;
+                    }
+                    runEnd = item + 1;
+                    while (runEnd < count && runEnd - item < longestRun && wanted(runEnd))
+                        ++runEnd;
+                }
+            }
+            const qsizetype start = item == 0 ? 0 : itemEnds[item - 1] + 1;
+            const qsizetype at = nextAt(all.first(itemEnds[runEnd - 1]), needle, start);
+            if (at < 0) {
+                item = runEnd;
+                continue;
+            }
             while (itemEnds[item] < at)
                 ++item;
-            hit(item);
+            if (wanted(item)) {
+                hit(item);
+                if (roomyRun && !roomy())
+                    runEnd = item + 1; // full now: the items after it are asked one by one
+            }
+            ++item;
         }
         return;
     }
     for (std::size_t text = 0; text < ends.size(); ++text) {
+        if (text % perItem == 0 && !wanted(text / perItem)) {
+            text += perItem - 1; // on to the next item
+            continue;
+        }
         const qsizetype start = text == 0 ? 0 : ends[text - 1] + 1;
         if (all.sliced(start, ends[text] - start).contains(needle)) {
             hit(text / perItem);
@@ -120,6 +157,9 @@ template <typename Hit> class BestHits {
   public:
     explicit BestHits(qint64 limit)
         : m_limit(limit <= 0 ? 0 : static_cast<std::size_t>(limit)) {}
+
+    // Whether fewer hits are kept than shown: any hit is kept then, whatever its rank.
+    bool hasRoom() const { return m_kept.size() < m_limit; }
 
     // Whether a hit whose level is at best `bestLevel` may still be kept: once the kept hits are
     // all better, a later hit needs no ranking at all.
@@ -309,16 +349,30 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
         if (query.matches(scene.m_foldedName) || query.matches(scene.m_foldedDescription))
             sceneHits.offer(level(scene.m_title.lowered), scene.m_title.length, {&scene, 0});
         const QStringView titles(scene.m_titles);
-        eachMatch(scene.m_cellTexts, 3, query, [&](std::size_t i) {
-            const SearchScene::TitleSpan& title = scene.m_cellTitles[i];
-            if (cellHits.mayTake(bestLevel(title.size), title.length))
+        // An item is read only when the kind has room for another hit or its title's size and
+        // length could win it a place among them (a kind's titles are not touched before it is full).
+        const auto& cellTitles = scene.m_cellTitles;
+        eachMatch(
+            scene.m_cellTexts, 3, query, [&] { return cellHits.hasRoom(); },
+            [&](std::size_t i) {
+                return cellHits.hasRoom() ||
+                       cellHits.mayTake(bestLevel(cellTitles[i].size), cellTitles[i].length);
+            },
+            [&](std::size_t i) {
+                const SearchScene::TitleSpan& title = cellTitles[i];
                 cellHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
-        });
-        eachMatch(scene.m_jobTexts, 1, query, [&](std::size_t i) {
-            const SearchScene::TitleSpan& title = scene.m_jobTitles[i];
-            if (jobHits.mayTake(bestLevel(title.size), title.length))
+            });
+        const auto& jobTitles = scene.m_jobTitles;
+        eachMatch(
+            scene.m_jobTexts, 1, query, [&] { return jobHits.hasRoom(); },
+            [&](std::size_t i) {
+                return jobHits.hasRoom() ||
+                       jobHits.mayTake(bestLevel(jobTitles[i].size), jobTitles[i].length);
+            },
+            [&](std::size_t i) {
+                const SearchScene::TitleSpan& title = jobTitles[i];
                 jobHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
-        });
+            });
     }
     const std::vector<Hit> scenes = sceneHits.ranked();
     const std::vector<Hit> cells = cellHits.ranked();

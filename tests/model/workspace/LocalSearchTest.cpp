@@ -302,11 +302,41 @@ TEST(LocalSearch, HitsAndTheirRankAgreeWithAPlainReading) {
                     r.title = job.title;
                     jobs.push_back(r);
                 }
-        for (const qint64 limit : {5, 1000}) {
+        for (const qint64 limit : {1, 5, 1000}) {
             const auto results = localSearch(query, store, limit, kEnglish);
             EXPECT_EQ(idsOf(results, Kind::asset), idsOf(rankByTitle(cells, query, limit))) << limit;
             EXPECT_EQ(idsOf(results, Kind::job), idsOf(rankByTitle(jobs, query, limit))) << limit;
         }
+    }
+}
+
+TEST(LocalSearch, AWinningHitAfterAStretchOfNearMissesIsFound) {
+    // Once a kind holds as many hits as it shows, the items after them are read only where their
+    // titles could still win a place: a stretch of short titles that never match, of every length
+    // from a few to many, then one title that beats every kept hit, in a cell and in a job.
+    for (int stretch = 1; stretch <= 80; ++stretch) {
+        SCOPED_TRACE(stretch);
+        FixtureStore store;
+        store.addScene(QStringLiteral("w"), QStringLiteral("World"));
+        store.addScene(QStringLiteral("s"), QStringLiteral("Scene"), QStringLiteral("w"),
+                       QStringLiteral("w"));
+        int n = 0;
+        const auto add = [&](const char* title) {
+            const QString id = QString::number(n++);
+            store.addCell(QStringLiteral("s"), id, QString::fromUtf8(title));
+            store.addJob(QStringLiteral("s"), id, QString::fromUtf8(title), -n); // jobs keep this order
+        };
+        for (int i = 0; i < 3; ++i)
+            add("A long road ahead");
+        for (int i = 0; i < stretch; ++i)
+            add("Memo");
+        add("Road");
+        add("Memo");
+        const auto results = localSearch(QStringLiteral("road"), store, 3, kEnglish);
+        const std::vector<QString> best{QString::number(3 + stretch), QStringLiteral("0"),
+                                        QStringLiteral("1")};
+        EXPECT_EQ(idsOf(results, Kind::asset), best);
+        EXPECT_EQ(idsOf(results, Kind::job), best);
     }
 }
 
