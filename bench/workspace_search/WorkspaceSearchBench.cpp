@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,13 @@ struct Bench : bench::MemoryStore {
     }
 };
 
+// The processor time this thread has used, in ms.
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The largest of the repetitions' figures (their worst_ms: the slowest key press of the run).
 double largest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
@@ -126,14 +134,17 @@ void BM_KeyPress(benchmark::State& state) {
     bench.search.cancel();
     bench.clock.advance(std::chrono::milliseconds(200));
     std::size_t press = 0;
-    double worst = 0; // the slowest single key press, in ms: the aim holds for every one
+    double worst = 0;     // the slowest single key press, in ms: the aim holds for every one
+    double worstWork = 0; // the most processor time one key press took, in ms
     for (auto _ : state) {
+        const double workStart = threadMs();
         const auto start = std::chrono::steady_clock::now();
         bench.search.setQuery(typed[press % typed.size()], QStringLiteral("w3"), std::nullopt);
         benchmark::DoNotOptimize(bench.results.count());
         worst = std::max(
             worst,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worstWork = std::max(worstWork, threadMs() - workStart);
         ++press;
         state.PauseTiming();
         bench.search.cancel(); // the next key press comes within the pause
@@ -143,6 +154,9 @@ void BM_KeyPress(benchmark::State& state) {
     state.counters["items"] = bench.items;
     state.counters["hits"] = bench.results.count();
     state.counters["worst_ms"] = worst;
+    // Beside it, the most processor time of any key press: where the slowest press took much
+    // longer, it waited for a processor on a loaded machine.
+    state.counters["worst_cpu_ms"] = worstWork;
 
     // Beside them, key presses each just after a cell of another scene changed (that scene is
     // prepared again), as when typing while the workspace moves.
