@@ -3,10 +3,14 @@
 
 #include "AppWindowDriver.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -136,4 +140,74 @@ TEST(AppWindowDetailMarkdown, APictureOpensInTheZoomSheetWhichZoomsAndCloses) {
     EXPECT_TRUE(app.findItem([](QQuickItem* i) {
         return i->objectName() == u"widgetDetailSheet"_s && i->isVisible();
     })) << "Escape closed the detail sheet too";
+}
+
+// A long document in the detail sheet: it opens with only the blocks that show made, and its scroll
+// bar dragged down shows the blocks of the part it was dragged to, laid out one under the other.
+TEST(AppWindowDetailMarkdown, ALongDocumentOpensWithWhatShowsAndItsScrollBarMovesThroughIt) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto* cell = AppWindowDriver::sceneAsset(seed, QString::fromLatin1(kCell));
+        (*cell)["type"] = "tarvik/document";
+        cell->erase("fields");
+        std::string text;
+        for (int i = 0; i < 400; ++i)
+            text += "## Part " + std::to_string(i) + "\n\nParagraph " + std::to_string(i) +
+                    " of the long document, with **strong** words.\n\n";
+        (*cell)["widgetData"].as_object()["content"] = text + "The last line.";
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(QString::fromLatin1(kCell)));
+    QQuickItem* view = app.waitForShown(u"detailMarkdown"_s);
+    ASSERT_TRUE(view);
+    QQuickItem* scroller = app.waitForShown(u"detailCellContent"_s);
+    ASSERT_TRUE(scroller);
+    const auto blocks = [&] {
+        return app.findItems([view](QQuickItem* i) {
+            return i->objectName() == u"markdownBlock"_s && AppWindowDriver::isWithin(i, view);
+        });
+    };
+    // The number of the first paragraph on screen, or -1.
+    const auto firstShown = [&] {
+        int first = -1;
+        for (QQuickItem* block : blocks()) {
+            const QString text = block->property("block").toMap().value(u"text"_s).toString();
+            const QRectF box = block->mapRectToItem(scroller, block->boundingRect());
+            if (text.startsWith(u"Paragraph "_s) && box.bottom() > 0 && box.top() < scroller->height()) {
+                const int n = text.section(u' ', 1, 1).toInt();
+                first = first < 0 ? n : std::min(first, n);
+            }
+        }
+        return first;
+    };
+    // The blocks made lie one under the other, 12 apart.
+    const auto laidOut = [&](const char* when) {
+        auto made = blocks();
+        EXPECT_LT(made.size(), 120) << when << ": more blocks made than show"; // 1,200 in all
+        std::sort(made.begin(), made.end(), [view](QQuickItem* a, QQuickItem* b) {
+            return a->mapToItem(view, QPointF()).y() < b->mapToItem(view, QPointF()).y();
+        });
+        for (qsizetype i = 1; i < made.size(); ++i)
+            EXPECT_DOUBLE_EQ(made[i]->mapToItem(view, QPointF()).y(),
+                             made[i - 1]->mapToItem(view, QPointF()).y() + made[i - 1]->height() + 12)
+                << when << ": block " << i << " does not lie 12 under the one above";
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return firstShown() == 0; })) << "the document's start does not show";
+    laidOut("opened");
+
+    QQuickItem* bar = app.findItem([scroller](QQuickItem* i) {
+        return i->inherits("QQuickScrollBar") && AppWindowDriver::isWithin(i, scroller);
+    });
+    ASSERT_TRUE(bar);
+    // Its handle dragged (a press on the track would page while held).
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(handle);
+    const QPointF middle = app.centerOf(bar);
+    const double trackTop = middle.y() - bar->height() / 2;
+    app.drag(handle, QPointF(middle.x(), trackTop + bar->height() * 0.6));
+    ASSERT_TRUE(app.waitUntil([&] { return firstShown() > 100; }))
+        << "the middle of the document does not show: " << firstShown();
+    laidOut("dragged down");
 }
