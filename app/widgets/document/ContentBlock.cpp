@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tarvik::widgets {
 
 namespace {
@@ -48,6 +50,8 @@ std::optional<QString> bulletItem(QStringView line) {
 
 // "---", "***", "___" (three or more of one mark, spaces allowed between).
 bool isHorizontalRule(QStringView line) {
+    if (line.isEmpty() || (line[0] != u'-' && line[0] != u'*' && line[0] != u'_'))
+        return false;
     const QString compact = line.toString().remove(u' ');
     if (compact.size() < 3)
         return false;
@@ -62,6 +66,8 @@ bool isHorizontalRule(QStringView line) {
 
 // A line that is a picture on its own: ![alt](url) or ![alt](url "title").
 std::optional<ContentBlock::Image> image(QStringView line) {
+    if (!line.startsWith(u"![") || !line.endsWith(u')'))
+        return std::nullopt;
     static const QRegularExpression pattern(
         QStringLiteral(R"(^!\[([^\]]*)\]\(\s*<?([^)\s>]*)>?(?:\s+"[^"]*")?\s*\)$)"));
     const auto match = pattern.match(line);
@@ -136,6 +142,8 @@ std::vector<ContentBlock> parseBlocks(QStringView markdown, std::optional<int> l
     }
 
     const auto lines = text.split(u'\n');
+    // At most a block a line: made in place, never moved as the list grows.
+    blocks.reserve(std::size_t(limit ? std::min<qsizetype>(*limit, lines.size()) : lines.size()));
     const auto full = [&] { return limit && blocks.size() >= static_cast<std::size_t>(*limit); };
     const auto add = [&](ContentBlock::Value value) { blocks.push_back({std::move(value)}); };
 
