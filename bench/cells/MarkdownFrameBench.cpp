@@ -3,10 +3,13 @@
 // opens. Aim: a 1 MB note under 200 ms.
 #include "kit/KitFixture.h"
 #include "support/qml/QmlHarness.h"
+#include "widgets/renderer/WidgetAsset.h"
 
 #include <QQuickItem>
 
 #include <benchmark/benchmark.h>
+
+#include <boost/json.hpp>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tarvik;
@@ -91,6 +94,52 @@ void BM_MarkdownViewFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkdownViewFirstFrame)
     ->Name("Markdown/ViewFirstFrame")
+    ->Arg(16)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The cell's detail sheet itself opening on a document of `kilobytes`: its model, the cell's drawing
+// and the markdown view, to the first frame.
+void BM_DetailSheetFirstFrame(benchmark::State& state) {
+    kit::testing::KitFixture kit;
+    testing::QmlHarness qml(QSize(560, 900));
+    const QByteArray note = noteOf(state.range(0)).toUtf8();
+    const boost::json::object cell{{"id", "a-doc"},
+                                   {"name", "Notes"},
+                                   {"type", "tarvik/document"},
+                                   {"createdAt", "2026-01-01T00:00:00.000Z"},
+                                   {"widgetData",
+                                    {{"type", "document"},
+                                     {"title", "Notes"},
+                                     {"content", boost::json::string_view(note.data(), note.size())}}}};
+    const std::string json = boost::json::serialize(cell);
+    const auto asset = widgets::WidgetAsset::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    const QVariantMap context{
+        {u"id"_s, u"ctx"_s}, {u"asset"_s, QVariant::fromValue(asset)}, {u"autoFocus"_s, false}};
+    const QString sheet = u"import QtQuick\nimport Tarvik.Cells\n"
+                          "WidgetDetailSheet { sceneId: \"s1\" }"_s;
+    qsizetype blocks = 0;
+    for (auto _ : state) {
+        QQuickItem* root = qml.create(sheet, {{u"context"_s, context}});
+        if (!root) {
+            state.SkipWithError(qml.errors().toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(qml.render());
+        state.PauseTiming();
+        blocks = madeBlocks(root);
+        if (qEnvironmentVariableIsSet("TARVIK_BENCH_SHOT"))
+            qml.render().save(qEnvironmentVariable("TARVIK_BENCH_SHOT"));
+        qml.destroyRoot();
+        state.ResumeTiming();
+    }
+    state.counters["blocks_made"] = double(blocks);
+    state.counters["kilobytes"] = double(state.range(0));
+    state.counters["aim_ms"] = 200;
+}
+BENCHMARK(BM_DetailSheetFirstFrame)
+    ->Name("Markdown/DetailSheetFirstFrame")
     ->Arg(16)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond)

@@ -334,10 +334,14 @@ Rectangle {
                     y: 12
                     width: cellScroll.width - 32
                     height: root.model.documentMarkdown.length > 0 ? markdownView.implicitHeight : renderer.implicitHeight
-                    CellRenderer {
+                    // Made only when the markdown view does not draw the cell: hidden, it would still
+                    // read and lay out the whole document.
+                    Loader {
                         id: renderer
                         width: parent.width
-                        visible: root.model.documentMarkdown.length === 0
+                        active: root.model.documentMarkdown.length === 0
+                        visible: active
+                        sourceComponent: CellRenderer {}
                     }
                     // A document's markdown as native blocks.
                     MarkdownContentView {
