@@ -20,6 +20,20 @@ QStringList graphemes(const QString& text) {
 qsizetype graphemeCount(const QString& text) {
     if (text.isEmpty())
         return 0;
+    // Plain ASCII holds no combining marks: each unit is a character of its own, but for a line
+    // end of CR and LF, which is one. Most titles are ASCII, and the boundary finder costs far more.
+    const QChar* units = text.constData();
+    qsizetype ascii = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i].unicode() >= 0x80) {
+            ascii = -1;
+            break;
+        }
+        if (!(units[i] == u'\n' && i > 0 && units[i - 1] == u'\r'))
+            ++ascii;
+    }
+    if (ascii >= 0)
+        return ascii;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
     while (finder.toNextBoundary() != -1)
