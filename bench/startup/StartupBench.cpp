@@ -9,7 +9,8 @@
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
 //   of 5 cells opened the same way in the same run: the program's processor time until it is idle
 //   again (aim: under 1 s), the time it stays busy, and its resident memory after (aim: at most
-//   60 MiB over the 5-cell scene), medians over the starts; with TARVIK_BENCH_BASELINE, that
+//   60 MiB over the 5-cell scene), medians over the starts, and the window thread's share of the
+//   processor time; with TARVIK_BENCH_BASELINE, that
 //   build's starts alternate with this build's and its medians are printed beside them.
 //
 // TARVIK_BENCH_PERF=<folder> records each 5,000-cell open with perf (call chains) into that folder.
@@ -257,6 +258,7 @@ void setOpenCounters(benchmark::State& state, const OpenFigures& figures, const 
     state.counters[prefix + "few_busy_s"] = medianOf(figures.few, &Busy::wallSeconds);
     state.counters[prefix + "few_resident_MiB"] = medianOf(figures.few, &Busy::residentMiB);
     state.counters[prefix + "many_cpu_s"] = medianOf(figures.many, &Busy::cpuSeconds);
+    state.counters[prefix + "many_window_cpu_s"] = medianOf(figures.many, &Busy::windowThreadCpuSeconds);
     state.counters[prefix + "many_worst_cpu_s"] = worstCpu;
     state.counters[prefix + "many_busy_s"] = medianOf(figures.many, &Busy::wallSeconds);
     state.counters[prefix + "many_resident_MiB"] = medianOf(figures.many, &Busy::residentMiB);

@@ -248,10 +248,11 @@ std::optional<double> ProgramHost::waitForMark(const QString& name, std::chrono:
     return std::nullopt;
 }
 
-double ProgramHost::cpuSeconds() const {
+double ProgramHost::cpuSeconds(bool windowThreadOnly) const {
     if (!m_program)
         return 0;
-    QFile stat(u"/proc/%1/stat"_s.arg(m_program->processId()));
+    const qint64 pid = m_program->processId();
+    QFile stat(windowThreadOnly ? u"/proc/%1/task/%1/stat"_s.arg(pid) : u"/proc/%1/stat"_s.arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray text = stat.readAll();
@@ -315,6 +316,7 @@ ProgramHost::Busy ProgramHost::openLink(const QString& link) {
     opener.setProcessEnvironment(programEnvironment());
     opener.setProcessChannelMode(QProcess::MergedChannels);
     const double cpuBefore = cpuSeconds();
+    const double windowBefore = cpuSeconds(true);
     QElapsedTimer clock;
     clock.start();
     opener.start(QString::fromUtf8(TARVIK_PROGRAM), {link});
@@ -322,6 +324,7 @@ ProgramHost::Busy ProgramHost::openLink(const QString& link) {
     const double handedOver = double(clock.elapsed()) / 1000.0;
     Busy busy = waitIdle();
     busy.cpuSeconds = cpuSeconds() - cpuBefore; // with what it did while the link was handed over
+    busy.windowThreadCpuSeconds = cpuSeconds(true) - windowBefore;
     busy.wallSeconds += handedOver;
     return busy;
 }

@@ -58,9 +58,10 @@ class ProgramHost {
     // Every mark of the current start that carries its moment, in ms from start(), in their order.
     std::vector<std::pair<QString, double>> marks() const;
     struct Busy {
-        double cpuSeconds = 0;  // the program's processor time (every thread) over the span
-        double wallSeconds = 0; // from the span's start to the last busy moment
-        double residentMiB = 0; // once idle
+        double cpuSeconds = 0;             // the program's processor time (every thread) over the span
+        double wallSeconds = 0;            // from the span's start to the last busy moment
+        double residentMiB = 0;            // once idle
+        double windowThreadCpuSeconds = 0; // of cpuSeconds, the main (window) thread's
     };
     // From now until the program has been idle for a while (under 2 % of one core over 600 ms).
     Busy waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(120));
@@ -75,7 +76,8 @@ class ProgramHost {
 
   private:
     QProcessEnvironment programEnvironment() const;
-    double cpuSeconds() const;
+    // Every thread's processor time, or with `windowThreadOnly` the main thread's.
+    double cpuSeconds(bool windowThreadOnly = false) const;
 
     QTemporaryDir m_home;
     QProcess m_xvfb;

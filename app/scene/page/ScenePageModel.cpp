@@ -178,11 +178,13 @@ std::optional<model::Asset> ScenePageModel::cellById(const QString& id) const {
 
 void ScenePageModel::setEnrichedAssets(std::vector<model::Asset> cells) {
     m_enrichedAssets = std::move(cells);
+    m_enrichedOnDisk = false;
     rebuildContent();
     Q_EMIT enrichedAssetsChanged();
 }
 
 void ScenePageModel::rebuildContent() {
+    m_rebuildPending = false;
     const auto shot = snapshot();
     m_sections->setPageInputs(sectionInputs());
     m_sections->setSections(SceneSectionsModel::sectionsFor(shot, m_isLoadingEnrichedAssets));
@@ -194,13 +196,6 @@ void ScenePageModel::rebuildContent() {
         m_hasNoSceneContent = none;
     }
     Q_EMIT contentChanged();
-}
-
-void ScenePageModel::setLoadingEnrichedAssets(bool loading) {
-    if (m_isLoadingEnrichedAssets == loading)
-        return;
-    m_isLoadingEnrichedAssets = loading;
-    rebuildContent();
 }
 
 void ScenePageModel::setSelectMode(bool on) {
@@ -347,18 +342,20 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     if (m_stream)
         m_stream->stop();
 
-    // Paint at once: the store's cells, else the disk copy.
+    // Paint at once: the store's cells, else the disk copy; with the loading state, in one rebuild.
     auto cells = storeCells(sceneId);
     bool painted = !cells.empty();
+    bool fromDisk = false;
     if (!painted) {
         auto cached = m_services.cache.loadEnrichedAssets(sceneId);
-        painted = cached.has_value();
+        painted = fromDisk = cached.has_value();
         cells = cached.value_or(std::vector<model::Asset>{});
     }
+    m_isLoadingEnrichedAssets = true;
     setEnrichedAssets(std::move(cells));
+    m_enrichedOnDisk = fromDisk;
     setSelectedAssetIds({});
     wireStreamCallbacks();
-    setLoadingEnrichedAssets(true);
     const auto head = painted ? m_services.cache.cachedHead(sceneId) : std::nullopt;
     if (m_stream)
         m_stream->connect(sceneId, head);
@@ -374,9 +371,13 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     }
 
     persistRoute();
+    // The answer's cells (held back from the sections while the page loaded) and the end of the
+    // loading state in one rebuild.
+    m_isLoadingEnrichedAssets = false;
     if (m_enrichedAssets.empty())
         setEnrichedAssets(storeCells(sceneId));
-    setLoadingEnrichedAssets(false);
+    else
+        rebuildContent();
     m_taskRunning = false;
 
     model::launch(this, loadWelcomeSuggestions(generation, sceneId), u"welcome suggestions"_s);
@@ -429,15 +430,36 @@ void ScenePageModel::onRevisionChange() {
         Q_EMIT sceneChanged();
         return;
     }
-    setEnrichedAssets(rules::mergeEnrichedAssets(m_enrichedAssets, incoming));
+    auto merged = rules::mergeEnrichedAssets(m_enrichedAssets, incoming);
+    // The disk copy holds these cells already (the page painted them from it, or wrote them last).
+    const bool onDisk = m_enrichedOnDisk && merged == m_enrichedAssets;
+    if (m_taskRunning && m_isLoadingEnrichedAssets) {
+        // While the page loads, the sections follow once the current turn is over: the load's own
+        // answer ends the load in this same turn, and that end rebuilds them once, with these
+        // cells and without the loading state.
+        m_enrichedAssets = std::move(merged);
+        m_enrichedOnDisk = false;
+        if (!m_rebuildPending) {
+            m_rebuildPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_rebuildPending)
+                    rebuildContent();
+            });
+        }
+        Q_EMIT enrichedAssetsChanged();
+    } else {
+        setEnrichedAssets(std::move(merged));
+    }
     QSet<QString> kept;
     for (const auto& cell : m_enrichedAssets) {
         if (m_selectedAssetIds.contains(cell.id))
             kept.insert(cell.id);
     }
     setSelectedAssetIds(std::move(kept));
-    model::launch(this, m_services.cache.saveEnrichedAssets(m_enrichedAssets, m_sceneId),
-                  u"enriched cache"_s);
+    if (!onDisk)
+        model::launch(this, m_services.cache.saveEnrichedAssets(m_enrichedAssets, m_sceneId),
+                      u"enriched cache"_s);
+    m_enrichedOnDisk = true;
     noteNewJobs();
     Q_EMIT sceneChanged();
 }

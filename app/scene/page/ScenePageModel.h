@@ -387,7 +387,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void restoreComposerDraft();
     void setEnrichedAssets(std::vector<model::Asset> cells);
     void rebuildContent();
-    void setLoadingEnrichedAssets(bool loading);
     void setSelectMode(bool on);
     void setShowingSettings(bool on);
     void setAnchors(std::vector<model::AnchorRef> anchors);
@@ -455,6 +454,11 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QString m_lastRevision;
 
     std::vector<model::Asset> m_enrichedAssets;
+    // m_enrichedAssets are what the scene's disk copy of the page holds (or will, once the cache's
+    // queued write is done).
+    bool m_enrichedOnDisk = false;
+    // The sections wait for a rebuild at the end of the current turn.
+    bool m_rebuildPending = false;
     bool m_isLoadingEnrichedAssets = false;
     bool m_hasRealSceneAssets = false;
     bool m_hasNoSceneContent = true;

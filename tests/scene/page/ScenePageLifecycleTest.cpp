@@ -4,6 +4,9 @@
 #include "services/live/SceneStreamService.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 
 namespace tarvik::scene::testing {
 namespace {
@@ -53,6 +56,97 @@ TEST_F(ScenePageTest, ANothingToPaintSceneIsLoadedWholeAndCachedCellsPaintFirst)
     EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"cached"_s}));
     ASSERT_TRUE(settle([&] { return loads.size() == 2 && !p.isLoading(); }));
     EXPECT_EQ(loads[1].headAtStart, u"h2"_s); // painted from the disk: the head is kept
+}
+
+TEST_F(ScenePageTest, AnOpenRebuildsTheSectionsOnceToPaintAndOnceForTheAnswer) {
+    diskCache().saveEnrichedAssets({cell(u"a"_s)}, u"s1"_s);
+    serverStates[u"s1"_s] = stateOf("s1", {cell(u"a"_s), cell(u"b"_s)});
+    held.insert(u"s1"_s);
+    auto& p = makePage(u"s1"_s);
+    QAbstractItemModelTester tester(p.sections());
+    int rebuilds = 0;
+    QObject::connect(&p, &ScenePageModel::contentChanged, [&] { ++rebuilds; });
+
+    // The disk copy and the loading state: one rebuild.
+    p.appear();
+    EXPECT_EQ(rebuilds, 1);
+    const auto* cells = p.sections()->section(u"cells"_s);
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(idsOf(cells->cells), (QStringList{u"a"_s}));
+    EXPECT_TRUE(cells->isLoading);
+
+    // The answer comes in and ends the load in one turn: one rebuild more.
+    release(u"s1"_s);
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    settle();
+    EXPECT_EQ(rebuilds, 2);
+    cells = p.sections()->section(u"cells"_s);
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(idsOf(cells->cells), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_FALSE(cells->isLoading);
+}
+
+TEST_F(ScenePageTest, ACellThatChangesWhileThePageLoadsShowsAtTheEndOfThatTurn) {
+    diskCache().saveEnrichedAssets({cell(u"a"_s)}, u"s1"_s);
+    held.insert(u"s1"_s); // the page's own load stays out
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(p.isLoading());
+
+    // Something else puts the scene in the store meanwhile (a cell added, another load).
+    hold("s1", {cell(u"a"_s), cell(u"c"_s)});
+    EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"a"_s, u"c"_s}));
+    ASSERT_TRUE(settle([&] {
+        const auto* cells = p.sections()->section(u"cells"_s);
+        return cells && cells->cells.size() == 2;
+    })) << "the sections never showed the new cell while the page loaded";
+    EXPECT_TRUE(p.isLoading());
+}
+
+namespace {
+
+// The page's disk copy of scene cells under `folder` (one scene's), as written.
+QByteArray enrichedCopy(const QString& folder) {
+    QDirIterator files(folder, {u"enriched.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return {};
+    QFile file(files.next());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ScenePageTest, ThePagesDiskCopyIsWrittenAgainOnlyWhenTheAnswerChangesItsCells) {
+    struct Case {
+        const char* what;
+        std::vector<model::Asset> answer;
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"the same cells", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s)}, false},
+        {"a renamed cell", {cell(u"a"_s, u"A2"_s), cell(u"b"_s, u"B"_s)}, true},
+        {"a cell more", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s), cell(u"c"_s)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sceneId = u"s-"_s + QString::fromLatin1(c.what).replace(u' ', u'-');
+        diskCache().saveEnrichedAssets({cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s)}, sceneId);
+        const QByteArray before = enrichedCopy(cacheFolder());
+        clock.advance(std::chrono::seconds(5)); // a copy written now is stamped otherwise
+        serverStates[sceneId] = stateOf(qPrintable(sceneId), c.answer);
+
+        auto& p = makePage(sceneId);
+        p.appear();
+        ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+        // Every write the page queued is done once a read queued after them answers.
+        QCoro::waitFor(cache->loadSceneFull(sceneId));
+        const QByteArray after = enrichedCopy(cacheFolder());
+        EXPECT_EQ(after != before, c.written);
+        EXPECT_EQ(idsOf(*cache->loadEnrichedAssets(sceneId)), idsOf(c.answer));
+        page.reset();
+        QDir(cacheFolder()).removeRecursively();
+        QDir().mkpath(cacheFolder());
+    }
 }
 
 TEST_F(ScenePageTest, SwitchingScenesMidLoadCarriesNothingAcross) {
