@@ -378,6 +378,9 @@ TEST(AppWindowTileMenu, AnEntryClickedAsSoonAsTheMenuOpensIsPicked) {
     QQuickItem* facts = app.waitForTile(u"a-launch-facts"_s);
     ASSERT_TRUE(facts);
     app.scrollIntoView(facts);
+    // The menu opens on the tile and moves with it: measured on a tile still settling after the
+    // scroll, the entry's place would not be the one the second opening gives.
+    ASSERT_TRUE(app.waitUntilStill(facts));
     const QPointF at = app.centerOf(facts);
     pointAt(app, at);
 
