@@ -313,7 +313,7 @@ void DataStore::refreshShareCache() {
 
 // --- start-up ----------------------------------------------------------------------------------------
 
-void DataStore::loadFromCacheSync() {
+void DataStore::loadFromCacheSync(ShareCacheRefresh refresh) {
     if (const auto worlds = m_services.cache.loadOrganizationsSync()) {
         for (const model::TKScene& world : *worlds) {
             if (!m_state.state(world.id))
@@ -334,7 +334,8 @@ void DataStore::loadFromCacheSync() {
     }
     bumpRevision(QStringLiteral("loadFromCacheSync: ") + QString::number(m_state.sceneStates().size()) +
                  QStringLiteral(" scenes"));
-    refreshShareCache();
+    if (refresh == ShareCacheRefresh::now)
+        refreshShareCache();
 }
 
 // --- loads -------------------------------------------------------------------------------------------

@@ -186,8 +186,12 @@ class DataStore final : public QObject {
     // Rebuilds the share program's lists from the held worlds that are not archived.
     void refreshShareCache();
 
+    // Whether the start-up read refreshes the share program's lists at once, or leaves that to the
+    // caller's refreshShareCache() (the program's start does it once its window is on screen: the
+    // write waits for the disk).
+    enum class ShareCacheRefresh { now, byCaller };
     // The start-up read of the cached world list and every cached world's content; no request.
-    void loadFromCacheSync();
+    void loadFromCacheSync(ShareCacheRefresh refresh = ShareCacheRefresh::now);
 
     // --- loads (never throw) --------------------------------------------------------------------
     // Brings one scene up to date from its server (one load per scene at a time; a call while one

@@ -62,8 +62,8 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
     ComposerDraftSaver::setShared(m_draftSaver.get());
 }
 
-void StoreServices::start() {
-    m_store->loadFromCacheSync();
+void StoreServices::start(DataStore::ShareCacheRefresh refresh) {
+    m_store->loadFromCacheSync(refresh);
 }
 
 StoreServices::~StoreServices() {

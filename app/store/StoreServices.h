@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DataStore.h"
+
 #include <QString>
 
 #include <memory>
@@ -13,7 +15,6 @@ namespace tarvik::store {
 
 class CacheIconStore;
 class CacheService;
-class DataStore;
 class StoreLogFlags;
 class StoreReader;
 class ComposerDraftSaver;
@@ -41,8 +42,9 @@ class StoreServices {
     DataStore& store() const { return *m_store; }
     const StoreReader& reader() const { return *m_reader; }
 
-    // Fills the store from the disk cache, before the first window shows.
-    void start();
+    // Fills the store from the disk cache, before the first window shows; the share program's lists
+    // are refreshed as `refresh` says.
+    void start(DataStore::ShareCacheRefresh refresh = DataStore::ShareCacheRefresh::now);
 
   private:
     services::AppServices& m_services;

@@ -147,9 +147,11 @@ class DataStoreTest : public ::testing::Test, protected tarvik::testing::Account
             DataStoreServices{*api, *cache, *config, *auth, tokens, clock, app,
                               [this](const std::optional<QString>& theme) { themes.push_back(theme); },
                               q("desk"), heartbeat.get()});
-        store->loadFromCacheSync();
+        store->loadFromCacheSync(shareCache);
         return *store;
     }
+    // How start() treats the share program's lists.
+    DataStore::ShareCacheRefresh shareCache = DataStore::ShareCacheRefresh::now;
 
     // Signed in as u1 (the active account) with world w1 cached and `scenes` listed in it.
     DataStore& startInWorld(std::vector<model::TKScene> scenes) {

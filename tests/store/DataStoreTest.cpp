@@ -36,6 +36,19 @@ TEST_F(DataStoreTest, StartUpHoldsTheCachedWorldsBeforeAnyRequest) {
     EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(loadFromCacheSync: 5 scenes)")); }));
 }
 
+TEST_F(DataStoreTest, AStartThatLeavesTheShareListsToItsCallerWritesThemWhenAsked) {
+    // The program's start: the cached lists fill the store at once, the share program's lists
+    // (a write that waits for the disk) are written once the window is on screen.
+    auto folder = diskCache();
+    folder.saveOrganizations({worldRecord("w1", accountOf("u1")), worldRecord("w2", {})});
+    shareCache = DataStore::ShareCacheRefresh::byCaller;
+    DataStore& s = start();
+    EXPECT_EQ(s.worlds(false).size(), 2u);
+    EXPECT_TRUE(services::sharecache::storedWorlds(shared).empty());
+    s.refreshShareCache();
+    EXPECT_EQ(services::sharecache::storedWorlds(shared).size(), 2u);
+}
+
 TEST_F(DataStoreTest, WorldLoadReplacesRecordsAndMembersAndKeepsLoadedContent) {
     signIn("u1", "tok");
     auto folder = diskCache();

@@ -2,6 +2,7 @@
 
 #include "kit/KitServices.h"
 #include "services/auth/AuthService.h"
+#include "shell/entry/FirstFrame.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/SharedGLContext.h"
 #include "shell/entry/ShellServices.h"
@@ -99,6 +100,10 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     }
     startupMark("window-made");
     installStartupMarks(window());
+    m_firstFrame = std::make_unique<FirstFrame>();
+    QObject::connect(m_firstFrame.get(), &FirstFrame::shownChanged, m_firstFrame.get(),
+                     [this] { m_services->finishStart(); });
+    m_firstFrame->setWindow(window());
     m_tray = makeTrayPanel(m_engine, *m_services, [this] { raiseWindow(); });
     if (options.assumeTray) {
         m_tray->setTrayAvailable([] { return true; });

@@ -10,6 +10,7 @@ class QQuickWindow;
 
 namespace tarvik::shell {
 
+class FirstFrame;
 class LinkHandler;
 class ShellServices;
 class SingleInstance;
@@ -62,7 +63,8 @@ class ShellApplication {
     std::unique_ptr<ShellServices> m_services;
     std::unique_ptr<LinkHandler> m_links;
     QQmlApplicationEngine m_engine;
-    std::unique_ptr<TrayPanel> m_tray; // after the engine: its window goes first
+    std::unique_ptr<TrayPanel> m_tray;        // after the engine: its window goes first
+    std::unique_ptr<FirstFrame> m_firstFrame; // finishes the start once the window's first frame is shown
 };
 
 } // namespace tarvik::shell

@@ -169,7 +169,12 @@ ShellServices::~ShellServices() {
 
 QCoro::Task<void> ShellServices::start() {
     co_await m_services->start();
-    m_store->start(); // the cached world list, so the sidebar has content before the network answers
+    // The cached world list, so the sidebar has content before the network answers.
+    m_store->start(store::DataStore::ShareCacheRefresh::byCaller);
+}
+
+void ShellServices::finishStart() {
+    m_store->store().refreshShareCache();
 }
 
 services::AuthService& ShellServices::auth() {
