@@ -254,12 +254,16 @@ BENCHMARK(BM_SceneSectionFirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->
 void BM_SceneSectionWheelFrame(benchmark::State& state) {
     scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {kWheelStep, kScenePage});
 }
-BENCHMARK(BM_SceneSectionWheelFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SceneSectionWheelFrame)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
+    ->UseRealTime();
 
 void BM_SceneSectionPageFrame(benchmark::State& state) {
     scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {0, kScenePage});
 }
-BENCHMARK(BM_SceneSectionPageFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SceneSectionPageFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 
 // 500 chart and 500 table cells.
 void BM_ChartsAndTablesFirstFrame(benchmark::State& state) {
@@ -327,12 +331,12 @@ BENCHMARK(BM_ListsScrollFrame)
 void BM_NotesScrollStep(benchmark::State& state) {
     scrollSteps(state, false, &noteCells);
 }
-BENCHMARK(BM_NotesScrollStep)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_NotesScrollStep)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(58)->UseRealTime();
 
 void BM_NotesScrollFrame(benchmark::State& state) {
     scrollSteps(state, true, &noteCells);
 }
-BENCHMARK(BM_NotesScrollFrame)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_NotesScrollFrame)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(58)->UseRealTime();
 
 } // namespace
 
