@@ -10,6 +10,10 @@
 #include "services/jobs/JobsService.h"
 #include "services/upload/UploadService.h"
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 #include <gtest/gtest.h>
 
 namespace tarvik::services::test {
@@ -29,6 +33,23 @@ TEST_F(DevServerServicesTest, SeededJobsAndSchedules) {
     ASSERT_TRUE(job->value) << api::describeError(job->error).toStdString();
     EXPECT_EQ(job->value->job.userId, QStringLiteral("u-ada"));
     EXPECT_EQ(job->value->messages.size(), 2u);
+    // A job the chat page starts reads the same way: its page shows its title and both messages.
+    QNetworkAccessManager nam;
+    QNetworkRequest start(QUrl(env.serverURL + QStringLiteral("/_dev/scenes/s-launch/jobs")));
+    start.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    start.setRawHeader("Authorization", "Bearer " + token().toUtf8());
+    QNetworkReply* reply = nam.post(start, R"({"message":"Check the launch date"})");
+    QEventLoop wait;
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+    reply->deleteLater();
+    auto started = finish(jobs.fetchJob(QStringLiteral("job-live-1"), token()));
+    ASSERT_TRUE(started->value) << api::describeError(started->error).toStdString();
+    EXPECT_EQ(started->value->job.title, QStringLiteral("Check the launch date"));
+    ASSERT_EQ(started->value->messages.size(), 2u);
+    EXPECT_EQ(started->value->messages[0].content, QStringLiteral("Check the launch date"));
+
     auto prompt = finish(jobs.fetchJobPrompt(QStringLiteral("j-launch-metrics"), token()));
     ASSERT_TRUE(prompt->value);
     EXPECT_EQ(*prompt->value, QStringLiteral("How many sign-ups this week?"));

@@ -66,9 +66,16 @@ void installChatRoutes(DevServer& dev) {
         if (!job) {
             return Response::error(404, QStringLiteral("Scene not found"));
         }
-        json::array messages{json::object{{"role", "user"}, {"content", message->as_string()}},
-                             json::object{{"role", "assistant"}, {"content", job->at("lastMessage")}}};
-        dev.services().addJob(QString::fromUtf8(job->at("id").as_string().c_str()),
+        const std::string id(job->at("id").as_string());
+        json::array messages{json::object{{"id", id + "-m1"},
+                                          {"role", "user"},
+                                          {"content", message->as_string()},
+                                          {"createdAt", job->at("createdAt")}},
+                             json::object{{"id", id + "-m2"},
+                                          {"role", "assistant"},
+                                          {"content", job->at("lastMessage")},
+                                          {"createdAt", job->at("createdAt")}}};
+        dev.services().addJob(QString::fromStdString(id),
                               json::object{{"job", *job}, {"messages", std::move(messages)}});
         return Response::json(201, json::object{{"job", *job}});
     }));
