@@ -64,14 +64,13 @@ QString sheetSource(testing::QmlHarness& qml) {
     return kSheet.arg(takesViewport ? u"viewport: sheet"_s : QString());
 }
 
-void BM_MarkdownViewFirstFrame(benchmark::State& state) {
-    kit::testing::KitFixture kit;
-    testing::QmlHarness qml(QSize(560, 900));
-    const QString source = sheetSource(qml);
-    const QString note = noteOf(state.range(0));
+// Makes `source` with `properties` and draws its first frame, once an iteration (both timed), and
+// reports the block views made.
+void firstFrames(benchmark::State& state, testing::QmlHarness& qml, const QString& source,
+                 const QVariantMap& properties) {
     qsizetype blocks = 0;
     for (auto _ : state) {
-        QQuickItem* root = qml.create(source, {{u"note"_s, note}});
+        QQuickItem* root = qml.create(source, properties);
         if (!root) {
             state.SkipWithError(qml.errors().toStdString().c_str());
             return;
@@ -91,6 +90,12 @@ void BM_MarkdownViewFirstFrame(benchmark::State& state) {
     state.counters["blocks_made"] = double(blocks);
     state.counters["kilobytes"] = double(state.range(0));
     state.counters["aim_ms"] = 200;
+}
+
+void BM_MarkdownViewFirstFrame(benchmark::State& state) {
+    kit::testing::KitFixture kit;
+    testing::QmlHarness qml(QSize(560, 900));
+    firstFrames(state, qml, sheetSource(qml), {{u"note"_s, noteOf(state.range(0))}});
 }
 BENCHMARK(BM_MarkdownViewFirstFrame)
     ->Name("Markdown/ViewFirstFrame")
@@ -119,24 +124,7 @@ void BM_DetailSheetFirstFrame(benchmark::State& state) {
         {u"id"_s, u"ctx"_s}, {u"asset"_s, QVariant::fromValue(asset)}, {u"autoFocus"_s, false}};
     const QString sheet = u"import QtQuick\nimport Tarvik.Cells\n"
                           "WidgetDetailSheet { sceneId: \"s1\" }"_s;
-    qsizetype blocks = 0;
-    for (auto _ : state) {
-        QQuickItem* root = qml.create(sheet, {{u"context"_s, context}});
-        if (!root) {
-            state.SkipWithError(qml.errors().toStdString().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(qml.render());
-        state.PauseTiming();
-        blocks = madeBlocks(root);
-        if (qEnvironmentVariableIsSet("TARVIK_BENCH_SHOT"))
-            qml.render().save(qEnvironmentVariable("TARVIK_BENCH_SHOT"));
-        qml.destroyRoot();
-        state.ResumeTiming();
-    }
-    state.counters["blocks_made"] = double(blocks);
-    state.counters["kilobytes"] = double(state.range(0));
-    state.counters["aim_ms"] = 200;
+    firstFrames(state, qml, sheet, {{u"context"_s, context}});
 }
 BENCHMARK(BM_DetailSheetFirstFrame)
     ->Name("Markdown/DetailSheetFirstFrame")

@@ -117,6 +117,14 @@ double threadMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// One key press: `query` typed into the search; the milliseconds until its hits are in.
+double press(Bench& bench, const QString& query) {
+    const auto start = std::chrono::steady_clock::now();
+    bench.search.setQuery(query, QStringLiteral("w3"), std::nullopt);
+    benchmark::DoNotOptimize(bench.results.count());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The largest of the repetitions' figures (their worst_ms: the slowest key press of the run).
 double largest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
@@ -133,19 +141,13 @@ void BM_KeyPress(benchmark::State& state) {
     bench.search.setQuery(typed.back(), QStringLiteral("w3"), std::nullopt);
     bench.search.cancel();
     bench.clock.advance(std::chrono::milliseconds(200));
-    std::size_t press = 0;
+    std::size_t pressed = 0;
     double worst = 0;     // the slowest single key press, in ms: the aim holds for every one
     double worstWork = 0; // the most processor time one key press took, in ms
     for (auto _ : state) {
         const double workStart = threadMs();
-        const auto start = std::chrono::steady_clock::now();
-        bench.search.setQuery(typed[press % typed.size()], QStringLiteral("w3"), std::nullopt);
-        benchmark::DoNotOptimize(bench.results.count());
-        worst = std::max(
-            worst,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(worst, press(bench, typed[pressed++ % typed.size()]));
         worstWork = std::max(worstWork, threadMs() - workStart);
-        ++press;
         state.PauseTiming();
         bench.search.cancel(); // the next key press comes within the pause
         bench.clock.advance(std::chrono::milliseconds(200));
@@ -171,11 +173,7 @@ void BM_KeyPress(benchmark::State& state) {
         model::Asset cell = bench.store.assets(sceneId).front();
         cell.name = numbered("Roadside", edit);
         bench.store.insertAsset(sceneId, cell);
-        const auto start = std::chrono::steady_clock::now();
-        bench.search.setQuery(typed[press++ % typed.size()], QStringLiteral("w3"), std::nullopt);
-        benchmark::DoNotOptimize(bench.results.count());
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = press(bench, typed[pressed++ % typed.size()]);
         afterEdits += ms;
         afterEditWorst = std::max(afterEditWorst, ms);
     }
@@ -197,19 +195,14 @@ void BM_KeyPressWithoutHits(benchmark::State& state) {
     const std::array<QString, 3> typed{QStringLiteral("roadmx"), QStringLiteral("roadmxq"),
                                        QStringLiteral("roadmxqz")};
     bench.search.setQuery(QStringLiteral("roadm"), QStringLiteral("w3"), std::nullopt); // prepares the store
-    std::size_t press = 0;
+    std::size_t pressed = 0;
     double worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.search.cancel();
         bench.clock.advance(std::chrono::milliseconds(200));
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        bench.search.setQuery(typed[press++ % typed.size()], QStringLiteral("w3"), std::nullopt);
-        benchmark::DoNotOptimize(bench.results.count());
-        worst = std::max(
-            worst,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(worst, press(bench, typed[pressed++ % typed.size()]));
     }
     state.counters["hits"] = bench.results.count();
     state.counters["worst_ms"] = worst;
@@ -236,12 +229,7 @@ void BM_KeyPressAfterAnEdit(benchmark::State& state) {
         cell.name = numbered("Roadside", edit++);
         bench.store.insertAsset(sceneId, cell);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        bench.search.setQuery(QStringLiteral("road"), QStringLiteral("w3"), std::nullopt);
-        benchmark::DoNotOptimize(bench.results.count());
-        worst = std::max(
-            worst,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(worst, press(bench, QStringLiteral("road")));
     }
     state.counters["hits"] = bench.results.count();
     state.counters["worst_ms"] = worst;
