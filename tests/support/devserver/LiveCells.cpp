@@ -258,6 +258,17 @@ std::optional<json::object> LiveCells::update(const QString& sceneId, const QStr
     if (text(*asset, "id").startsWith(QStringLiteral("a-live-"))) {
         summariseFields(*asset);
     }
+    // A document's drawing shows its text: a new text (a note saved) is drawn at once, as the
+    // server draws it again from the saved fields.
+    const json::object* fields = asset->at("fields").if_object();
+    const json::value* content = fields ? fields->if_contains("content") : nullptr;
+    json::object* drawing = asset->contains("widgetData") ? (*asset)["widgetData"].if_object() : nullptr;
+    if (content && content->is_string() && drawing && drawing->contains("type") &&
+        drawing->at("type") == "document") {
+        (*drawing)["content"] = *content;
+        const QString words = QString::fromUtf8(content->as_string().c_str()).simplified();
+        (*drawing)["wordCount"] = words.isEmpty() ? 0 : words.count(u' ') + 1;
+    }
     (*asset)["updatedAt"] = nowText();
     ++scene->revision;
     return *asset;

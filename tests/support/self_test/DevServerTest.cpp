@@ -359,8 +359,8 @@ TEST_F(DevServerTest, AJobTheChatPageStartsListsInItsSceneWithItsMessage) {
 
 namespace {
 
-// A cell added from a provider is drawn from its fields (a key and value each) until a change of
-// its fields; a cell of no provider keeps none.
+// A cell added from a provider is drawn from its fields (a key and value each), following a change
+// of its fields; a cell of no provider keeps none; a saved note is drawn with its new text.
 TEST_F(DevServerTest, ACellAddedFromAProviderShowsItsFields) {
     auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
         return finishReply(nam.sendCustomRequest(
@@ -383,6 +383,13 @@ TEST_F(DevServerTest, ACellAddedFromAProviderShowsItsFields) {
         send("PATCH", u"/api/scenes/s-launch/assets/"_s + id, R"({"fields":{"status":"closed"}})");
     ASSERT_EQ(changed.status, 200) << changed.body.toStdString();
     EXPECT_EQ(parse(changed.body).at("widgetData").at("pairs").at(0).at("value"), "closed");
+
+    // A note saved is drawn with its new text.
+    const TestReply saved = send("PATCH", u"/api/scenes/s-launch/assets/a-launch-notes"_s,
+                                 R"({"fields":{"content":"# Winter release\n\nShipped."}})");
+    ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+    EXPECT_EQ(parse(saved.body).at("widgetData").at("content"), "# Winter release\n\nShipped.");
+    EXPECT_EQ(parse(saved.body).at("widgetData").at("wordCount"), 4);
 
     const TestReply note = send("POST", u"/api/scenes/s-launch/assets"_s,
                                 R"({"name":"Scratch","type":"tarvik/note","metadata":{"content":"hi"}})");
