@@ -217,3 +217,53 @@ TEST(MarkdownContentView, InAScrollerMakesOnlyWhatShowsWhereTheColumnDrawsIt) {
     EXPECT_EQ(namedBlocks(lazy).count(u"Section 0"_s), 1u);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
+
+namespace {
+
+// The cell of a table whose text holds `words`.
+QQuickItem* tableCell(QQuickItem* item, const QString& words) {
+    if (item->property("html").toString().contains(words))
+        return item->parentItem();
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = tableCell(child, words))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// A table shown in full keeps its cells on one line each, and each column is as wide as its widest
+// cell: a column's cells start and end at the same place in every row, the header's included.
+TEST(MarkdownContentView, AFullTablesColumnsLineUpFromRowToRow) {
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(760, 300));
+    QQuickItem* root =
+        qml.create(u"import QtQuick\nimport Tarvik.Widgets\n"
+                   "MarkdownContentView { width: 700; property string text; markdown: text; "
+                   "style: \"compact\"; fullContent: true }"_s,
+                   {{u"text"_s, u"| Service | Owner | Since |\n|---|---|:-:|\n"
+                                "| api | Ada | Monday |\n"
+                                "| worker | Grace Hopper the Second | Tuesday morning |\n"_s}});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    qml.render();
+    const std::vector<std::vector<QString>> columns = {
+        {u"Service"_s, u"api"_s, u"worker"_s},
+        {u"Owner"_s, u"Ada"_s, u"Grace Hopper the Second"_s},
+        {u"Since"_s, u"Monday"_s, u"Tuesday morning"_s},
+    };
+    for (const auto& column : columns) {
+        QQuickItem* header = tableCell(root, column.front());
+        ASSERT_TRUE(header) << column.front().toStdString();
+        const QRectF first = header->mapRectToItem(root, QRectF(0, 0, header->width(), header->height()));
+        for (const QString& words : column) {
+            QQuickItem* cell = tableCell(root, words);
+            ASSERT_TRUE(cell) << words.toStdString();
+            const QRectF at = cell->mapRectToItem(root, QRectF(0, 0, cell->width(), cell->height()));
+            EXPECT_DOUBLE_EQ(at.left(), first.left()) << words.toStdString();
+            EXPECT_DOUBLE_EQ(at.width(), first.width()) << words.toStdString();
+        }
+    }
+    // The widest cell gives its column its width: its text is not cut.
+    QQuickItem* widest = tableCell(root, u"Grace Hopper the Second"_s);
+    EXPECT_GE(widest->width(), widest->childItems().front()->property("naturalWidth").toDouble() + 16);
+}

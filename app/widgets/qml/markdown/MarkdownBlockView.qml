@@ -222,6 +222,16 @@ Item {
             id: tableBox
             implicitHeight: grid.implicitHeight
             clip: true
+            // In full, each column is as wide as its widest cell, so that its cells line up from
+            // row to row (the cells keep their one-line widths and report them here).
+            property var widest: []
+            function offer(column, width) {
+                if (!(width > (widest[column] ?? 0)))
+                    return
+                const next = widest.slice()
+                next[column] = width
+                widest = next
+            }
             Flickable {
                 anchors.fill: parent
                 contentWidth: root.fullContent ? grid.width : width
@@ -287,14 +297,17 @@ Item {
                     readonly property bool header: parent ? parent.header === true : false
                     readonly property string align: cellItem.index < root.block.alignments.length ? root.block.alignments[cellItem.index] : "left"
                     readonly property real columns: Math.max(1, root.block.headers.length)
-                    implicitWidth: root.fullContent ? Math.max(60, cellText.naturalWidth) + 16
+                    readonly property real ownWidth: Math.max(60, cellText.naturalWidth) + 16
+                    onOwnWidthChanged: if (root.fullContent) tableBox.offer(cellItem.index, ownWidth)
+                    Component.onCompleted: if (root.fullContent) tableBox.offer(cellItem.index, ownWidth)
+                    implicitWidth: root.fullContent ? Math.max(cellItem.ownWidth, tableBox.widest[cellItem.index] ?? 0)
                                                     : Math.max(76, (tableBox.width) / cellItem.columns)
                     implicitHeight: cellText.implicitHeight + (cellItem.header ? 10 : 8)
                     MarkdownText {
                         id: cellText
                         x: 8
                         y: cellItem.header ? 5 : 4
-                        width: root.fullContent ? Math.max(60, naturalWidth) : Math.max(60, cellItem.implicitWidth - 16)
+                        width: Math.max(60, cellItem.implicitWidth - 16)
                         wrapMode: root.fullContent ? TextEdit.NoWrap : TextEdit.Wrap
                         horizontalAlignment: cellItem.align === "center" ? TextEdit.AlignHCenter
                                            : cellItem.align === "right" ? TextEdit.AlignRight : TextEdit.AlignLeft
