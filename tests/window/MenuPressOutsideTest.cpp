@@ -331,22 +331,12 @@ TEST(AppWindowMenuPressOutside, InTheAllJobsSheetAPressOnACardBesideAMenuOnlyClo
 
 namespace {
 
-// The first item under `root` that matches.
-QQuickItem* inside(QQuickItem* root, const AppWindowDriver::Match& match) {
-    for (QQuickItem* child : root->childItems()) {
-        if (match(child))
-            return child;
-        if (QQuickItem* hit = inside(child, match))
-            return hit;
-    }
-    return nullptr;
-}
-
 // The role pill in the member row around the member's name.
 QQuickItem* rolePillOf(AppWindowDriver& app, const QString& name) {
     QQuickItem* text = app.waitForItem(textIn(name));
     for (QQuickItem* p = text; p; p = p->parentItem())
-        if (QQuickItem* pill = inside(p, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; }))
+        if (QQuickItem* pill =
+                AppWindowDriver::findUnder(p, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; }))
             return pill;
     return nullptr;
 }

@@ -26,22 +26,12 @@ QQuickItem* openSettings(AppWindowDriver& app) {
     return app.waitForItem(u"sceneNameField"_s);
 }
 
-// The first item under `root` that matches.
-QQuickItem* inside(QQuickItem* root, const AppWindowDriver::Match& match) {
-    for (QQuickItem* child : root->childItems()) {
-        if (match(child))
-            return child;
-        if (QQuickItem* hit = inside(child, match))
-            return hit;
-    }
-    return nullptr;
-}
-
 // Scrolls the page under `over` a screen at a time (down when `down`), as the driver scrolls an
 // item into view, until `found` gives an item or the page is at its end. The item found, else null.
 QQuickItem* scrollUntil(AppWindowDriver& app, QQuickItem* over, bool down,
                         const AppWindowDriver::Match& found) {
-    QQuickItem* flick = inside(over, [](QQuickItem* i) { return i->inherits("QQuickFlickable"); });
+    QQuickItem* flick =
+        AppWindowDriver::findUnder(over, [](QQuickItem* i) { return i->inherits("QQuickFlickable"); });
     if (!flick)
         return nullptr;
     for (;;) {
@@ -60,14 +50,14 @@ QQuickItem* scrollUntil(AppWindowDriver& app, QQuickItem* over, bool down,
 // The member row (the item holding the role pill) around a member's name.
 QQuickItem* rowOf(QQuickItem* name) {
     for (QQuickItem* p = name; p; p = p->parentItem()) {
-        if (inside(p, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; }))
+        if (AppWindowDriver::findUnder(p, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; }))
             return p;
     }
     return nullptr;
 }
 
 QQuickItem* rolePillOf(QQuickItem* row) {
-    return inside(row, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; });
+    return AppWindowDriver::findUnder(row, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; });
 }
 
 } // namespace
@@ -286,7 +276,8 @@ TEST(AppWindowSceneSettings, AMemberFarDownALongListChangesRoleFromItsRow) {
     ASSERT_TRUE(row);
     QQuickItem* pill = rolePillOf(row);
     ASSERT_TRUE(pill);
-    EXPECT_TRUE(inside(pill, [](QQuickItem* i) { return i->property("text").toString() == u"Viewer"_s; }));
+    EXPECT_TRUE(AppWindowDriver::findUnder(
+        pill, [](QQuickItem* i) { return i->property("text").toString() == u"Viewer"_s; }));
     app.click(pill);
     QQuickItem* admin = app.waitForItem([](QQuickItem* i) {
         return i->property("text").toString() == u"Admin"_s && i->inherits("QQuickMenuItem");
@@ -308,7 +299,7 @@ TEST(AppWindowSceneSettings, AMemberFarDownALongListChangesRoleFromItsRow) {
                    if (!AppWindowDriver::hasText(i, u"Member 399"_s))
                        return false;
                    QQuickItem* r = rowOf(i);
-                   return r && !inside(rolePillOf(r), [](QQuickItem* t) {
+                   return r && !AppWindowDriver::findUnder(rolePillOf(r), [](QQuickItem* t) {
                               return t->property("text").toString() == u"Admin"_s;
                           });
                });
@@ -317,8 +308,9 @@ TEST(AppWindowSceneSettings, AMemberFarDownALongListChangesRoleFromItsRow) {
         if (!AppWindowDriver::hasText(i, u"Member 399"_s))
             return false;
         QQuickItem* r = rowOf(i);
-        return r && inside(rolePillOf(r),
-                           [](QQuickItem* t) { return t->property("text").toString() == u"Admin"_s; });
+        return r && AppWindowDriver::findUnder(rolePillOf(r), [](QQuickItem* t) {
+                   return t->property("text").toString() == u"Admin"_s;
+               });
     });
     EXPECT_TRUE(moved) << "the member did not show as an admin near the top";
 }

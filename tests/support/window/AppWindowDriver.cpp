@@ -207,6 +207,16 @@ QQuickItem* AppWindowDriver::findItem(const QString& objectName) const {
     return findItem([objectName](QQuickItem* i) { return i->objectName() == objectName; });
 }
 
+QQuickItem* AppWindowDriver::findUnder(QQuickItem* root, const Match& match) {
+    for (QQuickItem* child : root->childItems()) {
+        if (match(child))
+            return child;
+        if (QQuickItem* hit = findUnder(child, match))
+            return hit;
+    }
+    return nullptr;
+}
+
 QList<QQuickItem*> AppWindowDriver::findItems(const Match& match) const {
     QList<QQuickItem*> out;
     if (QQuickWindow* main = window()) {

@@ -89,6 +89,8 @@ class AppWindowDriver {
                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Every visible item that matches.
     QList<QQuickItem*> findItems(const Match& match) const;
+    // The first item under `root` (depth first, shown or not) that matches; null when none.
+    static QQuickItem* findUnder(QQuickItem* root, const Match& match);
     // An item whose "text" property is `text` (a Text, a button, a field).
     static bool hasText(QQuickItem* item, const QString& text);
     // Whether the item and its parents are visible and it lies (partly) inside the window.
