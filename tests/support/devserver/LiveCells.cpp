@@ -41,7 +41,8 @@ void summariseFields(json::object& asset) {
         return;
     }
     json::array pairs;
-    if (const json::object* fields = asset.at("fields").if_object()) {
+    const json::value* saved = asset.if_contains("fields");
+    if (const json::object* fields = saved ? saved->if_object() : nullptr) {
         for (const auto& [key, value] : *fields) {
             if (value.is_string() || value.is_number() || value.is_bool()) {
                 QString label = QString::fromUtf8(key.data(), qsizetype(key.size()));
@@ -260,7 +261,8 @@ std::optional<json::object> LiveCells::update(const QString& sceneId, const QStr
     }
     // A document's drawing shows its text: a new text (a note saved) is drawn at once, as the
     // server draws it again from the saved fields.
-    const json::object* fields = asset->at("fields").if_object();
+    const json::value* saved = asset->if_contains("fields");
+    const json::object* fields = saved ? saved->if_object() : nullptr;
     const json::value* content = fields ? fields->if_contains("content") : nullptr;
     json::object* drawing = asset->contains("widgetData") ? (*asset)["widgetData"].if_object() : nullptr;
     if (content && content->is_string() && drawing && drawing->contains("type") &&

@@ -384,6 +384,12 @@ TEST_F(DevServerTest, ACellAddedFromAProviderShowsItsFields) {
     ASSERT_EQ(changed.status, 200) << changed.body.toStdString();
     EXPECT_EQ(parse(changed.body).at("widgetData").at("pairs").at(0).at("value"), "closed");
 
+    // A seeded cell without fields takes a new name.
+    const TestReply renamed =
+        send("PATCH", u"/api/scenes/s-launch/assets/a-launch-facts"_s, R"({"name":"Release dates"})");
+    ASSERT_EQ(renamed.status, 200) << renamed.body.toStdString();
+    EXPECT_EQ(parse(renamed.body).at("name"), "Release dates");
+
     // A note saved is drawn with its new text.
     const TestReply saved = send("PATCH", u"/api/scenes/s-launch/assets/a-launch-notes"_s,
                                  R"({"fields":{"content":"# Winter release\n\nShipped."}})");
