@@ -351,28 +351,19 @@ std::vector<WorkspaceSearchResult> SearchSnapshot::search(const QString& text, q
         const QStringView titles(scene.m_titles);
         // An item is read only when the kind has room for another hit or its title's size and
         // length could win it a place among them (a kind's titles are not touched before it is full).
-        const auto& cellTitles = scene.m_cellTitles;
-        eachMatch(
-            scene.m_cellTexts, 3, query, [&] { return cellHits.hasRoom(); },
-            [&](std::size_t i) {
-                return cellHits.hasRoom() ||
-                       cellHits.mayTake(bestLevel(cellTitles[i].size), cellTitles[i].length);
-            },
-            [&](std::size_t i) {
-                const SearchScene::TitleSpan& title = cellTitles[i];
-                cellHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
-            });
-        const auto& jobTitles = scene.m_jobTitles;
-        eachMatch(
-            scene.m_jobTexts, 1, query, [&] { return jobHits.hasRoom(); },
-            [&](std::size_t i) {
-                return jobHits.hasRoom() ||
-                       jobHits.mayTake(bestLevel(jobTitles[i].size), jobTitles[i].length);
-            },
-            [&](std::size_t i) {
-                const SearchScene::TitleSpan& title = jobTitles[i];
-                jobHits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
-            });
+        const auto scan = [&](const auto& texts, std::size_t fields, const auto& spans, auto& hits) {
+            eachMatch(
+                texts, fields, query, [&] { return hits.hasRoom(); },
+                [&](std::size_t i) {
+                    return hits.hasRoom() || hits.mayTake(bestLevel(spans[i].size), spans[i].length);
+                },
+                [&](std::size_t i) {
+                    const SearchScene::TitleSpan& title = spans[i];
+                    hits.offer(level(titles.sliced(title.start, title.size)), title.length, {&scene, i});
+                });
+        };
+        scan(scene.m_cellTexts, 3, scene.m_cellTitles, cellHits);
+        scan(scene.m_jobTexts, 1, scene.m_jobTitles, jobHits);
     }
     const std::vector<Hit> scenes = sceneHits.ranked();
     const std::vector<Hit> cells = cellHits.ranked();
