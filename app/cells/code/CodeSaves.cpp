@@ -71,6 +71,10 @@ QCoro::Task<void> CodeSaves::run(QString assetId) {
                 failure = api::describeError(error);
             }
         }
+        // Gone while the request ran (the program is ending): whoever asked for the save is gone with
+        // it, so nobody is told.
+        if (!self)
+            co_return;
         if (failure)
             qCWarning(lcCells).noquote() << u"Widget code save failed: "_s + *failure;
         if (save.done)

@@ -116,7 +116,7 @@ void WidgetCodeModel::save() {
     QPointer self(this);
     const QString assetId = m_context->asset.id;
     const QString text = m_code;
-    CodeSaves* saves = m_saves;
+    QPointer<CodeSaves> saves(m_saves);
     auto late = m_lateFailure;
     m_saves->enqueue(CodeSaves::Save{m_context->sceneId, assetId, m_context->fieldName, text,
                                      m_context->asset.fields,

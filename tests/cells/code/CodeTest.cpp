@@ -122,6 +122,23 @@ TEST_F(CodeSheet, OpensReadingOrEditingAndSendsOnlyTheCodeField) {
     EXPECT_EQ(body(patches()[1]).as_object().at("fields").as_object().at("html"), "");
 }
 
+TEST_F(CodeSheet, ASaveStillRunningWhenTheProgramEndsTellsNobody) {
+    auto gate = server.gate();
+    routes.hold("updateAsset", gate);
+    routes.answer("updateAsset", 500, json::object{{"error", "Going away"}});
+    auto sheet = open(twoFields);
+    sheet->setCode(u"unsent"_s);
+    sheet->close();
+    ASSERT_TRUE(gate->waitForWaiters());
+    const auto running = model::runningLaunches();
+    // The program ends: the sheet and its save queue go while the request runs, then it fails.
+    sheet.reset();
+    saves.reset();
+    gate->open();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return model::runningLaunches() < running; }));
+    EXPECT_TRUE(late.empty());
+}
+
 TEST_F(CodeSheet, QuickSavesReachTheServerInOrderAndAFailedOneIsRetriedByDone) {
     auto gate = server.gate();
     routes.hold("updateAsset", gate);
