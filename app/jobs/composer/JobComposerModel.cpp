@@ -425,6 +425,7 @@ void JobComposerModel::startJob() {
 }
 
 QCoro::Task<void> JobComposerModel::createScheduledJob(ScheduledStart start) {
+    const QPointer<JobComposerModel> self(this);
     const QString sceneId = m_sceneId;
     try {
         auto create = m_services.jobs->createSubscription(sceneId, start.text, start.schedule, start.token);
@@ -432,6 +433,8 @@ QCoro::Task<void> JobComposerModel::createScheduledJob(ScheduledStart start) {
     } catch (const std::exception& e) {
         model::logError(u"Failed to create scheduled job: "_s + describe(e), std::nullopt,
                         QString::fromLatin1(logSource));
+        if (!self)
+            co_return;
         // Everything goes back, the schedule too: a second send must not run the prompt at once.
         setInputText(start.text);
         m_attachments->setAttachments(std::move(start.attachments));
@@ -443,8 +446,12 @@ QCoro::Task<void> JobComposerModel::createScheduledJob(ScheduledStart start) {
         Q_EMIT changed();
         co_return;
     }
+    if (!self)
+        co_return;
     auto reload = m_services.store.loadScene(sceneId);
     co_await std::move(reload);
+    if (!self)
+        co_return;
     m_isCreatingJob = false;
     Q_EMIT changed();
 }

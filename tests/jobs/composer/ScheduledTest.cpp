@@ -1,6 +1,8 @@
 // A send with a pending schedule creates a scheduled job on the server instead of opening a page.
 #include "ComposerFixture.h"
 
+#include "model/async/Launch.h"
+
 namespace tarvik::jobs::composer::test {
 namespace {
 
@@ -67,6 +69,38 @@ TEST_F(ComposerTest, AFailedScheduledCreationPutsEverythingBackWithTheSchedule) 
     EXPECT_EQ(c.toast()->message(), u"Failed to send — check your connection"_s);
     EXPECT_EQ(log->matching(u"Failed to create scheduled job: "_s).size(), 1u);
 }
+
+// The answer of a scheduled creation that comes after the composer went: a success would reload
+// the scene and end the busy state, a failure would put the text back and show a toast.
+class ScheduledCreationAfterTheComposer : public ComposerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScheduledCreationAfterTheComposer, TouchesNothingMore) {
+    const int status = GetParam();
+    auto& c = make();
+    consentGiven();
+    auto gate = server.gate();
+    server.route("POST", u"/api/subscriptions"_s, [gate, status](const auto&) {
+        gate->wait();
+        if (status != 201)
+            return Response::error(status, u"down"_s);
+        return Response::json(201,
+                              boost::json::object{{"subscription", boost::json::object{{"id", "sub_1"}}}});
+    });
+    c.setInputText(u"Morning digest"_s);
+    c.setPendingSchedule(weekdays());
+    c.startJob();
+    ASSERT_TRUE(gate->waitForWaiters());
+    const std::size_t running = model::runningLaunches();
+    const auto fetches = server.requestsTo("GET", u"/api/scenes/:id/fetch"_s).size();
+    composer.reset();
+    gate->open();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return model::runningLaunches() < running; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestsTo("GET", u"/api/scenes/:id/fetch"_s).size(), fetches)
+        << "no reload for a composer that went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScheduledCreationAfterTheComposer, ::testing::Values(201, 500));
 
 model::Asset scheduleCell(const char* id, const char* jobId, const char* name, const char* cron,
                           const char* prompt) {
