@@ -30,6 +30,9 @@ QCoro::Task<void> runDrop(NoteDropServices services, QString path, model::Asset 
                           u"Couldn\u2019t add "_s + name + u" to the note"_s);
     };
     QPointer<NoteSaveQueue> saves(services.saves);
+    // The owner goes with the program: a drop still uploading then ends without a word.
+    const QPointer<QObject> owner(services.owner);
+    const bool owned = owner != nullptr;
     std::optional<UploadedNoteFile> file;
     QString failure;
     try {
@@ -43,6 +46,8 @@ QCoro::Task<void> runDrop(NoteDropServices services, QString path, model::Asset 
     } catch (const std::exception& error) {
         failure = api::describeError(error);
     }
+    if (owned && !owner)
+        co_return;
     if (!file) {
         failed(failure);
         co_return;

@@ -1,6 +1,7 @@
 #include "cells/note/NoteDrop.h"
 #include "cells/note/NoteSaveQueue.h"
 
+#include "model/async/Launch.h"
 #include "services/upload/UploadService.h"
 #include "support/WaitUntil.h"
 #include "support/routes/CellRoutes.h"
@@ -153,4 +154,23 @@ TEST_F(NoteDrop, FailuresAreLoggedAndShown) {
     EXPECT_TRUE(logLines[1].startsWith(u"Note drop failed for n1: Server error: "_s))
         << logLines[1].toStdString();
     EXPECT_EQ(messages[1], u"Couldn\u2019t add b.pdf to the note"_s);
+}
+
+TEST_F(NoteDrop, AnUploadStillRunningWhenItsOwnerGoesEndsWithoutAWord) {
+    auto gate = server.gate();
+    server.route("POST", u"/api/uploads/presign"_s, [gate](const tarvik::testing::Request&) {
+        gate->wait();
+        return tarvik::testing::Response::error(503, u"Gone"_s);
+    });
+    auto early = std::make_unique<QObject>();
+    NoteDropServices s = services();
+    s.owner = early.get();
+    ASSERT_TRUE(dropFileOnNote({file(u"a.pdf"_s)}, noteWith(u""_s), u"s1"_s, std::move(s)));
+    ASSERT_TRUE(gate->waitForWaiters());
+    const std::size_t running = model::runningLaunches();
+    early.reset();
+    gate->open();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return model::runningLaunches() < running; }));
+    EXPECT_TRUE(messages.empty()) << "nobody is left to tell";
+    EXPECT_TRUE(logLines.empty());
 }
