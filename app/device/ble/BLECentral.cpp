@@ -3,6 +3,7 @@
 #include "device/tools/ToolRecords.h"
 #include "model/core/Clock.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -188,7 +189,11 @@ QCoro::Task<std::vector<BLEDevice>> BLECentral::scan(double seconds, std::option
     m_advertised.clear();
     m_backend->startScan(serviceUuids);
     const auto duration = model::Clock::Duration(static_cast<qint64>(std::trunc(seconds * 1000.0)));
+    const QPointer<BLECentral> self(this);
     co_await m_clock.sleep(duration);
+    // The central (and its backend) may have gone with the program while the scan ran.
+    if (!self)
+        std::rethrow_exception(internalError(u"Bluetooth is shutting down"_s));
     m_backend->stopScan();
     std::vector<BLEDevice> devices;
     devices.reserve(m_advertised.size());

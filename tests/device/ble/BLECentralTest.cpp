@@ -212,6 +212,15 @@ TEST_F(BLECentralTest, PoweredOffScansAndConnectsWaitForPower) {
     EXPECT_TRUE(scanning->done);
 }
 
+TEST_F(BLECentralTest, AScanStillRunningWhenTheCentralGoesFailsAndTouchesNothing) {
+    auto p = probe(central->scan(2, std::nullopt, std::nullopt));
+    central.reset(); // the backend goes with it
+    fake = nullptr;
+    clock.advance(2s);
+    ASSERT_TRUE(p->done);
+    EXPECT_EQ(failureOf(p), u"Bluetooth is shutting down"_s);
+}
+
 TEST_F(BLECentralTest, WithoutAnAdapterScansAndConnectsFailAtOnce) {
     fake->adapter = false;
     const QString message = u"Bluetooth is not available on this computer"_s;
