@@ -12,6 +12,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace tarvik::device {
 
@@ -40,6 +41,8 @@ const QString kScreenCast = u"org.freedesktop.portal.ScreenCast"_s;
 class PortalAnswer final : public QObject {
     Q_OBJECT
   public:
+    explicit PortalAnswer(QObject* parent)
+        : QObject(parent) {}
     bool answered = false;
     uint response = 2;
     QVariantMap results;
@@ -86,6 +89,7 @@ PortalScreenCapture::PortalScreenCapture(QDBusConnection bus, QString gstTool)
 }
 
 PortalScreenCapture::~PortalScreenCapture() {
+    *m_alive = false;
     closeSession();
 }
 
@@ -112,33 +116,40 @@ QCoro::Task<QVariantMap> PortalScreenCapture::request(QString method, QList<QVar
     QString sender = m_bus.baseService().mid(1);
     sender.replace(u'.', u'_');
     QString path = u"/org/freedesktop/portal/desktop/request/"_s + sender + u"/"_s + token;
-    auto answer = std::make_unique<PortalAnswer>();
+    const std::shared_ptr<bool> alive = m_alive;
+    const auto gone = [] { return ScreenCaptureError(u"The screen recording was called off"_s); };
+    const QPointer<PortalAnswer> answer = new PortalAnswer(&m_answers);
+    const auto dropAnswer = qScopeGuard([answer] { delete answer.data(); });
     const QString service = QString::fromLatin1(PortalScreenCapture::service);
-    m_bus.connect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.get(),
+    m_bus.connect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                   SLOT(onResponse(uint, QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(service, kPath, kScreenCast, method);
     call.setArguments(arguments << QVariant(options));
     const QDBusMessage sent = co_await reply(m_bus.asyncCall(call, 30000));
+    if (!*alive)
+        throw gone();
     if (sent.type() == QDBusMessage::ErrorMessage) {
-        m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.get(),
+        m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                          SLOT(onResponse(uint, QVariantMap)));
         throw ScreenCaptureError(u"The desktop's screen sharing failed: "_s + sent.errorMessage());
     }
     // An older desktop may answer on a path of its own choosing.
     const QString given = sent.arguments().value(0).value<QDBusObjectPath>().path();
     if (!given.isEmpty() && given != path) {
-        m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.get(),
+        m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                          SLOT(onResponse(uint, QVariantMap)));
         path = given;
-        m_bus.connect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.get(),
+        m_bus.connect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                       SLOT(onResponse(uint, QVariantMap)));
     }
     // The person may take their time over the desktop's question.
     if (!answer->answered) {
-        auto done = model::signalOrGone(answer.get(), &PortalAnswer::done);
+        auto done = model::signalOrGone(answer.data(), &PortalAnswer::done);
         co_await done;
+        if (!*alive)
+            throw gone();
     }
-    m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.get(),
+    m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                      SLOT(onResponse(uint, QVariantMap)));
     if (answer->response == 1)
         throw ScreenCaptureError(u"Screen sharing was not allowed"_s);
@@ -148,6 +159,7 @@ QCoro::Task<QVariantMap> PortalScreenCapture::request(QString method, QList<QVar
 }
 
 QCoro::Task<void> PortalScreenCapture::start(QString path) {
+    const std::shared_ptr<bool> alive = m_alive;
     if (!m_session.isEmpty())
         throw ScreenCaptureError(u"A recording is already running"_s);
     if (!isAvailable(m_bus))
@@ -183,6 +195,8 @@ QCoro::Task<void> PortalScreenCapture::start(QString path) {
                                                            u"OpenPipeWireRemote"_s);
         open.setArguments({QVariant::fromValue(session), QVariantMap()});
         const QDBusMessage opened = co_await reply(m_bus.asyncCall(open, 30000));
+        if (!*alive)
+            throw ScreenCaptureError(u"The screen recording was called off"_s);
         const auto fd = opened.arguments().value(0).value<QDBusUnixFileDescriptor>();
         if (opened.type() == QDBusMessage::ErrorMessage || !fd.isValid())
             throw ScreenCaptureError(u"The desktop's screen stream could not be opened"_s);
@@ -192,7 +206,8 @@ QCoro::Task<void> PortalScreenCapture::start(QString path) {
             movieEncoding(path);
         co_await m_recording.start(pipeline, path, u"screen sharing"_s, fd.fileDescriptor());
     } catch (...) {
-        closeSession();
+        if (*alive)
+            closeSession();
         throw;
     }
 }

@@ -5,7 +5,10 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QObject>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace tarvik::device {
 
@@ -43,6 +46,10 @@ class PortalScreenCapture final : public ScreenCapture {
     GstRecording m_recording;
     QString m_session;
     int m_tokens = 0;
+    // False once this capture is going: a request still waiting then ends without touching it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The parent of the requests' answers, which go with it: a wait for the person's answer ends.
+    QObject m_answers;
 };
 
 } // namespace tarvik::device

@@ -72,8 +72,12 @@ QCoro::Task<bool> QtAudioCapture::stop() {
     if (m_recorder->recorderState() != QMediaRecorder::StoppedState) {
         auto finished = model::signalOrGone(this, &QtAudioCapture::ended);
         m_recorder->stop();
-        if (m_recorder && m_recorder->recorderState() != QMediaRecorder::StoppedState && m_error.isEmpty())
-            co_await finished;
+        if (m_recorder && m_recorder->recorderState() != QMediaRecorder::StoppedState && m_error.isEmpty()) {
+            // This capture may go (with its recorder) before the file is complete: nothing is left.
+            const bool signalled = co_await finished;
+            if (!signalled)
+                co_return false;
+        }
     }
     const bool written = m_error.isEmpty() && QFileInfo(m_path).size() > 0;
     tearDown();

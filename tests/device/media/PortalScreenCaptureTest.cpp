@@ -5,6 +5,7 @@
 
 #include "device/media/PortalScreenCapture.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -14,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ class FakeScreenCast : public QObject {
     explicit FakeScreenCast(QDBusConnection bus, QString streamFile)
         : m_bus(std::move(bus))
         , m_streamFile(std::move(streamFile)) {}
-    uint startAnswer = 0; // 1: the person refused
+    uint startAnswer = 0;   // 1: the person refused
+    bool holdStart = false; // the person takes their time: the answer waits for answerStart()
     QStringList calls;
     QVariantMap lastSources;
 
@@ -55,7 +59,11 @@ class FakeScreenCast : public QObject {
         calls << u"Start"_s;
         QVariantMap results;
         results.insert(u"streams"_s, QVariant::fromValue(QList<PortalStream>{{42, {}}}));
-        return answer(message, options, startAnswer, results);
+        return answer(message, options, startAnswer, results, holdStart);
+    }
+    void answerStart() {
+        if (m_held)
+            std::exchange(m_held, nullptr)();
     }
     QDBusUnixFileDescriptor OpenPipeWireRemote(const QDBusObjectPath&, const QVariantMap&) {
         calls << u"OpenPipeWireRemote"_s;
@@ -71,19 +79,24 @@ class FakeScreenCast : public QObject {
         return name.replace(u'.', u'_');
     }
     QDBusObjectPath answer(const QDBusMessage& message, const QVariantMap& options, uint code,
-                           QVariantMap results) {
+                           QVariantMap results, bool held = false) {
         const QString path = u"/org/freedesktop/portal/desktop/request/"_s + escaped(message.service()) +
                              u"/"_s + options.value(u"handle_token"_s).toString();
-        QTimer::singleShot(0, this, [this, path, code, results] {
+        auto send = [this, path, code, results] {
             QDBusMessage signal =
                 QDBusMessage::createSignal(path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
             signal << code << results;
             m_bus.send(signal);
-        });
+        };
+        if (held)
+            m_held = send;
+        else
+            QTimer::singleShot(0, this, send);
         return QDBusObjectPath(path);
     }
     QDBusConnection m_bus;
     QString m_streamFile;
+    std::function<void()> m_held;
 };
 
 class FakeSession : public QObject {
@@ -207,6 +220,30 @@ TEST_F(PortalScreenCaptureTest, ThePersonsRefusalStartsNothing) {
     EXPECT_TRUE(pipelineArguments().isEmpty()) << "no pipeline ran";
     EXPECT_TRUE(testing::waitUntil([this] { return session.closes == 1; })) << "the session is closed";
     EXPECT_FALSE(testing::finish(capture.stop()));
+}
+
+TEST_F(PortalScreenCaptureTest, ACaptureThatGoesWhileThePersonDecidesEndsItsStartAndTouchesNothing) {
+    offerPortal();
+    screenCast->holdStart = true;
+    auto capture = std::make_unique<PortalScreenCapture>(*client, gst);
+    offerSession(u"/org/freedesktop/portal/desktop/session/"_s +
+                 client->baseService().mid(1).replace(u'.', u'_') + u"/tarvik_session1"_s);
+    auto started = testing::probe(capture->start(dir.filePath(u"movie.mp4"_s)));
+    ASSERT_TRUE(testing::waitUntil([this] { return screenCast->calls.contains(u"Start"_s); },
+                                   std::chrono::seconds(20)));
+    capture.reset();
+    // It ends as soon as the desktop has taken the question, without waiting for the person.
+    ASSERT_TRUE(testing::waitUntil([&] { return started->done; })) << "the start waits for nobody";
+    EXPECT_TRUE(started->error);
+    // The person answers after all; nobody is listening.
+    screenCast->answerStart();
+    // The desktop's reply to a ping comes after its answer, which has arrived when the reply has.
+    client->call(QDBusMessage::createMethodCall(desktop->baseService(), u"/"_s,
+                                                u"org.freedesktop.DBus.Peer"_s, u"Ping"_s));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screenCast->calls.contains(u"OpenPipeWireRemote"_s));
+    EXPECT_TRUE(pipelineArguments().isEmpty()) << "no pipeline ran";
+    EXPECT_TRUE(testing::waitUntil([this] { return session.closes == 1; })) << "the session is closed";
 }
 
 TEST_F(PortalScreenCaptureTest, WithoutAPortalItSaysSo) {
