@@ -20,13 +20,16 @@ Menu {
             takeItem(0).destroy()
         entries = ListRules.contextMenu(forItem, typeof selectCallback === "function",
                                         typeof actionCallback === "function")
+        // The rows belong to the item the menu opens over: they go with it while its window still
+        // draws, where rows of no owner would outlive the window (and the pictures they drew).
+        const holder = menu.parent
         for (const entry of entries) {
             if (entry.kind === "separator")
-                addItem(separatorComponent.createObject(null))
+                addItem(separatorComponent.createObject(holder))
             else if (entry.kind === "detail")
-                addItem(entryComponent.createObject(null, {owner: menu, label: qsTr("View Detail"), symbol: "doc.text"}))
+                addItem(entryComponent.createObject(holder, {owner: menu, label: qsTr("View Detail"), symbol: "doc.text"}))
             else
-                addItem(entryComponent.createObject(null, {owner: menu, label: entry.action.name, symbol: entry.action.icon,
+                addItem(entryComponent.createObject(holder, {owner: menu, label: entry.action.name, symbol: entry.action.icon,
                                                            destructive: entry.action.destructive,
                                                            entryAction: entry.action, runsAction: true}))
         }
