@@ -25,18 +25,16 @@ Rectangle {
     clip: true
     color: annotated ? Theme.withAlpha(TKPalette.accent, 0.02) : TKPalette.secondaryBackground
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        RowLayout {
-            id: header
-            visible: !tile.look.headerHidden
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12 + (tile.look.floatingMenu ? 30 : 0)
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
+    // The header is made only for a tile that shows one (a note's is hidden): a hidden header would
+    // still read its cell's look and lay its title out each time the tile is handed another cell.
+    Loader {
+        id: header
+        active: !tile.look.headerHidden
+        visible: active
+        x: 12
+        y: 8
+        width: tile.width - 24 - (tile.look.floatingMenu ? 30 : 0)
+        sourceComponent: RowLayout {
             spacing: 8
 
             AbstractButton {
@@ -72,72 +70,76 @@ Rectangle {
                 onClicked: tile.menuRequested()
             }
         }
-        Rectangle {
-            visible: header.visible && tile.look.headerDivider
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: TKPalette.border
+    }
+    Rectangle {
+        id: divider
+        visible: header.visible && tile.look.headerDivider
+        y: header.y + header.height + 8
+        width: tile.width
+        height: 1
+        color: TKPalette.border
+    }
+
+    Item {
+        id: body
+        // Below the header and its divider, down to the tile's bottom edge.
+        y: !header.visible ? 0 : divider.visible ? divider.y + 1 : divider.y
+        width: tile.width
+        height: Math.max(0, tile.height - y)
+        clip: true
+
+        // A to-do list is drawn by the server's experience page where the program can show one.
+        readonly property string experience: Experiences.available ? Experiences.gridExperience(tile.asset) : ""
+
+        Loader {
+            objectName: "experienceCell"
+            active: body.experience !== ""
+            anchors.fill: parent
+            sourceComponent: AssetExperienceHost {
+                experience: body.experience
+                asset: tile.asset
+                sceneId: tile.section.sceneId
+                editable: tile.actions.onEditAsset ?? false
+                size: tile.size
+                // The page asks to open its cell: the tile's own open action.
+                onOpenRequested: tile.section.tapTile(tile.asset.id)
+            }
         }
 
-        Item {
-            id: body
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-
-            // A to-do list is drawn by the server's experience page where the program can show one.
-            readonly property string experience: Experiences.available ? Experiences.gridExperience(tile.asset) : ""
-
-            Loader {
-                objectName: "experienceCell"
-                active: body.experience !== ""
-                anchors.fill: parent
-                sourceComponent: AssetExperienceHost {
-                    experience: body.experience
-                    asset: tile.asset
-                    sceneId: tile.section.sceneId
-                    editable: tile.actions.onEditAsset ?? false
-                    size: tile.size
-                    // The page asks to open its cell: the tile's own open action.
-                    onOpenRequested: tile.section.tapTile(tile.asset.id)
-                }
-            }
-
-            AssetWidgetRenderer {
-                visible: body.experience === ""
-                x: tile.look.rendererInset
-                y: tile.look.rendererInset
-                width: body.width - 2 * tile.look.rendererInset - tile.look.rendererTrailing
-                height: body.height - 2 * tile.look.rendererInset
-                asset: tile.asset
-                size: tile.size
-                maxVisibleListItems: tile.look.maxVisibleListItems
-                maxVisibleTableRows: tile.look.maxVisibleTableRows
-                maxVisiblePlanSteps: tile.look.maxVisiblePlanSteps
-                maxVisibleDocumentBlocks: tile.look.maxVisibleDocumentBlocks
-                sceneStream: tile.section.sceneStream
-                worldFlags: tile.section.worldFlags
-                webRefreshToken: tile.section.webRefreshToken
-                webviewInteractive: tile.look.webviewInteractive
-                webSelectionEnabled: tile.selectMode
-                webSelectedAnchors: tile.selectMode ? tile.section.webSelectedAnchors(tile.asset.id) : []
-                annotatedItemLabels: tile.selectMode ? tile.section.annotatedItemLabels : ({})
-                reconnect: (tile.actions.onReconnect ?? false)
-                    ? function (a) { tile.section.reconnect(a.id) } : null
-                annotateItem: tile.selectMode && (tile.actions.onAnnotateItem ?? false)
-                    ? function (assetId, item) { tile.section.annotateItem(assetId, item.id) } : null
-                selectItem: function (item) { tile.section.openWidgetDetailItem(tile.asset.id, item.id) }
-                itemAction: (tile.actions.onItemAction ?? false)
-                    ? function (item, action) { tile.section.itemAction(tile.asset.id, item.id, action.id) } : null
-                quickAddTodo: (tile.actions.onQuickAddTodo ?? false)
-                    ? function (a, text, state) { return tile.section.quickAddTodo(a.id, text, state) } : null
-                updateViewConfig: (tile.actions.onUpdateViewConfig ?? false)
-                    ? function (a, config) { tile.section.updateViewConfig(a.id, config) } : null
-                expandWebview: function () { tile.section.openWidgetDetail(tile.asset.id) }
-                webAnchorTap: tile.selectMode
-                    ? function (anchor, unused, label) { tile.section.annotateAnchor(tile.asset.id, anchor ?? "", label ?? "") }
-                    : null
-            }
+        AssetWidgetRenderer {
+            visible: body.experience === ""
+            x: tile.look.rendererInset
+            y: tile.look.rendererInset
+            width: body.width - 2 * tile.look.rendererInset - tile.look.rendererTrailing
+            height: body.height - 2 * tile.look.rendererInset
+            asset: tile.asset
+            size: tile.size
+            maxVisibleListItems: tile.look.maxVisibleListItems
+            maxVisibleTableRows: tile.look.maxVisibleTableRows
+            maxVisiblePlanSteps: tile.look.maxVisiblePlanSteps
+            maxVisibleDocumentBlocks: tile.look.maxVisibleDocumentBlocks
+            sceneStream: tile.section.sceneStream
+            worldFlags: tile.section.worldFlags
+            webRefreshToken: tile.section.webRefreshToken
+            webviewInteractive: tile.look.webviewInteractive
+            webSelectionEnabled: tile.selectMode
+            webSelectedAnchors: tile.selectMode ? tile.section.webSelectedAnchors(tile.asset.id) : []
+            annotatedItemLabels: tile.selectMode ? tile.section.annotatedItemLabels : ({})
+            reconnect: (tile.actions.onReconnect ?? false)
+                ? function (a) { tile.section.reconnect(a.id) } : null
+            annotateItem: tile.selectMode && (tile.actions.onAnnotateItem ?? false)
+                ? function (assetId, item) { tile.section.annotateItem(assetId, item.id) } : null
+            selectItem: function (item) { tile.section.openWidgetDetailItem(tile.asset.id, item.id) }
+            itemAction: (tile.actions.onItemAction ?? false)
+                ? function (item, action) { tile.section.itemAction(tile.asset.id, item.id, action.id) } : null
+            quickAddTodo: (tile.actions.onQuickAddTodo ?? false)
+                ? function (a, text, state) { return tile.section.quickAddTodo(a.id, text, state) } : null
+            updateViewConfig: (tile.actions.onUpdateViewConfig ?? false)
+                ? function (a, config) { tile.section.updateViewConfig(a.id, config) } : null
+            expandWebview: function () { tile.section.openWidgetDetail(tile.asset.id) }
+            webAnchorTap: tile.selectMode
+                ? function (anchor, unused, label) { tile.section.annotateAnchor(tile.asset.id, anchor ?? "", label ?? "") }
+                : null
         }
     }
 
