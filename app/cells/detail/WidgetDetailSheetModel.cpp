@@ -55,9 +55,9 @@ QVariantList itemMaps(const std::vector<CellToolbarItem>& items, const std::opti
     return list;
 }
 
-QCoro::Task<void> runAction(QPointer<WidgetDetailSheetModel> sheet, api::APIService* api, QString assetId,
-                            QString actionId, QString sceneId, QString title,
-                            std::function<void(const QString&)> report) {
+QCoro::Task<void> runAction(QPointer<WidgetDetailSheetModel> sheet, QPointer<QObject> owner,
+                            api::APIService* api, QString assetId, QString actionId, QString sceneId,
+                            QString title, std::function<void(const QString&)> report) {
     std::optional<QString> failure;
     try {
         if (!api)
@@ -67,6 +67,9 @@ QCoro::Task<void> runAction(QPointer<WidgetDetailSheetModel> sheet, api::APIServ
     } catch (const std::exception& error) {
         failure = title + u": "_s + api::describeError(error);
     }
+    // The task's owner gone (the program is ending): the page that would show the failure is gone too.
+    if (!owner)
+        co_return;
     if (failure && !sheet && report)
         report(*failure); // the sheet closed meanwhile: its page shows it
     if (sheet)
@@ -390,8 +393,8 @@ void WidgetDetailSheetModel::runToolbarItem(const CellToolbarItem& item) {
     Q_EMIT toolbarChanged();
     QObject* owner = m_services.taskOwner ? m_services.taskOwner : this;
     model::launch(owner,
-                  runAction(QPointer(this), m_services.api, m_asset.id(), item.actionId, m_sceneId,
-                            item.title, m_services.lateFailure),
+                  runAction(QPointer(this), QPointer(owner), m_services.api, m_asset.id(), item.actionId,
+                            m_sceneId, item.title, m_services.lateFailure),
                   u"cell action"_s);
 }
 

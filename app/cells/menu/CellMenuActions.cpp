@@ -7,6 +7,7 @@
 #include "widgets/links/WidgetLinks.h"
 #include "widgets/web/stores/TranslationStore.h"
 
+#include <QPointer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,18 +16,21 @@ namespace tarvik::cells {
 
 namespace {
 
-QCoro::Task<void> shareLink(store::DataStore* store, QString assetId, bool share, bool reset, QString then,
-                            std::function<void(const QString&)> report) {
+QCoro::Task<void> shareLink(QPointer<QObject> owner, store::DataStore* store, QString assetId, bool share,
+                            bool reset, QString then, std::function<void(const QString&)> report) {
     QString link;
     try {
         link = co_await store->setCellShared(assetId, share, reset);
     } catch (const std::exception& error) {
+        // The task's owner gone (the program is ending): nobody is left to show it.
+        if (!owner)
+            co_return;
         // Shown, not dropped: a failed copy leaves an old clipboard, a failed unshare a public link.
         if (report)
             report(api::describeError(error));
         co_return;
     }
-    if (then.isEmpty())
+    if (!owner || then.isEmpty())
         co_return;
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
@@ -90,7 +94,7 @@ bool runCellMenuEntry(const CellSheetServices& services, const model::Asset& ass
         if (!owner)
             return true;
         model::launch(owner,
-                      shareLink(services.store, asset.id, link.share, link.reset,
+                      shareLink(QPointer(owner), services.store, asset.id, link.share, link.reset,
                                 QString::fromUtf16(link.then), services.lateFailure),
                       u"share link"_s);
         return true;

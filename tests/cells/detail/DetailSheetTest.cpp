@@ -1,5 +1,6 @@
 #include "cells/detail/WidgetDetailContext.h"
 #include "cells/detail/WidgetDetailSheetModel.h"
+#include "model/async/Launch.h"
 
 #include "api/APITestSupport.h"
 #include "model/coding/CodingJSON.h"
@@ -65,7 +66,7 @@ class DetailSheet : public ::testing::Test {
             ++clipboardReads;
             return clipboard;
         };
-        services.taskOwner = &owner;
+        services.taskOwner = taskOwner;
         services.lateFailure = [this](const QString& text) { lateFailures.push_back(text); };
         sheet = std::make_unique<WidgetDetailSheetModel>(services);
         sheet->setOfferedCallbacks(offered);
@@ -105,6 +106,7 @@ class DetailSheet : public ::testing::Test {
     std::unique_ptr<api::APIService> api;
     widgets::web::CellChromeHost chrome;
     QObject owner;
+    QObject* taskOwner = &owner; // what owns the sheets' tasks
     QObject pageView;
     std::vector<QString> pageScripts;
     std::optional<QString> clipboard;
@@ -345,6 +347,22 @@ TEST_F(DetailSheet, AFailureAfterTheSheetClosedGoesToThePage) {
     gate->open();
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !lateFailures.empty(); }));
     EXPECT_EQ(lateFailures, std::vector<QString>{u"Deploy: Server error: Down"_s});
+}
+
+TEST_F(DetailSheet, AFailureAfterTheTasksOwnerWentGoesNowhere) {
+    auto early = std::make_unique<QObject>();
+    taskOwner = early.get();
+    auto gate = server.gate();
+    routes.holdActions(gate);
+    routes.setActionAnswer(500, boost::json::parse(R"({"error": "Down"})"));
+    make(cell(twoActions)).tapToolbarItem(u"cell:deploy"_s);
+    ASSERT_TRUE(gate->waitForWaiters(1));
+    const std::size_t running = model::runningLaunches();
+    sheet.reset();
+    early.reset(); // the program's end: the page the failure would go to is gone
+    gate->open();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return model::runningLaunches() < running; }));
+    EXPECT_TRUE(lateFailures.empty());
 }
 
 TEST_F(DetailSheet, TheOpenNoticeGoesOncePerCell) {
