@@ -64,10 +64,14 @@ Rectangle {
                 font.weight: Font.Medium
                 color: TKPalette.textTertiary
             }
-            GridMenuButton {
-                visible: tile.look.showsHeaderMenu
-                side: 36
-                onClicked: tile.menuRequested()
+            // Made only for a header that shows it (most tiles float theirs over the corner).
+            Loader {
+                active: tile.look.showsHeaderMenu
+                visible: active
+                sourceComponent: GridMenuButton {
+                    side: 36
+                    onClicked: tile.menuRequested()
+                }
             }
         }
     }
@@ -153,13 +157,15 @@ Rectangle {
         border.width: 1.5
     }
 
-    GridMenuButton {
-        visible: tile.look.floatingMenu
+    Loader {
+        active: tile.look.floatingMenu
         anchors.top: parent.top
         anchors.right: parent.right
-        side: 44
-        floating: true
-        onClicked: tile.menuRequested()
+        sourceComponent: GridMenuButton {
+            side: 44
+            floating: true
+            onClicked: tile.menuRequested()
+        }
     }
 
     TapHandler {

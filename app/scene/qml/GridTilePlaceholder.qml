@@ -15,7 +15,9 @@ Rectangle {
         x: 12
         y: 10
         width: root.width - 24
-        text: root.name
+        // Laid out only while it shows: a tile that is drawn keeps its placeholder hidden, and a
+        // tile handed a new cell would lay out the hidden name again.
+        text: root.visible ? root.name : ""
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1

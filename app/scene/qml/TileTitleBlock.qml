@@ -14,29 +14,34 @@ RowLayout {
 
     spacing: 8
 
-    Item {
-        visible: root.look.showsIcon
+    // The icon and the picture are made only for a cell that shows them.
+    Loader {
+        active: root.look.showsIcon
+        visible: active
         Layout.preferredWidth: 24
         Layout.preferredHeight: 24
-
-        Rectangle {
-            anchors.fill: parent
-            visible: root.look.avatarUrl === "" || avatar.phase !== 1
-            radius: root.look.avatarUrl === "" ? 6 : 12
-            color: Theme.withAlpha(root.tint, 0.12)
-            SymbolIcon {
-                anchors.centerIn: parent
-                name: root.look.symbol
-                size: 13
-                font.weight: Font.Medium
-                color: root.tint
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                visible: root.look.avatarUrl === "" || !avatar.item || avatar.item.phase !== 1
+                radius: root.look.avatarUrl === "" ? 6 : 12
+                color: Theme.withAlpha(root.tint, 0.12)
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: root.look.symbol
+                    size: 13
+                    font.weight: Font.Medium
+                    color: root.tint
+                }
             }
-        }
-        CachedAsyncImage {
-            id: avatar
-            anchors.fill: parent
-            visible: root.look.avatarUrl !== ""
-            url: root.look.avatarUrl
+            Loader {
+                id: avatar
+                anchors.fill: parent
+                active: root.look.avatarUrl !== ""
+                sourceComponent: CachedAsyncImage {
+                    url: root.look.avatarUrl
+                }
+            }
         }
     }
 

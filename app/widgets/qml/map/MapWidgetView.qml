@@ -61,12 +61,14 @@ Item {
             message: root.size > WidgetSize.Row ? qsTr("No places") : ""
         }
 
+        // By count, so a new size or a cell with as many pins moves the pins instead of making them
+        // again.
         Repeater {
-            model: map.pins
+            model: map.pins.length
             delegate: Item {
                 id: pin
-                required property var modelData
                 required property int index
+                readonly property var modelData: map.pins[index] ?? ({ x: 0, y: 0, label: "" })
                 x: modelData.x
                 y: modelData.y
 
@@ -128,28 +130,31 @@ Item {
         }
     }
 
-    Rectangle {
-        visible: root.fullContent && root.drawerExpanded
+    // The places drawer, made only while it is open (a tile never opens it).
+    Loader {
+        active: root.fullContent && root.drawerExpanded
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: Math.min(places.contentHeight + 16, parent.height * 0.45)
-        radius: 8
-        color: TKPalette.surface
-        border.color: TKPalette.border
-        ListView {
-            id: places
-            anchors.fill: parent
-            anchors.margins: 8
-            clip: true
-            model: map.pins
-            delegate: ItemDelegateRow {
-                required property var modelData
-                required property int index
-                width: places.width
-                label: modelData.label || qsTr("Place %1").arg(index + 1)
-                detail: modelData.detail
-                onActivated: map.openPin(index)
+        sourceComponent: Rectangle {
+            height: Math.min(places.contentHeight + 16, root.height * 0.45)
+            radius: 8
+            color: TKPalette.surface
+            border.color: TKPalette.border
+            ListView {
+                id: places
+                anchors.fill: parent
+                anchors.margins: 8
+                clip: true
+                model: map.pins
+                delegate: ItemDelegateRow {
+                    required property var modelData
+                    required property int index
+                    width: places.width
+                    label: modelData.label || qsTr("Place %1").arg(index + 1)
+                    detail: modelData.detail
+                    onActivated: map.openPin(index)
+                }
             }
         }
     }

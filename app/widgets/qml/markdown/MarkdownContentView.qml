@@ -21,7 +21,8 @@ Item {
     property var rows: root.viewport ? [] : Markdown.rows(root.markdown, root.style, root.maxBlocks, TKPalette.textTertiary)
     readonly property int spacing: 12
 
-    implicitHeight: root.viewport ? Math.max(0, list.originY + list.contentHeight - root.firstTop) : column.implicitHeight
+    implicitHeight: root.viewport && lazy.item
+        ? Math.max(0, lazy.item.originY + lazy.item.contentHeight - root.firstTop) : column.implicitHeight
     // Where the list last had its first block (its own estimate of where the blocks begin moves
     // as it makes and drops blocks; only a made first block says where they begin).
     property real firstTop: 0
@@ -42,48 +43,51 @@ Item {
                 fullContent: root.fullContent
                 selectable: root.selectable
                 zoomable: true
-                onZoomImage: function (url) { zoom.show(url) }
+                onZoomImage: function (url) { root.showZoom(url) }
             }
         }
     }
 
-    MarkdownRowModel {
-        id: lazyRows
-        markdown: root.viewport ? root.markdown : ""
-        style: root.style
-        maxBlocks: root.maxBlocks
-        underlineColor: TKPalette.textTertiary
-    }
-
     // The list stands over the band of this view that the scroller shows, its content moved with
-    // the scroller, so its blocks lie where a column would put them.
-    ListView {
-        id: list
-        visible: root.viewport !== null
+    // the scroller, so its blocks lie where a column would put them. Made only in a scroller.
+    Loader {
+        id: lazy
+        active: root.viewport !== null
         width: root.width
-        interactive: false
-        spacing: root.spacing
-        keyNavigationEnabled: false
-        highlightFollowsCurrentItem: false
-        currentIndex: -1 // no current block kept made where it does not show
-        model: root.viewport ? lazyRows : null
-        delegate: MarkdownBlockView {
-            required property int index
-            objectName: "markdownBlock"
+        sourceComponent: ListView {
+            id: list
             width: root.width
-            onYChanged: if (index === 0) root.follow()
-            style: root.style
-            fullContent: root.fullContent
-            selectable: root.selectable
-            zoomable: true
-            onZoomImage: function (url) { zoom.show(url) }
+            interactive: false
+            spacing: root.spacing
+            keyNavigationEnabled: false
+            highlightFollowsCurrentItem: false
+            currentIndex: -1 // no current block kept made where it does not show
+            model: MarkdownRowModel {
+                markdown: root.markdown
+                style: root.style
+                maxBlocks: root.maxBlocks
+                underlineColor: TKPalette.textTertiary
+            }
+            delegate: MarkdownBlockView {
+                required property int index
+                objectName: "markdownBlock"
+                width: root.width
+                onYChanged: if (index === 0) root.follow()
+                style: root.style
+                fullContent: root.fullContent
+                selectable: root.selectable
+                zoomable: true
+                onZoomImage: function (url) { root.showZoom(url) }
+            }
+            onOriginYChanged: root.follow()
+            onContentHeightChanged: root.follow()
         }
-        onOriginYChanged: root.follow()
-        onContentHeightChanged: root.follow()
+        onLoaded: root.follow()
     }
 
     function follow() {
-        if (!root.viewport)
+        const list = lazy.item
+        if (!root.viewport || !list)
             return
         const top = root.mapToItem(root.viewport.contentItem, 0, 0).y
         const from = Math.max(0, Math.min(root.height, root.viewport.contentY - top))
@@ -107,7 +111,15 @@ Item {
         function onHeightChanged() { root.follow() }
     }
 
-    ZoomableImageSheet {
-        id: zoom
+    // The zoom sheet, made the first time a picture asks for it.
+    property ZoomableImageSheet zoomSheet: null
+    function showZoom(url) {
+        if (!root.zoomSheet)
+            root.zoomSheet = zoomComponent.createObject(root)
+        root.zoomSheet.show(url)
+    }
+    Component {
+        id: zoomComponent
+        ZoomableImageSheet { }
     }
 }
