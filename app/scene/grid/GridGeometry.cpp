@@ -69,10 +69,11 @@ std::optional<WidgetRowBand> rowBand(int bandBucket, double viewportHeight, bool
 std::optional<WidgetRowBand> shownRowBand(int bandBucket, double viewportHeight, bool perfBaseline) {
     if (perfBaseline || !(viewportHeight > 0))
         return std::nullopt;
-    // The visible part starts between `offset` and a band below it.
+    // The visible part starts between a band above `offset` and `offset`: the rows of every place
+    // it can start at, no more (each row shown is walked again by the renderer at every scroll).
     const double offset = -bandBucket * kBandHeight;
     const int lower = static_cast<int>(std::floor((offset - kBandHeight) / kRowPitch));
-    const int upper = static_cast<int>(std::ceil((offset + viewportHeight + 2 * kBandHeight) / kRowPitch));
+    const int upper = static_cast<int>(std::ceil((offset + viewportHeight) / kRowPitch));
     return WidgetRowBand{std::max(lower, 0), std::max(upper, 0)};
 }
 

@@ -49,9 +49,9 @@ struct WidgetRowBand {
 // nothing (the band stays) in performance baseline mode or while the viewport height is unknown.
 std::optional<WidgetRowBand> rowBand(int bandBucket, double viewportHeight, bool perfBaseline);
 
-// The rows whose tiles are shown for a grid whose top lies in `bandBucket`: the viewport's and a
-// band past it each way (wherever in the bucket the top is), so a wheel's steps seldom show or hide
-// a tile. Tiles drawn in full outside it are kept, hidden: the renderer skips them at every frame.
+// The rows whose tiles are shown for a grid whose top lies in `bandBucket`: the viewport's wherever
+// in the bucket the top is, so a wheel's steps show or hide tiles only as the bucket changes. Tiles
+// drawn in full outside it are kept, hidden: the renderer skips them at every frame.
 std::optional<WidgetRowBand> shownRowBand(int bandBucket, double viewportHeight, bool perfBaseline);
 
 // Whether rows are windowed at all.

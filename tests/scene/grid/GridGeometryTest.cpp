@@ -79,16 +79,16 @@ TEST(GridGeometryTest, RowBandsForTheViewport) {
     EXPECT_FALSE(rowBand(0, 800, true));
 }
 
-// Shown rows: the viewport's, wherever in its bucket the grid's top lies, and a band past it each
-// way; always inside the rows drawn in full.
+// Shown rows: the viewport's, wherever in its bucket the grid's top lies, and no more; always
+// inside the rows drawn in full.
 TEST(GridGeometryTest, ShownRowsCoverTheViewportInsideTheBand) {
     struct Case {
         double minY;
         double viewport;
         WidgetRowBand expected;
     };
-    for (const Case& c : {Case{100, 800, {0, 14}}, Case{-900, 800, {6, 23}}, Case{-935, 800, {6, 23}},
-                          Case{0, 500, {0, 11}}}) {
+    for (const Case& c : {Case{100, 800, {0, 8}}, Case{-900, 800, {6, 17}}, Case{-935, 800, {6, 17}},
+                          Case{-313, 800, {3, 14}}, Case{0, 500, {0, 5}}}) {
         const int bucket = WidgetGridGeometry::measure(800, c.minY).bandBucket;
         const auto shown = shownRowBand(bucket, c.viewport, false);
         ASSERT_TRUE(shown);

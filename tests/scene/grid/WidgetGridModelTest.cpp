@@ -123,14 +123,16 @@ TEST_F(WidgetGridModelTest, RowsFarFromTheViewportArePlaceholders) {
     EXPECT_EQ(model.band(), (WidgetRowBand{4, 28}));
     EXPECT_FALSE(model.data(model.index(3), WidgetGridModel::DrawnInFullRole).toBool());
     EXPECT_TRUE(model.data(model.index(28), WidgetGridModel::DrawnInFullRole).toBool());
-    // Rows drawn in full but a screen off are hidden: shown are rows 9 to 26.
+    // Rows drawn in full but off screen are hidden: shown are rows 9 to 20.
     EXPECT_FALSE(model.data(model.index(8), WidgetGridModel::ShownRole).toBool());
     EXPECT_TRUE(model.data(model.index(8), WidgetGridModel::DrawnInFullRole).toBool());
     EXPECT_TRUE(model.data(model.index(9), WidgetGridModel::ShownRole).toBool());
-    EXPECT_TRUE(model.data(model.index(26), WidgetGridModel::ShownRole).toBool());
-    EXPECT_FALSE(model.data(model.index(27), WidgetGridModel::ShownRole).toBool());
-    // Only rows that crossed an edge of either band were told, once each: 0 to 8 and 15 to 28.
-    EXPECT_EQ(changed.count(), 9 + 14);
+    EXPECT_TRUE(model.data(model.index(20), WidgetGridModel::ShownRole).toBool());
+    EXPECT_FALSE(model.data(model.index(21), WidgetGridModel::ShownRole).toBool());
+    EXPECT_TRUE(model.data(model.index(21), WidgetGridModel::DrawnInFullRole).toBool());
+    // Only rows that crossed an edge of either band were told, once each: all of 0 to 28 (shown
+    // before were 0 to 8).
+    EXPECT_EQ(changed.count(), 29);
 }
 
 TEST_F(WidgetGridModelTest, SmallGridsAndTheBaselineModeAreNeverWindowed) {
