@@ -1,5 +1,6 @@
 #include "StoreServices.h"
 
+#include "model/async/Launch.h"
 #include "model/core/Settings.h"
 #include "services/LoggingService.h"
 #include "store/DataStore.h"
@@ -64,6 +65,8 @@ StoreServices::StoreServices(services::AppServices& services, QString cacheDirec
 
 void StoreServices::start(DataStore::ShareCacheRefresh refresh) {
     m_store->loadFromCacheSync(refresh);
+    // The search's first key press finds what the store holds prepared.
+    model::launch(m_store.get(), m_reader->prepareAhead(QLocale()), QStringLiteral("search preparation"));
 }
 
 StoreServices::~StoreServices() {

@@ -42,8 +42,8 @@ class StoreServices {
     DataStore& store() const { return *m_store; }
     const StoreReader& reader() const { return *m_reader; }
 
-    // Fills the store from the disk cache, before the first window shows; the share program's lists
-    // are refreshed as `refresh` says.
+    // Fills the store from the disk cache, before the first window shows, and prepares the search's
+    // snapshot of it on a worker; the share program's lists are refreshed as `refresh` says.
     void start(DataStore::ShareCacheRefresh refresh = DataStore::ShareCacheRefresh::now);
 
   private:

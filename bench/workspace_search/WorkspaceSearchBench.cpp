@@ -5,7 +5,8 @@
 // Each run prints the slowest single key press, and the mean and slowest of key presses that
 // each come just after a cell changed, beside the mean. Also: key presses just after the store
 // changed one cell, on their own, and the preparation of the whole store that the first key press
-// after start-up pays.
+// after start-up pays, beside that first key press with the store prepared ahead on a worker once
+// it had loaded (as the program does) and without.
 #include "shell/navigation/NavigationCoordinator.h"
 #include "shell/search/SearchResultsModel.h"
 #include "shell/search/WorkspaceSearch.h"
@@ -26,6 +27,7 @@
 #include "services/secrets/MemorySecretStore.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -54,14 +56,15 @@ QString numbered(const char* word, int n) {
     return QString::fromUtf8(word) + QStringLiteral(" ") + QString::number(n);
 }
 
+// The server is never reached: every run is superseded during its pause.
+QCoro::Task<std::vector<model::WorkspaceSearchResult>> noServer(QString) {
+    co_return std::vector<model::WorkspaceSearchResult>{};
+}
+
 struct Bench : bench::MemoryStore {
     store::StoreReader reader{store};
     shell::NavigationCoordinator navigation{app, clock};
-    // The server is never reached: every run is superseded during its pause.
-    shell::WorkspaceSearch search{reader, clock,
-                                  [](QString) -> QCoro::Task<std::vector<model::WorkspaceSearchResult>> {
-                                      co_return std::vector<model::WorkspaceSearchResult>{};
-                                  }};
+    shell::WorkspaceSearch search{reader, clock, noServer};
     shell::SearchResultsModel results{search, store, navigation, clock};
     int items = 0;
 
@@ -253,6 +256,51 @@ BENCHMARK(BM_Prepare)
     ->Name("WorkspaceSearch/PrepareSnapshot50000")
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The first key press after the store has loaded, with a search and a reader of its own each time:
+// with the store prepared ahead (range 1; the worker is waited for, untimed, as a user starting to
+// type a moment after start-up would find it) or not (range 0: the key press prepares it).
+void BM_FirstKeyPress(benchmark::State& state) {
+    Bench bench;
+    const bool ahead = state.range(0) != 0;
+    double worst = 0;
+    double worstWork = 0; // the most processor time it took, in ms
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto reader = std::make_unique<store::StoreReader>(bench.store);
+        auto search = std::make_unique<shell::WorkspaceSearch>(*reader, bench.clock, noServer);
+        auto results =
+            std::make_unique<shell::SearchResultsModel>(*search, bench.store, bench.navigation, bench.clock);
+        if (ahead)
+            QCoro::waitFor(reader->prepareAhead(QLocale()));
+        state.ResumeTiming();
+        const double workStart = threadMs();
+        const auto start = std::chrono::steady_clock::now();
+        search->setQuery(QStringLiteral("road"), QStringLiteral("w3"), std::nullopt);
+        benchmark::DoNotOptimize(results->count());
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        worst = std::max(worst, took.count());
+        worstWork = std::max(worstWork, threadMs() - workStart);
+        state.PauseTiming();
+        search->cancel();
+        results.reset();
+        search.reset();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstWork;
+    state.counters["aim_ms"] = 5;
+}
+BENCHMARK(BM_FirstKeyPress)
+    ->Name("WorkspaceSearch/FirstKeyPress50000")
+    ->ArgName("preparedAhead")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", largest)
     ->ReportAggregatesOnly(true);
 
 struct QuietLog final : model::LogSink {

@@ -8,7 +8,9 @@
 #include "model/workspace/SearchSnapshot.h"
 #include "services/auth/ShareCaches.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace tarvik::store::testing {
 namespace {
@@ -483,6 +485,97 @@ TEST_F(DataStoreTest, SearchSnapshotIsReusedUntilTheStoreChanges) {
     // Another locale folds differently: everything is prepared again.
     const auto turkish = reader.searchSnapshot(QLocale(QLocale::Turkish, QLocale::Turkey));
     EXPECT_NE(sceneOf(turkish, "s2"), sceneOf(second, "s2"));
+}
+
+// The snapshot prepared ahead on a worker is what the first key press reads; whatever happens
+// while the worker runs, a key press then finds what a fresh read of the store finds.
+TEST_F(DataStoreTest, SearchSnapshotPreparedAheadServesTheFirstKeyPress) {
+    DataStore& s = start();
+    s.mergeScenes({worldRecord("w1", {})}, {}, std::nullopt, false);
+    s.mergeScenes({sceneIn("s1", "w1"), sceneIn("s2", "w1")}, {}, q("w1"), true);
+    s.insertAsset(q("s1"), asset("c1", "Road notes"));
+    s.insertAsset(q("s2"), asset("c2", "Field notes"));
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const auto ids = [](const std::vector<model::WorkspaceSearchResult>& hits) {
+        QStringList out;
+        for (const auto& hit : hits)
+            out.append(hit.id);
+        out.sort();
+        return out;
+    };
+
+    struct Case {
+        const char* meanwhile;
+        std::function<std::shared_ptr<const model::SearchSnapshot>(StoreReader&)> apply; // a key press's
+        bool preparedAfter; // whether the worker's snapshot is current when it is back
+        QStringList hits;   // of "notes" afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](StoreReader&) { return nullptr; }, true, {q("c1"), q("c2")}},
+        {"a cell written",
+         [&](StoreReader&) {
+             s.insertAsset(q("s2"), asset("c3", "Loose notes"));
+             return nullptr;
+         },
+         false,
+         {q("c1"), q("c2"), q("c3")}},
+        {"a key press",
+         [&](StoreReader& reader) { return reader.searchSnapshot(locale); },
+         true,
+         {q("c1"), q("c2"), q("c3")}},
+        {"a key press, then a cell removed",
+         [&](StoreReader& reader) {
+             auto pressed = reader.searchSnapshot(locale);
+             s.removeAsset(q("c3"), q("s2"));
+             return pressed;
+         },
+         false,
+         {q("c1"), q("c2")}},
+        {"a sign-out",
+         [&](StoreReader&) {
+             s.clearData();
+             return nullptr;
+         },
+         false,
+         {}},
+    };
+    // The workers are held busy until `release`, so that what happens meanwhile happens before the
+    // worker has prepared anything.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        StoreReader reader(s);
+        QSemaphore release;
+        pool.start([&release] { release.acquire(); });
+        auto preparing = reader.prepareAhead(locale);
+        EXPECT_FALSE(reader.isPrepared(locale));
+        const auto pressed = c.apply(reader);
+        release.release();
+        QCoro::waitFor(preparing);
+        EXPECT_EQ(reader.isPrepared(locale), c.preparedAfter);
+        const auto snapshot = reader.searchSnapshot(locale);
+        if (pressed && c.preparedAfter) {
+            EXPECT_EQ(snapshot, pressed); // the worker's came too late and was dropped
+        }
+        EXPECT_EQ(ids(snapshot->search(q("notes"), 5)), c.hits);
+        EXPECT_EQ(ids(snapshot->search(q("notes"), 5)),
+                  ids(model::SearchSnapshot::read(reader, locale)->search(q("notes"), 5)));
+        // Prepared and unchanged: nothing to do.
+        auto again = reader.prepareAhead(locale);
+        EXPECT_TRUE(again.isReady());
+    }
+
+    // A reader gone before its worker is back is left alone.
+    auto gone = std::make_unique<StoreReader>(s);
+    QSemaphore release;
+    pool.start([&release] { release.acquire(); });
+    auto preparing = gone->prepareAhead(locale);
+    gone.reset();
+    release.release();
+    QCoro::waitFor(preparing);
+    pool.setMaxThreadCount(threads);
 }
 
 TEST_F(DataStoreTest, SignOutHookEmptiesTheStore) {

@@ -2,6 +2,7 @@
 
 #include "store/DataStore.h"
 
+#include "model/async/Worker.h"
 #include "model/workspace/SearchSnapshot.h"
 
 #include <algorithm>
@@ -72,7 +73,32 @@ std::shared_ptr<const model::SearchSnapshot> StoreReader::searchSnapshot(const Q
     if (!written || !update(*written, locale))
         rebuild(locale, sameLocale);
     m_generation = generation;
+    ++m_changes;
     return m_snapshot;
+}
+
+bool StoreReader::isPrepared(const QLocale& locale) const {
+    return m_store && m_snapshot && m_snapshot->locale() == locale &&
+           m_generation == m_store->listCacheGeneration();
+}
+
+QCoro::Task<void> StoreReader::prepareAhead(QLocale locale) {
+    if (!m_store || isPrepared(locale))
+        co_return;
+    const QPointer<DataStore> store = m_store;
+    const std::weak_ptr<const int> alive = m_alive;
+    const std::uint64_t generation = store->listCacheGeneration();
+    const std::uint64_t changes = m_changes;
+    // The worker reads its own copy of the states: the store's maps share their contents with it
+    // until the store writes them, and a write then changes a copy of its own.
+    auto work = [states = store->sceneStates(), locale] { return make(states, locale, nullptr); };
+    Made made = co_await model::onWorker(nullptr, std::move(work));
+    if (alive.expired() || !store || changes != m_changes)
+        co_return;
+    m_prepared = std::move(made.prepared);
+    m_snapshot = std::move(made.snapshot);
+    m_generation = generation;
+    ++m_changes;
 }
 
 bool StoreReader::current(const Prepared& prepared, const SceneState& held) {
@@ -101,7 +127,13 @@ bool StoreReader::update(const std::vector<QString>& written, const QLocale& loc
 }
 
 void StoreReader::rebuild(const QLocale& locale, bool sameLocale) const {
-    const QHash<QString, SceneState>& states = m_store->sceneStates();
+    Made made = make(m_store->sceneStates(), locale, sameLocale ? &m_prepared : nullptr);
+    m_prepared = std::move(made.prepared);
+    m_snapshot = std::move(made.snapshot);
+}
+
+StoreReader::Made StoreReader::make(const QHash<QString, SceneState>& states, const QLocale& locale,
+                                    const QHash<QString, Prepared>* reuse) {
     QHash<QString, Prepared> prepared;
     prepared.reserve(states.size());
     std::vector<std::shared_ptr<const model::SearchScene>> scenes;
@@ -110,8 +142,8 @@ void StoreReader::rebuild(const QLocale& locale, bool sameLocale) const {
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         const SceneState& held = it.value();
         Prepared entry;
-        const auto old = sameLocale ? m_prepared.constFind(it.key()) : m_prepared.cend();
-        if (old != m_prepared.cend() && current(*old, held))
+        const auto old = reuse ? reuse->constFind(it.key()) : QHash<QString, Prepared>::const_iterator();
+        if (reuse && old != reuse->cend() && current(*old, held))
             entry = *old;
         else
             entry = Prepared{held.assets, held.jobs, prepare(held, locale)};
@@ -119,12 +151,11 @@ void StoreReader::rebuild(const QLocale& locale, bool sameLocale) const {
         scenes.push_back(entry.scene);
         prepared.insert(it.key(), std::move(entry));
     }
-    m_prepared = std::move(prepared);
-    m_snapshot = std::make_shared<const model::SearchSnapshot>(std::move(scenes), locale);
+    return {std::move(prepared), std::make_shared<const model::SearchSnapshot>(std::move(scenes), locale)};
 }
 
 std::shared_ptr<const model::SearchScene> StoreReader::prepare(const SceneState& held,
-                                                               const QLocale& locale) const {
+                                                               const QLocale& locale) {
     auto scene = std::make_shared<model::SearchScene>(held.scene, locale);
     if (!held.scene.isWorld()) {
         for (const Cell& cell : held.assets)
@@ -138,6 +169,7 @@ std::shared_ptr<const model::SearchScene> StoreReader::prepare(const SceneState&
 void StoreReader::forget() const {
     m_prepared.clear();
     m_snapshot.reset();
+    ++m_changes;
 }
 
 StoreLogFlags::StoreLogFlags(DataStore& store)
