@@ -185,11 +185,11 @@ void ScenePageModel::setEnrichedAssets(std::vector<model::Asset> cells) {
 
 void ScenePageModel::rebuildContent() {
     m_rebuildPending = false;
-    const auto shot = snapshot();
-    m_sections->setPageInputs(sectionInputs());
-    m_sections->setSections(SceneSectionsModel::sectionsFor(shot, m_isLoadingEnrichedAssets));
-    consumePendingAsset();
+    auto shot = snapshot();
     const bool real = shot.hasRealSceneAssets;
+    m_sections->setPageInputs(sectionInputs());
+    m_sections->setSections(SceneSectionsModel::sectionsFor(std::move(shot), m_isLoadingEnrichedAssets));
+    consumePendingAsset();
     const bool none = !real && unscheduledJobs().empty();
     if (real != m_hasRealSceneAssets || none != m_hasNoSceneContent) {
         m_hasRealSceneAssets = real;
@@ -430,7 +430,7 @@ void ScenePageModel::onRevisionChange() {
         Q_EMIT sceneChanged();
         return;
     }
-    auto merged = rules::mergeEnrichedAssets(m_enrichedAssets, incoming);
+    auto merged = rules::mergeEnrichedAssets(m_enrichedAssets, std::move(incoming));
     // The disk copy holds these cells already (the page painted them from it, or wrote them last).
     const bool onDisk = m_enrichedOnDisk && merged == m_enrichedAssets;
     if (m_taskRunning && m_isLoadingEnrichedAssets) {

@@ -14,11 +14,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace tarvik::scene::rules {
 
 std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& current,
-                                              const std::vector<model::Asset>& incoming) {
-    QHash<QString, const model::Asset*> fresh;
+                                              std::vector<model::Asset> incoming) {
+    QHash<QString, model::Asset*> fresh;
     std::vector<QString> order;
     fresh.reserve(qsizetype(incoming.size()));
-    for (const auto& cell : incoming) {
+    for (auto& cell : incoming) {
         auto found = fresh.find(cell.id);
         if (found == fresh.end()) {
             fresh.insert(cell.id, &cell);
@@ -27,6 +27,7 @@ std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& c
             *found = &cell;
         }
     }
+    // Each incoming cell is taken once (moved), in the page's order, then the new ones.
     std::vector<model::Asset> result;
     result.reserve(order.size());
     QSet<QString> seen;
@@ -34,13 +35,13 @@ std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& c
         if (seen.contains(cell.id))
             continue;
         if (const auto found = fresh.constFind(cell.id); found != fresh.cend()) {
-            result.push_back(**found);
+            result.push_back(std::move(**found));
             seen.insert(cell.id);
         }
     }
     for (const auto& id : order) {
         if (!seen.contains(id))
-            result.push_back(*fresh.value(id));
+            result.push_back(std::move(*fresh.value(id)));
     }
     return result;
 }

@@ -25,7 +25,7 @@ namespace tarvik::scene::rules {
 // fresh value, cells the store no longer holds go, new cells follow in the store's order, each id
 // once (a repeated incoming id keeps its first place and its last value).
 std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& current,
-                                              const std::vector<model::Asset>& incoming);
+                                              std::vector<model::Asset> incoming);
 // Replaces the first cell with the id (dropping later copies), or appends the cell.
 void upsertEnrichedAsset(std::vector<model::Asset>& cells, const model::Asset& cell);
 // Removes every cell with the id; true when one was there.

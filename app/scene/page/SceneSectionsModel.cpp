@@ -23,14 +23,14 @@ QString layerKindText(model::SceneLayerInfo::Kind kind) {
     return u"custom"_s;
 }
 
-SceneSectionsModel::Section layerSection(const SceneAssetLayerSnapshot::LayerSection& layer) {
+SceneSectionsModel::Section layerSection(SceneAssetLayerSnapshot::LayerSection& layer) {
     SceneSectionsModel::Section s;
     s.key = u"layer:"_s + layer.layer.id;
     s.title = layer.layer.name + u" \u00B7 "_s + layer.layer.detail;
     s.kind = u"layer"_s;
     s.layerKind = layerKindText(layer.layer.kind);
     s.loadingStyle = u"widgets"_s;
-    s.cells = layer.assets;
+    s.cells = std::move(layer.assets);
     s.acceptsDrop = true;
     s.dropLayer = layer.layer.kind == model::SceneLayerInfo::Kind::personal ? u"mine"_s : layer.layer.slug;
     s.showsAnchors = true;
@@ -54,15 +54,15 @@ SceneSectionsModel::SceneSectionsModel(std::function<void(grid::AssetGridSection
 
 SceneSectionsModel::~SceneSectionsModel() = default;
 
-std::vector<SceneSectionsModel::Section>
-SceneSectionsModel::sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool loading) {
+std::vector<SceneSectionsModel::Section> SceneSectionsModel::sectionsFor(SceneAssetLayerSnapshot snapshot,
+                                                                         bool loading) {
     std::vector<Section> out;
     if (!snapshot.scenes.empty()) {
         Section s;
         s.key = s.kind = u"scenes"_s;
         s.title = u"Scenes"_s;
         s.loadingStyle = u"widgets"_s;
-        s.cells = snapshot.scenes;
+        s.cells = std::move(snapshot.scenes);
         out.push_back(std::move(s));
     }
     if (!snapshot.jobs.empty() || loading) {
@@ -70,11 +70,11 @@ SceneSectionsModel::sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool lo
         s.key = s.kind = u"jobs"_s;
         s.isLoading = loading;
         s.loadingStyle = u"jobs"_s;
-        s.cells = snapshot.jobs;
+        s.cells = std::move(snapshot.jobs);
         s.pulses = true;
         out.push_back(std::move(s));
     }
-    for (const auto& layer : snapshot.layerSections) {
+    for (auto& layer : snapshot.layerSections) {
         if (layer.layer.kind == model::SceneLayerInfo::Kind::public_)
             out.push_back(layerSection(layer));
     }
@@ -84,12 +84,12 @@ SceneSectionsModel::sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool lo
         s.title = u"Cells"_s;
         s.isLoading = loading;
         s.loadingStyle = u"widgets"_s;
-        s.cells = snapshot.assets;
+        s.cells = std::move(snapshot.assets);
         s.acceptsDrop = true;
         s.showsAnchors = true;
         out.push_back(std::move(s));
     }
-    for (const auto& layer : snapshot.layerSections) {
+    for (auto& layer : snapshot.layerSections) {
         if (layer.layer.kind != model::SceneLayerInfo::Kind::public_)
             out.push_back(layerSection(layer));
     }
@@ -99,7 +99,7 @@ SceneSectionsModel::sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool lo
         s.title = u"Accounts"_s;
         s.isLoading = loading;
         s.loadingStyle = u"widgets"_s;
-        s.cells = snapshot.accounts;
+        s.cells = std::move(snapshot.accounts);
         s.showsAnchors = true;
         out.push_back(std::move(s));
     }

@@ -92,7 +92,7 @@ class SceneSectionsModel : public store::KeyedListModel {
     QHash<int, QByteArray> roleNames() const override;
 
     // The sections a snapshot gives; `loading` shows the jobs and cells sections even when empty.
-    static std::vector<Section> sectionsFor(const SceneAssetLayerSnapshot& snapshot, bool loading);
+    static std::vector<Section> sectionsFor(SceneAssetLayerSnapshot snapshot, bool loading);
     void setSections(std::vector<Section> sections);
     // Drops every section and its grid state (drag, order, window): the page shows another scene.
     void clear();
