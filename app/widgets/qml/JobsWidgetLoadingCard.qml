@@ -3,11 +3,13 @@ import Tarvik.Kit
 import Tarvik.Widgets
 
 // A skeleton job card while jobs load: bars in one of three shapes, and a pale band sweeping across
-// (still when the desktop asks for less motion).
+// once the card has shown for a moment (never when the desktop asks for less motion).
 Rectangle {
     id: root
     property int variant: 0
     property bool reduceMotion: Motion.reduceMotion
+    // How long the card shows still before the band sweeps, in ms.
+    property int sweepDelay: 700
 
     readonly property int shape: ((root.variant % 3) + 3) % 3
     readonly property var titleWidths: [[112, 78], [136, 58], [98, 92]][root.shape]
@@ -87,8 +89,17 @@ Rectangle {
     }
 
     // The sweep: a pale band at 18° that slides across and starts again, for as long as it shows.
+    // It sets off once the card has shown for a while: most loads are over before that, and a card
+    // that stays still draws no frames.
+    Timer {
+        interval: root.sweepDelay
+        running: band.visible && !band.sweeping
+        onTriggered: band.sweeping = true
+    }
     Rectangle {
         id: band
+        objectName: "loadingCardSweep"
+        property bool sweeping: root.sweepDelay <= 0
         visible: !root.reduceMotion
         width: 120
         height: 340
@@ -103,7 +114,7 @@ Rectangle {
             GradientStop { position: 1.0; color: "transparent" }
         }
         NumberAnimation on offset {
-            running: band.visible
+            running: band.visible && band.sweeping
             from: -190
             to: 170
             duration: 1450
