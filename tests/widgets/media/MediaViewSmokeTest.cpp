@@ -2,9 +2,12 @@
 
 #include "kit/KitFixture.h"
 #include "kit/theme/Theme.h"
+#include "support/qml/QmlClicks.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,50 @@ TEST(NoteTileSmoke, ANoteDrawsAsANoteTile) {
         EXPECT_FALSE(qml.render().isNull());
         EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString() << frame.name;
     }
+}
+
+// A map drawn in full lists its places in a drawer that its button opens and closes, and its pins
+// follow the view's size.
+TEST(MapViewSmoke, ThePlacesDrawerOpensAndClosesAndPinsFollowTheSize) {
+    using tarvik::testing::findText;
+    tarvik::kit::testing::KitFixture kit;
+    const auto& map = *std::find_if(kindFixtures().begin(), kindFixtures().end(),
+                                    [](const auto& f) { return std::string_view(f.kind) == "map"; });
+    tarvik::testing::QmlHarness qml(QSize(600, 420));
+    QQuickItem* item =
+        qml.create(u"import QtQuick\nimport Tarvik.Widgets\nMapWidgetView { fullContent: true }"_s,
+                   {{u"payload"_s, payload(map.typical)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    // "Office" is the first place's detail: only the drawer shows it.
+    EXPECT_EQ(findText(item, u"Office"_s), nullptr);
+    tarvik::testing::click(qml, findText(item, u"4 Places"_s));
+    EXPECT_NE(findText(item, u"Office"_s), nullptr) << "the drawer did not open";
+    tarvik::testing::click(qml, findText(item, u"Hide Places"_s));
+    EXPECT_EQ(findText(item, u"Office"_s), nullptr) << "the drawer did not close";
+
+    // The pins are placed again for a narrower view, inside it.
+    const auto pinXs = [item] {
+        QList<double> xs;
+        QList<QQuickItem*> todo{item};
+        while (!todo.isEmpty()) {
+            QQuickItem* i = todo.takeLast();
+            if (i->property("modelData").isValid() && i->property("index").isValid())
+                xs.append(i->x());
+            todo.append(i->childItems());
+        }
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    const QList<double> wide = pinXs();
+    ASSERT_EQ(wide.size(), 4);
+    item->setWidth(300);
+    qml.settle();
+    const QList<double> narrow = pinXs();
+    ASSERT_EQ(narrow.size(), 4);
+    EXPECT_LT(narrow.last(), wide.last());
+    EXPECT_LE(narrow.last(), 300);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
 // The cells follow a payload and a size given after the view is made (as a tile does when its cell
