@@ -14,13 +14,39 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <fontconfig/fontconfig.h>
+
 namespace tarvik::kit {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 KitServices* s_installed = nullptr;
+
+// The icon font's package installs the same font a second and third time as web fonts (WOFF and
+// WOFF2, same family and style), and the font database drew the icons from the WOFF2 copy: FreeType
+// inflates it (Brotli) in each thread that reads it, 10-15 ms of every start spent on the window's
+// and the render thread's way to the first frame. Fontconfig is told to leave those copies out, so
+// the icons come from the TrueType file registered below. Qt reads its list of fonts from fontconfig
+// when the font database is first used, which at a start is that registration.
+void leaveOutIconWebFonts() {
+    static constexpr char rule[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <selectfont><rejectfont><glob>*/material-design-icons-iconfont/*.woff*</glob></rejectfont></selectfont>
+</fontconfig>)";
+    FcConfig* config = FcInitLoadConfig();
+    if (!config)
+        return;
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rule), FcFalse) ||
+        !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return;
+    }
+    // The current configuration keeps its own reference.
+    FcConfigDestroy(config);
 }
+} // namespace
 
 KitServices::KitServices(KitDependencies dependencies)
     : m_clock(dependencies.clock ? dependencies.clock : &model::Clock::system())
@@ -60,6 +86,8 @@ bool installKitFonts() {
     static const bool loaded = [] {
         const QString iconFont =
             u"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"_s;
+        if (QFile::exists(iconFont))
+            leaveOutIconWebFonts();
         const bool icons = QFontDatabase::addApplicationFont(iconFont) >= 0;
         for (const auto* name :
              {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf"}) {
