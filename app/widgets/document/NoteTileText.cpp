@@ -142,7 +142,9 @@ class PainterTextNode : public QSGRenderNode {
             painter->setClipRegion(*clip, Qt::ReplaceClip);
         else if (clipped)
             return;
-        painter->setTransform(matrix()->toTransform());
+        QTransform transform = matrix()->toTransform();
+        transform.translate(offset.x(), offset.y());
+        painter->setTransform(transform);
         painter->setOpacity(inheritedOpacity());
         text->draw(painter, color);
     }
@@ -153,6 +155,7 @@ class PainterTextNode : public QSGRenderNode {
     std::shared_ptr<const LaidOutText> text;
     QColor color;
     QRectF bounds;
+    QPointF offset;       // where the text starts in the item
     bool clipped = false; // an item above clips
 
   private:
@@ -222,6 +225,22 @@ void NoteTileText::setColor(const QColor& color) {
     Q_EMIT colorChanged();
 }
 
+void NoteTileText::setLeftPadding(qreal padding) {
+    if (padding == m_leftPadding)
+        return;
+    m_leftPadding = padding;
+    relayout();
+    Q_EMIT paddingChanged();
+}
+
+void NoteTileText::setTopPadding(qreal padding) {
+    if (padding == m_topPadding)
+        return;
+    m_topPadding = padding;
+    relayout();
+    Q_EMIT paddingChanged();
+}
+
 void NoteTileText::componentComplete() {
     QQuickItem::componentComplete();
     relayout();
@@ -239,13 +258,13 @@ void NoteTileText::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 void NoteTileText::relayout() {
     if (!isComponentComplete())
         return;
-    const qreal w = width();
+    const qreal w = width() - m_leftPadding;
     if (m_text.isEmpty() || !(w > 0)) {
         m_layout.reset();
         setImplicitSize(0, 0);
     } else {
         m_layout = laidOutRichText(m_text, m_font, w);
-        setImplicitSize(m_layout->size.width(), m_layout->size.height());
+        setImplicitSize(m_layout->size.width() + m_leftPadding, m_layout->size.height() + m_topPadding);
     }
     update();
     Q_EMIT laidOut();
@@ -265,6 +284,7 @@ QSGNode* NoteTileText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         node->text = m_layout;
         node->color = m_color;
         node->bounds = bounds;
+        node->offset = QPointF(m_leftPadding, m_topPadding);
         node->clipped = false;
         for (const QQuickItem* up = this; up && !node->clipped; up = up->parentItem())
             node->clipped = up->clip();
@@ -283,6 +303,7 @@ QSGNode* NoteTileText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(m_leftPadding, m_topPadding);
         m_layout->draw(&painter, m_color);
     }
     node->setTexture(w->createTextureFromImage(image));

@@ -52,6 +52,10 @@ class NoteTileText : public QQuickItem {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    // Room left of and above the text, inside the item: the text wraps at the width less the left
+    // padding, and the implicit size takes both in.
+    Q_PROPERTY(qreal leftPadding READ leftPadding WRITE setLeftPadding NOTIFY paddingChanged)
+    Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY paddingChanged)
     // The lines laid out (for tests).
     Q_PROPERTY(int glyphCount READ glyphCount NOTIFY laidOut)
 
@@ -64,12 +68,17 @@ class NoteTileText : public QQuickItem {
     void setFont(const QFont& font);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
+    qreal leftPadding() const { return m_leftPadding; }
+    void setLeftPadding(qreal padding);
+    qreal topPadding() const { return m_topPadding; }
+    void setTopPadding(qreal padding);
     int glyphCount() const { return m_layout ? int(m_layout->glyphCount) : 0; }
 
   Q_SIGNALS:
     void textChanged();
     void fontChanged();
     void colorChanged();
+    void paddingChanged();
     void laidOut();
 
   protected:
@@ -83,6 +92,8 @@ class NoteTileText : public QQuickItem {
     QString m_text;
     QFont m_font;
     QColor m_color = Qt::black;
+    qreal m_leftPadding = 0;
+    qreal m_topPadding = 0;
     std::shared_ptr<const LaidOutText> m_layout;
 };
 

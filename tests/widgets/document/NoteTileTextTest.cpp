@@ -12,8 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A note tile's text drawn by a rich Text (left) and by NoteTileText (right, 400 further), both in
-// the case's font and colour, inside a box that may clip or fade them.
-QString sideBySide(const QString& fontAndColour, const QString& box, double y) {
+// the case's font and colour, inside a box that may clip or fade them. NoteTileText may start its
+// text after a padding: the item is then moved up and left by it and widened by the left one.
+QString sideBySide(const QString& fontAndColour, const QString& box, double y, double leftPadding,
+                   double topPadding) {
     return uR"(import QtQuick
 import Tarvik.Widgets
 Item {
@@ -36,16 +38,20 @@ Item {
         }
         NoteTileText {
             objectName: "cached"
-            x: 400
-            y: %2
-            width: root.textWidth
+            x: 400 - leftPadding
+            y: %2 - topPadding
+            width: root.textWidth + leftPadding
+            leftPadding: %4
+            topPadding: %5
             text: root.richText
             %1
         }
     }
 })"_s.arg(fontAndColour)
         .arg(y)
-        .arg(box);
+        .arg(box)
+        .arg(leftPadding)
+        .arg(topPadding);
 }
 
 struct Case {
@@ -55,6 +61,8 @@ struct Case {
     const char* box; // the box's properties, or empty
     double y;
     double boxHeight = 160;
+    double leftPadding = 0; // NoteTileText's
+    double topPadding = 0;
 };
 
 // Each of the note tile's texts: headings' weight and size, paragraphs with inline styling and
@@ -75,10 +83,16 @@ const Case kCases[] = {
      "opacity: 0.85", 0},
     {"clipped", "A last paragraph that runs long enough to wrap onto a second and a third line of the tile.",
      "font.pixelSize: 13; color: \"#ece8df\"", "clip: true", 3, 24},
+    // A heading's room above it and a list row's marker room, inside the item.
+    {"paddedHeading", "Standup notes for the second week of the launch",
+     "font.pixelSize: 15; font.weight: Font.DemiBold; color: \"#1b1b1d\"", "", 4, 160, 0, 4},
+    {"paddedRow", "Status page [link](https://example.org/status) and the rest of the words",
+     "font.pixelSize: 13; color: \"#1b1b1d\"", "clip: true", 0, 160, 24, 0},
 };
 
-QImage part(const QImage& picture, const QQuickItem* item) {
-    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height() + 4));
+// The picture's part from where `item` draws its text (`left` into it) down to below it.
+QImage part(const QImage& picture, const QQuickItem* item, double left = 0) {
+    const QRectF r = item->mapRectToScene(QRectF(left, 0, item->width(), item->height() + 4));
     return picture.copy(QRect(int(r.x()), 0, 230, int(r.bottom()) + 8));
 }
 
@@ -92,19 +106,19 @@ TEST_P(NoteTileTextDraws, AsARichTextDoes) {
     inline_.underlineLinks = true;
     inline_.underlineColor = QColor(u"#8e8e90"_s);
     const QString rich = tarvik::widgets::inlineMarkdown(QString::fromUtf8(c.markdown), inline_);
-    QQuickItem* root =
-        qml.create(sideBySide(QString::fromUtf8(c.fontAndColour), QString::fromUtf8(c.box), c.y),
-                   {{u"richText"_s, rich}});
+    QQuickItem* root = qml.create(sideBySide(QString::fromUtf8(c.fontAndColour), QString::fromUtf8(c.box),
+                                             c.y, c.leftPadding, c.topPadding),
+                                  {{u"richText"_s, rich}});
     ASSERT_TRUE(root) << qml.errors().toStdString();
     auto* reference = root->findChild<QQuickItem*>(u"reference"_s);
     auto* cached = root->findChild<QQuickItem*>(u"cached"_s);
     ASSERT_TRUE(reference && cached);
 
     const auto same = [&](const char* when) {
-        EXPECT_EQ(cached->implicitHeight(), reference->implicitHeight()) << when;
+        EXPECT_EQ(cached->implicitHeight(), reference->implicitHeight() + c.topPadding) << when;
         const QImage picture = qml.render();
         const QImage left = part(picture, reference);
-        const QImage right = part(picture, cached);
+        const QImage right = part(picture, cached, c.leftPadding);
         EXPECT_TRUE(left == right) << when;
         if (left != right) {
             left.save(u"/tmp/notetiletext-%1-%2-reference.png"_s.arg(

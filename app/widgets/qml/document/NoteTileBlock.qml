@@ -27,20 +27,17 @@ Loader {
 
     Component {
         id: heading
-        Item {
+        NoteTileText {
             readonly property int level: root.block.level
             readonly property int size: level === 1 ? 15 : level === 2 ? 13 : 12
-            implicitHeight: Math.min(headingText.implicitHeight, 2 * size * 1.35) + 4
+            // Cut to two lines below the room above it.
+            topPadding: 4
+            height: Math.min(implicitHeight - topPadding, 2 * size * 1.35) + topPadding
             clip: true
-            NoteTileText {
-                id: headingText
-                y: 4
-                width: parent.width
-                text: root.styled
-                font.pixelSize: parent.size
-                font.weight: Font.DemiBold
-                color: TKPalette.textPrimary
-            }
+            text: root.styled
+            font.pixelSize: size
+            font.weight: Font.DemiBold
+            color: TKPalette.textPrimary
         }
     }
     Component {
@@ -53,11 +50,17 @@ Loader {
     }
     Component {
         id: listRow
-        Row {
+        // The marker lies in the room left of the text.
+        NoteTileText {
             readonly property bool numbered: root.kind === "numbered"
-            spacing: 8
-            leftPadding: 4
+            leftPadding: 4 + 8 + (numbered ? 20 : 12)
+            height: Math.max(implicitHeight, marker.height)
+            text: root.styled
+            font.pixelSize: root.textSize
+            color: TKPalette.textPrimary
             Text {
+                id: marker
+                x: 4
                 width: parent.numbered ? 20 : 12
                 text: root.block.marker
                 horizontalAlignment: parent.numbered ? Text.AlignRight : Text.AlignHCenter
@@ -66,12 +69,6 @@ Loader {
                 font.family: parent.numbered ? "monospace" : Qt.application.font.family
                 color: TKPalette.textTertiary
                 topPadding: parent.numbered ? Math.max(0, (root.textSize - font.pixelSize) * 0.8) : 0
-            }
-            NoteTileText {
-                width: root.width - 4 - 8 - (parent.numbered ? 20 : 12)
-                text: root.styled
-                font.pixelSize: root.textSize
-                color: TKPalette.textPrimary
             }
         }
     }
