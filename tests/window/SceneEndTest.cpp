@@ -7,6 +7,7 @@
 
 #include "support/Gate.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
     ASSERT_TRUE((*welcome)->waitForWaiters()) << "the page never asked for its suggestions";
     QQuickItem* busy = app.waitForItem(u"suggestionsLoading"_s);
     ASSERT_NE(busy, nullptr) << "no busy indicator while the suggestions load";
+    const QPointer<QQuickItem> gone = busy;
     EXPECT_FALSE(app.isOnScreen(busy)) << "300 cells should push the suggestions off screen";
     EXPECT_FALSE(busy->property("running").toBool()) << "it turns below the screen, where nobody sees it";
 
@@ -83,6 +85,10 @@ TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
     (*welcome)->open();
     EXPECT_TRUE(app.waitUntilGone(u"suggestionsLoading"_s));
     EXPECT_TRUE(app.waitForItem([&](QQuickItem* i) { return app.hasText(i, u"Plan next steps"_s); }));
+
+    // Gone at once, it is not left behind hidden to fade its turning out (a quarter second of
+    // frames that show nothing).
+    EXPECT_TRUE(gone.isNull()) << "the hidden busy indicator is kept";
 }
 
 TEST(AppWindowSceneEnd, FeaturedProviderTilesAreMadeOnlyForAPageThatShowsThem) {

@@ -156,12 +156,19 @@ Column {
             font.pixelSize: 13
             color: TKPalette.textTertiary
         }
-        BusyIndicator {
-            objectName: "suggestionsLoading"
+        // Made only while the suggestions load: a hidden indicator would still fade its turning
+        // out, a quarter second of frames nobody sees, each time the suggestions come.
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
-            running: visible && root.onScreen
-            scale: 0.9
+            active: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
+            visible: active
+            sourceComponent: BusyIndicator {
+                objectName: "suggestionsLoading"
+                scale: 0.9
+                // Bound once made, so that it fades in as it starts turning.
+                running: false
+                Component.onCompleted: running = Qt.binding(() => root.onScreen)
+            }
         }
         Repeater {
             model: root.page.welcomeSuggestions
