@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace tarvik::devserver {
 
 namespace json = boost::json;
@@ -165,7 +167,31 @@ std::optional<json::object> LiveCells::addJob(const QString& sceneId, const QStr
     job["createdAt"] = nowText();
     job["updatedAt"] = nowText();
     scene->jobs.insert(scene->jobs.begin(), job);
-    // The scene's jobs cell shows it first, as the server's own summary of the scene's jobs does.
+    // The scene's jobs cell shows it first, as the server's own summary of the scene's jobs does; a
+    // scene's first job brings the cell with it.
+    const auto isJobsCell = [](const json::value& asset) {
+        const json::object* cellRecord = asset.if_object();
+        const json::value* data = cellRecord ? cellRecord->if_contains("widgetData") : nullptr;
+        const json::value* kind = data && data->is_object() ? data->as_object().if_contains("type") : nullptr;
+        return kind && *kind == "jobs";
+    };
+    if (std::none_of(scene->assets.begin(), scene->assets.end(), isJobsCell)) {
+        scene->assets.insert(
+            scene->assets.begin(),
+            json::object{{"id", jsonText(QStringLiteral("a-") + sceneId + QStringLiteral("-jobs"))},
+                         {"name", "Jobs"},
+                         {"type", "tarvik/runner"},
+                         {"description", ""},
+                         {"group", "Jobs"},
+                         {"isInfrastructure", true},
+                         {"createdAt", job.at("createdAt")},
+                         {"updatedAt", job.at("createdAt")},
+                         {"viewConfig", json::object{{"widget_size", 4}, {"widget_rows", 1}}},
+                         {"widgetData", json::object{{"type", "jobs"},
+                                                     {"title", "Jobs"},
+                                                     {"totalItems", 0},
+                                                     {"items", json::array()}}}});
+    }
     for (json::value& asset : scene->assets) {
         json::object* cellRecord = asset.if_object();
         json::value* data = cellRecord ? cellRecord->if_contains("widgetData") : nullptr;

@@ -350,6 +350,25 @@ TEST_F(DevServerTest, AJobTheChatPageStartsListsInItsSceneWithItsMessage) {
     const json::value detail = parse(get(u"/api/jobs/"_s + QString::fromStdString(id)).body);
     EXPECT_EQ(detail.at("messages").at(0).at("content"), "Plan the launch party\nwith cake");
 
+    // A scene without jobs has no jobs cell: its first job brings one, holding it.
+    const TestReply first = post(u"/_dev/scenes/s-research/jobs"_s, R"({"message":"Sort the ideas"})");
+    ASSERT_EQ(first.status, 201);
+    const std::string firstId(parse(first.body).at("job").at("id").as_string());
+    const json::value research = parse(get(u"/api/scenes/s-research/fetch"_s).body);
+    int jobsCells = 0;
+    for (const json::value& cell : research.at("assets").at("changed").as_array()) {
+        const json::value* data = cell.as_object().if_contains("widgetData");
+        if (!data || !data->as_object().if_contains("type") || data->at("type") != "jobs") {
+            continue;
+        }
+        ++jobsCells;
+        EXPECT_EQ(cell.at("type"), "tarvik/runner");
+        ASSERT_EQ(data->at("items").as_array().size(), 1u);
+        EXPECT_EQ(data->at("items").at(0).at("id"), firstId.c_str());
+        EXPECT_EQ(data->at("totalItems"), 1);
+    }
+    EXPECT_EQ(jobsCells, 1);
+
     EXPECT_EQ(post(u"/_dev/scenes/s-none/jobs"_s, R"({"message":"x"})").status, 404);
     EXPECT_EQ(post(u"/_dev/scenes/s-launch/jobs"_s, R"({"message":""})").status, 400);
     EXPECT_EQ(postJson(u"/_dev/scenes/s-launch/jobs"_s, R"({"message":"x"})").status, 401);
