@@ -193,13 +193,11 @@ std::optional<json::object> LiveCells::addJob(const QString& sceneId, const QStr
                                                      {"items", json::array()}}}});
     }
     for (json::value& asset : scene->assets) {
-        json::object* cellRecord = asset.if_object();
-        json::value* data = cellRecord ? cellRecord->if_contains("widgetData") : nullptr;
-        const json::value* kind = data && data->is_object() ? data->as_object().if_contains("type") : nullptr;
-        if (!kind || *kind != "jobs") {
+        if (!isJobsCell(asset)) {
             continue;
         }
-        json::object& summary = data->as_object();
+        json::object& cellRecord = asset.as_object();
+        json::object& summary = cellRecord["widgetData"].as_object();
         json::value& listed = summary["items"];
         if (!listed.is_array()) {
             listed = json::array();
@@ -218,7 +216,7 @@ std::optional<json::object> LiveCells::addJob(const QString& sceneId, const QStr
         if (json::value* total = summary.if_contains("totalItems"); total && total->is_int64()) {
             *total = total->as_int64() + 1;
         }
-        (*cellRecord)["updatedAt"] = job.at("updatedAt");
+        cellRecord["updatedAt"] = job.at("updatedAt");
     }
     ++scene->revision;
     return job;
