@@ -65,10 +65,10 @@ std::shared_ptr<const model::SearchSnapshot> StoreReader::searchSnapshot(const Q
         return std::make_shared<const model::SearchSnapshot>(
             std::vector<std::shared_ptr<const model::SearchScene>>{}, locale);
     }
+    if (isPrepared(locale))
+        return m_snapshot;
     const bool sameLocale = m_snapshot && m_snapshot->locale() == locale;
     const std::uint64_t generation = m_store->listCacheGeneration();
-    if (sameLocale && m_generation == generation)
-        return m_snapshot;
     const auto written = sameLocale ? m_store->statesWrittenSince(m_generation) : std::nullopt;
     if (!written || !update(*written, locale))
         rebuild(locale, sameLocale);
