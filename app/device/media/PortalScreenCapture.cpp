@@ -80,6 +80,11 @@ QCoro::Task<QDBusMessage> reply(QDBusPendingCall call) {
     co_return message;
 }
 
+// What a start or request still running when its capture goes ends with.
+ScreenCaptureError calledOff() {
+    return ScreenCaptureError(u"The screen recording was called off"_s);
+}
+
 } // namespace
 
 PortalScreenCapture::PortalScreenCapture(QDBusConnection bus, QString gstTool)
@@ -117,7 +122,6 @@ QCoro::Task<QVariantMap> PortalScreenCapture::request(QString method, QList<QVar
     sender.replace(u'.', u'_');
     QString path = u"/org/freedesktop/portal/desktop/request/"_s + sender + u"/"_s + token;
     const std::shared_ptr<bool> alive = m_alive;
-    const auto gone = [] { return ScreenCaptureError(u"The screen recording was called off"_s); };
     const QPointer<PortalAnswer> answer = new PortalAnswer(&m_answers);
     const auto dropAnswer = qScopeGuard([answer] { delete answer.data(); });
     const QString service = QString::fromLatin1(PortalScreenCapture::service);
@@ -127,7 +131,7 @@ QCoro::Task<QVariantMap> PortalScreenCapture::request(QString method, QList<QVar
     call.setArguments(arguments << QVariant(options));
     const QDBusMessage sent = co_await reply(m_bus.asyncCall(call, 30000));
     if (!*alive)
-        throw gone();
+        throw calledOff();
     if (sent.type() == QDBusMessage::ErrorMessage) {
         m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                          SLOT(onResponse(uint, QVariantMap)));
@@ -147,7 +151,7 @@ QCoro::Task<QVariantMap> PortalScreenCapture::request(QString method, QList<QVar
         auto done = model::signalOrGone(answer.data(), &PortalAnswer::done);
         co_await done;
         if (!*alive)
-            throw gone();
+            throw calledOff();
     }
     m_bus.disconnect(service, path, u"org.freedesktop.portal.Request"_s, u"Response"_s, answer.data(),
                      SLOT(onResponse(uint, QVariantMap)));
@@ -196,7 +200,7 @@ QCoro::Task<void> PortalScreenCapture::start(QString path) {
         open.setArguments({QVariant::fromValue(session), QVariantMap()});
         const QDBusMessage opened = co_await reply(m_bus.asyncCall(open, 30000));
         if (!*alive)
-            throw ScreenCaptureError(u"The screen recording was called off"_s);
+            throw calledOff();
         const auto fd = opened.arguments().value(0).value<QDBusUnixFileDescriptor>();
         if (opened.type() == QDBusMessage::ErrorMessage || !fd.isValid())
             throw ScreenCaptureError(u"The desktop's screen stream could not be opened"_s);
