@@ -2,8 +2,9 @@
 // signed in, with its cache warm from an earlier start:
 //
 // - BM_StartToScenesDrawn: from the process start to the first frame that shows the sidebar's
-//   cached scene list with its rows (aim: within 500 ms), beside the window's first frame; each
-//   start's steps (the program's marks) go to standard error. With TARVIK_BENCH_BASELINE naming
+//   cached scene list with its rows (aim: within 500 ms), beside the window's first frame and the
+//   program's processor time from its start until it is idle (median); each start's steps (the
+//   program's marks) go to standard error. With TARVIK_BENCH_BASELINE naming
 //   another build of tarvik, its starts alternate with this build's, and its figures are printed
 //   beside them.
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
@@ -137,6 +138,14 @@ void printSteps(const char* label) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 void BM_StartToScenesDrawn(benchmark::State& state) {
     const QString baseline = baselineProgram();
     // The first start fills the cache (and a start of a new binary pays for its first page-ins),
@@ -156,6 +165,8 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
     double worst = 0;
     double baseFirstFrame = 0;
     double baseDrawn = 0;
+    std::vector<double> startCpu;
+    std::vector<double> baseStartCpu;
     int runs = 0;
     for (auto _ : state) {
         double first = 0;
@@ -170,6 +181,7 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
         worst = std::max(worst, drawn);
         ++runs;
         g_host->waitIdle(); // what it writes to its cache is written before it is stopped
+        startCpu.push_back(g_host->cpuSeconds());
         g_host->stop();
         if (!baseline.isEmpty()) {
             double baseFirst = 0;
@@ -180,6 +192,7 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
             baseFirstFrame += baseFirst;
             baseDrawn += baseDrawnNow;
             g_host->waitIdle();
+            baseStartCpu.push_back(g_host->cpuSeconds());
             g_host->stop();
         }
         state.ResumeTiming();
@@ -190,9 +203,11 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
     state.counters["drawn_ms"] = drawnSum / runs;
     state.counters["worst_drawn_ms"] = worst;
     state.counters["aim_drawn_ms"] = 500;
+    state.counters["start_cpu_s"] = median(std::move(startCpu));
     if (!baseline.isEmpty()) {
         state.counters["baseline_first_frame_ms"] = baseFirstFrame / runs;
         state.counters["baseline_drawn_ms"] = baseDrawn / runs;
+        state.counters["baseline_start_cpu_s"] = median(std::move(baseStartCpu));
     }
 }
 BENCHMARK(BM_StartToScenesDrawn)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
@@ -202,14 +217,6 @@ struct OpenFigures {
     std::vector<tarvik::bench::ProgramHost::Busy> few;
     std::vector<tarvik::bench::ProgramHost::Busy> many;
 };
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 template <class Field>
 double medianOf(const std::vector<tarvik::bench::ProgramHost::Busy>& runs, Field field) {

@@ -74,10 +74,12 @@ class ProgramHost {
     // Ends the program (SIGTERM, then SIGKILL).
     void stop();
 
+    // The running program's processor time since it started: every thread's, or with
+    // `windowThreadOnly` the main thread's.
+    double cpuSeconds(bool windowThreadOnly = false) const;
+
   private:
     QProcessEnvironment programEnvironment() const;
-    // Every thread's processor time, or with `windowThreadOnly` the main thread's.
-    double cpuSeconds(bool windowThreadOnly = false) const;
 
     QTemporaryDir m_home;
     QProcess m_xvfb;
