@@ -111,6 +111,43 @@ TEST(AppWindowJobDock, TheRailFollowsAResizeAtOnce) {
     EXPECT_NEAR(frame->x(), railEdge(), 1) << "the rail is still moving after the resize";
 }
 
+// The frame springs between rail and card only while a job is docked. Without one (as at every
+// start, when the window grows past the rail's width) the hidden frame takes the rail's form at once;
+// with one, the expand button springs it to the card.
+TEST(AppWindowJobDock, TheFormSpringsOnlyWhileAJobIsDocked) {
+    AppWindowDriver app(sized(1200));
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* frame = AppWindowDriver::findUnder(
+        app.window()->contentItem(), [](QQuickItem* i) { return i->objectName() == u"jobDock.frame"_s; });
+    ASSERT_TRUE(frame);
+    ASSERT_FALSE(frame->isVisible()) << "a dock shows with no job docked";
+    ASSERT_NEAR(frame->width(), 1200 * 0.9, 1) << "the hidden frame is not in the card's form";
+    app.window()->resize(1500, 900);
+    ASSERT_TRUE(app.waitUntil([&] { return frame->parentItem()->width() > 1400; }));
+    EXPECT_NEAR(frame->width(), 460, 1) << "the hidden frame sprang to the rail's width";
+    EXPECT_NEAR(frame->x(), frame->parentItem()->width() - 460, 1)
+        << "the hidden frame sprang to the rail's place";
+
+    ASSERT_TRUE(dockNewJob(app)) << "no job was docked";
+    ASSERT_NEAR(frame->width(), 460, 1) << "the docked job is not on the rail";
+    QQuickItem* expand = app.waitForItem([&](QQuickItem* i) {
+        return AppWindowDriver::isWithin(i, frame) &&
+               i->property("symbol").toString() == u"arrow.up.left.and.arrow.down.right"_s;
+    });
+    ASSERT_TRUE(expand) << "the rail has no expand button";
+    app.click(expand);
+    const double cardWidth = 1500 * 0.9;
+    bool between = false;
+    EXPECT_TRUE(app.waitUntil(
+        [&] {
+            between = between || (frame->width() > 461 && frame->width() < cardWidth - 1);
+            return std::abs(frame->width() - cardWidth) < 1;
+        },
+        std::chrono::seconds(3)))
+        << "the card did not come to its width (at " << frame->width() << ")";
+    EXPECT_TRUE(between) << "the rail became the card at once instead of springing";
+}
+
 // The rail enters from the trailing edge with the dock's spring, and Ctrl+W (the close of the docked
 // job) slides it out again: the job is undocked at once, the rail goes once it has left the window.
 TEST(AppWindowJobDock, TheRailSlidesInFromTheTrailingEdgeAndOutAgain) {

@@ -93,7 +93,9 @@ Item {
     }
 
     // The frame springs between rail and card; a resize of the window it just follows. The form it
-    // shows changes after the spring is switched on, so that the change is the one animated.
+    // shows changes after the spring is switched on, so that the change is the one animated. A dock
+    // that is not there (no docked job: the window growing past the rail's width at start, a scene
+    // change that undocks) takes its new form at once, where a spring would draw frames of nothing.
     property bool springing: false
     property bool frameExpanded: false
     Component.onCompleted: {
@@ -101,8 +103,10 @@ Item {
         dock.present = dock.shown;
     }
     onExpandedChanged: {
-        dock.springing = true
-        springTimer.restart()
+        if (dock.present || (dock.live && dock.model.shown)) {
+            dock.springing = true
+            springTimer.restart()
+        }
         dock.frameExpanded = dock.expanded
     }
     Timer {
@@ -123,6 +127,7 @@ Item {
             color: "black"
             opacity: dock.live ? dock.model.backdropOpacity : 0
             Behavior on opacity {
+                enabled: dock.present
                 NumberAnimation {
                     duration: 190
                     easing.type: Easing.InQuad
