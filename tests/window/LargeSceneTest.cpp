@@ -83,9 +83,11 @@ namespace {
 void collectTexts(QQuickItem* item, QStringList& out) {
     if (!item->isVisible())
         return;
-    // A note tile's texts are drawn by NoteTileText.
+    // A note tile's texts are drawn by its body, all in one item.
     if (item->inherits("QQuickText") || item->inherits("tarvik::widgets::NoteTileText"))
         out << item->property("text").toString();
+    else if (item->inherits("tarvik::widgets::NoteTileBody"))
+        out << item->property("texts").toStringList();
     for (QQuickItem* child : item->childItems())
         collectTexts(child, out);
 }

@@ -27,14 +27,19 @@ Item {
         underlineColor: TKPalette.textTertiary
     }
 
-    Loader {
+    // A note tile's body is made with the view (a grid hands its tiles from note to note); the page
+    // only for a document that is not a note tile.
+    NoteTileView {
         anchors.fill: parent
-        sourceComponent: doc.isNoteTile ? noteTile : page
+        visible: doc.isNoteTile
+        document: doc
     }
 
-    Component {
-        id: noteTile
-        NoteTileView { document: doc }
+    Loader {
+        anchors.fill: parent
+        active: !doc.isNoteTile
+        visible: active
+        sourceComponent: page
     }
 
     Component {

@@ -2,55 +2,31 @@ import QtQuick
 import Tarvik.Kit
 import Tarvik.Widgets
 
-// The content of a note tile: up to 40 blocks of the note in the note-tile style, links shown as
-// underlined text that does nothing, the text cut off at the tile's bottom edge with a fade.
-Item {
+// The content of a note tile: up to 40 blocks of the note in the note-tile style, drawn by one item
+// from the top until one passes the tile's bottom edge, links shown as underlined text that does
+// nothing, the text cut off at the tile's bottom edge with a fade. Code boxes, pictures and tables
+// are drawn by the markdown block view, placed by the body.
+NoteTileBody {
     id: root
-    required property DocumentWidgetModel document
-    clip: true
+    textColor: TKPalette.textPrimary
+    quoteColor: TKPalette.textSecondary
+    markerColor: TKPalette.textTertiary
+    barColor: Theme.withAlpha(TKPalette.accent, 0.5)
+    ruleColor: Theme.withAlpha(TKPalette.border, 0.5)
 
-    // Blocks are made from the top until one passes the tile's bottom edge: what lies below it is
-    // cut off anyway, so a tile never makes items for it. A taller tile or a shorter text makes more.
-    // New text reaches the blocks already made row by row (the tile of another note keeps them).
-    property int shownBlocks: 0
-    onHeightChanged: root.fill()
-    Component.onCompleted: root.fill()
-    function fill() {
-        // Each pass makes one block and lays the column out again; it ends at the last block made
-        // (a tile made in slices gets its blocks' holders one by one, each calls this again).
-        while (root.shownBlocks < repeater.count && repeater.itemAt(root.shownBlocks) !== null
-               && blocks.height <= root.height) {
-            root.shownBlocks++
-            blocks.forceLayout()
-        }
-    }
-    Connections {
-        target: root.document
-        function onChanged() {
-            blocks.forceLayout()
-            root.fill()
-        }
-    }
-
-    Column {
-        id: blocks
-        width: root.width
-        spacing: 6
-        Repeater {
-            id: repeater
-            model: root.document.rowModel
-            onItemAdded: root.fill()
-            delegate: NoteTileBlock {
-                required property int index
-                width: blocks.width
-                active: index < root.shownBlocks
-                visible: active
-            }
+    Repeater {
+        model: root.others
+        delegate: MarkdownBlockView {
+            objectName: "noteTileOther"
+            required property var modelData
+            required property int index
+            block: modelData
+            style: "noteTile"
         }
     }
 
     Text {
-        visible: root.document.isEmpty
+        visible: root.document ? root.document.isEmpty : false
         anchors.centerIn: parent
         text: qsTr("Empty note")
         color: TKPalette.textTertiary
@@ -59,7 +35,7 @@ Item {
     }
 
     Rectangle {
-        visible: blocks.height > root.height
+        visible: root.contentHeight > root.height
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

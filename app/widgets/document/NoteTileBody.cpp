@@ -1,0 +1,400 @@
+#include "widgets/document/NoteTileBody.h"
+
+#include "widgets/document/DocumentWidgetModel.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QStringBuilder>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QVariantMap>
+#include <QtMath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarvik::widgets {
+
+namespace {
+
+// The note-tile style: text on the subheadline size; headings headline, subheadline and footnote
+// (demibold), cut to two lines below a room of 4; list rows' markers in the room left of the text.
+constexpr int kTextSize = 13;
+constexpr qreal kHeadingRoom = 4;
+constexpr qreal kMarkerLeft = 4;
+constexpr qreal kMarkerGap = 8;
+constexpr qreal kQuoteBarLeft = 4;
+constexpr qreal kQuoteBarWidth = 3;
+constexpr qreal kQuoteTextLeft = kQuoteBarLeft + kQuoteBarWidth + 12;
+constexpr qreal kQuoteOpacity = 0.85;
+constexpr qreal kRuleRoom = 4;
+constexpr qreal kGap = 4;
+
+int headingSize(int level) {
+    return level == 1 ? 15 : level == 2 ? 13 : 12;
+}
+
+// A one-line plain text laid out in a box `width` wide as a Text lays out its text, aligned in it.
+std::shared_ptr<const LaidOutText> laidOutMarker(const QString& text, const QFont& font, qreal width,
+                                                 Qt::Alignment alignment) {
+    static QHash<QString, std::shared_ptr<const LaidOutText>> cache;
+    const QString key = QString::number(width) % u'\x1f' % QString::number(int(alignment)) % u'\x1f' %
+                        font.key() % u'\x1f' % text;
+    if (const auto held = cache.constFind(key); held != cache.constEnd())
+        return *held;
+    QTextLayout layout(text, font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    auto out = std::make_shared<LaidOutText>();
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        out->glyphCount += run.glyphIndexes().size();
+        out->runs.append({run, QColor()});
+    }
+    out->size = QSizeF(layout.boundingRect().width(), height);
+    // Markers are few ("•", "1." …): the cache stays small.
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(key, out);
+    return out;
+}
+
+QFont markerFont(bool numbered) {
+    QFont font;
+    if (numbered)
+        font.setFamily(u"monospace"_s);
+    font.setPixelSize(numbered ? 12 : kTextSize);
+    font.setWeight(numbered ? QFont::Medium : QFont::Bold);
+    return font;
+}
+
+// The software renderer's node: the picture drawn with the window's painter, as the Text and
+// Rectangle nodes draw theirs (the same blending onto what lies below).
+class PainterPictureNode : public QSGRenderNode {
+  public:
+    explicit PainterPictureNode(QQuickWindow* window)
+        : m_window(window) {}
+
+    void render(const RenderState* state) override {
+        auto* painter = static_cast<QPainter*>(
+            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+        if (!painter || !picture)
+            return;
+        // The renderer gives the part of the node its clips leave (nothing where they leave none).
+        const QRegion* clip = state->clipRegion();
+        if (clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        else if (clipped)
+            return;
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        picture->draw(painter);
+    }
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return bounds; }
+
+    std::shared_ptr<const NoteTilePicture> picture;
+    QRectF bounds;
+    bool clipped = false; // an item above clips
+
+  private:
+    QQuickWindow* m_window;
+};
+
+} // namespace
+
+void NoteTilePicture::draw(QPainter* painter) const {
+    const qreal opacity = painter->opacity();
+    const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+    for (const Bar& bar : bars) {
+        // A rounded bar smoothed as a rounded Rectangle is, a square one on whole pixels.
+        if (bar.radius > 0) {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(bar.color);
+            painter->drawRoundedRect(bar.rect, bar.radius, bar.radius);
+        } else {
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->fillRect(bar.rect, bar.color);
+        }
+    }
+    painter->setRenderHint(QPainter::Antialiasing, smooth);
+    for (const Text& text : texts) {
+        const bool cut = !text.clip.isEmpty();
+        if (cut) {
+            painter->save();
+            painter->setClipRect(text.clip, Qt::IntersectClip);
+        }
+        painter->setOpacity(opacity * text.opacity);
+        painter->translate(text.at);
+        text.text->draw(painter, text.color);
+        painter->translate(-text.at);
+        if (cut)
+            painter->restore();
+    }
+    painter->setOpacity(opacity);
+}
+
+NoteTileBody::NoteTileBody(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
+
+void NoteTileBody::setDocument(DocumentWidgetModel* document) {
+    if (document == m_document)
+        return;
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    if (m_document)
+        connect(m_document, &DocumentWidgetModel::changed, this, &NoteTileBody::relayout);
+    relayout();
+    Q_EMIT documentChanged();
+}
+
+void NoteTileBody::setRows(const QVariantList& rows) {
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    relayout();
+    Q_EMIT rowsChanged();
+}
+
+void NoteTileBody::setColor(QColor& field, const QColor& color) {
+    if (color == field)
+        return;
+    field = color;
+    relayout();
+    Q_EMIT colorsChanged();
+}
+
+void NoteTileBody::setTextColor(const QColor& color) {
+    setColor(m_textColor, color);
+}
+void NoteTileBody::setQuoteColor(const QColor& color) {
+    setColor(m_quoteColor, color);
+}
+void NoteTileBody::setMarkerColor(const QColor& color) {
+    setColor(m_markerColor, color);
+}
+void NoteTileBody::setBarColor(const QColor& color) {
+    setColor(m_barColor, color);
+}
+void NoteTileBody::setRuleColor(const QColor& color) {
+    setColor(m_ruleColor, color);
+}
+
+void NoteTileBody::componentComplete() {
+    QQuickItem::componentComplete();
+    relayout();
+}
+
+void NoteTileBody::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        relayout();
+}
+
+void NoteTileBody::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    // The items made for the blocks drawn elsewhere: placed at their height, again when it changes.
+    if (change == ItemChildAddedChange && value.item->objectName() == u"noteTileOther"_s) {
+        connect(value.item, &QQuickItem::heightChanged, this, &NoteTileBody::relayout);
+        relayout();
+    } else if (change == ItemChildRemovedChange && value.item->objectName() == u"noteTileOther"_s) {
+        disconnect(value.item, nullptr, this, nullptr);
+        relayout();
+    }
+}
+
+// Placing the other blocks' items changes their width and so maybe their height, which lays the
+// blocks out again: that is done once the pass in progress ends.
+void NoteTileBody::relayout() {
+    if (!isComponentComplete())
+        return;
+    if (m_laying) {
+        m_again = true;
+        return;
+    }
+    m_laying = true;
+    for (int pass = 0; pass < 4; ++pass) {
+        m_again = false;
+        layOutOnce();
+        if (!m_again)
+            break;
+    }
+    m_laying = false;
+    update();
+    Q_EMIT laidOut();
+}
+
+void NoteTileBody::layOutOnce() {
+    const qreal width = this->width();
+    const qreal height = this->height();
+    QVariantList none;
+    const QVariantList& rows =
+        m_document ? (m_document->isNoteTile() && !m_document->isEmpty() ? m_document->rows() : none)
+                   : m_rows;
+    // The items made for the other blocks, by the index of their entry.
+    QHash<int, QQuickItem*> otherItems;
+    for (QQuickItem* child : childItems()) {
+        if (child->objectName() == u"noteTileOther"_s)
+            otherItems.insert(child->property("index").toInt(), child);
+    }
+
+    auto picture = std::make_shared<NoteTilePicture>();
+    QVariantList others;
+    QStringList texts;
+    // As a column spaces its children: blocks of no height take no room and no spacing.
+    qreal bottom = 0;
+    bool any = false;
+    if (width > 0) {
+        for (const QVariant& value : rows) {
+            if (bottom > height)
+                break;
+            const QVariantMap row = value.toMap();
+            const QString kind = row.value(u"kind"_s).toString();
+            const qreal top = any ? bottom + kSpacing : 0;
+            qreal blockHeight = 0;
+            const auto text = [&](const QString& rich, const QFont& font, qreal left, qreal y,
+                                  const QColor& color) {
+                texts << rich;
+                if (rich.isEmpty() || !(width - left > 0))
+                    return std::shared_ptr<const LaidOutText>();
+                auto laid = laidOutRichText(rich, font, width - left);
+                picture->texts.append({laid, QPointF(left, y), color, 1, QRectF()});
+                return laid;
+            };
+            if (kind == u"heading"_s) {
+                const int size = headingSize(row.value(u"level"_s).toInt());
+                QFont font;
+                font.setPixelSize(size);
+                font.setWeight(QFont::DemiBold);
+                const auto laid =
+                    text(row.value(u"text"_s).toString(), font, 0, top + kHeadingRoom, m_textColor);
+                if (laid) {
+                    blockHeight = std::min(laid->size.height(), 2 * size * 1.35) + kHeadingRoom;
+                    picture->texts.last().clip = QRectF(0, top, width, blockHeight);
+                }
+            } else if (kind == u"paragraph"_s) {
+                QFont font;
+                font.setPixelSize(kTextSize);
+                const auto laid = text(row.value(u"text"_s).toString(), font, 0, top, m_textColor);
+                blockHeight = laid ? laid->size.height() : 0;
+            } else if (kind == u"bullet"_s || kind == u"numbered"_s) {
+                const bool numbered = kind == u"numbered"_s;
+                const qreal markerWidth = numbered ? 20 : 12;
+                QFont font;
+                font.setPixelSize(kTextSize);
+                const auto laid = text(row.value(u"text"_s).toString(), font,
+                                       kMarkerLeft + kMarkerGap + markerWidth, top, m_textColor);
+                const QFont mf = markerFont(numbered);
+                // A numbered row's smaller marker sits lower, near the text's baseline.
+                const qreal markerTop = numbered ? std::max(0.0, (kTextSize - mf.pixelSize()) * 0.8) : 0;
+                const auto marker = laidOutMarker(row.value(u"marker"_s).toString(), mf, markerWidth,
+                                                  numbered ? Qt::AlignRight : Qt::AlignHCenter);
+                picture->texts.append(
+                    {marker, QPointF(kMarkerLeft, top + markerTop), m_markerColor, 1, QRectF()});
+                blockHeight = std::max(laid ? laid->size.height() : 0, marker->size.height() + markerTop);
+            } else if (kind == u"quote"_s) {
+                QFont font;
+                font.setPixelSize(kTextSize);
+                font.setItalic(true);
+                const auto laid =
+                    text(row.value(u"text"_s).toString(), font, kQuoteTextLeft, top, m_quoteColor);
+                if (laid) {
+                    picture->texts.last().opacity = kQuoteOpacity;
+                    blockHeight = laid->size.height();
+                    picture->bars.append({QRectF(kQuoteBarLeft, top, kQuoteBarWidth, blockHeight),
+                                          kQuoteBarWidth / 2, m_barColor});
+                }
+            } else if (kind == u"rule"_s) {
+                blockHeight = kRuleRoom + 1 + kRuleRoom;
+                picture->bars.append({QRectF(0, top + kRuleRoom, width, 1), 0, m_ruleColor});
+            } else if (kind == u"code"_s || kind == u"image"_s || kind == u"table"_s) {
+                QQuickItem* item = otherItems.value(int(others.size()));
+                others.append(row);
+                if (item) {
+                    item->setWidth(width);
+                    item->setY(top);
+                    blockHeight = item->isVisible() ? item->height() : 0;
+                }
+            } else {
+                blockHeight = kGap;
+            }
+            if (blockHeight > 0) {
+                bottom = top + blockHeight;
+                any = true;
+            }
+        }
+    }
+    m_picture = std::move(picture);
+    m_texts = std::move(texts);
+    if (!qFuzzyCompare(m_contentHeight + 1, bottom + 1))
+        m_contentHeight = bottom;
+    if (others != m_others) {
+        m_others = std::move(others);
+        Q_EMIT othersChanged();
+    }
+}
+
+QSGNode* NoteTileBody::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    QQuickWindow* w = window();
+    if (!m_picture || (m_picture->texts.isEmpty() && m_picture->bars.isEmpty()) || !w || !(width() > 0) ||
+        !(height() > 0)) {
+        delete old;
+        return nullptr;
+    }
+    const QRectF bounds(0, 0, width(), height());
+    if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = static_cast<PainterPictureNode*>(old);
+        if (!node)
+            node = new PainterPictureNode(w);
+        node->picture = m_picture;
+        node->bounds = bounds;
+        node->clipped = false;
+        for (const QQuickItem* up = this; up && !node->clipped; up = up->parentItem())
+            node->clipped = up->clip();
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+    // Hardware renderers: the picture painted into a texture at the window's pixel ratio.
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (!node)
+        node = w->createImageNode();
+    const qreal ratio = w->effectiveDevicePixelRatio();
+    QImage image(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setClipRect(bounds);
+        m_picture->draw(&painter);
+    }
+    node->setTexture(w->createTextureFromImage(image));
+    node->setOwnsTexture(true);
+    node->setRect(QRectF(0, 0, image.width() / ratio, image.height() / ratio));
+    node->setFiltering(QSGTexture::Linear);
+    return node;
+}
+
+} // namespace tarvik::widgets
