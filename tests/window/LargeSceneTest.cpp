@@ -13,7 +13,9 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -127,8 +129,10 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
     ASSERT_NE(first, nullptr) << "the notes never showed";
 
     // Each drawn note tile whose note's heading shows: the number in its heading and body is its own.
+    // The notes share one place in the seed, so their order on the page differs from run to run; what
+    // shows the page went far is how many notes were checked, not their numbers.
     const QRegularExpression numbered(uR"(of note (\d+))"_s);
-    int highest = -1;
+    std::set<int> checked;
     const auto checkTiles = [&](QString* wrong) {
         for (QQuickItem* tile : app.findItems(noteTile)) {
             if (!app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
@@ -145,7 +149,7 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
                     *wrong = id + u" shows "_s + text;
                     return false;
                 }
-                highest = std::max(highest, own);
+                checked.insert(own);
             }
         }
         return true;
@@ -154,16 +158,22 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
     QQuickWindow* window = app.window();
     const QPointF over(window->width() * 0.6, window->height() * 0.6);
     QString wrong;
-    // A wheel spun fast: eight notches in one event move the page about a screen at once, so tiles
-    // leave the grid's window at the top as others enter it at the bottom.
-    for (int spin = 0; spin < 30; ++spin) {
-        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -8 * 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(window, &wheel);
-        app.settle(std::chrono::milliseconds(30));
+    // A wheel spun fast: one event of eight notches after another keeps the page flicking at its
+    // fastest, so tiles leave the grid's window at the top as others enter it at the bottom. How far
+    // the page gets in a number of events depends on the machine's speed, so the wheel spins on until
+    // a good part of the notes have passed through the window.
+    constexpr std::size_t kEnough = 60;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int spins = 0;
+    while ((spins < 30 || checked.size() < kEnough) && std::chrono::steady_clock::now() < deadline) {
+        app.wheel(over, -8);
+        ++spins;
+        app.settle(std::chrono::milliseconds(10));
         ASSERT_TRUE(checkTiles(&wrong)) << wrong.toStdString();
     }
     // Once the tiles the last notches brought are made, they too show their own notes.
-    ASSERT_TRUE(app.waitUntil([&] { return checkTiles(&wrong) && highest >= 200; }, std::chrono::seconds(20)))
-        << "the page did not scroll far: the highest note drawn is " << highest << " " << wrong.toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return checkTiles(&wrong) && checked.size() >= kEnough; },
+                              std::chrono::seconds(20)))
+        << "after " << spins << " spins the page did not scroll far: " << checked.size() << " notes checked "
+        << wrong.toStdString();
 }

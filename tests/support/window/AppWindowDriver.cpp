@@ -344,6 +344,13 @@ void AppWindowDriver::wheel(QPointF windowPoint, double notches, Qt::KeyboardMod
     QWheelEvent event(windowPoint, main->mapToGlobal(windowPoint), QPoint(), angle, Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized,
                       QPointingDevice::primaryPointingDevice());
+    // Stamped as the window system stamps input, on the clock the test library's mouse events use:
+    // a flickable takes a wheel event that is not later than the last input it saw for a repeat and
+    // drops it, so unstamped turns stop moving a page that is still flicking.
+    static QElapsedTimer sinceLastTurn;
+    const qint64 gap = sinceLastTurn.isValid() ? sinceLastTurn.restart() : (sinceLastTurn.start(), 1);
+    QTest::lastMouseTimestamp += static_cast<int>(std::clamp<qint64>(gap, 1, 1000));
+    event.setTimestamp(static_cast<ulong>(QTest::lastMouseTimestamp));
     QGuiApplication::sendEvent(main, &event);
     settle(std::chrono::milliseconds(20));
 }
