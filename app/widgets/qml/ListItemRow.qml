@@ -1,11 +1,14 @@
 import QtQuick
-import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Widgets
 
 // One list item as a row: the leading icon (the to-do toggle when the item has one), the title
 // line with unread mark, detail and inline badge, the second line in the full style, and the
 // drill-down chevron. `look` is one row of ListViewModel.rows.
+//
+// The parts are placed by hand, each centred on the row's height and rounded to the pixel: rows are
+// made and handed over by the dozen while a scene scrolls, and a layout type per line cost a
+// layout pass and a few items each.
 Item {
     id: root
     required property var look
@@ -18,6 +21,13 @@ Item {
     implicitWidth: 240
 
     readonly property bool toggleShown: root.look.leading === ListRow.Toggle
+    readonly property bool leadingShown: root.look.leading !== ListRow.NoLeading
+    readonly property bool chevronShown: root.look.chevron !== ListRow.NoChevron
+    // What shows is read from the look, never from the parts' `visible`, which also turns with the
+    // row's own visibility: a tile shown or hidden moves nothing.
+    readonly property bool detailShown: root.look.detail.length > 0
+    readonly property bool subtitleShown: root.look.secondLine && root.look.secondSubtitle !== undefined
+                                          && root.look.secondSubtitle !== null
     readonly property color iconTint: root.look.hasIconColor ? root.look.iconColor : TKPalette.textTertiary
     readonly property int titleSize: {
         switch (root.look.titleFont) {
@@ -27,6 +37,11 @@ Item {
         }
         return WidgetStyle.caption
     }
+
+    // The texts' column: between the leading icon and the chevron, 8 points from each.
+    readonly property real linesX: 12 + (root.leadingShown ? leading.width + 8 : 0)
+    readonly property real linesWidth: Math.max(0, root.width - root.linesX - root.look.trailingPadding
+                                                   - (root.chevronShown ? chevron.width + 8 : 0))
 
     // A marked row's badge, drawn by the grid cell at this corner.
     BadgeAnchor {
@@ -39,120 +54,137 @@ Item {
         color: root.look.tinted ? Theme.withAlpha(TKPalette.accent, 0.04) : "transparent"
     }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: root.look.trailingPadding
-        spacing: 8
+    MouseArea {
+        id: leading
+        objectName: "listRowLeading"
+        visible: root.leadingShown
+        x: 12
+        y: Math.round((root.height - height) / 2)
+        width: root.toggleShown ? 32 : 20
+        height: width
+        enabled: root.toggleShown
+        cursorShape: Qt.PointingHandCursor
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Toggle %1").arg(root.look.title)
+        onClicked: {
+            if (typeof root.actionCallback === "function")
+                root.actionCallback(root.look.item, root.look.toggle)
+        }
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: root.look.icon
+            size: root.toggleShown ? WidgetStyle.title3 : WidgetStyle.footnote
+            color: root.iconTint
+        }
+    }
 
-        Item {
-            visible: root.look.leading !== ListRow.NoLeading
-            Layout.preferredWidth: root.toggleShown ? 32 : 20
-            Layout.preferredHeight: root.toggleShown ? 32 : 20
-            SymbolIcon {
-                anchors.centerIn: parent
-                name: root.look.icon
-                size: root.toggleShown ? WidgetStyle.title3 : WidgetStyle.footnote
-                color: root.iconTint
-            }
-            MouseArea {
-                anchors.fill: parent
-                enabled: root.toggleShown
-                cursorShape: Qt.PointingHandCursor
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Toggle %1").arg(root.look.title)
-                onClicked: {
-                    if (typeof root.actionCallback === "function")
-                        root.actionCallback(root.look.item, root.look.toggle)
-                }
-            }
+    // The title line over the second line (3 points between them), the two centred as one. The
+    // title takes what the detail and the badge leave; they are placed from the right edge. Each
+    // part is sized to its implicit size rounded up to the pixel, each line is as high as its
+    // highest shown part.
+    Item {
+        id: lines
+        x: root.linesX
+        y: Math.round((root.height - height) / 2)
+        width: root.linesWidth
+        height: lines.firstHeight + (root.look.secondLine ? 3 + lines.secondHeight : 0)
+
+        readonly property real firstHeight: Math.max(root.look.unreadMark ? unread.height : 0, title.height,
+                                                     root.detailShown ? detail.height : 0,
+                                                     inlineBadge.active ? inlineBadge.height : 0)
+        readonly property real secondY: lines.firstHeight + 3
+        readonly property real secondHeight: Math.max(root.subtitleShown ? subtitle.height : 0,
+                                                      secondBadge.active ? secondBadge.height : 0)
+
+        Rectangle {
+            id: unread
+            visible: root.look.unreadMark
+            y: Math.round((lines.firstHeight - height) / 2)
+            width: 6
+            height: 6
+            radius: 3
+            color: TKPalette.accent
+        }
+        WText {
+            id: title
+            x: root.look.unreadMark ? unread.width + 6 : 0
+            y: Math.round((lines.firstHeight - height) / 2)
+            width: Math.max(0, (root.detailShown ? detail.x : inlineBadge.active ? inlineBadge.x : lines.width + 6)
+                               - 6 - x)
+            height: Math.ceil(implicitHeight)
+            text: root.look.inlineSubtitle.length > 0
+                  ? root.look.titleHtml + "<font color=\"" + TKPalette.textSecondary + "\"> \u2014 "
+                    + root.look.inlineSubtitleHtml + "</font>"
+                  : root.look.title
+            textFormat: root.look.inlineSubtitle.length > 0 ? Text.StyledText : Text.PlainText
+            font.pixelSize: root.titleSize
+            font.weight: root.look.semibold ? Font.DemiBold : (root.look.titleMedium ? Font.Medium : Font.Normal)
+        }
+        WText {
+            id: detail
+            visible: root.detailShown
+            x: (inlineBadge.active ? inlineBadge.x - 6 : lines.width) - width
+            y: Math.round((lines.firstHeight - height) / 2)
+            width: Math.min(Math.ceil(implicitWidth), 110)
+            height: Math.ceil(implicitHeight)
+            text: root.look.detail
+            font.pixelSize: root.look.detailFootnote ? WidgetStyle.footnote : WidgetStyle.caption2
+            font.weight: Font.Medium
+            color: TKPalette.textTertiary
+        }
+        Loader {
+            id: inlineBadge
+            active: root.look.inlineBadge !== undefined && root.look.inlineBadge !== null
+            visible: active
+            x: lines.width - width
+            y: Math.round((lines.firstHeight - height) / 2)
+            width: Math.ceil(implicitWidth)
+            height: Math.ceil(implicitHeight)
+            sourceComponent: WidgetBadge { badge: root.look.inlineBadge }
         }
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
-            spacing: root.look.secondLine ? 3 : 0
-
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 6
-
-                Rectangle {
-                    visible: root.look.unreadMark
-                    Layout.preferredWidth: 6
-                    Layout.preferredHeight: 6
-                    radius: 3
-                    color: TKPalette.accent
-                }
-                WText {
-                    Layout.fillWidth: true
-                    text: root.look.inlineSubtitle.length > 0
-                          ? root.look.titleHtml + "<font color=\"" + TKPalette.textSecondary + "\"> \u2014 "
-                            + root.look.inlineSubtitleHtml + "</font>"
-                          : root.look.title
-                    textFormat: root.look.inlineSubtitle.length > 0 ? Text.StyledText : Text.PlainText
-                    font.pixelSize: root.titleSize
-                    font.weight: root.look.semibold ? Font.DemiBold : (root.look.titleMedium ? Font.Medium : Font.Normal)
-                }
-                WText {
-                    visible: root.look.detail.length > 0
-                    Layout.maximumWidth: 110
-                    text: root.look.detail
-                    font.pixelSize: root.look.detailFootnote ? WidgetStyle.footnote : WidgetStyle.caption2
-                    font.weight: Font.Medium
-                    color: TKPalette.textTertiary
-                }
-                Loader {
-                    active: root.look.inlineBadge !== undefined && root.look.inlineBadge !== null
-                    visible: active
-                    sourceComponent: WidgetBadge { badge: root.look.inlineBadge }
-                }
-            }
-
-            RowLayout {
-                visible: root.look.secondLine
-                Layout.fillWidth: true
-                spacing: 8
-                WText {
-                    visible: root.look.secondSubtitle !== undefined && root.look.secondSubtitle !== null
-                    Layout.fillWidth: true
-                    text: visible ? root.look.secondSubtitle : ""
-                    font.pixelSize: WidgetStyle.caption
-                    color: TKPalette.textSecondary
-                }
-                Item {
-                    visible: root.look.secondSubtitle === undefined || root.look.secondSubtitle === null
-                    Layout.fillWidth: true
-                }
-                Loader {
-                    active: root.look.secondBadge !== undefined && root.look.secondBadge !== null
-                    visible: active
-                    sourceComponent: WidgetBadge { badge: root.look.secondBadge }
-                }
-            }
+        WText {
+            id: subtitle
+            visible: root.subtitleShown
+            y: lines.secondY + Math.round((lines.secondHeight - height) / 2)
+            width: Math.max(0, lines.width - (secondBadge.active ? secondBadge.width + 8 : 0))
+            height: Math.ceil(implicitHeight)
+            text: root.subtitleShown ? root.look.secondSubtitle : ""
+            font.pixelSize: WidgetStyle.caption
+            color: TKPalette.textSecondary
         }
+        Loader {
+            id: secondBadge
+            active: root.look.secondLine && root.look.secondBadge !== undefined && root.look.secondBadge !== null
+            visible: active
+            x: lines.width - width
+            y: lines.secondY + Math.round((lines.secondHeight - height) / 2)
+            width: Math.ceil(implicitWidth)
+            height: Math.ceil(implicitHeight)
+            sourceComponent: WidgetBadge { badge: root.look.secondBadge }
+        }
+    }
 
-        Item {
-            visible: root.look.chevron !== ListRow.NoChevron
-            Layout.preferredWidth: 32
-            Layout.preferredHeight: 32
-            SymbolIcon {
-                anchors.centerIn: parent
-                name: "chevron.right"
-                size: WidgetStyle.footnote
-                font.weight: Font.DemiBold
-                color: Theme.withAlpha(TKPalette.textTertiary, 0.5)
-            }
-            MouseArea {
-                anchors.fill: parent
-                enabled: root.look.chevron === ListRow.ChevronButton
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Open %1").arg(root.look.title)
-                onClicked: {
-                    if (typeof root.selectCallback === "function")
-                        root.selectCallback(root.look.item)
-                }
-            }
+    MouseArea {
+        id: chevron
+        visible: root.chevronShown
+        x: root.linesX + root.linesWidth + 8
+        y: Math.round((root.height - height) / 2)
+        width: 32
+        height: 32
+        enabled: root.look.chevron === ListRow.ChevronButton
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Open %1").arg(root.look.title)
+        onClicked: {
+            if (typeof root.selectCallback === "function")
+                root.selectCallback(root.look.item)
+        }
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: "chevron.right"
+            size: WidgetStyle.footnote
+            font.weight: Font.DemiBold
+            color: Theme.withAlpha(TKPalette.textTertiary, 0.5)
         }
     }
 }
