@@ -432,7 +432,7 @@ void ScenePageModel::onRevisionChange() {
     }
     auto merged = rules::mergeEnrichedAssets(m_enrichedAssets, std::move(incoming));
     // The disk copy holds these cells already (the page painted them from it, or wrote them last).
-    const bool onDisk = m_enrichedOnDisk && merged == m_enrichedAssets;
+    const bool onDisk = m_enrichedOnDisk && rules::sameOnDisk(merged, m_enrichedAssets);
     if (m_taskRunning && m_isLoadingEnrichedAssets) {
         // While the page loads, the sections follow once the current turn is over: the load's own
         // answer ends the load in this same turn, and that end rebuilds them once, with these

@@ -46,6 +46,24 @@ std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& c
     return result;
 }
 
+bool sameOnDisk(const std::vector<model::Asset>& cells, const std::vector<model::Asset>& onDisk) {
+    if (cells.size() != onDisk.size())
+        return false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const model::Asset& cell = cells[i];
+        if (cell == onDisk[i])
+            continue;
+        const auto* rescued = cell.widgetData ? cell.widgetData->as<model::WidgetDataFallback>() : nullptr;
+        if (!rescued)
+            return false;
+        model::Asset written = cell;
+        written.widgetData = *rescued->wrapped;
+        if (!(written == onDisk[i]))
+            return false;
+    }
+    return true;
+}
+
 void upsertEnrichedAsset(std::vector<model::Asset>& cells, const model::Asset& cell) {
     bool replaced = false;
     std::vector<model::Asset> next;

@@ -26,6 +26,9 @@ namespace tarvik::scene::rules {
 // once (a repeated incoming id keeps its first place and its last value).
 std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& current,
                                               std::vector<model::Asset> incoming);
+// Whether a disk copy of `cells` reads back as `onDisk`, cell by cell: a payload of an unknown kind
+// that was read as a known one is written as that kind, so it reads back as it.
+bool sameOnDisk(const std::vector<model::Asset>& cells, const std::vector<model::Asset>& onDisk);
 // Replaces the first cell with the id (dropping later copies), or appends the cell.
 void upsertEnrichedAsset(std::vector<model::Asset>& cells, const model::Asset& cell);
 // Removes every cell with the id; true when one was there.

@@ -1,5 +1,6 @@
 #include "ScenePageFixture.h"
 
+#include "model/assets/WidgetData.h"
 #include "services/live/LiveTestSupport.h"
 #include "services/live/SceneStreamService.h"
 
@@ -105,6 +106,15 @@ TEST_F(ScenePageTest, ACellThatChangesWhileThePageLoadsShowsAtTheEndOfThatTurn) 
 
 namespace {
 
+// A cell whose payload kind is unknown, read as the key-value kind its pairs make it.
+model::Asset gauge(const QString& depth) {
+    model::Asset g = cell(u"g"_s, u"Depth"_s);
+    model::KeyValueWidgetData pairs;
+    pairs.pairs = {model::KeyValuePair(u"Depth"_s, depth)};
+    g.widgetData = model::WidgetData::fallback(u"gauge"_s, model::WidgetData(std::move(pairs)));
+    return g;
+}
+
 // The page's disk copy of scene cells under `folder` (one scene's), as written.
 QByteArray enrichedCopy(const QString& folder) {
     QDirIterator files(folder, {u"enriched.json"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -122,15 +132,18 @@ TEST_F(ScenePageTest, ThePagesDiskCopyIsWrittenAgainOnlyWhenTheAnswerChangesItsC
         std::vector<model::Asset> answer;
         bool written;
     };
+    const std::vector<model::Asset> onDisk{cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s), gauge(u"17"_s)};
     const std::vector<Case> cases{
-        {"the same cells", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s)}, false},
-        {"a renamed cell", {cell(u"a"_s, u"A2"_s), cell(u"b"_s, u"B"_s)}, true},
-        {"a cell more", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s), cell(u"c"_s)}, true},
+        // The copy keeps the unknown kind's cell as the kind it was read as.
+        {"the same cells", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s), gauge(u"17"_s)}, false},
+        {"a renamed cell", {cell(u"a"_s, u"A2"_s), cell(u"b"_s, u"B"_s), gauge(u"17"_s)}, true},
+        {"a cell more", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s), gauge(u"17"_s), cell(u"c"_s)}, true},
+        {"an unknown kind's new pairs", {cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s), gauge(u"18"_s)}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString sceneId = u"s-"_s + QString::fromLatin1(c.what).replace(u' ', u'-');
-        diskCache().saveEnrichedAssets({cell(u"a"_s, u"A"_s), cell(u"b"_s, u"B"_s)}, sceneId);
+        const QString sceneId = u"s-"_s + QString::fromLatin1(c.what).replace(u' ', u'-').remove(u'\'');
+        diskCache().saveEnrichedAssets(onDisk, sceneId);
         const QByteArray before = enrichedCopy(cacheFolder());
         clock.advance(std::chrono::seconds(5)); // a copy written now is stamped otherwise
         serverStates[sceneId] = stateOf(qPrintable(sceneId), c.answer);
