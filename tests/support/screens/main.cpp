@@ -117,7 +117,10 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        harness.settle(stage.settleTime());
+        if (stage.settlesWhenStill())
+            harness.settleUntilStill(stage.settleTime());
+        else
+            harness.settle(stage.settleTime());
         const QImage image = harness.render();
         const QString path = dir.filePath(screen.name + u".png"_s);
         if (image.isNull() || !image.save(path)) {
