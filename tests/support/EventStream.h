@@ -60,7 +60,8 @@ class EventStream {
     int sendRaw(const QByteArray& bytes);
     // Ends every connected client's stream cleanly (the last chunk) and closes the connection.
     int close();
-    // Drops every connected client's connection mid-stream, without the last chunk.
+    // Drops every connected client's connection mid-stream: in the middle of a chunk, part of it
+    // sent (ending no line), and never the last chunk.
     int breakConnection();
 
     // Later connections are answered with this instead of a stream (401, 403, 404, 500, ...).

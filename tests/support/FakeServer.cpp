@@ -206,6 +206,8 @@ bool FakeServer::Impl::serveStream(Connection& connection, const Request& reques
             continue;
         }
         if (op->kind == detail::StreamOp::Break) {
+            // A server that dies while it writes: a chunk begins, part of it comes, no line ends.
+            net::write(connection.socket, net::buffer("10\r\ncut short", 13), ec);
             break;
         }
         if (op->kind == detail::StreamOp::Close) {

@@ -32,8 +32,9 @@
 //
 // Event streams: eventStream(pattern) adds a GET route whose clients are held on one EventStream
 // (EventStream.h): send JSON data lines, events with "event:"/"id:", comments or raw bytes; close()
-// ends cleanly, breakConnection() drops without the last chunk, refuse(401/403/404/500) answers later
-// connections with that status; waitForClient() waits until a client is connected.
+// ends cleanly, breakConnection() drops in the middle of a chunk (part of it sent, ending no line),
+// refuse(401/403/404/500) answers later connections with that status; waitForClient() waits until
+// a client is connected.
 //
 // Web sockets: webSocket(pattern) (WebSocketEndpoint.h) accepts upgrades on the same port, captures
 // text and binary messages, sends frames on demand, closes with a code or drops.

@@ -114,9 +114,13 @@ std::optional<EventStreamConnection::Step> EventStreamConnection::take() {
         return lineTooLong();
     if (!reply.isFinished())
         return std::nullopt;
-    if (reply.bytesAvailable() > 0 && reply.error() == QNetworkReply::NoError)
-        return Step{Kind::line, 0, reply.readAll(), {}, false, false};
     m_ended = true;
+    // A stream that ends inside a line was cut off: a server ends its stream after a whole line.
+    // The network layer reports a connection dropped in the middle of the body as a clean end at
+    // times (reading in steps, as the bounded buffer makes it, it can take the close for the end),
+    // so the bytes left are all there is to tell.
+    if (reply.bytesAvailable() > 0 && reply.error() == QNetworkReply::NoError)
+        return Step{Kind::end, 0, {}, QStringLiteral("The stream ended inside a line"), false, false};
     if (m_timedOut)
         return Step{Kind::end, 0, {}, QStringLiteral("The stream reached its time limit"), false, false};
     if (reply.error() != QNetworkReply::NoError)

@@ -401,6 +401,18 @@ TEST_F(SceneStreamTest, ABrokenStreamIsALostConnection) {
     EXPECT_TRUE(waitForLine(q("[SceneStream] Reconnecting in 1s (attempt 1)")));
 }
 
+// A stream whose server ends it inside a line was cut short on its way (a proxy), whatever the
+// last chunk says.
+TEST_F(SceneStreamTest, AStreamEndingInsideALineIsALostConnection) {
+    service->connect(q("s1"), std::nullopt);
+    ASSERT_TRUE(stream->waitForClient());
+    ASSERT_TRUE(waitUntil([&] { return service->isConnected(); }));
+    stream->sendRaw("data: {\"type\":");
+    stream->close();
+    ASSERT_TRUE(waitForLine(q("[SceneStream] Connection lost: The stream ended inside a line")));
+    EXPECT_TRUE(waitForLine(q("[SceneStream] Reconnecting in 1s (attempt 1)")));
+}
+
 TEST_F(SceneStreamTest, ALineWithoutEndIsALostConnection) {
     service->connect(q("s1"), std::nullopt);
     ASSERT_TRUE(stream->waitForClient());
