@@ -241,7 +241,7 @@ TEST(AppWindowConnectionSheets, TheDeviceCodeSheetFollowsThePollsToConnected) {
     })) << "the code was not copied";
     EXPECT_TRUE(app.waitForItem(u"openVerificationButton"_s));
 
-    // The server answers "complete" on its third poll, two seconds apart.
+    // The server answers "complete" on its third poll, a second apart (the shortest the sheet keeps).
     QQuickItem* done = app.waitForItem(u"deviceDoneButton"_s, std::chrono::seconds(30));
     ASSERT_TRUE(done) << "the sheet never reached its success";
     EXPECT_TRUE(showsText(app, u"Connected!"_s));
@@ -255,9 +255,9 @@ TEST(AppWindowConnectionSheets, TheDeviceCodeSheetFollowsThePollsToConnected) {
     EXPECT_TRUE(app.waitUntil([&] {
         return server.requestsTo("GET", u"/api/providers/:id/browse"_s).size() > browses;
     })) << "the provider's page did not reload after the connection";
-    // No poll follows the closed sheet.
+    // No poll follows the closed sheet, in more than the interval.
     const int polls = server.requestsTo("GET", u"/api/providers/:id/auth/device/poll/:auth"_s).size();
-    app.settle(std::chrono::milliseconds(2500));
+    app.settle(std::chrono::milliseconds(1300));
     EXPECT_EQ(server.requestsTo("GET", u"/api/providers/:id/auth/device/poll/:auth"_s).size(), polls);
 }
 

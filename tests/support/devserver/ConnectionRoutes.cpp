@@ -60,7 +60,7 @@ void installConnectionRoutes(DevServer& dev) {
                      json::object answer{{"deviceAuthId", id},
                                          {"userCode", "TVK-" + std::to_string(4000 + state->next)},
                                          {"verificationUrl", "https://example.org/device"},
-                                         {"interval", 2}};
+                                         {"interval", 1}};
                      if (paste)
                          answer["pasteMode"] = true;
                      return Response::json(answer);
