@@ -4,9 +4,14 @@
 
 #include "AppWindowDriver.h"
 
+#include "model/core/Log.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -21,6 +26,30 @@ QQuickItem* recordItem(AppWindowDriver& app) {
     app.click(plus);
     return app.waitForItem(u"composer.record"_s);
 }
+
+// Notes, while it lives, whether the recorder logged that it could not start; every line still goes
+// on to the program's own log.
+class RecorderFailureWatch : public tarvik::model::LogSink {
+  public:
+    static std::shared_ptr<RecorderFailureWatch> install() {
+        auto watch = std::make_shared<RecorderFailureWatch>();
+        watch->m_next = tarvik::model::logSink();
+        tarvik::model::setLogSink(watch);
+        return watch;
+    }
+    void uninstall() { tarvik::model::setLogSink(m_next); }
+    bool failed() const { return m_failed; }
+    void write(const tarvik::model::LogEntry& entry) override {
+        if (entry.message.startsWith(u"[ScreenRecording] Failed to start recording"_s))
+            m_failed = true;
+        if (m_next)
+            m_next->write(entry);
+    }
+
+  private:
+    std::shared_ptr<tarvik::model::LogSink> m_next;
+    std::atomic<bool> m_failed{false};
+};
 
 } // namespace
 
@@ -39,11 +68,16 @@ TEST(AppWindowComposer, ScreenRecordingFromThePlusMenuStartsAndStopsIntoAnAttach
     });
     ASSERT_TRUE(bar);
     QObject* composer = bar->property("composer").value<QObject*>();
-    app.click(record);
     // The recorder either runs (the item turns into "Stop Recording") or reports that this display
     // cannot be recorded and stays as it was.
-    const bool started = app.waitUntil([&] { return composer->property("isScreenRecording").toBool(); },
-                                       std::chrono::seconds(5));
+    const auto watch = RecorderFailureWatch::install();
+    app.click(record);
+    const bool answered =
+        app.waitUntil([&] { return composer->property("isScreenRecording").toBool() || watch->failed(); },
+                      std::chrono::seconds(5));
+    watch->uninstall();
+    ASSERT_TRUE(answered) << "the recorder neither started nor said why not";
+    const bool started = composer->property("isScreenRecording").toBool();
     record = recordItem(app);
     ASSERT_TRUE(record);
     const QString title = record->property("text").toString();
