@@ -127,7 +127,6 @@ void DocumentWidgetModel::recompute() {
     m_rows = drawn.rows;
     m_truncated = drawn.truncated;
     m_isEmpty = drawn.isEmpty;
-    m_rowModel.setRows(m_isEmpty ? QVariantList() : m_rows);
 
     const QString source = payload.sourceUrl.value_or(QString()).trimmed();
     m_sourceUrl = WidgetLinks::openable(source) ? source : QString();

@@ -4,7 +4,6 @@
 
 #include "model/widgets/DocumentWidgetData.h"
 #include "widgets/document/ContentBlock.h"
-#include "widgets/document/DocumentRowModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -52,8 +51,6 @@ class DocumentWidgetModel : public WidgetViewModel {
     // The blocks the markdown views draw (their rows): in the note-tile style on a note tile, else in
     // the regular style, cut to the block limit unless the whole document shows.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    // The same rows as a list model (none while the text is empty), followed row by row.
-    Q_PROPERTY(tarvik::widgets::DocumentRowModel* rowModel READ rowModel CONSTANT)
     Q_PROPERTY(bool truncated READ truncated NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY changed)
@@ -74,7 +71,6 @@ class DocumentWidgetModel : public WidgetViewModel {
     QColor underlineColor() const { return m_underlineColor; }
     void setUnderlineColor(const QColor& color);
     QVariantList rows() const { return m_rows; }
-    DocumentRowModel* rowModel() { return &m_rowModel; }
 
     bool isNoteTile() const { return m_isNoteTile; }
     QString title() const { return m_title; }
@@ -114,7 +110,6 @@ class DocumentWidgetModel : public WidgetViewModel {
     QString m_sourceUrl;
     QString m_details;
     QStringList m_tags;
-    DocumentRowModel m_rowModel;
     QString m_blocksKey;
     DocumentBlocks m_blocks;
 };

@@ -17,6 +17,8 @@
 #include <QVariantMap>
 #include <QtMath>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::widgets {
@@ -40,12 +42,27 @@ int headingSize(int level) {
     return level == 1 ? 15 : level == 2 ? 13 : 12;
 }
 
+struct KeyedFont {
+    QFont font;
+    QString key;
+};
+
+struct TileFonts {
+    QFont base;
+    KeyedFont headings[3]; // levels 1, 2, 3 and below
+    KeyedFont text;
+    KeyedFont quote;
+    KeyedFont bulletMarker;
+    KeyedFont numberMarker;
+};
+
 // A one-line plain text laid out in a box `width` wide as a Text lays out its text, aligned in it.
-std::shared_ptr<const LaidOutText> laidOutMarker(const QString& text, const QFont& font, qreal width,
+std::shared_ptr<const LaidOutText> laidOutMarker(const QString& text, const KeyedFont& keyed, qreal width,
                                                  Qt::Alignment alignment) {
     static QHash<QString, std::shared_ptr<const LaidOutText>> cache;
     const QString key = QString::number(width) % u'\x1f' % QString::number(int(alignment)) % u'\x1f' %
-                        font.key() % u'\x1f' % text;
+                        keyed.key % u'\x1f' % text;
+    const QFont& font = keyed.font;
     if (const auto held = cache.constFind(key); held != cache.constEnd())
         return *held;
     QTextLayout layout(text, font);
@@ -75,13 +92,33 @@ std::shared_ptr<const LaidOutText> laidOutMarker(const QString& text, const QFon
     return out;
 }
 
-QFont markerFont(bool numbered) {
-    QFont font;
-    if (numbered)
-        font.setFamily(u"monospace"_s);
-    font.setPixelSize(numbered ? 12 : kTextSize);
-    font.setWeight(numbered ? QFont::Medium : QFont::Bold);
-    return font;
+// The fonts of the note-tile style and their keys (a font's key takes a while to make), made again
+// when the application's font changes.
+const TileFonts& tileFonts() {
+    static TileFonts fonts;
+    const QFont base;
+    if (fonts.base == base && !fonts.text.key.isEmpty())
+        return fonts;
+    const auto keyed = [&](int pixelSize, QFont::Weight weight, bool italic = false,
+                           const QString& family = {}) {
+        QFont font = base;
+        if (!family.isEmpty())
+            font.setFamily(family);
+        font.setPixelSize(pixelSize);
+        if (weight != QFont::Normal)
+            font.setWeight(weight);
+        if (italic)
+            font.setItalic(true);
+        return KeyedFont{font, font.key()};
+    };
+    fonts.base = base;
+    for (int level = 1; level <= 3; ++level)
+        fonts.headings[level - 1] = keyed(headingSize(level), QFont::DemiBold);
+    fonts.text = keyed(kTextSize, QFont::Normal);
+    fonts.quote = keyed(kTextSize, QFont::Normal, true);
+    fonts.bulletMarker = keyed(kTextSize, QFont::Bold);
+    fonts.numberMarker = keyed(12, QFont::Medium, false, u"monospace"_s);
+    return fonts;
 }
 
 // The software renderer's node: the picture drawn with the window's painter, as the Text and
@@ -164,7 +201,7 @@ void NoteTileBody::setDocument(DocumentWidgetModel* document) {
         disconnect(m_document, nullptr, this, nullptr);
     m_document = document;
     if (m_document)
-        connect(m_document, &DocumentWidgetModel::changed, this, &NoteTileBody::relayout);
+        connect(m_document, &DocumentWidgetModel::changed, this, &NoteTileBody::documentRowsChanged);
     relayout();
     Q_EMIT documentChanged();
 }
@@ -224,6 +261,20 @@ void NoteTileBody::itemChange(ItemChange change, const ItemChangeData& value) {
     }
 }
 
+// The document tells of a change of any of its inputs: a note handed over whose rows stay the same
+// (its name came after its text) lays nothing out again.
+void NoteTileBody::documentRowsChanged() {
+    if (shownRows().isSharedWith(m_laidRows))
+        return;
+    relayout();
+}
+
+QVariantList NoteTileBody::shownRows() const {
+    if (!m_document)
+        return m_rows;
+    return m_document->isNoteTile() && !m_document->isEmpty() ? m_document->rows() : QVariantList();
+}
+
 // Placing the other blocks' items changes their width and so maybe their height, which lays the
 // blocks out again: that is done once the pass in progress ends.
 void NoteTileBody::relayout() {
@@ -248,10 +299,9 @@ void NoteTileBody::relayout() {
 void NoteTileBody::layOutOnce() {
     const qreal width = this->width();
     const qreal height = this->height();
-    QVariantList none;
-    const QVariantList& rows =
-        m_document ? (m_document->isNoteTile() && !m_document->isEmpty() ? m_document->rows() : none)
-                   : m_rows;
+    const QVariantList rows = shownRows();
+    m_laidRows = rows;
+    const TileFonts& fonts = tileFonts();
     // The items made for the other blocks, by the index of their entry.
     QHash<int, QQuickItem*> otherItems;
     for (QQuickItem* child : childItems()) {
@@ -273,52 +323,43 @@ void NoteTileBody::layOutOnce() {
             const QString kind = row.value(u"kind"_s).toString();
             const qreal top = any ? bottom + kSpacing : 0;
             qreal blockHeight = 0;
-            const auto text = [&](const QString& rich, const QFont& font, qreal left, qreal y,
+            const auto text = [&](const QString& rich, const KeyedFont& font, qreal left, qreal y,
                                   const QColor& color) {
                 texts << rich;
                 if (rich.isEmpty() || !(width - left > 0))
                     return std::shared_ptr<const LaidOutText>();
-                auto laid = laidOutRichText(rich, font, width - left);
+                auto laid = laidOutRichText(rich, font.font, font.key, width - left);
                 picture->texts.append({laid, QPointF(left, y), color, 1, QRectF()});
                 return laid;
             };
             if (kind == u"heading"_s) {
-                const int size = headingSize(row.value(u"level"_s).toInt());
-                QFont font;
-                font.setPixelSize(size);
-                font.setWeight(QFont::DemiBold);
-                const auto laid =
-                    text(row.value(u"text"_s).toString(), font, 0, top + kHeadingRoom, m_textColor);
+                const int level = std::clamp(row.value(u"level"_s).toInt(), 1, 3);
+                const int size = headingSize(level);
+                const auto laid = text(row.value(u"text"_s).toString(), fonts.headings[level - 1], 0,
+                                       top + kHeadingRoom, m_textColor);
                 if (laid) {
                     blockHeight = std::min(laid->size.height(), 2 * size * 1.35) + kHeadingRoom;
                     picture->texts.last().clip = QRectF(0, top, width, blockHeight);
                 }
             } else if (kind == u"paragraph"_s) {
-                QFont font;
-                font.setPixelSize(kTextSize);
-                const auto laid = text(row.value(u"text"_s).toString(), font, 0, top, m_textColor);
+                const auto laid = text(row.value(u"text"_s).toString(), fonts.text, 0, top, m_textColor);
                 blockHeight = laid ? laid->size.height() : 0;
             } else if (kind == u"bullet"_s || kind == u"numbered"_s) {
                 const bool numbered = kind == u"numbered"_s;
                 const qreal markerWidth = numbered ? 20 : 12;
-                QFont font;
-                font.setPixelSize(kTextSize);
-                const auto laid = text(row.value(u"text"_s).toString(), font,
+                const auto laid = text(row.value(u"text"_s).toString(), fonts.text,
                                        kMarkerLeft + kMarkerGap + markerWidth, top, m_textColor);
-                const QFont mf = markerFont(numbered);
+                const KeyedFont& mf = numbered ? fonts.numberMarker : fonts.bulletMarker;
                 // A numbered row's smaller marker sits lower, near the text's baseline.
-                const qreal markerTop = numbered ? std::max(0.0, (kTextSize - mf.pixelSize()) * 0.8) : 0;
+                const qreal markerTop = numbered ? std::max(0.0, (kTextSize - mf.font.pixelSize()) * 0.8) : 0;
                 const auto marker = laidOutMarker(row.value(u"marker"_s).toString(), mf, markerWidth,
                                                   numbered ? Qt::AlignRight : Qt::AlignHCenter);
                 picture->texts.append(
                     {marker, QPointF(kMarkerLeft, top + markerTop), m_markerColor, 1, QRectF()});
                 blockHeight = std::max(laid ? laid->size.height() : 0, marker->size.height() + markerTop);
             } else if (kind == u"quote"_s) {
-                QFont font;
-                font.setPixelSize(kTextSize);
-                font.setItalic(true);
                 const auto laid =
-                    text(row.value(u"text"_s).toString(), font, kQuoteTextLeft, top, m_quoteColor);
+                    text(row.value(u"text"_s).toString(), fonts.quote, kQuoteTextLeft, top, m_quoteColor);
                 if (laid) {
                     picture->texts.last().opacity = kQuoteOpacity;
                     blockHeight = laid->size.height();

@@ -103,6 +103,8 @@ class NoteTileBody : public QQuickItem {
 
   private:
     void relayout();
+    void documentRowsChanged();
+    QVariantList shownRows() const;
     void layOutOnce();
     void setColor(QColor& field, const QColor& color);
 
@@ -114,6 +116,7 @@ class NoteTileBody : public QQuickItem {
     QColor m_barColor = Qt::black;
     QColor m_ruleColor = Qt::black;
 
+    QVariantList m_laidRows; // the rows of the last layout
     std::shared_ptr<const NoteTilePicture> m_picture;
     qreal m_contentHeight = 0;
     QVariantList m_others;

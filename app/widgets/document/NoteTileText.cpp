@@ -16,6 +16,9 @@
 #include <QTextOption>
 #include <QtMath>
 
+#include <cstring>
+#include <iterator>
+
 namespace tarvik::widgets {
 
 namespace {
@@ -34,8 +37,11 @@ QCache<QString, CachedText>& laidOutCache() {
     return cache;
 }
 
-QString cacheKey(const QString& text, const QFont& font, qreal width) {
-    return QString::number(width, 'g', 17) % u'\x1f' % font.key() % u'\x1f' % text;
+// The width goes in as its bits (exact, and far cheaper than printing it with every digit).
+QString cacheKey(const QString& text, const QString& fontKey, qreal width) {
+    char16_t bits[sizeof(qreal) / sizeof(char16_t)];
+    std::memcpy(bits, &width, sizeof bits);
+    return QStringView(bits, std::size(bits)) % u'\x1f' % fontKey % u'\x1f' % text;
 }
 
 // Lays the text out as a wrapped Text in RichText format does: the document without margin, the
@@ -178,7 +184,12 @@ void LaidOutText::draw(QPainter* painter, const QColor& color) const {
 }
 
 std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QFont& font, qreal width) {
-    const QString key = cacheKey(text, font, width);
+    return laidOutRichText(text, font, font.key(), width);
+}
+
+std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QFont& font,
+                                                   const QString& fontKey, qreal width) {
+    const QString key = cacheKey(text, fontKey, width);
     QCache<QString, CachedText>& cache = laidOutCache();
     if (const CachedText* held = cache.object(key))
         return held->text;

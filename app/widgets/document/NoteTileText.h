@@ -37,6 +37,9 @@ struct LaidOutText {
 // `width` as a wrapped Text wraps it. Laid-out texts are shared: a text laid out once in the same
 // font at the same width is taken from a cache bounded by the glyphs it holds.
 std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QFont& font, qreal width);
+// The same with the font's key (QFont::key()) made once by the caller.
+std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QFont& font,
+                                                   const QString& fontKey, qreal width);
 
 // The glyphs the cache of laid-out texts holds, and emptying it (for measurements).
 qsizetype laidOutTextCacheGlyphs();

@@ -1,4 +1,5 @@
 #include "widgets/document/ContentBlock.h"
+#include "widgets/document/DocumentRowModel.h"
 #include "widgets/document/DocumentWidgetModel.h"
 
 #include <QAbstractItemModelTester>
