@@ -32,6 +32,7 @@ Column {
             width: root.width
 
             ListItemRow {
+                id: row
                 width: parent.width
                 height: unit.modelData.height
                 look: unit.modelData
@@ -45,8 +46,7 @@ Column {
                     cursorShape: unit.modelData.tap !== ListRow.NoTap ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: mouse => {
                         if (mouse.button === Qt.RightButton) {
-                            if (menu.hasEntries)
-                                menu.popup()
+                            unit.openMenu()
                             return
                         }
                         const item = unit.modelData.item
@@ -56,8 +56,24 @@ Column {
                             root.selectCallback(item)
                     }
                 }
+            }
+            // The row's menu (its link, View Detail, Add as Cell, the item's actions) is made on
+            // the first right click that has entries for it: made with every row, it was built
+            // and re-read on every list the tile is handed for rows never asked for one.
+            property ListRowMenu menu: null
+            function openMenu() {
+                const look = unit.modelData
+                const hasEntries = look.url.length > 0 || look.viewDetail
+                                   || typeof root.addItemCallback === "function" || look.actions.length > 0
+                if (!hasEntries)
+                    return
+                if (!unit.menu)
+                    unit.menu = rowMenu.createObject(row)
+                unit.menu.popup()
+            }
+            Component {
+                id: rowMenu
                 ListRowMenu {
-                    id: menu
                     look: unit.modelData
                     selectCallback: root.selectCallback
                     actionCallback: root.actionCallback

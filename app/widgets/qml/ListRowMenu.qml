@@ -14,7 +14,6 @@ Menu {
     property var addItemCallback: null
 
     readonly property bool addsItem: typeof addItemCallback === "function"
-    readonly property bool hasEntries: look.url.length > 0 || look.viewDetail || addsItem || look.actions.length > 0
 
     MenuItem {
         text: qsTr("Open in Browser")
