@@ -5,11 +5,15 @@
 #include "loomwork/SceneSync.h"
 #include "services/device/DeviceHeartbeatService.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <atomic>
 #include <future>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace tarvik::store::testing {
 namespace {
@@ -193,6 +197,82 @@ TEST_F(SceneLoadTest, UnchangedAnswerIsStoredAndCachedWithoutACommit) {
     EXPECT_GT(s.listCacheGeneration(), generation);
     EXPECT_TRUE(logged(*log, q("Loaded scene Launch (snapshot +1 -0) — unchanged, no re-render")));
     EXPECT_EQ(diskCopyAfterWrites("s1")->stateHash, q("h2"));
+}
+
+// A load writes the scene's disk copy again unless the copy on disk was made from the same whole
+// answer and still holds what was written for it. Every write replaces the file, so a new file
+// (another inode) means a write.
+TEST_F(SceneLoadTest, TheDiskCopyIsWrittenAgainUnlessItWasMadeFromTheSameWholeAnswer) {
+    const json::object lists{{"members", json::array{memberJSON("m1", "s1")}},
+                             {"jobs", json::array{jobJSON("j1", "Plan")}}};
+    const json::array cells{cellJSON("a1", "One"), cellJSON("a2", "Two")};
+    const json::object first = answer("snapshot", cells, {}, lists);
+    const json::object bare = answer("snapshot", cells);
+    json::object schedule = cellJSON("a3", "Nightly", "tarvik/schedule");
+    schedule["externalId"] = "j9";
+    const json::object scheduled = answer("snapshot", {cellJSON("a1", "One"), schedule});
+    enum class Disk { asWritten, fullRemoved, fullCutShort, headRemoved };
+    struct Case {
+        const char* name;
+        json::object first;
+        json::object second;
+        Disk disk;
+        bool written;
+    } cases[] = {
+        {"the same answer without lists", bare, bare, Disk::asWritten, false},
+        {"the same answer with jobs made from a cell", scheduled, scheduled, Disk::asWritten, true},
+        {"the same answer", first, first, Disk::asWritten, false},
+        {"a changed cell", first,
+         answer("snapshot", {cellJSON("a1", "One"), cellJSON("a2", "Zwei")}, {}, lists), Disk::asWritten,
+         true},
+        {"a removed cell", first, answer("snapshot", {cellJSON("a1", "One")}, {}, lists), Disk::asWritten,
+         true},
+        {"another head", first, answer("snapshot", cells, {}, lists, "h2"), Disk::asWritten, true},
+        {"a delta merged with the held state", first, answer("delta", {}, {}, lists), Disk::asWritten, true},
+        {"a snapshot without its jobs", first,
+         answer("snapshot", cells, {}, {{"members", lists.at("members")}}), Disk::asWritten, true},
+        {"the copy removed", first, first, Disk::fullRemoved, true},
+        {"the copy cut short", first, first, Disk::fullCutShort, true},
+        {"the head file removed", first, first, Disk::headRemoved, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveInTurn({Response::json(c.first), Response::json(c.second)});
+        DataStore& s = startWithWorld();
+        runLoop(s.loadScene(q("s1")));
+        ASSERT_TRUE(diskCopyAfterWrites("s1"));
+        const QString folder = cache->folder().sceneFolder(q("s1"));
+        const QString full = folder + q("/full.json");
+        const auto inode = [](const QString& path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t{0};
+        };
+        if (c.disk == Disk::fullRemoved)
+            QFile::remove(full);
+        if (c.disk == Disk::headRemoved)
+            QFile::remove(folder + q("/head.json"));
+        if (c.disk == Disk::fullCutShort) {
+            QFile file(full);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(file.size() / 2));
+        }
+        const ino_t before = inode(full);
+
+        runLoop(s.loadScene(q("s1")));
+        const auto copy = diskCopyAfterWrites("s1");
+        EXPECT_EQ(inode(full) != before, c.written);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->stateHash, s.sceneSync().head(q("s1")));
+        std::vector<QString> ids;
+        for (const auto& cell : copy->assets)
+            ids.push_back(cell.id);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, cellIds(s, "s1"));
+        store.reset();
+        heartbeat.reset();
+        cache.reset();
+        QDir(cacheFolder()).removeRecursively();
+    }
 }
 
 TEST_F(SceneLoadTest, AWorldAlwaysCommitsAndTakesItsChildren) {

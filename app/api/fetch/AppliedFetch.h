@@ -9,6 +9,7 @@
 #include "model/workspace/SceneMember.h"
 #include "model/workspace/TKScene.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,8 @@ struct AppliedFetch {
     std::vector<model::SceneLayerInfo> layers;
     std::vector<model::SceneLayerDestination> layerDestinations;
     std::optional<model::MemberRole> myRole; // none for a text that names no role
+    // The SHA-1 of the answer's body as it came; empty for an answer made in place (tests).
+    QByteArray bodyDigest;
 
     // Converts a payload of the scene `sceneId`; the jobs take that scene id. Never fails.
     static AppliedFetch fromPayload(const ServerFetchPayload& payload, const QString& sceneId,

@@ -5,6 +5,7 @@
 #include "api/URLSafety.h"
 #include "model/async/Worker.h"
 
+#include <QCryptographicHash>
 #include <QUrl>
 
 namespace tarvik::api {
@@ -49,7 +50,9 @@ QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std
     // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
     auto decode = [body = reply.body, sceneId] {
         auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(body);
-        return AppliedFetch::fromPayload(std::move(payload), sceneId);
+        AppliedFetch applied = AppliedFetch::fromPayload(std::move(payload), sceneId);
+        applied.bodyDigest = QCryptographicHash::hash(body, QCryptographicHash::Sha1);
+        return applied;
     };
     AppliedFetch applied = co_await model::onWorker(nullptr, std::move(decode));
     co_return SceneFetchResponse::payload(std::move(applied), std::move(replyETag));

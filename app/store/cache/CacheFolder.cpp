@@ -4,6 +4,7 @@
 
 #include "model/core/Log.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,15 +125,16 @@ void CacheFolder::clearAll() const {
 
 // --- writing ---------------------------------------------------------------------------------------
 
-void CacheFolder::writeBytes(const QString& path, const std::function<QByteArray()>& encode) const {
+bool CacheFolder::writeBytes(const QString& path, const std::function<QByteArray()>& encode,
+                             QByteArray* written) const {
     if (path.isEmpty())
-        return;
+        return false;
     QByteArray bytes;
     try {
         bytes = encode();
     } catch (const std::exception& error) {
         cacheLog(model::LogLevel::error, QStringLiteral("Write failed: ") + QString::fromUtf8(error.what()));
-        return;
+        return false;
     }
     // The bytes go to a temporary file beside the target, which replaces the target only once it is
     // complete and on disk: the earlier file stays whole whatever happens before that.
@@ -152,9 +154,12 @@ void CacheFolder::writeBytes(const QString& path, const std::function<QByteArray
     }
     if (!failure.isNull()) {
         cacheLog(model::LogLevel::error, QStringLiteral("Write failed: ") + failure);
-        return;
+        return false;
     }
     cacheLog(model::LogLevel::debug, QStringLiteral("Wrote ") + QFileInfo(path).fileName());
+    if (written)
+        *written = std::move(bytes);
+    return true;
 }
 
 void CacheFolder::saveOrganizations(const std::vector<model::TKScene>& organizations) const {
@@ -173,13 +178,45 @@ void CacheFolder::saveSceneFull(const model::TKScene& scene,
                                 const std::optional<std::vector<model::SceneMember>>& members,
                                 const std::vector<model::Asset>& assets,
                                 const std::optional<std::vector<model::Job>>& jobs,
-                                const std::optional<QString>& stateHash) const {
+                                const std::optional<QString>& stateHash,
+                                const std::optional<QString>& source) const {
     const QString folder = sceneFolder(scene.id);
     makeFolder(folder);
-    write(fullFile(folder),
-          CachedSceneFull{scene, members.value_or(std::vector<model::SceneMember>{}), uniqueAssets(assets),
-                          jobs.value_or(std::vector<model::Job>{}), stateHash, m_clock->now()});
-    write(headFile(folder), CachedStateHead{stateHash, m_clock->now()});
+    if (source && holdsSceneCopy(folder, stateHash, *source)) {
+        cacheLog(model::LogLevel::debug, QStringLiteral("Kept full.json"));
+        return;
+    }
+    QByteArray bytes;
+    const bool wrote = writeBytes(
+        fullFile(folder),
+        [&] {
+            return model::sharedJSONEncoder().encode(CachedSceneFull{
+                scene, members.value_or(std::vector<model::SceneMember>{}), uniqueAssets(assets),
+                jobs.value_or(std::vector<model::Job>{}), stateHash, m_clock->now()});
+        },
+        &bytes);
+    CachedStateHead head{stateHash, m_clock->now(), std::nullopt, std::nullopt};
+    if (wrote && source) {
+        head.source = *source;
+        head.copy = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    }
+    write(headFile(folder), head);
+}
+
+// Reading the copy back and hashing it costs a few milliseconds where encoding it costs tens: a copy
+// removed, cut short or changed by anyone since it was written is written again.
+bool CacheFolder::holdsSceneCopy(const QString& folder, const std::optional<QString>& stateHash,
+                                 const QString& source) const {
+    const auto head = read<CachedStateHead>(headFile(folder));
+    if (!head || head->source != source || head->stateHash != stateHash || !head->copy)
+        return false;
+    QFile file(fullFile(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return false;
+    return QString::fromLatin1(hash.result().toHex()) == *head->copy;
 }
 
 void CacheFolder::saveConversation(const model::Conversation& conversation) const {

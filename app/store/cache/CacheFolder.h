@@ -79,11 +79,15 @@ class CacheFolder {
     void saveOrganizations(const std::vector<model::TKScene>& organizations) const;
     void saveOrganizationFull(const model::TKScene& organization, const std::vector<model::TKScene>& scenes,
                               const std::vector<model::SceneMember>& members) const;
+    // `source` names what the copy is made from when that alone decides its content (the same source
+    // always gives the same copy): when "head.json" names the same source and "full.json" still holds
+    // the bytes written for it, nothing is written.
     void saveSceneFull(const model::TKScene& scene,
                        const std::optional<std::vector<model::SceneMember>>& members,
                        const std::vector<model::Asset>& assets,
                        const std::optional<std::vector<model::Job>>& jobs,
-                       const std::optional<QString>& stateHash) const;
+                       const std::optional<QString>& stateHash,
+                       const std::optional<QString>& source = std::nullopt) const;
     void saveConversation(const model::Conversation& conversation) const;
     void saveAgents(const std::vector<model::Agent>& agents, const std::optional<QString>& defaultAgentId,
                     const std::optional<std::vector<model::RecommendedAgent>>& recommended,
@@ -121,7 +125,11 @@ class CacheFolder {
   private:
     QString inDirectory(const QString& name) const;
     bool makeFolder(const QString& path) const;
-    void writeBytes(const QString& path, const std::function<QByteArray()>& encode) const;
+    // True when the bytes were written; `written` then holds them.
+    bool writeBytes(const QString& path, const std::function<QByteArray()>& encode,
+                    QByteArray* written = nullptr) const;
+    bool holdsSceneCopy(const QString& folder, const std::optional<QString>& stateHash,
+                        const QString& source) const;
     std::optional<QByteArray> readBytes(const QString& path) const;
 
     QString m_directory;

@@ -55,12 +55,17 @@ struct CachedSceneFull {
               TK_FIELD(cachedAt, required))
 };
 
-// "scene_<id>/head.json": the scene's state head alone, cheap to read on the main thread.
+// "scene_<id>/head.json": the scene's state head alone, cheap to read on the main thread. With a
+// `source` (what "full.json" was made from, when that alone decides its content) it also holds `copy`,
+// the SHA-1 (hex) of the bytes written to "full.json".
 struct CachedStateHead {
     std::optional<QString> stateHash;
     model::TKDate cachedAt;
+    std::optional<QString> source;
+    std::optional<QString> copy;
 
-    TK_RECORD(CachedStateHead, TK_FIELD(stateHash, optional), TK_FIELD(cachedAt, required))
+    TK_RECORD(CachedStateHead, TK_FIELD(stateHash, optional), TK_FIELD(cachedAt, required),
+              TK_FIELD(source, optional), TK_FIELD(copy, optional))
 };
 
 // "scene_<id>/enriched.json": the cells the scene page last showed.

@@ -64,14 +64,14 @@ QCoro::Task<void> CacheService::saveOrganizationFull(model::TKScene organization
     });
 }
 
-QCoro::Task<void> CacheService::saveSceneFull(model::TKScene scene,
-                                              std::optional<std::vector<model::SceneMember>> members,
-                                              std::vector<model::Asset> assets,
-                                              std::optional<std::vector<model::Job>> jobs,
-                                              std::optional<QString> stateHash) {
+QCoro::Task<void>
+CacheService::saveSceneFull(model::TKScene scene, std::optional<std::vector<model::SceneMember>> members,
+                            std::vector<model::Asset> assets, std::optional<std::vector<model::Job>> jobs,
+                            std::optional<QString> stateHash, std::optional<QString> source) {
     return run([scene = std::move(scene), members = std::move(members), assets = std::move(assets),
-                jobs = std::move(jobs), stateHash = std::move(stateHash)](const CacheFolder& f) {
-        f.saveSceneFull(scene, members, assets, jobs, stateHash);
+                jobs = std::move(jobs), stateHash = std::move(stateHash),
+                source = std::move(source)](const CacheFolder& f) {
+        f.saveSceneFull(scene, members, assets, jobs, stateHash, source);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "model/core/Log.h"
 #include "services/device/DeviceHeartbeatService.h"
 
+#include <QCryptographicHash>
 #include <QPointer>
 
 #include <exception>
@@ -38,6 +39,27 @@ template <class T> QHash<QString, T> keyedById(const std::vector<T>& records) {
     for (const T& record : records)
         map.insert(record.id, record);
     return map;
+}
+
+// What the disk copy is made from, when the answer alone decides it: a snapshot (no held cell or
+// member goes into the copy) that brings its jobs or has none made from its cells (those take the
+// time of the load). The same body for the same account gives the
+// same copy. Bumped whenever the copy's form or the answer's conversion changes.
+constexpr char kCopyForm[] = "scene-copy/1";
+
+std::optional<QString> copySource(const api::AppliedFetch& fetched, const std::vector<model::Job>& jobs,
+                                  const QString& sceneId, const QString& accountId) {
+    if (!fetched.isSnapshot || (!fetched.jobs && !jobs.empty()) || fetched.bodyDigest.isEmpty())
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(kCopyForm));
+    for (const QString& part : {sceneId, accountId}) {
+        hash.addData(QByteArrayView("\n"));
+        hash.addData(part.toUtf8());
+    }
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(fetched.bodyDigest);
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 QString countsText(const api::AppliedFetch& fetched) {
@@ -126,6 +148,7 @@ QCoro::Task<void> SceneLoad::load(QString sceneId) {
     std::vector<model::SceneMember> members =
         fetched.members ? *fetched.members : valuesOf(merged.state.members);
     std::vector<model::Job> jobs = fetched.jobs ? *fetched.jobs : valuesOf(merged.state.jobs);
+    std::optional<QString> source = copySource(fetched, jobs, sceneId, accountId);
 
     state.putState(sceneId, std::move(merged.state));
     if (scene.isWorld() && fetched.children)
@@ -158,9 +181,10 @@ QCoro::Task<void> SceneLoad::load(QString sceneId) {
 
     // The disk copy is written behind the load: the write is queued now, in its order among the
     // cache's other writes, and whoever awaits the load (the scene page leaving its loading state)
-    // goes on with the store's state instead of waiting for the file.
+    // goes on with the store's state instead of waiting for the file. A copy made from the same
+    // answer before is left as it is.
     auto written = m_store.services().cache.saveSceneFull(scene, std::move(members), std::move(cells),
-                                                          std::move(jobs), fetched.head);
+                                                          std::move(jobs), fetched.head, std::move(source));
     model::launch(&m_store, afterDiskCopy(std::move(written), renamed ? scene.worldId() : QString()),
                   QStringLiteral("[DataStore] scene disk copy"));
     if (again)
