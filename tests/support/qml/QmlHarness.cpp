@@ -2,15 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace tarvik::testing {
@@ -91,7 +88,6 @@ QmlHarness::QmlHarness(QSize windowSize)
     m_engine->setOutputWarningsToStandardError(true);
     m_window->resize(windowSize);
     m_window->setColor(Qt::transparent);
-    QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] { ++m_frames; });
 }
 
 QmlHarness::~QmlHarness() {
@@ -162,75 +158,6 @@ void QmlHarness::settle(std::chrono::milliseconds duration) {
     while (timer.elapsed() < duration.count()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-namespace {
-
-// Image.Loading and Loader.Loading.
-constexpr int kStatusLoading = 2;
-
-bool isOnItsWay(const QObject* object) {
-    if (object->inherits("QQuickImageBase") || object->inherits("QQuickLoader"))
-        return object->property("status").toInt() == kStatusLoading;
-    // A running Timer or animation (one that pauses between its frames too), a blinking cursor.
-    if (object->inherits("QQmlTimer") || object->inherits("QQuickAbstractAnimation"))
-        return object->property("running").toBool();
-    if (object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit"))
-        return object->property("cursorVisible").toBool();
-    if (object->inherits("QQuickWebEngineView"))
-        return object->property("loading").toBool();
-    return false;
-}
-
-} // namespace
-
-bool QmlHarness::isBusy() const {
-    // The scene's items (delegates too, which no object owns) and what each owns (its Timers); then
-    // everything the root owns that is not drawn (a closed popup's content).
-    QList<QQuickItem*> items{m_window->contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeLast();
-        if (isOnItsWay(item))
-            return true;
-        for (const QObject* child : item->children()) {
-            if (!child->isQuickItemType() && isOnItsWay(child))
-                return true;
-        }
-        items.append(item->childItems());
-    }
-    if (m_root) {
-        const auto owned = m_root->findChildren<QObject*>();
-        for (const QObject* object : owned) {
-            if (isOnItsWay(object))
-                return true;
-        }
-    }
-    return false;
-}
-
-void QmlHarness::settleUntilStill(std::chrono::milliseconds limit) {
-    // A turn is about one frame's time. Counting turns rather than only time keeps a busy machine
-    // (a turn that came late) from passing for a still window in the middle of an animation.
-    constexpr int kTurn = 16;
-    constexpr int kStillTurns = 3;
-    QElapsedTimer timer;
-    timer.start();
-    int lastFrames = -1;
-    int stillTurns = 0;
-    while (timer.elapsed() < limit.count()) {
-        QEventLoop loop;
-        QTimer::singleShot(std::min<qint64>(kTurn, std::max<qint64>(1, limit.count() - timer.elapsed())),
-                           &loop, &QEventLoop::quit);
-        loop.exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (m_frames != lastFrames || m_frames == 0 || isBusy()) {
-            lastFrames = m_frames;
-            stillTurns = 0;
-            continue;
-        }
-        if (++stillTurns >= kStillTurns)
-            return;
     }
 }
 

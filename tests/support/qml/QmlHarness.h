@@ -65,13 +65,6 @@ class QmlHarness {
 
     // Runs the event loop for a while (animations, timers, image loads).
     void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(50));
-    // Runs the event loop until the window is still, at most `limit`: a frame was drawn, no frame
-    // followed for a few turns of the loop, no picture, Loader or web page is loading, and no Timer
-    // or animation runs and no cursor blinks. A screen that keeps moving (an endless animation, a
-    // repeating Timer) runs the whole `limit`.
-    void settleUntilStill(std::chrono::milliseconds limit);
-    // Whether something in the window is still on its way or moving (see settleUntilStill()).
-    bool isBusy() const;
     // Lays out and draws one frame; the picture of the window.
     QImage render();
 
@@ -87,7 +80,6 @@ class QmlHarness {
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem* m_root = nullptr;
     QString m_errors;
-    int m_frames = 0; // frames the window drew
 };
 
 } // namespace tarvik::testing

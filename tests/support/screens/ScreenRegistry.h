@@ -21,7 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace tarvik::testing {
@@ -51,18 +50,14 @@ class ScreenStage {
         m_kept.push_back(std::shared_ptr<void>(std::move(object)));
         return raw;
     }
-    // How long to run the event loop before the picture. By default the picture is taken as soon as
-    // the window is still (entry animations over, pictures and Loaders loaded), after 600 ms at the
-    // latest. A screen that waits for what the window cannot show it is waiting for (a fixture's
-    // server, a step a timer makes) sets its own time, and the loop runs all of it.
+    // How long to run the event loop before the picture (entry animations, loads).
     void setSettle(std::chrono::milliseconds settle) { m_settle = settle; }
-    std::chrono::milliseconds settleTime() const { return m_settle.value_or(std::chrono::milliseconds(600)); }
-    bool settlesWhenStill() const { return !m_settle; }
+    std::chrono::milliseconds settleTime() const { return m_settle; }
 
   private:
     QmlHarness& m_harness;
     std::vector<std::shared_ptr<void>> m_kept;
-    std::optional<std::chrono::milliseconds> m_settle;
+    std::chrono::milliseconds m_settle{600};
 };
 
 struct Screen {

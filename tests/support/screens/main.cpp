@@ -117,10 +117,7 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        if (stage.settlesWhenStill())
-            harness.settleUntilStill(stage.settleTime());
-        else
-            harness.settle(stage.settleTime());
+        harness.settle(stage.settleTime());
         const QImage image = harness.render();
         const QString path = dir.filePath(screen.name + u".png"_s);
         if (image.isNull() || !image.save(path)) {
