@@ -1,16 +1,12 @@
 #include "widgets/document/NoteTileBody.h"
 
 #include "widgets/document/DocumentWidgetModel.h"
+#include "widgets/document/PaintedContent.h"
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QImage>
 #include <QPainter>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRenderNode>
-#include <QSGRendererInterface>
-#include <QSGTexture>
+#include <QSGNode>
 #include <QStringBuilder>
 #include <QTextLayout>
 #include <QTextOption>
@@ -120,40 +116,6 @@ const TileFonts& tileFonts() {
     fonts.numberMarker = keyed(12, QFont::Medium, false, u"monospace"_s);
     return fonts;
 }
-
-// The software renderer's node: the picture drawn with the window's painter, as the Text and
-// Rectangle nodes draw theirs (the same blending onto what lies below).
-class PainterPictureNode : public QSGRenderNode {
-  public:
-    explicit PainterPictureNode(QQuickWindow* window)
-        : m_window(window) {}
-
-    void render(const RenderState* state) override {
-        auto* painter = static_cast<QPainter*>(
-            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
-        if (!painter || !picture)
-            return;
-        // The renderer gives the part of the node its clips leave (nothing where they leave none).
-        const QRegion* clip = state->clipRegion();
-        if (clip && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        else if (clipped)
-            return;
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
-        picture->draw(painter);
-    }
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return bounds; }
-
-    std::shared_ptr<const NoteTilePicture> picture;
-    QRectF bounds;
-    bool clipped = false; // an item above clips
-
-  private:
-    QQuickWindow* m_window;
-};
 
 } // namespace
 
@@ -397,45 +359,13 @@ void NoteTileBody::layOutOnce() {
 }
 
 QSGNode* NoteTileBody::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    QQuickWindow* w = window();
-    if (!m_picture || (m_picture->texts.isEmpty() && m_picture->bars.isEmpty()) || !w || !(width() > 0) ||
-        !(height() > 0)) {
+    if (!m_picture || (m_picture->texts.isEmpty() && m_picture->bars.isEmpty()) || !window() ||
+        !(width() > 0) || !(height() > 0)) {
         delete old;
         return nullptr;
     }
-    const QRectF bounds(0, 0, width(), height());
-    if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto* node = static_cast<PainterPictureNode*>(old);
-        if (!node)
-            node = new PainterPictureNode(w);
-        node->picture = m_picture;
-        node->bounds = bounds;
-        node->clipped = false;
-        for (const QQuickItem* up = this; up && !node->clipped; up = up->parentItem())
-            node->clipped = up->clip();
-        node->markDirty(QSGNode::DirtyMaterial);
-        return node;
-    }
-    // Hardware renderers: the picture painted into a texture at the window's pixel ratio.
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node)
-        node = w->createImageNode();
-    const qreal ratio = w->effectiveDevicePixelRatio();
-    QImage image(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setClipRect(bounds);
-        m_picture->draw(&painter);
-    }
-    node->setTexture(w->createTextureFromImage(image));
-    node->setOwnsTexture(true);
-    node->setRect(QRectF(0, 0, image.width() / ratio, image.height() / ratio));
-    node->setFiltering(QSGTexture::Linear);
-    return node;
+    return paintedContentNode(this, old, true,
+                              [picture = m_picture](QPainter* painter) { picture->draw(painter); });
 }
 
 } // namespace tarvik::widgets

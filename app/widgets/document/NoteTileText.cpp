@@ -1,13 +1,10 @@
 #include "widgets/document/NoteTileText.h"
 
+#include "widgets/document/PaintedContent.h"
+
 #include <QCache>
-#include <QImage>
 #include <QPainter>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRenderNode>
-#include <QSGRendererInterface>
-#include <QSGTexture>
+#include <QSGNode>
 #include <QStringBuilder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -130,44 +127,6 @@ std::shared_ptr<LaidOutText> layOut(const QString& text, const QFont& font, qrea
     return out;
 }
 
-// The software renderer's node: the glyphs drawn with the window's painter, as a Text's glyph nodes
-// draw them (the same blending onto what lies below).
-class PainterTextNode : public QSGRenderNode {
-  public:
-    explicit PainterTextNode(QQuickWindow* window)
-        : m_window(window) {}
-
-    void render(const RenderState* state) override {
-        auto* painter = static_cast<QPainter*>(
-            m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
-        if (!painter || !text)
-            return;
-        // The renderer gives the part of the node its clips leave (nothing where they leave none).
-        const QRegion* clip = state->clipRegion();
-        if (clip && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        else if (clipped)
-            return;
-        QTransform transform = matrix()->toTransform();
-        transform.translate(offset.x(), offset.y());
-        painter->setTransform(transform);
-        painter->setOpacity(inheritedOpacity());
-        text->draw(painter, color);
-    }
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return bounds; }
-
-    std::shared_ptr<const LaidOutText> text;
-    QColor color;
-    QRectF bounds;
-    QPointF offset;       // where the text starts in the item
-    bool clipped = false; // an item above clips
-
-  private:
-    QQuickWindow* m_window;
-};
-
 } // namespace
 
 void LaidOutText::draw(QPainter* painter, const QColor& color) const {
@@ -282,46 +241,16 @@ void NoteTileText::relayout() {
 }
 
 QSGNode* NoteTileText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    QQuickWindow* w = window();
-    if (!m_layout || !w || !(width() > 0) || !(height() > 0)) {
+    if (!m_layout || !window() || !(width() > 0) || !(height() > 0)) {
         delete old;
         return nullptr;
     }
-    const QRectF bounds(0, 0, width(), height());
-    if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto* node = static_cast<PainterTextNode*>(old);
-        if (!node)
-            node = new PainterTextNode(w);
-        node->text = m_layout;
-        node->color = m_color;
-        node->bounds = bounds;
-        node->offset = QPointF(m_leftPadding, m_topPadding);
-        node->clipped = false;
-        for (const QQuickItem* up = this; up && !node->clipped; up = up->parentItem())
-            node->clipped = up->clip();
-        node->markDirty(QSGNode::DirtyMaterial);
-        return node;
-    }
-    // Hardware renderers: the glyphs painted into a texture at the window's pixel ratio.
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node)
-        node = w->createImageNode();
-    const qreal ratio = w->effectiveDevicePixelRatio();
-    QImage image(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(m_leftPadding, m_topPadding);
-        m_layout->draw(&painter, m_color);
-    }
-    node->setTexture(w->createTextureFromImage(image));
-    node->setOwnsTexture(true);
-    node->setRect(QRectF(0, 0, image.width() / ratio, image.height() / ratio));
-    node->setFiltering(QSGTexture::Linear);
-    return node;
+    return paintedContentNode(
+        this, old, false,
+        [text = m_layout, color = m_color, offset = QPointF(m_leftPadding, m_topPadding)](QPainter* painter) {
+            painter->translate(offset);
+            text->draw(painter, color);
+        });
 }
 
 } // namespace tarvik::widgets
