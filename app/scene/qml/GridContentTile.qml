@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Widgets
 import Tarvik.Scene
@@ -34,14 +33,18 @@ Rectangle {
         x: 12
         y: 8
         width: tile.width - 24 - (tile.look.floatingMenu ? 30 : 0)
-        sourceComponent: RowLayout {
-            spacing: 8
+        // The title takes what the count and the menu button leave; each part is centred on the
+        // header's height and rounded to the pixel.
+        sourceComponent: Item {
+            id: bar
+            implicitHeight: Math.max(titleButton.height, count.active ? count.height : 0, menu.active ? menu.height : 0)
 
             AbstractButton {
                 id: titleButton
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                implicitHeight: titleBlock.implicitHeight
+                y: Math.round((bar.height - height) / 2)
+                width: Math.max(0, Math.floor(bar.width - (count.active ? count.width + 8 : 0)
+                                              - (menu.active ? menu.width + 8 : 0)))
+                height: Math.ceil(titleBlock.implicitHeight)
                 Accessible.name: tile.look.title
                 onClicked: tile.section.tapTile(tile.asset.id)
                 contentItem: TileTitleBlock {
@@ -55,19 +58,30 @@ Rectangle {
                     border.color: titleButton.visualFocus ? TKPalette.accent : "transparent"
                 }
             }
-            Text {
-                visible: tile.look.countSummary !== null && tile.look.countSummary !== undefined
-                text: tile.look.countSummary ?? ""
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: TKPalette.textTertiary
+            Loader {
+                id: count
+                active: tile.look.countSummary !== null && tile.look.countSummary !== undefined
+                visible: active
+                x: titleButton.width + 8
+                y: Math.round((bar.height - height) / 2)
+                width: Math.ceil(implicitWidth)
+                height: Math.ceil(implicitHeight)
+                sourceComponent: Text {
+                    text: tile.look.countSummary ?? ""
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: TKPalette.textTertiary
+                }
             }
             // Made only for a header that shows it (most tiles float theirs over the corner).
             Loader {
+                id: menu
                 active: tile.look.showsHeaderMenu
                 visible: active
+                x: titleButton.width + 8 + (count.active ? count.width + 8 : 0)
+                y: Math.round((bar.height - height) / 2)
                 sourceComponent: GridMenuButton {
                     side: 36
                     onClicked: tile.menuRequested()

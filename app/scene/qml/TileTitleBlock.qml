@@ -1,25 +1,38 @@
 import QtQuick
-import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Cells
 
 // A content tile's title: the cell's icon (a person's picture, else a tinted symbol chip), its
 // title and subtitle, the payload's badges and the public-link mark.
-RowLayout {
+//
+// The parts are placed by hand, 8 points apart, each centred on the block's height and sized to
+// its implicit size rounded up to the pixel; the texts take the width the others leave. Nearly
+// every tile has this block and is handed another cell many times a second while a scene scrolls,
+// so it makes only the parts it shows and lays out no layout type.
+Item {
     id: root
     required property var look   // the grid model's look of the cell
     property bool linkShared: false
     readonly property bool compact: root.look.subtitle !== undefined && root.look.subtitle !== null
     readonly property color tint: Theme.hexColor(root.look.tint)
 
-    spacing: 8
+    readonly property real textX: icon.active ? 24 + 8 : 0
+    readonly property real textWidth: Math.max(0, Math.floor(root.width - root.textX
+                                                             - (badges.active ? badges.width + 8 : 0)
+                                                             - (link.active ? link.width + 8 : 0)))
+    readonly property real textHeight: title.height + (subtitle.active ? subtitle.height : 0)
+
+    implicitHeight: Math.max(icon.active ? 24 : 0, root.textHeight, badges.active ? badges.height : 0,
+                             link.active ? link.height : 0)
 
     // The icon and the picture are made only for a cell that shows them.
     Loader {
+        id: icon
         active: root.look.showsIcon
         visible: active
-        Layout.preferredWidth: 24
-        Layout.preferredHeight: 24
+        y: Math.round((root.height - height) / 2)
+        width: 24
+        height: 24
         sourceComponent: Item {
             Rectangle {
                 anchors.fill: parent
@@ -45,23 +58,31 @@ RowLayout {
         }
     }
 
-    ColumnLayout {
-        Layout.fillWidth: true
-        spacing: 0
-        Text {
-            Layout.fillWidth: true
-            text: root.look.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font.family: Theme.fontFamily
-            font.pixelSize: root.compact ? 15 : 17
-            font.weight: root.compact ? Font.Medium : Font.DemiBold
-            color: TKPalette.textPrimary
-        }
-        Text {
-            visible: root.compact
-            Layout.fillWidth: true
+    // The title over the subtitle, the two centred as one.
+    Text {
+        id: title
+        x: root.textX
+        y: Math.round((root.height - root.textHeight) / 2)
+        width: root.textWidth
+        height: Math.ceil(implicitHeight)
+        text: root.look.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.family: Theme.fontFamily
+        font.pixelSize: root.compact ? 15 : 17
+        font.weight: root.compact ? Font.Medium : Font.DemiBold
+        color: TKPalette.textPrimary
+    }
+    Loader {
+        id: subtitle
+        active: root.compact
+        visible: active
+        x: root.textX
+        y: title.y + title.height
+        width: root.textWidth
+        height: Math.ceil(implicitHeight)
+        sourceComponent: Text {
             text: root.look.subtitle ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -73,18 +94,37 @@ RowLayout {
     }
 
     // By count, so a tile handed a cell with as many badges (most often none) keeps its delegates.
-    Repeater {
-        model: root.look.badges.length
-        delegate: WidgetBadge {
-            required property int index
-            look: root.look.badges[index]
-            Layout.maximumWidth: 160
+    Loader {
+        id: badges
+        active: root.look.badges.length > 0
+        visible: active
+        x: root.textX + root.textWidth + 8
+        sourceComponent: Row {
+            spacing: 8
+            Repeater {
+                model: root.look.badges.length
+                delegate: WidgetBadge {
+                    required property int index
+                    look: root.look.badges[index]
+                    y: Math.round((root.height - height) / 2)
+                    width: Math.min(Math.ceil(implicitWidth), 160)
+                    height: Math.ceil(implicitHeight)
+                }
+            }
         }
     }
 
-    ShareLinkBadge {
-        visible: root.linkShared
-        inSharedLayer: root.look.shareLinkInSharedLayer ?? false
-        label: root.look.shareLinkLabel ?? ""
+    Loader {
+        id: link
+        active: root.linkShared
+        visible: active
+        x: root.textX + root.textWidth + 8 + (badges.active ? badges.width + 8 : 0)
+        y: Math.round((root.height - height) / 2)
+        width: Math.ceil(implicitWidth)
+        height: Math.ceil(implicitHeight)
+        sourceComponent: ShareLinkBadge {
+            inSharedLayer: root.look.shareLinkInSharedLayer ?? false
+            label: root.look.shareLinkLabel ?? ""
+        }
     }
 }
