@@ -336,6 +336,39 @@ TEST(AppWindowTileMenu, TheMoreButtonOverATilesCornerOpensItsMenu) {
     EXPECT_TRUE(app.waitUntil([&] { return app.findItem(openEntry) == nullptr; }));
 }
 
+// A larger tile's header: its "…" button, beside the title, opens the tile's menu and not the
+// cell; its title opens the cell.
+TEST(AppWindowTileMenu, ALargeTilesHeaderOpensItsMenuFromItsButtonAndTheCellFromItsTitle) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    QQuickItem* board = app.waitForTile(u"a-research-board"_s);
+    ASSERT_TRUE(board);
+    QQuickItem* button = app.waitForItem([board](QQuickItem* i) {
+        if (!QString::fromLatin1(i->metaObject()->className()).startsWith(u"GridMenuButton"_s) ||
+            i->property("floating").toBool() || !i->isVisible())
+            return false;
+        for (QQuickItem* p = i->parentItem(); p; p = p->parentItem())
+            if (p == board)
+                return true;
+        return false;
+    });
+    ASSERT_TRUE(button) << "the header shows no menu button";
+    pointAt(app, app.centerOf(button));
+    app.click(button);
+    const QPointer<QQuickItem> entry = app.waitForMenuEntry(u"Edit Widget"_s);
+    ASSERT_TRUE(entry) << "the header's button opened no menu";
+    EXPECT_FALSE(detailSheetShows(app)) << "the button's click also opened the cell";
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !entry || !AppWindowDriver::menuIsOpen(entry); }));
+
+    // The title, left of the button and on its line.
+    const QPointF title =
+        button->mapToItem(board, QPointF(0, button->height() / 2)) - QPointF(board->width() / 3, 0);
+    app.click(board->mapToScene(title));
+    EXPECT_TRUE(app.waitUntil([&] { return detailSheetShows(app); })) << "the title did not open the cell";
+}
+
 // A press outside the open menu closes it and goes no further: the tile under the press is not
 // opened (a desktop menu takes the click that dismisses it).
 TEST(AppWindowTileMenu, APressOutsideTheOpenMenuOnlyClosesIt) {
