@@ -68,6 +68,8 @@ struct ContentTileLook {
     int maxVisibleTableRows = 0;
     int maxVisiblePlanSteps = 0;
     int maxVisibleDocumentBlocks = 4;
+
+    bool operator==(const ContentTileLook&) const = default;
 };
 ContentTileLook contentTileLook(const model::Asset& asset, model::WidgetSize size, double rowUnitHeight,
                                 double spacing);

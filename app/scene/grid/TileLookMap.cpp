@@ -14,61 +14,45 @@ QVariant optionalText(const std::optional<QString>& text) {
 }
 } // namespace
 
-QVariantMap tileLookMap(const model::Asset& asset, model::WidgetSize size) {
-    const ContentTileLook l = contentTileLook(asset, size, kRowUnitHeight, kGridSpacing);
+TileFrameLook tileFrameLook(const model::Asset& asset, model::WidgetSize size) {
+    return {
+        .content = contentTileLook(asset, size, kRowUnitHeight, kGridSpacing),
+        .alwaysCapturesFrame = alwaysCapturesFrame(asset),
+        .isWebView = asset.isWebView(),
+        .isTodo = asset.type && *asset.type == u"tarvik/todolist",
+        .isNote = asset.type && *asset.type == u"tarvik/note",
+        .draggable = !(asset.type && (*asset.type == u"tarvik/scene" || *asset.type == u"tarvik/schedule")),
+    };
+}
+
+CellLook cellLook(const model::Asset& asset, model::WidgetSize size, const ContentTileLook& l) {
     const TileTitle t = tileTitle(asset);
-    QVariantList badges;
+    CellLook look;
+    look.title = t.title;
+    look.tint = t.tintHex;
+    look.showsIcon = t.showsIcon;
+    look.personLike = t.personLike;
+    look.avatarUrl = t.avatarURL ? t.avatarURL->toString() : QString();
+    look.symbol = t.symbol;
+    if (l.showsSubtitle)
+        look.subtitle = optionalText(tileSubtitle(asset));
+    if (!asset.updatedAt && !asset.refreshedAt && l.cols >= 4)
+        look.countSummary = optionalText(tileCountSummary(asset));
     const auto badgeList = tileBadges(asset);
     const model::TKDate now = badgeList.empty() ? model::TKDate{} : model::TKDate::systemNow();
     for (const model::ListWidgetBadge& b : badgeList)
-        badges.append(cells::widgetBadgeLook(b, size, now).toMap());
+        look.badges.append(cells::widgetBadgeLook(b, size, now).toMap());
     const cells::ShareLinkBadgeLook shareLink = cells::shareLinkBadgeLook(asset);
+    look.shareLinkInSharedLayer = shareLink.inSharedLayer;
+    look.shareLinkLabel = shareLink.label;
     const LinkedSceneLook scene = linkedSceneLook(asset);
-    QVariantList metrics;
+    look.sceneSymbol = scene.symbol;
+    look.sceneDescription = optionalText(scene.description);
     for (const LinkedSceneLook::Metric& m : scene.metrics)
-        metrics.append(QVariantMap{{QStringLiteral("id"), m.id},
-                                   {QStringLiteral("value"), m.value},
-                                   {QStringLiteral("key"), m.key}});
-    const bool counts = !asset.updatedAt && !asset.refreshedAt && l.cols >= 4;
-    return {
-        {QStringLiteral("cols"), l.cols},
-        {QStringLiteral("rows"), l.rows},
-        {QStringLiteral("tileHeight"), l.tileHeight},
-        {QStringLiteral("compact"), l.compact},
-        {QStringLiteral("experience"), l.experience},
-        {QStringLiteral("headerHidden"), l.headerHidden},
-        {QStringLiteral("floatingMenu"), l.floatingMenu},
-        {QStringLiteral("tapPassThrough"), l.tapPassThrough},
-        {QStringLiteral("webviewInteractive"), l.webviewInteractive},
-        {QStringLiteral("headerDivider"), l.headerDivider},
-        {QStringLiteral("rendererInset"), l.rendererInset},
-        {QStringLiteral("rendererTrailing"), l.rendererTrailing},
-        {QStringLiteral("showsHeaderMenu"), l.showsHeaderMenu},
-        {QStringLiteral("maxVisibleListItems"), l.maxVisibleListItems},
-        {QStringLiteral("maxVisibleTableRows"), l.maxVisibleTableRows},
-        {QStringLiteral("maxVisiblePlanSteps"), l.maxVisiblePlanSteps},
-        {QStringLiteral("maxVisibleDocumentBlocks"), l.maxVisibleDocumentBlocks},
-        {QStringLiteral("title"), t.title},
-        {QStringLiteral("tint"), t.tintHex},
-        {QStringLiteral("showsIcon"), t.showsIcon},
-        {QStringLiteral("personLike"), t.personLike},
-        {QStringLiteral("avatarUrl"), t.avatarURL ? t.avatarURL->toString() : QString()},
-        {QStringLiteral("symbol"), t.symbol},
-        {QStringLiteral("subtitle"), l.showsSubtitle ? optionalText(tileSubtitle(asset)) : QVariant()},
-        {QStringLiteral("countSummary"), counts ? optionalText(tileCountSummary(asset)) : QVariant()},
-        {QStringLiteral("badges"), badges},
-        {QStringLiteral("shareLinkInSharedLayer"), shareLink.inSharedLayer},
-        {QStringLiteral("shareLinkLabel"), shareLink.label},
-        {QStringLiteral("alwaysCapturesFrame"), alwaysCapturesFrame(asset)},
-        {QStringLiteral("isWebView"), asset.isWebView()},
-        {QStringLiteral("isTodo"), asset.type && *asset.type == u"tarvik/todolist"},
-        {QStringLiteral("isNote"), asset.type && *asset.type == u"tarvik/note"},
-        {QStringLiteral("sceneSymbol"), scene.symbol},
-        {QStringLiteral("sceneDescription"), optionalText(scene.description)},
-        {QStringLiteral("sceneMetrics"), metrics},
-        {QStringLiteral("draggable"),
-         !(asset.type && (*asset.type == u"tarvik/scene" || *asset.type == u"tarvik/schedule"))},
-    };
+        look.sceneMetrics.append(QVariantMap{{QStringLiteral("id"), m.id},
+                                             {QStringLiteral("value"), m.value},
+                                             {QStringLiteral("key"), m.key}});
+    return look;
 }
 
 } // namespace tarvik::scene::grid

@@ -1,17 +1,60 @@
 #pragma once
 
+#include "TileLook.h"
 #include "model/assets/Asset.h"
 
-#include <QVariantMap>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace tarvik::scene::grid {
 
-// Everything a tile's QML reads about its cell, computed in one place: the content tile's look and
-// limits (ContentTileLook, by the same names), the title block (title, tint, showsIcon, personLike,
-// avatarUrl, symbol), the header's subtitle and countSummary (null when none) and its badges
-// ([{text, color, icon}]); a linked scene's card (sceneSymbol, sceneDescription, sceneMetrics
-// [{id, value, key}]); and what the cell's handlers need (isWebView, isTodo, isNote, draggable,
-// alwaysCapturesFrame).
-QVariantMap tileLookMap(const model::Asset& asset, model::WidgetSize size);
+// What a tile's QML reads about its own cell, beside its TileLook: the title block, the header's
+// subtitle and count summary (undefined when none) and its badges ([{text, color, icon}]), the
+// public-link badge, and a linked scene's card (sceneMetrics: [{id, value, key}]). A value: a
+// delegate handed another cell reads none of it unless its tile shows a header or a scene card.
+class CellLook {
+    Q_GADGET
+    QML_VALUE_TYPE(tileCellLook)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString tint MEMBER tint CONSTANT)
+    Q_PROPERTY(bool showsIcon MEMBER showsIcon CONSTANT)
+    Q_PROPERTY(bool personLike MEMBER personLike CONSTANT)
+    Q_PROPERTY(QString avatarUrl MEMBER avatarUrl CONSTANT)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT)
+    Q_PROPERTY(QVariant subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(QVariant countSummary MEMBER countSummary CONSTANT)
+    Q_PROPERTY(QVariantList badges MEMBER badges CONSTANT)
+    Q_PROPERTY(bool shareLinkInSharedLayer MEMBER shareLinkInSharedLayer CONSTANT)
+    Q_PROPERTY(QString shareLinkLabel MEMBER shareLinkLabel CONSTANT)
+    Q_PROPERTY(QString sceneSymbol MEMBER sceneSymbol CONSTANT)
+    Q_PROPERTY(QVariant sceneDescription MEMBER sceneDescription CONSTANT)
+    Q_PROPERTY(QVariantList sceneMetrics MEMBER sceneMetrics CONSTANT)
+
+  public:
+    QString title;
+    QString tint; // #RRGGBB
+    bool showsIcon = false;
+    bool personLike = false;
+    QString avatarUrl; // empty: none
+    QString symbol;
+    QVariant subtitle;
+    QVariant countSummary;
+    QVariantList badges;
+    bool shareLinkInSharedLayer = false;
+    QString shareLinkLabel;
+    QString sceneSymbol;
+    QVariant sceneDescription;
+    QVariantList sceneMetrics;
+
+    bool operator==(const CellLook&) const = default;
+};
+
+// The cell's own look at the size given, with its content tile's look.
+CellLook cellLook(const model::Asset& asset, model::WidgetSize size, const ContentTileLook& look);
 
 } // namespace tarvik::scene::grid
+
+Q_DECLARE_METATYPE(tarvik::scene::grid::CellLook)

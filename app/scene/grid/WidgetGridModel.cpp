@@ -53,9 +53,11 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
     case KindRole:
         return int(tileKind(t.asset, tileSize(t.asset)));
     case LookRole:
-        if (!t.look)
-            t.look = tileLookMap(t.asset, tileSize(t.asset));
-        return *t.look;
+        return QVariant::fromValue(tileLook(t));
+    case CellLookRole:
+        if (!t.cellLook)
+            t.cellLook = cellLook(t.asset, tileSize(t.asset), tileLook(t)->look().content);
+        return QVariant::fromValue(*t.cellLook);
     case AnnotationLabelRole:
         return m_annotationLabels.value(t.asset.id);
     case ShownRole:
@@ -80,6 +82,7 @@ QHash<int, QByteArray> WidgetGridModel::roleNames() const {
             {SizeRole, "tileSize"},
             {KindRole, "tileKind"},
             {LookRole, "look"},
+            {CellLookRole, "cellLook"},
             {AnnotationLabelRole, "annotationLabel"},
             {ShownRole, "tileShown"}};
 }
@@ -118,6 +121,18 @@ void WidgetGridModel::setAnnotationLabels(const QHash<QString, QString>& labels)
     }
 }
 
+TileLook* WidgetGridModel::tileLook(const Tile& tile) const {
+    if (tile.look)
+        return tile.look;
+    const TileFrameLook look = tileFrameLook(tile.asset, tileSize(tile.asset));
+    const auto same =
+        std::find_if(m_looks.begin(), m_looks.end(), [&](const TileLook* l) { return l->look() == look; });
+    tile.look = same != m_looks.end()
+                    ? *same
+                    : m_looks.emplace_back(new TileLook(look, const_cast<WidgetGridModel*>(this)));
+    return tile.look;
+}
+
 int WidgetGridModel::reuseKeyAt(int row) const {
     const model::Asset& a = m_tiles[static_cast<std::size_t>(row)].asset;
     const int payload = a.widgetData ? int(a.widgetData->kind()) + 1 : 0;
@@ -145,7 +160,8 @@ void WidgetGridModel::replaceAsset(Tile& tile, model::Asset asset, int row) {
         return;
     tile.asset = std::move(asset);
     tile.handle.reset();
-    tile.look.reset();
+    tile.look = nullptr;
+    tile.cellLook.reset();
     emitRowChanged(row);
 }
 
@@ -196,7 +212,8 @@ void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
             std::vector<Tile> fresh;
             fresh.reserve(end - target);
             for (std::size_t i = target; i < end; ++i)
-                fresh.push_back(Tile{std::move(assets[i]), {}, {}, true, true, std::nullopt, std::nullopt});
+                fresh.push_back(
+                    Tile{std::move(assets[i]), {}, {}, true, true, std::nullopt, nullptr, std::nullopt});
             m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(fresh.begin()),
                            std::make_move_iterator(fresh.end()));
             endInsertRows();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GridGeometry.h"
+#include "TileLook.h"
+#include "TileLookMap.h"
 #include "WidgetGridLayout.h"
 #include "model/assets/Asset.h"
 #include "widgets/renderer/WidgetAsset.h"
@@ -40,7 +42,8 @@ class WidgetGridModel : public QAbstractListModel {
         AssetRole,           // the cell, as a widgetAsset
         SizeRole,            // its size class (WidgetSize)
         KindRole,            // which tile draws it (TileKind)
-        LookRole,            // what its content tile shows (see tileLookMap)
+        LookRole,            // its TileLook, shared by cells that look alike
+        CellLookRole,        // what its tile shows of the cell itself (a CellLook)
         AnnotationLabelRole, // its select-mode label, or empty
         ShownRole,           // false: far enough off screen to be hidden (drawn in full or not)
     };
@@ -96,8 +99,11 @@ class WidgetGridModel : public QAbstractListModel {
         bool shown = true;
         // Made on first read and dropped when the cell changes.
         mutable std::optional<widgets::WidgetAsset> handle;
-        mutable std::optional<QVariantMap> look;
+        mutable TileLook* look = nullptr;
+        mutable std::optional<CellLook> cellLook;
     };
+    // The cell's look, one of m_looks.
+    TileLook* tileLook(const Tile& tile) const;
 
     void applyOrder(std::vector<model::Asset> assets);
     void relayout();
@@ -115,6 +121,8 @@ class WidgetGridModel : public QAbstractListModel {
     bool m_hasGeometry = false;
     double m_viewportHeight = 0;
     bool m_perfBaseline = false;
+    // Every look handed out so far (children of the model; a few per scene).
+    mutable std::vector<TileLook*> m_looks;
     WidgetRowBand m_band;
     WidgetRowBand m_shownBand;
     bool m_windowed = false;

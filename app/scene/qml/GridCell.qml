@@ -22,7 +22,8 @@ Item {
     required property widgetAsset asset
     required property int tileSize
     required property int tileKind
-    required property var look
+    required property TileLook look          // shared by cells that look alike
+    required property tileCellLook cellLook  // its own title, badges, scene card
     required property string annotationLabel
     required property int cols
     // Far enough off screen, a tile is hidden (kept as it is, skipped by the renderer).
@@ -77,6 +78,7 @@ Item {
             section: cell.section
             asset: cell.asset
             look: cell.look
+            cellLook: cell.cellLook
             size: cell.tileSize
             annotationLabel: cell.annotationLabel
             onMenuRequested: cell.showMenu()
@@ -103,7 +105,7 @@ Item {
         id: sceneTileExpanded
         SceneWidgetTileExpanded {
             asset: cell.asset
-            look: cell.look
+            look: cell.cellLook
             onClicked: cell.section.openLinkedSceneTile(cell.assetId)
         }
     }

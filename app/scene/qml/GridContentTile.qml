@@ -11,7 +11,8 @@ Rectangle {
     id: tile
     required property AssetGridSectionModel section
     required property widgetAsset asset
-    required property var look
+    required property TileLook look
+    required property tileCellLook cellLook
     required property int size
     property string annotationLabel
     signal menuRequested()
@@ -45,11 +46,11 @@ Rectangle {
                 width: Math.max(0, Math.floor(bar.width - (count.active ? count.width + 8 : 0)
                                               - (menu.active ? menu.width + 8 : 0)))
                 height: Math.ceil(titleBlock.implicitHeight)
-                Accessible.name: tile.look.title
+                Accessible.name: tile.cellLook.title
                 onClicked: tile.section.tapTile(tile.asset.id)
                 contentItem: TileTitleBlock {
                     id: titleBlock
-                    look: tile.look
+                    look: tile.cellLook
                     linkShared: tile.asset.linkShared
                 }
                 background: Rectangle {
@@ -60,14 +61,14 @@ Rectangle {
             }
             Loader {
                 id: count
-                active: tile.look.countSummary !== null && tile.look.countSummary !== undefined
+                active: tile.cellLook.countSummary !== null && tile.cellLook.countSummary !== undefined
                 visible: active
                 x: titleButton.width + 8
                 y: Math.round((bar.height - height) / 2)
                 width: Math.ceil(implicitWidth)
                 height: Math.ceil(implicitHeight)
                 sourceComponent: Text {
-                    text: tile.look.countSummary ?? ""
+                    text: tile.cellLook.countSummary ?? ""
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 11

@@ -3,13 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Widgets
+import Tarvik.Scene
 
 // A linked scene larger than an icon: a card with its icon, name and chevron, its description and,
 // for a key-value payload, a row of its figures.
 AbstractButton {
     id: tile
     property widgetAsset asset
-    required property var look
+    required property tileCellLook look
     readonly property color tint: Theme.hexColor(look.tint)
 
     Accessible.name: tile.asset.name

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Kit
 import Tarvik.Cells
+import Tarvik.Scene
 
 // A content tile's title: the cell's icon (a person's picture, else a tinted symbol chip), its
 // title and subtitle, the payload's badges and the public-link mark.
@@ -11,7 +12,7 @@ import Tarvik.Cells
 // so it makes only the parts it shows and lays out no layout type.
 Item {
     id: root
-    required property var look   // the grid model's look of the cell
+    required property tileCellLook look   // the grid model's look of the cell
     property bool linkShared: false
     readonly property bool compact: root.look.subtitle !== undefined && root.look.subtitle !== null
     readonly property color tint: Theme.hexColor(root.look.tint)

@@ -105,6 +105,35 @@ TEST_F(WidgetGridModelTest, AChangeToOneCellTouchesOnlyItsRow) {
     EXPECT_EQ(changed.count(), 0);
 }
 
+// A delegate handed another cell of the same size gets the look object it already reads; what
+// belongs to the cell itself comes apart from it, and both follow a changed cell.
+TEST_F(WidgetGridModelTest, CellsOfOneSizeShareTheirLookAndKeepTheirOwnTitles) {
+    std::vector<Asset> list{cell(QStringLiteral("a"), 4), cell(QStringLiteral("b"), 4),
+                            cell(QStringLiteral("c"), 2)};
+    model.setAssets(list);
+    model.setGeometry(900, 0);
+    const auto look = [&](int row) {
+        return model.data(model.index(row), WidgetGridModel::LookRole).value<TileLook*>();
+    };
+    const auto title = [&](int row) {
+        return model.data(model.index(row), WidgetGridModel::CellLookRole).value<CellLook>().title;
+    };
+    ASSERT_NE(look(0), nullptr);
+    EXPECT_EQ(look(0), look(1));
+    EXPECT_NE(look(0), look(2));
+    EXPECT_EQ(look(0)->cols(), 4);
+    EXPECT_EQ(look(2)->cols(), 2);
+    EXPECT_EQ(title(0), QStringLiteral("Cell a"));
+    EXPECT_EQ(title(1), QStringLiteral("Cell b"));
+
+    list[1].name = QStringLiteral("Renamed");
+    list[2].viewConfig->widgetSize = 4;
+    model.setAssets(list);
+    EXPECT_EQ(title(1), QStringLiteral("Renamed"));
+    EXPECT_EQ(look(1), look(0));
+    EXPECT_EQ(look(2), look(0)) << "a cell grown to the others' size keeps the look of its old size";
+}
+
 TEST_F(WidgetGridModelTest, RowsFarFromTheViewportArePlaceholders) {
     model.setViewportHeight(800);
     model.setAssets(cells(200, 8, 1)); // one row each
