@@ -1,5 +1,5 @@
 // The scene page's tiles as the real window makes them (on demand, after the page loads), and what
-// lies over the page: the arrival banner and the toasts.
+// lies over the page: the arrival banner and the toasts, and an expired status tile's Reconnect.
 
 #include "AppWindowDriver.h"
 
@@ -41,6 +41,38 @@ TEST(AppWindowTiles, KeyValueRowsShowTheirLabels) {
     ASSERT_TRUE(label);
     EXPECT_TRUE(app.waitUntil([&] { return label->width() > 10; }))
         << "the label has no room: " << label->width();
+}
+
+// An expired status tile offers Reconnect: a click on it opens the add-to-scene sheet, where the
+// provider is signed in again, and does not also open the cell under it.
+TEST(AppWindowTiles, AnExpiredStatusTilesReconnectOpensTheCatalogueAndNotTheCell) {
+    AppWindowDriver::Options expired;
+    expired.editSeed = [](boost::json::object& seed) {
+        auto& cell = *AppWindowDriver::sceneAsset(seed, u"a-launch-status"_s);
+        cell["widgetData"].as_object()["state"] = "expired";
+        cell["viewConfig"].as_object()["widget_rows"] = 2; // room for the button under the message
+    };
+    AppWindowDriver app(expired);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* tile = app.waitForTile(u"a-launch-status"_s);
+    ASSERT_TRUE(tile);
+    app.scrollIntoView(tile);
+    QQuickItem* button = app.waitForItem([tile](QQuickItem* i) {
+        return i->objectName() == u"reconnectButton"_s && i->isVisible() &&
+               AppWindowDriver::isWithin(i, tile);
+    });
+    ASSERT_TRUE(button) << "no Reconnect on the expired tile";
+    ASSERT_TRUE(app.waitUntilStill(button));
+    ASSERT_TRUE(app.isOnScreen(button));
+
+    app.click(button);
+    EXPECT_TRUE(app.waitForShown(u"tile_markets"_s)) << "the add-to-scene sheet did not open";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"widgetDetailSheet"_s && i->width() > 0;
+    })) << "the click also opened the cell";
+    EXPECT_TRUE(app.server().server().requestsTo("POST", u"/api/scenes/:s/cells/:c/open"_s).isEmpty());
 }
 
 TEST(AppWindowTiles, AFailedQuickAddKeepsTheTextAndTheToastShowsBesideTheBanner) {
