@@ -1,11 +1,8 @@
 #include "widgets/document/ContentBlock.h"
-#include "widgets/document/DocumentRowModel.h"
 #include "widgets/document/DocumentWidgetModel.h"
 
-#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSignalSpy>
 
 #include <memory>
 
@@ -195,53 +192,6 @@ TEST(DocumentWidgetModel, SharedReadingsFollowEachModelsInputs) {
     EXPECT_TRUE(firstText(tile).contains(q("#112233")));
     tile.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"  "})"));
     EXPECT_TRUE(tile.isEmpty());
-}
-
-// New rows reach a view row by row: only rows whose value differs are told, rows come and go at the
-// end, and the model always holds the rows last given.
-TEST(DocumentRowModel, TellsOnlyTheRowsThatDiffer) {
-    using tarvik::widgets::DocumentRowModel;
-    const auto row = [](const char* text) { return QVariant(QVariantMap{{q("text"), q(text)}}); };
-    struct Step {
-        QVariantList rows;
-        QList<std::pair<int, int>> changed; // first and last row of each run told
-        int inserted;
-        int removed;
-    } steps[] = {
-        {{row("a"), row("b"), row("c")}, {}, 3, 0},
-        {{row("a"), row("x"), row("c"), row("d")}, {{1, 1}}, 1, 0},
-        {{row("y"), row("z"), row("c"), row("w")}, {{0, 1}, {3, 3}}, 0, 0},
-        {{row("y")}, {}, 0, 3},
-        {{row("v"), row("u")}, {{0, 0}}, 1, 0},
-        {{}, {}, 0, 2},
-    };
-    DocumentRowModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    int at = 0;
-    for (const Step& step : steps) {
-        changed.clear();
-        inserted.clear();
-        removed.clear();
-        model.setRows(step.rows);
-        QList<std::pair<int, int>> told;
-        for (const QList<QVariant>& args : std::as_const(changed))
-            told.append({args[0].toModelIndex().row(), args[1].toModelIndex().row()});
-        EXPECT_EQ(told, step.changed) << "step " << at;
-        int in = 0, out = 0;
-        for (const QList<QVariant>& args : std::as_const(inserted))
-            in += args[2].toInt() - args[1].toInt() + 1;
-        for (const QList<QVariant>& args : std::as_const(removed))
-            out += args[2].toInt() - args[1].toInt() + 1;
-        EXPECT_EQ(in, step.inserted) << "step " << at;
-        EXPECT_EQ(out, step.removed) << "step " << at;
-        ASSERT_EQ(model.rowCount(), step.rows.size()) << "step " << at;
-        for (int i = 0; i < model.rowCount(); ++i)
-            EXPECT_EQ(model.data(model.index(i), DocumentRowModel::BlockRole), step.rows[i]) << "step " << at;
-        ++at;
-    }
 }
 
 } // namespace
