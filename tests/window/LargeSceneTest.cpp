@@ -86,7 +86,7 @@ void collectTexts(QQuickItem* item, QStringList& out) {
     if (!item->isVisible())
         return;
     // A note tile's texts are drawn by its body, all in one item.
-    if (item->inherits("QQuickText") || item->inherits("tarvik::widgets::NoteTileText"))
+    if (item->inherits("QQuickText"))
         out << item->property("text").toString();
     else if (item->inherits("tarvik::widgets::NoteTileBody"))
         out << item->property("texts").toStringList();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/document/NoteTileText.h"
+#include "widgets/document/LaidOutText.h"
 
 #include <QColor>
 #include <QList>

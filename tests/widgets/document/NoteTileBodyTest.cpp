@@ -1,4 +1,4 @@
-#include "widgets/document/NoteTileText.h"
+#include "widgets/document/LaidOutText.h"
 #include "widgets/markdown/MarkdownBlocks.h"
 
 #include "kit/KitFixture.h"
@@ -248,6 +248,17 @@ QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name) {
     return out;
 }
 
+// Expects the picture drawn one way (left) and by the body (right) to be the same to the pixel; where
+// they differ, both are kept as /tmp/<stem>-<when>-left.png and -right.png.
+void expectSamePictures(const QImage& left, const QImage& right, const QString& stem, const char* when) {
+    EXPECT_TRUE(left == right) << when;
+    if (left != right) {
+        const QString name = stem + u'-' + QString::fromUtf8(when).replace(u' ', u'_');
+        left.save(u"/tmp/%1-left.png"_s.arg(name));
+        right.save(u"/tmp/%1-right.png"_s.arg(name));
+    }
+}
+
 class NoteTileBodyDraws : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NoteTileBodyDraws, AsItsBlocksDrawnOneByOneDo) {
@@ -278,15 +289,8 @@ TEST_P(NoteTileBodyDraws, AsItsBlocksDrawnOneByOneDo) {
             barEnds << QRect(r.left(), r.top(), r.width(), 2)
                     << QRect(r.left(), r.bottom() - 1, r.width(), 2);
         }
-        const QImage left = box(picture, 0, c, barEnds);
-        const QImage right = box(picture, 400, c, barEnds);
-        EXPECT_TRUE(left == right) << when;
-        if (left != right) {
-            const QString name =
-                QString::fromUtf8(c.name) + u'-' + QString::fromUtf8(when).replace(u' ', u'_');
-            left.save(u"/tmp/notetilebody-%1-blocks.png"_s.arg(name));
-            right.save(u"/tmp/notetilebody-%1-body.png"_s.arg(name));
-        }
+        expectSamePictures(box(picture, 0, c, barEnds), box(picture, 400, c, barEnds),
+                           u"notetilebody-"_s + QString::fromUtf8(c.name), when);
     };
     same("first drawn");
     // Handed to another note and back: laid out again from the shared layouts.
@@ -310,6 +314,147 @@ TEST_P(NoteTileBodyDraws, AsItsBlocksDrawnOneByOneDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoteTileBody, NoteTileBodyDraws, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One block of a note drawn by the note tile's body (right, 400 further) beside its text drawn by a
+// rich Text (left) in the font, colour and opacity the body gives that kind of block, both inside a
+// box that may clip them. The Text sits where the body starts the block's text: `textLeft` in (a
+// list row's marker or a quote's bar takes that room) and `textTop` down (a heading's room); a
+// heading's Text is cut as the body cuts it, after `cutAt`.
+const QString kBlockBesideText = uR"(import QtQuick
+import Tarvik.Widgets
+Item {
+    id: root
+    property var rows
+    property real textWidth: 220
+    property real boxHeight: 160
+    property real textLeft
+    property real textTop
+    property real cutAt
+    property color colour
+    Item {
+        width: 700
+        height: root.boxHeight
+        %3
+        Item {
+            objectName: "reference"
+            x: root.textLeft
+            y: %2
+            width: root.textWidth
+            height: (root.cutAt > 0 ? Math.min(text.implicitHeight, root.cutAt) : text.implicitHeight)
+                    + root.textTop
+            clip: root.cutAt > 0
+            Text {
+                id: text
+                y: root.textTop
+                width: parent.width
+                text: root.rows[0].text
+                textFormat: Text.RichText
+                wrapMode: Text.Wrap
+                color: root.colour
+                %1
+            }
+        }
+        NoteTileBody {
+            objectName: "body"
+            x: 400
+            y: %2
+            width: root.textLeft + root.textWidth
+            height: root.boxHeight
+            rows: root.rows
+            textColor: root.colour
+            quoteColor: root.colour
+        }
+    }
+})"_s;
+
+struct BlockCase {
+    const char* name;
+    const char* markdown; // one block
+    const char* font;     // the reference Text's font (and opacity)
+    const char* colour;
+    double textLeft = 0;
+    double textTop = 0;
+    double cutAt = 0;
+    const char* box = ""; // the box's properties
+    double y = 0;
+    double boxHeight = 160;
+};
+
+constexpr const char* kTextFont = "font.pixelSize: 13";
+constexpr const char* kHeadingFont = "font.pixelSize: 15; font.weight: Font.DemiBold";
+
+// Each kind of text the body draws: a heading's weight, size and room above (cut to two lines), a
+// paragraph with inline styling and links (underlined, in their colour), wrapping at words and inside
+// a word too long for a line, a quote in italic and faded, a list row's text after its marker, a text
+// cut by a clipping box, at a position between pixels. (With two links on one line a Text draws the
+// first one's underline twice, the second time blurred and a pixel lower; the body draws it once.)
+const BlockCase kBlockCases[] = {
+    {"paragraph", "The beta opens on **Monday** for the first *200* teams, see `eu-west` soon.", kTextFont,
+     "#1b1b1d"},
+    {"heading", "# Standup notes for the second week of the launch", kHeadingFont, "#1b1b1d", 0, 4,
+     2 * 15 * 1.35},
+    {"link", "Status page [link](https://example.org/status) and the rest of the words", kTextFont,
+     "#1b1b1d"},
+    {"struck", "Old ~~pricing page~~ copy, and a longwordthatcannotbreakanywhereatallinthisline end",
+     kTextFont, "#1b1b1d", 0, 0, 0, "", 0.5},
+    {"quote", "> Ship small, *ship* often.", "font.pixelSize: 13; font.italic: true; opacity: 0.85",
+     "#5c5b58", 4 + 3 + 12},
+    {"clipped", "A last paragraph that runs long enough to wrap onto a second and a third line of the tile.",
+     kTextFont, "#ece8df", 0, 0, 0, "clip: true", 3, 24},
+    {"listRow", "- Status page [link](https://example.org/status) and the rest of the words", kTextFont,
+     "#1b1b1d", 4 + 8 + 12, 0, 0, "clip: true"},
+};
+
+class NoteTileBodyText : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(NoteTileBodyText, DrawsAsARichTextDoes) {
+    const BlockCase& c = GetParam();
+    tarvik::widgets::clearLaidOutTextCache();
+    tarvik::testing::QmlHarness qml(QSize(700, 160));
+    tarvik::widgets::MarkdownRowOptions options;
+    options.style = tarvik::widgets::MarkdownStyle::noteTile;
+    options.underlineColor = QColor(u"#8e8e90"_s);
+    const QVariantList rows = tarvik::widgets::markdownRows(QString::fromUtf8(c.markdown), options);
+    ASSERT_EQ(rows.size(), 1);
+    QQuickItem* root =
+        qml.create(kBlockBesideText.arg(QString::fromUtf8(c.font)).arg(c.y).arg(QString::fromUtf8(c.box)),
+                   {{u"rows"_s, rows},
+                    {u"textLeft"_s, c.textLeft},
+                    {u"textTop"_s, c.textTop},
+                    {u"cutAt"_s, c.cutAt},
+                    {u"boxHeight"_s, c.boxHeight},
+                    {u"colour"_s, QString::fromUtf8(c.colour)}});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    auto* reference = root->findChild<QQuickItem*>(u"reference"_s);
+    auto* body = root->findChild<QQuickItem*>(u"body"_s);
+    ASSERT_TRUE(reference && body);
+
+    // The picture from where each side starts its text, 230 wide.
+    const auto part = [&](const QImage& picture, QQuickItem* item, double left) {
+        const QPointF at = item->mapToScene(QPointF(left, 0));
+        return picture.copy(QRect(int(at.x()), 0, 230, picture.height()));
+    };
+    const auto same = [&](const char* when) {
+        EXPECT_EQ(body->property("contentHeight").toDouble(), reference->height()) << when;
+        const QImage picture = qml.render();
+        expectSamePictures(part(picture, reference, 0), part(picture, body, c.textLeft),
+                           u"notetilebodytext-"_s + QString::fromUtf8(c.name), when);
+    };
+    same("first drawn");
+    // Narrower: wrapped again; another text and back: drawn from the shared layout.
+    root->setProperty("textWidth", 150);
+    same("narrower");
+    QVariantMap another = rows.first().toMap();
+    another.insert(u"text"_s, u"Another <b>note</b> entirely"_s);
+    root->setProperty("rows", QVariantList{another});
+    same("another text");
+    root->setProperty("rows", rows);
+    same("its text again");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(NoteTileBody, NoteTileBodyText, ::testing::ValuesIn(kBlockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,10 +1,7 @@
-#include "widgets/document/NoteTileText.h"
-
-#include "widgets/document/PaintedContent.h"
+#include "widgets/document/LaidOutText.h"
 
 #include <QCache>
 #include <QPainter>
-#include <QSGNode>
 #include <QStringBuilder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -164,93 +161,6 @@ qsizetype laidOutTextCacheGlyphs() {
 
 void clearLaidOutTextCache() {
     laidOutCache().clear();
-}
-
-NoteTileText::NoteTileText(QQuickItem* parent)
-    : QQuickItem(parent) {
-    setFlag(ItemHasContents);
-}
-
-void NoteTileText::setText(const QString& text) {
-    if (text == m_text)
-        return;
-    m_text = text;
-    relayout();
-    Q_EMIT textChanged();
-}
-
-void NoteTileText::setFont(const QFont& font) {
-    if (font == m_font && font.resolveMask() == m_font.resolveMask())
-        return;
-    m_font = font;
-    relayout();
-    Q_EMIT fontChanged();
-}
-
-void NoteTileText::setColor(const QColor& color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-    Q_EMIT colorChanged();
-}
-
-void NoteTileText::setLeftPadding(qreal padding) {
-    if (padding == m_leftPadding)
-        return;
-    m_leftPadding = padding;
-    relayout();
-    Q_EMIT paddingChanged();
-}
-
-void NoteTileText::setTopPadding(qreal padding) {
-    if (padding == m_topPadding)
-        return;
-    m_topPadding = padding;
-    relayout();
-    Q_EMIT paddingChanged();
-}
-
-void NoteTileText::componentComplete() {
-    QQuickItem::componentComplete();
-    relayout();
-}
-
-void NoteTileText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        relayout();
-    else if (newGeometry.size() != oldGeometry.size())
-        update();
-}
-
-// Lays out only once the item is complete and has a width (a tile sets its inputs one by one).
-void NoteTileText::relayout() {
-    if (!isComponentComplete())
-        return;
-    const qreal w = width() - m_leftPadding;
-    if (m_text.isEmpty() || !(w > 0)) {
-        m_layout.reset();
-        setImplicitSize(0, 0);
-    } else {
-        m_layout = laidOutRichText(m_text, m_font, w);
-        setImplicitSize(m_layout->size.width() + m_leftPadding, m_layout->size.height() + m_topPadding);
-    }
-    update();
-    Q_EMIT laidOut();
-}
-
-QSGNode* NoteTileText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    if (!m_layout || !window() || !(width() > 0) || !(height() > 0)) {
-        delete old;
-        return nullptr;
-    }
-    return paintedContentNode(
-        this, old, false,
-        [text = m_layout, color = m_color, offset = QPointF(m_leftPadding, m_topPadding)](QPainter* painter) {
-            painter->translate(offset);
-            text->draw(painter, color);
-        });
 }
 
 } // namespace tarvik::widgets
