@@ -4,6 +4,7 @@
 // grid handed from a note that left the view to one that entered it.
 
 #include "AppWindowDriver.h"
+#include "support/qml/DrawnTexts.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -79,23 +80,6 @@ TEST(AppWindowLargeScene, OpeningFiveThousandCellsInTheStripedLayerKeepsMemoryBo
     EXPECT_LT(grown, 400.0) << "opening the scene grew the process by " << grown << " MiB";
 }
 
-namespace {
-
-// The texts drawn inside `item`, depth first.
-void collectTexts(QQuickItem* item, QStringList& out) {
-    if (!item->isVisible())
-        return;
-    // A note tile's texts are drawn by its body, all in one item.
-    if (item->inherits("QQuickText"))
-        out << item->property("text").toString();
-    else if (item->inherits("tarvik::widgets::NoteTileBody"))
-        out << item->property("texts").toStringList();
-    for (QQuickItem* child : item->childItems())
-        collectTexts(child, out);
-}
-
-} // namespace
-
 TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) {
     constexpr int kNotes = 240;
     AppWindowDriver::Options o;
@@ -139,8 +123,7 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
                 continue;
             const QString id = tile->parentItem()->property("assetId").toString();
             const int own = id.mid(7).toInt();
-            QStringList texts;
-            collectTexts(tile, texts);
+            const QStringList texts = tarvik::testing::drawnTexts(tile);
             for (const QString& text : std::as_const(texts)) {
                 const auto match = numbered.match(text);
                 if (!match.hasMatch())

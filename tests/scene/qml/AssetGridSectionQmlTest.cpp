@@ -2,6 +2,7 @@
 #include "kit/theme/Theme.h"
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/screens/GridFixture.h"
+#include "support/qml/DrawnTexts.h"
 #include "support/qml/QmlHarness.h"
 
 #include "model/coding/CodingJSON.h"
@@ -174,18 +175,6 @@ std::vector<model::Asset> numberedNotes(int count) {
     return out;
 }
 
-void collectTexts(QQuickItem* item, QStringList& out) {
-    if (!item->isVisible())
-        return;
-    // A note tile's texts are drawn by its body, all in one item.
-    if (item->inherits("QQuickText"))
-        out << item->property("text").toString();
-    else if (item->inherits("tarvik::widgets::NoteTileBody"))
-        out << item->property("texts").toStringList();
-    for (QQuickItem* child : item->childItems())
-        collectTexts(child, out);
-}
-
 // A note tile handed to another note draws that note's text: the blocks it made read the new note's
 // rows, none is left with the old note's text.
 TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
@@ -213,8 +202,7 @@ TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
             if (!cell->property("drawnInFull").toBool() || !tile->property("item").value<QObject*>() ||
                 !cell->isVisible())
                 continue;
-            QStringList texts;
-            collectTexts(tile, texts);
+            const QStringList texts = tarvik::testing::drawnTexts(tile);
             int numberedTexts = 0;
             for (const QString& text : std::as_const(texts)) {
                 const auto match = numbered.match(text);
