@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::scene::grid::AssetGridSectionModel;
@@ -192,21 +193,33 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
                      [&made](const QModelIndex&, int first, int last) { made += last - first + 1; });
     QObject::connect(section.window(), &QAbstractItemModel::rowsRemoved,
                      [&dropped](const QModelIndex&, int first, int last) { dropped += last - first + 1; });
+    // With TARVIK_BENCH_STEPS set, each step's parts and the tiles it made are printed as it ends.
+    const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
+    int stepIndex = 0;
     for (auto _ : state) {
+        const double madeBefore = made;
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
         whole.start();
         phase.start();
         page->setProperty("contentY", y);
-        scrollMs += double(phase.nsecsElapsed()) / 1e6;
+        const double stepScrollMs = double(phase.nsecsElapsed()) / 1e6;
         phase.start();
         QCoreApplication::processEvents();
-        eventsMs += double(phase.nsecsElapsed()) / 1e6;
+        const double stepEventsMs = double(phase.nsecsElapsed()) / 1e6;
         phase.start();
         benchmark::DoNotOptimize(qml.render());
-        frameMs += double(phase.nsecsElapsed()) / 1e6;
+        const double stepFrameMs = double(phase.nsecsElapsed()) / 1e6;
+        scrollMs += stepScrollMs;
+        eventsMs += stepEventsMs;
+        frameMs += stepFrameMs;
         const double stepMs = double(whole.nsecsElapsed()) / 1e6;
+        if (printSteps)
+            std::fprintf(stderr,
+                         "step %3d y %7.0f: %6.2f ms (scroll %6.2f, events %6.2f, frame %6.2f), made %g\n",
+                         stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, made - madeBefore);
+        ++stepIndex;
         worstMs = std::max(worstMs, stepMs);
         if (stepMs > 16.0)
             ++stepsOver16ms;
