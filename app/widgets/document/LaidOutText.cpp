@@ -52,6 +52,11 @@ std::shared_ptr<LaidOutText> layOut(const QString& text, const QFont& font, qrea
     doc.setDefaultTextOption(option);
     doc.setHtml(text);
     doc.setTextWidth(width);
+    // The lines' glyphs are kept once laid out: read for each run below, they would be shaped again
+    // for every fragment of every line.
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (QTextLayout* layout = block.layout())
+            layout->setCacheEnabled(true);
 
     auto out = std::make_shared<LaidOutText>();
     out->size = QSizeF(doc.idealWidth(), doc.size().height());
