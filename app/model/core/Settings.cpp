@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -17,6 +19,11 @@
 namespace tarvik::model {
 
 namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // A canonical form of a stored value: data stays data, everything else compares by its text, so a
 // number written in this process and the same number read back from disk (as text) are alike.
@@ -73,6 +80,26 @@ Settings::Settings(const QString& folder, Kind kind, QObject* parent)
     keepToOwner(folder, 0700);
     keepToOwner(m_path, 0600);
     m_seen = snapshot();
+    m_bytes = fileBytes(m_path);
+}
+
+// Qt keeps every settings file it has read in a cache shared by the process and decides from the
+// file's size and modification time whether to read it again; another program's rewrite within a
+// few milliseconds of the last read or write here can go unseen. The cache would keep the old
+// values, a write of one of them would be skipped as changing nothing, a reload would announce
+// nothing. The bytes tell; when they changed under the cache, the file's time is moved on so that
+// Qt reads it again.
+void Settings::takeForeignWrites() {
+    const QByteArray bytes = fileBytes(m_path);
+    if (bytes == m_bytes)
+        return;
+    m_bytes = bytes;
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    const QDateTime was = f.fileTime(QFileDevice::FileModificationTime);
+    f.setFileTime(std::max(QDateTime::currentDateTimeUtc(), was.addMSecs(1)),
+                  QFileDevice::FileModificationTime);
 }
 
 Settings::~Settings() = default;
@@ -151,6 +178,7 @@ void Settings::write(const QString& key, const std::optional<QVariant>& value) {
         const QString folder = QFileInfo(m_path).path();
         if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
             keepToOwner(folder, 0700);
+        takeForeignWrites();
         QSettings s(m_path, QSettings::IniFormat);
         const QString stored = storedKey(key);
         // A write that changes nothing leaves the file alone: each write of the file waits for
@@ -163,6 +191,7 @@ void Settings::write(const QString& key, const std::optional<QVariant>& value) {
             else
                 s.remove(stored);
             s.sync();
+            m_bytes = fileBytes(m_path);
         }
         keepToOwner(m_path, 0600); // a file QSettings made is readable to others
         if (value)
@@ -287,6 +316,7 @@ void Settings::reload() {
     QStringList changed;
     {
         std::lock_guard lock(m_mutex);
+        takeForeignWrites();
         const auto now = snapshot();
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
             const auto old = m_seen.constFind(it.key());

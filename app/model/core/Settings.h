@@ -82,6 +82,7 @@ class Settings : public QObject {
     void announce(const QString& key);
     void write(const QString& key, const std::optional<QVariant>& value);
     QHash<QString, QByteArray> snapshot() const;
+    void takeForeignWrites();
 
     QString m_path;
     Kind m_kind;
@@ -89,6 +90,8 @@ class Settings : public QObject {
     // The file as this object last saw it (at creation, its own writes and reload()), in a form
     // that compares alike whatever type the value came back as.
     QHash<QString, QByteArray> m_seen;
+    // The file's bytes as this object last read or wrote them (null: no file then).
+    QByteArray m_bytes;
 };
 
 } // namespace tarvik::model

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using tarvik::model::Settings;
@@ -37,6 +38,17 @@ void writeFile(const QString& path, const QByteArray& contents) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contents);
+}
+
+// Another program's rewrite in place that leaves the file as long as it was and its modification
+// time as it was, as a write within the same tick of the file system's clock does.
+void writeFileUnseen(const QString& path, const QByteArray& contents) {
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    ASSERT_EQ(qint64(before.st_size), contents.size()) << "the same length: " << QFile(path).size();
+    writeFile(path, contents);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 } // namespace
@@ -245,6 +257,14 @@ TEST(Settings, SeesWhatAnotherProgramWrote) {
     changed.clear();
     settings.reload();
     EXPECT_TRUE(changed.isEmpty()) << "nothing changed since the last re-read";
+
+    // A rewrite that leaves the length and the modification time as they were is heard too.
+    writeFileUnseen(settings.filePath(),
+                    "[General]\ntarvik_active_server_url=https://two.other.elpmaxe\ncount=3\n");
+    settings.reload();
+    EXPECT_EQ(changed, QStringList{QStringLiteral("tarvik_active_server_url")});
+    EXPECT_EQ(settings.text(QStringLiteral("tarvik_active_server_url")),
+              QStringLiteral("https://two.other.elpmaxe"));
 }
 
 // Every write of the file is a new file put in place (a new inode); one that would change nothing
@@ -287,9 +307,19 @@ TEST(Settings, AWriteThatChangesNothingLeavesTheFileAlone) {
     // Every write is announced, whether the file changed or not.
     EXPECT_EQ(changed.size(), qsizetype(std::size(cases)));
 
-    // What another program wrote since is compared, not what this object last wrote.
+    // What another program wrote since is compared, not what this object last wrote, also when its
+    // write left the file's length and modification time as they were.
+    std::unique_ptr<QObject> owner(new QObject);
     writeFile(settings.filePath(), "[General]\nk=other\n");
     settings.setText(QStringLiteral("k"), QStringLiteral("w"));
-    std::unique_ptr<QObject> owner(new QObject);
+    EXPECT_EQ(freshCopy(settings, dir, owner.get())->text(QStringLiteral("k")), QStringLiteral("w"));
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray other = file.readAll();
+    file.close();
+    ASSERT_TRUE(other.endsWith("k=w\n")) << other.constData();
+    other.replace(other.size() - 2, 1, "o");
+    writeFileUnseen(settings.filePath(), other);
+    settings.setText(QStringLiteral("k"), QStringLiteral("w"));
     EXPECT_EQ(freshCopy(settings, dir, owner.get())->text(QStringLiteral("k")), QStringLiteral("w"));
 }
