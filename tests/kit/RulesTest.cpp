@@ -62,6 +62,34 @@ TEST(Stripes, SegmentsCoverOnlyThePartAskedFor) {
     EXPECT_TRUE(stripeSegments(800, 1000, QRectF(900, 0, 10, 10), 16).empty());
 }
 
+// Wherever the window is on a tall region, the band has one height, starts a whole number of steps
+// from the top, stays inside the region and holds what is shown: a scroll moves it and never asks
+// for a new picture, at the region's top and bottom edges too.
+TEST(Stripes, TheBandKeepsItsHeightWhereverTheWindowIs) {
+    const QRectF region(0, 0, 863, 100003.5);
+    const double window = 640;
+    const double spacing = 16;
+    const double height = stripeBand(region, QRectF(0, 50000, 863, window), window, spacing).height();
+    EXPECT_GT(height, 3 * window - spacing);
+    EXPECT_LE(height, 3 * window);
+    // The top, just below it, the middle, a half pixel, near the bottom, the bottom, a sliver shown.
+    for (double top : {0.0, 1.0, 639.0, 641.0, 50000.0, 50000.5, 98900.0, 99363.5, 100003.5 - 20}) {
+        const QRectF shown = QRectF(0, top, 863, window).intersected(region);
+        const QRectF band = stripeBand(region, shown, window, spacing);
+        EXPECT_EQ(band.height(), height) << "at " << top;
+        EXPECT_EQ(band.x(), 0) << "at " << top;
+        EXPECT_EQ(band.width(), 863) << "at " << top;
+        EXPECT_EQ(std::fmod(band.top(), spacing), 0) << "at " << top;
+        EXPECT_TRUE(region.contains(band)) << "at " << top;
+        EXPECT_TRUE(band.contains(shown)) << "at " << top;
+    }
+    // A region no taller than the band is covered whole; without lines the band is the shown part.
+    EXPECT_EQ(stripeBand(QRectF(0, 0, 800, 1500), QRectF(0, 700, 800, 640), window, spacing),
+              QRectF(0, 0, 800, 1500));
+    EXPECT_EQ(stripeBand(region, QRectF(0, 50000, 863, window), window, 0),
+              QRectF(0, 49360, 863, 3 * window));
+}
+
 TEST(SheetGeometry, PanelRects) {
     const QRectF wide(0, 0, 1000, 700);
     EXPECT_EQ(sheetPanelRect(wide, true, 0), QRectF(580, 0, 420, 700));

@@ -1,5 +1,5 @@
 // The diagonal stripes over a region far taller than the window: what they make stays the size of
-// the window, and nothing is made while they are hidden.
+// the window wherever it is, and nothing is made while they are hidden.
 
 #include "KitFixture.h"
 #include "kit/chrome/StripePattern.h"
@@ -33,11 +33,15 @@ Flickable {
     EXPECT_GT(stripes->coveredRect().height(), 0);
     EXPECT_LE(stripes->coveredRect().height(), 3 * 640 + 1);
     EXPECT_TRUE(hidden->coveredRect().isEmpty());
-    // Scrolled far down, the lines follow.
-    root->setProperty("contentY", 400000);
-    qml.render();
-    EXPECT_TRUE(stripes->coveredRect().intersects(QRectF(0, 400000, 863, 640)));
-    EXPECT_LE(stripes->coveredRect().height(), 3 * 640 + 1);
+    // Scrolled far down, to the bottom and back to the top, the lines follow in a band of the same
+    // size (moved, not painted again).
+    const QSizeF band = stripes->coveredRect().size();
+    for (double y : {400000.0, 764004.0 - 640, 0.0}) {
+        root->setProperty("contentY", y);
+        qml.render();
+        EXPECT_TRUE(stripes->coveredRect().contains(QRectF(0, y, 863, 640))) << "at " << y;
+        EXPECT_EQ(stripes->coveredRect().size(), band) << "at " << y;
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

@@ -36,6 +36,21 @@ std::vector<QLineF> stripeSegments(double width, double height, const QRectF& pa
     return segments;
 }
 
+QRectF stripeBand(const QRectF& bounds, const QRectF& shown, double windowHeight, double spacing) {
+    if (!(spacing > 0)) // no lines to draw
+        return shown.adjusted(0, -windowHeight, 0, windowHeight).intersected(bounds);
+    const double spare = std::max(windowHeight, 2 * spacing);
+    const double wanted = windowHeight + 2 * spare;
+    if (bounds.height() <= wanted)
+        return QRectF(shown.x(), bounds.top(), shown.width(), bounds.height());
+    // A band a whole number of steps shorter than the region, at most `wanted` high, so that every
+    // place it can take (whole steps from the top, down to the bottom edge) shows the same picture.
+    const double height = bounds.height() - std::ceil((bounds.height() - wanted) / spacing) * spacing;
+    const double lowest = bounds.height() - height;
+    const double top = std::clamp(std::floor((shown.top() - spare) / spacing) * spacing, 0.0, lowest);
+    return QRectF(shown.x(), bounds.top() + top, shown.width(), height);
+}
+
 StripeBand::StripeBand(DiagonalStripesItem* stripes)
     : QQuickPaintedItem(stripes)
     , m_stripes(stripes) {
@@ -105,13 +120,7 @@ void DiagonalStripesItem::followWindow() {
     const QRectF shown = mapRectFromScene(QRectF(QPointF(0, 0), w->size())).intersected(bounds);
     if (shown.isEmpty() || m_covered.contains(shown))
         return;
-    const double spare = w->height();
-    QRectF band = shown.adjusted(-spare, -spare, spare, spare);
-    // The band starts on a line of the pattern (a whole step of the spacing), so that the next band
-    // of the same size can take the picture of this one (see placeBand).
-    if (m_spacing > 0)
-        band.moveTop(std::floor(band.top() / m_spacing) * m_spacing);
-    m_covered = band.intersected(bounds);
+    m_covered = stripeBand(bounds, shown, w->height(), m_spacing);
     placeBand();
 }
 

@@ -22,6 +22,13 @@ std::vector<double> stripeStarts(double width, double height, double spacing);
 // `part` (which lies inside the region). Nothing for a spacing that is not positive.
 std::vector<QLineF> stripeSegments(double width, double height, const QRectF& part, double spacing);
 
+// The part of a region (`bounds`, its top at 0) the stripes are painted over while `shown` of it is
+// in a window `windowHeight` high: `shown` with a window's height to spare above and below, in a
+// band that keeps its height wherever it lies and starts a whole number of steps of `spacing` from
+// the region's top, so that a band moved by a scroll shows the picture it has. It stays inside the
+// region (a region no taller than the band is covered whole).
+QRectF stripeBand(const QRectF& bounds, const QRectF& shown, double windowHeight, double spacing);
+
 class DiagonalStripesItem;
 
 // The painted band of the stripes: a picture of the part of the region it covers only.
