@@ -110,8 +110,19 @@ Column {
                     anchors.fill: parent
                     enabled: root.showCopyMenu
                     acceptedButtons: Qt.RightButton
-                    onClicked: menu.popup()
+                    onClicked: {
+                        if (!row.menu)
+                            row.menu = copyMenu.createObject(row)
+                        row.menu.popup()
+                    }
                 }
+            }
+
+            // The copy menu is made on the row's first right click: made with every row, it was
+            // built for every pair of every tile drawn, most of them never asked for one.
+            property Menu menu: null
+            Component {
+                id: copyMenu
                 Menu {
                     id: menu
                     property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
