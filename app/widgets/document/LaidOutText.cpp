@@ -160,10 +160,6 @@ std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QF
     return laid;
 }
 
-qsizetype laidOutTextCacheGlyphs() {
-    return laidOutCache().totalCost();
-}
-
 void clearLaidOutTextCache() {
     laidOutCache().clear();
 }

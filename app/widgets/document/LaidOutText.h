@@ -42,8 +42,7 @@ std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QF
 std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QFont& font,
                                                    const QString& fontKey, qreal width);
 
-// The glyphs the cache of laid-out texts holds, and emptying it (for measurements).
-qsizetype laidOutTextCacheGlyphs();
+// Empties the cache of laid-out texts (for tests that must lay a text out again).
 void clearLaidOutTextCache();
 
 } // namespace tarvik::widgets
