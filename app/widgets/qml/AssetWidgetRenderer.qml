@@ -38,7 +38,10 @@ Item {
 
     readonly property widgetPayload payload: asset.payload
     readonly property int body: AssetRendering.body(asset)
-    readonly property var itemLabels: AssetRendering.itemLabels(asset.id, annotatedItemLabels || {})
+    // With no labels given (any grid outside select mode) the binding reads no asset, so a tile
+    // handed another cell makes no new map.
+    readonly property var itemLabels: annotatedItemLabels && Object.keys(annotatedItemLabels).length > 0
+        ? AssetRendering.itemLabels(asset.id, annotatedItemLabels) : ({})
 
     // Adapters handed to the kind views; null where the host gave nothing.
     readonly property var annotateAdapter: annotateItem
