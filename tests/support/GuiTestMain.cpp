@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/core/PendingWork.h"
+
 #ifdef TARVIK_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -16,5 +18,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    tarvik::model::finishPendingWork();
+    return result;
 }

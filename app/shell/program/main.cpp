@@ -1,6 +1,7 @@
 // The tarvik program: the shell's application object with the program's window, its scene and job
 // pages, the web widgets and the on-device tools (AppProgram).
 #include "model/core/HeapPolicy.h"
+#include "model/core/PendingWork.h"
 #include "shell/entry/SharedGLContext.h"
 #include "shell/entry/StartupMarks.h"
 #include "shell/program/AppProgram.h"
@@ -18,16 +19,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tarvik::shell::sharedgl::startMaking();
     tarvik::shell::startupMark("application");
-    tarvik::shell::AppProgram program;
-    const auto started = program.start(QApplication::arguments());
-    tarvik::shell::sharedgl::waitUntilMade(); // made already where the window was made
-    switch (started) {
-    case tarvik::shell::ShellApplication::Start::handedOver:
-        return 0;
-    case tarvik::shell::ShellApplication::Start::failed:
-        return 1;
-    case tarvik::shell::ShellApplication::Start::running:
-        break;
+    int result = 0;
+    {
+        tarvik::shell::AppProgram program;
+        const auto started = program.start(QApplication::arguments());
+        tarvik::shell::sharedgl::waitUntilMade(); // made already where the window was made
+        switch (started) {
+        case tarvik::shell::ShellApplication::Start::handedOver:
+            result = 0;
+            break;
+        case tarvik::shell::ShellApplication::Start::failed:
+            result = 1;
+            break;
+        case tarvik::shell::ShellApplication::Start::running:
+            result = QApplication::exec();
+            break;
+        }
     }
-    return QApplication::exec();
+    tarvik::model::finishPendingWork();
+    return result;
 }
