@@ -226,14 +226,14 @@ Item {
     }
 
     // A note tile takes a file dropped from elsewhere (not while a tile is being moved): it is
-    // uploaded and linked at the end of the note.
+    // uploaded and linked at the end of the note. Other cells refuse it as it enters, so a delegate
+    // handed another cell reads nothing here.
     DropArea {
         objectName: "noteFileDrop"
         anchors.fill: parent
         keys: ["text/uri-list"]
-        enabled: cell.asset.type === "tarvik/note"
         onEntered: (drag) => {
-            if (cell.section.draggedAssetId !== "" || !drag.hasUrls)
+            if (cell.asset.type !== "tarvik/note" || cell.section.draggedAssetId !== "" || !drag.hasUrls)
                 drag.accepted = false
         }
         onDropped: (drop) => {

@@ -72,6 +72,14 @@ DocumentWidgetModel::DocumentWidgetModel(QObject* parent)
     recompute();
 }
 
+void DocumentWidgetModel::setCell(const WidgetAsset& cell) {
+    if (cell == m_cell)
+        return;
+    m_cell = cell;
+    m_record = recordOf<model::DocumentWidgetData>(m_cell.valid() ? m_cell.payload() : payload());
+    notifyChanged();
+}
+
 void DocumentWidgetModel::setAssetName(const QString& name) {
     assign(m_assetName, name);
 }
@@ -103,15 +111,17 @@ std::optional<int> DocumentWidgetModel::blockLimit() const {
 }
 
 void DocumentWidgetModel::readPayload(const WidgetPayload& payload) {
-    m_record = recordOf<model::DocumentWidgetData>(payload);
+    if (!m_cell.valid())
+        m_record = recordOf<model::DocumentWidgetData>(payload);
 }
 
 void DocumentWidgetModel::recompute() {
-    m_isNoteTile = isNoteType(m_assetType) && !fullContent();
+    const QString assetType = m_cell.valid() ? m_cell.type().toString() : m_assetType;
+    m_isNoteTile = isNoteType(assetType) && !fullContent();
     const model::DocumentWidgetData& payload = m_record;
 
     const QString docTitle = payload.title.value_or(QString()).trimmed();
-    m_title = docTitle.isEmpty() ? m_assetName : docTitle;
+    m_title = docTitle.isEmpty() ? (m_cell.valid() ? m_cell.name() : m_assetName) : docTitle;
     m_subtitle = payload.subtitle.value_or(QString());
 
     const QString content = payload.content.value_or(QString());

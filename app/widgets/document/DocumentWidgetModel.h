@@ -4,6 +4,7 @@
 
 #include "model/widgets/DocumentWidgetData.h"
 #include "widgets/document/ContentBlock.h"
+#include "widgets/renderer/WidgetAsset.h"
 
 #include <QColor>
 #include <QObject>
@@ -35,6 +36,9 @@ DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int>
 class DocumentWidgetModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
+    // The cell: while set, its payload, name and type are the document's (one change when a tile is
+    // handed another cell), and `payload`, `assetName` and `assetType` are not read.
+    Q_PROPERTY(tarvik::widgets::WidgetAsset cell READ cell WRITE setCell NOTIFY changed)
     Q_PROPERTY(QString assetName READ assetName WRITE setAssetName NOTIFY changed)
     Q_PROPERTY(QString assetType READ assetType WRITE setAssetType NOTIFY changed)
     // Negative: no limit.
@@ -62,6 +66,8 @@ class DocumentWidgetModel : public WidgetViewModel {
 
     explicit DocumentWidgetModel(QObject* parent = nullptr);
 
+    WidgetAsset cell() const { return m_cell; }
+    void setCell(const WidgetAsset& cell);
     QString assetName() const { return m_assetName; }
     void setAssetName(const QString& name);
     QString assetType() const { return m_assetType; }
@@ -95,6 +101,7 @@ class DocumentWidgetModel : public WidgetViewModel {
 
     model::DocumentWidgetData m_record;
 
+    WidgetAsset m_cell;
     QString m_assetName;
     QString m_assetType;
     int m_maxVisibleBlocks = -1;

@@ -37,7 +37,7 @@ Item {
     property var worldFlags: null
 
     readonly property widgetPayload payload: asset.payload
-    readonly property int body: AssetRendering.body(asset)
+    readonly property int body: asset.body
     // With no labels given (any grid outside select mode) the binding reads no asset, so a tile
     // handed another cell makes no new map.
     readonly property var itemLabels: annotatedItemLabels && Object.keys(annotatedItemLabels).length > 0
@@ -51,7 +51,7 @@ Item {
     // The row's text goes to the host. A host that reports how the save went returns true and later
     // calls state.succeed() or state.fail(message); for any other the row empties once the text is
     // handed over (or dropped when the host saves nothing).
-    readonly property var quickAddAdapter: AssetRendering.offersQuickAdd(asset)
+    readonly property var quickAddAdapter: asset.offersQuickAdd
         ? function (text, state) {
             const reports = renderer.quickAddTodo ? renderer.quickAddTodo(renderer.asset, text, state) === true
                                                   : false
@@ -253,9 +253,7 @@ Item {
         DocumentWidgetView {
             objectName: "rendererDocument"
             height: renderer.height
-            payload: renderer.payload
-            assetName: renderer.asset.name
-            assetType: renderer.asset.type ?? ""
+            asset: renderer.asset
             size: renderer.size
             fullContent: renderer.fullContent
             maxVisibleBlocks: renderer.maxVisibleDocumentBlocks ?? -1

@@ -142,20 +142,6 @@ AssetRendering* AssetRendering::create(QQmlEngine* engine, QJSEngine*) {
     return new AssetRendering(engine);
 }
 
-int AssetRendering::body(const WidgetAsset& asset) const {
-    if (!asset.valid())
-        return Placeholder;
-    switch (rendererBody(*asset.asset())) {
-    case RendererBody::widget:
-        return Widget;
-    case RendererBody::preview:
-        return Preview;
-    case RendererBody::placeholder:
-        break;
-    }
-    return Placeholder;
-}
-
 QString AssetRendering::drawnKind(const WidgetPayload& payload) const {
     return widgets::drawnKind(payload);
 }
@@ -190,10 +176,6 @@ QVariant AssetRendering::planStepLimit(bool fullContent, const QVariant& maxVisi
 
 bool AssetRendering::offersItemSelection(int size, bool hostSelects) const {
     return widgets::offersItemSelection(widgetSize(size), hostSelects);
-}
-
-bool AssetRendering::offersQuickAdd(const WidgetAsset& asset) const {
-    return asset.valid() && widgets::offersQuickAdd(*asset.asset());
 }
 
 bool AssetRendering::usesModuleList(const QVariant& worldFlags, bool hostAnnotates) const {

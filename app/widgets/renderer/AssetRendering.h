@@ -69,7 +69,8 @@ struct PlaceholderText {
 };
 PlaceholderText placeholderText(const model::Asset& asset);
 
-// The renderer's rules for QML: `AssetRendering.body(asset)` and the rest.
+// The renderer's rules for QML: `AssetRendering.cameraConfig(asset, camera)` and the rest (what a
+// cell's body is and whether it offers quick add are the cell's own properties).
 class AssetRendering : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -82,7 +83,6 @@ class AssetRendering : public QObject {
         : QObject(parent) {}
     static AssetRendering* create(QQmlEngine* engine, QJSEngine*);
 
-    Q_INVOKABLE int body(const tarvik::widgets::WidgetAsset& asset) const;
     Q_INVOKABLE QString drawnKind(const tarvik::widgets::WidgetPayload& payload) const;
     Q_INVOKABLE QString fallbackType(const tarvik::widgets::WidgetPayload& payload) const;
     Q_INVOKABLE QVariantMap itemLabels(const QString& assetId, const QVariantMap& labels) const;
@@ -91,7 +91,6 @@ class AssetRendering : public QObject {
     // A number, or null for no limit; `maxVisiblePlanSteps` null or negative means no limit.
     Q_INVOKABLE QVariant planStepLimit(bool fullContent, const QVariant& maxVisiblePlanSteps) const;
     Q_INVOKABLE bool offersItemSelection(int size, bool hostSelects) const;
-    Q_INVOKABLE bool offersQuickAdd(const tarvik::widgets::WidgetAsset& asset) const;
     // `worldFlags`: the open world's feature flags, or null when no world is open.
     Q_INVOKABLE bool usesModuleList(const QVariant& worldFlags, bool hostAnnotates) const;
     // The view configuration to save for a camera the 3-D view reports (see viewConfigMap).

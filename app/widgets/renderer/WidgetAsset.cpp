@@ -1,6 +1,7 @@
 #include "widgets/renderer/WidgetAsset.h"
 
 #include "model/coding/Coding.h"
+#include "widgets/renderer/AssetRendering.h"
 
 namespace tarvik::widgets {
 
@@ -34,6 +35,24 @@ QVariant WidgetAsset::type() const {
 
 QVariant WidgetAsset::icon() const {
     return m_asset ? optionalText(m_asset->icon) : QVariant();
+}
+
+int WidgetAsset::body() const {
+    if (!m_asset)
+        return AssetRendering::Placeholder;
+    switch (rendererBody(*m_asset)) {
+    case RendererBody::widget:
+        return AssetRendering::Widget;
+    case RendererBody::preview:
+        return AssetRendering::Preview;
+    case RendererBody::placeholder:
+        break;
+    }
+    return AssetRendering::Placeholder;
+}
+
+bool WidgetAsset::offersQuickAdd() const {
+    return m_asset && widgets::offersQuickAdd(*m_asset);
 }
 
 QVariantMap WidgetAsset::fields() const {

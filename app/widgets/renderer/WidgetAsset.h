@@ -35,6 +35,11 @@ class WidgetAsset {
     Q_PROPERTY(QVariant statusState READ statusState CONSTANT)
     // The widget payload; an invalid handle when the cell has none.
     Q_PROPERTY(tarvik::widgets::WidgetPayload payload READ payload CONSTANT)
+    // What the renderer draws for the cell (an AssetRendering.Body), and whether it offers the
+    // quick-add row. Properties rather than calls, so a tile handed another cell reads them with
+    // no call to make.
+    Q_PROPERTY(int body READ body CONSTANT)
+    Q_PROPERTY(bool offersQuickAdd READ offersQuickAdd CONSTANT)
 
   public:
     WidgetAsset() = default;
@@ -58,6 +63,8 @@ class WidgetAsset {
     bool hasPreview() const { return m_asset && m_asset->previewData.has_value(); }
     bool linkShared() const { return m_asset && m_asset->linkShared; }
     WidgetPayload payload() const { return m_payload; }
+    int body() const;
+    bool offersQuickAdd() const;
     QVariantMap fields() const;
     QVariant statusState() const;
 

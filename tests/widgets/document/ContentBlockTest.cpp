@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -13,6 +14,7 @@ namespace {
 using tarvik::widgets::ContentBlock;
 using tarvik::widgets::DocumentWidgetModel;
 using tarvik::widgets::parseBlocks;
+using tarvik::widgets::WidgetAsset;
 using tarvik::widgets::WidgetPayload;
 using B = ContentBlock;
 using A = ContentBlock::TableAlignment;
@@ -192,6 +194,45 @@ TEST(DocumentWidgetModel, SharedReadingsFollowEachModelsInputs) {
     EXPECT_TRUE(firstText(tile).contains(q("#112233")));
     tile.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"  "})"));
     EXPECT_TRUE(tile.isEmpty());
+}
+
+// A grid tile hands its document the whole cell: payload, name and type change together, once, and
+// win over the ones given one by one until the cell is taken away.
+TEST(DocumentWidgetModel, ACellGivesItsPayloadNameAndTypeInOneChange) {
+    const auto cell = [](const char* name, const char* type, const char* content) {
+        const QByteArray json = QByteArray(R"({"id": "c", "name": ")") + name +
+                                R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": ")" + type +
+                                R"(", "widgetData": {"type": "document", "content": ")" + content + R"("}})";
+        return WidgetAsset::fromJson(json);
+    };
+    DocumentWidgetModel doc;
+    doc.setAssetName(q("Given"));
+    doc.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"given text"})"));
+    QSignalSpy changes(&doc, &DocumentWidgetModel::changed);
+
+    doc.setCell(cell("Standup", "tarvik/note", "standup text"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(doc.isNoteTile());
+    EXPECT_EQ(doc.title(), q("Standup"));
+    EXPECT_EQ(doc.markdown(), q("standup text"));
+
+    // Handed another cell: a plain document now.
+    doc.setCell(cell("Plan", "tarvik/doc", "plan text"));
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_FALSE(doc.isNoteTile());
+    EXPECT_EQ(doc.title(), q("Plan"));
+    EXPECT_EQ(doc.markdown(), q("plan text"));
+
+    // The same cell again changes nothing; a payload given meanwhile is not drawn.
+    doc.setCell(cell("Plan", "tarvik/doc", "plan text"));
+    EXPECT_EQ(changes.count(), 2);
+    doc.setPayload(WidgetPayload::fromJson(R"({"type":"document","content":"later text"})"));
+    EXPECT_EQ(doc.markdown(), q("plan text"));
+
+    // Without the cell, the inputs given one by one are drawn again.
+    doc.setCell(WidgetAsset());
+    EXPECT_EQ(doc.markdown(), q("later text"));
+    EXPECT_EQ(doc.title(), q("Given"));
 }
 
 } // namespace

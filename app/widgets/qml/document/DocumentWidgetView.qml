@@ -6,6 +6,9 @@ import Tarvik.Widgets
 // as a note tile. A linked document offers its source page.
 Item {
     id: root
+    // The cell, which gives the payload, name and type at once (a tile handed another cell changes
+    // its document once); a host without one gives the three.
+    property widgetAsset asset
     property widgetPayload payload
     property string assetName
     property string assetType
@@ -18,6 +21,7 @@ Item {
 
     DocumentWidgetModel {
         id: doc
+        cell: root.asset
         payload: root.payload
         assetName: root.assetName
         assetType: root.assetType
