@@ -5,7 +5,10 @@
 #include <QString>
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include <string>
 
@@ -249,6 +252,67 @@ std::vector<model::Asset> manyGridCells(int count) {
     return out;
 }
 
+namespace {
+
+// Text members a tile shows, which a cell's copy makes its own.
+bool isShownText(std::string_view key) {
+    static constexpr std::string_view keys[] = {"message", "title",  "subtitle",    "value",
+                                                "label",   "text",   "bodyPreview", "content",
+                                                "preview", "detail", "name"};
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// Makes a copy of a kind's payload its own, as cells of one kind in a real scene are: the shown
+// texts carry the copy's number and lists have other lengths. Copy 0 is the payload as it is; copy
+// `v` of a list of n entries has 1 + (n - 1 + v) mod (n + 1) of them (the extra ones repeat the
+// first ones). Chart points keep their count and move up and down instead.
+void makeOwn(boost::json::value& value, int v, std::string_view key = {}) {
+    if (v == 0)
+        return;
+    if (value.is_string()) {
+        if (!isShownText(key))
+            return;
+        const std::string text(value.as_string());
+        // A number stays a number (a gauge reads its value).
+        const bool number = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                         [](char c) { return c >= '0' && c <= '9'; });
+        value = number ? std::to_string(std::stoll(text) + v) : text + " " + std::to_string(v);
+    } else if (value.is_object()) {
+        boost::json::object& object = value.as_object();
+        for (auto& member : object)
+            makeOwn(member.value(), v, member.key());
+        // A table's row ids follow its rows.
+        if (const auto* rows = object.if_contains("rows");
+            rows && rows->is_array() && object.contains("rowIds")) {
+            boost::json::array ids;
+            for (std::size_t r = 0; r < rows->as_array().size(); ++r)
+                ids.push_back(boost::json::value("r" + std::to_string(r + 1)));
+            object["rowIds"] = std::move(ids);
+        }
+    } else if (value.is_array()) {
+        boost::json::array& array = value.as_array();
+        if (key == "dataPoints") {
+            for (std::size_t p = 0; p < array.size(); ++p)
+                if (auto* y = array[p].is_object() ? array[p].as_object().if_contains("y") : nullptr;
+                    y && y->is_number())
+                    *y = y->to_number<double>() + double((v + int(p)) % 5) * 3;
+            return;
+        }
+        if (key != "headers" && key != "rowIds" && !array.empty()) {
+            const std::size_t n = array.size();
+            const std::size_t length = 1 + (n - 1 + std::size_t(v)) % (n + 1);
+            boost::json::array resized;
+            for (std::size_t e = 0; e < length; ++e)
+                resized.push_back(array[e % n]);
+            array = std::move(resized);
+        }
+        for (boost::json::value& element : array)
+            makeOwn(element, v, key);
+    }
+}
+
+} // namespace
+
 boost::json::array mixedKindCellObjects(int count) {
     // The fixture's payload kinds; cells that stand for other scenes, schedules or jobs are left out
     // (their tiles load what they name).
@@ -266,6 +330,10 @@ boost::json::array mixedKindCellObjects(int count) {
         boost::json::object cell = kinds[std::size_t(i) % kinds.size()];
         cell["id"] = "cell-" + std::to_string(i);
         cell["name"] = std::string(cell["name"].as_string()) + " " + std::to_string(i);
+        const int copy = i / int(kinds.size());
+        for (const char* payload : {"widgetData", "previewData"})
+            if (boost::json::value* data = cell.if_contains(payload))
+                makeOwn(*data, copy);
         if (auto* view = cell.if_contains("viewConfig"); view && view->is_object())
             view->as_object()["sortOrder"] = i;
         out.push_back(std::move(cell));

@@ -22,7 +22,8 @@ QString gridPageQml();
 std::vector<model::Asset> manyGridCells(int count);
 // `count` cells going through every payload kind the grid draws (statuses, lists, documents,
 // key-values, metrics, charts, tables, kanban, plans, records, maps and the rest), with their
-// sizes; as the server sends them, and decoded.
+// sizes; as the server sends them, and decoded. Cells of one kind differ as in a real scene: in
+// their texts and in how many entries their lists have.
 boost::json::array mixedKindCellObjects(int count);
 std::vector<model::Asset> mixedKindCells(int count);
 // `count` cells, every other one a line chart and the rest tables, for speed figures.
