@@ -9,7 +9,7 @@
 // The BM_SceneSection* figures draw the section as the scene page does, inside its own section (the
 // layer's background and stripes, the drop target, the heading) over cells of every payload kind,
 // and scroll it by a wheel's small steps as well as by pages, counting the steps that miss a 16 ms
-// frame.
+// frame; the *PauseFrame ones rest between steps, as a reader does.
 #include "kit/KitFixture.h"
 #include "model/coding/CodingJSON.h"
 #include "scene/grid/AssetGridSectionModel.h"
@@ -142,9 +142,14 @@ void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false
 // asynchronous tiles the way the application's window does (in slices between frames), so a step
 // is one frame and the tiles it brought may arrive in the frames after it; without it every tile is
 // made inside the step (the harness's engine has no incubation controller).
+//
+// With `pause`, a user pauses between steps: after each step the frames go on until the program
+// has nothing left to do (tiles it makes or hands over ahead of the visible part, between frames).
+// Those frames are not part of the step's time; their count and the longest are reported.
 struct Scroll {
     double step = 0; // pixels per step; 0: the window's height
     QString pageQml = kPage;
+    bool pause = false;
 };
 
 void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bool moduleList = false,
@@ -165,6 +170,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         const QQmlIncubationController* c = qml.engine().incubationController();
         return c ? c->incubatingObjectCount() : 0;
     };
+    const auto busy = [&] { return pending() > 0 || section.window()->pendingCount() > 0; };
     const auto settle = [&] {
         int frames = 0;
         while (pending() > 0 && frames < 1000) {
@@ -188,16 +194,23 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     QElapsedTimer phase;
     QElapsedTimer whole;
     // Delegates the window made and dropped while scrolling (each made one builds its whole tile).
-    double made = 0, dropped = 0;
+    double made = 0, dropped = 0, handed = 0;
     QObject::connect(section.window(), &QAbstractItemModel::rowsInserted,
                      [&made](const QModelIndex&, int first, int last) { made += last - first + 1; });
+    // A row handed to another tile is told with no roles.
+    QObject::connect(section.window(), &QAbstractItemModel::dataChanged,
+                     [&handed](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                         if (roles.isEmpty())
+                             handed += last.row() - first.row() + 1;
+                     });
+    double pauseFrames = 0, worstPauseFrameMs = 0;
     QObject::connect(section.window(), &QAbstractItemModel::rowsRemoved,
                      [&dropped](const QModelIndex&, int first, int last) { dropped += last - first + 1; });
     // With TARVIK_BENCH_STEPS set, each step's parts and the tiles it made are printed as it ends.
     const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
     int stepIndex = 0;
     for (auto _ : state) {
-        const double madeBefore = made;
+        const double madeBefore = made, handedBefore = handed, droppedBefore = dropped;
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
@@ -217,8 +230,10 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         const double stepMs = double(whole.nsecsElapsed()) / 1e6;
         if (printSteps)
             std::fprintf(stderr,
-                         "step %3d y %7.0f: %6.2f ms (scroll %6.2f, events %6.2f, frame %6.2f), made %g\n",
-                         stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, made - madeBefore);
+                         "step %3d y %7.0f: %6.2f ms (scroll %6.2f, events %6.2f, frame %6.2f), made %g, "
+                         "handed %g, dropped %g\n",
+                         stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, made - madeBefore,
+                         handed - handedBefore, dropped - droppedBefore);
         ++stepIndex;
         worstMs = std::max(worstMs, stepMs);
         if (stepMs > 16.0)
@@ -226,6 +241,22 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         // The frames until every tile the step brought is drawn; not part of the step's time.
         state.PauseTiming();
         lateFrames += settle();
+        if (scroll.pause) {
+            const double madeBefore = made, handedBefore = handed;
+            int frames = 0;
+            double worst = 0;
+            while (busy() && frames < 1000) {
+                phase.start();
+                qml.render();
+                worst = std::max(worst, double(phase.nsecsElapsed()) / 1e6);
+                ++frames;
+            }
+            pauseFrames += frames;
+            worstPauseFrameMs = std::max(worstPauseFrameMs, worst);
+            if (printSteps)
+                std::fprintf(stderr, "  pause: %d frames, longest %6.2f ms, made %g, handed %g\n", frames,
+                             worst, made - madeBefore, handed - handedBefore);
+        }
         state.ResumeTiming();
     }
     const double steps = double(state.iterations());
@@ -235,12 +266,17 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     state.counters["events_ms"] = eventsMs / steps;
     state.counters["frame_ms"] = frameMs / steps;
     state.counters["made"] = made / steps;
+    state.counters["handed"] = handed / steps;
     state.counters["dropped"] = dropped / steps;
     state.counters["worst_ms"] = worstMs;
     state.counters["steps_over_16ms"] = stepsOver16ms;
     state.counters["aim_ms"] = 16;
     if (asApplication)
         state.counters["late_frames"] = lateFrames / steps;
+    if (scroll.pause) {
+        state.counters["pause_frames"] = pauseFrames / steps;
+        state.counters["worst_pause_frame_ms"] = worstPauseFrameMs;
+    }
 }
 
 void BM_FirstFrame(benchmark::State& state) {
@@ -277,6 +313,25 @@ void BM_SceneSectionPageFrame(benchmark::State& state) {
     scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {0, kScenePage});
 }
 BENCHMARK(BM_SceneSectionPageFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
+
+// The same, with a pause after every step.
+void BM_SceneSectionWheelPauseFrame(benchmark::State& state) {
+    scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {kWheelStep, kScenePage, true});
+}
+BENCHMARK(BM_SceneSectionWheelPauseFrame)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
+    ->UseRealTime();
+
+void BM_SceneSectionPagePauseFrame(benchmark::State& state) {
+    scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {0, kScenePage, true});
+}
+BENCHMARK(BM_SceneSectionPagePauseFrame)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->UseRealTime();
 
 // 500 chart and 500 table cells.
 void BM_ChartsAndTablesFirstFrame(benchmark::State& state) {
@@ -350,6 +405,11 @@ void BM_NotesScrollFrame(benchmark::State& state) {
     scrollSteps(state, true, &noteCells);
 }
 BENCHMARK(BM_NotesScrollFrame)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(58)->UseRealTime();
+
+void BM_NotesScrollPauseFrame(benchmark::State& state) {
+    scrollSteps(state, true, &noteCells, false, {0, kPage, true});
+}
+BENCHMARK(BM_NotesScrollPauseFrame)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(58)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // A scene of 5,000 cells in the program's real window: opening it stays within a sane amount of
 // memory (the layer's background once drew an image as large as the whole section). A scene of
 // many notes scrolled by the wheel: every note tile shows its own note's text, also the tiles the
-// grid handed from a note that left the view to one that entered it.
+// grid handed from a note that left the view to one that entered it, and those it handed ahead of
+// the view while the page rested.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
@@ -80,64 +81,81 @@ TEST(AppWindowLargeScene, OpeningFiveThousandCellsInTheStripedLayerKeepsMemoryBo
     EXPECT_LT(grown, 400.0) << "opening the scene grew the process by " << grown << " MiB";
 }
 
-TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) {
-    constexpr int kNotes = 240;
-    AppWindowDriver::Options o;
-    o.editSeed = [](boost::json::object& seed) {
-        const boost::json::object note = *AppWindowDriver::sceneAsset(seed, u"a-launch-notes"_s);
-        auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
-        for (int i = 0; i < kNotes; ++i) {
-            const std::string n = std::to_string(i);
-            const std::string text =
-                "# Heading of note " + n + "\n\nThe body of note " + n + ".\n\n- first\n- second";
-            boost::json::object cell = note;
-            cell["id"] = "a-note-" + n;
-            cell["sceneId"] = "s-research";
-            cell["name"] = "Note " + n;
-            cell["fields"] = boost::json::object{{"content", text}};
-            boost::json::object data = cell["widgetData"].as_object();
-            data["title"] = "Note " + n;
-            data["content"] = text;
-            cell["widgetData"] = std::move(data);
-            assets.push_back(std::move(cell));
-        }
-    };
-    AppWindowDriver app(o);
-    ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(app.openScene(u"Research"_s));
-    const auto noteTile = [](QQuickItem* i) {
-        return i->objectName() == u"gridTile"_s && i->parentItem() &&
-               i->parentItem()->property("assetId").toString().startsWith(u"a-note-"_s);
-    };
-    QQuickItem* first = app.waitForItem(noteTile, std::chrono::seconds(30));
-    ASSERT_NE(first, nullptr) << "the notes never showed";
+namespace {
 
-    // Each drawn note tile whose note's heading shows: the number in its heading and body is its own.
-    // The notes share one place in the seed, so their order on the page differs from run to run; what
-    // shows the page went far is how many notes were checked, not their numbers.
-    const QRegularExpression numbered(uR"(of note (\d+))"_s);
-    std::set<int> checked;
-    const auto checkTiles = [&](QString* wrong) {
-        for (QQuickItem* tile : app.findItems(noteTile)) {
-            if (!app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
+// Research gets `count` notes, each with its own number in its heading and body.
+void addNotes(boost::json::object& seed, int count) {
+    const boost::json::object note = *AppWindowDriver::sceneAsset(seed, u"a-launch-notes"_s);
+    auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string text =
+            "# Heading of note " + n + "\n\nThe body of note " + n + ".\n\n- first\n- second";
+        boost::json::object cell = note;
+        cell["id"] = "a-note-" + n;
+        cell["sceneId"] = "s-research";
+        cell["name"] = "Note " + n;
+        cell["fields"] = boost::json::object{{"content", text}};
+        boost::json::object data = cell["widgetData"].as_object();
+        data["title"] = "Note " + n;
+        data["content"] = text;
+        cell["widgetData"] = std::move(data);
+        assets.push_back(std::move(cell));
+    }
+}
+
+bool isNoteTile(QQuickItem* i) {
+    return i->objectName() == u"gridTile"_s && i->parentItem() &&
+           i->parentItem()->property("assetId").toString().startsWith(u"a-note-"_s);
+}
+
+// Checks the drawn note tiles on screen whose note's heading shows: the number in their heading and
+// body is their own. The notes share one place in the seed, so their order on the page differs from
+// run to run; what shows the page went far is how many notes were checked, not their numbers.
+class OwnNotes {
+  public:
+    explicit OwnNotes(AppWindowDriver& app)
+        : m_app(app) {}
+    bool check(QString* wrong) {
+        for (QQuickItem* tile : m_app.findItems(isNoteTile)) {
+            if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
                 continue;
             const QString id = tile->parentItem()->property("assetId").toString();
             const int own = id.mid(7).toInt();
             const QStringList texts = tarvik::testing::drawnTexts(tile);
             for (const QString& text : std::as_const(texts)) {
-                const auto match = numbered.match(text);
+                const auto match = m_numbered.match(text);
                 if (!match.hasMatch())
                     continue;
                 if (match.captured(1).toInt() != own) {
                     *wrong = id + u" shows "_s + text;
                     return false;
                 }
-                checked.insert(own);
+                m_checked.insert(own);
             }
         }
         return true;
-    };
+    }
+    std::size_t checked() const { return m_checked.size(); }
 
+  private:
+    AppWindowDriver& m_app;
+    const QRegularExpression m_numbered{uR"(of note (\d+))"_s};
+    std::set<int> m_checked;
+};
+
+} // namespace
+
+TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) {
+    constexpr int kNotes = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addNotes(seed, kNotes); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isNoteTile, std::chrono::seconds(30)), nullptr) << "the notes never showed";
+
+    OwnNotes notes(app);
     QQuickWindow* window = app.window();
     const QPointF over(window->width() * 0.6, window->height() * 0.6);
     QString wrong;
@@ -148,15 +166,62 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
     constexpr std::size_t kEnough = 60;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int spins = 0;
-    while ((spins < 30 || checked.size() < kEnough) && std::chrono::steady_clock::now() < deadline) {
+    while ((spins < 30 || notes.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
         app.wheel(over, -8);
         ++spins;
         app.settle(std::chrono::milliseconds(10));
-        ASSERT_TRUE(checkTiles(&wrong)) << wrong.toStdString();
+        ASSERT_TRUE(notes.check(&wrong)) << wrong.toStdString();
     }
     // Once the tiles the last notches brought are made, they too show their own notes.
-    ASSERT_TRUE(app.waitUntil([&] { return checkTiles(&wrong) && checked.size() >= kEnough; },
+    ASSERT_TRUE(app.waitUntil([&] { return notes.check(&wrong) && notes.checked() >= kEnough; },
                               std::chrono::seconds(20)))
-        << "after " << spins << " spins the page did not scroll far: " << checked.size() << " notes checked "
+        << "after " << spins << " spins the page did not scroll far: " << notes.checked() << " notes checked "
         << wrong.toStdString();
+}
+
+// The page scrolled by the wheel and left at rest in between, as a reader does: while it rests, the
+// grid hands the tiles ahead of the view (and a screen past them, the way the page went) their
+// notes. Those show their own notes when the next turn of the wheel brings them on screen.
+TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
+    constexpr int kNotes = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addNotes(seed, kNotes); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isNoteTile, std::chrono::seconds(30)), nullptr) << "the notes never showed";
+    // The section around the notes: its scroll view, and the grid's window of tiles.
+    QQuickItem* section = app.waitForItem([](QQuickItem* i) {
+        return i->property("scrollArea").value<QObject*>() != nullptr &&
+               i->property("section").value<QObject*>() != nullptr;
+    });
+    ASSERT_NE(section, nullptr);
+    QObject* scroll = section->property("scrollArea").value<QObject*>();
+    QObject* tiles = section->property("section").value<QObject*>()->property("window").value<QObject*>();
+    ASSERT_NE(tiles, nullptr);
+
+    OwnNotes notes(app);
+    QQuickWindow* window = app.window();
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    QString wrong;
+    bool handedAhead = false;
+    const auto atRest = [&] {
+        const int pending = tiles->property("pendingCount").toInt();
+        handedAhead = handedAhead || pending > 0;
+        return pending == 0 && !scroll->property("moving").toBool();
+    };
+    constexpr std::size_t kEnough = 40;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int turns = 0;
+    while ((turns < 12 || notes.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
+        app.wheel(over, -3);
+        ++turns;
+        // The frames of the scroll, then the rest.
+        ASSERT_TRUE(app.waitUntil([&] { return !notes.check(&wrong) || atRest(); }, std::chrono::seconds(20)))
+            << "the page never came to rest after " << turns << " turns";
+        ASSERT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+        ASSERT_TRUE(notes.check(&wrong)) << wrong.toStdString();
+    }
+    EXPECT_GE(notes.checked(), kEnough) << "after " << turns << " turns";
+    EXPECT_TRUE(handedAhead) << "the grid never had tiles to hand while the page rested";
 }

@@ -339,10 +339,10 @@ void AssetGridSectionModel::setViewport(double gridWidth, double gridMinY, doubl
     // The window first, so the layout that a new width brings fills the right one.
     if (m_viewportHeight > 0 && std::isfinite(gridMinY)) {
         // One screen above and below the visible part, in whole bands so small scrolls change
-        // nothing.
+        // nothing. Tiles entering outside the visible part get their delegates after the scroll.
         const double top = std::floor((-gridMinY - m_viewportHeight) / kBandHeight) * kBandHeight;
         const double bottom = std::ceil((-gridMinY + 2 * m_viewportHeight) / kBandHeight) * kBandHeight;
-        m_window.setWindow(top, bottom);
+        m_window.setWindow(top, bottom, -gridMinY, -gridMinY + m_viewportHeight);
     } else {
         m_window.clearWindow();
     }

@@ -2,10 +2,11 @@
 
 #include "WidgetGridModel.h"
 
-#include <QMultiHash>
+#include <QElapsedTimer>
 #include <QSizeF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvik::scene::grid {
 
@@ -17,6 +18,8 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     connect(grid, &QAbstractItemModel::dataChanged, this, &WidgetGridWindowModel::sourceChanged);
     connect(grid, &WidgetGridModel::tilesSettled, this, [this] { refresh(); });
     connect(grid, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+    m_aheadTimer.setSingleShot(true);
+    connect(&m_aheadTimer, &QTimer::timeout, this, &WidgetGridWindowModel::handOverAhead);
     refresh();
 }
 
@@ -36,6 +39,8 @@ QHash<int, QByteArray> WidgetGridWindowModel::roleNames() const {
 }
 
 void WidgetGridWindowModel::setWindow(double top, double bottom) {
+    m_hasNear = false;
+    m_lead = 0;
     if (m_hasWindow && top == m_top && bottom == m_bottom)
         return;
     // Rows held without a window were every tile's: none of them stays as a spare.
@@ -46,7 +51,37 @@ void WidgetGridWindowModel::setWindow(double top, double bottom) {
     refresh(keepSpares);
 }
 
+void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop, double nearBottom) {
+    const bool nearMoved = !m_hasNear || nearTop != m_nearTop || nearBottom != m_nearBottom;
+    m_hasNear = true;
+    m_nearTop = nearTop;
+    m_nearBottom = nearBottom;
+    if (m_hasWindow && top == m_top && bottom == m_bottom) {
+        // The window stays; a tile still waiting for its row that came near gets it now.
+        const auto cameNear = [this](const QString& id) {
+            const int row = m_grid ? m_grid->rowOf(id) : -1;
+            return row >= 0 && nearVisible(row);
+        };
+        if (nearMoved && std::any_of(m_ahead.cbegin(), m_ahead.cend(), cameNear))
+            refresh();
+        return;
+    }
+    const bool keepSpares = m_hasWindow;
+    // The next screen in the way the window went gets its rows while the view is idle.
+    if (m_hasWindow)
+        m_lead = top > m_top ? 1 : top < m_top ? -1 : m_lead;
+    const double screen = nearBottom - nearTop;
+    m_leadTop = m_lead > 0 ? bottom : top - screen;
+    m_leadBottom = m_lead > 0 ? bottom + screen : top;
+    m_hasWindow = true;
+    m_top = top;
+    m_bottom = bottom;
+    refresh(keepSpares);
+}
+
 void WidgetGridWindowModel::clearWindow() {
+    m_hasNear = false;
+    m_lead = 0;
     if (!m_hasWindow)
         return;
     m_hasWindow = false;
@@ -62,88 +97,250 @@ bool WidgetGridWindowModel::inWindow(int gridRow) const {
     return f.y <= m_bottom && f.y + f.height >= m_top;
 }
 
+bool WidgetGridWindowModel::inLead(int gridRow) const {
+    if (m_lead == 0 || !(m_grid->width() > 0))
+        return false;
+    const Frame& f = m_grid->frameAt(gridRow);
+    return f.y <= m_leadBottom && f.y + f.height >= m_leadTop;
+}
+
+bool WidgetGridWindowModel::nearVisible(int gridRow) const {
+    if (!m_hasNear)
+        return true;
+    const Frame& f = m_grid->frameAt(gridRow);
+    return f.y <= m_nearBottom && f.y + f.height >= m_nearTop;
+}
+
+namespace {
+
+// A row whose tile left the window, with what a tile handed it should share.
+struct FreeRow {
+    qsizetype slot;
+    int key;
+    QSizeF size;
+};
+
+QSizeF sizeOf(const Frame& f) {
+    return {f.width, f.height};
+}
+
+// Takes the row for a tile of `key` and `size` out of `free`: of the rows of that key the first of
+// that size (its content is laid out for that size already, so it reads the new cell without
+// laying itself out again), else the first of that key; with `anyKey`, else the first row. -1 for
+// none.
+qsizetype takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey) {
+    qsizetype sameKey = -1;
+    qsizetype pick = -1;
+    for (qsizetype i = 0; i < free.size(); ++i) {
+        if (free[i].key != key)
+            continue;
+        if (free[i].size == size) {
+            pick = i;
+            break;
+        }
+        if (sameKey < 0)
+            sameKey = i;
+    }
+    if (pick < 0)
+        pick = sameKey >= 0 ? sameKey : (anyKey && !free.isEmpty() ? 0 : -1);
+    if (pick < 0)
+        return -1;
+    const qsizetype slot = free[pick].slot;
+    free.remove(pick);
+    return slot;
+}
+
+} // namespace
+
 // A row whose tile left the window is handed to a tile that entered it (one dataChanged, so its
 // delegate is reused rather than dropped and made again); tiles left over are appended. Rows left
 // over stay as spares, up to a few, still drawing the tile they had (it is outside the window): the
 // number of tiles in the window moves by a few as it scrolls, and a spare spares a tile being
 // dropped at one step and made again at the next. Rows beyond the spares go (from the end, in
 // runs), and so do rows whose cell left the grid. Rows of tiles that stay are never touched.
+//
+// After a scroll over a window that had rows, only the tiles near the visible part are placed
+// here; the rest wait for handOverAhead, nearest first, and rows left over stay until they have
+// theirs.
 void WidgetGridWindowModel::refresh(bool keepSpares) {
     if (!m_grid)
         return;
+    const int pendingBefore = pendingCount();
     const int count = m_grid->rowCount();
-    QSet<QString> wanted;
+    const bool defer = keepSpares && m_hasNear && !m_ids.isEmpty();
+    m_wanted.clear();
     QStringList entering;
+    QList<std::pair<double, QString>> ahead;
+    QList<std::pair<double, QString>> lead;
     for (int row = 0; row < count; ++row) {
-        if (!inWindow(row))
+        if (!inWindow(row)) {
+            // Past the window in the way it went: a row, later, for the scroll that comes next.
+            if (defer && inLead(row)) {
+                const QString& id = m_grid->idAt(row);
+                m_wanted.insert(id);
+                if (!m_rowById.contains(id))
+                    lead.append(
+                        {std::abs(m_grid->frameAt(row).y - (m_lead > 0 ? m_leadTop : m_leadBottom)), id});
+            }
             continue;
-        const QString& id = m_grid->idAt(row);
-        wanted.insert(id);
-        if (!m_rowById.contains(id))
-            entering.append(id);
-    }
-    // Hand rows over, a tile of the same key first (its delegate keeps its tile), then any.
-    QStringList handedOver;
-    QList<qsizetype> freed;
-    for (qsizetype i = 0; i < m_ids.size(); ++i)
-        if (!wanted.contains(m_ids[i]))
-            freed.append(i);
-    QStringList rest;
-    QList<qsizetype> left;
-    if (!freed.isEmpty() && !entering.isEmpty()) {
-        QMultiHash<int, qsizetype> freedByKey;
-        for (const qsizetype slot : std::as_const(freed)) {
-            const int row = m_grid->rowOf(m_ids[slot]);
-            freedByKey.insert(row < 0 ? -1 : m_grid->reuseKeyAt(row), slot);
         }
-        // Of the rows with the same key, one whose tile has the entering tile's size: its content is
-        // laid out for that size already, so it reads the new cell without laying itself out again.
-        const auto sizeOf = [this](int row) {
+        const QString& id = m_grid->idAt(row);
+        m_wanted.insert(id);
+        if (m_rowById.contains(id))
+            continue;
+        if (!defer || nearVisible(row)) {
+            entering.append(id);
+        } else {
             const Frame& f = m_grid->frameAt(row);
-            return QSizeF(f.width, f.height);
-        };
-        for (const QString& id : std::as_const(entering)) {
-            const int row = m_grid->rowOf(id);
+            ahead.append({f.y > m_nearBottom ? f.y - m_nearBottom : m_nearTop - (f.y + f.height), id});
+        }
+    }
+    std::stable_sort(ahead.begin(), ahead.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(lead.begin(), lead.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_ahead.clear();
+    for (const auto& [distance, id] : std::as_const(ahead))
+        m_ahead.append(id);
+    for (const auto& [distance, id] : std::as_const(lead))
+        m_ahead.append(id);
+
+    // Hand rows over, a tile of the same key first (its delegate keeps its tile), then any.
+    QList<FreeRow> free;
+    if (!entering.isEmpty()) {
+        for (qsizetype i = 0; i < m_ids.size(); ++i) {
+            if (m_wanted.contains(m_ids[i]))
+                continue;
+            const int row = m_grid->rowOf(m_ids[i]);
+            free.append({i, row < 0 ? -1 : m_grid->reuseKeyAt(row),
+                         row < 0 ? QSizeF() : sizeOf(m_grid->frameAt(row))});
+        }
+    }
+    QList<qsizetype> handedOver;
+    QStringList rest;
+    for (const QString& id : std::as_const(entering)) {
+        const int row = m_grid->rowOf(id);
+        const qsizetype slot =
+            free.isEmpty() ? -1
+                           : takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false);
+        if (slot < 0) {
+            rest.append(id);
+            continue;
+        }
+        m_ids[slot] = id;
+        handedOver.append(slot);
+    }
+    QStringList appended;
+    for (const QString& id : std::as_const(rest)) {
+        const qsizetype slot = free.isEmpty() ? -1 : takeFreeRow(free, 0, {}, true);
+        if (slot < 0) {
+            appended.append(id);
+            continue;
+        }
+        m_ids[slot] = id;
+        handedOver.append(slot);
+    }
+    // Handed rows are told by their cell, wherever the trim moves them.
+    QStringList handedIds;
+    for (const qsizetype slot : std::as_const(handedOver))
+        handedIds.append(m_ids[slot]);
+    if (m_ahead.isEmpty()) {
+        m_aheadTimer.stop();
+        trimSpares(keepSpares);
+    } else {
+        // Only once the view has been still for a while: a scroll that goes on places the tiles as
+        // they come near instead.
+        m_aheadTimer.start(kIdleMs);
+    }
+    if (!appended.isEmpty()) {
+        beginInsertRows({}, int(m_ids.size()), int(m_ids.size() + appended.size()) - 1);
+        m_ids.append(appended);
+        endInsertRows();
+    }
+    reindex();
+    for (const QString& id : std::as_const(handedIds)) {
+        const QModelIndex i = index(m_rowById.value(id));
+        Q_EMIT dataChanged(i, i);
+    }
+    if (pendingCount() != pendingBefore)
+        Q_EMIT pendingCountChanged();
+}
+
+// Tiles ahead of the visible part, nearest first, for a few milliseconds: each takes a row of its
+// own key, or a new row (its tile is made off the frame, so this makes only the delegate).
+void WidgetGridWindowModel::handOverAhead() {
+    if (!m_grid || m_ahead.isEmpty())
+        return;
+    const int pendingBefore = pendingCount();
+    QElapsedTimer slice;
+    slice.start();
+    QList<FreeRow> free;
+    for (qsizetype i = 0; i < m_ids.size(); ++i) {
+        if (m_wanted.contains(m_ids[i]))
+            continue;
+        const int row = m_grid->rowOf(m_ids[i]);
+        if (row >= 0)
+            free.append({i, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row))});
+    }
+    while (!m_ahead.isEmpty()) {
+        const QString id = m_ahead.takeFirst();
+        const int row = m_grid->rowOf(id);
+        if (row < 0 || m_rowById.contains(id))
+            continue;
+        const qsizetype slot =
+            takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false);
+        if (slot >= 0) {
+            m_rowById.remove(m_ids[slot]);
+            m_ids[slot] = id;
+            m_rowById.insert(id, int(slot));
+            const QModelIndex i = index(int(slot));
+            Q_EMIT dataChanged(i, i);
+        } else {
+            const int at = int(m_ids.size());
+            beginInsertRows({}, at, at);
+            m_ids.append(id);
+            m_rowById.insert(id, at);
+            endInsertRows();
+        }
+        if (slice.elapsed() >= kAheadSliceMs)
+            break;
+    }
+    if (!m_ahead.isEmpty())
+        m_aheadTimer.start(0);
+    else {
+        trimSpares(true);
+        reindex();
+    }
+    if (pendingCount() != pendingBefore)
+        Q_EMIT pendingCountChanged();
+}
+
+// Keeps rows left over whose cell is still in the grid as spares: one of each key first (the next
+// scroll may bring a tile of any), then the first ones. The others go, from the end, in runs.
+void WidgetGridWindowModel::trimSpares(bool keepSpares) {
+    const qsizetype spareLimit = keepSpares ? std::max<qsizetype>(kMinSpareRows, m_wanted.size() / 2) : 0;
+    QSet<qsizetype> spares;
+    if (spareLimit > 0) {
+        QList<qsizetype> others;
+        QSet<int> keys;
+        for (qsizetype i = 0; i < m_ids.size() && spares.size() < spareLimit; ++i) {
+            if (m_wanted.contains(m_ids[i]))
+                continue;
+            const int row = m_grid->rowOf(m_ids[i]);
+            if (row < 0)
+                continue;
             const int key = m_grid->reuseKeyAt(row);
-            auto it = freedByKey.find(key);
-            if (it == freedByKey.end()) {
-                rest.append(id);
+            if (keys.contains(key)) {
+                others.append(i);
                 continue;
             }
-            for (auto same = it; same != freedByKey.end() && same.key() == key; ++same) {
-                const int from = m_grid->rowOf(m_ids[same.value()]);
-                if (from >= 0 && sizeOf(from) == sizeOf(row)) {
-                    it = same;
-                    break;
-                }
-            }
-            m_ids[it.value()] = id;
-            handedOver.append(id);
-            freedByKey.erase(it);
+            keys.insert(key);
+            spares.insert(i);
         }
-        left = freedByKey.values();
-        std::sort(left.begin(), left.end());
-        qsizetype n = 0;
-        for (; n < rest.size() && n < left.size(); ++n) {
-            m_ids[left[n]] = rest[n];
-            handedOver.append(rest[n]);
-        }
-        rest = rest.mid(n);
-        left = left.mid(n);
-    } else {
-        rest = entering;
-        left = freed;
+        for (qsizetype n = 0; n < others.size() && spares.size() < spareLimit; ++n)
+            spares.insert(others[n]);
     }
-    // The spares: rows left over whose cell is still in the grid, the first ones kept.
-    QSet<qsizetype> spares;
-    const qsizetype spareLimit = keepSpares ? std::max<qsizetype>(kMinSpareRows, wanted.size() / 2) : 0;
-    for (const qsizetype slot : std::as_const(left)) {
-        if (spares.size() >= spareLimit)
-            break;
-        if (m_grid->rowOf(m_ids[slot]) >= 0)
-            spares.insert(slot);
-    }
-    const auto stays = [&](qsizetype i) { return wanted.contains(m_ids[i]) || spares.contains(i); };
+    const auto stays = [&](qsizetype i) { return m_wanted.contains(m_ids[i]) || spares.contains(i); };
     for (int i = int(m_ids.size()) - 1; i >= 0;) {
         if (stays(i)) {
             --i;
@@ -157,19 +354,13 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         endRemoveRows();
         i = first - 1;
     }
-    if (!rest.isEmpty()) {
-        beginInsertRows({}, int(m_ids.size()), int(m_ids.size() + rest.size()) - 1);
-        m_ids.append(rest);
-        endInsertRows();
-    }
+}
+
+void WidgetGridWindowModel::reindex() {
     m_rowById.clear();
     m_rowById.reserve(m_ids.size());
     for (int i = 0; i < int(m_ids.size()); ++i)
         m_rowById.insert(m_ids[i], i);
-    for (const QString& id : std::as_const(handedOver)) {
-        const QModelIndex i = index(m_rowById.value(id));
-        Q_EMIT dataChanged(i, i);
-    }
 }
 
 void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModelIndex& last,

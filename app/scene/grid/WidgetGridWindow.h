@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 namespace tarvik::scene::grid {
 
@@ -17,8 +18,17 @@ class WidgetGridModel;
 // tiles that entered, so their delegates are reused instead of dropped and made again, and keeps a
 // few rows of tiles that left as spares for the next scroll. Every role of the grid model reads
 // through.
+//
+// Given the visible part, a scroll gives rows at once only to the tiles that enter within it. The
+// others (a page step brings a screen of them, each handover rebuilding the parts of its tile that
+// differ: lists, texts) get theirs once the view has been still for a moment, in short slices
+// between frames, and so do the tiles of the screen past the window in the way it last went, so
+// that the next step finds them made. Those take only a row of their own key; a tile with none free
+// gets a new row, whose tile is made off the frame, and rows of other keys stay as spares for
+// tiles of their kinds.
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
+    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
   public:
     // Rows kept beyond the window's tiles: at least this many, or half as many as the window has
     // tiles (at the top of a scene the window holds a screen less than further down).
@@ -30,24 +40,54 @@ class WidgetGridWindowModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The longest slice of those handovers, in milliseconds (one at least goes in each).
+    static constexpr qint64 kAheadSliceMs = 4;
+    // How long the view stays still before the tiles away from the visible part get their rows.
+    static constexpr int kIdleMs = 32;
+
     // The window in the grid's own coordinates; an empty window (bottom < top) holds nothing.
-    // Without a window set, every tile is in it.
+    // Without a window set, every tile is in it. With the visible part given (nearTop to
+    // nearBottom), tiles entering the window outside it get their rows later; without it, every
+    // tile entering gets its row at once.
     void setWindow(double top, double bottom);
+    void setWindow(double top, double bottom, double nearTop, double nearBottom);
     void clearWindow();
     // The cells of the rows, spares included.
     const QStringList& ids() const { return m_ids; }
+    // Tiles in the window, or in the screen past it, still waiting for their rows.
+    int pendingCount() const { return int(m_ahead.size()); }
+
+  Q_SIGNALS:
+    void pendingCountChanged();
 
   private:
     bool inWindow(int gridRow) const;
+    bool nearVisible(int gridRow) const;
+    bool inLead(int gridRow) const;
     void refresh(bool keepSpares = true);
+    void handOverAhead();
+    void reindex();
+    void trimSpares(bool keepSpares);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
 
     QPointer<WidgetGridModel> m_grid;
     bool m_hasWindow = false;
     double m_top = 0;
     double m_bottom = 0;
+    bool m_hasNear = false;
+    double m_nearTop = 0;
+    double m_nearBottom = 0;
+    // Where the window went last (1 down, -1 up, 0 not yet), and the screen past it that way.
+    int m_lead = 0;
+    double m_leadTop = 0;
+    double m_leadBottom = 0;
     QStringList m_ids;
     QHash<QString, int> m_rowById;
+    // The cells whose tiles are in the window or the screen past it.
+    QSet<QString> m_wanted;
+    // Those without a row yet: the window's nearest to the visible part first, then the others.
+    QStringList m_ahead;
+    QTimer m_aheadTimer;
 };
 
 } // namespace tarvik::scene::grid

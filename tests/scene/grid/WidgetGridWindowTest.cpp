@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -195,3 +196,77 @@ TEST_F(WindowTest, AReorderMovesTilesInAndOutByTheirFrames) {
 }
 
 } // namespace
+
+bool settles(const WidgetGridWindowModel& window) {
+    return QTest::qWaitFor([&] { return window.pendingCount() == 0; }, 5000);
+}
+
+// With the visible part given, a scroll places at once only the tiles that enter within it; the
+// others wait for the view to be still, and one that the visible part reaches first is placed then.
+TEST_F(WindowTest, TilesEnteringAwayFromTheVisiblePartWaitForTheViewToBeStill) {
+    window.setWindow(0, 300, 0, 100); // the first fill places every tile: 0, 1, 2
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(window.pendingCount(), 0);
+
+    window.setWindow(0, 610, 0, 100); // 3, 4 and 5 enter away from it
+    EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(window.pendingCount(), 3);
+
+    // The window stays, the visible part moves over tile 4 (416 to 512): it is placed now.
+    window.setWindow(0, 610, 440, 500);
+    EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s, u"4"_s}));
+    EXPECT_EQ(window.pendingCount(), 2);
+
+    ASSERT_TRUE(settles(window));
+    EXPECT_EQ(window.rowCount(), 6);
+    for (const QString& id : {u"3"_s, u"5"_s})
+        EXPECT_TRUE(window.ids().contains(id)) << id.toStdString();
+    for (int row = 0; row < window.rowCount(); ++row)
+        EXPECT_EQ(window.data(window.index(row), WidgetGridModel::AssetIdRole).toString(), window.ids()[row]);
+}
+
+// A tile placed once the view is still takes only a row of its own kind; with none free it gets a
+// new row, and the row of another kind stays a spare for a tile of its kind.
+TEST(Window, TilesPlacedWhileStillTakeOnlyRowsOfTheirOwnKind) {
+    std::vector<Asset> cells = rowsOfTiles(12);
+    cells[2].type = u"tarvik/scene"_s;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.setWindow(0, 300, 0, 100); // 0, 1 and the scene 2
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    // 3 enters in the visible part and takes a row at once; 4 and 5 wait.
+    window.setWindow(312, 620, 312, 312);
+    EXPECT_EQ(window.ids(), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
+    ASSERT_TRUE(settles(window));
+    // 4 takes 1's row; 5 finds no content row free and gets a new one; the scene's row stays.
+    EXPECT_EQ(window.ids().mid(0, 3), (QStringList{u"3"_s, u"4"_s, u"2"_s}));
+    EXPECT_TRUE(window.ids().contains(u"5"_s));
+    EXPECT_EQ(inserted.count(), 1);
+}
+
+// Once still after a scroll, the screen past the window in the way it went gets its rows too, so
+// the next step finds its tiles made; turning back, the screen on the other side does.
+TEST_F(WindowTest, TheNextScreenInTheWayOfTheScrollGetsItsRowsWhileStill) {
+    window.setWindow(0, 300, 0, 100);
+    window.setWindow(312, 612, 312, 412); // down: the screen past it is 612 to 712
+    ASSERT_TRUE(settles(window));
+    EXPECT_TRUE(window.ids().contains(u"6"_s)); // 624 to 720
+
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+    const int rowOfSix = int(window.ids().indexOf(u"6"_s));
+    window.setWindow(416, 716, 416, 516); // 6 enters the window with its row
+    EXPECT_EQ(window.ids().indexOf(u"6"_s), rowOfSix);
+    for (const QList<QVariant>& change : changed)
+        EXPECT_NE(change[0].value<QModelIndex>().row(), rowOfSix);
+    EXPECT_EQ(inserted.count(), 0);
+
+    window.setWindow(312, 612, 312, 412); // up: the screen past it is 212 to 312
+    ASSERT_TRUE(settles(window));
+    EXPECT_TRUE(window.ids().contains(u"2"_s)); // 208 to 304
+}
