@@ -35,8 +35,8 @@ int run_supervisor(const DaemonConfig& config) {
     try {
         Console console; // starts a writer thread per stream
         Context context{console};
-        // The main context runs serve, the child supervisor (with its pumps and memory watcher), the
-        // accept loop and the signal wait on this thread; the relayed connections run on the workers.
+        // The main context runs serve, the child supervisor (with its pumps and memory watcher) and
+        // the signal wait on this thread; the workers accept and relay the connections.
         Runtime runtime(1);
         ServeControl control;
         ExecutorPool workers(std::max(1u, config.workers));

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -73,8 +75,15 @@ class ChildServer {
     std::atomic<int> accepted_{0};
 };
 
-struct Proxy : ::testing::Test {
+// Where connections are accepted: in one loop on the runtime, which hands them to the workers (or
+// runs them itself without a pool), or on every worker of a pool at once.
+enum class Accept { inOneLoop, onWorkers };
+
+struct Proxy : ::testing::TestWithParam<Accept> {
     tarvikd::test::InProcess rt;
+    // The workers of a test that brings no pool of its own, when they accept.
+    std::optional<tarvikd::ExecutorPool> own_workers;
+    std::shared_ptr<tarvikd::WorkerAcceptors> acceptors;
     // Destroyed after the runtime has dropped its tasks (TearDown) and before the runtime itself:
     // its handler holds the accept loop's strand.
     asio::cancellation_signal cancel;
@@ -95,11 +104,18 @@ struct Proxy : ::testing::Test {
     void SetUp() override {
         rt.context.tuning.connect_limit = 2000ms;
         rt.context.tuning.connect_retry = 50ms;
+        // A test may bring a pool of its own before it starts the proxy.
+        if (GetParam() == Accept::onWorkers)
+            rt.context.connections = &own_workers.emplace(2);
         rt.start();
     }
 
     // Ends every task while the fixture's members are still alive.
-    void TearDown() override { rt.stop(); }
+    void TearDown() override {
+        rt.stop();
+        if (own_workers)
+            own_workers->stop();
+    }
 
     void start() {
         int error = 0;
@@ -111,6 +127,10 @@ struct Proxy : ::testing::Test {
         port = ntohs(addr.sin_port);
         tarvikd::DaemonConfig config;
         config.child_port = child_port;
+        if (GetParam() == Accept::onWorkers) {
+            acceptors = tarvikd::WorkerAcceptors::start(rt.context, fd, config, state);
+            return;
+        }
         asio::ip::tcp::acceptor listener(rt.io(), asio::ip::tcp::v4(), fd);
         auto strand = asio::make_strand(rt.io());
         asio::co_spawn(strand, tarvikd::accept_loop(rt.context, std::move(listener), config, state),
@@ -118,7 +138,7 @@ struct Proxy : ::testing::Test {
     }
 };
 
-TEST_F(Proxy, RelaysByteExactUnderConcurrentClients) {
+TEST_P(Proxy, RelaysByteExactUnderConcurrentClients) {
     ChildServer child(take_child_socket(), ChildServer::echo);
     start();
     constexpr int clients = 8;
@@ -144,7 +164,7 @@ TEST_F(Proxy, RelaysByteExactUnderConcurrentClients) {
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
 }
 
-TEST_F(Proxy, HalfCloseLetsTheReplyFlowBack) {
+TEST_P(Proxy, HalfCloseLetsTheReplyFlowBack) {
     // The child reads to end of file, then answers and closes.
     ChildServer child(take_child_socket(), [](int fd) {
         std::size_t total = 0;
@@ -165,7 +185,7 @@ TEST_F(Proxy, HalfCloseLetsTheReplyFlowBack) {
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
 }
 
-TEST_F(Proxy, MessageAndItsEndOfFileArriveTogetherInBothDirections) {
+TEST_P(Proxy, MessageAndItsEndOfFileArriveTogetherInBothDirections) {
     // The client sends a message and shuts down at once; the child reads to end of file, answers
     // with as many bytes and closes. Data and end of file then reach the proxy in one readiness, so
     // a read that empties the socket must not be taken for "nothing more is coming".
@@ -193,7 +213,7 @@ TEST_F(Proxy, MessageAndItsEndOfFileArriveTogetherInBothDirections) {
     rt.stop(); // before the workers go
 }
 
-TEST_F(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
+TEST_P(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
     // After a first exchange the proxy waits for the client's next message. The worker is held
     // while the client sends a second message and shuts down, so when it runs again one readiness
     // covers both: the read that takes the message must not be taken for "the socket is empty".
@@ -220,7 +240,7 @@ TEST_F(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
     rt.stop(); // before the workers go
 }
 
-TEST_F(Proxy, ShortExchangesOnOneConnectionEachGetTheirAnswer) {
+TEST_P(Proxy, ShortExchangesOnOneConnectionEachGetTheirAnswer) {
     // Request and answer in turn, as a kept-alive connection does: after each short read the
     // proxy waits for the next message instead of reading again, and must still wake for it.
     tarvikd::ExecutorPool workers(1);
@@ -248,7 +268,7 @@ TEST_F(Proxy, ShortExchangesOnOneConnectionEachGetTheirAnswer) {
     rt.stop(); // before the workers go
 }
 
-TEST_F(Proxy, MessageSentInPartsArrivesWholeAndInOrder) {
+TEST_P(Proxy, MessageSentInPartsArrivesWholeAndInOrder) {
     // Each part is sent only once the child has every byte before it, so each is read on its own:
     // short reads that wait for the next readiness, reads that fill the buffer and move the flow
     // to the pipe, and pipes given back when a part is short again. The child answers with
@@ -289,7 +309,7 @@ TEST_F(Proxy, MessageSentInPartsArrivesWholeAndInOrder) {
     rt.stop(); // before the workers go
 }
 
-TEST_F(Proxy, PeerClosingHalfWayEndsTheConnection) {
+TEST_P(Proxy, PeerClosingHalfWayEndsTheConnection) {
     // One side goes away in the middle of a bulk transfer, with data still on its way to it: the
     // proxy ends the connection and gives back its count and pipes, and the other side sees the
     // end instead of hanging. More is sent than every buffer on the way can hold.
@@ -337,7 +357,7 @@ TEST_F(Proxy, PeerClosingHalfWayEndsTheConnection) {
     rt.stop(); // before the workers go
 }
 
-TEST_F(Proxy, ClientIsHeldUntilTheChildListens) {
+TEST_P(Proxy, ClientIsHeldUntilTheChildListens) {
     start();
     const int fd = tarvikd::test::connect_to(port);
     ASSERT_GE(fd, 0);
@@ -350,8 +370,10 @@ TEST_F(Proxy, ClientIsHeldUntilTheChildListens) {
     ::close(fd);
 }
 
-TEST_F(Proxy, ConnectionIsCountedBeforeItsTaskRuns) {
+TEST_P(Proxy, ConnectionIsCountedBeforeItsTaskRuns) {
     // The connection's worker is busy: its task cannot start, yet a drain must already see it.
+    if (GetParam() == Accept::onWorkers)
+        GTEST_SKIP() << "a busy worker accepts nothing; the others keep what they accept";
     rt.context.tuning.connect_limit = 200ms;
     tarvikd::ExecutorPool workers(1);
     std::promise<void> release; // gone before the workers, so the busy task ends in any case
@@ -368,7 +390,7 @@ TEST_F(Proxy, ConnectionIsCountedBeforeItsTaskRuns) {
     rt.stop(); // before the workers go
 }
 
-TEST_F(Proxy, GivesUpWithoutDataAfterTheConnectLimit) {
+TEST_P(Proxy, GivesUpWithoutDataAfterTheConnectLimit) {
     rt.context.tuning.connect_limit = 300ms;
     start();
     const auto t0 = std::chrono::steady_clock::now();
@@ -391,7 +413,7 @@ bool echoes(int fd, const std::string& data) {
     return back == data;
 }
 
-TEST_F(Proxy, IdleConnectionsHoldNoPipes) {
+TEST_P(Proxy, IdleConnectionsHoldNoPipes) {
     ChildServer child(take_child_socket(), ChildServer::echo);
     start();
     const int fd = tarvikd::test::connect_to(port);
@@ -410,7 +432,7 @@ TEST_F(Proxy, IdleConnectionsHoldNoPipes) {
     EXPECT_EQ(state->splice_pipes.load(), 0u);
 }
 
-TEST_F(Proxy, AcceptingStopsAtTheDescriptorBoundAndResumes) {
+TEST_P(Proxy, AcceptingStopsAtTheDescriptorBoundAndResumes) {
     // Room for the sockets of two connections and nothing more: no splice pipe fits either.
     rt.context.tuning.descriptor_limit = tarvikd::DescriptorBudget::of(rt.context).reserve + 4;
     ASSERT_EQ(tarvikd::DescriptorBudget::of(rt.context).max_connections(), 2u);
@@ -438,7 +460,7 @@ TEST_F(Proxy, AcceptingStopsAtTheDescriptorBoundAndResumes) {
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
 }
 
-TEST_F(Proxy, ConnectionsAcceptedDuringShutdownAreClosedUncounted) {
+TEST_P(Proxy, ConnectionsAcceptedDuringShutdownAreClosedUncounted) {
     ChildServer child(take_child_socket(), ChildServer::echo);
     state->shutting_down.store(true);
     start();
@@ -450,5 +472,57 @@ TEST_F(Proxy, ConnectionsAcceptedDuringShutdownAreClosedUncounted) {
     EXPECT_EQ(state->active_connections.load(), 0u);
     EXPECT_EQ(child.accepted(), 0);
 }
+
+TEST_P(Proxy, ConnectionsOpenedOneAfterAnotherAreSpreadOverIdleWorkers) {
+    // Each connection is opened while every worker waits, and whichever accepting worker wakes
+    // first takes it; the loads still come out even, the worker that never accepts included.
+    if (GetParam() == Accept::inOneLoop)
+        GTEST_SKIP() << "the one loop hands connections out in turn";
+    tarvikd::ExecutorPool workers(3);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    std::vector<int> fds;
+    for (int i = 0; i < 6; ++i) {
+        fds.push_back(tarvikd::test::connect_to(port));
+        ASSERT_GE(fds.back(), 0);
+        // Answered, so accepted and counted on its worker before the next one is opened.
+        ASSERT_TRUE(echoes(fds.back(), "connection " + std::to_string(i)));
+    }
+    for (std::size_t w = 0; w < workers.size(); ++w)
+        EXPECT_EQ(workers.load(w).load(), 2u) << "worker " << w;
+    for (const int fd : fds)
+        ::close(fd);
+    EXPECT_TRUE(eventually(
+        [&] { return workers.load(0).load() + workers.load(1).load() + workers.load(2).load() == 0; }));
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, StoppedWorkersRefuseNewClientsAndKeepTheirConnections) {
+    if (GetParam() == Accept::inOneLoop)
+        GTEST_SKIP() << "the one loop ends by cancellation";
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int open = tarvikd::test::connect_to(port);
+    ASSERT_GE(open, 0);
+    ASSERT_TRUE(echoes(open, "before"));
+    acceptors->stop();
+    // Once every duplicate of the listener is closed, the port takes no one.
+    EXPECT_TRUE(eventually([this] {
+        const int fd = tarvikd::test::connect_to(port);
+        if (fd >= 0)
+            ::close(fd);
+        return fd < 0;
+    }));
+    EXPECT_TRUE(echoes(open, "after"));
+    ::close(open);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accept, Proxy, ::testing::Values(Accept::inOneLoop, Accept::onWorkers),
+                         [](const ::testing::TestParamInfo<Accept>& info) {
+                             return info.param == Accept::inOneLoop ? "InOneLoop" : "OnWorkers";
+                         });
 
 } // namespace

@@ -31,7 +31,8 @@ struct Context {
     Tuning tuning{};
     CgroupFiles cgroup = CgroupFiles::self();
     std::string proc_root = "/proc";
-    // Where relayed connections run; without a pool each gets a strand of the listener's executor.
+    // Where connections are accepted and relayed; without a pool each gets a strand of the
+    // listener's executor.
     ExecutorPool* connections = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -11,6 +12,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -47,14 +49,21 @@ int bind_listener(std::uint16_t port, int& error) {
     return fd;
 }
 
-ConnectionCount::ConnectionCount(std::shared_ptr<SupervisorState> state)
-    : state_(std::move(state)) {
+ConnectionCount::ConnectionCount(std::shared_ptr<SupervisorState> state,
+                                 std::atomic<std::uint32_t>* worker_load)
+    : state_(std::move(state))
+    , worker_load_(worker_load) {
     state_->active_connections.fetch_add(1);
+    if (worker_load_)
+        worker_load_->fetch_add(1, std::memory_order_relaxed);
 }
 
 ConnectionCount::~ConnectionCount() {
-    if (state_)
-        state_->active_connections.fetch_sub(1);
+    if (!state_)
+        return;
+    if (worker_load_)
+        worker_load_->fetch_sub(1, std::memory_order_relaxed);
+    state_->active_connections.fetch_sub(1);
 }
 
 namespace {
@@ -218,10 +227,14 @@ DescriptorBudget DescriptorBudget::of(const Context& context) {
                            ? static_cast<std::uint64_t>(limit.rlim_cur)
                            : 1024;
     }
-    // Standard streams, the listener, the main and worker event queues (three each), the child's
-    // pipes and pidfd, the memory watcher's reads, and some slack.
+    // Standard streams, the listener and a duplicate of it per accepting worker, the main and
+    // worker event queues (three each), the child's pipes and pidfd, the memory watcher's reads,
+    // and some slack. The workers' accept loops each check the bound before they accept, so up to
+    // one connection per loop beyond it can be taken at once: the reserve also holds their two
+    // sockets each.
     const std::uint64_t workers = context.connections ? context.connections->size() : 0;
-    budget.reserve = 32 + 3 * (workers + 1);
+    const std::uint64_t accepting = std::min<std::uint64_t>(workers, WorkerAcceptors::accepting_workers);
+    budget.reserve = 32 + 3 * (workers + 1) + 3 * accepting;
     return budget;
 }
 
@@ -314,6 +327,100 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
                        proxy_connection(context, std::move(socket), config, budget, std::move(*counted)),
                        asio::detached);
     }
+}
+
+namespace {
+
+// One worker's accept loop, on its own duplicate of the listener; ends once the listener is closed.
+asio::awaitable<void> accept_on_worker(const Context& context, std::shared_ptr<tcp::acceptor> listener,
+                                       std::size_t worker, DaemonConfig config,
+                                       std::shared_ptr<SupervisorState> state) {
+    ExecutorPool& pool = *context.connections;
+    asio::steady_timer pause(listener->get_executor());
+    const DescriptorBudget budget = DescriptorBudget::of(context);
+    const std::uint64_t bound = budget.max_connections();
+    while (listener->is_open()) {
+        if (state->active_connections.load() >= bound) {
+            pause.expires_after(context.tuning.accept_resume_poll);
+            co_await pause.async_wait(asio::use_awaitable);
+            continue;
+        }
+        const int fd = ::accept4(listener->native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            const int error = errno;
+            boost::system::error_code ec;
+            if (error == EAGAIN || error == EWOULDBLOCK) {
+                // Every waiting worker is woken for a new connection; those that lose the race to
+                // accept it come back here.
+                co_await listener->async_wait(tcp::acceptor::wait_read,
+                                              asio::redirect_error(asio::use_awaitable, ec));
+            } else if (resource_exhausted(error)) {
+                pause.expires_after(std::chrono::milliseconds(10));
+                co_await pause.async_wait(asio::use_awaitable);
+            }
+            continue;
+        }
+        const std::size_t target = pool.least_loaded(worker);
+        std::optional<ConnectionCount> counted(std::in_place, state, &pool.load(target));
+        if (state->shutting_down.load()) {
+            counted.reset();
+            ::close(fd);
+            continue;
+        }
+        const asio::any_io_executor where = pool.executor(target);
+        tcp::socket socket(where);
+        boost::system::error_code ec;
+        socket.assign(tcp::v4(), fd, ec);
+        if (ec) {
+            ::close(fd);
+            continue;
+        }
+        asio::co_spawn(where,
+                       proxy_connection(context, std::move(socket), config, budget, std::move(*counted)),
+                       asio::detached);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<WorkerAcceptors> WorkerAcceptors::start(const Context& context, int listener,
+                                                        DaemonConfig config,
+                                                        std::shared_ptr<SupervisorState> state) {
+    auto acceptors = std::make_shared<WorkerAcceptors>();
+    ExecutorPool& pool = *context.connections;
+    bool given = false; // the bound socket itself, to one worker, once a duplicate cannot be made
+    for (std::size_t i = 0; i < std::min(pool.size(), accepting_workers); ++i) {
+        // A worker with no listener of its own only takes connections handed over by the others.
+        int fd = ::fcntl(listener, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0 && !given) {
+            fd = listener;
+            given = true;
+        }
+        if (fd < 0)
+            continue;
+        auto acceptor = std::make_shared<tcp::acceptor>(pool.executor(i));
+        boost::system::error_code ec;
+        acceptor->assign(tcp::v4(), fd, ec);
+        if (ec) {
+            ::close(fd);
+            continue;
+        }
+        acceptors->listeners_.push_back(acceptor);
+        asio::co_spawn(pool.executor(i), accept_on_worker(context, std::move(acceptor), i, config, state),
+                       asio::detached);
+    }
+    if (!given)
+        ::close(listener);
+    return acceptors;
+}
+
+void WorkerAcceptors::stop() {
+    for (const auto& weak : listeners_)
+        if (auto listener = weak.lock())
+            asio::post(listener->get_executor(), [listener] {
+                boost::system::error_code ignored;
+                listener->close(ignored);
+            });
 }
 
 } // namespace tarvikd

@@ -52,10 +52,16 @@ asio::awaitable<int> serve(const Context& context, DaemonConfig config, ServeCon
     auto supervisor_strand = asio::make_strand(ex);
     asio::co_spawn(supervisor_strand, supervise_child(context, config, state),
                    asio::bind_cancellation_slot(control.supervisor.slot(), asio::detached));
+    // With workers, each of them accepts; without, one loop on this context hands connections out.
     auto accept_strand = asio::make_strand(ex);
-    tcp::acceptor listener(ex, tcp::v4(), fd);
-    asio::co_spawn(accept_strand, accept_loop(context, std::move(listener), config, state),
-                   asio::bind_cancellation_slot(control.acceptor.slot(), asio::detached));
+    std::shared_ptr<WorkerAcceptors> acceptors;
+    if (context.connections) {
+        acceptors = WorkerAcceptors::start(context, fd, config, state);
+    } else {
+        tcp::acceptor listener(ex, tcp::v4(), fd);
+        asio::co_spawn(accept_strand, accept_loop(context, std::move(listener), config, state),
+                       asio::bind_cancellation_slot(control.acceptor.slot(), asio::detached));
+    }
 
     // The handlers stay installed until serve returns: a second signal during the shutdown is
     // caught and ignored.
@@ -76,7 +82,10 @@ asio::awaitable<int> serve(const Context& context, DaemonConfig config, ServeCon
     context.console.say(taken == SIGINT ? "SIGINT \u2014 draining" : "SIGTERM \u2014 draining");
 
     state->shutting_down.store(true);
-    asio::post(accept_strand, [&control] { control.acceptor.emit(asio::cancellation_type::terminal); });
+    if (acceptors)
+        acceptors->stop();
+    else
+        asio::post(accept_strand, [&control] { control.acceptor.emit(asio::cancellation_type::terminal); });
 
     const auto grace_deadline = t0 + config.grace;
     const auto drain_deadline = t0 + std::min(config.drain, config.grace);

@@ -8,7 +8,8 @@
 
 namespace tarvikd {
 
-// The cancellation signals of the two long-lived tasks. Owned by whoever runs serve and kept alive
+// The cancellation signals of the long-lived tasks on the main context: the child supervisor, and
+// the accept loop when there are no workers to accept. Owned by whoever runs serve and kept alive
 // until the runtime has been destroyed, since pending operations of the tasks refer to them.
 struct ServeControl {
     boost::asio::cancellation_signal supervisor;
