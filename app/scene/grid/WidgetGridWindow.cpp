@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvik::scene::grid {
 
@@ -30,8 +31,14 @@ int WidgetGridWindowModel::rowCount(const QModelIndex& parent) const {
 QVariant WidgetGridWindowModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !m_grid)
         return {};
-    const int row = m_grid->rowOf(m_ids[index.row()]);
-    return row < 0 ? QVariant() : m_grid->data(m_grid->index(row), role);
+    const QString& id = m_ids[index.row()];
+    const int row = m_grid->rowOf(id);
+    if (row < 0)
+        return {};
+    // A tile of the screen past the window is made in full ahead of the scroll that shows it.
+    if (role == WidgetGridModel::DrawnInFullRole && m_lead.contains(id))
+        return true;
+    return m_grid->data(m_grid->index(row), role);
 }
 
 QHash<int, QByteArray> WidgetGridWindowModel::roleNames() const {
@@ -40,7 +47,7 @@ QHash<int, QByteArray> WidgetGridWindowModel::roleNames() const {
 
 void WidgetGridWindowModel::setWindow(double top, double bottom) {
     m_hasNear = false;
-    m_lead = 0;
+    m_leadWay = 0;
     if (m_hasWindow && top == m_top && bottom == m_bottom)
         return;
     // Rows held without a window were every tile's: none of them stays as a spare.
@@ -67,12 +74,13 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
         return;
     }
     const bool keepSpares = m_hasWindow;
-    // The next screen in the way the window went gets its rows while the view is idle.
+    // The next screen in the way the window went gets its rows while the view is idle (none before
+    // the first scroll: opening a scene makes no more than it shows).
     if (m_hasWindow)
-        m_lead = top > m_top ? 1 : top < m_top ? -1 : m_lead;
+        m_leadWay = top > m_top ? 1 : top < m_top ? -1 : m_leadWay;
     const double screen = nearBottom - nearTop;
-    m_leadTop = m_lead > 0 ? bottom : top - screen;
-    m_leadBottom = m_lead > 0 ? bottom + screen : top;
+    m_leadTop = m_leadWay > 0 ? bottom : top - screen;
+    m_leadBottom = m_leadWay > 0 ? bottom + screen : top;
     m_hasWindow = true;
     m_top = top;
     m_bottom = bottom;
@@ -81,7 +89,7 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
 
 void WidgetGridWindowModel::clearWindow() {
     m_hasNear = false;
-    m_lead = 0;
+    m_leadWay = 0;
     if (!m_hasWindow)
         return;
     m_hasWindow = false;
@@ -98,7 +106,7 @@ bool WidgetGridWindowModel::inWindow(int gridRow) const {
 }
 
 bool WidgetGridWindowModel::inLead(int gridRow) const {
-    if (m_lead == 0 || !(m_grid->width() > 0))
+    if (m_leadWay == 0 || !(m_grid->width() > 0))
         return false;
     const Frame& f = m_grid->frameAt(gridRow);
     return f.y <= m_leadBottom && f.y + f.height >= m_leadTop;
@@ -172,15 +180,17 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     QStringList entering;
     QList<std::pair<double, QString>> ahead;
     QList<std::pair<double, QString>> lead;
+    const QSet<QString> leadBefore = std::exchange(m_lead, {});
     for (int row = 0; row < count; ++row) {
         if (!inWindow(row)) {
             // Past the window in the way it went: a row, later, for the scroll that comes next.
             if (defer && inLead(row)) {
                 const QString& id = m_grid->idAt(row);
                 m_wanted.insert(id);
+                m_lead.insert(id);
                 if (!m_rowById.contains(id))
                     lead.append(
-                        {std::abs(m_grid->frameAt(row).y - (m_lead > 0 ? m_leadTop : m_leadBottom)), id});
+                        {std::abs(m_grid->frameAt(row).y - (m_leadWay > 0 ? m_leadTop : m_leadBottom)), id});
             }
             continue;
         }
@@ -262,6 +272,18 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         const QModelIndex i = index(m_rowById.value(id));
         Q_EMIT dataChanged(i, i);
     }
+    // Rows kept whose tile came into the screen past the window, or left it.
+    const auto leadMoved = [&](const QSet<QString>& from, const QSet<QString>& to) {
+        for (const QString& id : from) {
+            const int mine = m_rowById.value(id, -1);
+            if (mine >= 0 && !to.contains(id) && !handedIds.contains(id)) {
+                const QModelIndex i = index(mine);
+                Q_EMIT dataChanged(i, i, {WidgetGridModel::DrawnInFullRole});
+            }
+        }
+    };
+    leadMoved(leadBefore, m_lead);
+    leadMoved(m_lead, leadBefore);
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
 }

@@ -17,7 +17,8 @@ class WidgetGridModel;
 // touches the row of a tile that stays in the window. A scroll hands the rows of tiles that left to
 // tiles that entered, so their delegates are reused instead of dropped and made again, and keeps a
 // few rows of tiles that left as spares for the next scroll. Every role of the grid model reads
-// through.
+// through, but for the tiles of the screen past the window (below): those are drawn in full, so
+// their delegates build them ahead of the step that shows them.
 //
 // Given the visible part, a scroll gives rows at once only to the tiles that enter within it. The
 // others (a page step brings a screen of them, each handover rebuilding the parts of its tile that
@@ -78,13 +79,14 @@ class WidgetGridWindowModel : public QAbstractListModel {
     double m_nearTop = 0;
     double m_nearBottom = 0;
     // Where the window went last (1 down, -1 up, 0 not yet), and the screen past it that way.
-    int m_lead = 0;
+    int m_leadWay = 0;
     double m_leadTop = 0;
     double m_leadBottom = 0;
     QStringList m_ids;
     QHash<QString, int> m_rowById;
-    // The cells whose tiles are in the window or the screen past it.
+    // The cells whose tiles are in the window or the screen past it, and those of that screen.
     QSet<QString> m_wanted;
+    QSet<QString> m_lead;
     // Those without a row yet: the window's nearest to the visible part first, then the others.
     QStringList m_ahead;
     QTimer m_aheadTimer;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tarvik::scene::grid;
 using tarvik::model::Asset;
 using tarvik::model::AssetViewConfig;
@@ -218,7 +220,7 @@ TEST_F(WindowTest, TilesEnteringAwayFromTheVisiblePartWaitForTheViewToBeStill) {
     EXPECT_EQ(window.pendingCount(), 2);
 
     ASSERT_TRUE(settles(window));
-    EXPECT_EQ(window.rowCount(), 6);
+    EXPECT_EQ(window.rowCount(), 6); // no scroll has gone either way yet: nothing past the window
     for (const QString& id : {u"3"_s, u"5"_s})
         EXPECT_TRUE(window.ids().contains(id)) << id.toStdString();
     for (int row = 0; row < window.rowCount(); ++row)
@@ -262,11 +264,47 @@ TEST_F(WindowTest, TheNextScreenInTheWayOfTheScrollGetsItsRowsWhileStill) {
     const int rowOfSix = int(window.ids().indexOf(u"6"_s));
     window.setWindow(416, 716, 416, 516); // 6 enters the window with its row
     EXPECT_EQ(window.ids().indexOf(u"6"_s), rowOfSix);
-    for (const QList<QVariant>& change : changed)
-        EXPECT_NE(change[0].value<QModelIndex>().row(), rowOfSix);
+    // Its row is not handed over (a change of every role); it may only read the grid's band again.
+    for (const QList<QVariant>& change : changed) {
+        if (change[0].value<QModelIndex>().row() == rowOfSix) {
+            EXPECT_EQ(change[2].value<QList<int>>(), QList<int>{WidgetGridModel::DrawnInFullRole});
+        }
+    }
     EXPECT_EQ(inserted.count(), 0);
 
     window.setWindow(312, 612, 312, 412); // up: the screen past it is 212 to 312
     ASSERT_TRUE(settles(window));
     EXPECT_TRUE(window.ids().contains(u"2"_s)); // 208 to 304
+}
+
+// The tiles of the screen past the window are made in full (their delegates build them ahead of
+// the scroll that shows them), whatever the grid's band says; a row whose tile leaves that screen
+// and stays a spare reads the grid's answer again.
+TEST(Window, TilesOfTheScreenPastTheWindowAreMadeInFull) {
+    WidgetGridModel grid;
+    grid.setAssets(rowsOfTiles(100));
+    grid.setViewportHeight(100);
+    grid.setGeometry(960, 0); // the band: rows 0 to 7
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto drawnInFull = [&](const QString& id) {
+        return window.data(window.index(int(window.ids().indexOf(id))), WidgetGridModel::DrawnInFullRole)
+            .toBool();
+    };
+    window.setWindow(0, 300, 0, 100);
+    window.setWindow(1040, 1340, 1040, 1140); // 10 to 12, and past them 13 (1352 to 1448)
+    ASSERT_TRUE(settles(window));
+    ASSERT_TRUE(window.ids().contains(u"13"_s));
+    EXPECT_TRUE(drawnInFull(u"13"_s));
+    EXPECT_FALSE(drawnInFull(u"12"_s)); // in the window, outside the grid's band
+
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+    window.setWindow(0, 300, 0, 100); // back up: 13 is a spare now
+    ASSERT_TRUE(window.ids().contains(u"13"_s));
+    EXPECT_FALSE(drawnInFull(u"13"_s));
+    const int row = int(window.ids().indexOf(u"13"_s));
+    EXPECT_TRUE(std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant>& c) {
+        return c[0].value<QModelIndex>().row() == row &&
+               c[2].value<QList<int>>().contains(WidgetGridModel::DrawnInFullRole);
+    }));
 }
