@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <thread>
@@ -103,6 +105,40 @@ TEST(ReleaseUnpack, KeepsEverythingInsideTheDestination) {
                   .error()
                   .rfind("unpack " + (dir / "corrupt.zip") + ": ", 0),
               0u);
+}
+
+// The check of links walks through ".." beneath the destination, which the kernel calls busy
+// while anything on the machine is renamed (a build, a cache): that is no reason to refuse the
+// archive.
+TEST(ReleaseUnpack, LinksThroughParentFoldersUnpackWhileFilesAreRenamedElsewhere) {
+    TempDir dir;
+    write_file(dir / "in.zip", make_zip({{"a/b/", "", Kind::Dir},
+                                         {"a/b/l", "", Kind::Symlink, ".."},
+                                         {"m", "", Kind::Symlink, "a/b/l/../b"}}));
+    TempDir elsewhere;
+    write_file(elsewhere / "x", "x");
+    std::atomic<bool> stop{false};
+    std::thread renamer([&] {
+        const std::string x = elsewhere / "x", y = elsewhere / "y";
+        while (!stop.load(std::memory_order_relaxed)) {
+            std::rename(x.c_str(), y.c_str());
+            std::rename(y.c_str(), x.c_str());
+        }
+    });
+    int failed = 0;
+    std::string error;
+    for (int i = 0; i < 300; ++i) {
+        const std::string out = dir / ("out" + std::to_string(i));
+        fs::create_directories(out);
+        const auto r = unpack_zip(dir / "in.zip", out);
+        if (!r.ok()) {
+            ++failed;
+            error = r.error();
+        }
+    }
+    stop = true;
+    renamer.join();
+    EXPECT_EQ(failed, 0) << error;
 }
 
 class BundleLayer : public ::testing::Test {

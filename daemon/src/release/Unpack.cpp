@@ -77,6 +77,9 @@ bool link_stays_inside(const std::string& entry, const std::string& target) {
     return true;
 }
 
+// How often a walk the kernel calls busy (EAGAIN) is tried before the unpack gives up.
+constexpr int kBusyTries = 1000;
+
 // The text of each link is checked as it is read, but links can lead through one another: with
 // "a/l -> ." the link "m -> a/l/../.." reads as staying inside and still leads out. Once
 // everything is written, every symbolic link below the working folder (the destination) is
@@ -101,10 +104,14 @@ Result<Done> links_resolve_inside(const std::string& prefix) {
         open_how how{};
         how.flags = O_PATH | O_CLOEXEC;
         how.resolve = RESOLVE_BENEATH;
+        // A walk through ".." beneath a folder fails with EAGAIN when anything on the system is
+        // renamed meanwhile (the kernel cannot then be sure the walk stayed beneath it); the
+        // answer is to walk again. A few tries settle it: renames would have to land inside each.
         long fd;
+        int busy = 0;
         do {
             fd = ::syscall(SYS_openat2, root, rel.c_str(), &how, sizeof how);
-        } while (fd < 0 && errno == EINTR);
+        } while (fd < 0 && (errno == EINTR || (errno == EAGAIN && ++busy < kBusyTries)));
         if (fd >= 0) {
             ::close(static_cast<int>(fd));
             continue;
