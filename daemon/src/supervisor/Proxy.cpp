@@ -279,6 +279,24 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
     }
 }
 
+namespace {
+
+// Starts the connection of an accepted client on `where`; a socket that cannot be adopted is closed.
+void start_connection(const Context& context, int fd, const asio::any_io_executor& where,
+                      ConnectionCount counted, const DaemonConfig& config, const DescriptorBudget& budget) {
+    tcp::socket socket(where);
+    boost::system::error_code ec;
+    socket.assign(tcp::v4(), fd, ec);
+    if (ec) {
+        ::close(fd);
+        return;
+    }
+    asio::co_spawn(where, proxy_connection(context, std::move(socket), config, budget, std::move(counted)),
+                   asio::detached);
+}
+
+} // namespace
+
 asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener, DaemonConfig config,
                                   std::shared_ptr<SupervisorState> state) {
     auto ex = co_await asio::this_coro::executor;
@@ -314,18 +332,10 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
             ::close(fd);
             continue;
         }
-        const asio::any_io_executor where =
-            context.connections ? context.connections->next() : asio::make_strand(listener.get_executor());
-        tcp::socket socket(where);
-        boost::system::error_code ec;
-        socket.assign(tcp::v4(), fd, ec);
-        if (ec) {
-            ::close(fd);
-            continue;
-        }
-        asio::co_spawn(where,
-                       proxy_connection(context, std::move(socket), config, budget, std::move(*counted)),
-                       asio::detached);
+        start_connection(context, fd,
+                         context.connections ? context.connections->next()
+                                             : asio::make_strand(listener.get_executor()),
+                         std::move(*counted), config, budget);
     }
 }
 
@@ -367,17 +377,7 @@ asio::awaitable<void> accept_on_worker(const Context& context, std::shared_ptr<t
             ::close(fd);
             continue;
         }
-        const asio::any_io_executor where = pool.executor(target);
-        tcp::socket socket(where);
-        boost::system::error_code ec;
-        socket.assign(tcp::v4(), fd, ec);
-        if (ec) {
-            ::close(fd);
-            continue;
-        }
-        asio::co_spawn(where,
-                       proxy_connection(context, std::move(socket), config, budget, std::move(*counted)),
-                       asio::detached);
+        start_connection(context, fd, pool.executor(target), std::move(*counted), config, budget);
     }
 }
 
