@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -161,10 +163,20 @@ TEST(AppWindowJobDock, TheRailSlidesInFromTheTrailingEdgeAndOutAgain) {
     const double edge = app.window()->width() - 460;
     const double start = drawnLeft(frame);
     EXPECT_GT(start, edge + 40) << "the rail appeared in place instead of sliding in";
-    ASSERT_TRUE(app.waitUntil([&] { return std::abs(drawnLeft(frame) - edge) < 1; }, std::chrono::seconds(2)))
+    // The spring passes the edge by a little before it settles, so passing through it is not yet
+    // rest: at rest the rail stays at the edge.
+    std::optional<std::chrono::steady_clock::time_point> atEdgeSince;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (std::abs(drawnLeft(frame) - edge) >= 1)
+                atEdgeSince.reset();
+            else if (!atEdgeSince)
+                atEdgeSince = now;
+            return atEdgeSince && now - *atEdgeSince >= std::chrono::milliseconds(150);
+        },
+        std::chrono::seconds(3)))
         << "the rail did not come to rest at the trailing edge (at " << drawnLeft(frame) << ")";
-    app.settle(std::chrono::milliseconds(100));
-    EXPECT_NEAR(drawnLeft(frame), edge, 1) << "the rail moved on after coming to rest";
 
     auto& navigation = app.services().navigation();
     app.key(Qt::Key_W, Qt::ControlModifier);
