@@ -121,13 +121,6 @@ bool WidgetGridWindowModel::nearVisible(int gridRow) const {
 
 namespace {
 
-// A row whose tile left the window, with what a tile handed it should share.
-struct FreeRow {
-    qsizetype slot;
-    int key;
-    QSizeF size;
-};
-
 QSizeF sizeOf(const Frame& f) {
     return {f.width, f.height};
 }
@@ -136,7 +129,7 @@ QSizeF sizeOf(const Frame& f) {
 // that size (its content is laid out for that size already, so it reads the new cell without
 // laying itself out again), else the first of that key; with `anyKey`, else the first row. -1 for
 // none.
-qsizetype takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey) {
+qsizetype takeFreeRow(QList<WidgetGridWindowModel::FreeRow>& free, int key, QSizeF size, bool anyKey) {
     qsizetype sameKey = -1;
     qsizetype pick = -1;
     for (qsizetype i = 0; i < free.size(); ++i) {
@@ -159,6 +152,22 @@ qsizetype takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey) {
 }
 
 } // namespace
+
+// The rows whose tiles are not wanted, in order; with `withGone`, also those whose cell left the
+// grid (of no key).
+QList<WidgetGridWindowModel::FreeRow> WidgetGridWindowModel::freeRows(bool withGone) const {
+    QList<FreeRow> free;
+    for (qsizetype i = 0; i < m_ids.size(); ++i) {
+        if (m_wanted.contains(m_ids[i]))
+            continue;
+        const int row = m_grid->rowOf(m_ids[i]);
+        if (row >= 0)
+            free.append({i, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row))});
+        else if (withGone)
+            free.append({i, -1, QSizeF()});
+    }
+    return free;
+}
 
 // A row whose tile left the window is handed to a tile that entered it (one dataChanged, so its
 // delegate is reused rather than dropped and made again); tiles left over are appended. Rows left
@@ -216,40 +225,28 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         m_ahead.append(id);
 
     // Hand rows over, a tile of the same key first (its delegate keeps its tile), then any.
-    QList<FreeRow> free;
-    if (!entering.isEmpty()) {
-        for (qsizetype i = 0; i < m_ids.size(); ++i) {
-            if (m_wanted.contains(m_ids[i]))
-                continue;
-            const int row = m_grid->rowOf(m_ids[i]);
-            free.append({i, row < 0 ? -1 : m_grid->reuseKeyAt(row),
-                         row < 0 ? QSizeF() : sizeOf(m_grid->frameAt(row))});
-        }
-    }
+    QList<FreeRow> free = entering.isEmpty() ? QList<FreeRow>() : freeRows(true);
     QList<qsizetype> handedOver;
-    QStringList rest;
-    for (const QString& id : std::as_const(entering)) {
-        const int row = m_grid->rowOf(id);
-        const qsizetype slot =
-            free.isEmpty() ? -1
-                           : takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false);
-        if (slot < 0) {
-            rest.append(id);
-            continue;
+    // Gives each tile of `ids` a free row (of its own key and size first; with `anyKey`, any) and
+    // returns those left without one.
+    const auto handOver = [&](const QStringList& ids, bool anyKey) {
+        QStringList left;
+        for (const QString& id : ids) {
+            const int row = m_grid->rowOf(id);
+            const qsizetype slot =
+                free.isEmpty() ? -1
+                : anyKey       ? takeFreeRow(free, 0, {}, true)
+                         : takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false);
+            if (slot < 0) {
+                left.append(id);
+                continue;
+            }
+            m_ids[slot] = id;
+            handedOver.append(slot);
         }
-        m_ids[slot] = id;
-        handedOver.append(slot);
-    }
-    QStringList appended;
-    for (const QString& id : std::as_const(rest)) {
-        const qsizetype slot = free.isEmpty() ? -1 : takeFreeRow(free, 0, {}, true);
-        if (slot < 0) {
-            appended.append(id);
-            continue;
-        }
-        m_ids[slot] = id;
-        handedOver.append(slot);
-    }
+        return left;
+    };
+    const QStringList appended = handOver(handOver(entering, false), true);
     // Handed rows are told by their cell, wherever the trim moves them.
     QStringList handedIds;
     for (const qsizetype slot : std::as_const(handedOver))
@@ -296,14 +293,7 @@ void WidgetGridWindowModel::handOverAhead() {
     const int pendingBefore = pendingCount();
     QElapsedTimer slice;
     slice.start();
-    QList<FreeRow> free;
-    for (qsizetype i = 0; i < m_ids.size(); ++i) {
-        if (m_wanted.contains(m_ids[i]))
-            continue;
-        const int row = m_grid->rowOf(m_ids[i]);
-        if (row >= 0)
-            free.append({i, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row))});
-    }
+    QList<FreeRow> free = freeRows(false);
     while (!m_ahead.isEmpty()) {
         const QString id = m_ahead.takeFirst();
         const int row = m_grid->rowOf(id);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -61,8 +63,17 @@ class WidgetGridWindowModel : public QAbstractListModel {
   Q_SIGNALS:
     void pendingCountChanged();
 
+  public:
+    // A row whose tile left the window, with what a tile handed it should share.
+    struct FreeRow {
+        qsizetype slot;
+        int key;
+        QSizeF size;
+    };
+
   private:
     bool inWindow(int gridRow) const;
+    QList<FreeRow> freeRows(bool withGone) const;
     bool nearVisible(int gridRow) const;
     bool inLead(int gridRow) const;
     void refresh(bool keepSpares = true);
