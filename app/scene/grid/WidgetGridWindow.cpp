@@ -214,16 +214,6 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
             ahead.append({f.y > m_nearBottom ? f.y - m_nearBottom : m_nearTop - (f.y + f.height), id});
         }
     }
-    std::stable_sort(ahead.begin(), ahead.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::stable_sort(lead.begin(), lead.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_ahead.clear();
-    for (const auto& [distance, id] : std::as_const(ahead))
-        m_ahead.append(id);
-    for (const auto& [distance, id] : std::as_const(lead))
-        m_ahead.append(id);
-
     // Hand rows over, a tile of the same key first (its delegate keeps its tile), then any.
     QList<FreeRow> free = entering.isEmpty() ? QList<FreeRow>() : freeRows(true);
     QList<qsizetype> handedOver;
@@ -246,7 +236,29 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         }
         return left;
     };
-    const QStringList appended = handOver(handOver(entering, false), true);
+    QStringList appended = handOver(handOver(entering, false), true);
+    // While the view scrolls on, a tile entering the visible part with no row free takes the row
+    // of a tile of its own key still in the window but furthest from the visible part, rather than
+    // a new row (a new delegate builds its whole tile inside the scroll). That tile waits for the
+    // view to be still, as those entering there do.
+    if (defer && !appended.isEmpty()) {
+        const QList<Taken> taken = takeFarRows(appended, handedOver);
+        for (const Taken& t : taken) {
+            ahead.append({t.distance, m_ids[t.slot]});
+            m_ids[t.slot] = t.id;
+            handedOver.append(t.slot);
+            appended.removeOne(t.id);
+        }
+    }
+    std::stable_sort(ahead.begin(), ahead.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(lead.begin(), lead.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_ahead.clear();
+    for (const auto& [distance, id] : std::as_const(ahead))
+        m_ahead.append(id);
+    for (const auto& [distance, id] : std::as_const(lead))
+        m_ahead.append(id);
     // Handed rows are told by their cell, wherever the trim moves them.
     QStringList handedIds;
     for (const qsizetype slot : std::as_const(handedOver))
@@ -283,6 +295,61 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     leadMoved(m_lead, leadBefore);
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
+}
+
+// For tiles of `ids` (entering the visible part), rows of tiles of the same key in the window away
+// from the visible part and outside the screen past it: those behind the way the window went
+// first, then those furthest from the visible part, then those of the same size. Rows in `skip`
+// were handed over already.
+QList<WidgetGridWindowModel::Taken> WidgetGridWindowModel::takeFarRows(const QStringList& ids,
+                                                                       const QList<qsizetype>& skip) const {
+    struct Far {
+        qsizetype slot;
+        int key;
+        QSizeF size;
+        double distance;
+        bool behind;
+    };
+    QList<Far> far;
+    for (qsizetype i = 0; i < m_ids.size(); ++i) {
+        const QString& id = m_ids[i];
+        if (!m_wanted.contains(id) || m_lead.contains(id) || skip.contains(i))
+            continue;
+        const int row = m_grid->rowOf(id);
+        if (row < 0 || nearVisible(row))
+            continue;
+        const Frame& f = m_grid->frameAt(row);
+        const double distance = f.y > m_nearBottom ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+        const bool behind = m_leadWay > 0 ? f.y < m_nearTop : m_leadWay < 0 && f.y > m_nearBottom;
+        far.append({i, m_grid->reuseKeyAt(row), sizeOf(f), distance, behind});
+    }
+    std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) {
+        return a.behind != b.behind ? a.behind : a.distance > b.distance;
+    });
+    QList<Taken> taken;
+    for (const QString& id : ids) {
+        const int row = m_grid->rowOf(id);
+        const int key = m_grid->reuseKeyAt(row);
+        const QSizeF size = sizeOf(m_grid->frameAt(row));
+        qsizetype pick = -1;
+        for (qsizetype i = 0; i < far.size(); ++i) {
+            if (far[i].key != key)
+                continue;
+            if (pick < 0)
+                pick = i;
+            if (far[i].behind != far[pick].behind || far[i].distance < far[pick].distance)
+                break;
+            if (far[i].size == size) {
+                pick = i;
+                break;
+            }
+        }
+        if (pick < 0)
+            continue;
+        taken.append({far[pick].slot, id, far[pick].distance});
+        far.remove(pick);
+    }
+    return taken;
 }
 
 // Tiles ahead of the visible part, nearest first, for a few milliseconds: each takes a row of its

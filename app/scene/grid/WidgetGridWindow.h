@@ -15,12 +15,12 @@ class WidgetGridModel;
 
 // The tiles of a grid whose frames meet a window of it (the visible area and a margin around it),
 // for a view that creates delegates only for those. Rows are keyed by cell id: the view places each
-// delegate from its frame, so the grid's order does not matter here, and a reorder or a scroll never
-// touches the row of a tile that stays in the window. A scroll hands the rows of tiles that left to
-// tiles that entered, so their delegates are reused instead of dropped and made again, and keeps a
-// few rows of tiles that left as spares for the next scroll. Every role of the grid model reads
-// through, but for the tiles of the screen past the window (below): those are drawn in full, so
-// their delegates build them ahead of the step that shows them.
+// delegate from its frame, so the grid's order does not matter here, and a reorder never touches
+// the row of a tile that stays in the window (a scroll only as said below). A scroll hands the rows
+// of tiles that left to tiles that entered, so their delegates are reused instead of dropped and
+// made again, and keeps a few rows of tiles that left as spares for the next scroll. Every role of
+// the grid model reads through, but for the tiles of the screen past the window (below): those are
+// drawn in full, so their delegates build them ahead of the step that shows them.
 //
 // Given the visible part, a scroll gives rows at once only to the tiles that enter within it. The
 // others (a page step brings a screen of them, each handover rebuilding the parts of its tile that
@@ -28,7 +28,9 @@ class WidgetGridModel;
 // between frames, and so do the tiles of the screen past the window in the way it last went, so
 // that the next step finds them made. Those take only a row of their own key; a tile with none free
 // gets a new row, whose tile is made off the frame, and rows of other keys stay as spares for
-// tiles of their kinds.
+// tiles of their kinds. A tile entering the visible part while none of its key is free takes the
+// row of one of its key that is still in the window furthest from the visible part (which then
+// waits like those), so a scroll that goes on makes no new delegate while the window has rows.
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
@@ -72,8 +74,16 @@ class WidgetGridWindowModel : public QAbstractListModel {
     };
 
   private:
+    // A row of a tile away from the visible part, for the entering tile `id`.
+    struct Taken {
+        qsizetype slot;
+        QString id;
+        double distance;
+    };
+
     bool inWindow(int gridRow) const;
     QList<FreeRow> freeRows(bool withGone) const;
+    QList<Taken> takeFarRows(const QStringList& ids, const QList<qsizetype>& skip) const;
     bool nearVisible(int gridRow) const;
     bool inLead(int gridRow) const;
     void refresh(bool keepSpares = true);

@@ -214,17 +214,46 @@ TEST_F(WindowTest, TilesEnteringAwayFromTheVisiblePartWaitForTheViewToBeStill) {
     EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
     EXPECT_EQ(window.pendingCount(), 3);
 
-    // The window stays, the visible part moves over tile 4 (416 to 512): it is placed now.
+    // The window stays, the visible part moves over tile 4 (416 to 512): it is placed now, in the
+    // row of the tile furthest from the visible part, which waits with 3 and 5.
     window.setWindow(0, 610, 440, 500);
-    EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s, u"4"_s}));
-    EXPECT_EQ(window.pendingCount(), 2);
+    EXPECT_EQ(window.ids(), (QStringList{u"4"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(window.pendingCount(), 3);
 
     ASSERT_TRUE(settles(window));
     EXPECT_EQ(window.rowCount(), 6); // no scroll has gone either way yet: nothing past the window
-    for (const QString& id : {u"3"_s, u"5"_s})
+    for (const QString& id : {u"0"_s, u"3"_s, u"5"_s})
         EXPECT_TRUE(window.ids().contains(id)) << id.toStdString();
     for (int row = 0; row < window.rowCount(); ++row)
         EXPECT_EQ(window.data(window.index(row), WidgetGridModel::AssetIdRole).toString(), window.ids()[row]);
+}
+
+// A scroll that brings more tiles into the visible part than rows are free makes no new delegate
+// while tiles of the same kind away from the visible part have rows: those behind the way the
+// window went give theirs up and wait for the view to be still. A row of another kind stays.
+TEST(Window, TilesEnteringTheVisiblePartTakeRowsOfTheirKindFromTilesBehind) {
+    std::vector<Asset> cells = rowsOfTiles(30);
+    cells[1].type = u"tarvik/scene"_s;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.setWindow(0, 300, 0, 100); // 0, the scene 1, 2
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    // Down: 0 leaves; 5 to 9 enter the visible part (520 to 940), 3 and 4 the window around it.
+    // 5 takes 0's free row, 6 the row of 2 (behind, of its kind); 7 to 9 get new rows.
+    window.setWindow(104, 1040, 520, 940);
+    EXPECT_EQ(window.ids(), (QStringList{u"5"_s, u"1"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}));
+    EXPECT_EQ(inserted.count(), 1);
+    for (int row = 0; row < window.rowCount(); ++row)
+        EXPECT_EQ(window.data(window.index(row), WidgetGridModel::AssetIdRole).toString(), window.ids()[row]);
+
+    ASSERT_TRUE(settles(window));
+    for (const QString& id : {u"2"_s, u"3"_s, u"4"_s})
+        EXPECT_TRUE(window.ids().contains(id)) << id.toStdString();
 }
 
 // A tile placed once the view is still takes only a row of its own kind; with none free it gets a
