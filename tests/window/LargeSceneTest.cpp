@@ -2,7 +2,8 @@
 // memory (the layer's background once drew an image as large as the whole section). A scene of
 // many notes scrolled by the wheel: every note tile shows its own note's text, also the tiles the
 // grid handed from a note that left the view to one that entered it, and those it handed ahead of
-// the view while the page rested.
+// the view while the page rested. To-do lists of other lengths do the same: a tile handed another
+// list shows that list's items, as many as it has.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
@@ -224,4 +225,108 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     }
     EXPECT_GE(notes.checked(), kEnough) << "after " << turns << " turns";
     EXPECT_TRUE(handedAhead) << "the grid never had tiles to hand while the page rested";
+}
+
+namespace {
+
+// Research gets `count` to-do lists in the application's own list view, each with one to three
+// items that carry the list's own number.
+void addLists(boost::json::object& seed, int count) {
+    for (auto& world : seed["worlds"].as_array()) {
+        auto& record = world.as_object()["record"].as_object();
+        if (auto* flags = record.if_contains("featureFlags"); flags && flags->is_object())
+            flags->as_object()["panewrightListRenderer"] = false;
+    }
+    const boost::json::object list = *AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s);
+    auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const int length = 1 + i % 3;
+        boost::json::object cell = list;
+        cell["id"] = "a-list-" + n;
+        cell["sceneId"] = "s-research";
+        cell["name"] = "List " + n;
+        boost::json::object data = cell["widgetData"].as_object();
+        boost::json::array items;
+        for (int r = 0; r < length; ++r)
+            items.push_back(boost::json::object{{"title", "Item " + std::to_string(r) + " of list " + n}});
+        data["items"] = std::move(items);
+        data["totalItems"] = length;
+        cell["widgetData"] = std::move(data);
+        assets.push_back(std::move(cell));
+    }
+}
+
+bool isListTile(QQuickItem* i) {
+    return i->objectName() == u"gridTile"_s && i->parentItem() &&
+           i->parentItem()->property("assetId").toString().startsWith(u"a-list-"_s);
+}
+
+// Checks the drawn list tiles on screen: each shows its own list's items, all of them, in order.
+class OwnItems {
+  public:
+    explicit OwnItems(AppWindowDriver& app)
+        : m_app(app) {}
+    bool check(QString* wrong) {
+        for (QQuickItem* tile : m_app.findItems(isListTile)) {
+            // A tile still being made shows its placeholder.
+            if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool() ||
+                tile->property("status").toInt() != 1 /* Loader.Ready */)
+                continue;
+            const QString id = tile->parentItem()->property("assetId").toString();
+            const int own = id.mid(7).toInt();
+            QStringList items;
+            for (const QString& text : tarvik::testing::drawnTexts(tile))
+                if (m_item.match(text).hasMatch())
+                    items << text;
+            QStringList expected;
+            for (int r = 0; r < 1 + own % 3; ++r)
+                expected << u"Item %1 of list %2"_s.arg(r).arg(own);
+            if (items != expected) {
+                *wrong = id + u" shows "_s + items.join(u", "_s);
+                return false;
+            }
+            m_checked.insert(own);
+        }
+        return true;
+    }
+    std::size_t checked() const { return m_checked.size(); }
+
+  private:
+    AppWindowDriver& m_app;
+    const QRegularExpression m_item{uR"(^Item \d+ of list \d+$)"_s};
+    std::set<int> m_checked;
+};
+
+} // namespace
+
+TEST(AppWindowLargeScene, ListTilesHandedAnotherListShowAllOfItsItems) {
+    constexpr int kLists = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addLists(seed, kLists); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
+
+    OwnItems lists(app);
+    QQuickWindow* window = app.window();
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    QString wrong;
+    // The wheel spun fast, as in the notes' test: tiles leave at the top and are handed to the lists
+    // entering at the bottom, which have one, two or three items where the one before had another
+    // number of them.
+    constexpr std::size_t kEnough = 60;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int spins = 0;
+    while ((spins < 30 || lists.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
+        app.wheel(over, -8);
+        ++spins;
+        app.settle(std::chrono::milliseconds(10));
+        ASSERT_TRUE(lists.check(&wrong)) << wrong.toStdString();
+    }
+    ASSERT_TRUE(app.waitUntil([&] { return lists.check(&wrong) && lists.checked() >= kEnough; },
+                              std::chrono::seconds(20)))
+        << "after " << spins << " spins the page did not scroll far: " << lists.checked() << " lists checked "
+        << wrong.toStdString();
 }

@@ -87,7 +87,7 @@ Item {
             spacing: 4
             Repeater {
                 id: chips
-                model: root.look.labels ?? []
+                model: WidgetRows { values: root.look.labels ?? [] }
                 delegate: Rectangle {
                     required property string modelData
                     width: chipText.implicitWidth + 12

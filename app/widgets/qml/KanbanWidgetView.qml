@@ -37,7 +37,7 @@ Item {
             spacing: 12
 
             Repeater {
-                model: vm.columns
+                model: WidgetRows { values: vm.columns }
                 Column {
                     id: column
                     required property var modelData
@@ -114,7 +114,7 @@ Item {
                             width: parent.width
                             spacing: 4
                             Repeater {
-                                model: column.modelData.items
+                                model: WidgetRows { values: column.modelData.items }
                                 Rectangle {
                                     id: card
                                     required property var modelData

@@ -33,7 +33,7 @@ Column {
 
     Repeater {
         id: rows
-        model: root.pairs
+        model: WidgetRows { values: root.pairs }
         onItemAdded: root.rowsChanged++
         onItemRemoved: root.rowsChanged++
 

@@ -25,7 +25,7 @@ Column {
     }
 
     Repeater {
-        model: root.model.rows
+        model: WidgetRows { values: root.model.rows }
         Column {
             id: unit
             required property var modelData

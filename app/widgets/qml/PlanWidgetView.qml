@@ -67,7 +67,7 @@ Item {
         bottomPadding: 4
 
         Repeater {
-            model: vm.steps
+            model: WidgetRows { values: vm.steps }
             Column {
                 id: step
                 required property var modelData

@@ -63,7 +63,7 @@ Item {
                 id: highlightRow
                 spacing: 8
                 Repeater {
-                    model: vm.highlights
+                    model: WidgetRows { values: vm.highlights }
                     Rectangle {
                         id: card
                         required property var modelData
@@ -164,7 +164,7 @@ Item {
             }
 
             Repeater {
-                model: vm.items
+                model: WidgetRows { values: vm.items }
                 Column {
                     id: entry
                     required property var modelData
@@ -256,7 +256,7 @@ Item {
             color: TKPalette.border
         }
         Repeater {
-            model: vm.footer
+            model: WidgetRows { values: vm.footer }
             Item {
                 required property var modelData
                 width: footerColumn.width

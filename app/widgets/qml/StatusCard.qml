@@ -75,7 +75,7 @@ Item {
             spacing: 4
             Repeater {
                 id: details
-                model: root.look.details ?? []
+                model: WidgetRows { values: root.look.details ?? [] }
                 delegate: RowLayout {
                     required property var modelData
                     Layout.fillWidth: true

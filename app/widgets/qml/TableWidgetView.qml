@@ -71,7 +71,7 @@ Item {
 
         // The marked rows' badges, drawn by the grid cell at each pinned cell's corner.
         Repeater {
-            model: vm.rowAnchors
+            model: WidgetRows { values: vm.rowAnchors }
             delegate: BadgeAnchor {
                 required property var modelData
                 x: 0
