@@ -60,4 +60,11 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     return a;
 }
 
+ServerAsset::ServerAsset() noexcept = default;
+ServerAsset::ServerAsset(const ServerAsset&) = default;
+ServerAsset::ServerAsset(ServerAsset&&) noexcept = default;
+ServerAsset& ServerAsset::operator=(const ServerAsset&) = default;
+ServerAsset& ServerAsset::operator=(ServerAsset&&) noexcept = default;
+ServerAsset::~ServerAsset() = default;
+
 } // namespace tarvik::api

@@ -53,6 +53,14 @@ struct ServerAsset {
     std::vector<model::CellToolbarAction> toolbarActions; // read out of "widgetData"
     bool selfTitled = false;                              // read out of "widgetData"
 
+    // Copied, moved and destroyed in many files; made once, in ServerAsset.cpp.
+    ServerAsset() noexcept;
+    ServerAsset(const ServerAsset&);
+    ServerAsset(ServerAsset&&) noexcept;
+    ServerAsset& operator=(const ServerAsset&);
+    ServerAsset& operator=(ServerAsset&&) noexcept;
+    ~ServerAsset();
+
     static ServerAsset decode(const model::KeyedReader& r);
 };
 

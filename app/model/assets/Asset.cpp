@@ -251,4 +251,11 @@ bool Asset::isRenderURL(const QString& text) {
     return pattern.match(subject).hasMatch();
 }
 
+Asset::Asset() noexcept = default;
+Asset::Asset(const Asset&) = default;
+Asset::Asset(Asset&&) noexcept = default;
+Asset& Asset::operator=(const Asset&) = default;
+Asset& Asset::operator=(Asset&&) noexcept = default;
+Asset::~Asset() = default;
+
 } // namespace tarvik::model

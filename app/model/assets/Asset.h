@@ -55,6 +55,14 @@ struct Asset {
     bool linkShared = false;
     TKDate createdAt;
 
+    // Copied, moved and destroyed in many files; made once, in Asset.cpp.
+    Asset() noexcept;
+    Asset(const Asset&);
+    Asset(Asset&&) noexcept;
+    Asset& operator=(const Asset&);
+    Asset& operator=(Asset&&) noexcept;
+    ~Asset();
+
     TK_RECORD_FIELDS(Asset, id, name, description, type, externalId, externalUrl, fields, accountId, orgId,
                      userId, previewData, widgetData, availableViews, toolbarActions, selfTitled, refreshedAt,
                      updatedAt, icon, color, sceneOwnerId, group, isInfrastructure, viewConfig, layerId,

@@ -60,4 +60,11 @@ TKDate Job::parseDate(const std::optional<QString>& text, TKDate now) {
     return now;
 }
 
+Job::Job() noexcept = default;
+Job::Job(const Job&) = default;
+Job::Job(Job&&) noexcept = default;
+Job& Job::operator=(const Job&) = default;
+Job& Job::operator=(Job&&) noexcept = default;
+Job::~Job() = default;
+
 } // namespace tarvik::model

@@ -53,6 +53,14 @@ struct Job {
     TKDate createdAt;
     TKDate updatedAt;
 
+    // Copied, moved and destroyed in many files; made once, in Job.cpp.
+    Job() noexcept;
+    Job(const Job&);
+    Job(Job&&) noexcept;
+    Job& operator=(const Job&);
+    Job& operator=(Job&&) noexcept;
+    ~Job();
+
     TK_RECORD(Job, TK_FIELD(id, required), TK_FIELD(sceneId, required), TK_FIELD(title, required),
               TK_FIELD(status, required), TK_FIELD(messageCount, required), TK_FIELD(runStatus, optional),
               TK_FIELD(parentJobId, optional), TK_FIELD(agentId, optional), TK_FIELD(autoApprove, required),

@@ -19,6 +19,14 @@ struct SceneHookConfig {
     std::optional<std::vector<QString>> on_call_completed;
     std::optional<std::vector<QString>> on_call_failed;
 
+    // Copied, moved and destroyed in many files; made once, in SceneHookConfig.cpp.
+    SceneHookConfig() noexcept;
+    SceneHookConfig(const SceneHookConfig&);
+    SceneHookConfig(SceneHookConfig&&) noexcept;
+    SceneHookConfig& operator=(const SceneHookConfig&);
+    SceneHookConfig& operator=(SceneHookConfig&&) noexcept;
+    ~SceneHookConfig();
+
     TK_RECORD(SceneHookConfig, TK_FIELD(on_job_completed, optional), TK_FIELD(on_job_failed, optional),
               TK_FIELD(on_job_waiting, optional), TK_FIELD(on_call_completed, optional),
               TK_FIELD(on_call_failed, optional))

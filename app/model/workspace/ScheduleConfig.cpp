@@ -226,4 +226,11 @@ QString ScheduleConfig::cronDescription(const QString& cron) {
     return text;
 }
 
+ScheduleConfig::ScheduleConfig() noexcept = default;
+ScheduleConfig::ScheduleConfig(const ScheduleConfig&) = default;
+ScheduleConfig::ScheduleConfig(ScheduleConfig&&) noexcept = default;
+ScheduleConfig& ScheduleConfig::operator=(const ScheduleConfig&) = default;
+ScheduleConfig& ScheduleConfig::operator=(ScheduleConfig&&) noexcept = default;
+ScheduleConfig::~ScheduleConfig() = default;
+
 } // namespace tarvik::model

@@ -56,6 +56,14 @@ struct ScheduleConfig {
     std::optional<QString> runKind;
     std::optional<std::vector<TriggerStep>> steps;
 
+    // Copied, moved and destroyed in many files; made once, in ScheduleConfig.cpp.
+    ScheduleConfig() noexcept;
+    ScheduleConfig(const ScheduleConfig&);
+    ScheduleConfig(ScheduleConfig&&) noexcept;
+    ScheduleConfig& operator=(const ScheduleConfig&);
+    ScheduleConfig& operator=(ScheduleConfig&&) noexcept;
+    ~ScheduleConfig();
+
     TK_RECORD_FIELDS(ScheduleConfig, cron, intervalSeconds, enabled, prompt, anchors, runAs, scheduleSummary,
                      triggerKind, inboundURL, runKind, steps)
 

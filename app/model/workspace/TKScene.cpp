@@ -90,4 +90,11 @@ void TKScene::encode(KeyedWriter& w) const {
     w.encode("mine", isMine);
 }
 
+TKScene::TKScene() = default;
+TKScene::TKScene(const TKScene&) = default;
+TKScene::TKScene(TKScene&&) noexcept = default;
+TKScene& TKScene::operator=(const TKScene&) = default;
+TKScene& TKScene::operator=(TKScene&&) noexcept = default;
+TKScene::~TKScene() = default;
+
 } // namespace tarvik::model

@@ -54,6 +54,14 @@ struct TKScene {
     bool viewerIsGuest = false; // key "guest"
     bool isMine = false;        // key "mine"
 
+    // Copied, moved and destroyed in many files; made once, in TKScene.cpp.
+    TKScene();
+    TKScene(const TKScene&);
+    TKScene(TKScene&&) noexcept;
+    TKScene& operator=(const TKScene&);
+    TKScene& operator=(TKScene&&) noexcept;
+    ~TKScene();
+
     friend bool operator==(const TKScene& a, const TKScene& b) {
         return valueEquals(a.id, b.id) && valueEquals(a.accountId, b.accountId);
     }
