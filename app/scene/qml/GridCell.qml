@@ -29,7 +29,8 @@ Item {
     // Far enough off screen, a tile is hidden (kept as it is, skipped by the renderer).
     required property bool tileShown
 
-    readonly property bool dragged: section.draggedAssetId === assetId
+    // While nothing is dragged the cell's id is not read, so a handover runs nothing here.
+    readonly property bool dragged: section.draggedAssetId !== "" && section.draggedAssetId === assetId
     readonly property bool linkedScene: tileKind === 2 || tileKind === 3
 
     visible: tileShown
@@ -57,7 +58,8 @@ Item {
     GridTilePlaceholder {
         anchors.fill: parent
         visible: !cell.drawnInFull || tileLoader.status !== Loader.Ready
-        name: cell.name
+        // Read only while it shows, so a drawn tile handed another cell runs nothing here.
+        name: visible ? cell.name : ""
     }
     Loader {
         id: tileLoader
