@@ -272,9 +272,11 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         m_aheadTimer.start(kIdleMs);
     }
     if (!appended.isEmpty()) {
+        m_filling = m_ids.isEmpty();
         beginInsertRows({}, int(m_ids.size()), int(m_ids.size() + appended.size()) - 1);
         m_ids.append(appended);
         endInsertRows();
+        m_filling = false;
     }
     reindex();
     for (const QString& id : std::as_const(handedIds)) {

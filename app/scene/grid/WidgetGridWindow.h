@@ -34,6 +34,9 @@ class WidgetGridModel;
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
+    // True only while rows go into an empty window: the delegates made then show the screen the
+    // grid opens with (read as they are made; it changes back before anyone could be told).
+    Q_PROPERTY(bool filling READ filling STORED false)
   public:
     // Rows kept beyond the window's tiles: at least this many, or half as many as the window has
     // tiles (at the top of a scene the window holds a screen less than further down).
@@ -61,6 +64,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     const QStringList& ids() const { return m_ids; }
     // Tiles in the window, or in the screen past it, still waiting for their rows.
     int pendingCount() const { return int(m_ahead.size()); }
+    bool filling() const { return m_filling; }
 
   Q_SIGNALS:
     void pendingCountChanged();
@@ -111,6 +115,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // Those without a row yet: the window's nearest to the visible part first, then the others.
     QStringList m_ahead;
     QTimer m_aheadTimer;
+    bool m_filling = false;
 };
 
 } // namespace tarvik::scene::grid

@@ -52,9 +52,21 @@ Item {
     // that brings a screen of new tiles never waits for them. Once made, a tile stays (hidden
     // behind the placeholder while its rows are outside the band), and a delegate handed to another
     // cell of the same kind keeps it: the tile only reads its new cell.
+    // The tiles of the screen the grid opens with are made at once, in the frame that first shows
+    // it: made off the frame they come one slice at a time, and each slice draws the window again.
     property bool tileWanted: false
     onDrawnInFullChanged: if (drawnInFull) tileWanted = true
-    Component.onCompleted: if (drawnInFull) tileWanted = true
+    Component.onCompleted: {
+        if (!drawnInFull)
+            return
+        // Made now; a row handed to another kind later makes that one off the frame again.
+        const atOnce = cell.section.window.filling
+        if (atOnce)
+            tileLoader.asynchronous = false
+        tileWanted = true
+        if (atOnce)
+            tileLoader.asynchronous = true
+    }
     GridTilePlaceholder {
         anchors.fill: parent
         visible: !cell.drawnInFull || tileLoader.status !== Loader.Ready

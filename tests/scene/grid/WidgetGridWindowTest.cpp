@@ -203,6 +203,42 @@ bool settles(const WidgetGridWindowModel& window) {
     return QTest::qWaitFor([&] { return window.pendingCount() == 0; }, 5000);
 }
 
+// The view reads `filling` as each row is inserted: true only for rows that go into an empty
+// window (the screen the grid opens with), whether the grid is first measured or the window was
+// emptied, never for rows added to a window that holds some.
+TEST(Window, TellsRowsInsertedIntoAnEmptyWindowApart) {
+    WidgetGridModel grid;
+    grid.setAssets(rowsOfTiles(100));
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<bool> seen;
+    QObject::connect(&window, &QAbstractItemModel::rowsInserted, &window,
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             seen.append(window.property("filling").toBool());
+                     });
+    window.setWindow(0, 300, 0, 100);
+    grid.setGeometry(960, 0); // measured: 0, 1 and 2 fill the empty window
+    EXPECT_EQ(seen, (QList<bool>{true, true, true}));
+    EXPECT_FALSE(window.filling());
+
+    seen.clear();
+    window.setWindow(0, 500, 0, 500); // 3 and 4 join the three
+    EXPECT_EQ(seen, (QList<bool>{false, false}));
+
+    seen.clear();
+    window.setWindow(0, 610, 0, 100); // 5 waits for the view to be still, then gets a new row
+    ASSERT_TRUE(settles(window));
+    EXPECT_EQ(seen, (QList<bool>{false}));
+
+    // Every cell gone, then a grid again (another scene): its first screen fills an empty window.
+    grid.setAssets({});
+    ASSERT_EQ(window.rowCount(), 0);
+    seen.clear();
+    grid.setAssets(rowsOfTiles(4)); // all four within the window
+    EXPECT_EQ(seen, (QList<bool>{true, true, true, true}));
+}
+
 // With the visible part given, a scroll places at once only the tiles that enter within it; the
 // others wait for the view to be still, and one that the visible part reaches first is placed then.
 TEST_F(WindowTest, TilesEnteringAwayFromTheVisiblePartWaitForTheViewToBeStill) {
