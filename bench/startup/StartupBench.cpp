@@ -14,6 +14,8 @@
 //   processor time; with TARVIK_BENCH_BASELINE, that
 //   build's starts alternate with this build's and its medians are printed beside them.
 //
+// Each start's opens go to standard error on one line.
+//
 // TARVIK_BENCH_PERF=<folder> records each 5,000-cell open with perf (call chains) into that folder.
 //
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon (the program
@@ -250,6 +252,12 @@ bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& prog
     }
     g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
     g_host->stop();
+    const auto& few = figures.few.back();
+    const auto& many = figures.many.back();
+    std::fprintf(stderr,
+                 "%s: 5 cells %.2f s, 5,000 cells %.2f s (window thread %.2f s, busy %.2f s), +%.1f MiB\n",
+                 program.isEmpty() ? "this build" : "baseline", few.cpuSeconds, many.cpuSeconds,
+                 many.windowThreadCpuSeconds, many.wallSeconds, many.residentMiB - few.residentMiB);
     return true;
 }
 
