@@ -81,6 +81,15 @@ TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
     EXPECT_TRUE(app.waitUntil([&] { return busy->property("running").toBool(); }))
         << "the busy indicator does not turn on screen";
 
+    // Hidden (its page covered by another), it stops asking for frames; shown again, it turns.
+    QQuickItem* end = app.waitForItem(u"sceneEnd"_s);
+    ASSERT_NE(end, nullptr);
+    end->setVisible(false);
+    EXPECT_TRUE(app.waitUntil([&] { return !busy->property("running").toBool(); }))
+        << "a hidden busy indicator goes on turning";
+    end->setVisible(true);
+    EXPECT_TRUE(app.waitUntil([&] { return busy->property("running").toBool(); }));
+
     // Their answer ends it, and the suggestion shows where it turned.
     (*welcome)->open();
     EXPECT_TRUE(app.waitUntilGone(u"suggestionsLoading"_s));

@@ -326,6 +326,8 @@ void ScenePageModel::resetSceneScopedState(const QString& sceneId) {
     m_knownJobIds.clear();
     m_featuredProviders.clear();
     m_welcomeSuggestions.clear();
+    // A load still out for the scene left behind is dropped when it answers: it no longer loads here.
+    m_isLoadingWelcomeSuggestions = false;
     m_removingSuggestionPrompts.clear();
     m_pulsingScheduleAssetIds.clear();
     Q_EMIT sideListsChanged();

@@ -163,11 +163,13 @@ Column {
             active: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
             visible: active
             sourceComponent: BusyIndicator {
+                id: suggestionsLoading
                 objectName: "suggestionsLoading"
                 scale: 0.9
-                // Bound once made, so that it fades in as it starts turning.
+                // Bound once made, so that it fades in as it starts turning. It turns only while it
+                // can be seen: a hidden page's indicator would go on asking for frames.
                 running: false
-                Component.onCompleted: running = Qt.binding(() => root.onScreen)
+                Component.onCompleted: running = Qt.binding(() => root.onScreen && suggestionsLoading.visible)
             }
         }
         Repeater {

@@ -288,6 +288,31 @@ TEST_F(ScenePageActions, CellsTheBrowserAddsOrRemovesChangeTheStoresScene) {
     EXPECT_FALSE(idsOf(page->enrichedAssets()).contains(u"a"_s));
 }
 
+TEST_F(ScenePageActions, SuggestionsStillLoadingForASceneLeftBehindDoNotLoadOnTheNext) {
+    auto gate = server.gate();
+    server.route("GET", u"/api/scenes/:id/welcome"_s, [gate](const Request& r) {
+        gate->wait();
+        const auto prompt = r.path.contains(u"/s2/"_s) ? "From s2" : "From s3";
+        return Response::json({{"welcome",
+                                {{"greeting", "Hi"},
+                                 {"insights", boost::json::array{}},
+                                 {"suggestions", {{{"label", "Go"}, {"prompt", prompt}}}}}}});
+    });
+    hold("s2", {cell(u"c"_s)});
+    page->setSceneId(u"s2"_s);
+    ASSERT_TRUE(settle([&] { return page->isLoadingWelcomeSuggestions(); }));
+
+    // The next scene's load is held, so it has not asked for suggestions of its own yet.
+    held.insert(u"s3"_s);
+    page->setSceneId(u"s3"_s);
+    EXPECT_FALSE(page->isLoadingWelcomeSuggestions());
+    gate->open();
+    release(u"s3"_s);
+    ASSERT_TRUE(settle([&] { return page->welcomeSuggestions().size() == 1; }));
+    EXPECT_EQ(page->welcomeSuggestions()[0].prompt, u"From s3"_s);
+    EXPECT_FALSE(page->isLoadingWelcomeSuggestions());
+}
+
 TEST_F(ScenePageActions, WelcomeSuggestionsAndFeaturedProviders) {
     server.respond("GET", u"/api/scenes/:id/welcome"_s,
                    Response::json({{"welcome",
