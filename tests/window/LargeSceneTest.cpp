@@ -39,6 +39,30 @@ double residentMiB() {
     return -1;
 }
 
+// A wheel spun fast: one event of eight notches after another keeps the page flicking at its
+// fastest, so tiles leave the grid's window at the top as others enter it at the bottom. How far the
+// page gets in a number of events depends on the machine's speed, so the wheel spins on until a good
+// part of the cells have passed through the window; `own` checks every tile on screen after each
+// event, and once more when the tiles the last notches brought are made.
+template <class Own> void spinFastChecking(AppWindowDriver& app, Own& own) {
+    QQuickWindow* window = app.window();
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    QString wrong;
+    constexpr std::size_t kEnough = 60;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int spins = 0;
+    while ((spins < 30 || own.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
+        app.wheel(over, -8);
+        ++spins;
+        app.settle(std::chrono::milliseconds(10));
+        ASSERT_TRUE(own.check(&wrong)) << wrong.toStdString();
+    }
+    ASSERT_TRUE(app.waitUntil([&] { return own.check(&wrong) && own.checked() >= kEnough; },
+                              std::chrono::seconds(20)))
+        << "after " << spins << " spins the page did not scroll far: " << own.checked() << " cells checked "
+        << wrong.toStdString();
+}
+
 } // namespace
 
 TEST(AppWindowLargeScene, OpeningFiveThousandCellsInTheStripedLayerKeepsMemoryBounded) {
@@ -157,27 +181,7 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
     ASSERT_NE(app.waitForItem(isNoteTile, std::chrono::seconds(30)), nullptr) << "the notes never showed";
 
     OwnNotes notes(app);
-    QQuickWindow* window = app.window();
-    const QPointF over(window->width() * 0.6, window->height() * 0.6);
-    QString wrong;
-    // A wheel spun fast: one event of eight notches after another keeps the page flicking at its
-    // fastest, so tiles leave the grid's window at the top as others enter it at the bottom. How far
-    // the page gets in a number of events depends on the machine's speed, so the wheel spins on until
-    // a good part of the notes have passed through the window.
-    constexpr std::size_t kEnough = 60;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int spins = 0;
-    while ((spins < 30 || notes.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
-        app.wheel(over, -8);
-        ++spins;
-        app.settle(std::chrono::milliseconds(10));
-        ASSERT_TRUE(notes.check(&wrong)) << wrong.toStdString();
-    }
-    // Once the tiles the last notches brought are made, they too show their own notes.
-    ASSERT_TRUE(app.waitUntil([&] { return notes.check(&wrong) && notes.checked() >= kEnough; },
-                              std::chrono::seconds(20)))
-        << "after " << spins << " spins the page did not scroll far: " << notes.checked() << " notes checked "
-        << wrong.toStdString();
+    spinFastChecking(app, notes);
 }
 
 // The page scrolled by the wheel and left at rest in between, as a reader does: while it rests, the
@@ -309,24 +313,8 @@ TEST(AppWindowLargeScene, ListTilesHandedAnotherListShowAllOfItsItems) {
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
 
+    // Tiles leave at the top and are handed to the lists entering at the bottom, which have one, two
+    // or three items where the one before had another number of them.
     OwnItems lists(app);
-    QQuickWindow* window = app.window();
-    const QPointF over(window->width() * 0.6, window->height() * 0.6);
-    QString wrong;
-    // The wheel spun fast, as in the notes' test: tiles leave at the top and are handed to the lists
-    // entering at the bottom, which have one, two or three items where the one before had another
-    // number of them.
-    constexpr std::size_t kEnough = 60;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int spins = 0;
-    while ((spins < 30 || lists.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
-        app.wheel(over, -8);
-        ++spins;
-        app.settle(std::chrono::milliseconds(10));
-        ASSERT_TRUE(lists.check(&wrong)) << wrong.toStdString();
-    }
-    ASSERT_TRUE(app.waitUntil([&] { return lists.check(&wrong) && lists.checked() >= kEnough; },
-                              std::chrono::seconds(20)))
-        << "after " << spins << " spins the page did not scroll far: " << lists.checked() << " lists checked "
-        << wrong.toStdString();
+    spinFastChecking(app, lists);
 }
