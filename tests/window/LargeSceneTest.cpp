@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -317,4 +318,67 @@ TEST(AppWindowLargeScene, ListTilesHandedAnotherListShowAllOfItsItems) {
     // or three items where the one before had another number of them.
     OwnItems lists(app);
     spinFastChecking(app, lists);
+}
+
+namespace {
+
+// Checks the drawn note and list tiles on screen: each shows only texts of its own kind and number
+// (a tile handed a cell of the other kind draws that kind's view), and a list all of its items.
+class OwnKinds {
+  public:
+    explicit OwnKinds(AppWindowDriver& app)
+        : m_app(app)
+        , m_lists(app) {}
+    bool check(QString* wrong) {
+        if (!m_lists.check(wrong))
+            return false;
+        const auto either = [](QQuickItem* i) { return isNoteTile(i) || isListTile(i); };
+        for (QQuickItem* tile : m_app.findItems(either)) {
+            if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool() ||
+                tile->property("status").toInt() != 1 /* Loader.Ready */)
+                continue;
+            const QString id = tile->parentItem()->property("assetId").toString();
+            const QString kind = isNoteTile(tile) ? u"note"_s : u"list"_s;
+            const QString own = id.mid(7);
+            for (const QString& text : tarvik::testing::drawnTexts(tile)) {
+                const auto match = m_numbered.match(text);
+                if (!match.hasMatch())
+                    continue;
+                if (match.captured(1) != kind || match.captured(2) != own) {
+                    *wrong = id + u" shows "_s + text;
+                    return false;
+                }
+                if (kind == u"note"_s)
+                    m_notes.insert(own.toInt());
+            }
+        }
+        return true;
+    }
+    std::size_t checked() const { return std::min(m_notes.size(), m_lists.checked()); }
+
+  private:
+    AppWindowDriver& m_app;
+    OwnItems m_lists;
+    const QRegularExpression m_numbered{uR"(of (note|list) (\d+))"_s};
+    std::set<int> m_notes;
+};
+
+} // namespace
+
+// Notes and lists in one scene: a tile handed a cell of the other kind, or one of its own kind from
+// a tile away from the view, draws that cell's own view and texts.
+TEST(AppWindowLargeScene, TilesHandedACellOfAnotherKindShowItsOwnView) {
+    constexpr int kEach = 160;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) {
+        addNotes(seed, kEach);
+        addLists(seed, kEach);
+    };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
+
+    OwnKinds tiles(app);
+    spinFastChecking(app, tiles);
 }

@@ -214,7 +214,8 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
             ahead.append({f.y > m_nearBottom ? f.y - m_nearBottom : m_nearTop - (f.y + f.height), id});
         }
     }
-    // Hand rows over, a tile of the same key first (its delegate keeps its tile), then any.
+    // Hand rows over: a free row of the tile's own key first (its delegate keeps its tile), then
+    // one of its key taken from a tile away from the visible part, then any free row.
     QList<FreeRow> free = entering.isEmpty() ? QList<FreeRow>() : freeRows(true);
     QList<qsizetype> handedOver;
     // Gives each tile of `ids` a free row (of its own key and size first; with `anyKey`, any) and
@@ -236,20 +237,23 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         }
         return left;
     };
-    QStringList appended = handOver(handOver(entering, false), true);
-    // While the view scrolls on, a tile entering the visible part with no row free takes the row
-    // of a tile of its own key still in the window but furthest from the visible part, rather than
-    // a new row (a new delegate builds its whole tile inside the scroll). That tile waits for the
+    QStringList left = handOver(entering, false);
+    // While the view scrolls on, a tile entering the visible part with no row of its key free
+    // takes the row of a tile of its own key still in the window but furthest from the visible
+    // part, rather than a free row of another key (its delegate builds the view of the new kind
+    // inside the scroll, and the row's own kind, back at the next step, would build it again) or a
+    // new row (a new delegate builds its whole tile inside the scroll). That tile waits for the
     // view to be still, as those entering there do.
-    if (defer && !appended.isEmpty()) {
-        const QList<Taken> taken = takeFarRows(appended, handedOver);
+    if (defer && !left.isEmpty()) {
+        const QList<Taken> taken = takeFarRows(left, handedOver);
         for (const Taken& t : taken) {
             ahead.append({t.distance, m_ids[t.slot]});
             m_ids[t.slot] = t.id;
             handedOver.append(t.slot);
-            appended.removeOne(t.id);
+            left.removeOne(t.id);
         }
     }
+    const QStringList appended = handOver(left, true);
     std::stable_sort(ahead.begin(), ahead.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::stable_sort(lead.begin(), lead.end(),

@@ -30,7 +30,8 @@ class WidgetGridModel;
 // gets a new row, whose tile is made off the frame, and rows of other keys stay as spares for
 // tiles of their kinds. A tile entering the visible part while none of its key is free takes the
 // row of one of its key that is still in the window furthest from the visible part (which then
-// waits like those), so a scroll that goes on makes no new delegate while the window has rows.
+// waits like those) before any free row of another key, so a scroll that goes on makes no new
+// delegate while the window has rows, and builds no view of another kind while its own has one.
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)

@@ -292,6 +292,46 @@ TEST(Window, TilesEnteringTheVisiblePartTakeRowsOfTheirKindFromTilesBehind) {
         EXPECT_TRUE(window.ids().contains(id)) << id.toStdString();
 }
 
+// While the view scrolls on, a tile entering the visible part with no row of its kind free takes
+// the row of a tile of its kind away from the visible part before a free row of another kind: the
+// free row stays for a tile of its own kind, which the next step brings.
+TEST(Window, TilesEnteringTheVisiblePartTakeRowsOfTheirKindBeforeFreeRowsOfAnother) {
+    std::vector<Asset> cells = rowsOfTiles(12);
+    for (int i : {0, 4})
+        cells[std::size_t(i)].type = u"tarvik/scene"_s;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.setWindow(0, 300, 0, 100); // the scene 0, then 1 and 2
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+    const auto handed = [&] {
+        QStringList ids;
+        for (const QList<QVariant>& c : std::as_const(changed))
+            if (c[2].value<QList<int>>().isEmpty())
+                ids.append(window.ids()[c[0].value<QModelIndex>().row()]);
+        changed.clear();
+        return ids;
+    };
+    // Down: the scene 0 leaves; 3 enters the visible part (312 to 404) and takes the row of 1, the
+    // tile of its kind furthest behind, which waits. The scene's row stays as it was.
+    window.setWindow(104, 404, 312, 404);
+    EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"3"_s, u"2"_s}));
+    EXPECT_EQ(handed(), QStringList{u"3"_s});
+
+    // Down again: the scene 4 enters the visible part and takes the scene's row.
+    window.setWindow(208, 508, 416, 508);
+    EXPECT_EQ(window.ids().mid(0, 3), (QStringList{u"4"_s, u"3"_s, u"2"_s}));
+    EXPECT_EQ(handed(), QStringList{u"4"_s});
+    EXPECT_EQ(inserted.count(), 0);
+    for (int row = 0; row < window.rowCount(); ++row)
+        EXPECT_EQ(window.data(window.index(row), WidgetGridModel::AssetIdRole).toString(), window.ids()[row]);
+}
+
 // A tile placed once the view is still takes only a row of its own kind; with none free it gets a
 // new row, and the row of another kind stays a spare for a tile of its kind.
 TEST(Window, TilesPlacedWhileStillTakeOnlyRowsOfTheirOwnKind) {
