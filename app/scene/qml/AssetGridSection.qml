@@ -57,10 +57,20 @@ Column {
     Repeater {
         model: root.section.runners
         delegate: GridJobsStrip {
+            id: runner
             required property var modelData
             width: root.width
             asset: modelData
             section: root.section
+            // Read again as the page scrolls (the viewport's tick) and as the strip moves or grows.
+            onScreen: {
+                gridBody.viewportTick
+                runner.y
+                if (!root.scrollArea)
+                    return true
+                const top = runner.mapToItem(root.scrollArea, 0, 0).y
+                return top < root.viewportHeight && top + runner.height > 0
+            }
         }
     }
 

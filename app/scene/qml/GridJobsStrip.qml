@@ -11,6 +11,9 @@ Item {
     property widgetAsset asset
     readonly property bool hasJobs: asset.payload.kind === "jobs"
     readonly property var actions: section.availableActions
+    // Whether the strip lies in the visible part of the page: its cards' status dots pulse only
+    // where they can be seen.
+    property bool onScreen: true
 
     implicitHeight: hasJobs ? strip.implicitHeight : (section.isLoading ? loading.implicitHeight : 0)
     visible: implicitHeight > 0
@@ -42,7 +45,10 @@ Item {
             ? function (id) { root.section.scheduleJob(id) } : null
         card: Component {
             JobMediumCard {
+                id: jobCard
                 required property var modelData
+                onScreen: root.onScreen && jobCard.x < strip.shownRight
+                          && jobCard.x + jobCard.width > strip.shownLeft
                 // Read again when the source takes a new payload, whichever of the two hears of it first.
                 look: { cards.looks; return cards.look(modelData.id) }
                 now: cards.now

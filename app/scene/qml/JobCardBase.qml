@@ -6,6 +6,9 @@ import Tarvik.Scene
 // its menu (Open Job; "Schedule this" for a done job when the owner can schedule), the status
 // colour and the pulse of the status dot. The pulse starts when the view is first shown with the
 // job running; a job that starts running later keeps a steady dot until the view is made again.
+// Every frame of the pulse is drawn, so it runs only while the dot can be seen: the card lies in
+// the visible part of the page (`onScreen`, told by its holder), it and the dot are shown, and so
+// is the window. At rest the dot is at full opacity.
 Item {
     id: root
     property jobCardLook look
@@ -18,12 +21,16 @@ Item {
     signal tapped()
     signal scheduled()
 
+    // Whether the card lies in the visible part of the page.
+    property bool onScreen: true
+    // The status dot the pulse fades (the card's own; null for none).
+    property Item statusDot: null
+
     property bool isPulsing: false
-    property real pulse: 1
+    readonly property bool pulseRunning: pulse.running
     readonly property color statusColor: look.statusTone === 1 ? TKPalette.accent
                                        : look.statusTone === 2 ? TKPalette.failure
                                        : TKPalette.textTertiary
-    readonly property real dotOpacity: look.running ? pulse : 1
     readonly property string ageText: look.ageText(root.now)
 
     activeFocusOnTab: true
@@ -44,11 +51,18 @@ Item {
 
     Component.onCompleted: if (root.look.running) root.isPulsing = true
 
-    SequentialAnimation on pulse {
-        running: root.isPulsing && root.look.running
+    // Animators: where the window is drawn on a thread of its own, the fade runs there, and the
+    // window's thread runs no bindings for it frame by frame.
+    SequentialAnimation {
+        id: pulse
+        running: root.isPulsing && root.look.running && root.onScreen && root.statusDot !== null
+                 && root.statusDot.visible && root.Window.visibility !== Window.Hidden
+                 && root.Window.visibility !== Window.Minimized
         loops: Animation.Infinite
-        NumberAnimation { to: 0.4; duration: 1000; easing.type: Easing.InOutQuad }
-        NumberAnimation { to: 1; duration: 1000; easing.type: Easing.InOutQuad }
+        // Stopped part way, the dot is put back at rest (the fade leaves it where it stopped).
+        onRunningChanged: if (!running && root.statusDot) root.statusDot.opacity = 1
+        OpacityAnimator { target: root.statusDot; from: 1; to: 0.4; duration: 1000; easing.type: Easing.InOutQuad }
+        OpacityAnimator { target: root.statusDot; from: 0.4; to: 1; duration: 1000; easing.type: Easing.InOutQuad }
     }
 
     TapHandler {

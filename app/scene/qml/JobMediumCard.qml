@@ -8,6 +8,7 @@ import Tarvik.Scene
 // message count and the job's age.
 JobCardBase {
     id: card
+    statusDot: dot
     height: 200
 
     Rectangle {
@@ -59,12 +60,12 @@ JobCardBase {
                         y: 3
                         spacing: 4
                         Rectangle {
+                            id: dot
                             anchors.verticalCenter: parent.verticalCenter
                             width: 6
                             height: 6
                             radius: 3
                             color: card.statusColor
-                            opacity: card.dotOpacity
                         }
                         WText {
                             anchors.verticalCenter: parent.verticalCenter

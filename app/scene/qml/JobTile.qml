@@ -8,6 +8,7 @@ import Tarvik.Scene
 // It has no background of its own; the grid that holds it draws any marks around it.
 JobCardBase {
     id: tile
+    statusDot: dot
     height: 96
     iconBarSize: 16
 
@@ -59,13 +60,13 @@ JobCardBase {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 3
                 Rectangle {
+                    id: dot
                     visible: tile.look.hasStatus
                     anchors.verticalCenter: parent.verticalCenter
                     width: 5
                     height: 5
                     radius: 2.5
                     color: tile.statusColor
-                    opacity: tile.dotOpacity
                 }
                 WText {
                     anchors.verticalCenter: parent.verticalCenter

@@ -17,6 +17,9 @@ Column {
     property real cardSpacing: 8
     // The card drawn per job: it gets `modelData` (a JobsWidgetViewModel card) and its width.
     property Component card: null
+    // The part of the strip in view, in its cards' coordinates (a card outside it is cut off).
+    readonly property real shownLeft: stripView.contentX - strip.x
+    readonly property real shownRight: shownLeft + stripView.width
 
     spacing: 12
 
@@ -99,6 +102,7 @@ Column {
     }
 
     Flickable {
+        id: stripView
         visible: vm.body === JobsWidgetViewModel.Strip
         width: root.width
         height: visible ? 200 : 0

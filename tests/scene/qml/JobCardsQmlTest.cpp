@@ -5,8 +5,11 @@
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tarvik::scene::grid {
 namespace {
@@ -92,7 +95,13 @@ TEST(JobCards, MenuFollowsTheScheduleRule) {
     }
 }
 
-// The status dot breathes only for a job that runs when the card is first shown.
+// The card's status dot.
+QQuickItem* statusDot(QQuickItem* card) {
+    return card->property("statusDot").value<QQuickItem*>();
+}
+
+// The status dot breathes only for a job that runs when the card is first shown; the others keep a
+// steady dot.
 TEST(JobCards, OnlyARunningJobPulses) {
     for (const char* id : {"j-run", "j-failed", "j-done"}) {
         for (const QString& type : {u"JobMediumCard"_s, u"JobTile"_s}) {
@@ -100,12 +109,51 @@ TEST(JobCards, OnlyARunningJobPulses) {
             ASSERT_TRUE(one.card) << one.qml.errors().toStdString();
             const bool running = std::string_view(id) == "j-run";
             EXPECT_EQ(one.card->property("isPulsing").toBool(), running) << id;
-            one.qml.settle(std::chrono::milliseconds(500));
-            const double opacity = one.card->property("dotOpacity").toDouble();
-            if (running)
-                EXPECT_LT(opacity, 1.0) << id;
-            else
-                EXPECT_EQ(opacity, 1.0) << id;
+            one.qml.settle(std::chrono::milliseconds(300));
+            EXPECT_EQ(one.card->property("pulseRunning").toBool(), running)
+                << id << " " << type.toStdString();
+            ASSERT_TRUE(statusDot(one.card)) << type.toStdString();
+            if (!running) {
+                EXPECT_EQ(statusDot(one.card)->opacity(), 1.0) << id;
+            }
+        }
+    }
+}
+
+// Every frame of the pulse is drawn, so it stops wherever its dot cannot be seen and starts again
+// when it can; stopped part way through a fade, the dot is back at full opacity.
+TEST(JobCards, ThePulseRunsOnlyWhileItsDotCanBeSeen) {
+    const struct {
+        const char* where;
+        std::function<void(QQuickItem*, QQuickWindow&)> hide;
+        std::function<void(QQuickItem*, QQuickWindow&)> show;
+    } cases[] = {
+        {"scrolled off the page", [](QQuickItem* c, QQuickWindow&) { c->setProperty("onScreen", false); },
+         [](QQuickItem* c, QQuickWindow&) { c->setProperty("onScreen", true); }},
+        {"hidden with its page", [](QQuickItem* c, QQuickWindow&) { c->parentItem()->setVisible(false); },
+         [](QQuickItem* c, QQuickWindow&) { c->parentItem()->setVisible(true); }},
+        {"in a hidden window", [](QQuickItem*, QQuickWindow& w) { w.hide(); },
+         [](QQuickItem*, QQuickWindow& w) { w.show(); }},
+        {"in a minimised window", [](QQuickItem*, QQuickWindow& w) { w.showMinimized(); },
+         [](QQuickItem*, QQuickWindow& w) { w.showNormal(); }},
+    };
+    for (const auto& c : cases) {
+        for (const QString& type : {u"JobMediumCard"_s, u"JobTile"_s}) {
+            SCOPED_TRACE(std::string(c.where) + ", " + type.toStdString());
+            OneCard one(u"j-run"_s, true, type);
+            ASSERT_TRUE(one.card) << one.qml.errors().toStdString();
+            QQuickWindow& window = one.qml.window();
+            one.qml.settle(std::chrono::milliseconds(300));
+            ASSERT_TRUE(one.card->property("pulseRunning").toBool());
+
+            c.hide(one.card, window);
+            one.qml.settle();
+            EXPECT_FALSE(one.card->property("pulseRunning").toBool()) << "it pulses unseen";
+            EXPECT_EQ(statusDot(one.card)->opacity(), 1.0) << "the dot is left part way through its fade";
+
+            c.show(one.card, window);
+            one.qml.settle();
+            EXPECT_TRUE(one.card->property("pulseRunning").toBool()) << "it does not pulse once seen again";
         }
     }
 }

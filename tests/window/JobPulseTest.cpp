@@ -1,0 +1,116 @@
+// The pulse of a running job's status dot on the scene's jobs strip, in the program's real window.
+// Every frame of it is drawn, so it runs only while the dot can be seen: not with the strip scrolled
+// off the page or the card scrolled out of the strip, not with the page hidden, not with the window
+// hidden or minimised.
+
+#include "AppWindowDriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+
+namespace {
+
+// Launch plan with `count` more metric cells of its own, below its jobs strip.
+void addMetrics(boost::json::object& seed, int count) {
+    const boost::json::object metric = *AppWindowDriver::sceneAsset(seed, u"a-launch-metric"_s);
+    auto& assets = (*AppWindowDriver::seedScene(seed, u"s-launch"_s))["assets"].as_array();
+    for (int i = 0; i < count; ++i) {
+        boost::json::object cell = metric;
+        cell["id"] = "a-metric-" + std::to_string(i);
+        cell["name"] = "Metric " + std::to_string(i);
+        assets.push_back(std::move(cell));
+    }
+}
+
+// The nearest item above `item` that `is` holds for; null when none.
+QQuickItem* above(QQuickItem* item, const std::function<bool(QQuickItem*)>& is) {
+    for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
+        if (is(up))
+            return up;
+    return nullptr;
+}
+
+// Launch plan's jobs strip with `count` more finished jobs after its running one, so that the strip
+// is wider than the page.
+void addJobs(boost::json::object& seed, int count) {
+    auto& data = (*AppWindowDriver::sceneAsset(seed, u"a-launch-jobs"_s))["widgetData"].as_object();
+    auto& items = data["items"].as_array();
+    const boost::json::object done = items.at(1).as_object();
+    for (int i = 0; i < count; ++i) {
+        boost::json::object job = done;
+        job["id"] = "j-more-" + std::to_string(i);
+        items.push_back(std::move(job));
+    }
+    data["totalItems"] = items.size();
+}
+
+bool isFlickable(QQuickItem* item) {
+    return item->inherits("QQuickFlickable");
+}
+
+} // namespace
+
+TEST(AppWindowJobPulse, TheRunningJobsDotPulsesOnlyWhileItCanBeSeen) {
+    AppWindowDriver::Options o;
+    o.jobsStrips = true;
+    o.editSeed = [](boost::json::object& seed) {
+        addMetrics(seed, 300);
+        addJobs(seed, 6);
+    };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* title = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Draft the release notes"_s) && i->inherits("QQuickText");
+    });
+    ASSERT_TRUE(title) << "the jobs strip shows no card of the running job";
+    QQuickItem* card = above(title, [](QQuickItem* i) { return i->property("pulseRunning").isValid(); });
+    ASSERT_TRUE(card);
+    const auto pulses = [card] { return card->property("pulseRunning").toBool(); };
+    EXPECT_TRUE(app.waitUntil(pulses)) << "the running job's dot does not pulse on screen";
+
+    // The page scrolled down to its cells, it stops; scrolled back up, it pulses.
+    QQuickItem* strip = above(card, isFlickable);
+    QQuickItem* page = above(strip, isFlickable);
+    ASSERT_TRUE(page) << "no page scroll view around the jobs strip";
+    const QPointF overPage = page->mapToScene(QPointF(page->width() / 2, page->height() / 2));
+    for (int i = 0; i < 10 && app.isOnScreen(card); ++i)
+        app.wheel(overPage, -5);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.isOnScreen(card); })) << "the page does not scroll";
+    EXPECT_TRUE(app.waitUntil([&] { return !pulses(); })) << "it pulses scrolled off the page";
+    app.scrollIntoView(card);
+    ASSERT_TRUE(app.isOnScreen(card));
+    EXPECT_TRUE(app.waitUntil(pulses)) << "it does not pulse scrolled back";
+
+    // Scrolled out of the strip's own view, sideways, it stops too.
+    ASSERT_TRUE(strip);
+    const qreal stripEnd = strip->property("contentWidth").toReal() - strip->width();
+    ASSERT_GT(stripEnd, card->width()) << "the strip is too short to scroll its first card out";
+    strip->setProperty("contentX", stripEnd);
+    EXPECT_TRUE(app.waitUntil([&] { return !pulses(); })) << "it pulses scrolled out of the strip";
+    strip->setProperty("contentX", 0.0);
+    EXPECT_TRUE(app.waitUntil(pulses));
+
+    // Hidden (its page covered by another), it stops; shown again, it pulses.
+    page->setVisible(false);
+    EXPECT_TRUE(app.waitUntil([&] { return !pulses(); })) << "it pulses on a hidden page";
+    page->setVisible(true);
+    EXPECT_TRUE(app.waitUntil(pulses));
+
+    // Nor while the window is minimised or hidden.
+    app.window()->showMinimized();
+    EXPECT_TRUE(app.waitUntil([&] { return !pulses(); })) << "it pulses in a minimised window";
+    app.window()->showNormal();
+    EXPECT_TRUE(app.waitUntil(pulses));
+    app.window()->hide();
+    EXPECT_TRUE(app.waitUntil([&] { return !pulses(); })) << "it pulses in a hidden window";
+    app.window()->show();
+    EXPECT_TRUE(app.waitUntil(pulses));
+}
