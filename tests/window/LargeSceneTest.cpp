@@ -3,7 +3,8 @@
 // many notes scrolled by the wheel: every note tile shows its own note's text, also the tiles the
 // grid handed from a note that left the view to one that entered it, and those it handed ahead of
 // the view while the page rested. To-do lists of other lengths do the same: a tile handed another
-// list shows that list's items, as many as it has.
+// list shows that list's items, as many as it has. Notes and lists mixed, the page moved a screen at
+// a time: a tile handed the row of the other kind draws its own kind's view.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
@@ -16,7 +17,6 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -323,7 +323,8 @@ TEST(AppWindowLargeScene, ListTilesHandedAnotherListShowAllOfItsItems) {
 namespace {
 
 // Checks the drawn note and list tiles on screen: each shows only texts of its own kind and number
-// (a tile handed a cell of the other kind draws that kind's view), and a list all of its items.
+// (a tile handed a cell of the other kind draws that kind's view), a note its own text and a list
+// all of its items.
 class OwnKinds {
   public:
     explicit OwnKinds(AppWindowDriver& app)
@@ -340,6 +341,7 @@ class OwnKinds {
             const QString id = tile->parentItem()->property("assetId").toString();
             const QString kind = isNoteTile(tile) ? u"note"_s : u"list"_s;
             const QString own = id.mid(7);
+            bool ownText = false;
             for (const QString& text : tarvik::testing::drawnTexts(tile)) {
                 const auto match = m_numbered.match(text);
                 if (!match.hasMatch())
@@ -348,13 +350,21 @@ class OwnKinds {
                     *wrong = id + u" shows "_s + text;
                     return false;
                 }
-                if (kind == u"note"_s)
-                    m_notes.insert(own.toInt());
+                ownText = true;
+            }
+            // A note tile draws its heading whatever its size.
+            if (kind == u"note"_s) {
+                if (!ownText) {
+                    *wrong = id + u" shows no text of its note"_s;
+                    return false;
+                }
+                m_notes.insert(own.toInt());
             }
         }
         return true;
     }
-    std::size_t checked() const { return std::min(m_notes.size(), m_lists.checked()); }
+    std::size_t checked() const { return m_notes.size() + m_lists.checked(); }
+    std::size_t listsChecked() const { return m_lists.checked(); }
 
   private:
     AppWindowDriver& m_app;
@@ -365,20 +375,46 @@ class OwnKinds {
 
 } // namespace
 
-// Notes and lists in one scene: a tile handed a cell of the other kind, or one of its own kind from
-// a tile away from the view, draws that cell's own view and texts.
+// Notes and lists in one scene, the page moved a screen at a time, one frame apart: a tile entering
+// the view takes the row of a tile of its kind away from the view or, with none, the row of a tile
+// of the other kind. Each draws its own cell's view and texts.
 TEST(AppWindowLargeScene, TilesHandedACellOfAnotherKindShowItsOwnView) {
-    constexpr int kEach = 160;
     AppWindowDriver::Options o;
     o.editSeed = [](boost::json::object& seed) {
-        addNotes(seed, kEach);
-        addLists(seed, kEach);
+        addNotes(seed, 120);
+        addLists(seed, 60);
     };
     AppWindowDriver app(o);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
 
+    QQuickItem* section = app.waitForItem([](QQuickItem* i) {
+        return i->property("scrollArea").value<QObject*>() != nullptr &&
+               i->property("section").value<QObject*>() != nullptr;
+    });
+    ASSERT_NE(section, nullptr);
+    QObject* scroll = section->property("scrollArea").value<QObject*>();
+
+    // A screen at a time, one frame apart, as the scroll bar dragged fast moves it: a step brings a
+    // screen of tiles, more than rows of their kinds are free.
     OwnKinds tiles(app);
-    spinFastChecking(app, tiles);
+    QString wrong;
+    const double screen = app.window()->height();
+    const double last = scroll->property("contentHeight").toDouble() - screen;
+    ASSERT_GT(last, 10 * screen);
+    for (int step = 1; step * screen <= last; ++step) {
+        scroll->setProperty("contentY", screen * step);
+        app.settle(std::chrono::milliseconds(1));
+        ASSERT_TRUE(tiles.check(&wrong)) << "step " << step << ": " << wrong.toStdString();
+    }
+    // At rest, the tiles that waited get their rows, and show their own cells too.
+    QObject* rows = section->property("section").value<QObject*>()->property("window").value<QObject*>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(
+        app.waitUntil([&] { return !tiles.check(&wrong) || rows->property("pendingCount").toInt() == 0; },
+                      std::chrono::seconds(20)));
+    ASSERT_TRUE(tiles.check(&wrong)) << wrong.toStdString();
+    EXPECT_GT(tiles.listsChecked(), 0U);
+    EXPECT_GT(tiles.checked(), 60U);
 }
