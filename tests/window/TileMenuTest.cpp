@@ -3,6 +3,7 @@
 
 #include "AppWindowDriver.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QPointer>
 #include <QQuickItem>
@@ -455,4 +456,39 @@ TEST(AppWindowTileMenu, ARefreshOfTheCellKeepsTheRowsOfItsOpenMenu) {
     EXPECT_TRUE(AppWindowDriver::menuIsOpen(entry));
     app.click(entry);
     EXPECT_TRUE(app.waitUntil([&] { return presentedSheet(app) == u"widgetEdit"_s; }));
+}
+
+// The "…" button draws its focus ring only while the keyboard has brought focus to it, and the
+// focused button opens the menu from the keyboard.
+TEST(AppWindowTileMenu, TheMenuButtonShowsItsRingOnlyWhileFocusedFromTheKeyboard) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* tile = app.waitForTile(u"a-launch-status"_s);
+    ASSERT_TRUE(tile);
+    QQuickItem* button = AppWindowDriver::findUnder(tile, [](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"GridMenuButton"_s) &&
+               i->isVisible();
+    });
+    ASSERT_TRUE(button) << "no menu button on the tile";
+    auto* ring = button->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(ring);
+    const auto ringColour = [ring] {
+        QObject* border = ring->property("border").value<QObject*>();
+        return border ? border->property("color").value<QColor>() : QColor();
+    };
+    EXPECT_FALSE(ring->isVisible()) << "a ring before the button had focus";
+
+    button->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(app.waitUntil([&] { return button->property("visualFocus").toBool(); }));
+    EXPECT_TRUE(app.waitUntil([&] { return ring->isVisible(); })) << "no ring on the focused button";
+    EXPECT_GT(ringColour().alpha(), 0) << "the ring is drawn clear";
+
+    app.key(Qt::Key_Space);
+    EXPECT_TRUE(app.waitForMenuEntry(u"Remove"_s)) << "the focused button opened no menu";
+    app.key(Qt::Key_Escape);
+    // A click moves focus off the button the way a pointer does: the ring goes.
+    app.click(tile);
+    EXPECT_TRUE(app.waitUntil([&] { return !ring->isVisible(); }))
+        << "the ring stayed after a click elsewhere";
 }

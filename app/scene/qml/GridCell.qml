@@ -124,9 +124,11 @@ Item {
         }
     }
 
-    // Select mode: the cell's label at its top-leading corner.
+    // Select mode: the cell's label at its top-leading corner. An empty loader is kept out of the
+    // drawn tree like the others here, so the renderer does not walk it at every scroll.
     Loader {
         active: cell.section.isSelectMode && cell.annotationLabel !== ""
+        visible: active
         x: 4 - 9
         y: 4 - 9
         z: 5
@@ -152,6 +154,7 @@ Item {
     // Made only in select mode (a tile outside it has no badges to place).
     Loader {
         active: cell.section.isSelectMode
+        visible: active
         z: 6
         sourceComponent: Item {
             Repeater {

@@ -53,7 +53,10 @@ Rectangle {
                     look: tile.cellLook
                     linkShared: tile.asset.linkShared
                 }
+                // Drawn only while it has a ring to draw: a tile's empty items still cost the
+                // renderer a walk at every scroll.
                 background: Rectangle {
+                    visible: titleButton.visualFocus
                     color: "transparent"
                     radius: 6
                     border.color: titleButton.visualFocus ? TKPalette.accent : "transparent"
@@ -113,6 +116,7 @@ Rectangle {
         Loader {
             objectName: "experienceCell"
             active: body.experience !== ""
+            visible: active
             anchors.fill: parent
             sourceComponent: AssetExperienceHost {
                 experience: body.experience

@@ -32,7 +32,9 @@ AbstractButton {
             color: TKPalette.textTertiary
         }
     }
+    // The focus ring, drawn only while the button has focus: every tile has this button.
     background: Rectangle {
+        visible: button.visualFocus
         color: "transparent"
         radius: button.side / 2
         border.color: button.visualFocus ? TKPalette.accent : "transparent"

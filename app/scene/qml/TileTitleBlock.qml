@@ -52,6 +52,7 @@ Item {
                 id: avatar
                 anchors.fill: parent
                 active: root.look.avatarUrl !== ""
+                visible: active
                 sourceComponent: CachedAsyncImage {
                     url: root.look.avatarUrl
                 }

@@ -115,63 +115,66 @@ Item {
                             spacing: 4
                             Repeater {
                                 model: WidgetRows { values: column.modelData.items }
+                                // The card's parts are placed by hand (the icon beside the title over
+                                // the subtitle, the detail below them, 8 points in), as a column of a
+                                // row would place them: a board shows dozens of cards, and every item
+                                // of one is walked again by the renderer at each scroll.
                                 Rectangle {
                                     id: card
                                     required property var modelData
+                                    readonly property bool showsIcon: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
+                                    readonly property real textX: showsIcon ? cardIcon.width + 6 : 0
+                                    readonly property real headHeight: Math.max(showsIcon ? cardIcon.height : 0,
+                                                                                title.height + (subtitle.visible ? 1 + subtitle.height : 0))
                                     width: cards.width
-                                    height: cardColumn.implicitHeight + 16
+                                    height: headHeight + (detail.visible ? 2 + detail.height : 0) + 16
                                     radius: 6
                                     color: TKPalette.secondaryBackground
                                     border.width: 1
                                     border.color: Theme.withAlpha(TKPalette.border, 0.4)
-                                    Column {
-                                        id: cardColumn
+                                    SymbolIcon {
+                                        id: cardIcon
+                                        visible: card.showsIcon
                                         x: 8
+                                        y: 9
+                                        name: card.modelData.icon
+                                        size: WidgetStyle.caption2
+                                        color: TKPalette.textSecondary
+                                    }
+                                    WText {
+                                        id: title
+                                        x: 8 + card.textX
                                         y: 8
-                                        width: parent.width - 16
-                                        spacing: 2
-                                        Row {
-                                            width: parent.width
-                                            spacing: 6
-                                            SymbolIcon {
-                                                id: cardIcon
-                                                visible: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
-                                                y: 1
-                                                name: card.modelData.icon
-                                                size: WidgetStyle.caption2
-                                                color: TKPalette.textSecondary
-                                            }
-                                            Column {
-                                                width: parent.width - (cardIcon.visible ? cardIcon.width + 6 : 0)
-                                                spacing: 1
-                                                WText {
-                                                    width: parent.width
-                                                    text: card.modelData.title
-                                                    wrapMode: Text.Wrap
-                                                    maximumLineCount: 2
-                                                    font.pixelSize: WidgetStyle.caption
-                                                    font.weight: Font.Medium
-                                                }
-                                                WText {
-                                                    visible: card.modelData.hasSubtitle
-                                                    width: parent.width
-                                                    text: card.modelData.subtitle
-                                                    font.pixelSize: WidgetStyle.caption2
-                                                    font.weight: Font.Medium
-                                                    color: TKPalette.textSecondary
-                                                }
-                                            }
-                                        }
-                                        WText {
-                                            visible: card.modelData.hasDetail
-                                            width: parent.width
-                                            text: card.modelData.detail
-                                            wrapMode: Text.Wrap
-                                            maximumLineCount: 100
-                                            font.pixelSize: WidgetStyle.caption2
-                                            font.weight: Font.Medium
-                                            color: TKPalette.textSecondary
-                                        }
+                                        width: card.width - 16 - card.textX
+                                        text: card.modelData.title
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        font.pixelSize: WidgetStyle.caption
+                                        font.weight: Font.Medium
+                                    }
+                                    WText {
+                                        id: subtitle
+                                        visible: card.modelData.hasSubtitle
+                                        x: 8 + card.textX
+                                        y: title.y + title.height + 1
+                                        width: card.width - 16 - card.textX
+                                        text: card.modelData.subtitle
+                                        font.pixelSize: WidgetStyle.caption2
+                                        font.weight: Font.Medium
+                                        color: TKPalette.textSecondary
+                                    }
+                                    WText {
+                                        id: detail
+                                        visible: card.modelData.hasDetail
+                                        x: 8
+                                        y: 8 + card.headHeight + 2
+                                        width: card.width - 16
+                                        text: card.modelData.detail
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 100
+                                        font.pixelSize: WidgetStyle.caption2
+                                        font.weight: Font.Medium
+                                        color: TKPalette.textSecondary
                                     }
                                 }
                             }
