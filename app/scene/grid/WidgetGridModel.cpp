@@ -45,11 +45,9 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
     case RowsRole:
         return t.signature.rows;
     case AssetRole:
-        if (!t.handle)
-            t.handle = widgets::WidgetAsset(t.asset);
-        return QVariant::fromValue(*t.handle);
+        return QVariant::fromValue(handleAt(index.row()));
     case SizeRole:
-        return int(tileSize(t.asset));
+        return sizeAt(index.row());
     case KindRole:
         return int(tileKind(t.asset, tileSize(t.asset)));
     case LookRole:
@@ -65,6 +63,17 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+const widgets::WidgetAsset& WidgetGridModel::handleAt(int row) const {
+    const Tile& t = m_tiles[static_cast<std::size_t>(row)];
+    if (!t.handle)
+        t.handle = widgets::WidgetAsset(t.asset);
+    return *t.handle;
+}
+
+int WidgetGridModel::sizeAt(int row) const {
+    return int(tileSize(m_tiles[static_cast<std::size_t>(row)].asset));
 }
 
 QHash<int, QByteArray> WidgetGridModel::roleNames() const {

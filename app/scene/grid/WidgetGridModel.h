@@ -78,6 +78,9 @@ class WidgetGridModel : public QAbstractListModel {
     const QString& idAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset.id; }
     const model::Asset& assetAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset; }
     const Frame& frameAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].frame; }
+    // The cell as a widgetAsset (made on first read, as the asset role gives it) and its size class.
+    const widgets::WidgetAsset& handleAt(int row) const;
+    int sizeAt(int row) const;
     // Rows with the same key draw with the same components (tile kind and payload kind): a delegate
     // handed from one to the other keeps what it made.
     int reuseKeyAt(int row) const;

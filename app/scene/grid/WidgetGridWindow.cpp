@@ -2,6 +2,9 @@
 
 #include "WidgetGridModel.h"
 
+#include "widgets/document/DocumentWidgetModel.h"
+#include "widgets/document/NoteTextsAhead.h"
+
 #include <QElapsedTimer>
 #include <QSizeF>
 
@@ -13,12 +16,16 @@ namespace tarvik::scene::grid {
 
 WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent)
     : QAbstractListModel(parent)
-    , m_grid(grid) {
+    , m_grid(grid)
+    , m_notesAhead(new widgets::NoteTextsAhead(this)) {
     // Rows of the window follow their cells' changes one by one; which cells are in the window is
     // decided once the grid has applied a whole change (new cells, frames, band), not per row.
     connect(grid, &QAbstractItemModel::dataChanged, this, &WidgetGridWindowModel::sourceChanged);
     connect(grid, &WidgetGridModel::tilesSettled, this, [this] { refresh(); });
-    connect(grid, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+    connect(grid, &QAbstractItemModel::modelReset, this, [this] {
+        m_notesAheadStale = true;
+        refresh();
+    });
     m_aheadTimer.setSingleShot(true);
     connect(&m_aheadTimer, &QTimer::timeout, this, &WidgetGridWindowModel::handOverAhead);
     refresh();
@@ -301,6 +308,45 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     leadMoved(m_lead, leadBefore);
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
+    layOutNotesAhead();
+}
+
+// The notes of the screens past the visible part in the way the window goes (down before the first
+// scroll), nearest first: their texts are laid out on a worker, so a step that shows a note for the
+// first time finds them laid out. (Those the visible part shows are laid out as they show.)
+void WidgetGridWindowModel::layOutNotesAhead() {
+    if (!m_hasNear || !(m_grid->width() > 0))
+        return;
+    const int count = m_grid->rowCount();
+    const int way = m_leadWay < 0 ? -1 : 1;
+    if (!m_notesAheadStale && m_notesAheadTop == m_nearTop && m_notesAheadBottom == m_nearBottom &&
+        m_notesAheadWay == way && m_notesAheadRows == count)
+        return;
+    m_notesAheadStale = false;
+    m_notesAheadTop = m_nearTop;
+    m_notesAheadBottom = m_nearBottom;
+    m_notesAheadWay = way;
+    m_notesAheadRows = count;
+    const double reach = kNotesAheadScreens * std::max(0.0, m_nearBottom - m_nearTop);
+    QList<std::pair<double, int>> notes;
+    for (int row = 0; row < count; ++row) {
+        const Frame& f = m_grid->frameAt(row);
+        // How far past the visible part the tile starts; one within it or behind it is shown already.
+        const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+        const bool shownOrBehind = way > 0 ? f.y + f.height <= m_nearBottom : f.y >= m_nearTop;
+        if (past > reach || shownOrBehind)
+            continue;
+        const model::Asset& asset = m_grid->assetAt(row);
+        if (asset.type && widgets::isNoteType(*asset.type))
+            notes.append({past, row});
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<widgets::NoteTextsAhead::Cell> cells;
+    cells.reserve(notes.size());
+    for (const auto& [distance, row] : std::as_const(notes))
+        cells.append({m_grid->handleAt(row), m_grid->sizeAt(row)});
+    m_notesAhead->want(cells);
 }
 
 // For tiles of `ids` (entering the visible part), rows of tiles of the same key in the window away
@@ -450,6 +496,7 @@ void WidgetGridWindowModel::reindex() {
 
 void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModelIndex& last,
                                           const QList<int>& roles) {
+    m_notesAheadStale = true;
     if (!m_grid || m_ids.isEmpty())
         return;
     for (int row = first.row(); row <= last.row(); ++row) {

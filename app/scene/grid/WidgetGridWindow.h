@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTimer>
 
+namespace tarvik::widgets {
+class NoteTextsAhead;
+}
+
 namespace tarvik::scene::grid {
 
 class WidgetGridModel;
@@ -53,6 +57,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr qint64 kAheadSliceMs = 4;
     // How long the view stays still before the tiles away from the visible part get their rows.
     static constexpr int kIdleMs = 32;
+    // How many screens past the visible part the notes' texts are laid out ahead.
+    static constexpr double kNotesAheadScreens = 3;
 
     // The window in the grid's own coordinates; an empty window (bottom < top) holds nothing.
     // Without a window set, every tile is in it. With the visible part given (nearTop to
@@ -96,6 +102,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void reindex();
     void trimSpares(bool keepSpares);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
+    void layOutNotesAhead();
 
     QPointer<WidgetGridModel> m_grid;
     bool m_hasWindow = false;
@@ -117,6 +124,14 @@ class WidgetGridWindowModel : public QAbstractListModel {
     QStringList m_ahead;
     QTimer m_aheadTimer;
     bool m_filling = false;
+    // The notes laid out ahead, and the visible part, way and cells they were asked for with (a
+    // change of cells makes them stale).
+    widgets::NoteTextsAhead* m_notesAhead;
+    double m_notesAheadTop = 0;
+    double m_notesAheadBottom = -1;
+    int m_notesAheadWay = 0;
+    int m_notesAheadRows = -1;
+    bool m_notesAheadStale = true;
 };
 
 } // namespace tarvik::scene::grid

@@ -68,7 +68,8 @@ bool isHorizontalRule(QStringView line) {
 std::optional<ContentBlock::Image> image(QStringView line) {
     if (!line.startsWith(u"![") || !line.endsWith(u')'))
         return std::nullopt;
-    static const QRegularExpression pattern(
+    // One a thread: note texts are also read on a worker, ahead of the tiles that show them.
+    thread_local const QRegularExpression pattern(
         QStringLiteral(R"(^!\[([^\]]*)\]\(\s*<?([^)\s>]*)>?(?:\s+"[^"]*")?\s*\)$)"));
     const auto match = pattern.match(line);
     if (!match.hasMatch())

@@ -33,6 +33,11 @@ QCache<QString, DocumentBlocks>& blocksCache() {
     return cache;
 }
 
+bool sameRowOptions(const MarkdownRowOptions& a, const MarkdownRowOptions& b) {
+    return a.style == b.style && a.maxBlocks == b.maxBlocks && a.perfBaseline == b.perfBaseline &&
+           a.underlineColor == b.underlineColor && a.codeFontFamily == b.codeFontFamily;
+}
+
 } // namespace
 
 DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int> limit,
@@ -48,6 +53,26 @@ DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int>
     out.isEmpty = std::all_of(blocks.begin(), blocks.end(),
                               [](const ContentBlock& b) { return b.is<ContentBlock::Empty>(); });
     return out;
+}
+
+void keepDocumentBlocks(const QString& content, std::optional<int> limit, const MarkdownRowOptions& options,
+                        DocumentBlocks blocks) {
+    QString key = blocksKey(content, limit, options);
+    QCache<QString, DocumentBlocks>& cache = blocksCache();
+    if (cache.contains(key))
+        return;
+    const qsizetype cost = qMax<qsizetype>(1, key.size());
+    cache.insert(std::move(key), new DocumentBlocks(std::move(blocks)), cost);
+}
+
+bool holdsDocumentBlocks(const QString& content, std::optional<int> limit,
+                         const MarkdownRowOptions& options) {
+    return blocksCache().contains(blocksKey(content, limit, options));
+}
+
+const MarkdownRowOptions& DocumentWidgetModel::rowOptions() const {
+    static const MarkdownRowOptions none;
+    return m_rowOptions ? *m_rowOptions : none;
 }
 
 const DocumentBlocks& DocumentWidgetModel::documentBlocks(const QString& content, std::optional<int> limit,
@@ -134,6 +159,10 @@ void DocumentWidgetModel::recompute() {
     options.perfBaseline = model::isPerfBaseline();
     options.underlineColor = m_underlineColor;
     const DocumentBlocks& drawn = documentBlocks(content, limit, options);
+    m_rowsLimit = limit;
+    // Kept shared: a tile handed another note keeps the same options, and copies no text for them.
+    if (!m_rowOptions || !sameRowOptions(*m_rowOptions, options))
+        m_rowOptions = std::make_shared<const MarkdownRowOptions>(options);
     m_rows = drawn.rows;
     m_truncated = drawn.truncated;
     m_isEmpty = drawn.isEmpty;

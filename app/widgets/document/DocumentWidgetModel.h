@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace tarvik::widgets {
@@ -30,6 +31,13 @@ struct DocumentBlocks {
 // The blocks of `content` read afresh (the model keeps them in a cache shared by all its instances).
 DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int> limit,
                                       const MarkdownRowOptions& options);
+
+// Puts blocks read elsewhere (on a worker, ahead of the views) into the cache the models take theirs
+// from, unless it holds those inputs' blocks already. Window thread only.
+void keepDocumentBlocks(const QString& content, std::optional<int> limit, const MarkdownRowOptions& options,
+                        DocumentBlocks blocks);
+// Whether that cache holds the blocks of these inputs.
+bool holdsDocumentBlocks(const QString& content, std::optional<int> limit, const MarkdownRowOptions& options);
 
 // What the document view and the note tile draw of a document payload: its markdown, drawn by the
 // markdown views up to the visible-block limit (a note tile draws at most 40 blocks).
@@ -90,6 +98,9 @@ class DocumentWidgetModel : public WidgetViewModel {
     QStringList tags() const { return m_tags; }
     // The block limit in force: the given one, at most 40 on a note tile; none without either.
     std::optional<int> blockLimit() const;
+    // What the rows were last read with: the content's limit and the row options.
+    std::optional<int> rowsLimit() const { return m_rowsLimit; }
+    const MarkdownRowOptions& rowOptions() const;
 
   private:
     void readPayload(const WidgetPayload& payload) override;
@@ -119,6 +130,8 @@ class DocumentWidgetModel : public WidgetViewModel {
     QStringList m_tags;
     QString m_blocksKey;
     DocumentBlocks m_blocks;
+    std::optional<int> m_rowsLimit;
+    std::shared_ptr<const MarkdownRowOptions> m_rowOptions;
 };
 
 // Note cells are drawn as note tiles: the types "tarvik/note", "tarvik/notes" and "note".

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringBuilder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -10,6 +11,7 @@
 #include <QTextOption>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -129,6 +131,38 @@ std::shared_ptr<LaidOutText> layOut(const QString& text, const QFont& font, qrea
     return out;
 }
 
+ShapedText::Face faceOf(const QRawFont& raw) {
+    return {raw.familyName(), raw.styleName(),  raw.pixelSize(),
+            raw.weight(),     int(raw.style()), int(raw.hintingPreference())};
+}
+
+// The raw fonts this (the window) thread has laid texts out in, by their faces: few (the note
+// tile's fonts and their fallbacks), and kept for as long as the laid-out texts that use them.
+struct KnownFace {
+    ShapedText::Face face;
+    QRawFont raw;
+};
+
+QList<KnownFace>& knownFaces() {
+    static QList<KnownFace> faces;
+    return faces;
+}
+
+void knowFaces(const LaidOutText& laid) {
+    QList<KnownFace>& known = knownFaces();
+    for (const LaidOutText::Run& run : laid.runs) {
+        const QRawFont raw = run.glyphs.rawFont();
+        if (std::none_of(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.raw == raw; }))
+            known.append({faceOf(raw), raw});
+    }
+}
+
+void keep(const QString& key, std::shared_ptr<const LaidOutText> laid) {
+    const qsizetype cost = laid->glyphCount + kRunCost * laid->runs.size() + 1;
+    // A text too large for the cache is simply not kept.
+    laidOutCache().insert(key, new CachedText{std::move(laid)}, cost);
+}
+
 } // namespace
 
 void LaidOutText::draw(QPainter* painter, const QColor& color) const {
@@ -155,13 +189,80 @@ std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QF
     if (const CachedText* held = cache.object(key))
         return held->text;
     std::shared_ptr<const LaidOutText> laid = layOut(text, font, width);
-    // A text too large for the cache is simply not kept.
-    cache.insert(key, new CachedText{laid}, laid->glyphCount + kRunCost * laid->runs.size() + 1);
+    knowFaces(*laid);
+    keep(key, laid);
     return laid;
 }
 
 void clearLaidOutTextCache() {
     laidOutCache().clear();
+}
+
+bool holdsLaidOutText(const QString& text, const QString& fontKey, qreal width) {
+    return laidOutCache().contains(cacheKey(text, fontKey, width));
+}
+
+ShapedText shapedRichText(const QString& text, const QFont& font, const QString& fontKey, qreal width) {
+    ShapedText out;
+    out.text = text;
+    out.fontKey = fontKey;
+    out.width = width;
+    // Laid out and taken apart on this thread: its raw fonts go with it.
+    const std::shared_ptr<const LaidOutText> laid = layOut(text, font, width);
+    QList<QRawFont> seen;
+    for (const LaidOutText::Run& run : laid->runs) {
+        const QRawFont raw = run.glyphs.rawFont();
+        qsizetype face = seen.indexOf(raw);
+        if (face < 0) {
+            face = seen.size();
+            seen.append(raw);
+            out.faces.append(faceOf(raw));
+        }
+        out.runs.append({face, run.glyphs.glyphIndexes(), run.glyphs.positions(), int(run.glyphs.flags()),
+                         run.glyphs.boundingRect(), run.color});
+    }
+    out.lines = laid->lines;
+    out.size = laid->size;
+    out.glyphCount = laid->glyphCount;
+    return out;
+}
+
+std::shared_ptr<const LaidOutText> attachedText(const ShapedText& shaped) {
+    const QList<KnownFace>& known = knownFaces();
+    QList<QRawFont> fonts;
+    for (const ShapedText::Face& face : shaped.faces) {
+        const auto it =
+            std::find_if(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.face == face; });
+        if (it == known.cend())
+            return nullptr;
+        fonts.append(it->raw);
+    }
+    auto out = std::make_shared<LaidOutText>();
+    out->runs.reserve(shaped.runs.size());
+    for (const ShapedText::Run& run : shaped.runs) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(fonts[run.face]);
+        glyphs.setGlyphIndexes(run.glyphs);
+        glyphs.setPositions(run.positions);
+        glyphs.setFlags(QGlyphRun::GlyphRunFlags(run.flags));
+        glyphs.setBoundingRect(run.bounds);
+        out->runs.append({glyphs, run.color});
+    }
+    out->lines = shaped.lines;
+    out->size = shaped.size;
+    out->glyphCount = shaped.glyphCount;
+    return out;
+}
+
+bool keepShapedText(const ShapedText& shaped) {
+    const QString key = cacheKey(shaped.text, shaped.fontKey, shaped.width);
+    if (laidOutCache().contains(key))
+        return true;
+    std::shared_ptr<const LaidOutText> laid = attachedText(shaped);
+    if (!laid)
+        return false;
+    keep(key, std::move(laid));
+    return true;
 }
 
 } // namespace tarvik::widgets

@@ -44,5 +44,49 @@ std::shared_ptr<const LaidOutText> laidOutRichText(const QString& text, const QF
 
 // Empties the cache of laid-out texts (for tests that must lay a text out again).
 void clearLaidOutTextCache();
+// Whether the cache holds `text` laid out in the font of `fontKey` at `width`.
+bool holdsLaidOutText(const QString& text, const QString& fontKey, qreal width);
+
+// A laid-out text made on another thread, without the fonts it was shaped in: a glyph run's raw
+// font belongs to the thread that made it (its engine and caches are not shared), so the runs name
+// their faces, and the window thread gives them its own raw fonts of those faces.
+struct ShapedText {
+    struct Face {
+        QString family;
+        QString style;
+        qreal pixelSize = 0;
+        int weight = 0;
+        int fontStyle = 0;
+        int hinting = 0;
+        friend bool operator==(const Face&, const Face&) = default;
+    };
+    struct Run {
+        qsizetype face = 0; // in `faces`
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        int flags = 0;
+        QRectF bounds;
+        QColor color;
+    };
+    QString text;
+    QString fontKey;
+    qreal width = 0;
+    QList<Face> faces;
+    QList<Run> runs;
+    QList<LaidOutText::Line> lines;
+    QSizeF size;
+    qsizetype glyphCount = 0;
+};
+
+// On any thread: `text` laid out as laidOutRichText lays it out, not cached, its runs naming their
+// faces.
+ShapedText shapedRichText(const QString& text, const QFont& font, const QString& fontKey, qreal width);
+// The text as the window thread draws it, with the window thread's raw fonts of its faces: none
+// when a face is one this thread has not laid a text out in yet (its raw font would have to be
+// made afresh, and might not be the one a layout here would use).
+std::shared_ptr<const LaidOutText> attachedText(const ShapedText& shaped);
+// Puts a text shaped elsewhere into the cache, unless it holds it already; false when the text
+// cannot be attached.
+bool keepShapedText(const ShapedText& shaped);
 
 } // namespace tarvik::widgets

@@ -1,6 +1,7 @@
 #include "widgets/document/NoteTileBody.h"
 
 #include "widgets/document/DocumentWidgetModel.h"
+#include "widgets/document/NoteTextsAhead.h"
 #include "widgets/document/PaintedContent.h"
 
 #include <QGuiApplication>
@@ -89,9 +90,10 @@ std::shared_ptr<const LaidOutText> laidOutMarker(const QString& text, const Keye
 }
 
 // The fonts of the note-tile style and their keys (a font's key takes a while to make), made again
-// when the application's font changes.
+// when the application's font changes. Each thread has its own: a font caches its engine for the
+// thread that uses it.
 const TileFonts& tileFonts() {
-    static TileFonts fonts;
+    thread_local TileFonts fonts;
     const QFont base;
     if (fonts.base == base && !fonts.text.key.isEmpty())
         return fonts;
@@ -118,6 +120,51 @@ const TileFonts& tileFonts() {
 }
 
 } // namespace
+
+void forEachNoteTileText(const QVariantList& rows, qreal width, qreal height,
+                         const NoteTileTextLayOut& layOut) {
+    if (!(width > 0))
+        return;
+    const TileFonts& fonts = tileFonts();
+    // Placed about as layOutOnce places the blocks: the blocks other items draw take no room here
+    // (their heights are not known), nor do list rows' markers.
+    qreal bottom = 0;
+    bool any = false;
+    for (const QVariant& value : rows) {
+        if (bottom > height)
+            break;
+        const QVariantMap row = value.toMap();
+        const QString kind = row.value(u"kind"_s).toString();
+        const qreal top = any ? bottom + NoteTileBody::kSpacing : 0;
+        const auto text = [&](const KeyedFont& font, qreal left) -> qreal {
+            const QString rich = row.value(u"text"_s).toString();
+            if (rich.isEmpty() || !(width - left > 0))
+                return 0;
+            return layOut(rich, font.font, font.key, width - left);
+        };
+        qreal blockHeight = 0;
+        if (kind == u"heading"_s) {
+            const int level = std::clamp(row.value(u"level"_s).toInt(), 1, 3);
+            const qreal laid = text(fonts.headings[level - 1], 0);
+            blockHeight = laid > 0 ? std::min(laid, 2 * headingSize(level) * 1.35) + kHeadingRoom : 0;
+        } else if (kind == u"paragraph"_s) {
+            blockHeight = text(fonts.text, 0);
+        } else if (kind == u"bullet"_s || kind == u"numbered"_s) {
+            const qreal markerWidth = kind == u"numbered"_s ? 20 : 12;
+            blockHeight = text(fonts.text, kMarkerLeft + kMarkerGap + markerWidth);
+        } else if (kind == u"quote"_s) {
+            blockHeight = text(fonts.quote, kQuoteTextLeft);
+        } else if (kind == u"rule"_s) {
+            blockHeight = kRuleRoom + 1 + kRuleRoom;
+        } else if (kind != u"code"_s && kind != u"image"_s && kind != u"table"_s) {
+            blockHeight = kGap;
+        }
+        if (blockHeight > 0) {
+            bottom = top + blockHeight;
+            any = true;
+        }
+    }
+}
 
 void NoteTilePicture::draw(QPainter* painter) const {
     const qreal opacity = painter->opacity();
@@ -264,6 +311,10 @@ void NoteTileBody::layOutOnce() {
     const QVariantList rows = shownRows();
     m_laidRows = rows;
     const TileFonts& fonts = tileFonts();
+    // Notes this size of tile will show are laid out ahead in the shape this one has.
+    if (m_document && m_document->isNoteTile() && width > 0 && height > 0)
+        NoteTextsAhead::tell(m_document->size(),
+                             {width, height, m_document->rowsLimit(), m_document->rowOptions()});
     // The items made for the other blocks, by the index of their entry.
     QHash<int, QQuickItem*> otherItems;
     for (QQuickItem* child : childItems()) {

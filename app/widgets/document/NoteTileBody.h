@@ -3,6 +3,7 @@
 #include "widgets/document/LaidOutText.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -11,6 +12,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 namespace tarvik::widgets {
@@ -37,6 +39,15 @@ struct NoteTilePicture {
 
     void draw(QPainter* painter) const;
 };
+
+// Lays one of a note tile's texts out (rich text, in a font of the note-tile style and its key, at
+// a width) and gives the height it takes.
+using NoteTileTextLayOut =
+    std::function<qreal(const QString& text, const QFont& font, const QString& fontKey, qreal width)>;
+// The texts a note tile's body `width` × `height` lays out for `rows`, in order, each handed to
+// `layOut`. Usable on any thread: a worker lays a tile's texts out before the tile shows them.
+void forEachNoteTileText(const QVariantList& rows, qreal width, qreal height,
+                         const NoteTileTextLayOut& layOut);
 
 // The blocks of a note tile laid out from the top in one item and drawn in one node: headings (cut
 // to two lines), paragraphs, list rows with their markers, quotes with their bar, rules and gaps.
