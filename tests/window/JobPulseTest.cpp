@@ -75,6 +75,10 @@ TEST(AppWindowJobPulse, TheRunningJobsDotPulsesOnlyWhileItCanBeSeen) {
     ASSERT_TRUE(card);
     const auto pulses = [card] { return card->property("pulseRunning").toBool(); };
     EXPECT_TRUE(app.waitUntil(pulses)) << "the running job's dot does not pulse on screen";
+    auto* dot = card->property("statusDot").value<QQuickItem*>();
+    ASSERT_TRUE(dot);
+    EXPECT_TRUE(app.waitUntil([dot] { return dot->opacity() < 0.9; })) << "the dot does not fade";
+    EXPECT_TRUE(app.waitUntil([dot] { return dot->opacity() > 0.95; })) << "the dot does not come back";
 
     // The page scrolled down to its cells, it stops; scrolled back up, it pulses.
     QQuickItem* strip = above(card, isFlickable);

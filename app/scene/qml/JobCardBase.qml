@@ -6,7 +6,7 @@ import Tarvik.Scene
 // its menu (Open Job; "Schedule this" for a done job when the owner can schedule), the status
 // colour and the pulse of the status dot. The pulse starts when the view is first shown with the
 // job running; a job that starts running later keeps a steady dot until the view is made again.
-// Every frame of the pulse is drawn, so it runs only while the dot can be seen: the card lies in
+// Every step of the pulse redraws the window, so it runs only while the dot can be seen: the card lies in
 // the visible part of the page (`onScreen`, told by its holder), it and the dot are shown, and so
 // is the window. At rest the dot is at full opacity.
 Item {
@@ -51,18 +51,31 @@ Item {
 
     Component.onCompleted: if (root.look.running) root.isPulsing = true
 
-    // Animators: where the window is drawn on a thread of its own, the fade runs there, and the
-    // window's thread runs no bindings for it frame by frame.
-    SequentialAnimation {
+    // The fade is stepped 20 times a second, not once a frame: every step redraws the window, and a
+    // dot this small fades as smoothly to the eye at that rate, where an animation would ask for a
+    // frame as often as the display takes one (without end where frames are not paced).
+    Timer {
         id: pulse
+        interval: 50
+        repeat: true
         running: root.isPulsing && root.look.running && root.onScreen && root.statusDot !== null
                  && root.statusDot.visible && root.Window.visibility !== Window.Hidden
                  && root.Window.visibility !== Window.Minimized
-        loops: Animation.Infinite
-        // Stopped part way, the dot is put back at rest (the fade leaves it where it stopped).
-        onRunningChanged: if (!running && root.statusDot) root.statusDot.opacity = 1
-        OpacityAnimator { target: root.statusDot; from: 1; to: 0.4; duration: 1000; easing.type: Easing.InOutQuad }
-        OpacityAnimator { target: root.statusDot; from: 0.4; to: 1; duration: 1000; easing.type: Easing.InOutQuad }
+        property real startedAt: 0
+        // Stopped part way, the dot is put back at rest.
+        onRunningChanged: {
+            if (running)
+                startedAt = Date.now()
+            else if (root.statusDot)
+                root.statusDot.opacity = 1
+        }
+        // One second down to 0.4 and one back up, eased in and out.
+        onTriggered: {
+            const phase = ((Date.now() - startedAt) % 2000) / 1000
+            const u = phase < 1 ? phase : 2 - phase
+            const eased = u < 0.5 ? 2 * u * u : 1 - 2 * (1 - u) * (1 - u)
+            root.statusDot.opacity = 1 - 0.6 * eased
+        }
     }
 
     TapHandler {
