@@ -3,8 +3,9 @@
 // many notes scrolled by the wheel: every note tile shows its own note's text, also the tiles the
 // grid handed from a note that left the view to one that entered it, and those it handed ahead of
 // the view while the page rested. To-do lists of other lengths do the same: a tile handed another
-// list shows that list's items, as many as it has. Notes and lists mixed, the page moved a screen at
-// a time: a tile handed the row of the other kind draws its own kind's view.
+// list shows that list's items, as many as it has, and a marked item's badge in select mode goes
+// with its row. Notes and lists mixed, the page moved a screen at a time: a tile handed the row of
+// the other kind draws its own kind's view.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
@@ -235,8 +236,8 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
 namespace {
 
 // Research gets `count` to-do lists in the application's own list view, each with one to three
-// items that carry the list's own number.
-void addLists(boost::json::object& seed, int count) {
+// items that carry the list's own number (and, `withIds`, ids a tap in select mode can mark).
+void addLists(boost::json::object& seed, int count, bool withIds = false) {
     for (auto& world : seed["worlds"].as_array()) {
         auto& record = world.as_object()["record"].as_object();
         if (auto* flags = record.if_contains("featureFlags"); flags && flags->is_object())
@@ -253,8 +254,12 @@ void addLists(boost::json::object& seed, int count) {
         cell["name"] = "List " + n;
         boost::json::object data = cell["widgetData"].as_object();
         boost::json::array items;
-        for (int r = 0; r < length; ++r)
-            items.push_back(boost::json::object{{"title", "Item " + std::to_string(r) + " of list " + n}});
+        for (int r = 0; r < length; ++r) {
+            boost::json::object item{{"title", "Item " + std::to_string(r) + " of list " + n}};
+            if (withIds)
+                item["externalId"] = "i-" + n + "-" + std::to_string(r);
+            items.push_back(std::move(item));
+        }
         data["items"] = std::move(items);
         data["totalItems"] = length;
         cell["widgetData"] = std::move(data);
@@ -417,4 +422,62 @@ TEST(AppWindowLargeScene, TilesHandedACellOfAnotherKindShowItsOwnView) {
     ASSERT_TRUE(tiles.check(&wrong)) << wrong.toStdString();
     EXPECT_GT(tiles.listsChecked(), 0U);
     EXPECT_GT(tiles.checked(), 60U);
+}
+
+// In select mode, a marked item's badge goes with its row: when the tile that showed it is handed a
+// shorter list, the row it sat on is no longer shown, and neither is the badge.
+TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
+    constexpr int kLists = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addLists(seed, kLists, true); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
+    // A list of three items on screen.
+    QString marked;
+    for (QQuickItem* tile : app.findItems(isListTile)) {
+        const QString id = tile->parentItem()->property("assetId").toString();
+        if (app.isOnScreen(tile) && id.mid(7).toInt() % 3 == 2) {
+            marked = id;
+            break;
+        }
+    }
+    ASSERT_FALSE(marked.isEmpty()) << "no list of three items on screen";
+    ASSERT_TRUE(app.pickFromTileMenu(marked, u"Select"_s)) << "no Select entry";
+    app.settle(std::chrono::milliseconds(300));
+
+    // Its last item.
+    const QString last = u"Item 2 of list %1"_s.arg(marked.mid(7));
+    QQuickItem* row = app.waitForItem([&last](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ListItemRow"_s) &&
+               i->property("look").toMap().value(u"title"_s).toString() == last;
+    });
+    ASSERT_TRUE(row) << "no row of " << last.toStdString();
+    app.click(row);
+    const auto badges = [&] {
+        return app.findItems(
+            [](QQuickItem* i) { return i->objectName() == u"itemBadge"_s && i->isVisible(); });
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return !badges().isEmpty(); })) << "no badge on the row";
+
+    // Every badge drawn sits on a row that is drawn.
+    const auto badgeOnHiddenRow = [&]() -> QString {
+        for (QQuickItem* badge : badges()) {
+            auto* anchor = badge->property("modelData").value<QQuickItem*>();
+            if (!anchor || !anchor->isVisible())
+                return u"a badge \"%1\" on a row that is not drawn"_s.arg(
+                    badge->property("label").toString());
+        }
+        return {};
+    };
+    QQuickWindow* window = app.window();
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    for (int spin = 0; spin < 30; ++spin) {
+        app.wheel(over, -4);
+        app.settle(std::chrono::milliseconds(10));
+        ASSERT_EQ(badgeOnHiddenRow().toStdString(), "") << "after " << spin + 1 << " spins";
+    }
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(badgeOnHiddenRow().toStdString(), "");
 }

@@ -82,14 +82,16 @@ Item {
 
         // Lines break like words in a paragraph; a chip wider than the card keeps its own line.
         Flow {
-            visible: chips.count > 0
+            visible: chipRows.shownCount > 0
             Layout.fillWidth: true
             spacing: 4
             Repeater {
                 id: chips
-                model: WidgetRows { values: root.look.labels ?? [] }
+                model: WidgetRows { id: chipRows; values: root.look.labels ?? []; keepsSpares: true }
                 delegate: Rectangle {
                     required property string modelData
+                    required property bool rowShown
+                    visible: rowShown
                     width: chipText.implicitWidth + 12
                     height: chipText.implicitHeight + 4
                     radius: height / 2

@@ -23,7 +23,7 @@ Column {
     readonly property real labelWidth: {
         let w = 0
         const made = root.rowsChanged // read, so that the width follows the rows as they are made
-        for (let i = 0; i < rows.count && made >= 0; ++i) {
+        for (let i = 0; i < pairRows.shownCount && made >= 0; ++i) {
             const row = rows.itemAt(i)
             if (row)
                 w = Math.max(w, row.labelImplicitWidth)
@@ -33,7 +33,7 @@ Column {
 
     Repeater {
         id: rows
-        model: WidgetRows { values: root.pairs }
+        model: WidgetRows { id: pairRows; values: root.pairs; keepsSpares: true }
         onItemAdded: root.rowsChanged++
         onItemRemoved: root.rowsChanged++
 
@@ -41,6 +41,8 @@ Column {
             id: row
             required property var modelData
             required property int index
+            required property bool rowShown
+            visible: rowShown
             readonly property real labelImplicitWidth: (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0) + keyText.implicitWidth
             width: root.width
             topPadding: index > 0 ? (root.dividers ? 0 : 10) : 0
@@ -134,7 +136,7 @@ Column {
             }
 
             Rectangle {
-                visible: root.dividers && row.index < rows.count - 1
+                visible: root.dividers && row.index < pairRows.shownCount - 1
                 width: parent.width
                 height: 1
                 color: Theme.withAlpha(TKPalette.border, 0.5)

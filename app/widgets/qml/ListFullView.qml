@@ -25,10 +25,12 @@ Column {
     }
 
     Repeater {
-        model: WidgetRows { values: root.model.rows }
+        model: WidgetRows { values: root.model.rows; keepsSpares: true }
         Column {
             id: unit
             required property var modelData
+            required property bool rowShown
+            visible: rowShown
             width: root.width
 
             ListItemRow {
@@ -36,6 +38,7 @@ Column {
                 width: parent.width
                 height: unit.modelData.height
                 look: unit.modelData
+                shown: unit.rowShown
                 actionCallback: root.actionCallback
                 selectCallback: root.selectCallback
 

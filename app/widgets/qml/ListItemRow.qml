@@ -16,6 +16,8 @@ Item {
     property var actionCallback: null
     // (item); null when the owner opens no details.
     property var selectCallback: null
+    // False for a spare row its list keeps hidden: it reports no badge, since it shows no item.
+    property bool shown: true
 
     implicitHeight: 48
     implicitWidth: 240
@@ -45,7 +47,7 @@ Item {
 
     // A marked row's badge, drawn by the grid cell at this corner.
     BadgeAnchor {
-        anchorId: root.look.anchorId ?? ""
+        anchorId: root.shown ? (root.look.anchorId ?? "") : ""
         label: root.look.annotationLabel ?? ""
     }
 

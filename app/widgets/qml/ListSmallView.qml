@@ -23,16 +23,19 @@ Column {
     }
 
     Repeater {
-        model: WidgetRows { values: root.model.rows }
+        model: WidgetRows { values: root.model.rows; keepsSpares: true }
         Column {
             id: unit
             required property var modelData
+            required property bool rowShown
+            visible: rowShown
             width: root.width
 
             ListItemRow {
                 width: parent.width
                 height: 28
                 look: unit.modelData
+                shown: unit.rowShown
                 actionCallback: root.actionCallback
 
                 MouseArea {

@@ -67,10 +67,12 @@ Item {
         bottomPadding: 4
 
         Repeater {
-            model: WidgetRows { values: vm.steps }
+            model: WidgetRows { values: vm.steps; keepsSpares: true }
             Column {
                 id: step
                 required property var modelData
+                required property bool rowShown
+                visible: rowShown
                 width: list.width
 
                 Row {

@@ -63,10 +63,12 @@ Item {
                 id: highlightRow
                 spacing: 8
                 Repeater {
-                    model: WidgetRows { values: vm.highlights }
+                    model: WidgetRows { values: vm.highlights; keepsSpares: true }
                     Rectangle {
                         id: card
                         required property var modelData
+                        required property bool rowShown
+                        visible: rowShown
                         width: Math.max(110, cardColumn.implicitWidth + 16)
                         height: cardColumn.implicitHeight + 16
                         radius: 8
@@ -164,10 +166,12 @@ Item {
             }
 
             Repeater {
-                model: WidgetRows { values: vm.items }
+                model: WidgetRows { values: vm.items; keepsSpares: true }
                 Column {
                     id: entry
                     required property var modelData
+                    required property bool rowShown
+                    visible: rowShown
                     width: parent.width
                     Row {
                         width: parent.width
@@ -256,9 +260,11 @@ Item {
             color: TKPalette.border
         }
         Repeater {
-            model: WidgetRows { values: vm.footer }
+            model: WidgetRows { values: vm.footer; keepsSpares: true }
             Item {
                 required property var modelData
+                required property bool rowShown
+                visible: rowShown
                 width: footerColumn.width
                 height: Math.max(footLabel.implicitHeight, footValue.implicitHeight) + 4
                 WText {

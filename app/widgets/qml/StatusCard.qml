@@ -64,20 +64,22 @@ Item {
         }
 
         Rectangle {
-            visible: details.count > 0
+            visible: detailRows.shownCount > 0
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: TKPalette.border
         }
         ColumnLayout {
-            visible: details.count > 0
+            visible: detailRows.shownCount > 0
             Layout.fillWidth: true
             spacing: 4
             Repeater {
                 id: details
-                model: WidgetRows { values: root.look.details ?? [] }
+                model: WidgetRows { id: detailRows; values: root.look.details ?? []; keepsSpares: true }
                 delegate: RowLayout {
                     required property var modelData
+                    required property bool rowShown
+                    visible: rowShown
                     Layout.fillWidth: true
                     spacing: 12
                     Text {

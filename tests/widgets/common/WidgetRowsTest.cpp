@@ -79,6 +79,85 @@ TEST(WidgetRows, NewValuesAreToldRowByRowNeverAsAReset) {
     }
 }
 
+// Keeping spares, a shorter list hides the rows past its end instead of removing them, and a longer
+// one shows them again with their new values before any row is made.
+TEST(WidgetRows, SparesAreHiddenAndShownAgainNeverRemoved) {
+    struct Step {
+        QVariantList values;
+        QStringList told;
+        int rows;
+    };
+    struct Case {
+        const char* what;
+        QVariantList start;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"shorter, then as long again",
+         words({"a", "b", "c"}),
+         {{words({"a"}), {u"hidden 1-2"_s}, 3},
+          {words({"x", "y", "z"}), {u"changed 0-0"_s, u"shown 1-2"_s}, 3}}},
+        {"shorter, then longer than ever",
+         words({"a", "b"}),
+         {{words({"a"}), {u"hidden 1-1"_s}, 2},
+          {words({"a", "b", "c"}), {u"shown 1-1"_s, u"inserted 2-2"_s}, 3}}},
+        {"to none and back",
+         words({"a", "b"}),
+         {{{}, {u"hidden 0-1"_s}, 2}, {words({"c"}), {u"shown 0-0"_s}, 2}}},
+        {"shorter twice",
+         words({"a", "b", "c"}),
+         {{words({"a", "b"}), {u"hidden 2-2"_s}, 3}, {words({"a"}), {u"hidden 1-1"_s}, 3}}},
+    };
+    for (const Case& c : cases) {
+        WidgetRows rows;
+        rows.setKeepsSpares(true);
+        rows.setValues(c.start);
+        for (const Step& step : c.steps) {
+            QStringList told;
+            QObject context;
+            QObject::connect(&rows, &QAbstractItemModel::dataChanged, &context,
+                             [&](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
+                                 const char* what = roles == QList<int>{WidgetRows::ValueRole} ? "changed"
+                                                    : roles.contains(WidgetRows::ValueRole)    ? "shown"
+                                                                                               : "hidden";
+                                 told << u"%1 %2-%3"_s.arg(QLatin1String(what)).arg(a.row()).arg(b.row());
+                             });
+            QObject::connect(
+                &rows, &QAbstractItemModel::rowsInserted, &context,
+                [&](const QModelIndex&, int a, int b) { told << u"inserted %1-%2"_s.arg(a).arg(b); });
+            QObject::connect(
+                &rows, &QAbstractItemModel::rowsRemoved, &context,
+                [&](const QModelIndex&, int a, int b) { told << u"removed %1-%2"_s.arg(a).arg(b); });
+            rows.setValues(step.values);
+            EXPECT_EQ(told, step.told) << c.what;
+            EXPECT_EQ(rows.rowCount(), step.rows) << c.what;
+            EXPECT_EQ(rows.shownCount(), step.values.size()) << c.what;
+            EXPECT_EQ(rows.values(), step.values) << c.what;
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                EXPECT_EQ(rows.data(rows.index(r), WidgetRows::ShownRole).toBool(), r < step.values.size())
+                    << c.what << " row " << r;
+                if (r < step.values.size()) {
+                    EXPECT_EQ(rows.data(rows.index(r), WidgetRows::ValueRole), step.values.at(r)) << c.what;
+                }
+            }
+        }
+    }
+}
+
+// Turning spares off drops the hidden rows.
+TEST(WidgetRows, NoLongerKeepingSparesRemovesThem) {
+    WidgetRows rows;
+    rows.setKeepsSpares(true);
+    rows.setValues(words({"a", "b", "c"}));
+    rows.setValues(words({"a"}));
+    ASSERT_EQ(rows.rowCount(), 3);
+    rows.setKeepsSpares(false);
+    EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.values(), words({"a"}));
+    rows.setValues(words({"a", "b"}));
+    EXPECT_EQ(rows.rowCount(), 2);
+}
+
 TEST(WidgetRows, ARowsValueIsItsModelDataRole) {
     WidgetRows rows;
     rows.setValues(words({"a"}));
@@ -136,6 +215,52 @@ Column {
     root->setProperty("entries", entries({"Gus"}));
     EXPECT_EQ(texts(), QStringList{u"0:Gus"_s});
     EXPECT_EQ(root->property("made").toInt(), 4);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A column over rows that keep spares is as tall as its shown rows, and a list that grows back
+// into its spares makes no delegate.
+TEST(WidgetRows, AColumnOverSparesMeasuresOnlyTheShownRows) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml;
+    QQuickItem* root = qml.create(uR"(import QtQuick
+import Tarvik.Widgets
+Column {
+    id: root
+    property var entries: []
+    property int made: 0
+    Repeater {
+        model: WidgetRows { values: root.entries; keepsSpares: true }
+        Text {
+            required property var modelData
+            required property bool rowShown
+            visible: rowShown
+            height: 10
+            text: modelData
+            Component.onCompleted: root.made++
+        }
+    }
+})"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    const auto shownTexts = [root] {
+        QStringList out;
+        for (QQuickItem* child : root->childItems())
+            if (const QVariant text = child->property("text"); text.isValid() && child->isVisible())
+                out << text.toString();
+        return out;
+    };
+    root->setProperty("entries", words({"a", "b", "c"}));
+    qml.render(); // lays the column out
+    EXPECT_EQ(root->implicitHeight(), 30);
+    root->setProperty("entries", words({"d"}));
+    EXPECT_EQ(shownTexts(), QStringList{u"d"_s});
+    qml.render();
+    EXPECT_EQ(root->implicitHeight(), 10);
+    root->setProperty("entries", words({"e", "f"}));
+    EXPECT_EQ(shownTexts(), (QStringList{u"e"_s, u"f"_s}));
+    qml.render();
+    EXPECT_EQ(root->implicitHeight(), 20);
+    EXPECT_EQ(root->property("made").toInt(), 3);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

@@ -6,6 +6,8 @@
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
+#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -139,6 +141,69 @@ TEST(MapViewSmoke, ThePlacesDrawerOpensAndClosesAndPinsFollowTheSize) {
     ASSERT_EQ(narrow.size(), 4);
     EXPECT_LT(narrow.last(), wide.last());
     EXPECT_LE(narrow.last(), 300);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A map handed the pins of other cells, as a grid tile is, draws exactly the pins of the cell it
+// shows, with their labels, and keeps the pin items it made: a shorter list hides the rest, a longer
+// one shows them again before it makes any.
+TEST(MapViewSmoke, PinsFollowEachCellHandedToTheView) {
+    tarvik::kit::testing::KitFixture kit;
+    const auto& map = *std::find_if(kindFixtures().begin(), kindFixtures().end(),
+                                    [](const auto& f) { return std::string_view(f.kind) == "map"; });
+    tarvik::testing::QmlHarness qml(QSize(536, 300));
+    QQuickItem* item =
+        qml.create(u"import QtQuick\nimport Tarvik.Widgets\nMapWidgetView { size: WidgetSize.Large }"_s,
+                   {{u"payload"_s, payload(map.typical)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    struct Pins {
+        QSet<QQuickItem*> all;
+        QStringList drawnLabels;
+    };
+    const auto pins = [item] {
+        Pins p;
+        QList<QQuickItem*> todo{item};
+        while (!todo.isEmpty()) {
+            QQuickItem* i = todo.takeLast();
+            todo.append(i->childItems());
+            if (!i->property("modelData").isValid() || !i->property("rowShown").isValid())
+                continue;
+            p.all.insert(i);
+            if (i->isVisible())
+                p.drawnLabels.append(i->property("modelData").toMap().value(u"label"_s).toString());
+        }
+        p.drawnLabels.sort();
+        return p;
+    };
+    const Pins first = pins();
+    EXPECT_EQ(first.drawnLabels, (QStringList{u"Copenhagen"_s, u"Helsinki"_s, u"Oslo"_s, u"Stockholm"_s}));
+
+    const char* one = R"({"type":"map","pins":[{"lat":48.1,"lon":11.6,"title":"Munich"}]})";
+    struct Step {
+        const char* what;
+        const char* json;
+        QStringList labels;
+    };
+    const Step steps[] = {
+        {"one pin", one, {u"Munich"_s}},
+        {"no pin", map.empty, {}},
+        {"four pins again", map.typical, first.drawnLabels},
+    };
+    for (const Step& step : steps) {
+        item->setProperty("payload", payload(step.json));
+        qml.settle();
+        const Pins now = pins();
+        EXPECT_EQ(now.drawnLabels, step.labels) << step.what;
+        EXPECT_EQ(now.all, first.all) << step.what << ": pin items were made or dropped";
+    }
+
+    // The longer list makes only the pins past the ones kept.
+    item->setProperty("payload", payload(map.longer));
+    qml.settle();
+    const Pins longer = pins();
+    EXPECT_EQ(longer.drawnLabels.size(), 7);
+    EXPECT_TRUE(longer.all.contains(first.all));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

@@ -61,14 +61,16 @@ Item {
             message: root.size > WidgetSize.Row ? qsTr("No places") : ""
         }
 
-        // By count, so a new size or a cell with as many pins moves the pins instead of making them
-        // again.
+        // Rows that follow the pins in place, so a new size or a cell with other pins moves the pins
+        // instead of making them again; a cell with fewer pins hides the rest for the next one.
         Repeater {
-            model: map.pins.length
+            model: WidgetRows { values: map.pins; keepsSpares: true }
             delegate: Item {
                 id: pin
                 required property int index
-                readonly property var modelData: map.pins[index] ?? ({ x: 0, y: 0, label: "" })
+                required property var modelData
+                required property bool rowShown
+                visible: rowShown
                 x: modelData.x
                 y: modelData.y
 
