@@ -65,6 +65,15 @@ template <class Own> void spinFastChecking(AppWindowDriver& app, Own& own) {
         << wrong.toStdString();
 }
 
+// The scene page's section around the grid: it holds the page's scroll view ("scrollArea") and
+// the grid's section model ("section"), whose "window" is the grid's window of tiles.
+QQuickItem* waitForGridSection(AppWindowDriver& app) {
+    return app.waitForItem([](QQuickItem* i) {
+        return i->property("scrollArea").value<QObject*>() != nullptr &&
+               i->property("section").value<QObject*>() != nullptr;
+    });
+}
+
 } // namespace
 
 TEST(AppWindowLargeScene, OpeningFiveThousandCellsInTheStripedLayerKeepsMemoryBounded) {
@@ -198,10 +207,7 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isNoteTile, std::chrono::seconds(30)), nullptr) << "the notes never showed";
     // The section around the notes: its scroll view, and the grid's window of tiles.
-    QQuickItem* section = app.waitForItem([](QQuickItem* i) {
-        return i->property("scrollArea").value<QObject*>() != nullptr &&
-               i->property("section").value<QObject*>() != nullptr;
-    });
+    QQuickItem* section = waitForGridSection(app);
     ASSERT_NE(section, nullptr);
     QObject* scroll = section->property("scrollArea").value<QObject*>();
     QObject* tiles = section->property("section").value<QObject*>()->property("window").value<QObject*>();
@@ -394,10 +400,7 @@ TEST(AppWindowLargeScene, TilesHandedACellOfAnotherKindShowItsOwnView) {
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
 
-    QQuickItem* section = app.waitForItem([](QQuickItem* i) {
-        return i->property("scrollArea").value<QObject*>() != nullptr &&
-               i->property("section").value<QObject*>() != nullptr;
-    });
+    QQuickItem* section = waitForGridSection(app);
     ASSERT_NE(section, nullptr);
     QObject* scroll = section->property("scrollArea").value<QObject*>();
 
