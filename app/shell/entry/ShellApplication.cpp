@@ -2,6 +2,7 @@
 
 #include "kit/KitServices.h"
 #include "services/auth/AuthService.h"
+#include "shell/entry/AnimationTimerGuard.h"
 #include "shell/entry/FirstFrame.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/SharedGLContext.h"
@@ -30,6 +31,7 @@ ShellApplication::~ShellApplication() {
 
 void ShellApplication::closeWindow() {
     m_tray.reset();
+    m_animationGuard.reset();
     // The window and its bindings go before the services they read.
     const auto roots = m_engine.rootObjects();
     for (QObject* root : roots) {
@@ -104,6 +106,8 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     QObject::connect(m_firstFrame.get(), &FirstFrame::shownChanged, m_firstFrame.get(),
                      [this] { m_services->finishStart(); });
     m_firstFrame->setWindow(window());
+    m_animationGuard = std::make_unique<AnimationTimerGuard>(&m_engine);
+    m_animationGuard->watch(window());
     m_tray = makeTrayPanel(m_engine, *m_services, [this] { raiseWindow(); });
     if (options.assumeTray) {
         m_tray->setTrayAvailable([] { return true; });

@@ -10,6 +10,7 @@ class QQuickWindow;
 
 namespace tarvik::shell {
 
+class AnimationTimerGuard;
 class FirstFrame;
 class LinkHandler;
 class ShellServices;
@@ -65,6 +66,7 @@ class ShellApplication {
     QQmlApplicationEngine m_engine;
     std::unique_ptr<TrayPanel> m_tray;        // after the engine: its window goes first
     std::unique_ptr<FirstFrame> m_firstFrame; // finishes the start once the window's first frame is shown
+    std::unique_ptr<AnimationTimerGuard> m_animationGuard; // stops an animation timer left running idle
 };
 
 } // namespace tarvik::shell
