@@ -437,16 +437,20 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
-    // A list of three items on screen.
+    // A list of three items on screen (the first screen's tiles may still be coming).
     QString marked;
-    for (QQuickItem* tile : app.findItems(isListTile)) {
-        const QString id = tile->parentItem()->property("assetId").toString();
-        if (app.isOnScreen(tile) && id.mid(7).toInt() % 3 == 2) {
-            marked = id;
-            break;
+    const auto listOfThreeOnScreen = [&] {
+        for (QQuickItem* tile : app.findItems(isListTile)) {
+            const QString id = tile->parentItem()->property("assetId").toString();
+            if (app.isOnScreen(tile) && id.mid(7).toInt() % 3 == 2) {
+                marked = id;
+                return true;
+            }
         }
-    }
-    ASSERT_FALSE(marked.isEmpty()) << "no list of three items on screen";
+        return false;
+    };
+    ASSERT_TRUE(app.waitUntil(listOfThreeOnScreen, std::chrono::seconds(30)))
+        << "no list of three items on screen";
     ASSERT_TRUE(app.pickFromTileMenu(marked, u"Select"_s)) << "no Select entry";
     app.settle(std::chrono::milliseconds(300));
 
