@@ -437,20 +437,27 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
-    // A list of three items on screen (the first screen's tiles may still be coming).
+    // A list of three items, the first one the grid has made, brought on screen (the first
+    // screen's tiles may still be coming, and the scene's other cells come before the lists).
     QString marked;
-    const auto listOfThreeOnScreen = [&] {
+    QQuickItem* markedTile = nullptr;
+    const auto firstListOfThree = [&] {
+        int lowest = kLists;
         for (QQuickItem* tile : app.findItems(isListTile)) {
             const QString id = tile->parentItem()->property("assetId").toString();
-            if (app.isOnScreen(tile) && id.mid(7).toInt() % 3 == 2) {
+            const int n = id.mid(7).toInt();
+            if (n % 3 == 2 && n < lowest) {
+                lowest = n;
                 marked = id;
-                return true;
+                markedTile = tile;
             }
         }
-        return false;
+        return markedTile != nullptr;
     };
-    ASSERT_TRUE(app.waitUntil(listOfThreeOnScreen, std::chrono::seconds(30)))
-        << "no list of three items on screen";
+    ASSERT_TRUE(app.waitUntil(firstListOfThree, std::chrono::seconds(30))) << "no list of three items";
+    app.scrollIntoView(markedTile);
+    ASSERT_TRUE(app.waitUntil([&] { return app.isOnScreen(markedTile); }))
+        << "the list does not come on screen";
     ASSERT_TRUE(app.pickFromTileMenu(marked, u"Select"_s)) << "no Select entry";
     app.settle(std::chrono::milliseconds(300));
 
