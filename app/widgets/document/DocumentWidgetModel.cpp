@@ -33,11 +33,6 @@ QCache<QString, DocumentBlocks>& blocksCache() {
     return cache;
 }
 
-bool sameRowOptions(const MarkdownRowOptions& a, const MarkdownRowOptions& b) {
-    return a.style == b.style && a.maxBlocks == b.maxBlocks && a.perfBaseline == b.perfBaseline &&
-           a.underlineColor == b.underlineColor && a.codeFontFamily == b.codeFontFamily;
-}
-
 } // namespace
 
 DocumentBlocks documentBlocksUncached(const QString& content, std::optional<int> limit,
@@ -161,7 +156,7 @@ void DocumentWidgetModel::recompute() {
     const DocumentBlocks& drawn = documentBlocks(content, limit, options);
     m_rowsLimit = limit;
     // Kept shared: a tile handed another note keeps the same options, and copies no text for them.
-    if (!m_rowOptions || !sameRowOptions(*m_rowOptions, options))
+    if (!m_rowOptions || *m_rowOptions != options)
         m_rowOptions = std::make_shared<const MarkdownRowOptions>(options);
     m_rows = drawn.rows;
     m_truncated = drawn.truncated;

@@ -16,14 +16,6 @@ namespace tarvik::widgets {
 
 namespace {
 
-bool sameShape(const NoteTextsAhead::Shape& a, const NoteTextsAhead::Shape& b) {
-    return a.width == b.width && a.height == b.height && a.limit == b.limit &&
-           a.options.style == b.options.style && a.options.maxBlocks == b.options.maxBlocks &&
-           a.options.perfBaseline == b.options.perfBaseline &&
-           a.options.underlineColor == b.options.underlineColor &&
-           a.options.codeFontFamily == b.options.codeFontFamily;
-}
-
 struct Done {
     QString content;
     NoteTextsAhead::Shape shape;
@@ -78,7 +70,7 @@ NoteTextsAhead::~NoteTextsAhead() {
 void NoteTextsAhead::tell(int size, const Shape& shape) {
     Shapes& told = shapes();
     const auto held = told.bySize.constFind(size);
-    if (held != told.bySize.constEnd() && sameShape(*held, shape))
+    if (held != told.bySize.constEnd() && *held == shape)
         return;
     told.bySize.insert(size, shape);
     ++told.changes;

@@ -32,6 +32,7 @@ class NoteTextsAhead : public QObject {
         qreal height = 0;
         std::optional<int> limit;
         MarkdownRowOptions options;
+        friend bool operator==(const Shape&, const Shape&) = default;
     };
     // A cell a view will show, with its size class.
     struct Cell {

@@ -24,6 +24,7 @@ struct MarkdownRowOptions {
     bool perfBaseline = false;    // every block, and headings selectable
     QColor underlineColor;        // the note tile's links
     QString codeFontFamily = QStringLiteral("monospace");
+    friend bool operator==(const MarkdownRowOptions&, const MarkdownRowOptions&) = default;
 };
 
 // {kind, text, level, marker, code, language, url, alt, headers, alignments, rows, selectableHeading}
