@@ -53,7 +53,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 22
         height: 22
-        BusyIndicator {
+        KitBusyIndicator {
             anchors.centerIn: parent
             width: 22
             height: 22

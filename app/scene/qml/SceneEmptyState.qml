@@ -162,7 +162,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             active: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
             visible: active
-            sourceComponent: BusyIndicator {
+            sourceComponent: KitBusyIndicator {
                 id: suggestionsLoading
                 objectName: "suggestionsLoading"
                 scale: 0.9
@@ -226,7 +226,7 @@ Column {
                         Accessible.name: qsTr("Remove suggestion")
                         onClicked: root.page.removeSuggestion(chip.index)
                         contentItem: Item {
-                            BusyIndicator {
+                            KitBusyIndicator {
                                 anchors.centerIn: parent
                                 visible: chip.modelData.removing
                                 running: visible

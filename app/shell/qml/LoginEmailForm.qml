@@ -109,7 +109,7 @@ ColumnLayout {
                 color: "white"
             }
             Item { Layout.fillWidth: true }
-            BusyIndicator {
+            KitBusyIndicator {
                 visible: root.login.loading
                 running: root.login.loading
                 implicitWidth: 20

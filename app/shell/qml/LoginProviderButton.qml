@@ -91,7 +91,7 @@ AbstractButton {
                 font.weight: Font.Medium
                 color: root.foreground
             }
-            BusyIndicator {
+            KitBusyIndicator {
                 visible: root.busy
                 running: root.busy
                 anchors.verticalCenter: parent.verticalCenter

@@ -18,7 +18,7 @@ Item {
              : root.stepState === PlanViewModel.Failed ? TKPalette.error
              : TKPalette.textTertiary
     }
-    BusyIndicator {
+    KitBusyIndicator {
         anchors.fill: parent
         visible: root.stepState === PlanViewModel.InProgress
         running: visible

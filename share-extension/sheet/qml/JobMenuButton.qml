@@ -45,7 +45,7 @@ AbstractButton {
             size: 10
             color: TKPalette.textTertiary
         }
-        BusyIndicator {
+        KitBusyIndicator {
             visible: root.sheet.isLoadingJobs
             running: visible
             Layout.preferredWidth: 16

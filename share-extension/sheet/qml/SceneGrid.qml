@@ -52,7 +52,7 @@ ScrollView {
             width: parent.width - 32
             spacing: 12
 
-            BusyIndicator {
+            KitBusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
                 visible: root.sheet.isLoadingFromAPI
                 running: visible

@@ -31,7 +31,7 @@ AbstractButton {
             font.weight: Font.DemiBold
             color: root.sheet.canSend ? TKPalette.background : TKPalette.textTertiary
         }
-        BusyIndicator {
+        KitBusyIndicator {
             id: busy
             anchors.centerIn: parent
             visible: root.sheet.isSharing

@@ -182,7 +182,7 @@ Item {
                 font.pixelSize: 13
                 color: TKPalette.error
             }
-            BusyIndicator {
+            KitBusyIndicator {
                 visible: !root.model.loaded && root.model.loadError.length === 0
                 running: visible
                 Layout.alignment: Qt.AlignHCenter

@@ -102,7 +102,7 @@ Item {
                 color: TKPalette.error
             }
 
-            BusyIndicator {
+            KitBusyIndicator {
                 visible: root.model.isLoading
                 running: visible
                 Layout.alignment: Qt.AlignHCenter

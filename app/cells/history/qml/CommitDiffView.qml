@@ -64,7 +64,7 @@ Item {
             Layout.topMargin: 8
             Layout.bottomMargin: 8
             spacing: 8
-            BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
+            KitBusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
             Text { text: qsTr("Loading changes..."); font.pixelSize: 12; color: TKPalette.textSecondary }
         }
         Text {

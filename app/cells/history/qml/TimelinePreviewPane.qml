@@ -79,7 +79,7 @@ Item {
                         font.weight: Font.DemiBold
                         color: TKPalette.success
                     }
-                    BusyIndicator {
+                    KitBusyIndicator {
                         anchors.centerIn: parent
                         visible: root.sheet.isRestoring
                         running: visible

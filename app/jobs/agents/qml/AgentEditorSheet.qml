@@ -52,7 +52,7 @@ Rectangle {
         Layout.margins: 24
         spacing: 8
         Item { Layout.fillWidth: true }
-        BusyIndicator { implicitWidth: 20; implicitHeight: 20; running: visible }
+        KitBusyIndicator { implicitWidth: 20; implicitHeight: 20; running: visible }
         Text { id: loadingText; font.pixelSize: 13; color: TKPalette.textTertiary }
         Item { Layout.fillWidth: true }
     }
@@ -74,7 +74,7 @@ Rectangle {
             enabled: !root.editor.isSaving && !root.editor.isDeleting
             textColor: root.editor.canSave ? TKPalette.accent : TKPalette.textTertiary
             onClicked: root.editor.save()
-            BusyIndicator {
+            KitBusyIndicator {
                 anchors.centerIn: parent
                 visible: root.editor.isSaving
                 running: visible
@@ -448,7 +448,7 @@ Rectangle {
                     anchors.margins: 16
                     spacing: 8
                     SymbolIcon { visible: !root.editor.isDeleting; name: "trash"; size: 16; color: TKPalette.error }
-                    BusyIndicator { visible: root.editor.isDeleting; running: visible; implicitWidth: 16; implicitHeight: 16 }
+                    KitBusyIndicator { visible: root.editor.isDeleting; running: visible; implicitWidth: 16; implicitHeight: 16 }
                     Text {
                         Layout.fillWidth: true
                         text: qsTr("Delete Agent")

@@ -296,7 +296,7 @@ Rectangle {
                 footer: Item {
                     width: grid.width
                     height: (root.sheet.showsEndMarker ? 44 : 0) + (root.sheet.showsBulkBar ? 70 : 0)
-                    BusyIndicator {
+                    KitBusyIndicator {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 4
                         width: 32

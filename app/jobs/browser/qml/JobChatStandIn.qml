@@ -13,7 +13,7 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 48
         spacing: 10
-        BusyIndicator {
+        KitBusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.page !== null && root.page.isLoadingMessages
             running: visible

@@ -84,7 +84,7 @@ Popup {
 
     Component {
         id: loading
-        Item { BusyIndicator { anchors.centerIn: parent; running: true } }
+        Item { KitBusyIndicator { anchors.centerIn: parent; running: true } }
     }
 
     Component {

@@ -103,7 +103,7 @@ Popup {
                 }
             }
 
-            BusyIndicator {
+            KitBusyIndicator {
                 anchors.centerIn: parent
                 running: root.inRange && picture.status === Image.Loading
                 visible: running

@@ -532,7 +532,7 @@ Item {
                                 color: send.stopState ? TKPalette.textSecondary
                                        : root.composer.canSend ? "white" : TKPalette.textTertiary
                             }
-                            BusyIndicator {
+                            KitBusyIndicator {
                                 anchors.centerIn: parent
                                 visible: !send.stopState && send.uploading
                                 running: visible

@@ -155,7 +155,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 16
                 visible: root.picker.currentState === "locating"
-                BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible; scale: 1.5 }
+                KitBusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible; scale: 1.5 }
                 Text {
                     text: qsTr("Getting your location...")
                     font.pixelSize: 16
@@ -363,7 +363,7 @@ Rectangle {
                 ColumnLayout {
                     anchors.centerIn: parent
                     visible: root.picker.searchState === "searching"
-                    BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible }
+                    KitBusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible }
                     Text { text: qsTr("Searching..."); font.pixelSize: 13; color: TKPalette.textSecondary }
                 }
                 Notice {

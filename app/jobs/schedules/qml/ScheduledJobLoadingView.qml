@@ -25,7 +25,7 @@ Rectangle {
     Component.onCompleted: root.start()
     onJobIdChanged: if (!root.loader) root.start()
 
-    BusyIndicator {
+    KitBusyIndicator {
         anchors.centerIn: parent
         running: visible
         visible: !root.loader || root.loader.isLoading

@@ -10,7 +10,7 @@ Rectangle {
     required property AssetBrowserModel browser
     color: TKPalette.background
 
-    BusyIndicator {
+    KitBusyIndicator {
         anchors.centerIn: parent
         running: root.browser.rootPage === "loading"
         visible: running

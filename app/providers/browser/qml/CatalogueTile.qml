@@ -53,7 +53,7 @@ AbstractButton {
                     stroke: "transparent"
                     strokeWidth: 0
                 }
-                BusyIndicator {
+                KitBusyIndicator {
                     objectName: "tileSpinner"
                     anchors.centerIn: parent
                     width: tile.iconSize * 0.5

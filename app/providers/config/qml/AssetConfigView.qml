@@ -93,7 +93,7 @@ ProviderSheetFrame {
         anchors.fill: parent
         visible: editor.isSaving
         color: Theme.withAlpha(TKPalette.background, 0.7)
-        BusyIndicator {
+        KitBusyIndicator {
             anchors.centerIn: parent
             running: parent.visible
         }

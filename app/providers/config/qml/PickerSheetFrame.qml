@@ -21,7 +21,7 @@ ProviderSheetFrame {
         width: parent.width - 64
         visible: frame.content === "loading"
         spacing: 12
-        BusyIndicator {
+        KitBusyIndicator {
             Layout.alignment: Qt.AlignHCenter
             running: parent.visible
         }

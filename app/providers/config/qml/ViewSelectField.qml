@@ -32,7 +32,7 @@ Item {
             font.pixelSize: 14
             color: TKPalette.textPrimary
         }
-        BusyIndicator {
+        KitBusyIndicator {
             visible: views.isLoading
             running: visible
             Layout.preferredWidth: 18

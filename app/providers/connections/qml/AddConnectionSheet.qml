@@ -45,7 +45,7 @@ ProviderSheetFrame {
             enabled: connection.canSave
             onClicked: connection.save()
         }
-        BusyIndicator {
+        KitBusyIndicator {
             anchors.centerIn: parent
             visible: connection.isSaving
             running: visible

@@ -58,7 +58,7 @@ ProviderSheetFrame {
             visible: device.phaseName === "loading"
             Layout.fillWidth: true
             spacing: 16
-            BusyIndicator {
+            KitBusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
                 running: parent.visible
                 palette.dark: sheet.tint
@@ -135,7 +135,7 @@ ProviderSheetFrame {
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8
-                BusyIndicator {
+                KitBusyIndicator {
                     running: parent.visible
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16

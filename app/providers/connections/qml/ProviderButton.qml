@@ -21,7 +21,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        BusyIndicator {
+        KitBusyIndicator {
             visible: button.busy
             running: visible
             Layout.preferredWidth: 20

@@ -112,7 +112,7 @@ ProviderSheetFrame {
             providerIcon: claim.providerIcon
             providerLogoUrl: claim.providerLogoUrl
         }
-        BusyIndicator {
+        KitBusyIndicator {
             visible: claim.phaseName === "claiming"
             running: visible
             Layout.alignment: Qt.AlignHCenter

@@ -54,7 +54,7 @@ ProviderSheetFrame {
             enabled: form.canConfirm
             onClicked: form.submit()
         }
-        BusyIndicator {
+        KitBusyIndicator {
             anchors.centerIn: parent
             visible: form.isLoading
             running: visible
@@ -213,7 +213,7 @@ ProviderSheetFrame {
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
-                        BusyIndicator {
+                        KitBusyIndicator {
                             visible: form.isAuthenticating
                             running: visible
                             Layout.preferredWidth: 16

@@ -149,7 +149,7 @@ AbstractButton {
                 fraction: row.oddsFraction
                 favoured: row.oddsFavoured
             }
-            BusyIndicator {
+            KitBusyIndicator {
                 objectName: "rowBusy"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18

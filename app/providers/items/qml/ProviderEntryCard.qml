@@ -33,7 +33,7 @@ AbstractButton {
             height: 44
             radius: 22
             color: Theme.withAlpha(card.tint, 0.15)
-            BusyIndicator {
+            KitBusyIndicator {
                 objectName: "entrySpinner"
                 anchors.centerIn: parent
                 width: 26

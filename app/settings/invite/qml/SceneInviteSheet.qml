@@ -47,7 +47,7 @@ Rectangle {
             font.weight: Font.DemiBold
             color: TKPalette.textPrimary
         }
-        BusyIndicator {
+        KitBusyIndicator {
             visible: root.invite.isSending
             running: visible
             width: 24
@@ -175,7 +175,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            BusyIndicator {
+            KitBusyIndicator {
                 anchors.fill: parent
                 visible: root.invite.isSearching
                 running: visible
@@ -300,7 +300,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     topPadding: 16
                     spacing: 8
-                    BusyIndicator { width: 20; height: 20; running: parent.visible }
+                    KitBusyIndicator { width: 20; height: 20; running: parent.visible }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Loading suggestions...")
@@ -404,7 +404,7 @@ Rectangle {
                         anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
-                        BusyIndicator { visible: root.invite.isLoadingDetails; running: visible; width: 18; height: 18 }
+                        KitBusyIndicator { visible: root.invite.isLoadingDetails; running: visible; width: 18; height: 18 }
                         AbstractButton {
                             objectName: "inviteChange"
                             Accessible.name: qsTr("Change")

@@ -117,7 +117,7 @@ Item {
     }
 
     // What shows over the list.
-    BusyIndicator {
+    KitBusyIndicator {
         objectName: "secrets.loading"
         anchors.centerIn: scroll
         visible: root.secrets.overlay === "loading"

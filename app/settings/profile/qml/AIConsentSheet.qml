@@ -186,7 +186,7 @@ Popup {
                             size: 17
                             color: "white"
                         }
-                        BusyIndicator {
+                        KitBusyIndicator {
                             objectName: sheet.namePrefix + ".consentSaving"
                             Layout.rightMargin: 12
                             Layout.preferredWidth: 28

@@ -265,7 +265,7 @@ Item {
                         width: parent ? parent.width : 0
                         height: visible ? 44 : 0
                         spacing: 8
-                        BusyIndicator { Layout.preferredWidth: 22; Layout.preferredHeight: 22; padding: 1; running: parent.visible }
+                        KitBusyIndicator { Layout.preferredWidth: 22; Layout.preferredHeight: 22; padding: 1; running: parent.visible }
                         Label {
                             Layout.fillWidth: true
                             text: qsTr("Checking permissions...")
@@ -443,7 +443,7 @@ Item {
                     background: Rectangle { color: "transparent" }
                     contentItem: RowLayout {
                         spacing: 12
-                        BusyIndicator {
+                        KitBusyIndicator {
                             visible: root.page.isDeletingAccount
                             running: visible
                             padding: 1

@@ -153,7 +153,7 @@ Popup {
                                 size: 14
                                 color: TKPalette.accent
                             }
-                            BusyIndicator {
+                            KitBusyIndicator {
                                 objectName: "addServer.checking"
                                 visible: sheet.model.isValidating
                                 running: visible

@@ -17,7 +17,7 @@ Column {
         selection: root.usage.period
         onPicked: id => root.usage.period = id
     }
-    BusyIndicator {
+    KitBusyIndicator {
         visible: root.usage.isLoading
         running: visible
         anchors.horizontalCenter: parent.horizontalCenter

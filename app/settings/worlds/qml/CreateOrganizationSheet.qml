@@ -71,7 +71,7 @@ Popup {
                     opacity: enabled ? 1 : 0.45
                     onClicked: form.create()
                 }
-                BusyIndicator {
+                KitBusyIndicator {
                     anchors.centerIn: parent
                     visible: form.isCreating
                     running: visible

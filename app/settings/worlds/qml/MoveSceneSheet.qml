@@ -68,7 +68,7 @@ Popup {
                     opacity: enabled ? 1 : 0.45
                     onClicked: form.move(false)
                 }
-                BusyIndicator {
+                KitBusyIndicator {
                     anchors.centerIn: parent
                     visible: form.isMoving
                     running: visible

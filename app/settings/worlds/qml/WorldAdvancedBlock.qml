@@ -57,7 +57,7 @@ Column {
         visible: root.open && root.sheet.flagRows.length === 0
         width: parent.width
         height: spinner.implicitHeight + 24
-        BusyIndicator {
+        KitBusyIndicator {
             id: spinner
             objectName: "flagsSpinner"
             anchors.centerIn: parent

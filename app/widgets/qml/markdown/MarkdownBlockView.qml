@@ -180,7 +180,7 @@ Item {
                 visible: picture.visible && view.phase === CachedImageView.Empty
                 radius: 8
                 color: TKPalette.background
-                BusyIndicator {
+                KitBusyIndicator {
                     anchors.centerIn: parent
                     width: 24
                     height: 24

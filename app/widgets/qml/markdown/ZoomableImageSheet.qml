@@ -94,7 +94,7 @@ Popup {
                     }
                 }
             }
-            BusyIndicator {
+            KitBusyIndicator {
                 anchors.centerIn: parent
                 running: picture.phase === CachedImageView.Empty
                 visible: running

@@ -50,7 +50,7 @@ Item {
                : sceneModel.phase === Scene3DWidgetModel.Failed ? sceneModel.errorText : qsTr("No model")
     }
 
-    BusyIndicator {
+    KitBusyIndicator {
         anchors.centerIn: parent
         running: sceneModel.phase === Scene3DWidgetModel.Loading
         visible: running
