@@ -36,11 +36,15 @@ Item {
             height: root.height - 32
             spacing: 12
 
+            // Columns and cards past a shorter board's end are kept hidden, so a tile handed a
+            // board with more of them shows those again instead of making new ones.
             Repeater {
-                model: WidgetRows { values: vm.columns }
+                model: WidgetRows { values: vm.columns; keepsSpares: true }
                 Column {
                     id: column
                     required property var modelData
+                    required property bool rowShown
+                    visible: rowShown
                     width: vm.columnWidth
                     height: board.height
                     spacing: 8
@@ -114,7 +118,7 @@ Item {
                             width: parent.width
                             spacing: 4
                             Repeater {
-                                model: WidgetRows { values: column.modelData.items }
+                                model: WidgetRows { values: column.modelData.items; keepsSpares: true }
                                 // The card's parts are placed by hand (the icon beside the title over
                                 // the subtitle, the detail below them, 8 points in), as a column of a
                                 // row would place them: a board shows dozens of cards, and every item
@@ -122,6 +126,8 @@ Item {
                                 Rectangle {
                                     id: card
                                     required property var modelData
+                                    required property bool rowShown
+                                    visible: rowShown
                                     readonly property bool showsIcon: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
                                     readonly property real textX: showsIcon ? cardIcon.width + 6 : 0
                                     readonly property real headHeight: Math.max(showsIcon ? cardIcon.height : 0,

@@ -6,6 +6,10 @@
 #include "../../kit/KitFixture.h"
 
 #include <QQuickItem>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tarvik::widgets {
@@ -78,6 +82,110 @@ std::string caseName(const ::testing::TestParamInfo<fixtures::PayloadFixture>& i
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, WidgetViewsSmoke, ::testing::ValuesIn(fixtures::payloads()), caseName);
+
+// A board handed the boards of other cells, as a grid tile is, draws exactly the columns and cards
+// of the board it shows, and keeps the column and card items it made: a smaller board hides the
+// rest, which take no room on the board, and a larger one shows them again before it makes any.
+TEST(KanbanViewSmoke, ColumnsAndCardsFollowEachBoardHandedToTheView) {
+    kit::testing::KitFixture kit;
+    const char* three = R"({"type": "kanban", "columns": [
+        {"key": "todo", "label": "To do", "count": 3, "items": [{"title": "Dark mode", "subtitle": "Design"}, {"title": "CSV export"}]},
+        {"key": "doing", "label": "Doing", "count": 1, "items": [{"title": "Onboarding"}]},
+        {"key": "done", "label": "Done", "count": 12, "items": [{"title": "Billing"}]}]})";
+    const char* one =
+        R"({"type": "kanban", "columns": [{"key": "only", "label": "Only", "count": 1, "items": [{"title": "Alone"}]}]})";
+    const char* none = R"({"type": "kanban", "columns": []})";
+    const char* four = R"({"type": "kanban", "columns": [
+        {"key": "a", "label": "A", "count": 3, "items": [{"title": "A1"}, {"title": "A2"}, {"title": "A3"}]},
+        {"key": "b", "label": "B", "count": 0, "items": []},
+        {"key": "c", "label": "C", "count": 1, "items": [{"title": "C1"}]},
+        {"key": "d", "label": "D", "count": 1, "items": [{"title": "D1", "detail": "Friday"}]}]})";
+
+    tarvik::testing::QmlHarness qml(QSize(1200, 320));
+    QQuickItem* item =
+        qml.create(u"import QtQuick\nimport Tarvik.Widgets\nKanbanWidgetView {\n property string json\n"
+                   u" width: 1200\n height: 320\n payload: WidgetPayloads.fromJson(json)\n}\n"_s,
+                   {{u"json"_s, QString::fromUtf8(three)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    QQuickItem* board = item->childItems().value(0);
+    ASSERT_TRUE(board && board->property("contentWidth").isValid());
+
+    struct Drawn {
+        QSet<QQuickItem*> all; // column and card items, drawn or not
+        QStringList columns;   // "label: card, card" of each drawn column, left to right
+    };
+    const auto drawn = [item] {
+        Drawn d;
+        QList<std::pair<double, QQuickItem*>> columns;
+        QList<QQuickItem*> todo{item};
+        while (!todo.isEmpty()) {
+            QQuickItem* i = todo.takeLast();
+            todo.append(i->childItems());
+            if (!i->property("rowShown").isValid())
+                continue;
+            d.all.insert(i);
+            if (i->isVisible() && i->property("modelData").toMap().contains(u"items"_s))
+                columns.append({i->x(), i});
+        }
+        std::sort(columns.begin(), columns.end());
+        for (const auto& [x, column] : columns) {
+            QList<std::pair<double, QString>> cards;
+            QList<QQuickItem*> inside{column};
+            while (!inside.isEmpty()) {
+                QQuickItem* i = inside.takeLast();
+                inside.append(i->childItems());
+                if (i != column && i->property("rowShown").isValid() && i->isVisible())
+                    cards.append({i->y(), i->property("modelData").toMap().value(u"title"_s).toString()});
+            }
+            std::sort(cards.begin(), cards.end());
+            QStringList titles;
+            for (const auto& [y, title] : cards)
+                titles.append(title);
+            d.columns.append(column->property("modelData").toMap().value(u"label"_s).toString() + u": "_s +
+                             titles.join(u", "_s));
+        }
+        return d;
+    };
+    // Medium columns are 260 wide, 12 apart.
+    const auto boardWidth = [](int columns) {
+        return columns == 0 ? 0.0 : columns * 260.0 + (columns - 1) * 12.0;
+    };
+
+    const Drawn first = drawn();
+    EXPECT_EQ(first.columns,
+              (QStringList{u"To do: Dark mode, CSV export"_s, u"Doing: Onboarding"_s, u"Done: Billing"_s}));
+    EXPECT_EQ(board->property("contentWidth").toDouble(), boardWidth(3));
+
+    struct Step {
+        const char* what;
+        const char* json;
+        QStringList columns;
+    };
+    const Step steps[] = {
+        {"one column", one, {u"Only: Alone"_s}},
+        {"no column", none, {}},
+        {"three columns again", three, first.columns},
+    };
+    for (const Step& step : steps) {
+        item->setProperty("json", QString::fromUtf8(step.json));
+        qml.settle();
+        const Drawn now = drawn();
+        EXPECT_EQ(now.columns, step.columns) << step.what;
+        EXPECT_EQ(now.all, first.all) << step.what << ": column or card items were made or dropped";
+        EXPECT_EQ(board->property("contentWidth").toDouble(), boardWidth(int(step.columns.size())))
+            << step.what;
+    }
+
+    // The larger board makes only the columns and cards past the ones kept.
+    item->setProperty("json", QString::fromUtf8(four));
+    qml.settle();
+    const Drawn larger = drawn();
+    EXPECT_EQ(larger.columns, (QStringList{u"A: A1, A2, A3"_s, u"B: "_s, u"C: C1"_s, u"D: D1"_s}));
+    EXPECT_TRUE(larger.all.contains(first.all));
+    EXPECT_EQ(board->property("contentWidth").toDouble(), boardWidth(4));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
 
 } // namespace
 } // namespace tarvik::widgets
