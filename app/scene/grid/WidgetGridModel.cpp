@@ -343,10 +343,34 @@ void WidgetGridModel::rewindow() {
             m_tiles[i].shown = shown;
             roles.append(ShownRole);
         }
-        if (!roles.isEmpty())
+        if (roles.isEmpty())
+            continue;
+        if (m_holding)
+            m_held.emplace_back(static_cast<int>(i), roles);
+        else
             emitRowChanged(static_cast<int>(i), roles);
     }
-    Q_EMIT tilesSettled();
+    if (m_holding)
+        m_settledHeld = true;
+    else
+        Q_EMIT tilesSettled();
+}
+
+bool WidgetGridModel::keepsFramesAt(double width) const {
+    return m_hasGeometry && std::isfinite(width) && width > 0 && width == m_width;
+}
+
+void WidgetGridModel::holdChanges() {
+    m_holding = true;
+}
+
+void WidgetGridModel::tellHeld() {
+    m_holding = false;
+    const auto held = std::exchange(m_held, {});
+    for (const auto& [row, roles] : held)
+        emitRowChanged(row, roles);
+    if (std::exchange(m_settledHeld, false))
+        Q_EMIT tilesSettled();
 }
 
 } // namespace tarvik::scene::grid

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvik::scene::grid {
@@ -61,6 +62,12 @@ class WidgetGridModel : public QAbstractListModel {
     void setGeometry(double width, double minY);
     void setViewportHeight(double height);
     void setPerfBaseline(bool on);
+    // Whether a geometry at this width keeps the frames, only moving the band (a scroll).
+    bool keepsFramesAt(double width) const;
+    // While held, the rows' new placeholder and shown states and tilesSettled are told only by
+    // tellHeld(); the states themselves change at once, so rows read meanwhile give the new ones.
+    void holdChanges();
+    void tellHeld();
     // Select-mode labels by cell id; only rows whose label changes are told.
     void setAnnotationLabels(const QHash<QString, QString>& labels);
 
@@ -133,6 +140,9 @@ class WidgetGridModel : public QAbstractListModel {
     WidgetGridLayout m_layout{kInitialColumns, kRowUnitHeight, kGridSpacing};
     WidgetGridPlacementCache m_rows;
     QHash<QString, QString> m_annotationLabels;
+    bool m_holding = false;
+    std::vector<std::pair<int, QList<int>>> m_held;
+    bool m_settledHeld = false;
 };
 
 } // namespace tarvik::scene::grid

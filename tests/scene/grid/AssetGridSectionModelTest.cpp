@@ -1,4 +1,6 @@
 #include "scene/grid/AssetGridSectionModel.h"
+#include "scene/grid/WidgetGridModel.h"
+#include "scene/grid/WidgetGridWindow.h"
 
 #include "model/widgets/TableWidgetData.h"
 
@@ -258,6 +260,51 @@ TEST_F(SectionTest, AnnotationLabelsOnlyInSelectMode) {
     section.setIsSelectMode(true);
     EXPECT_EQ(label(1), u"A"_s);
     EXPECT_EQ(label(0), QString());
+}
+
+// Scrolling a page at a time, down and back, a row handed to a tile that comes into view reads
+// that tile as shown and drawn in full as it is handed, and no row is told a shown state and then
+// the other in one scroll: a delegate hidden and shown again walks its whole tile twice.
+TEST(SectionScroll, ARowHandedToATileComingIntoViewIsToldItsStatesOnce) {
+    AssetGridSectionModel section;
+    std::vector<Asset> cells;
+    for (int i = 0; i < 120; ++i)
+        cells.push_back(cell(QString::number(i), 8, 1)); // full width: tile i at y = 104 i
+    section.setAssets(cells);
+    constexpr double kScreen = 900;
+    section.setViewport(960, 0, kScreen);
+    WidgetGridWindowModel* window = section.window();
+    QAbstractItemModelTester tester(window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const auto read = [window](int row, int role) { return window->data(window->index(row), role).toBool(); };
+    // Per window row, the shown states it was told in one scroll (as its delegate reads them then).
+    QHash<int, QList<bool>> told;
+    QStringList handedIntoView;
+    double top = 0;
+    QObject::connect(window, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                         for (int row = first.row(); row <= last.row(); ++row) {
+                             if (roles.isEmpty() || roles.contains(WidgetGridModel::ShownRole))
+                                 told[row].append(read(row, WidgetGridModel::ShownRole));
+                             const double y =
+                                 window->data(window->index(row), WidgetGridModel::YRole).toDouble();
+                             if (!roles.isEmpty() || y + 96 < top || y > top + kScreen)
+                                 continue;
+                             const QString id = window->ids()[row];
+                             handedIntoView.append(id);
+                             EXPECT_TRUE(read(row, WidgetGridModel::ShownRole)) << id.toStdString();
+                             EXPECT_TRUE(read(row, WidgetGridModel::DrawnInFullRole)) << id.toStdString();
+                         }
+                     });
+    for (const double y : {900.0, 1800.0, 2700.0, 3600.0, 2700.0, 1800.0, 900.0}) {
+        told.clear();
+        top = y;
+        section.setViewport(960, -y, kScreen);
+        for (auto it = told.cbegin(); it != told.cend(); ++it)
+            EXPECT_EQ(it.value().count(it.value().front()), it.value().size())
+                << "row " << it.key() << " at " << y << " was told " << it.value().size() << " states";
+    }
+    EXPECT_FALSE(handedIntoView.isEmpty());
 }
 
 // In select mode a tap on a list item or on a table row with an id hands the row over as an item;
