@@ -5,7 +5,8 @@
 // the view while the page rested. To-do lists of other lengths do the same: a tile handed another
 // list shows that list's items, as many as it has, and a marked item's badge in select mode goes
 // with its row. Notes and lists mixed, the page moved a screen at a time: a tile handed the row of
-// the other kind draws its own kind's view.
+// the other kind draws its own kind's view. The wheel turned a notch at a time: no tile in view is
+// ever hidden.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
@@ -237,6 +238,78 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     }
     EXPECT_GE(notes.checked(), kEnough) << "after " << turns << " turns";
     EXPECT_TRUE(handedAhead) << "the grid never had tiles to hand while the page rested";
+}
+
+// The wheel turned a notch at a time, down and then back up, as a reader reads: at every frame
+// drawn, each tile that lies in the page's visible part is shown, also those cut by its top or
+// bottom edge. The grid hides the tiles it keeps off screen, and shows them again only as the band
+// the grid's top lies in changes, so a band that is too narrow leaves a row in view hidden.
+TEST(AppWindowLargeScene, EveryTileInTheVisiblePartIsShownWhileTheWheelTurnsANotchAtATime) {
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addNotes(seed, 240); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isNoteTile, std::chrono::seconds(30)), nullptr) << "the notes never showed";
+    QQuickItem* section = waitForGridSection(app);
+    ASSERT_NE(section, nullptr);
+    auto* scroll = qobject_cast<QQuickItem*>(section->property("scrollArea").value<QObject*>());
+    ASSERT_NE(scroll, nullptr);
+    QQuickWindow* window = app.window();
+
+    // Each frame: the cells (a tile's loader sits in its cell) the visible part overlaps, and the
+    // first of them found hidden. The driver's search skips hidden items, so the section's items are
+    // walked here, hidden ones too.
+    int frames = 0;
+    int hiddenFrames = 0;
+    QString firstHidden;
+    const std::function<void(QQuickItem*, QList<QQuickItem*>&)> cellsUnder = [&](QQuickItem* item,
+                                                                                 QList<QQuickItem*>& cells) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == u"gridTile"_s)
+                cells.append(item);
+            else if (!child->inherits("QQuickWebEngineView"))
+                cellsUnder(child, cells);
+        }
+    };
+    const auto checkFrame = [&] {
+        ++frames;
+        const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        QList<QQuickItem*> cells;
+        cellsUnder(section, cells);
+        for (QQuickItem* cell : cells) {
+            if (!cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).intersects(view) ||
+                cell->isVisible())
+                continue;
+            if (hiddenFrames++ == 0)
+                firstHidden = cell->property("assetId").toString() + u" at contentY "_s +
+                              QString::number(scroll->property("contentY").toDouble());
+            return;
+        }
+    };
+    const QMetaObject::Connection perFrame =
+        QObject::connect(window, &QQuickWindow::frameSwapped, checkFrame);
+
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    const auto turn = [&](double notches, int times) {
+        for (int i = 0; i < times; ++i) {
+            app.wheel(over, notches);
+            ASSERT_TRUE(app.waitUntil([&] { return !scroll->property("moving").toBool(); },
+                                      std::chrono::seconds(10)));
+        }
+    };
+    turn(-1, 24);
+    const double down = scroll->property("contentY").toDouble();
+    turn(1, 12);
+    const double back = scroll->property("contentY").toDouble();
+    QObject::disconnect(perFrame);
+
+    // Far enough for rows to have come and gone more than once each way.
+    EXPECT_GT(down, 1000.0) << "the wheel did not move the page down";
+    EXPECT_LT(back, down - 500.0) << "the wheel did not move the page back up";
+    EXPECT_GT(frames, 24);
+    EXPECT_EQ(hiddenFrames, 0) << "in " << hiddenFrames << " of " << frames
+                               << " frames a tile in view was hidden, first " << firstHidden.toStdString();
 }
 
 namespace {
