@@ -55,7 +55,14 @@ Item {
     // The tiles of the screen the grid opens with are made at once, in the frame that first shows
     // it: made off the frame they come one slice at a time, and each slice draws the window again.
     property bool tileWanted: false
-    onDrawnInFullChanged: if (drawnInFull) tileWanted = true
+    // Listens only until the tile is wanted: a delegate handed from tile to tile runs nothing here.
+    Connections {
+        target: cell.tileWanted ? null : cell
+        function onDrawnInFullChanged() {
+            if (cell.drawnInFull)
+                cell.tileWanted = true
+        }
+    }
     Component.onCompleted: {
         if (!drawnInFull)
             return
@@ -260,7 +267,13 @@ Item {
     }
 
     // A delegate is reused for another tile when its own leaves the window: a drag of the tile it
-    // drew ends as if the delegate had gone.
-    onAssetIdChanged: if (cell.body.draggingCell === cell) cell.body.endDrag()
+    // drew ends as if the delegate had gone. Listened to only while this tile is dragged, so a
+    // handover runs nothing here.
+    Connections {
+        target: cell.body.draggingCell === cell ? cell : null
+        function onAssetIdChanged() {
+            cell.body.endDrag()
+        }
+    }
     Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()
 }

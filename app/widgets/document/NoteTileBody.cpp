@@ -294,6 +294,7 @@ void NoteTileBody::relayout() {
         return;
     }
     m_laying = true;
+    const qreal heightBefore = m_contentHeight;
     for (int pass = 0; pass < 4; ++pass) {
         m_again = false;
         layOutOnce();
@@ -302,6 +303,8 @@ void NoteTileBody::relayout() {
     }
     m_laying = false;
     update();
+    if (m_contentHeight != heightBefore)
+        Q_EMIT contentHeightChanged();
     Q_EMIT laidOut();
 }
 

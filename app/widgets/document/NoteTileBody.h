@@ -70,7 +70,9 @@ class NoteTileBody : public QQuickItem {
     Q_PROPERTY(QColor barColor READ barColor WRITE setBarColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor ruleColor READ ruleColor WRITE setRuleColor NOTIFY colorsChanged)
     // The height of the blocks laid out (more than the item's when the last one passes its edge).
-    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY laidOut)
+    // Told only when it changes: a note handed over whose blocks take the same height runs none of
+    // the bindings on it.
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentHeightChanged)
     // The shown blocks drawn by other items, in order.
     Q_PROPERTY(QVariantList others READ others NOTIFY othersChanged)
     // The texts of the blocks laid out, in order (rich text as the rows hold it).
@@ -104,6 +106,7 @@ class NoteTileBody : public QQuickItem {
     void rowsChanged();
     void colorsChanged();
     void othersChanged();
+    void contentHeightChanged();
     void laidOut();
 
   protected:

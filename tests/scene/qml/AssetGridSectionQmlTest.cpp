@@ -7,6 +7,7 @@
 
 #include "model/coding/CodingJSON.h"
 #include "widgets/renderer/WidgetAsset.h"
+#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -218,6 +219,46 @@ TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
     }
     EXPECT_GT(handedOver, 0);
     EXPECT_GT(checked, 0);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A tile being dragged whose delegate is handed to another cell (its own left the window) ends the
+// drag; a scroll that hands other delegates over leaves it going.
+TEST(GridWindowing, ADragEndsWhenItsDelegateIsHandedAnotherCell) {
+    kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    section.setAssets(numberedNotes(600));
+    tarvik::testing::QmlHarness qml(QSize(1100, 800));
+    QQuickItem* item = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    QPointer<QQuickItem> dragged;
+    for (QQuickItem* cell : gridCells(item)) {
+        if (cell->property("assetId").toString() == u"note-0"_s)
+            dragged = cell;
+    }
+    ASSERT_TRUE(dragged);
+    auto* body = dragged->property("body").value<QQuickItem*>();
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(section.startDrag(u"note-0"_s));
+    const QPointF press = dragged->mapToScene(QPointF(dragged->width() / 2, dragged->height() / 2));
+    QMetaObject::invokeMethod(body, "beginDrag",
+                              Q_ARG(QVariant, QVariant::fromValue<QObject*>(dragged.data())),
+                              Q_ARG(QVariant, QVariant(press)));
+    ASSERT_EQ(body->property("draggingCell").value<QQuickItem*>(), dragged.data());
+
+    item->setProperty("contentY", 800);
+    qml.settle();
+    ASSERT_EQ(dragged->property("assetId").toString(), u"note-0"_s) << "still in the window";
+    EXPECT_EQ(body->property("draggingCell").value<QQuickItem*>(), dragged.data());
+    EXPECT_EQ(section.draggedAssetIdText(), u"note-0"_s);
+
+    item->setProperty("contentY", 9000);
+    qml.settle();
+    ASSERT_TRUE(dragged) << "the delegate is kept and handed over";
+    ASSERT_NE(dragged->property("assetId").toString(), u"note-0"_s);
+    EXPECT_EQ(body->property("draggingCell").value<QQuickItem*>(), nullptr);
+    EXPECT_EQ(section.draggedAssetIdText(), QString());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
