@@ -28,9 +28,15 @@ QtObject {
         qCWarning(lcGuard) << "the animation timer's guard could not be made:" << component.errorString();
         return;
     }
-    m_watch.setSingleShot(true);
-    m_watch.setInterval(kWatch);
-    connect(&m_watch, &QTimer::timeout, this, &AnimationTimerGuard::watchEnded);
+    setUp(m_quick, kQuickWatch, kFramesInQuickWatch);
+    setUp(m_long, kWatch, kFramesInWatch);
+}
+
+void AnimationTimerGuard::setUp(Watch& watch, std::chrono::milliseconds length, int needed) {
+    watch.needed = needed;
+    watch.timer.setSingleShot(true);
+    watch.timer.setInterval(length);
+    connect(&watch.timer, &QTimer::timeout, this, [this, &watch] { watchEnded(watch); });
 }
 
 AnimationTimerGuard::~AnimationTimerGuard() = default;
@@ -41,15 +47,19 @@ void AnimationTimerGuard::watch(QQuickWindow* window) {
 }
 
 void AnimationTimerGuard::frameDrawn() {
-    ++m_frames;
-    if (!m_watch.isActive())
-        m_watch.start();
+    if (!m_animation)
+        return;
+    for (Watch* watch : {&m_quick, &m_long}) {
+        ++watch->frames;
+        if (!watch->timer.isActive())
+            watch->timer.start();
+    }
 }
 
-void AnimationTimerGuard::watchEnded() {
-    if (m_frames >= kFramesInWatch && m_animation)
+void AnimationTimerGuard::watchEnded(Watch& watch) {
+    if (watch.frames >= watch.needed)
         QMetaObject::invokeMethod(m_animation.get(), "start");
-    m_frames = 0;
+    watch.frames = 0;
 }
 
 } // namespace tarvik::shell

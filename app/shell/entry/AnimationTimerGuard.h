@@ -22,8 +22,13 @@ namespace tarvik::shell {
 class AnimationTimerGuard : public QObject {
     Q_OBJECT
   public:
-    // How long frames are counted from the first one after a rest, and how many make a run
-    // without a break (20 a second).
+    // Two watches count the frames from the first one after a rest, each for its own length; as
+    // many frames as it asks for make a run without a break. The short one ends a run drawn at
+    // full speed within a quarter to half a second; its bar (32 a second) lies above the 20 frames
+    // a second of a fade stepped by a timer (a running job's pulse), which its animation would add
+    // a frame to each time. The long one catches runs a loaded machine draws more slowly.
+    static constexpr std::chrono::milliseconds kQuickWatch{250};
+    static constexpr int kFramesInQuickWatch = 8;
     static constexpr std::chrono::milliseconds kWatch{2000};
     static constexpr int kFramesInWatch = 40;
 
@@ -37,11 +42,17 @@ class AnimationTimerGuard : public QObject {
     void frameDrawn();
 
   private:
-    void watchEnded();
+    struct Watch {
+        QTimer timer;
+        int frames = 0;
+        int needed = 0;
+    };
+    void setUp(Watch& watch, std::chrono::milliseconds length, int needed);
+    void watchEnded(Watch& watch);
 
     std::unique_ptr<QObject> m_animation; // made from QML: its start() runs the short animation
-    QTimer m_watch;
-    int m_frames = 0;
+    Watch m_quick;
+    Watch m_long;
 };
 
 } // namespace tarvik::shell
