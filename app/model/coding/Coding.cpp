@@ -2,7 +2,9 @@
 #include "JSONTape.h"
 #include "model/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -881,6 +883,21 @@ void ValueWriter::number(double d) {
 }
 
 void ValueWriter::text(const QString& s) {
+    // Most texts are ASCII: those are copied into the slot's string as they are, with no UTF-8 copy
+    // of their own made first.
+    const QChar* units = s.constData();
+    const auto size = static_cast<std::size_t>(s.size());
+    std::size_t ascii = 0;
+    while (ascii < size && units[ascii].unicode() < 0x80)
+        ++ascii;
+    if (ascii == size) {
+        boost::json::string& out = m_slot->emplace_string();
+        out.resize(size);
+        char* bytes = out.data();
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(units[i].unicode());
+        return;
+    }
     const QByteArray bytes = s.toUtf8();
     utf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
@@ -907,12 +924,35 @@ ValueWriter ArrayWriter::append() {
     return ValueWriter(m_array->emplace_back(nullptr), *m_options);
 }
 
+namespace {
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// The key as it is written. Records write the same few names over and over: each is converted once
+// per thread and kept (the names come from the records' code, so the table stays small; it starts
+// again should it ever grow large).
+std::string_view writtenKeyOf(std::string_view key, const EncoderOptions& options) {
+    if (!options.convertKeys || hasNoUpperCase(key))
+        return key;
+    thread_local std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> converted;
+    if (const auto found = converted.find(key); found != converted.end())
+        return found->second;
+    if (converted.size() >= 4096)
+        converted.clear();
+    return converted.emplace(std::string(key), convertToSnakeCase(key)).first->second;
+}
+
+} // namespace
+
 ValueWriter KeyedWriter::member(std::string_view key) {
-    return ValueWriter((*m_object)[writtenKey(key)], *m_options);
+    return ValueWriter((*m_object)[writtenKeyOf(key, *m_options)], *m_options);
 }
 
 void KeyedWriter::encodeJSON(std::string_view key, boost::json::value value) {
-    (*m_object)[writtenKey(key)] = std::move(value);
+    (*m_object)[writtenKeyOf(key, *m_options)] = std::move(value);
 }
 
 MapWriter::MapWriter(ValueWriter& w)
@@ -1182,15 +1222,32 @@ void JSONDecoder::readDocument(std::string_view bytes, bool padded,
 }
 
 QByteArray JSONEncoder::writeDocument(FunctionRef<void(ValueWriter&)> write) const {
-    boost::json::value document;
+    // The document lives only until it is serialised: its values are taken from one arena, given
+    // back at once at the end, without a visit to each of them.
+    boost::json::monotonic_resource arena;
+    const boost::json::storage_ptr storage(&arena);
+    boost::json::value document(storage);
     ValueWriter w(document, m_options);
     write(w);
     return serialize(document);
 }
 
 QByteArray JSONEncoder::serialize(const boost::json::value& value) {
-    const std::string s = boost::json::serialize(value);
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    // Written straight into the bytes handed back, which grow as needed: no second copy of a large
+    // document.
+    boost::json::serializer serializer;
+    serializer.reset(&value);
+    QByteArray out;
+    qsizetype used = 0;
+    qsizetype room = 4096;
+    while (!serializer.done()) {
+        out.resize(used + room);
+        const auto part = serializer.read(out.data() + used, static_cast<std::size_t>(room));
+        used += static_cast<qsizetype>(part.size());
+        room = std::max<qsizetype>(room, used);
+    }
+    out.truncate(used);
+    return out;
 }
 
 const JSONDecoder& sharedJSONDecoder() {

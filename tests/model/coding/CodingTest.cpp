@@ -676,6 +676,36 @@ TEST(Encoder, RecordRoundTripsThroughTheSharedCoders) {
     EXPECT_EQ(written.at("created_at").to_number<double>(), 123.5) << bytes.constData();
 }
 
+TEST(Encoder, TextsAreWrittenAsUTF8WithTheirEscapes) {
+    const std::pair<QString, QByteArray> cases[] = {
+        {QString(), R"("")"},
+        {QStringLiteral("plain"), R"("plain")"},
+        {QStringLiteral("quote \" and \\"), R"("quote \" and \\")"},
+        {QStringLiteral("tab\tline\n") + QChar(1), R"("tab\tline\n\u0001")"},
+        {QStringLiteral("N\u00e4me"), "\"N\xc3\xa4me\""},
+        {QStringLiteral("end \u00e9"), "\"end \xc3\xa9\""},
+        {QString::fromUtf8("\xf0\x9f\x98\x80 smile"), "\"\xf0\x9f\x98\x80 smile\""},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), "\"?x\""}, // a lone surrogate, as toUtf8 writes it
+        {QString(QChar(0x7F)), "\"\x7f\""},
+    };
+    for (const auto& [text, json] : cases)
+        EXPECT_EQ(sharedJSONEncoder().encode(text), json) << text.toStdString();
+}
+
+TEST(Encoder, ALargeDocumentIsWrittenWhole) {
+    // Far past the first block the bytes are written into, with keys that are converted.
+    std::vector<Sample> samples(2000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i].id = QStringLiteral("sample-") + QString::number(i);
+        samples[i].displayName = QStringLiteral("N\u00e4me ") + QString::number(i);
+        samples[i].sortOrder = static_cast<int>(i);
+    }
+    const auto bytes = sharedJSONEncoder().encode(samples);
+    const std::string expected = boost::json::serialize(sharedJSONEncoder().encodeValue(samples));
+    EXPECT_EQ(bytes.toStdString(), expected);
+    EXPECT_EQ(sharedJSONDecoder().decode<std::vector<Sample>>(bytes), samples);
+}
+
 TEST(Dates, FlexibleRule) {
     struct Case {
         const char* json;
