@@ -161,6 +161,17 @@ TEST(CacheIds, UniqueAssetsKeepTheLastOfEachTrimmedId) {
                                           asset("", "empty"), asset(" \t", "blank")};
     EXPECT_THAT(ids(uniqueAssets(input)), ElementsAre(q("y=y"), q(" x\n=second x")));
     EXPECT_TRUE(uniqueAssets({}).empty());
+    const std::vector<model::Asset> distinct{asset("b", "1"), asset("a", "2"), asset("c", "3")};
+    EXPECT_THAT(ids(uniqueAssets(distinct)), ElementsAre(q("b=1"), q("a=2"), q("c=3")));
+
+    // Shared cells, the same way.
+    for (const auto* list : {&input, &distinct}) {
+        std::vector<SharedValue<model::Asset>> cells(list->begin(), list->end());
+        std::vector<model::Asset> kept;
+        for (const auto& cell : uniqueCells(std::move(cells)))
+            kept.push_back(*cell);
+        EXPECT_EQ(ids(kept), ids(uniqueAssets(*list)));
+    }
 }
 
 TEST(CacheIds, IdTest) {
@@ -191,6 +202,31 @@ TEST_F(CacheTest, SavedSceneHoldsOnlyUniqueCells) {
     const auto enriched = f.loadEnrichedAssets(q("s1"));
     ASSERT_TRUE(enriched);
     EXPECT_THAT(ids(*enriched), ElementsAre(q("y=2"), q("x=3")));
+}
+
+TEST_F(CacheTest, ASceneCopyOfSharedCellsIsTheCopyOfTheCells) {
+    const auto f = folder();
+    const std::vector<model::Asset> cells{asset("x", "1"), asset("y", "2"), asset("x", "3")};
+    const std::vector<model::SceneMember> members{member("m1")};
+    const std::vector<model::Job> jobs{job("j1")};
+    auto written = [&](bool shared) {
+        if (shared)
+            f.saveSceneFullShared(scene("s1"), members,
+                                  std::vector<SharedValue<model::Asset>>(cells.begin(), cells.end()), jobs,
+                                  q("h1"));
+        else
+            f.saveSceneFull(scene("s1"), members, cells, jobs, q("h1"));
+        QFile file(f.sceneFolder(q("s1")) + q("/full.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll().toStdString();
+    };
+    const std::string fromCells = written(false);
+    EXPECT_EQ(written(true), fromCells);
+    const auto loaded = f.loadSceneFull(q("s1"));
+    ASSERT_TRUE(loaded);
+    EXPECT_THAT(ids(loaded->assets), ElementsAre(q("y=2"), q("x=3")));
+    EXPECT_EQ(loaded->members.size(), 1u);
+    EXPECT_EQ(loaded->jobs.size(), 1u);
 }
 
 // --- age limits -----------------------------------------------------------------------------------------

@@ -171,21 +171,35 @@ TEST(SceneMerge, SnapshotReplacesAndDeltaChangesTheCells) {
     held.members.insert(q("m1"), member("m1"));
     held.jobs.insert(q("j1"), job("j1"));
 
-    auto delta = fetched(false);
-    delta.assetsChanged = {asset("a3"), asset("a1", "First"), asset("a1", "Second")};
-    delta.assetsRemoved = {q("a2"), q("a3")};
-    auto merged = mergeFetchedScene(held, subScene(), delta, {}, q("host"), kNow);
-    EXPECT_EQ(merged.state.assets.keys().size(), 1);
-    EXPECT_EQ(merged.state.assets[q("a1")]->name, q("Second"));
-    EXPECT_TRUE(merged.state.members.contains(q("m1"))); // absent lists keep the held ones
-    EXPECT_TRUE(merged.state.jobs.contains(q("j1")));
-    EXPECT_EQ(merged.reason, q("assets"));
+    // The answer's cells copied, or moved into the state (the rest of the answer stays as it was).
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "copied");
+        auto merge = [&](api::AppliedFetch& answer) {
+            return moved ? mergeFetchedScene(held, subScene(), std::move(answer), {}, q("host"), kNow)
+                         : mergeFetchedScene(held, subScene(), std::as_const(answer), {}, q("host"), kNow);
+        };
+        auto delta = fetched(false);
+        delta.assetsChanged = {asset("a3"), asset("a1", "First"), asset("a1", "Second")};
+        delta.assetsRemoved = {q("a2"), q("a3")};
+        auto merged = merge(delta);
+        EXPECT_EQ(merged.state.assets.keys().size(), 1);
+        EXPECT_EQ(merged.state.assets[q("a1")]->name, q("Second"));
+        EXPECT_TRUE(merged.state.members.contains(q("m1"))); // absent lists keep the held ones
+        EXPECT_TRUE(merged.state.jobs.contains(q("j1")));
+        EXPECT_EQ(merged.reason, q("assets"));
+        EXPECT_EQ(delta.assetsChanged.size(), 3u);
+        EXPECT_EQ(delta.assetsRemoved, (std::vector<QString>{q("a2"), q("a3")}));
 
-    auto snapshot = fetched(true);
-    snapshot.assetsChanged = {asset("a9")};
-    merged = mergeFetchedScene(held, subScene(), snapshot, {}, q("host"), kNow);
-    EXPECT_EQ(merged.state.assets.keys(), QList<QString>{q("a9")});
-    EXPECT_TRUE(merged.state.members.isEmpty());
+        auto snapshot = fetched(true);
+        snapshot.assetsChanged = {asset("a9")};
+        snapshot.members = std::vector<model::SceneMember>{member("m2")};
+        merged = merge(snapshot);
+        EXPECT_EQ(merged.state.assets.keys(), QList<QString>{q("a9")});
+        EXPECT_EQ(merged.state.assets[q("a9")]->id, q("a9"));
+        EXPECT_EQ(merged.state.members.keys(), QList<QString>{q("m2")});
+        ASSERT_TRUE(snapshot.members);
+        EXPECT_EQ(snapshot.members->size(), 1u);
+    }
 }
 
 TEST(SceneMerge, UnchangedAnswerIsUnchangedAlsoWithScheduleCells) {

@@ -176,10 +176,23 @@ void CacheFolder::saveOrganizationFull(const model::TKScene& organization,
 
 void CacheFolder::saveSceneFull(const model::TKScene& scene,
                                 const std::optional<std::vector<model::SceneMember>>& members,
-                                const std::vector<model::Asset>& assets,
+                                std::vector<model::Asset> assets,
                                 const std::optional<std::vector<model::Job>>& jobs,
                                 const std::optional<QString>& stateHash,
                                 const std::optional<QString>& source) const {
+    std::vector<SharedValue<model::Asset>> cells;
+    cells.reserve(assets.size());
+    for (model::Asset& cell : assets)
+        cells.emplace_back(std::move(cell));
+    saveSceneFullShared(scene, members, std::move(cells), jobs, stateHash, source);
+}
+
+void CacheFolder::saveSceneFullShared(const model::TKScene& scene,
+                                      const std::optional<std::vector<model::SceneMember>>& members,
+                                      std::vector<SharedValue<model::Asset>> assets,
+                                      const std::optional<std::vector<model::Job>>& jobs,
+                                      const std::optional<QString>& stateHash,
+                                      const std::optional<QString>& source) const {
     const QString folder = sceneFolder(scene.id);
     makeFolder(folder);
     if (source && holdsSceneCopy(folder, stateHash, *source)) {
@@ -190,8 +203,8 @@ void CacheFolder::saveSceneFull(const model::TKScene& scene,
     const bool wrote = writeBytes(
         fullFile(folder),
         [&] {
-            return model::sharedJSONEncoder().encode(CachedSceneFull{
-                scene, members.value_or(std::vector<model::SceneMember>{}), uniqueAssets(assets),
+            return model::sharedJSONEncoder().encode(CachedSceneFullWrite{
+                scene, members.value_or(std::vector<model::SceneMember>{}), uniqueCells(std::move(assets)),
                 jobs.value_or(std::vector<model::Job>{}), stateHash, m_clock->now()});
         },
         &bytes);
@@ -233,10 +246,10 @@ void CacheFolder::saveAgents(const std::vector<model::Agent>& agents,
     write(agentsFile(folder), CachedAgents{agents, defaultAgentId, recommended, m_clock->now()});
 }
 
-void CacheFolder::saveEnrichedAssets(const std::vector<model::Asset>& assets, const QString& sceneId) const {
+void CacheFolder::saveEnrichedAssets(std::vector<model::Asset> assets, const QString& sceneId) const {
     const QString folder = sceneFolder(sceneId);
     makeFolder(folder);
-    write(enrichedFile(folder), CachedEnrichedAssets{uniqueAssets(assets), m_clock->now()});
+    write(enrichedFile(folder), CachedEnrichedAssets{uniqueAssets(std::move(assets)), m_clock->now()});
 }
 
 // Like the world list, straight into the cache folder: no folder is made here.

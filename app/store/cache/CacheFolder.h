@@ -84,15 +84,21 @@ class CacheFolder {
     // the bytes written for it, nothing is written.
     void saveSceneFull(const model::TKScene& scene,
                        const std::optional<std::vector<model::SceneMember>>& members,
-                       const std::vector<model::Asset>& assets,
-                       const std::optional<std::vector<model::Job>>& jobs,
+                       std::vector<model::Asset> assets, const std::optional<std::vector<model::Job>>& jobs,
                        const std::optional<QString>& stateHash,
                        const std::optional<QString>& source = std::nullopt) const;
+    // The same, with cells that may be shared with the store's state: they are only read.
+    void saveSceneFullShared(const model::TKScene& scene,
+                             const std::optional<std::vector<model::SceneMember>>& members,
+                             std::vector<SharedValue<model::Asset>> assets,
+                             const std::optional<std::vector<model::Job>>& jobs,
+                             const std::optional<QString>& stateHash,
+                             const std::optional<QString>& source = std::nullopt) const;
     void saveConversation(const model::Conversation& conversation) const;
     void saveAgents(const std::vector<model::Agent>& agents, const std::optional<QString>& defaultAgentId,
                     const std::optional<std::vector<model::RecommendedAgent>>& recommended,
                     const QString& sceneId) const;
-    void saveEnrichedAssets(const std::vector<model::Asset>& assets, const QString& sceneId) const;
+    void saveEnrichedAssets(std::vector<model::Asset> assets, const QString& sceneId) const;
     void saveIcons(const std::optional<std::vector<services::IconsResponse::IconCategory>>& organizationIcons,
                    const std::optional<std::vector<services::IconsResponse::IconCategory>>& sceneIcons,
                    const std::vector<services::IconsResponse::TintColor>& tintColors) const;

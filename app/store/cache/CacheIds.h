@@ -4,6 +4,7 @@
 // of cells before they are written, and the file-name form of an id.
 
 #include "model/assets/Asset.h"
+#include "store/state/SharedValue.h"
 
 #include <QSet>
 #include <QString>
@@ -33,6 +34,9 @@ template <class T> bool idsAreValid(const std::vector<T>& items) {
 // Drops cells with a blank id and keeps, for every trimmed id, only the last cell that carries it,
 // in the order in which those last cells stood.
 std::vector<model::Asset> uniqueAssets(const std::vector<model::Asset>& assets);
+std::vector<model::Asset> uniqueAssets(std::vector<model::Asset>&& assets);
+// The same for cells held shared.
+std::vector<SharedValue<model::Asset>> uniqueCells(std::vector<SharedValue<model::Asset>>&& cells);
 
 // The form of a server id inside a file or folder name: the base64url text (no padding) of its UTF-8
 // bytes. It is reversible, so two ids never share a name, and its alphabet (letters, digits, "-", "_")

@@ -14,6 +14,7 @@
 #include "model/workspace/Job.h"
 #include "model/workspace/SceneMember.h"
 #include "model/workspace/TKScene.h"
+#include "store/state/SharedValue.h"
 
 #include <QString>
 
@@ -53,6 +54,22 @@ struct CachedSceneFull {
     TK_RECORD(CachedSceneFull, TK_FIELD(scene, required), TK_FIELD(members, required),
               TK_FIELD(assets, required), TK_FIELD(jobs, required), TK_FIELD(stateHash, optional),
               TK_FIELD(cachedAt, required))
+};
+
+// What "full.json" is written from when its cells are shared with the store's state: the keys and
+// order of CachedSceneFull, which reads it back, with the cells written where they stand instead of
+// copied first.
+struct CachedSceneFullWrite {
+    model::TKScene scene;
+    std::vector<model::SceneMember> members;
+    std::vector<SharedValue<model::Asset>> assets;
+    std::vector<model::Job> jobs;
+    std::optional<QString> stateHash;
+    model::TKDate cachedAt;
+
+    TK_RECORD_CODING(CachedSceneFullWrite, TK_FIELD_WRITE(scene, "scene"), TK_FIELD_WRITE(members, "members"),
+                     TK_FIELD_WRITE(assets, "assets"), TK_FIELD_WRITE(jobs, "jobs"),
+                     TK_FIELD_WRITE(stateHash, "stateHash"), TK_FIELD_WRITE(cachedAt, "cachedAt"))
 };
 
 // "scene_<id>/head.json": the scene's state head alone, cheap to read on the main thread. With a
@@ -96,3 +113,12 @@ struct CachedConversation {
 };
 
 } // namespace tarvik::store
+
+namespace tarvik::model {
+
+// A shared value is written as the value it holds.
+template <class T> struct Codec<store::SharedValue<T>> {
+    static void encode(const store::SharedValue<T>& value, ValueWriter& w) { Codec<T>::encode(*value, w); }
+};
+
+} // namespace tarvik::model

@@ -64,14 +64,16 @@ QCoro::Task<void> CacheService::saveOrganizationFull(model::TKScene organization
     });
 }
 
-QCoro::Task<void>
-CacheService::saveSceneFull(model::TKScene scene, std::optional<std::vector<model::SceneMember>> members,
-                            std::vector<model::Asset> assets, std::optional<std::vector<model::Job>> jobs,
-                            std::optional<QString> stateHash, std::optional<QString> source) {
+QCoro::Task<void> CacheService::saveSceneFull(model::TKScene scene,
+                                              std::optional<std::vector<model::SceneMember>> members,
+                                              std::vector<SharedValue<model::Asset>> assets,
+                                              std::optional<std::vector<model::Job>> jobs,
+                                              std::optional<QString> stateHash,
+                                              std::optional<QString> source) {
     return run([scene = std::move(scene), members = std::move(members), assets = std::move(assets),
                 jobs = std::move(jobs), stateHash = std::move(stateHash),
-                source = std::move(source)](const CacheFolder& f) {
-        f.saveSceneFull(scene, members, assets, jobs, stateHash, source);
+                source = std::move(source)](const CacheFolder& f) mutable {
+        f.saveSceneFullShared(scene, members, std::move(assets), jobs, stateHash, source);
     });
 }
 
@@ -91,8 +93,8 @@ QCoro::Task<void> CacheService::saveAgents(std::vector<model::Agent> agents,
 }
 
 QCoro::Task<void> CacheService::saveEnrichedAssets(std::vector<model::Asset> assets, QString sceneId) {
-    return run([assets = std::move(assets), sceneId = std::move(sceneId)](const CacheFolder& f) {
-        f.saveEnrichedAssets(assets, sceneId);
+    return run([assets = std::move(assets), sceneId = std::move(sceneId)](const CacheFolder& f) mutable {
+        f.saveEnrichedAssets(std::move(assets), sceneId);
     });
 }
 

@@ -49,9 +49,10 @@ class CacheService final : public QObject {
     QCoro::Task<void> saveOrganizations(std::vector<model::TKScene> organizations);
     QCoro::Task<void> saveOrganizationFull(model::TKScene organization, std::vector<model::TKScene> scenes,
                                            std::vector<model::SceneMember> members);
+    // The cells may be shared with the store's state: the worker only reads them.
     QCoro::Task<void>
     saveSceneFull(model::TKScene scene, std::optional<std::vector<model::SceneMember>> members,
-                  std::vector<model::Asset> assets, std::optional<std::vector<model::Job>> jobs,
+                  std::vector<SharedValue<model::Asset>> assets, std::optional<std::vector<model::Job>> jobs,
                   std::optional<QString> stateHash, std::optional<QString> source = std::nullopt);
     QCoro::Task<void> saveConversation(model::Conversation conversation);
     QCoro::Task<void> saveAgents(std::vector<model::Agent> agents, std::optional<QString> defaultAgentId,

@@ -129,22 +129,24 @@ QCoro::Task<void> SceneLoad::load(QString sceneId) {
         co_return;
     }
 
-    const api::AppliedFetch& fetched = *answer->applied;
+    api::AppliedFetch& fetched = *answer->applied;
     model::TKScene scene = *fetched.scene;
     scene.accountId = accountId;
     StoreState& state = m_store.m_state;
     const SceneState* heldState = state.state(sceneId);
     const std::optional<SceneState> held = heldState ? std::optional<SceneState>(*heldState) : std::nullopt;
-    MergedScene merged = mergeFetchedScene(held, scene, fetched, m_store.pendingJobMutations(),
+    // The answer's cells move into the state; what is read of `fetched` below is not its cells.
+    MergedScene merged = mergeFetchedScene(held, scene, std::move(fetched), m_store.pendingJobMutations(),
                                            m_store.services().hostName, m_store.services().clock.now());
     const bool unchanged = !merged.reason;
 
     // What the disk copy keeps: the lists as the server sent them; a list a delta left out is the
     // held one, so the disk copy does not lose what the store still shows.
-    std::vector<model::Asset> cells;
+    // The cells are shared with the state, not copied.
+    std::vector<Cell> cells;
     cells.reserve(static_cast<std::size_t>(merged.state.assets.size()));
     for (const Cell& cell : std::as_const(merged.state.assets))
-        cells.push_back(*cell);
+        cells.push_back(cell);
     std::vector<model::SceneMember> members =
         fetched.members ? *fetched.members : valuesOf(merged.state.members);
     std::vector<model::Job> jobs = fetched.jobs ? *fetched.jobs : valuesOf(merged.state.jobs);

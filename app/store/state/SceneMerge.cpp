@@ -2,6 +2,8 @@
 
 #include "store/derived/DerivedSceneData.h"
 
+#include <type_traits>
+
 namespace tarvik::store {
 
 namespace {
@@ -15,19 +17,24 @@ bool sameScheduleJob(model::Job a, const model::Job& b) {
     return a == b;
 }
 
-} // namespace
-
-MergedScene mergeFetchedScene(const std::optional<SceneState>& held, model::TKScene scene,
-                              const api::AppliedFetch& fetched, const QSet<QString>& pendingJobs,
-                              const QString& hostName, model::TKDate now) {
+// `Fetched` is the answer, const when its cells are copied, else they are moved.
+template <class Fetched>
+MergedScene merge(const std::optional<SceneState>& held, model::TKScene scene, Fetched& fetched,
+                  const QSet<QString>& pendingJobs, const QString& hostName, model::TKDate now) {
     MergedScene result;
     SceneState& next = result.state;
     const QString sceneId = scene.id;
 
     if (!fetched.isSnapshot && held)
         next.assets = held->assets;
-    for (const model::Asset& cell : fetched.assetsChanged)
-        next.assets.insert(cell.id, cell);
+    for (auto& cell : fetched.assetsChanged) {
+        if constexpr (std::is_const_v<Fetched>) {
+            next.assets.insert(cell.id, cell);
+        } else {
+            const QString id = cell.id;
+            next.assets.insert(id, Cell(std::move(cell)));
+        }
+    }
     for (const QString& id : fetched.assetsRemoved)
         next.assets.remove(id);
 
@@ -98,6 +105,20 @@ MergedScene mergeFetchedScene(const std::optional<SceneState>& held, model::TKSc
         result.reason = held->firstDifference(next);
     result.localWorkstationCellId = derived::localWorkstationCell(next.assets, hostName);
     return result;
+}
+
+} // namespace
+
+MergedScene mergeFetchedScene(const std::optional<SceneState>& held, model::TKScene scene,
+                              const api::AppliedFetch& fetched, const QSet<QString>& pendingJobs,
+                              const QString& hostName, model::TKDate now) {
+    return merge(held, std::move(scene), fetched, pendingJobs, hostName, now);
+}
+
+MergedScene mergeFetchedScene(const std::optional<SceneState>& held, model::TKScene scene,
+                              api::AppliedFetch&& fetched, const QSet<QString>& pendingJobs,
+                              const QString& hostName, model::TKDate now) {
+    return merge(held, std::move(scene), fetched, pendingJobs, hostName, now);
 }
 
 } // namespace tarvik::store

@@ -32,5 +32,11 @@ struct MergedScene {
 MergedScene mergeFetchedScene(const std::optional<SceneState>& held, model::TKScene scene,
                               const api::AppliedFetch& fetched, const QSet<QString>& pendingJobs,
                               const QString& hostName, model::TKDate now);
+// The same, with the answer's changed cells moved into the state instead of copied: afterwards
+// `fetched.assetsChanged` keeps its length, but its cells are moved-from. The rest of `fetched` is
+// left as it was.
+MergedScene mergeFetchedScene(const std::optional<SceneState>& held, model::TKScene scene,
+                              api::AppliedFetch&& fetched, const QSet<QString>& pendingJobs,
+                              const QString& hostName, model::TKDate now);
 
 } // namespace tarvik::store
