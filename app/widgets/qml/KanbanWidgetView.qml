@@ -3,8 +3,9 @@ import Tarvik.Kit
 import Tarvik.Widgets
 
 // A kanban board: fixed-width columns with a tinted header (dot, label, count) and their cards. In
-// a cell the board is a clipped snapshot; in full content the columns scroll sideways and each
-// column's cards scroll on their own.
+// a cell the board is a clipped snapshot (a card whose texts would reach past the cell's bottom edge
+// is left out, not cut through); in full content the columns scroll sideways and each column's cards
+// scroll on their own.
 Item {
     id: root
     property var payload
@@ -105,6 +106,7 @@ Item {
                     }
 
                     Flickable {
+                        id: cardScroller
                         visible: column.modelData.items.length > 0
                         width: parent.width
                         height: parent.height - header.height - 8
@@ -115,6 +117,9 @@ Item {
 
                         Column {
                             id: cards
+                            // Where the cell's bottom edge falls in the cards' column: a card's texts
+                            // must end above it for the card to be drawn.
+                            readonly property real fitHeight: root.fullContent ? Infinity : root.height - board.y - cardScroller.y
                             width: parent.width
                             spacing: 4
                             Repeater {
@@ -128,6 +133,7 @@ Item {
                                     required property var modelData
                                     required property bool rowShown
                                     visible: rowShown
+                                    opacity: y + height - 8 <= cards.fitHeight + 0.5 ? 1 : 0
                                     readonly property bool showsIcon: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
                                     readonly property real textX: showsIcon ? cardIcon.width + 6 : 0
                                     readonly property real headHeight: Math.max(showsIcon ? cardIcon.height : 0,

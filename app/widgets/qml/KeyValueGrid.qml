@@ -14,6 +14,9 @@ Column {
     property bool dividers: false
     property bool showCopyMenu: false
     property real labelMaxWidth: 140
+    // The height the caller has room for: a row (or the "+ N more" line) that would reach past it is
+    // not drawn, so the grid never shows a row cut through by the tile's edge.
+    property real fitHeight: Infinity
 
     spacing: 0
 
@@ -43,6 +46,7 @@ Column {
             required property int index
             required property bool rowShown
             visible: rowShown
+            opacity: y + height <= root.fitHeight + 0.5 ? 1 : 0
             readonly property real labelImplicitWidth: (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0) + keyText.implicitWidth
             width: root.width
             topPadding: index > 0 ? (root.dividers ? 0 : 10) : 0
@@ -110,7 +114,7 @@ Column {
 
                 MouseArea {
                     anchors.fill: parent
-                    enabled: root.showCopyMenu
+                    enabled: root.showCopyMenu && row.opacity > 0
                     acceptedButtons: Qt.RightButton
                     onClicked: {
                         if (!row.menu)
@@ -146,6 +150,7 @@ Column {
 
     WText {
         visible: root.hidden > 0
+        opacity: y + height <= root.fitHeight + 0.5 ? 1 : 0
         topPadding: 4
         text: qsTr("+ %1 more").arg(root.hidden)
         font.pixelSize: WidgetStyle.caption2

@@ -3,7 +3,8 @@ import Tarvik.Kit
 import Tarvik.Widgets
 
 // A plan cell: the running step (or "All steps completed") in the small size, the steps up to the
-// limit with a "+N more" row otherwise. Steps that do not fit are cut off at the bottom.
+// limit with a "+N more" row otherwise. A step (or the "+N more" row) whose texts do not fit above
+// the cell's bottom edge is left out, never cut through.
 Item {
     id: root
     property var payload
@@ -13,6 +14,10 @@ Item {
 
     clip: true
     implicitWidth: 240
+
+    function fits(bottom) {
+        return bottom <= root.height + 0.5
+    }
     implicitHeight: vm.small ? summary.implicitHeight : list.implicitHeight
 
     PlanViewModel {
@@ -73,6 +78,8 @@ Item {
                 required property var modelData
                 required property bool rowShown
                 visible: rowShown
+                // The step's texts (centred in the row) must fit; its padding may go under the edge.
+                opacity: root.fits(list.y + y + texts.y + texts.height) ? 1 : 0
                 width: list.width
 
                 Row {
@@ -125,9 +132,11 @@ Item {
 
         Item {
             visible: vm.hiddenCount > 0
+            opacity: root.fits(list.y + y + moreText.y + moreText.height) ? 1 : 0
             width: parent.width
             height: 24
             WText {
+                id: moreText
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.moreText

@@ -7,6 +7,8 @@ Rectangle {
     id: root
     // { icon, text, color }
     required property var badge
+    // The room the capsule has: its text is cut with an ellipsis to stay inside it.
+    property real maxWidth: Infinity
     implicitWidth: content.implicitWidth + 16
     implicitHeight: content.implicitHeight + 6
     radius: height / 2
@@ -18,6 +20,7 @@ Rectangle {
         y: 3
         spacing: 3
         SymbolIcon {
+            id: symbol
             visible: root.badge.icon.length > 0 && Symbols.known(root.badge.icon)
             anchors.verticalCenter: parent.verticalCenter
             name: root.badge.icon
@@ -27,7 +30,7 @@ Rectangle {
         }
         WText {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, 160)
+            width: Math.max(0, Math.min(implicitWidth, 160, root.maxWidth - 16 - (symbol.visible ? symbol.width + content.spacing : 0)))
             text: root.badge.text
             font.pixelSize: WidgetStyle.caption2
             font.weight: Font.DemiBold

@@ -15,6 +15,12 @@ Item {
     implicitHeight: content.implicitHeight + footerColumn.implicitHeight + 32
     clip: true
 
+    // Whether a part of the content that ends at `bottom` fits above the footer: one that does not
+    // is not drawn, rather than cut through by the content's edge.
+    function fits(bottom) {
+        return bottom <= content.height + 0.5
+    }
+
     RecordViewModel {
         id: vm
         payload: root.payload
@@ -34,6 +40,7 @@ Item {
 
         Item {
             visible: vm.heroUrl.length > 0
+            opacity: root.fits(y + height) ? 1 : 0
             width: parent.width
             height: visible ? 88 : 0
             AvatarCircle {
@@ -47,11 +54,13 @@ Item {
         Loader {
             active: vm.badge !== undefined && vm.badge !== null
             visible: active
-            sourceComponent: RecordBadgePill { badge: vm.badge }
+            opacity: root.fits(y + height) ? 1 : 0
+            sourceComponent: RecordBadgePill { badge: vm.badge; maxWidth: content.width }
         }
 
         Flickable {
             visible: vm.highlights.length > 0
+            opacity: root.fits(y + height) ? 1 : 0
             width: parent.width
             height: highlightRow.implicitHeight
             contentWidth: highlightRow.implicitWidth
@@ -134,15 +143,18 @@ Item {
             width: parent.width
             pairs: vm.pairs
             hidden: vm.pairsHidden
+            fitHeight: content.height - y
         }
 
         Column {
+            id: itemsColumn
             visible: vm.items.length > 0
             width: parent.width
             spacing: 4
 
             Item {
                 visible: vm.itemsTitle.length > 0 || vm.showingText.length > 0
+                opacity: root.fits(itemsColumn.y + y + height) ? 1 : 0
                 width: parent.width
                 height: visible ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.itemsTitle.length > 0 ? 4 : 0) : 0
                 WText {
@@ -172,6 +184,7 @@ Item {
                     required property var modelData
                     required property bool rowShown
                     visible: rowShown
+                    opacity: root.fits(itemsColumn.y + y + height) ? 1 : 0
                     width: parent.width
                     Row {
                         width: parent.width

@@ -66,6 +66,8 @@ Item {
             visible: vm.details.length > 0
             width: parent.width
             pairs: vm.details
+            // Whole rows above the bottom padding.
+            fitHeight: root.height - column.y - 12 - y
         }
 
         KitButton {
