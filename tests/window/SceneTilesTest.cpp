@@ -2,6 +2,7 @@
 // lies over the page: the arrival banner and the toasts, and an expired status tile's Reconnect.
 
 #include "AppWindowDriver.h"
+#include "support/qml/CutTexts.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,6 +42,44 @@ TEST(AppWindowTiles, KeyValueRowsShowTheirLabels) {
     ASSERT_TRUE(label);
     EXPECT_TRUE(app.waitUntil([&] { return label->width() > 10; }))
         << "the label has no room: " << label->width();
+}
+
+// A record tile of two rows and a status tile with more details than it has room for draw the rows
+// that fit whole and leave the rest out: none is cut to a sliver by the tile's edge.
+TEST(AppWindowTiles, StructuredTilesDrawOnlyTheRowsThatFit) {
+    AppWindowDriver::Options crowded;
+    crowded.editSeed = [](boost::json::object& seed) {
+        auto& record = *AppWindowDriver::sceneAsset(seed, u"a-launch-facts"_s);
+        record["viewConfig"] = {{"widget_size", 4}, {"widget_rows", 2}};
+        record["widgetData"] = boost::json::parse(R"({"type":"record","title":"Acme Corp",
+            "highlights":[{"label":"ARR","value":"$120k","trend":"up","trend_value":"+8%"},{"label":"Seats","value":"48"}],
+            "pairs":[{"key":"Owner","value":"Maya Lin"},{"key":"Plan","value":"Business"},{"key":"Renews","value":"2025-09-01"}],
+            "items_title":"Open deals","items":[{"title":"Expansion","subtitle":"20 seats"},{"title":"Support add-on","detail":"$4k"}],
+            "footer":[{"label":"Total","value":"$124k","emphasized":true},{"label":"Since","value":"2021"}]})");
+        auto& status = *AppWindowDriver::sceneAsset(seed, u"a-launch-status"_s);
+        boost::json::array details;
+        for (const char* key : {"API", "Auth", "Search", "Uploads", "Billing", "Mail"})
+            details.push_back({{"key", key}, {"value", "ok"}});
+        status["widgetData"].as_object()["details"] = std::move(details);
+    };
+    AppWindowDriver app(crowded);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    for (const QString& id : {u"a-launch-facts"_s, u"a-launch-status"_s}) {
+        QQuickItem* tile = app.waitForTile(id);
+        ASSERT_TRUE(tile) << id.toStdString();
+        app.scrollIntoView(tile);
+        ASSERT_TRUE(app.waitUntilStill(tile));
+        // The tile's first rows are drawn (the record's footer, the status's first detail)...
+        const QString first = id == u"a-launch-facts"_s ? u"Total"_s : u"API"_s;
+        ASSERT_TRUE(app.waitForItem([&](QQuickItem* i) {
+            return AppWindowDriver::hasText(i, first) && i->isVisible() && AppWindowDriver::isWithin(i, tile);
+        })) << id.toStdString();
+        app.settle(std::chrono::milliseconds(100));
+        // ...and none is cut through.
+        const QStringList cut = tarvik::testing::cutTexts(tile);
+        EXPECT_TRUE(cut.isEmpty()) << id.toStdString() << ": " << cut.join(u", "_s).toStdString();
+    }
 }
 
 // An expired status tile offers Reconnect: a click on it opens the add-to-scene sheet, where the

@@ -5,7 +5,8 @@ import Tarvik.Kit
 import Tarvik.Widgets
 
 // The health of what a cell watches: a coloured dot, the message and (unless healthy) the state,
-// then the details, then Reconnect for an expired connection when the host can reconnect it.
+// then the details (those that fit whole above the bottom padding; a detail the cell's edge would
+// cut through is left out), then Reconnect for an expired connection when the host can reconnect it.
 Item {
     id: root
     property widgetAsset asset
@@ -70,6 +71,7 @@ Item {
             color: TKPalette.border
         }
         ColumnLayout {
+            id: detailColumn
             visible: detailRows.shownCount > 0
             Layout.fillWidth: true
             spacing: 4
@@ -80,6 +82,7 @@ Item {
                     required property var modelData
                     required property bool rowShown
                     visible: rowShown
+                    opacity: column.y + detailColumn.y + y + height <= root.height - 12 + 0.5 ? 1 : 0
                     Layout.fillWidth: true
                     spacing: 12
                     Text {
