@@ -5,6 +5,7 @@
 #include "AppWindowDriver.h"
 
 #include "support/FakeServer.h"
+#include "support/qml/OverlappingTexts.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -127,6 +128,12 @@ TEST(AppWindowCellSheets, AboutThisCellShowsItsFactsAndOpensItsHistory) {
     ASSERT_TRUE(app.waitForShown(u"cellSheet-facts"_s));
     EXPECT_TRUE(textShown(app, u"Computed from 2 cells"_s));
     EXPECT_TRUE(textShown(app, u"Release checklist"_s));
+    // A row of several texts (the time and "· up to date", the run's duration, steps and outcome)
+    // draws them side by side, not over one another.
+    QQuickItem* facts = app.waitForShown(u"cellSheet-facts"_s);
+    app.settle(std::chrono::milliseconds(100));
+    const QStringList overlaps = tarvik::testing::overlappingTexts(facts);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u", "_s).toStdString();
     app.click(app.waitForShown(u"factsRecipeToggle"_s));
     EXPECT_TRUE(textShown(app, u"math › sum column"_s));
 

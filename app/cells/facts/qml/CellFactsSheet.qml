@@ -14,6 +14,10 @@ Item {
     implicitHeight: 360
     Component.onCompleted: root.model.load()
 
+    // A plain text made safe to put in styled text.
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
     function toneColor(tone) {
         switch (tone) {
         case "tertiary": return TKPalette.textTertiary
@@ -266,22 +270,16 @@ Item {
                 visible: factRow.row.kind !== "chips"
                 Layout.fillWidth: true
                 spacing: 2
-                Flow {
+                // The texts side by side in one wrapping line, each in its tone (in a Flow, texts
+                // as wide as the Flow's first width of zero were laid over each other).
+                Text {
                     id: texts
                     Layout.fillWidth: true
-                    spacing: 8
-                    Repeater {
-                        model: factRow.row.texts ?? []
-                        delegate: Text {
-                            required property var modelData
-                            width: Math.min(implicitWidth, texts.width)
-                            wrapMode: Text.Wrap
-                            text: modelData.text
-                            textFormat: Text.PlainText
-                            font.pixelSize: 16
-                            color: factRow.sheet.toneColor(modelData.tone)
-                        }
-                    }
+                    wrapMode: Text.Wrap
+                    textFormat: Text.StyledText
+                    text: (factRow.row.texts ?? []).map(part => "<font color=\"" + factRow.sheet.toneColor(part.tone)
+                                                        + "\">" + factRow.sheet.escaped(part.text) + "</font>").join("&nbsp;&nbsp;")
+                    font.pixelSize: 16
                 }
                 Text {
                     visible: factRow.row.message !== null && factRow.row.message !== undefined
@@ -301,10 +299,12 @@ Item {
                 spacing: 4
                 Repeater {
                     model: factRow.row.kind === "chips" ? factRow.row.chipRows : []
+                    // Each line of chips takes the column's width, its chips at the start and the
+                    // room left after them (a line as wide as its chips was centred).
                     delegate: RowLayout {
                         required property var modelData
                         spacing: 4
-                        Layout.alignment: Qt.AlignLeft
+                        Layout.fillWidth: true
                         Repeater {
                             model: modelData
                             delegate: Rectangle {
@@ -329,6 +329,7 @@ Item {
                                 }
                             }
                         }
+                        Item { Layout.fillWidth: true }
                     }
                 }
             }
