@@ -339,6 +339,7 @@ Item {
                     id: input
                     objectName: "composer.input"
                     input: root.composer.textInput
+                    quiet: root.composer.isDropTargeted
                     onFileDropped: function(urls, formats) { root.composer.attachments.addDropped(urls, formats) }
                 }
 

@@ -11,6 +11,10 @@ Item {
     required property ComposerTextInputModel input
     // A drop on the field of content the importer takes; the composer imports it.
     signal fileDropped(var urls, var formats)
+    // Set while something is dragged over the composer: the field's text and placeholder are not
+    // drawn, so that the composer's "Drop to upload" does not lie over them (the field still takes
+    // the drop).
+    property bool quiet: false
     // The content height of the window, for the height cap.
     property real windowHeight: root.Window.window ? root.Window.window.height : 0
     implicitWidth: 320
@@ -41,7 +45,7 @@ Item {
         anchors.right: parent.right
         height: root.input.editorHeight
         verticalAlignment: Text.AlignVCenter
-        visible: root.input.placeholderVisible
+        visible: root.input.placeholderVisible && !root.quiet
         text: root.input.placeholder
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -71,7 +75,7 @@ Item {
             background: null
             font.family: Theme.fontFamily
             font.pixelSize: 16
-            color: TKPalette.textPrimary
+            color: root.quiet ? "transparent" : TKPalette.textPrimary
             selectionColor: Theme.withAlpha(TKPalette.accent, 0.35)
             selectedTextColor: TKPalette.textPrimary
             readOnly: root.input.disabled

@@ -5,6 +5,7 @@
 #include "kit/KitFixture.h"
 #include "services/auth/AuthKeys.h"
 #include "support/WaitUntil.h"
+#include "support/qml/OverlappingTexts.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
@@ -67,6 +68,27 @@ TEST(ComposerWindow, EveryStateLoadsWithoutWarnings) {
         ASSERT_TRUE(root) << qml.errors().toStdString();
         qml.render();
         EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+        qml.destroyRoot();
+    }
+}
+
+// A drag over the composer shows "Drop to upload" in the middle of the bar: the field's placeholder
+// is not drawn under it, in the wide bar and in the compact one where the two would meet.
+TEST(ComposerWindow, ADragOverTheComposerDrawsNoTextUnderItsDropLabel) {
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "wide");
+        kit::testing::KitFixture kit;
+        testing::ComposerStage stage;
+        stage.composer->setCompact(compact);
+        stage.composer->setDropTargeted(true);
+        QmlHarness qml(QSize(compact ? 390 : 700, 240));
+        auto* root =
+            qml.create(QString::fromUtf8(bar), {{u"composer"_s, QVariant::fromValue(stage.composer.get())}});
+        ASSERT_TRUE(root) << qml.errors().toStdString();
+        qml.settle(std::chrono::milliseconds(250)); // the indicator's fade
+        qml.render();
+        const QStringList overlaps = tarvik::testing::overlappingTexts(root);
+        EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(u", "_s).toStdString();
         qml.destroyRoot();
     }
 }
