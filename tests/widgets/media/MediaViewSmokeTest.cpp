@@ -2,6 +2,7 @@
 
 #include "kit/KitFixture.h"
 #include "kit/theme/Theme.h"
+#include "support/qml/CutTexts.h"
 #include "support/qml/QmlClicks.h"
 #include "support/qml/QmlHarness.h"
 
@@ -82,6 +83,43 @@ TEST_P(MediaViewSmoke, LoadsAtEverySizeWithoutWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MediaViewSmoke, ::testing::ValuesIn(kViews));
+
+class MediaViewFit : public ::testing::TestWithParam<ViewCase> {};
+
+// In a tile's content area at every size, with each payload, a view draws its texts whole or not
+// at all: none is cut through by the tile's edge. (A document fades out at its bottom edge instead.)
+TEST_P(MediaViewFit, DrawsNoTextCutByTheTile) {
+    tarvik::kit::testing::KitFixture kit;
+    const auto& fixtures = *std::find_if(kindFixtures().begin(), kindFixtures().end(), [](const auto& f) {
+        return std::string_view(f.kind) == GetParam().kind;
+    });
+    for (const auto& frame : tileFrames()) {
+        for (const char* json : {fixtures.typical, fixtures.empty, fixtures.longer}) {
+            tarvik::testing::QmlHarness qml(frame.withHeader);
+            const QString source =
+                u"import QtQuick\nimport Tarvik.Widgets\n"_s + QString::fromUtf8(GetParam().view) + u" { "_s +
+                (GetParam().sized ? u"size: "_s + QString::number(frame.size) + u"; "_s : QString()) +
+                QString::fromUtf8(GetParam().extra) + u" }"_s;
+            QQuickItem* item = qml.create(source, {{u"payload"_s, payload(json)}});
+            ASSERT_TRUE(item) << qml.errors().toStdString();
+            qml.settle();
+            qml.render();
+            const QStringList cut = tarvik::testing::cutTexts(item);
+            EXPECT_TRUE(cut.isEmpty())
+                << frame.name << " " << json << ": " << cut.join(u", "_s).toStdString();
+        }
+    }
+}
+
+std::vector<ViewCase> fittedViews() {
+    std::vector<ViewCase> out;
+    for (const auto& v : kViews)
+        if (std::string_view(v.kind) != "document")
+            out.push_back(v);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MediaViewFit, ::testing::ValuesIn(fittedViews()));
 
 TEST(NoteTileSmoke, ANoteDrawsAsANoteTile) {
     tarvik::kit::testing::KitFixture kit;

@@ -2,7 +2,9 @@ import QtQuick
 import Tarvik.Kit
 import Tarvik.Widgets
 
-// A calendar payload: its events by day in the user's time zone, as many as the size shows.
+// A calendar payload: its events by day in the user's time zone, as many as the size shows. An
+// event (a day's label, the "more events" line) that would reach past the bottom edge is left out,
+// not cut through; a day's label goes with its first event.
 Item {
     id: root
     property widgetPayload payload
@@ -18,6 +20,26 @@ Item {
     }
 
     readonly property bool oneLine: root.size <= WidgetSize.Row
+    // The height of an event's texts under its day's label (the events are alike: a title over a
+    // time line), measured once for the tile rather than told by every event.
+    readonly property real eventHeight: titleMetrics.height + 1 + timeMetrics.height
+    FontMetrics {
+        id: titleMetrics
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+    }
+    FontMetrics {
+        id: timeMetrics
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+    }
+
+    // Whether a part ending at `bottom` is drawn: the leading under a line's letters may go past
+    // the edge.
+    function fits(bottom) {
+        return bottom <= root.height + 2
+    }
 
     Text {
         visible: calendar.isEmpty
@@ -43,7 +65,9 @@ Item {
                 spacing: 4
 
                 Text {
+                    id: dayLabel
                     visible: !root.oneLine
+                    opacity: root.fits(day.y + height + day.spacing + root.eventHeight) ? 1 : 0
                     text: day.modelData.label
                     color: day.modelData.isToday ? TKPalette.accent : TKPalette.textSecondary
                     font.family: Theme.fontFamily
@@ -59,6 +83,8 @@ Item {
                         required property var modelData
                         width: day.width
                         height: root.oneLine ? Math.max(root.height, 20) : details.height + 4
+                        // Its texts must fit; the gap under them may go past the edge.
+                        opacity: root.oneLine || root.fits(day.y + y + details.height) ? 1 : 0
 
                         Rectangle {
                             id: bar
@@ -114,6 +140,7 @@ Item {
 
         Text {
             visible: calendar.hiddenCount > 0 && !root.oneLine
+            opacity: root.fits(y + height) ? 1 : 0
             text: calendar.hiddenCount === 1 ? qsTr("1 more event") : qsTr("%1 more events").arg(calendar.hiddenCount)
             color: TKPalette.textTertiary
             font.family: Theme.fontFamily

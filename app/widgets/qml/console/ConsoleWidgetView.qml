@@ -84,6 +84,9 @@ Item {
                 model: console.lines.slice().reverse()
                 delegate: Text {
                     required property var modelData
+                    // In a cell the newest lines sit at the bottom: a line the top edge would cut
+                    // through is left out.
+                    opacity: root.fullContent || y - lines.contentY >= -0.5 ? 1 : 0
                     width: lines.width
                     text: modelData.text
                     textFormat: Text.PlainText
