@@ -1,10 +1,16 @@
 #include "ShellFixture.h"
 
+#include "kit/colour/Palette.h"
+#include "kit/theme/Theme.h"
 #include "support/qml/QmlHarness.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace tarvik::shell {
 namespace {
@@ -135,6 +141,42 @@ TEST(LoginViewTest, FieldsWriteTheFormAndSubmitFollowsIt) {
     EXPECT_TRUE(submit->isEnabled());
     EXPECT_DOUBLE_EQ(submit->opacity(), 1.0);
     EXPECT_TRUE(f.qml.warnings().isEmpty()) << f.qml.warnings().join(u'\n').toStdString();
+}
+
+// The contrast of two colours as the web's accessibility rules count it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const double la = kit::relativeLuminance(a.redF(), a.greenF(), a.blueF());
+    const double lb = kit::relativeLuminance(b.redF(), b.greenF(), b.blueF());
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// "Check your email" names the address it wrote to, which the message's text makes a mail link:
+// the link reads against the page in either appearance (the default link blue did not on dark).
+TEST(LoginViewTest, TheVerificationPagesAddressReadsInEitherAppearance) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        kit::testing::KitFixture kit;
+        kit.services.theme().setAppearance(dark ? kit::Theme::Appearance::Dark
+                                                : kit::Theme::Appearance::Light);
+        tarvik::testing::QmlHarness qml{QSize(600, 600)};
+        QQuickItem* page = qml.create(
+            u"import QtQuick\nimport Tarvik.Shell\nLoginVerificationPage {\n"
+            u" login: ({ verificationMessage: 'We sent a verification link to **ada@mail.example**.' })\n}"_s);
+        ASSERT_TRUE(page) << qml.errors().toStdString();
+        qml.render();
+        QQuickItem* message = nullptr;
+        std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+            if (item->inherits("QQuickText") && item->property("text").toString().contains(u"ada@"_s))
+                message = item;
+            for (QQuickItem* child : item->childItems())
+                find(child);
+        };
+        find(page);
+        ASSERT_TRUE(message);
+        const QColor background = kit::palette::background().resolve(dark);
+        EXPECT_GE(contrast(message->property("linkColor").value<QColor>(), background), 3.0);
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -31,6 +31,9 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 16
         color: TKPalette.textSecondary
+        // The address becomes a mail link: in the accent, not the default pure blue that a dark
+        // background all but hides.
+        linkColor: TKPalette.accent
     }
     LoginLinkButton {
         Layout.alignment: Qt.AlignHCenter
