@@ -16,6 +16,11 @@
 //
 // Each start's opens go to standard error on one line.
 //
+// Each start's line also gives the 5,000-cell open's processor time on the threads that draw the
+// window: frames asked for by nothing on screen show there. TARVIK_BENCH_FRESH_CACHE empties the
+// program's cache folder before every start, so every open is a first open, this build's and the
+// baseline's alike.
+//
 // TARVIK_BENCH_PERF=<folder> records each 5,000-cell open with perf (call chains) into that folder.
 //
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon (the program
@@ -255,9 +260,11 @@ bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& prog
     const auto& few = figures.few.back();
     const auto& many = figures.many.back();
     std::fprintf(stderr,
-                 "%s: 5 cells %.2f s, 5,000 cells %.2f s (window thread %.2f s, busy %.2f s), +%.1f MiB\n",
+                 "%s: 5 cells %.2f s, 5,000 cells %.2f s (window thread %.2f s, busy %.2f s), +%.1f MiB, "
+                 "drawing %.2f s\n",
                  program.isEmpty() ? "this build" : "baseline", few.cpuSeconds, many.cpuSeconds,
-                 many.windowThreadCpuSeconds, many.wallSeconds, many.residentMiB - few.residentMiB);
+                 many.windowThreadCpuSeconds, many.wallSeconds, many.residentMiB - few.residentMiB,
+                 many.drawingCpuSeconds);
     return true;
 }
 
@@ -274,6 +281,7 @@ void setOpenCounters(benchmark::State& state, const OpenFigures& figures, const 
     state.counters[prefix + "few_resident_MiB"] = medianOf(figures.few, &Busy::residentMiB);
     state.counters[prefix + "many_cpu_s"] = medianOf(figures.many, &Busy::cpuSeconds);
     state.counters[prefix + "many_window_cpu_s"] = medianOf(figures.many, &Busy::windowThreadCpuSeconds);
+    state.counters[prefix + "many_drawing_cpu_s"] = medianOf(figures.many, &Busy::drawingCpuSeconds);
     state.counters[prefix + "many_worst_cpu_s"] = worstCpu;
     state.counters[prefix + "many_busy_s"] = medianOf(figures.many, &Busy::wallSeconds);
     state.counters[prefix + "many_resident_MiB"] = medianOf(figures.many, &Busy::residentMiB);

@@ -189,8 +189,35 @@ QProcessEnvironment ProgramHost::programEnvironment() const {
     return env;
 }
 
+namespace {
+
+// The processor time of the threads that draw the window (the render thread, and llvmpipe's under
+// Xvfb), summed over them.
+double drawingCpuSeconds(qint64 pid) {
+    double ticks = 0;
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(tid + u"/stat"_s));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QByteArray comm =
+            text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1);
+        if (!comm.startsWith("llvmpipe") && !comm.startsWith("QSGRenderThread"))
+            continue;
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toDouble() + fields.value(12).toDouble();
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+} // namespace
+
 bool ProgramHost::start(const QStringList& arguments, const QString& program) {
     stop();
+    // TARVIK_BENCH_FRESH_CACHE: every start finds no disk copy of anything, as a fresh home's first.
+    if (qEnvironmentVariableIsSet("TARVIK_BENCH_FRESH_CACHE"))
+        QDir(qEnvironmentVariable("XDG_CACHE_HOME") + u"/tarvik"_s).removeRecursively();
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(programEnvironment());
     m_program->setStandardOutputFile(QProcess::nullDevice());
@@ -317,6 +344,7 @@ ProgramHost::Busy ProgramHost::openLink(const QString& link) {
     opener.setProcessChannelMode(QProcess::MergedChannels);
     const double cpuBefore = cpuSeconds();
     const double windowBefore = cpuSeconds(true);
+    const double drawingBefore = drawingCpuSeconds(processId());
     QElapsedTimer clock;
     clock.start();
     opener.start(QString::fromUtf8(TARVIK_PROGRAM), {link});
@@ -325,6 +353,7 @@ ProgramHost::Busy ProgramHost::openLink(const QString& link) {
     Busy busy = waitIdle();
     busy.cpuSeconds = cpuSeconds() - cpuBefore; // with what it did while the link was handed over
     busy.windowThreadCpuSeconds = cpuSeconds(true) - windowBefore;
+    busy.drawingCpuSeconds = drawingCpuSeconds(processId()) - drawingBefore;
     busy.wallSeconds += handedOver;
     return busy;
 }

@@ -62,6 +62,7 @@ class ProgramHost {
         double wallSeconds = 0;            // from the span's start to the last busy moment
         double residentMiB = 0;            // once idle
         double windowThreadCpuSeconds = 0; // of cpuSeconds, the main (window) thread's
+        double drawingCpuSeconds = 0;      // of cpuSeconds, the threads' that draw the window
     };
     // From now until the program has been idle for a while (under 2 % of one core over 600 ms).
     Busy waitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(120));
