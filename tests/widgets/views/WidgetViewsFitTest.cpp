@@ -85,11 +85,7 @@ TEST_P(WidgetViewsFit, DrawsNoTextCutByTheTile) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<fixtures::PayloadFixture>& info) {
-    std::string name = std::string(info.param.kind) + "_" + info.param.state;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return fixtures::caseName(info.param);
 }
 
 // The fixtures of the kinds above (the jobs view lays out cards of its own).

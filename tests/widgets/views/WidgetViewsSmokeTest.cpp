@@ -74,11 +74,7 @@ TEST_P(WidgetViewsSmoke, LoadsAtEverySizeWithoutWarnings) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<fixtures::PayloadFixture>& info) {
-    std::string name = std::string(info.param.kind) + "_" + info.param.state;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return fixtures::caseName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, WidgetViewsSmoke, ::testing::ValuesIn(fixtures::payloads()), caseName);
