@@ -26,24 +26,10 @@ ApplicationWindow {
         title: window.title
     }
 
-    // The Basic style's controls (menus above all) in the window's appearance: its own palette is
-    // a light one whatever the theme.
-    palette.window: TKPalette.surface
-    palette.windowText: TKPalette.textPrimary
-    palette.base: TKPalette.surface
-    palette.text: TKPalette.textPrimary
-    palette.button: TKPalette.secondaryBackground
-    palette.buttonText: TKPalette.textPrimary
-    palette.brightText: TKPalette.textPrimary
-    palette.highlight: TKPalette.accent
-    palette.highlightedText: "white"
-    palette.light: Theme.withAlpha(TKPalette.accent, 0.18)
-    palette.midlight: Theme.withAlpha(TKPalette.accent, 0.28)
-    palette.mid: TKPalette.border
-    palette.dark: TKPalette.border
-    palette.placeholderText: TKPalette.textTertiary
-    palette.toolTipBase: TKPalette.surface
-    palette.toolTipText: TKPalette.textPrimary
+    // The Basic style's controls (menus above all) in the window's appearance.
+    TKWindowPalette {
+        target: window
+    }
 
     ShortcutBindings {}
     // Quit works from anywhere in the program, a sheet or menu open included.

@@ -5,6 +5,11 @@
 
 namespace tarvik::testing {
 
+ScreenStage::ScreenStage(QmlHarness& harness)
+    : m_harness(harness) {
+    m_palette.setTarget(&harness.window());
+}
+
 void ScreenStage::setDark(bool dark) {
     kit::KitServices::installed().theme().setAppearance(dark ? kit::Theme::Appearance::Dark
                                                              : kit::Theme::Appearance::Light);

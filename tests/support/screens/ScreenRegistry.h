@@ -11,6 +11,7 @@
 //                                {{u"style"_s, u"error"_s}});
 //                 }});
 
+#include "kit/colour/WindowPalette.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QSize>
@@ -29,8 +30,9 @@ namespace tarvik::testing {
 // it needs kept alive until the picture is taken.
 class ScreenStage {
   public:
-    explicit ScreenStage(QmlHarness& harness)
-        : m_harness(harness) {}
+    // The window's palette follows the theme, as the program's window does (the Basic style's
+    // controls are drawn from it).
+    explicit ScreenStage(QmlHarness& harness);
     // The screen's QML goes first, then the fixture objects it was bound to.
     ~ScreenStage() { m_harness.destroyRoot(); }
     ScreenStage(const ScreenStage&) = delete;
@@ -56,6 +58,7 @@ class ScreenStage {
 
   private:
     QmlHarness& m_harness;
+    kit::WindowPalette m_palette;
     std::vector<std::shared_ptr<void>> m_kept;
     std::chrono::milliseconds m_settle{600};
 };

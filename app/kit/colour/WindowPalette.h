@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvik::kit {
+
+class PaletteColors;
+
+// The Basic style's controls (menus, dialogs, text fields, combo boxes) in the window's appearance:
+// that style's own palette is a light one whatever the theme. windowPalette() is the palette for
+// the given colours; a WindowPalette keeps a window's palette at it while the appearance or the
+// accent changes.
+QPalette windowPalette(const PaletteColors& colors);
+
+class WindowPalette : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TKWindowPalette)
+    Q_PROPERTY(QQuickWindow* target READ target WRITE setTarget NOTIFY targetChanged)
+
+  public:
+    // Over the installed kit's colours.
+    explicit WindowPalette(QObject* parent = nullptr);
+    explicit WindowPalette(PaletteColors& colors, QObject* parent = nullptr);
+
+    QQuickWindow* target() const { return m_target; }
+    void setTarget(QQuickWindow* window);
+
+  Q_SIGNALS:
+    void targetChanged();
+
+  private:
+    void apply();
+
+    PaletteColors& m_colors;
+    QPointer<QQuickWindow> m_target;
+};
+
+} // namespace tarvik::kit
