@@ -123,6 +123,11 @@ QColor hexColor(QStringView hex) {
     return fromComponents(c.red, c.green, c.blue, c.alpha);
 }
 
+QColor withAlpha(QColor c, double alpha) {
+    c.setAlphaF(float(c.alphaF() * alpha));
+    return c;
+}
+
 LightDark dynamicColor(QStringView hex) {
     const auto c = colorFromHex(hex);
     const double brightness = 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue;

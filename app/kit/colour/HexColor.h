@@ -41,6 +41,8 @@ QColor hexColor(QStringView hex);
 LightDark dynamicColor(QStringView hex);
 // Two hexes, light first.
 LightDark dynamicColorPair(QStringView lightHex, QStringView darkHex);
+// The colour with its opacity multiplied by `alpha`.
+QColor withAlpha(QColor c, double alpha);
 // Relative luminance of sRGB components (linearised).
 double relativeLuminance(double red, double green, double blue);
 // A tint with a contrast ratio of at least 3 against both application backgrounds: darkened toward

@@ -1,6 +1,7 @@
 #include "WindowPalette.h"
 
 #include "kit/KitServices.h"
+#include "kit/colour/HexColor.h"
 #include "kit/colour/Palette.h"
 
 #include <QVariant>
@@ -31,11 +32,6 @@ constexpr std::array<std::pair<QPalette::ColorRole, const char*>, 16> kRoles{{
     {QPalette::ToolTipBase, "toolTipBase"},
     {QPalette::ToolTipText, "toolTipText"},
 }};
-
-QColor withAlpha(QColor c, double alpha) {
-    c.setAlphaF(float(c.alphaF() * alpha));
-    return c;
-}
 
 } // namespace
 

@@ -111,9 +111,7 @@ QColor Theme::contrastingTint(const QString& hex, const QColor& fallback, bool d
 }
 
 QColor Theme::withAlpha(const QColor& c, double alpha) const {
-    QColor out = c;
-    out.setAlphaF(float(c.alphaF() * alpha));
-    return out;
+    return kit::withAlpha(c, alpha);
 }
 
 } // namespace tarvik::kit
