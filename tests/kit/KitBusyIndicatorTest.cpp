@@ -1,9 +1,9 @@
 #include "kit/KitFixture.h"
 #include "support/WaitUntil.h"
+#include "support/qml/AnimationTicks.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -16,26 +16,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::waitUntil;
-
-// Counts the ticks of the animations' driver: each one is a frame the window is asked for.
-class DriverTicks : public QObject {
-  public:
-    DriverTicks() {
-        since.start();
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~DriverTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer &&
-            QByteArray(watched->metaObject()->className()).contains("AnimationDriver")) {
-            ++ticks;
-            since.restart();
-        }
-        return false;
-    }
-    int ticks = 0;
-    QElapsedTimer since;
-};
 
 // An indicator made and dropped again at once, just as the last other animation stops: `other`
 // stops (the animation timer's stop is queued), the indicator is made and starts fading in (its
@@ -62,7 +42,7 @@ Item {
     Component.onCompleted: other.start()
 })"_s);
     ASSERT_TRUE(root) << qml.errors().toStdString();
-    DriverTicks driver;
+    tarvik::testing::AnimationTicks driver;
     ASSERT_TRUE(waitUntil([&] { return driver.ticks > 5; }, 10s)) << "the other animation does not run";
 
     QMetaObject::invokeMethod(root, "showAndDropTheIndicator");

@@ -76,14 +76,16 @@ Rectangle {
                     size: 16
                     color: TKPalette.blue
                 }
-                // A turning arrow while any recording of the sheet is being transcribed.
+                // A turning arrow while any recording of the sheet is being transcribed, turned by a
+                // plain animation: an animator stopped as its chip leaves the sheet could leave the
+                // animation timer running with nothing to animate.
                 SymbolIcon {
                     anchors.centerIn: parent
                     visible: root.sheet.isTranscribing
                     name: "arrow.clockwise"
                     size: 14
                     color: TKPalette.blue
-                    RotationAnimator on rotation {
+                    NumberAnimation on rotation {
                         running: root.sheet.isTranscribing
                         from: 0
                         to: 360

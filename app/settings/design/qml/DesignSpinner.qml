@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Shapes
 
 // A small turning arc, in a colour that shows on light and dark tiles.
+//
+// Turned by a plain animation, not an animator: an animator stops at once when its item leaves the
+// window, and a spinner dropped as it starts (a load that ends in the turn it began) could so stop
+// before Qt 6.4's animation timer had taken in its start, leaving the timer running with nothing
+// to animate and the window drawing frames without end.
 Shape {
     id: root
     property color color: "#97948C"
@@ -24,7 +29,7 @@ Shape {
             sweepAngle: 270
         }
     }
-    RotationAnimator on rotation {
+    NumberAnimation on rotation {
         running: root.running
         from: 0
         to: 360
