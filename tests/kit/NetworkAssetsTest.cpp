@@ -1,8 +1,8 @@
 #include "api/APITestSupport.h"
 #include "kit/fonts/FontRegistry.h"
 #include "kit/image/ImageCache.h"
+#include "support/SolidPng.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -17,16 +17,6 @@ using tarvik::testing::FakeServer;
 using tarvik::testing::Request;
 using tarvik::testing::Response;
 
-QByteArray pngOf(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 Response bytesResponse(QByteArray body, QByteArray type, int status = 200) {
     return Response::bytes(status, std::move(body), std::move(type));
 }
@@ -35,7 +25,8 @@ class Images : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        server.respond("GET", u"/logo.png"_s, bytesResponse(pngOf({4, 3}, Qt::red), "image/png"));
+        server.respond("GET", u"/logo.png"_s,
+                       bytesResponse(tarvik::testing::solidPng({4, 3}, Qt::red), "image/png"));
         server.respond("GET", u"/missing.png"_s, bytesResponse("<html>Not here</html>", "text/html", 404));
     }
     QUrl url(const QString& path) const { return server.url(path); }

@@ -6,92 +6,45 @@ import Tarvik.Scene
 // A content tile's title: the cell's icon (a person's picture, else a tinted symbol chip), its
 // title and subtitle, the payload's badges and the public-link mark.
 //
-// The parts are placed by hand, 8 points apart, each centred on the block's height and sized to
-// its implicit size rounded up to the pixel; the texts take the width the others leave. Nearly
-// every tile has this block and is handed another cell many times a second while a scene scrolls,
-// so it makes only the parts it shows and lays out no layout type.
+// The chip, the title and the subtitle are one item that lays its texts out and draws them itself;
+// a person's picture is drawn over the chip once it has loaded. The badges and the link mark follow
+// the texts, 8 points apart, each centred on the block's height and sized to its implicit size
+// rounded up to the pixel; the texts take the width they leave. Nearly every tile has this block
+// and is handed another cell many times a second while a scene scrolls, so it makes only the parts
+// it shows and lays out no layout type.
 Item {
     id: root
     required property tileCellLook look   // the grid model's look of the cell
     property bool linkShared: false
-    readonly property bool compact: root.look.subtitle !== undefined && root.look.subtitle !== null
-    readonly property color tint: Theme.hexColor(root.look.tint)
 
-    readonly property real textX: icon.active ? 24 + 8 : 0
-    readonly property real textWidth: Math.max(0, Math.floor(root.width - root.textX
+    readonly property real textWidth: Math.max(0, Math.floor(root.width - heading.textX
                                                              - (badges.active ? badges.width + 8 : 0)
                                                              - (link.active ? link.width + 8 : 0)))
-    readonly property real textHeight: title.height + (subtitle.active ? subtitle.height : 0)
 
-    implicitHeight: Math.max(icon.active ? 24 : 0, root.textHeight, badges.active ? badges.height : 0,
+    implicitHeight: Math.max(heading.implicitHeight, badges.active ? badges.height : 0,
                              link.active ? link.height : 0)
 
-    // The icon and the picture are made only for a cell that shows them.
+    TileHeading {
+        id: heading
+        width: heading.textX + root.textWidth
+        height: root.height
+        look: root.look
+        pictureShown: avatar.item !== null && avatar.item.phase === CachedImageView.Success
+        fontFamily: Theme.fontFamily
+        titleColor: TKPalette.textPrimary
+        subtitleColor: TKPalette.textTertiary
+    }
+
+    // The picture is made only for a cell that shows one.
     Loader {
-        id: icon
-        active: root.look.showsIcon
+        id: avatar
+        active: root.look.showsIcon && root.look.avatarUrl !== ""
         visible: active
         y: Math.round((root.height - height) / 2)
         width: 24
         height: 24
-        sourceComponent: Item {
-            Rectangle {
-                anchors.fill: parent
-                visible: root.look.avatarUrl === "" || !avatar.item || avatar.item.phase !== 1
-                radius: root.look.avatarUrl === "" ? 6 : 12
-                color: Theme.withAlpha(root.tint, 0.12)
-                SymbolIcon {
-                    anchors.centerIn: parent
-                    name: root.look.symbol
-                    size: 13
-                    font.weight: Font.Medium
-                    color: root.tint
-                }
-            }
-            Loader {
-                id: avatar
-                anchors.fill: parent
-                active: root.look.avatarUrl !== ""
-                visible: active
-                sourceComponent: CachedAsyncImage {
-                    url: root.look.avatarUrl
-                }
-            }
-        }
-    }
-
-    // The title over the subtitle, the two centred as one.
-    Text {
-        id: title
-        x: root.textX
-        y: Math.round((root.height - root.textHeight) / 2)
-        width: root.textWidth
-        height: Math.ceil(implicitHeight)
-        text: root.look.title
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        maximumLineCount: 1
-        font.family: Theme.fontFamily
-        font.pixelSize: root.compact ? 15 : 17
-        font.weight: root.compact ? Font.Medium : Font.DemiBold
-        color: TKPalette.textPrimary
-    }
-    Loader {
-        id: subtitle
-        active: root.compact
-        visible: active
-        x: root.textX
-        y: title.y + title.height
-        width: root.textWidth
-        height: Math.ceil(implicitHeight)
-        sourceComponent: Text {
-            text: root.look.subtitle ?? ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            color: TKPalette.textTertiary
+        sourceComponent: CachedAsyncImage {
+            url: root.look.avatarUrl
         }
     }
 
@@ -100,7 +53,7 @@ Item {
         id: badges
         active: root.look.badges.length > 0
         visible: active
-        x: root.textX + root.textWidth + 8
+        x: heading.width + 8
         sourceComponent: Row {
             spacing: 8
             Repeater {
@@ -120,7 +73,7 @@ Item {
         id: link
         active: root.linkShared
         visible: active
-        x: root.textX + root.textWidth + 8 + (badges.active ? badges.width + 8 : 0)
+        x: heading.width + 8 + (badges.active ? badges.width + 8 : 0)
         y: Math.round((root.height - height) / 2)
         width: Math.ceil(implicitWidth)
         height: Math.ceil(implicitHeight)

@@ -5,6 +5,8 @@
 //
 //   EXPECT_TRUE(cutTexts(tile).isEmpty()) << cutTexts(tile).join(u", ").toStdString();
 
+#include "support/qml/SelfDrawnTexts.h"
+
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
@@ -29,23 +31,30 @@ inline QRectF glyphBand(const QQuickItem* text) {
     return text->mapRectToScene(QRectF(0, top, text->width(), content));
 }
 
+// Adds the text to `out` when a clip of `from` or of an item above it cuts through its band (in the
+// scene).
+inline void appendIfCut(const QQuickItem* from, const QString& text, const QRectF& band, QStringList& out) {
+    QRectF shown = band;
+    for (const QQuickItem* up = from; up; up = up->parentItem())
+        if (up->clip())
+            shown &= up->mapRectToScene(up->clipRect());
+    // A point and a half of slack for the line's leading.
+    const qreal hidden = band.height() - std::max<qreal>(0, shown.height());
+    if (shown.height() > 0 && hidden > 1.5)
+        out << QStringLiteral("\"%1\" (%2 of %3 points shown)")
+                   .arg(text)
+                   .arg(std::round(shown.height()))
+                   .arg(std::round(band.height()));
+}
+
 inline void appendCutTexts(const QQuickItem* item, QStringList& out) {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
-    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
-        const QRectF band = glyphBand(item);
-        QRectF shown = band;
-        for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem())
-            if (up->clip())
-                shown &= up->mapRectToScene(up->clipRect());
-        // A point and a half of slack for the line's leading.
-        const qreal hidden = band.height() - std::max<qreal>(0, shown.height());
-        if (shown.height() > 0 && hidden > 1.5)
-            out << QStringLiteral("\"%1\" (%2 of %3 points shown)")
-                       .arg(item->property("text").toString())
-                       .arg(std::round(shown.height()))
-                       .arg(std::round(band.height()));
-    }
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        appendIfCut(item->parentItem(), item->property("text").toString(), glyphBand(item), out);
+    for (const SelfDrawnText& text : selfDrawnTexts(item))
+        if (!text.text.isEmpty())
+            appendIfCut(item, text.text, item->mapRectToScene(text.rect), out);
     for (const QQuickItem* child : item->childItems())
         appendCutTexts(child, out);
 }

@@ -5,6 +5,8 @@
 //
 //   EXPECT_TRUE(drawnTexts(tile).contains(u"Heading of note 3"_s));
 
+#include "support/qml/SelfDrawnTexts.h"
+
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
@@ -20,13 +22,16 @@ inline void appendDrawnTexts(const QQuickItem* item, QStringList& out) {
         out << item->property("text").toString();
     else if (item->inherits("tarvik::widgets::NoteTileBody"))
         out << item->property("texts").toStringList();
+    else
+        for (const SelfDrawnText& text : selfDrawnTexts(item))
+            out << text.text;
     for (const QQuickItem* child : item->childItems())
         appendDrawnTexts(child, out);
 }
 } // namespace detail
 
 // The texts drawn inside `item` (itself included), depth first, of visible items only: each Text's
-// text and each note tile body's texts.
+// text, each note tile body's texts and those of items that draw their own (SelfDrawnTexts.h).
 inline QStringList drawnTexts(const QQuickItem* item) {
     QStringList out;
     if (item)

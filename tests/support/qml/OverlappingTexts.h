@@ -5,6 +5,8 @@
 //
 //   EXPECT_TRUE(overlappingTexts(sheet).isEmpty()) << overlappingTexts(sheet).join(u", ").toStdString();
 
+#include "support/qml/SelfDrawnTexts.h"
+
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
@@ -38,6 +40,9 @@ inline void collectDrawnTexts(const QQuickItem* item, std::vector<std::pair<QStr
         return;
     if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
         out.emplace_back(item->property("text").toString(), drawnGlyphs(item));
+    for (const SelfDrawnText& text : selfDrawnTexts(item))
+        if (!text.text.isEmpty())
+            out.emplace_back(text.text, item->mapRectToScene(text.rect));
     for (const QQuickItem* child : item->childItems())
         collectDrawnTexts(child, out);
 }

@@ -1,0 +1,367 @@
+#include "scene/grid/TileHeading.h"
+
+#include "kit/colour/HexColor.h"
+#include "kit/symbols/Symbols.h"
+#include "widgets/document/PaintedContent.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPixmap>
+#include <QSGNode>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace tarvik::scene::grid {
+
+namespace {
+
+constexpr char16_t kEllipsis = u'\x2026';
+
+// One line laid out as a one-line Text lays it out: no wrapping, design metrics, from the top left.
+struct LaidLine {
+    QList<QGlyphRun> runs; // at the line's top left
+    qreal width = 0;       // the glyphs' natural width
+    qreal height = 0;      // the line's
+    bool cut = false;      // ended with an ellipsis
+};
+
+struct OneLine {
+    explicit OneLine(const QString& text, const QFont& font)
+        : layout(text, font) {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+    LaidLine laid() const {
+        LaidLine out;
+        if (line.isValid()) {
+            out.runs = line.glyphRuns();
+            out.width = line.naturalTextWidth();
+            out.height = line.height();
+        }
+        return out;
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
+
+// The text up to its first line break, cut to `width` with an ellipsis as a Text's right elision
+// cuts it: whole graphemes, as many as leave room for the ellipsis (`ellipsisWidth` wide).
+LaidLine laidElided(const QString& text, const QFont& font, qreal ellipsisWidth, qreal width) {
+    qsizetype end = text.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            end = i;
+            break;
+        }
+    }
+    const QString first = end == text.size() ? text : text.left(end);
+    const OneLine whole(first, font);
+    if (end == text.size() && (!whole.line.isValid() || whole.line.naturalTextWidth() <= width))
+        return whole.laid();
+    const qreal room = width - ellipsisWidth;
+    // No room for the ellipsis: nothing is drawn.
+    if (room < 0) {
+        LaidLine out = whole.laid();
+        out.runs.clear();
+        out.width = 0;
+        out.cut = true;
+        return out;
+    }
+    // A line that fits with room for the ellipsis after it (the text goes on past a break) keeps
+    // all of it.
+    qsizetype pos = 0;
+    if (whole.line.isValid() && whole.line.naturalTextWidth() <= room)
+        pos = first.size();
+    else
+        for (;;) {
+            const int next = whole.layout.nextCursorPosition(int(pos));
+            if (next <= pos || next >= first.size() || whole.line.cursorToX(next) >= room)
+                break;
+            pos = next;
+        }
+    LaidLine out = OneLine(first.left(pos) + kEllipsis, font).laid();
+    out.cut = true;
+    return out;
+}
+
+// Where an item of size `inner` goes when centred on one of size `outer` on whole pixels, as anchors
+// centre it: half of an odd size is taken a pixel larger.
+qreal centredAt(qreal outer, qreal inner) {
+    const auto half = [](qreal size) { return int(size) % 2 ? (size + 1) / 2 : size / 2; };
+    return half(outer) - half(inner);
+}
+
+// The icon font as a symbol chip draws it.
+const QFont& symbolFont() {
+    static const QFont font = [] {
+        QFont f;
+        f.setFamily(kit::Symbols::fontFamily());
+        f.setPixelSize(13);
+        f.setWeight(QFont::Medium);
+        return f;
+    }();
+    return font;
+}
+
+} // namespace
+
+struct TileHeading::Line {
+    QString text; // as given
+    LaidLine laid;
+    QPointF at; // where its box begins in the item
+};
+
+struct TileHeadingPicture {
+    struct Text {
+        QList<QGlyphRun> runs;
+        QPointF at;
+        QColor color;
+    };
+    bool chip = false;
+    QRectF chipRect;
+    qreal chipRadius = 0;
+    QColor chipColor;
+    QList<Text> texts;
+
+    void draw(QPainter* painter) const {
+        if (chip)
+            painter->drawPixmap(chipRect.topLeft(),
+                                chipPixmap(chipColor, chipRadius, painter->device()->devicePixelRatio()));
+        painter->setBrush(Qt::NoBrush);
+        for (const Text& text : texts) {
+            painter->setPen(text.color);
+            for (const QGlyphRun& run : text.runs)
+                painter->drawGlyphRun(text.at, run);
+        }
+    }
+
+    // A chip drawn once for its colour and corners at the pixel ratio, as a Rectangle draws its
+    // rounded shape once and copies it for each frame; tiles share the few tints there are.
+    static const QPixmap& chipPixmap(const QColor& color, qreal radius, qreal ratio) {
+        struct Key {
+            QRgb rgba;
+            qreal radius;
+            qreal ratio;
+            bool operator==(const Key&) const = default;
+        };
+        thread_local QList<std::pair<Key, QPixmap>> drawn;
+        const Key key{color.rgba(), radius, ratio};
+        for (const auto& [k, pixmap] : std::as_const(drawn))
+            if (k == key)
+                return pixmap;
+        if (drawn.size() >= 64)
+            drawn.clear();
+        const int side = qCeil(TileHeading::kChipSide * ratio);
+        QPixmap pixmap(side, side);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(0, 0, TileHeading::kChipSide, TileHeading::kChipSide), radius, radius);
+        }
+        drawn.append({key, pixmap});
+        return drawn.last().second;
+    }
+};
+
+TileHeading::TileHeading(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
+}
+
+TileHeading::~TileHeading() = default;
+
+void TileHeading::setLook(const CellLook& look) {
+    const bool textXMoves = look.showsIcon != m_look.showsIcon;
+    const bool texts = look.title != m_look.title || look.subtitle != m_look.subtitle || textXMoves;
+    const bool chip = look.symbol != m_look.symbol || look.tint != m_look.tint ||
+                      look.avatarUrl.isEmpty() != m_look.avatarUrl.isEmpty();
+    m_look = look;
+    // Laid out again once, whether the width moves with the texts' start first or not.
+    if (texts)
+        m_laidWidth = -1;
+    Q_EMIT lookChanged();
+    if (textXMoves)
+        Q_EMIT textXChanged();
+    if (texts || chip)
+        layOut();
+}
+
+void TileHeading::setPictureShown(bool shown) {
+    if (shown == m_pictureShown)
+        return;
+    m_pictureShown = shown;
+    Q_EMIT pictureShownChanged();
+    place();
+}
+
+void TileHeading::setFontFamily(const QString& family) {
+    if (family == m_fontFamily)
+        return;
+    m_fontFamily = family;
+    const auto font = [&](int pixelSize, QFont::Weight weight) {
+        Font f;
+        f.font.setFamily(family);
+        f.font.setPixelSize(pixelSize);
+        f.font.setWeight(weight);
+        f.ellipsisWidth = OneLine(QString(kEllipsis), f.font).laid().width;
+        return f;
+    };
+    m_titleFont = font(17, QFont::DemiBold);
+    m_compactTitleFont = font(15, QFont::Medium);
+    m_subtitleFont = font(13, QFont::Normal);
+    Q_EMIT fontFamilyChanged();
+    m_laidWidth = -1;
+    layOut();
+}
+
+void TileHeading::setTitleColor(const QColor& color) {
+    if (color == m_titleColor)
+        return;
+    m_titleColor = color;
+    Q_EMIT colorsChanged();
+    place();
+}
+
+void TileHeading::setSubtitleColor(const QColor& color) {
+    if (color == m_subtitleColor)
+        return;
+    m_subtitleColor = color;
+    Q_EMIT colorsChanged();
+    place();
+}
+
+bool TileHeading::hasSubtitle() const {
+    return m_look.subtitle.isValid() && !m_look.subtitle.isNull();
+}
+
+QString TileHeading::subtitle() const {
+    return hasSubtitle() ? m_look.subtitle.toString() : QString();
+}
+
+QStringList TileHeading::texts() const {
+    QStringList out;
+    if (m_title)
+        out << m_title->text;
+    if (m_subtitle)
+        out << m_subtitle->text;
+    return out;
+}
+
+QList<QRectF> TileHeading::textRects() const {
+    QList<QRectF> out;
+    if (m_title)
+        out << QRectF(m_title->at, QSizeF(m_title->laid.width, m_title->laid.height));
+    if (m_subtitle)
+        out << QRectF(m_subtitle->at, QSizeF(m_subtitle->laid.width, m_subtitle->laid.height));
+    return out;
+}
+
+bool TileHeading::truncated() const {
+    return (m_title && m_title->laid.cut) || (m_subtitle && m_subtitle->laid.cut);
+}
+
+void TileHeading::componentComplete() {
+    QQuickItem::componentComplete();
+    m_complete = true;
+    layOut();
+}
+
+void TileHeading::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        layOut();
+    else if (newGeometry.height() != oldGeometry.height())
+        place();
+}
+
+void TileHeading::layOut() {
+    if (!m_complete || m_fontFamily.isEmpty())
+        return;
+    const qreal width = std::max<qreal>(0, this->width() - textX());
+    if (width != m_laidWidth) {
+        m_laidWidth = width;
+        const auto lineOf = [width](const QString& text, const Font& font) {
+            auto line = std::make_unique<Line>();
+            line->text = text;
+            line->laid = laidElided(text, font.font, font.ellipsisWidth, width);
+            return line;
+        };
+        const bool compact = hasSubtitle();
+        m_title = lineOf(m_look.title, compact ? m_compactTitleFont : m_titleFont);
+        m_subtitle = compact ? lineOf(m_look.subtitle.toString(), m_subtitleFont) : nullptr;
+    }
+    const qreal textHeight = qCeil(m_title->laid.height) + (m_subtitle ? qCeil(m_subtitle->laid.height) : 0);
+    setImplicitHeight(std::max(m_look.showsIcon ? kChipSide : 0, textHeight));
+    place();
+}
+
+void TileHeading::place() {
+    if (!m_title)
+        return;
+    auto picture = std::make_shared<TileHeadingPicture>();
+    const qreal h = height();
+    if (m_look.showsIcon) {
+        const QRectF chip(0, qRound((h - kChipSide) / 2), kChipSide, kChipSide);
+        // A person's picture covers its chip once shown; until then the chip is a circle.
+        const bool avatar = !m_look.avatarUrl.isEmpty();
+        if (!avatar || !m_pictureShown) {
+            const QColor tint = kit::hexColor(m_look.tint);
+            picture->chip = true;
+            picture->chipRect = chip;
+            picture->chipRadius = avatar ? kChipSide / 2 : 6;
+            picture->chipColor = kit::withAlpha(tint, 0.12);
+            if (!m_symbol || m_symbol->text != m_look.symbol) {
+                m_symbol = std::make_unique<Line>();
+                m_symbol->text = m_look.symbol;
+                if (const auto glyph = kit::Symbols::glyphFor(m_look.symbol))
+                    m_symbol->laid = OneLine(QString(QChar(*glyph)), symbolFont()).laid();
+            }
+            if (!m_symbol->laid.runs.isEmpty()) {
+                // The glyph as a Text of its own size centred on the chip draws it: the Text on
+                // whole pixels (an odd size a pixel nearer the top left), the glyph centred in it.
+                const qreal w = qCeil(m_symbol->laid.width);
+                const qreal sh = qCeil(m_symbol->laid.height);
+                const QPointF at(chip.x() + centredAt(kChipSide, w) + (w - m_symbol->laid.width) / 2,
+                                 chip.y() + centredAt(kChipSide, sh) + (sh - m_symbol->laid.height) / 2);
+                picture->texts.append({m_symbol->laid.runs, at, tint});
+            }
+        }
+    }
+    const qreal titleHeight = qCeil(m_title->laid.height);
+    const qreal textHeight = titleHeight + (m_subtitle ? qCeil(m_subtitle->laid.height) : 0);
+    const qreal y = qRound((h - textHeight) / 2);
+    m_title->at = QPointF(textX(), y);
+    picture->texts.append({m_title->laid.runs, m_title->at, m_titleColor});
+    if (m_subtitle) {
+        m_subtitle->at = QPointF(textX(), y + titleHeight);
+        picture->texts.append({m_subtitle->laid.runs, m_subtitle->at, m_subtitleColor});
+    }
+    m_picture = std::move(picture);
+    update();
+    Q_EMIT laidOut();
+}
+
+QSGNode* TileHeading::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    if (!m_picture || !window() || !(width() > 0) || !(height() > 0)) {
+        delete old;
+        return nullptr;
+    }
+    return widgets::paintedContentNode(this, old, false,
+                                       [picture = m_picture](QPainter* painter) { picture->draw(painter); });
+}
+
+} // namespace tarvik::scene::grid

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "scene/grid/TileLookMap.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QQuickItem>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tarvik::scene::grid {
+
+// What a tile's title draws, placed in the item: the chip (a rounded square, or a circle under a
+// person's picture) with its symbol, then the title over the subtitle.
+struct TileHeadingPicture;
+
+// A content tile's icon chip, title and subtitle in one item: the two texts laid out in one pass
+// (one line each, cut with an ellipsis at the width they have) and drawn with the chip in one node.
+// A tile handed another cell gives the item that cell's look; only what it draws of it is compared,
+// and only sizes that change are told, so a cell drawn alike runs none of the bindings on the item.
+//
+// The chip (24 × 24, centred on the item's height) is drawn for a cell that shows an icon, unless a
+// person's picture covers it (`pictureShown`); the texts begin 8 points past it and take the rest of
+// the item's width, the title over the subtitle, the two centred as one on the item's height.
+//
+// For tests and tools that read what is drawn, `texts` holds the texts as given (title, then the
+// subtitle where there is one) and `textRects` the box each one's glyphs take in the item, as a
+// Text's contentWidth and contentHeight give it; `truncated` says whether either was cut.
+class TileHeading : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tarvik::scene::grid::CellLook look READ look WRITE setLook NOTIFY lookChanged)
+    Q_PROPERTY(bool pictureShown READ pictureShown WRITE setPictureShown NOTIFY pictureShownChanged)
+    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor subtitleColor READ subtitleColor WRITE setSubtitleColor NOTIFY colorsChanged)
+    // Where the texts begin: past the chip for a cell that shows one.
+    Q_PROPERTY(qreal textX READ textX NOTIFY textXChanged)
+    Q_PROPERTY(QString text READ text NOTIFY laidOut)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY laidOut)
+    Q_PROPERTY(QStringList texts READ texts NOTIFY laidOut)
+    Q_PROPERTY(QList<QRectF> textRects READ textRects NOTIFY laidOut)
+    Q_PROPERTY(bool truncated READ truncated NOTIFY laidOut)
+
+  public:
+    static constexpr qreal kChipSide = 24;
+    static constexpr qreal kSpacing = 8;
+
+    explicit TileHeading(QQuickItem* parent = nullptr);
+    ~TileHeading() override;
+
+    const CellLook& look() const { return m_look; }
+    void setLook(const CellLook& look);
+    bool pictureShown() const { return m_pictureShown; }
+    void setPictureShown(bool shown);
+    QString fontFamily() const { return m_fontFamily; }
+    void setFontFamily(const QString& family);
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor& color);
+    QColor subtitleColor() const { return m_subtitleColor; }
+    void setSubtitleColor(const QColor& color);
+
+    qreal textX() const { return m_look.showsIcon ? kChipSide + kSpacing : 0; }
+    QString text() const { return m_look.title; }
+    QString subtitle() const;
+    QStringList texts() const;
+    QList<QRectF> textRects() const;
+    bool truncated() const;
+
+  Q_SIGNALS:
+    void lookChanged();
+    void pictureShownChanged();
+    void fontFamilyChanged();
+    void colorsChanged();
+    void textXChanged();
+    void laidOut();
+
+  protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+  private:
+    struct Line;
+    struct Font {
+        QFont font;
+        qreal ellipsisWidth = 0;
+    };
+    void layOut();
+    void place();
+    bool hasSubtitle() const;
+
+    CellLook m_look;
+    bool m_pictureShown = false;
+    QString m_fontFamily;
+    QColor m_titleColor = Qt::black;
+    QColor m_subtitleColor = Qt::black;
+
+    // The fonts for the family set (title plain and compact, subtitle).
+    Font m_titleFont;
+    Font m_compactTitleFont;
+    Font m_subtitleFont;
+
+    // The laid-out lines at the width they were laid out for, and what is drawn of them.
+    std::unique_ptr<Line> m_title;
+    std::unique_ptr<Line> m_subtitle;
+    std::unique_ptr<Line> m_symbol;
+    qreal m_laidWidth = -1;
+    std::shared_ptr<const TileHeadingPicture> m_picture;
+    bool m_complete = false;
+};
+
+} // namespace tarvik::scene::grid
