@@ -229,6 +229,19 @@ TEST_F(CacheTest, ASceneCopyOfSharedCellsIsTheCopyOfTheCells) {
     EXPECT_EQ(loaded->jobs.size(), 1u);
 }
 
+TEST_F(CacheTest, APagesSharedCellsAreWrittenAsTheRecordThatReadsThemBack) {
+    const auto f = folder();
+    const std::vector<model::Asset> cells{asset("x", "1"), asset("y", "2")};
+    f.saveEnrichedAssetsShared(SharedValue<std::vector<model::Asset>>(cells), q("s1"));
+    QFile file(f.sceneFolder(q("s1")) + q("/enriched.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              model::sharedJSONEncoder().encode(CachedEnrichedAssets{cells, clock.now()}).toStdString());
+    const auto loaded = f.loadEnrichedAssets(q("s1"));
+    ASSERT_TRUE(loaded);
+    EXPECT_THAT(ids(*loaded), ElementsAre(q("x=1"), q("y=2")));
+}
+
 // --- age limits -----------------------------------------------------------------------------------------
 
 TEST_F(CacheTest, AgentsCountForUnderTwoMinutes) {

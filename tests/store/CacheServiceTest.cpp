@@ -35,11 +35,11 @@ TEST_F(CacheServiceTest, OperationsRoundTripThroughTheWorker) {
                              q("h")));
     run(cache->saveConversation(conversation("c1")));
     run(cache->saveAgents({agent("a1")}, q("handle-a1"), std::nullopt, q("s1")));
-    run(cache->saveEnrichedAssets({asset("c1"), asset("c2")}, q("s1")));
+    run(cache->saveEnrichedAssets(std::vector<model::Asset>{asset("c1"), asset("c2")}, q("s1")));
 
     EXPECT_EQ(cache->loadOrganizationsSync()->size(), 1u);
     EXPECT_EQ(cache->loadAllOrganizationsSync().size(), 1u);
-    EXPECT_EQ(cache->loadEnrichedAssets(q("s1"))->size(), 2u);
+    EXPECT_EQ(run(cache->loadEnrichedAssets(q("s1")))->size(), 2u);
     EXPECT_EQ(cache->cachedHead(q("s1")), q("h"));
 
     const auto world = run(cache->loadOrganizationFull(q("w1")));

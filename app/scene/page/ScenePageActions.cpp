@@ -96,8 +96,8 @@ void ScenePageModel::editAsset(const QString& assetId) {
 
 QVariantList ScenePageModel::editSheetAssets() const {
     QVariantList list;
-    list.reserve(qsizetype(m_enrichedAssets.size()));
-    for (const auto& cell : m_enrichedAssets)
+    list.reserve(qsizetype(m_enrichedAssets->size()));
+    for (const auto& cell : *m_enrichedAssets)
         list.append(QVariant::fromValue(widgets::WidgetAsset(cell)));
     return list;
 }
@@ -130,7 +130,7 @@ void ScenePageModel::moveToLayer(const QString& assetId, const QVariant& layer) 
 // --- view configurations ------------------------------------------------------------------------
 
 void ScenePageModel::updateViewConfig(const model::Asset& cell, const model::AssetViewConfig& config) {
-    if (auto* shown = rules::findCell(m_enrichedAssets, cell.id)) {
+    if (auto* shown = rules::findCell(m_enrichedAssets.edit(), cell.id)) {
         shown->viewConfig = config;
         setEnrichedAssets(std::move(m_enrichedAssets));
     }
@@ -165,11 +165,11 @@ void ScenePageModel::applyViewConfigUpdates(
     const std::vector<std::pair<QString, model::AssetViewConfig>>& updates) {
     std::map<QString, std::optional<model::AssetViewConfig>> remembered;
     for (const auto& [id, config] : updates) {
-        if (auto* cell = rules::findCell(m_enrichedAssets, id); cell && !remembered.contains(id))
+        if (auto* cell = rules::findCell(m_enrichedAssets.edit(), id); cell && !remembered.contains(id))
             remembered.emplace(id, cell->viewConfig);
     }
     for (const auto& [id, config] : updates) {
-        if (auto* cell = rules::findCell(m_enrichedAssets, id))
+        if (auto* cell = rules::findCell(m_enrichedAssets.edit(), id))
             cell->viewConfig = config;
     }
     setEnrichedAssets(std::move(m_enrichedAssets));
@@ -189,7 +189,7 @@ ScenePageModel::performBatchReorder(QString sceneId,
             co_return;
         if (sceneId == m_sceneId) {
             for (const auto& [id, config] : remembered) {
-                if (auto* cell = rules::findCell(m_enrichedAssets, id))
+                if (auto* cell = rules::findCell(m_enrichedAssets.edit(), id))
                     cell->viewConfig = config;
             }
             setEnrichedAssets(std::move(m_enrichedAssets));
@@ -253,7 +253,7 @@ QCoro::Task<void> ScenePageModel::performCreateWidget(QString sceneId, model::As
         const model::Asset created = co_await std::move(call);
         if (!self || sceneId != m_sceneId)
             co_return;
-        rules::upsertEnrichedAsset(m_enrichedAssets, created);
+        rules::upsertEnrichedAsset(m_enrichedAssets.edit(), created);
         setEnrichedAssets(std::move(m_enrichedAssets));
         showToast(view.name + u" widget added"_s, kit::ToastState::Style::Success);
     } catch (const std::exception& error) {
@@ -440,10 +440,11 @@ void ScenePageModel::editWidgetAsset(const model::Asset& cell) {
 // --- schedules ----------------------------------------------------------------------------------
 
 void ScenePageModel::openScheduleTile(const QString& sceneId, const QString& jobId) {
-    auto found = std::find_if(m_enrichedAssets.begin(), m_enrichedAssets.end(), [&](const model::Asset& a) {
+    const auto& cells = *m_enrichedAssets;
+    auto found = std::find_if(cells.begin(), cells.end(), [&](const model::Asset& a) {
         return a.type == u"tarvik/schedule"_s && a.externalId == jobId;
     });
-    if (found != m_enrichedAssets.end()) {
+    if (found != cells.end()) {
         if (const auto schedule = found->scheduleConfig(); schedule && schedule->isProgram()) {
             pushRoute(model::AppRoute::scheduledJobDetail(sceneId, jobId));
             return;
@@ -475,7 +476,7 @@ bool setScheduleState(std::vector<model::Asset>& cells, const QString& jobId, bo
 } // namespace
 
 void ScenePageModel::toggleSchedulePause(const QString& jobId, bool enabled) {
-    if (setScheduleState(m_enrichedAssets, jobId, enabled, enabled ? u"unknown"_s : u"paused"_s))
+    if (setScheduleState(m_enrichedAssets.edit(), jobId, enabled, enabled ? u"unknown"_s : u"paused"_s))
         setEnrichedAssets(std::move(m_enrichedAssets));
     showToast(enabled ? u"Schedule resumed"_s : u"Schedule paused"_s, kit::ToastState::Style::Success);
     model::launch(this, performScheduleToggle(m_sceneId, jobId, enabled), u"schedule pause"_s);
@@ -504,14 +505,14 @@ QCoro::Task<void> ScenePageModel::performScheduleToggle(QString sceneId, QString
 }
 
 void ScenePageModel::revertSchedulePause(const QString& jobId, bool enabled) {
-    if (setScheduleState(m_enrichedAssets, jobId, !enabled, enabled ? u"paused"_s : u"unknown"_s))
+    if (setScheduleState(m_enrichedAssets.edit(), jobId, !enabled, enabled ? u"paused"_s : u"unknown"_s))
         setEnrichedAssets(std::move(m_enrichedAssets));
     showToast(u"Failed to update schedule"_s, kit::ToastState::Style::Error);
 }
 
 void ScenePageModel::deleteSchedule(const QString& jobId) {
     const QString tile = rules::scheduleTileId(jobId);
-    if (rules::removeCells(m_enrichedAssets, tile)) {
+    if (rules::removeCells(m_enrichedAssets.edit(), tile)) {
         m_deletedAssetIds.insert(tile);
         setEnrichedAssets(std::move(m_enrichedAssets));
     }
@@ -578,7 +579,7 @@ QCoro::Task<void> ScenePageModel::performRemoveAsset(QString sceneId, model::Ass
         showToast(u"Failed to remove "_s + cell.name, kit::ToastState::Style::Error);
         co_return;
     }
-    if (rules::removeCells(m_enrichedAssets, cell.id))
+    if (rules::removeCells(m_enrichedAssets.edit(), cell.id))
         setEnrichedAssets(std::move(m_enrichedAssets));
 }
 
@@ -623,7 +624,7 @@ QCoro::Task<void> ScenePageModel::performTransfer(QString sceneId, model::Asset 
     }
     if (!self || sceneId != m_sceneId)
         co_return;
-    if (move && rules::removeCells(m_enrichedAssets, cell.id))
+    if (move && rules::removeCells(m_enrichedAssets.edit(), cell.id))
         setEnrichedAssets(std::move(m_enrichedAssets));
     const auto target = m_services.store.scene(targetSceneId);
     showToast((move ? u"Moved"_s : u"Copied"_s) + u" to "_s + (target ? target->name : u"scene"_s),

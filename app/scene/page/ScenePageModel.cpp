@@ -124,7 +124,7 @@ std::vector<model::Job> ScenePageModel::unscheduledJobs() const {
 }
 
 SceneAssetLayerSnapshot ScenePageModel::snapshot() const {
-    return SceneAssetLayerSnapshot::make(m_enrichedAssets, m_services.store.layers(scene().id));
+    return SceneAssetLayerSnapshot::make(*m_enrichedAssets, m_services.store.layers(scene().id));
 }
 
 bool ScenePageModel::customBottomSheetEnabled() const {
@@ -167,16 +167,16 @@ std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
 }
 
 std::optional<model::Asset> ScenePageModel::cellById(const QString& id) const {
-    auto found = std::find_if(m_enrichedAssets.begin(), m_enrichedAssets.end(),
-                              [&](const model::Asset& a) { return a.id == id; });
-    if (found == m_enrichedAssets.end())
+    const auto& cells = *m_enrichedAssets;
+    auto found = std::find_if(cells.begin(), cells.end(), [&](const model::Asset& a) { return a.id == id; });
+    if (found == cells.end())
         return std::nullopt;
     return *found;
 }
 
 // --- state writes -------------------------------------------------------------------------------
 
-void ScenePageModel::setEnrichedAssets(std::vector<model::Asset> cells) {
+void ScenePageModel::setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells) {
     m_enrichedAssets = std::move(cells);
     m_enrichedOnDisk = false;
     rebuildContent();
@@ -344,19 +344,36 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     if (m_stream)
         m_stream->stop();
 
-    // Paint at once: the store's cells, else the disk copy; with the loading state, in one rebuild.
+    // One rebuild paints the scene with the loading state: at once from the store's cells, else once
+    // the page's disk copy has been read on a worker, from its cells (or none). Meanwhile nothing of
+    // another scene stays on the page, and the loading state hides the empty scene's look.
     auto cells = storeCells(sceneId);
     bool painted = !cells.empty();
-    bool fromDisk = false;
-    if (!painted) {
-        auto cached = m_services.cache.loadEnrichedAssets(sceneId);
-        painted = fromDisk = cached.has_value();
-        cells = cached.value_or(std::vector<model::Asset>{});
-    }
     m_isLoadingEnrichedAssets = true;
-    setEnrichedAssets(std::move(cells));
-    m_enrichedOnDisk = fromDisk;
     setSelectedAssetIds({});
+    if (painted) {
+        setEnrichedAssets(std::move(cells));
+    } else {
+        m_enrichedAssets = {};
+        m_enrichedOnDisk = false;
+        Q_EMIT contentChanged();
+        auto read = m_services.cache.loadEnrichedAssets(sceneId);
+        auto cached = co_await std::move(read);
+        if (!self || endsStaleTask(generation, sceneId))
+            co_return;
+        if (!m_enrichedAssets->empty()) {
+            // Cells came meanwhile (the store got the scene from another load, or an action added
+            // one), and their rebuild is under way: they are newer than the disk copy, which is
+            // dropped.
+            painted = true;
+        } else if (cached) {
+            painted = true;
+            setEnrichedAssets(std::move(*cached));
+            m_enrichedOnDisk = true;
+        } else {
+            rebuildContent();
+        }
+    }
     wireStreamCallbacks();
     const auto head = painted ? m_services.cache.cachedHead(sceneId) : std::nullopt;
     if (m_stream)
@@ -366,17 +383,14 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     if (!painted)
         m_services.store.sceneSync().forget(sceneId);
     co_await reloadScene(sceneId);
-    if (!self || !isCurrent(generation, sceneId)) {
-        if (self && generation == m_generation)
-            m_taskRunning = false;
+    if (!self || endsStaleTask(generation, sceneId))
         co_return;
-    }
 
     persistRoute();
     // The answer's cells (held back from the sections while the page loaded) and the end of the
     // loading state in one rebuild.
     m_isLoadingEnrichedAssets = false;
-    if (m_enrichedAssets.empty())
+    if (m_enrichedAssets->empty())
         setEnrichedAssets(storeCells(sceneId));
     else
         rebuildContent();
@@ -386,6 +400,14 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     model::launch(this, loadFeaturedProviders(generation, sceneId), u"featured providers"_s);
     if (m_services.assetTypes)
         model::launch(this, m_services.assetTypes->load(), u"asset types"_s);
+}
+
+bool ScenePageModel::endsStaleTask(quint64 generation, const QString& sceneId) {
+    if (isCurrent(generation, sceneId))
+        return false;
+    if (generation == m_generation)
+        m_taskRunning = false;
+    return true;
 }
 
 QCoro::Task<void> ScenePageModel::reloadScene(QString sceneId) {
@@ -432,9 +454,9 @@ void ScenePageModel::onRevisionChange() {
         Q_EMIT sceneChanged();
         return;
     }
-    auto merged = rules::mergeEnrichedAssets(m_enrichedAssets, std::move(incoming));
+    auto merged = rules::mergeEnrichedAssets(*m_enrichedAssets, std::move(incoming));
     // The disk copy holds these cells already (the page painted them from it, or wrote them last).
-    const bool onDisk = m_enrichedOnDisk && rules::sameOnDisk(merged, m_enrichedAssets);
+    const bool onDisk = m_enrichedOnDisk && rules::sameOnDisk(merged, *m_enrichedAssets);
     if (m_taskRunning && m_isLoadingEnrichedAssets) {
         // While the page loads, the sections follow once the current turn is over: the load's own
         // answer ends the load in this same turn, and that end rebuilds them once, with these
@@ -453,7 +475,7 @@ void ScenePageModel::onRevisionChange() {
         setEnrichedAssets(std::move(merged));
     }
     QSet<QString> kept;
-    for (const auto& cell : m_enrichedAssets) {
+    for (const auto& cell : *m_enrichedAssets) {
         if (m_selectedAssetIds.contains(cell.id))
             kept.insert(cell.id);
     }
@@ -931,7 +953,7 @@ void ScenePageModel::confirmDeleteAsset() {
     const model::Asset cell = std::move(*m_pendingDeleteAsset);
     m_pendingDeleteAsset.reset();
     Q_EMIT alertsChanged();
-    rules::removeCells(m_enrichedAssets, cell.id);
+    rules::removeCells(m_enrichedAssets.edit(), cell.id);
     setEnrichedAssets(std::move(m_enrichedAssets));
     m_deletedAssetIds.insert(cell.id);
     model::launch(this, hardDeleteAsset(m_sceneId, scene().worldId(), cell), u"cell delete"_s);

@@ -18,6 +18,7 @@
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "providers/browser/AssetBrowserModel.h"
+#include "store/state/SharedValue.h"
 
 #include <QHash>
 #include <QObject>
@@ -148,7 +149,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool showsComposer() const;
 
     // --- state ----------------------------------------------------------------------------------
-    const std::vector<model::Asset>& enrichedAssets() const { return m_enrichedAssets; }
+    const std::vector<model::Asset>& enrichedAssets() const { return *m_enrichedAssets; }
     bool isLoading() const { return m_isLoadingEnrichedAssets; }
     SceneSectionsModel* sections() const { return m_sections.get(); }
     bool hasRealSceneAssets() const { return m_hasRealSceneAssets; }
@@ -164,7 +165,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     const std::optional<QString>& scheduleSourceJobId() const { return m_scheduleSourceJobId; }
 
     // --- the composer under the page (ComposerHost) ---------------------------------------------
-    std::vector<model::Asset> composerAssets() const override { return m_enrichedAssets; }
+    std::vector<model::Asset> composerAssets() const override { return *m_enrichedAssets; }
     std::vector<model::AnchorRef> composerAnchors() const override { return m_anchors; }
     void setComposerAnchors(std::vector<model::AnchorRef> anchors) override {
         setAnchors(std::move(anchors));
@@ -355,6 +356,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool isCurrent(quint64 generation, const QString& sceneId) const {
         return generation == m_generation && sceneId == m_sceneId;
     }
+    // True when the run of `generation` is no longer current (another scene opened, the page left,
+    // or the task ran again); it clears the running flag unless a newer run holds it.
+    bool endsStaleTask(quint64 generation, const QString& sceneId);
     void startSceneTask();
     void resetSceneScopedState(const QString& sceneId);
     void onRevisionChange();
@@ -385,7 +389,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     std::optional<QString> dockedJobIdForRoute() const;
     void dockJob(const QString& jobId);
     void restoreComposerDraft();
-    void setEnrichedAssets(std::vector<model::Asset> cells);
+    void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
     void rebuildContent();
     void setSelectMode(bool on);
     void setShowingSettings(bool on);
@@ -453,7 +457,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QUuid m_widgetWebRefreshToken = QUuid::createUuid();
     QString m_lastRevision;
 
-    std::vector<model::Asset> m_enrichedAssets;
+    // Shared with the disk copy's write while that is under way: a change made meanwhile is made
+    // to a copy of the list (edit()).
+    store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
     // m_enrichedAssets are what the scene's disk copy of the page holds (or will, once the cache's
     // queued write is done).
     bool m_enrichedOnDisk = false;

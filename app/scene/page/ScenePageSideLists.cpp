@@ -102,7 +102,7 @@ ScenePageModel::blacklistWelcomeSuggestion(QString sceneId, QString prompt,
 }
 
 void ScenePageModel::applySavedNoteContent(const QString& assetId, const QString& content) {
-    if (rules::applySavedNoteContent(m_enrichedAssets, assetId, content))
+    if (rules::applySavedNoteContent(m_enrichedAssets.edit(), assetId, content))
         setEnrichedAssets(std::move(m_enrichedAssets));
 }
 

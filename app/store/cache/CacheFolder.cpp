@@ -247,9 +247,18 @@ void CacheFolder::saveAgents(const std::vector<model::Agent>& agents,
 }
 
 void CacheFolder::saveEnrichedAssets(std::vector<model::Asset> assets, const QString& sceneId) const {
+    saveEnrichedAssetsShared(std::move(assets), sceneId);
+}
+
+void CacheFolder::saveEnrichedAssetsShared(SharedValue<std::vector<model::Asset>> assets,
+                                           const QString& sceneId) const {
     const QString folder = sceneFolder(sceneId);
     makeFolder(folder);
-    write(enrichedFile(folder), CachedEnrichedAssets{uniqueAssets(std::move(assets)), m_clock->now()});
+    // A list with nothing to drop (the usual case) is written as it stands; only one with blank or
+    // repeated ids is copied without them.
+    if (!idsAreValid(*assets))
+        assets = uniqueAssets(*assets);
+    write(enrichedFile(folder), CachedEnrichedAssetsWrite{std::move(assets), m_clock->now()});
 }
 
 // Like the world list, straight into the cache folder: no folder is made here.

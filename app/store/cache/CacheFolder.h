@@ -99,6 +99,9 @@ class CacheFolder {
                     const std::optional<std::vector<model::RecommendedAgent>>& recommended,
                     const QString& sceneId) const;
     void saveEnrichedAssets(std::vector<model::Asset> assets, const QString& sceneId) const;
+    // The same, with a list that may be shared with the scene page: it is only read.
+    void saveEnrichedAssetsShared(SharedValue<std::vector<model::Asset>> assets,
+                                  const QString& sceneId) const;
     void saveIcons(const std::optional<std::vector<services::IconsResponse::IconCategory>>& organizationIcons,
                    const std::optional<std::vector<services::IconsResponse::IconCategory>>& sceneIcons,
                    const std::vector<services::IconsResponse::TintColor>& tintColors) const;

@@ -93,6 +93,16 @@ struct CachedEnrichedAssets {
     TK_RECORD(CachedEnrichedAssets, TK_FIELD(assets, required), TK_FIELD(cachedAt, required))
 };
 
+// What "enriched.json" is written from when the list of cells is shared with the scene page: the keys
+// and order of CachedEnrichedAssets, which reads it back, with the cells written where they stand.
+struct CachedEnrichedAssetsWrite {
+    SharedValue<std::vector<model::Asset>> assets;
+    model::TKDate cachedAt;
+
+    TK_RECORD_CODING(CachedEnrichedAssetsWrite, TK_FIELD_WRITE(assets, "assets"),
+                     TK_FIELD_WRITE(cachedAt, "cachedAt"))
+};
+
 // "scene_<id>/agents.json": the agent catalogue of a scene.
 struct CachedAgents {
     std::vector<model::Agent> agents;

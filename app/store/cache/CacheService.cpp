@@ -11,14 +11,17 @@ CacheService::CacheService(std::shared_ptr<const CacheFolder> folder, QObject* p
     , m_folder(std::move(folder)) {
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
+    m_readers.setMaxThreadCount(1);
     // The folder is made on the worker, ahead of every operation queued after it: the caller (the
     // composition root, on the GUI thread) touches no file.
     m_worker.start([folder = m_folder] { folder->create(); });
 }
 
-// The worker finishes every queued operation before the folder goes away.
+// The worker finishes every queued operation, and every read outside the queue ends, before the
+// folder goes away.
 CacheService::~CacheService() {
     m_worker.waitForDone();
+    m_readers.waitForDone();
 }
 
 namespace {
@@ -92,9 +95,10 @@ QCoro::Task<void> CacheService::saveAgents(std::vector<model::Agent> agents,
     });
 }
 
-QCoro::Task<void> CacheService::saveEnrichedAssets(std::vector<model::Asset> assets, QString sceneId) {
+QCoro::Task<void> CacheService::saveEnrichedAssets(SharedValue<std::vector<model::Asset>> assets,
+                                                   QString sceneId) {
     return run([assets = std::move(assets), sceneId = std::move(sceneId)](const CacheFolder& f) mutable {
-        f.saveEnrichedAssets(std::move(assets), sceneId);
+        f.saveEnrichedAssetsShared(std::move(assets), sceneId);
     });
 }
 
@@ -126,6 +130,12 @@ QCoro::Task<std::optional<CachedAgentList>> CacheService::loadAgents(QString sce
 
 QCoro::Task<std::optional<CachedIconLists>> CacheService::loadIcons() {
     return run([](const CacheFolder& f) { return f.loadIcons(); });
+}
+
+QCoro::Task<std::optional<std::vector<model::Asset>>> CacheService::loadEnrichedAssets(QString sceneId) {
+    return runOn(&m_readers, m_folder, [sceneId = std::move(sceneId)](const CacheFolder& f) {
+        return f.loadEnrichedAssets(sceneId);
+    });
 }
 
 QCoro::Task<void> CacheService::clearAll() {

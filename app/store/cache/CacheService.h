@@ -21,7 +21,8 @@ namespace tarvik::store {
 // worker thread, and callers on the main thread await them. No operation reports an error: a failed
 // save is only logged and leaves the earlier file whole; a load that finds nothing usable gives
 // nothing. The synchronous readers run on the caller's thread outside that queue (start-up of the
-// data store, opening of a scene page); the whole-file replacement of every write keeps them safe.
+// data store, a scene page's state head), and the scene page's cells are read outside it on a thread
+// of their own; the whole-file replacement of every write keeps them safe.
 class CacheService final : public QObject {
     Q_OBJECT
   public:
@@ -58,7 +59,8 @@ class CacheService final : public QObject {
     QCoro::Task<void> saveAgents(std::vector<model::Agent> agents, std::optional<QString> defaultAgentId,
                                  std::optional<std::vector<model::RecommendedAgent>> recommended,
                                  QString sceneId);
-    QCoro::Task<void> saveEnrichedAssets(std::vector<model::Asset> assets, QString sceneId);
+    // The list may be shared with the scene page: the worker only reads it.
+    QCoro::Task<void> saveEnrichedAssets(SharedValue<std::vector<model::Asset>> assets, QString sceneId);
     QCoro::Task<void>
     saveIcons(std::optional<std::vector<services::IconsResponse::IconCategory>> organizationIcons,
               std::optional<std::vector<services::IconsResponse::IconCategory>> sceneIcons,
@@ -69,6 +71,10 @@ class CacheService final : public QObject {
     QCoro::Task<std::optional<model::Conversation>> loadConversation(QString id);
     QCoro::Task<std::optional<CachedAgentList>> loadAgents(QString sceneId);
     QCoro::Task<std::optional<CachedIconLists>> loadIcons();
+    // The cells the scene page last showed (see CacheFolder::loadEnrichedAssets). Read outside the
+    // queue, like the synchronous readers: a page's first paint never waits behind the writes queued
+    // before it.
+    QCoro::Task<std::optional<std::vector<model::Asset>>> loadEnrichedAssets(QString sceneId);
 
     // Empties the cache folder (sign-out). The folder itself is made again at once.
     QCoro::Task<void> clearAll();
@@ -78,9 +84,6 @@ class CacheService final : public QObject {
         return m_folder->loadOrganizations();
     }
     std::vector<CachedWorld> loadAllOrganizationsSync() const { return m_folder->loadAllOrganizations(); }
-    std::optional<std::vector<model::Asset>> loadEnrichedAssets(const QString& sceneId) const {
-        return m_folder->loadEnrichedAssets(sceneId);
-    }
     std::optional<QString> cachedHead(const QString& sceneId) const { return m_folder->cachedHead(sceneId); }
 
   private:
@@ -88,7 +91,8 @@ class CacheService final : public QObject {
     template <class Work> auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work&, const CacheFolder&>>;
 
     std::shared_ptr<const CacheFolder> m_folder;
-    QThreadPool m_worker; // one thread: the operations' queue
+    QThreadPool m_worker;  // one thread: the operations' queue
+    QThreadPool m_readers; // one thread: the reads outside the queue, in the order they were started
 };
 
 } // namespace tarvik::store

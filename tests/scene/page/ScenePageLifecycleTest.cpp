@@ -9,6 +9,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tarvik::scene::testing {
 namespace {
 
@@ -54,8 +58,8 @@ TEST_F(ScenePageTest, ANothingToPaintSceneIsLoadedWholeAndCachedCellsPaintFirst)
     EXPECT_FALSE(navigation->persistedRoute()); // the store never held the scene
 
     p.setSceneId(u"s2"_s);
-    EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"cached"_s}));
     ASSERT_TRUE(settle([&] { return loads.size() == 2 && !p.isLoading(); }));
+    EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"cached"_s}));
     EXPECT_EQ(loads[1].headAtStart, u"h2"_s); // painted from the disk: the head is kept
 }
 
@@ -65,12 +69,18 @@ TEST_F(ScenePageTest, AnOpenRebuildsTheSectionsOnceToPaintAndOnceForTheAnswer) {
     held.insert(u"s1"_s);
     auto& p = makePage(u"s1"_s);
     QAbstractItemModelTester tester(p.sections());
-    int rebuilds = 0;
-    QObject::connect(&p, &ScenePageModel::contentChanged, [&] { ++rebuilds; });
+    int changes = 0;
+    QObject::connect(&p, &ScenePageModel::contentChanged, [&] { ++changes; });
 
-    // The disk copy and the loading state: one rebuild.
+    // While the disk copy is read: the loading state, and nothing painted yet.
     p.appear();
-    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(p.isLoading());
+    EXPECT_FALSE(p.sections()->section(u"cells"_s));
+
+    // The disk copy with the loading state, before the server answers: one rebuild.
+    ASSERT_TRUE(settle([&] { return loads.size() == 1; }));
+    EXPECT_EQ(changes, 2);
     const auto* cells = p.sections()->section(u"cells"_s);
     ASSERT_TRUE(cells);
     EXPECT_EQ(idsOf(cells->cells), (QStringList{u"a"_s}));
@@ -80,7 +90,7 @@ TEST_F(ScenePageTest, AnOpenRebuildsTheSectionsOnceToPaintAndOnceForTheAnswer) {
     release(u"s1"_s);
     ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
     settle();
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(changes, 3);
     cells = p.sections()->section(u"cells"_s);
     ASSERT_TRUE(cells);
     EXPECT_EQ(idsOf(cells->cells), (QStringList{u"a"_s, u"b"_s}));
@@ -92,6 +102,7 @@ TEST_F(ScenePageTest, ACellThatChangesWhileThePageLoadsShowsAtTheEndOfThatTurn) 
     held.insert(u"s1"_s); // the page's own load stays out
     auto& p = makePage(u"s1"_s);
     p.appear();
+    ASSERT_TRUE(settle([&] { return loads.size() == 1; })); // the disk copy is on the page
     ASSERT_TRUE(p.isLoading());
 
     // Something else puts the scene in the store meanwhile (a cell added, another load).
@@ -155,7 +166,7 @@ TEST_F(ScenePageTest, ThePagesDiskCopyIsWrittenAgainOnlyWhenTheAnswerChangesItsC
         QCoro::waitFor(cache->loadSceneFull(sceneId));
         const QByteArray after = enrichedCopy(cacheFolder());
         EXPECT_EQ(after != before, c.written);
-        EXPECT_EQ(idsOf(*cache->loadEnrichedAssets(sceneId)), idsOf(c.answer));
+        EXPECT_EQ(idsOf(*cache->folder().loadEnrichedAssets(sceneId)), idsOf(c.answer));
         page.reset();
         QDir(cacheFolder()).removeRecursively();
         QDir().mkpath(cacheFolder());
@@ -189,6 +200,97 @@ TEST_F(ScenePageTest, SwitchingScenesMidLoadCarriesNothingAcross) {
     EXPECT_FALSE(p.isLoading());
 }
 
+// A scene's disk copy of the page behind a pipe, like a disk that answers late: its read waits until
+// the test lets the copy through.
+class ScenePageSlowDisk : public ScenePageTest {
+  protected:
+    QString pipePath;
+    QByteArray copy;
+    int pipe = -1;
+
+    void TearDown() override {
+        // A read still waiting on the pipe ends with nothing, so that the cache can close.
+        if (pipe < 0 && !pipePath.isEmpty())
+            pipe = ::open(QFile::encodeName(pipePath).constData(), O_WRONLY | O_NONBLOCK);
+        if (pipe >= 0)
+            ::close(pipe);
+        ScenePageTest::TearDown();
+    }
+
+    void slowCopy(const char* sceneId, std::vector<model::Asset> cells) {
+        auto disk = diskCache();
+        disk.saveEnrichedAssets(std::move(cells), q(sceneId));
+        pipePath = disk.sceneFolder(q(sceneId)) + u"/enriched.json"_s;
+        QFile file(pipePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        copy = file.readAll();
+        file.close();
+        ASSERT_TRUE(QFile::remove(pipePath));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    }
+    // True once the page's read waits on the pipe.
+    bool readWaits() {
+        return settle([&] {
+            pipe = ::open(QFile::encodeName(pipePath).constData(), O_WRONLY | O_NONBLOCK);
+            return pipe >= 0;
+        });
+    }
+    void letCopyThrough() {
+        ASSERT_EQ(::write(pipe, copy.constData(), std::size_t(copy.size())), ssize_t(copy.size()));
+        ::close(pipe);
+        pipe = -1;
+    }
+};
+
+TEST_F(ScenePageSlowDisk, ADiskCopyReadThatEndsLateLeavesNewerCellsAlone) {
+    struct Case {
+        const char* what;
+        const char* opened; // the scene whose disk copy is read
+        std::function<void()> meanwhile;
+        QString loaded; // the one scene loaded
+        int rebuilds;   // once the read has ended
+    };
+    const std::vector<Case> cases{
+        // Another load put the scene in the store while its disk copy was read: the page's own load
+        // follows the read and ends the loading state.
+        {"the store got the scene first", "s1", [this] { hold("s1", {cell(u"fresh"_s)}); }, u"s1"_s, 1},
+        {"another scene opened", "s3",
+         [this] {
+             hold("s4", {cell(u"fresh"_s)});
+             page->setSceneId(u"s4"_s);
+         },
+         u"s4"_s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        slowCopy(c.opened, {cell(u"old"_s)});
+        auto& p = makePage(q(c.opened));
+        p.appear();
+        ASSERT_TRUE(readWaits());
+        EXPECT_TRUE(p.enrichedAssets().empty());
+        EXPECT_TRUE(p.isLoading());
+
+        c.meanwhile();
+        settle();
+        ASSERT_EQ(idsOf(p.enrichedAssets()), QStringList{u"fresh"_s});
+        int rebuilds = 0;
+        QObject::connect(&p, &ScenePageModel::contentChanged, [&] { ++rebuilds; });
+        letCopyThrough();
+        // The cache reads one file at a time: once a later read answers, the page's has, and its
+        // task went on.
+        QCoro::waitFor(cache->loadEnrichedAssets(u"none"_s));
+        ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+
+        EXPECT_EQ(idsOf(p.enrichedAssets()), QStringList{u"fresh"_s});
+        EXPECT_FALSE(p.isLoading());
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].sceneId, c.loaded);
+        EXPECT_EQ(rebuilds, c.rebuilds); // the dropped copy painted nothing
+        page.reset();
+        loads.clear();
+    }
+}
+
 TEST_F(ScenePageTest, RevisionsMergeIntoThePageOrderAndNarrowTheSelection) {
     hold("s1", {cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)});
     auto& p = makePage(u"s1"_s);
@@ -206,7 +308,7 @@ TEST_F(ScenePageTest, RevisionsMergeIntoThePageOrderAndNarrowTheSelection) {
     hold("s1", {cell(u"d"_s)});
     EXPECT_EQ(p.selectedAssetIds(), QSet<QString>{});
     // The page's cells reach the disk cache in a task of their own.
-    ASSERT_TRUE(settle([&] { return cache->loadEnrichedAssets(u"s1"_s).has_value(); }));
+    ASSERT_TRUE(settle([&] { return cache->folder().loadEnrichedAssets(u"s1"_s).has_value(); }));
 }
 
 TEST_F(ScenePageTest, ReappearanceRefreshLoadsOnceUnlessThePageLeavesWithinHalfASecond) {
