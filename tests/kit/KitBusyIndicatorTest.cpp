@@ -1,6 +1,6 @@
 #include "kit/KitFixture.h"
 #include "support/WaitUntil.h"
-#include "support/qml/AnimationTicks.h"
+#include "support/qml/DroppedAsItStarts.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QCoreApplication>
@@ -17,38 +17,17 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::waitUntil;
 
-// An indicator made and dropped again at once, just as the last other animation stops: `other`
-// stops (the animation timer's stop is queued), the indicator is made and starts fading in (its
-// start queued behind that stop), and a call queued before it drops it. With the style's animator
-// fade the timer was left running with nothing to animate, a frame asked for after every frame;
-// the ticks must come to rest.
+// An indicator made and dropped again at once, just as the last other animation stops, as it starts
+// fading in: with the style's animator fade the animation timer was left running with nothing to
+// animate, a frame asked for after every frame.
 TEST(KitBusyIndicator, OneDroppedAsItStartsFadingInLeavesNoFramesRunning) {
     kit::testing::KitFixture kit;
     tarvik::testing::QmlHarness qml(QSize(400, 300));
-    QQuickItem* root = qml.create(uR"(import QtQuick
-import Tarvik.Kit
-Item {
-    NumberAnimation on x { id: other; running: false; to: 100; duration: 100000 }
-    Loader {
-        id: loader
-        active: false
-        sourceComponent: KitBusyIndicator { running: false; Component.onCompleted: running = true }
-    }
-    function showAndDropTheIndicator() {
-        other.stop()
-        Qt.callLater(function() { loader.active = false })
-        loader.active = true
-    }
-    Component.onCompleted: other.start()
-})"_s);
-    ASSERT_TRUE(root) << qml.errors().toStdString();
-    tarvik::testing::AnimationTicks driver;
-    ASSERT_TRUE(waitUntil([&] { return driver.ticks > 5; }, 10s)) << "the other animation does not run";
-
-    QMetaObject::invokeMethod(root, "showAndDropTheIndicator");
-    const int before = driver.ticks;
-    EXPECT_TRUE(waitUntil([&] { return driver.since.elapsed() > 500; }, 5s))
-        << "frames go on without end, " << driver.ticks - before << " ticks since";
+    const auto dropped = tarvik::testing::dropAsItStarts(
+        qml, u"Tarvik.Kit"_s,
+        u"KitBusyIndicator { running: false; Component.onCompleted: running = true }"_s);
+    ASSERT_TRUE(dropped.error.isEmpty()) << dropped.error.toStdString();
+    EXPECT_EQ(dropped.ticksWithoutEnd, 0) << "frames go on without end";
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
