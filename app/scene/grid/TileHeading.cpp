@@ -288,6 +288,11 @@ void TileHeading::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
         place();
 }
 
+// The title over the subtitle, each on whole pixels.
+qreal TileHeading::textHeight() const {
+    return qCeil(m_title->laid.height) + (m_subtitle ? qCeil(m_subtitle->laid.height) : 0);
+}
+
 void TileHeading::layOut() {
     if (!m_complete || m_fontFamily.isEmpty())
         return;
@@ -304,8 +309,7 @@ void TileHeading::layOut() {
         m_title = lineOf(m_look.title, compact ? m_compactTitleFont : m_titleFont);
         m_subtitle = compact ? lineOf(m_look.subtitle.toString(), m_subtitleFont) : nullptr;
     }
-    const qreal textHeight = qCeil(m_title->laid.height) + (m_subtitle ? qCeil(m_subtitle->laid.height) : 0);
-    setImplicitHeight(std::max(m_look.showsIcon ? kChipSide : 0, textHeight));
+    setImplicitHeight(std::max(m_look.showsIcon ? kChipSide : 0, textHeight()));
     place();
 }
 
@@ -342,8 +346,7 @@ void TileHeading::place() {
         }
     }
     const qreal titleHeight = qCeil(m_title->laid.height);
-    const qreal textHeight = titleHeight + (m_subtitle ? qCeil(m_subtitle->laid.height) : 0);
-    const qreal y = qRound((h - textHeight) / 2);
+    const qreal y = qRound((h - textHeight()) / 2);
     m_title->at = QPointF(textX(), y);
     picture->texts.append({m_title->laid.runs, m_title->at, m_titleColor});
     if (m_subtitle) {

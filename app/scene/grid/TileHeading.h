@@ -94,6 +94,7 @@ class TileHeading : public QQuickItem {
     void layOut();
     void place();
     bool hasSubtitle() const;
+    qreal textHeight() const;
 
     CellLook m_look;
     bool m_pictureShown = false;
