@@ -50,24 +50,38 @@ Positions positionsOf(const QStringList& order) {
     return positions;
 }
 
-bool orderBefore(const model::Asset& a, const model::Asset& b, const Positions* local) {
-    const bool aIcon = tileSize(a) == model::WidgetSize::icon;
-    const bool bIcon = tileSize(b) == model::WidgetSize::icon;
-    if (aIcon != bIcon)
-        return !aIcon;
-    if (local) {
-        constexpr qsizetype unlisted = std::numeric_limits<qsizetype>::max();
-        return local->value(a.id, unlisted) < local->value(b.id, unlisted);
-    }
+// What a cell's place in the grid depends on.
+struct OrderKey {
+    bool icon = false;
+    qsizetype local = 0; // its place in the local order (while one holds)
+    qint64 sortOrder = 0;
+    model::TKDate createdAt;
+};
+
+OrderKey orderKey(const model::Asset& a, const Positions* local) {
+    constexpr qsizetype unlisted = std::numeric_limits<qsizetype>::max();
     constexpr qint64 unordered = std::numeric_limits<qint64>::max();
-    auto sortOrder = [](const model::Asset& x) {
-        return x.viewConfig && x.viewConfig->sortOrder ? *x.viewConfig->sortOrder : unordered;
-    };
-    const qint64 sa = sortOrder(a);
-    const qint64 sb = sortOrder(b);
-    if (sa != sb)
-        return sa < sb;
+    OrderKey key;
+    key.icon = tileSize(a) == model::WidgetSize::icon;
+    if (local)
+        key.local = local->value(a.id, unlisted);
+    key.sortOrder = a.viewConfig && a.viewConfig->sortOrder ? *a.viewConfig->sortOrder : unordered;
+    key.createdAt = a.createdAt;
+    return key;
+}
+
+bool keyBefore(const OrderKey& a, const OrderKey& b, bool local) {
+    if (a.icon != b.icon)
+        return !a.icon;
+    if (local)
+        return a.local < b.local;
+    if (a.sortOrder != b.sortOrder)
+        return a.sortOrder < b.sortOrder;
     return a.createdAt < b.createdAt;
+}
+
+bool orderBefore(const model::Asset& a, const model::Asset& b, const Positions* local) {
+    return keyBefore(orderKey(a, local), orderKey(b, local), local != nullptr);
 }
 
 } // namespace
@@ -81,16 +95,23 @@ bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional
 
 std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
                                      const std::optional<QStringList>& localOrder) {
-    std::vector<model::Asset> out;
-    out.reserve(assets.size());
-    for (const auto& a : assets)
-        if (!hasType(a, kScheduleType) && !hasType(a, kRunnerType))
-            out.push_back(a);
+    // The cells are sorted by their keys and copied once, in their places: a cell is a large record,
+    // and moving thousands of them around in a sort costs more than the comparisons.
     const std::optional<Positions> positions =
         localOrder ? std::optional<Positions>(positionsOf(*localOrder)) : std::nullopt;
     const Positions* local = positions ? &*positions : nullptr;
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const model::Asset& a, const model::Asset& b) { return orderBefore(a, b, local); });
+    std::vector<std::pair<OrderKey, const model::Asset*>> items;
+    items.reserve(assets.size());
+    for (const auto& a : assets)
+        if (!hasType(a, kScheduleType) && !hasType(a, kRunnerType))
+            items.emplace_back(orderKey(a, local), &a);
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        return keyBefore(a.first, b.first, local != nullptr);
+    });
+    std::vector<model::Asset> out;
+    out.reserve(items.size());
+    for (const auto& item : items)
+        out.push_back(*item.second);
     return out;
 }
 

@@ -183,6 +183,16 @@ void WidgetGridModel::setAssets(std::vector<model::Asset> assets) {
 // are moved into their new places, new cells are inserted, and a cell whose record changed is
 // reported changed.
 void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
+    // The same cells in the same order (a change to some of them): only the changed rows are told.
+    const bool sameOrder =
+        assets.size() == m_tiles.size() &&
+        std::equal(assets.begin(), assets.end(), m_tiles.begin(),
+                   [](const model::Asset& a, const Tile& t) { return a.id == t.asset.id; });
+    if (sameOrder) {
+        for (std::size_t row = 0; row < assets.size(); ++row)
+            replaceAsset(m_tiles[row], std::move(assets[row]), static_cast<int>(row));
+        return;
+    }
     QHash<QString, int> wanted;
     wanted.reserve(static_cast<qsizetype>(assets.size()));
     for (std::size_t i = 0; i < assets.size(); ++i)
