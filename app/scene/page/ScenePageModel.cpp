@@ -178,6 +178,7 @@ std::optional<model::Asset> ScenePageModel::cellById(const QString& id) const {
 
 void ScenePageModel::setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells) {
     m_enrichedAssets = std::move(cells);
+    m_mergedFrom.reset(); // made otherwise than from the store's cells: the next revision merges all
     m_enrichedOnDisk = false;
     rebuildContent();
     Q_EMIT enrichedAssetsChanged();
@@ -236,6 +237,7 @@ void ScenePageModel::setSceneId(const QString& sceneId) {
     if (m_sceneId == sceneId)
         return;
     m_sceneId = sceneId;
+    m_mergedFrom.reset();
     // Another scene gets fresh grids: no drag, window or order of the last one carries over.
     m_sections->clear();
     Q_EMIT sceneIdChanged();
@@ -355,6 +357,7 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
         setEnrichedAssets(std::move(cells));
     } else {
         m_enrichedAssets = {};
+        m_mergedFrom.reset();
         m_enrichedOnDisk = false;
         Q_EMIT contentChanged();
         auto read = m_services.cache.loadEnrichedAssets(sceneId);
@@ -448,15 +451,29 @@ void ScenePageModel::onRevisionChange() {
     if (revision == m_lastRevision)
         return;
     m_lastRevision = revision;
-    auto incoming = storeCells(m_sceneId);
-    if (incoming.empty()) {
-        rebuildContent(); // layers and jobs may have changed
-        Q_EMIT sceneChanged();
-        return;
+    const store::SceneState* held = m_services.store.state(m_sceneId);
+    const store::CellMap next = held ? held->assets : store::CellMap{};
+    store::SharedValue<std::vector<model::Asset>> merged;
+    bool onDisk = false;
+    if (m_mergedFrom && m_deletedAssetIds.isEmpty() && !next.isEmpty()) {
+        // The list is still what the last revision made of the store's cells: only the cells that
+        // differ from those are looked at.
+        const auto changes = rules::cellChanges(*m_mergedFrom, next);
+        const bool same = changes.empty() || rules::applyCellChanges(m_enrichedAssets.edit(), changes);
+        onDisk = m_enrichedOnDisk && same;
+        merged = std::move(m_enrichedAssets);
+    } else {
+        auto incoming = storeCells(m_sceneId);
+        if (incoming.empty()) {
+            rebuildContent(); // layers and jobs may have changed
+            Q_EMIT sceneChanged();
+            return;
+        }
+        auto full = rules::mergeEnrichedAssets(*m_enrichedAssets, std::move(incoming));
+        // The disk copy holds these cells already (the page painted them from it, or wrote them last).
+        onDisk = m_enrichedOnDisk && rules::sameOnDisk(full, *m_enrichedAssets);
+        merged = std::move(full);
     }
-    auto merged = rules::mergeEnrichedAssets(*m_enrichedAssets, std::move(incoming));
-    // The disk copy holds these cells already (the page painted them from it, or wrote them last).
-    const bool onDisk = m_enrichedOnDisk && rules::sameOnDisk(merged, *m_enrichedAssets);
     if (m_taskRunning && m_isLoadingEnrichedAssets) {
         // While the page loads, the sections follow once the current turn is over: the load's own
         // answer ends the load in this same turn, and that end rebuilds them once, with these
@@ -474,12 +491,15 @@ void ScenePageModel::onRevisionChange() {
     } else {
         setEnrichedAssets(std::move(merged));
     }
-    QSet<QString> kept;
-    for (const auto& cell : *m_enrichedAssets) {
-        if (m_selectedAssetIds.contains(cell.id))
-            kept.insert(cell.id);
+    m_mergedFrom = next;
+    if (!m_selectedAssetIds.isEmpty()) {
+        QSet<QString> kept;
+        for (const auto& cell : *m_enrichedAssets) {
+            if (m_selectedAssetIds.contains(cell.id))
+                kept.insert(cell.id);
+        }
+        setSelectedAssetIds(std::move(kept));
     }
-    setSelectedAssetIds(std::move(kept));
     if (!onDisk)
         model::launch(this, m_services.cache.saveEnrichedAssets(m_enrichedAssets, m_sceneId),
                       u"enriched cache"_s);

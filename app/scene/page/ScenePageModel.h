@@ -18,6 +18,7 @@
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "providers/browser/AssetBrowserModel.h"
+#include "store/state/SceneState.h"
 #include "store/state/SharedValue.h"
 
 #include <QHash>
@@ -460,6 +461,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // Shared with the disk copy's write while that is under way: a change made meanwhile is made
     // to a copy of the list (edit()).
     store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
+    // The store's cells of the scene that m_enrichedAssets were merged from by the last revision
+    // (shared with the store); none once the list changed otherwise.
+    std::optional<store::CellMap> m_mergedFrom;
     // m_enrichedAssets are what the scene's disk copy of the page holds (or will, once the cache's
     // queued write is done).
     bool m_enrichedOnDisk = false;

@@ -46,19 +46,57 @@ std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& c
     return result;
 }
 
+CellChanges cellChanges(const store::CellMap& before, const store::CellMap& next) {
+    CellChanges changes;
+    for (auto it = next.cbegin(); it != next.cend(); ++it) {
+        const auto held = before.constFind(it.key());
+        if (held == before.cend())
+            changes.added.push_back(&**it);
+        else if (!held->sharesWith(*it) && !(**held == **it))
+            changes.changed.insert(it.key(), &**it);
+    }
+    if (before.size() + qsizetype(changes.added.size()) != next.size()) {
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!next.contains(it.key()))
+                changes.gone.insert(it.key());
+        }
+    }
+    return changes;
+}
+
+bool applyCellChanges(std::vector<model::Asset>& cells, const CellChanges& changes) {
+    bool same = changes.added.empty() && changes.gone.isEmpty();
+    if (!changes.changed.isEmpty()) {
+        for (model::Asset& cell : cells) {
+            if (const auto fresh = changes.changed.constFind(cell.id); fresh != changes.changed.cend()) {
+                same = same && sameOnDisk(**fresh, cell);
+                cell = **fresh;
+            }
+        }
+    }
+    if (!changes.gone.isEmpty())
+        std::erase_if(cells, [&](const model::Asset& cell) { return changes.gone.contains(cell.id); });
+    for (const model::Asset* cell : changes.added)
+        cells.push_back(*cell);
+    return same;
+}
+
+bool sameOnDisk(const model::Asset& cell, const model::Asset& onDisk) {
+    if (cell == onDisk)
+        return true;
+    const auto* rescued = cell.widgetData ? cell.widgetData->as<model::WidgetDataFallback>() : nullptr;
+    if (!rescued)
+        return false;
+    model::Asset written = cell;
+    written.widgetData = *rescued->wrapped;
+    return written == onDisk;
+}
+
 bool sameOnDisk(const std::vector<model::Asset>& cells, const std::vector<model::Asset>& onDisk) {
     if (cells.size() != onDisk.size())
         return false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const model::Asset& cell = cells[i];
-        if (cell == onDisk[i])
-            continue;
-        const auto* rescued = cell.widgetData ? cell.widgetData->as<model::WidgetDataFallback>() : nullptr;
-        if (!rescued)
-            return false;
-        model::Asset written = cell;
-        written.widgetData = *rescued->wrapped;
-        if (!(written == onDisk[i]))
+        if (!sameOnDisk(cells[i], onDisk[i]))
             return false;
     }
     return true;

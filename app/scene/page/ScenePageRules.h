@@ -9,8 +9,10 @@
 #include "model/widgets/ListWidgetItem.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
+#include "store/state/SceneState.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -26,9 +28,24 @@ namespace tarvik::scene::rules {
 // once (a repeated incoming id keeps its first place and its last value).
 std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& current,
                                               std::vector<model::Asset> incoming);
+// What differs between two of the store's maps of a scene's cells: the cells that changed (neither
+// the same shared record nor an equal one), those that came (in the store's order) and the ids of
+// those that went. The cells are those of `next`, which must outlive the changes.
+struct CellChanges {
+    QHash<QString, const model::Asset*> changed;
+    std::vector<const model::Asset*> added;
+    QSet<QString> gone;
+    bool empty() const { return changed.isEmpty() && added.empty() && gone.isEmpty(); }
+};
+CellChanges cellChanges(const store::CellMap& before, const store::CellMap& next);
+// The changes applied to a page's list merged from the store's cells `before` (and not changed
+// since): the list mergeEnrichedAssets makes of it with the cells of `next`. True when a disk copy
+// of the list as it was reads back as the list now (see sameOnDisk).
+bool applyCellChanges(std::vector<model::Asset>& cells, const CellChanges& changes);
 // Whether a disk copy of `cells` reads back as `onDisk`, cell by cell: a payload of an unknown kind
 // that was read as a known one is written as that kind, so it reads back as it.
 bool sameOnDisk(const std::vector<model::Asset>& cells, const std::vector<model::Asset>& onDisk);
+bool sameOnDisk(const model::Asset& cell, const model::Asset& onDisk);
 // Replaces the first cell with the id (dropping later copies), or appends the cell.
 void upsertEnrichedAsset(std::vector<model::Asset>& cells, const model::Asset& cell);
 // Removes every cell with the id; true when one was there.

@@ -1,5 +1,7 @@
 #include "ScenePageFixture.h"
 
+#include "scene/grid/AssetGridSectionModel.h"
+
 #include "model/assets/WidgetData.h"
 #include "services/live/LiveTestSupport.h"
 #include "services/live/SceneStreamService.h"
@@ -170,6 +172,87 @@ TEST_F(ScenePageTest, ThePagesDiskCopyIsWrittenAgainOnlyWhenTheAnswerChangesItsC
         page.reset();
         QDir(cacheFolder()).removeRecursively();
         QDir().mkpath(cacheFolder());
+    }
+}
+
+TEST_F(ScenePageTest, EachRevisionBringsTheChangedCellsAndKeepsTheRest) {
+    serverStates[u"s1"_s] = stateOf("s1", {cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)});
+    hold("s2", {cell(u"x"_s)});
+    auto& p = makePage(u"s1"_s);
+    p.appear();
+    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+    const QStringList opened = idsOf(p.enrichedAssets()); // the store's order
+    p.setSelectedAssetIds({u"a"_s, u"c"_s});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList ids; // the page's cells after it
+        QString bName;   // the name the page shows for b
+        bool written;    // the disk copy was written again
+        QSet<QString> selected;
+    };
+    QStringList withoutA = opened;
+    withoutA.removeAll(u"a"_s);
+    const std::vector<Step> steps{
+        {"a collaborator renames b",
+         [&] { store->insertAsset(u"s1"_s, cell(u"b"_s, u"B2"_s)); },
+         opened,
+         u"B2"_s,
+         true,
+         {u"a"_s, u"c"_s}},
+        {"another scene changes",
+         [&] { store->insertAsset(u"s2"_s, cell(u"y"_s)); },
+         opened,
+         u"B2"_s,
+         false,
+         {u"a"_s, u"c"_s}},
+        {"a cell goes", [&] { store->removeAsset(u"a"_s, u"s1"_s); }, withoutA, u"B2"_s, true, {u"c"_s}},
+        {"a cell comes",
+         [&] { store->insertAsset(u"s1"_s, cell(u"d"_s)); },
+         withoutA + QStringList{u"d"_s},
+         u"B2"_s,
+         true,
+         {u"c"_s}},
+        // The page's own change to a cell lasts until the next revision, which takes the store's.
+        {"the page renames b, then c changes",
+         [&] {
+             notes.post(u"b"_s, u"# Page copy"_s);
+             store->insertAsset(u"s1"_s, cell(u"c"_s, u"C2"_s));
+         },
+         withoutA + QStringList{u"d"_s},
+         u"B2"_s,
+         true,
+         {u"c"_s}},
+        {"the whole scene again, b as before",
+         [&] {
+             store->applySceneState(u"s1"_s, stateOf("s1", {cell(u"b"_s), cell(u"c"_s), cell(u"d"_s)}),
+                                    u"loadScene"_s);
+         },
+         withoutA + QStringList{u"d"_s},
+         u"b"_s,
+         true,
+         {u"c"_s}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        QCoro::waitFor(cache->loadSceneFull(u"s1"_s)); // every write queued so far is done
+        const QByteArray before = enrichedCopy(cacheFolder());
+        clock.advance(std::chrono::seconds(5)); // a copy written now is stamped otherwise
+        step.change();
+        EXPECT_EQ(idsOf(p.enrichedAssets()), step.ids);
+        const auto b = std::find_if(p.enrichedAssets().begin(), p.enrichedAssets().end(),
+                                    [](const model::Asset& c) { return c.id == u"b"_s; });
+        ASSERT_NE(b, p.enrichedAssets().end());
+        EXPECT_EQ(b->name, step.bName);
+        EXPECT_EQ(p.selectedAssetIds(), step.selected);
+        // The grid section draws what the page holds.
+        const auto* section = p.sections()->sectionModel(u"cells"_s);
+        ASSERT_TRUE(section);
+        EXPECT_EQ(idsOf(section->assets()), step.ids);
+        QCoro::waitFor(cache->loadSceneFull(u"s1"_s));
+        EXPECT_EQ(enrichedCopy(cacheFolder()) != before, step.written);
+        EXPECT_EQ(idsOf(*cache->folder().loadEnrichedAssets(u"s1"_s)), step.ids);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tarvik::scene::rules;
 using tarvik::model::AnchorRef;
@@ -62,6 +64,79 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"repeatedShownOnce", cells({"A", "A"}), cells({"A"}), {u"A"_s}},
                       MergeCase{"emptyIncoming", cells({"A"}), {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The store's cells of one scene, each its own shared record.
+tarvik::store::CellMap storeMap(std::initializer_list<const char*> entries) {
+    tarvik::store::CellMap map;
+    for (const Asset& a : cells(entries))
+        map.insert(a.id, tarvik::store::Cell(a));
+    return map;
+}
+
+std::vector<Asset> valuesOf(const tarvik::store::CellMap& map) {
+    std::vector<Asset> out;
+    for (const auto& c : map)
+        out.push_back(*c);
+    return out;
+}
+
+TEST(ChangedCells, MergeLikeTheWholeListFromTheCellsThatDiffer) {
+    struct Case {
+        const char* what;
+        std::function<void(tarvik::store::CellMap&)> edit; // the store's next map, from the last one
+        QStringList expected;                              // nothing: the merge of the whole list
+        bool sameOnDisk;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](auto&) {}, {u"c"_s, u"a"_s, u"b"_s}, true},
+        {"an equal record made anew",
+         [](auto& m) { m.insert(u"b"_s, tarvik::store::Cell(cell(u"b"_s))); },
+         {u"c"_s, u"a"_s, u"b"_s},
+         true},
+        {"a renamed cell",
+         [](auto& m) { m.insert(u"a"_s, tarvik::store::Cell(cell(u"a"_s, u"A2"_s))); },
+         {u"c"_s, u"a:A2"_s, u"b"_s},
+         false},
+        {"a cell gone", [](auto& m) { m.remove(u"a"_s); }, {u"c"_s, u"b"_s}, false},
+        {"a cell new",
+         [](auto& m) { m.insert(u"d"_s, tarvik::store::Cell(cell(u"d"_s))); },
+         {u"c"_s, u"a"_s, u"b"_s, u"d"_s},
+         false},
+        {"one renamed, one gone, two new",
+         [](auto& m) {
+             m.insert(u"c"_s, tarvik::store::Cell(cell(u"c"_s, u"C2"_s)));
+             m.remove(u"b"_s);
+             m.insert(u"d"_s, tarvik::store::Cell(cell(u"d"_s)));
+             m.insert(u"e"_s, tarvik::store::Cell(cell(u"e"_s)));
+         },
+         {},
+         false},
+        {"a cell gone and another new",
+         [](auto& m) {
+             m.remove(u"b"_s);
+             m.insert(u"d"_s, tarvik::store::Cell(cell(u"d"_s)));
+         },
+         {u"c"_s, u"a"_s, u"d"_s},
+         false},
+    };
+    const auto before = storeMap({"a", "b", "c"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The page's list as merged from `before`, in an order of its own.
+        const auto page = cells({"c", "a", "b"});
+        auto next = before;
+        c.edit(next);
+        auto list = page;
+        const auto changes = cellChanges(before, next);
+        const bool same = changes.empty() || applyCellChanges(list, changes);
+        EXPECT_EQ(describe(list), describe(mergeEnrichedAssets(page, valuesOf(next))));
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(describe(list), c.expected);
+        }
+        EXPECT_EQ(same, c.sameOnDisk);
+        EXPECT_EQ(changes.empty(), c.sameOnDisk);
+    }
+}
 
 TEST(UpsertEnrichedAsset, ReplacesFirstDropsCopiesOrAppends) {
     auto list = cells({"X", "A", "Y", "A"});
