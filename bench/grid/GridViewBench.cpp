@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <benchmark/benchmark.h>
@@ -166,21 +165,9 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         state.SkipWithError(qml.errors().toStdString().c_str());
         return;
     }
-    const auto pending = [&qml] {
-        const QQmlIncubationController* c = qml.engine().incubationController();
-        return c ? c->incubatingObjectCount() : 0;
-    };
-    const auto busy = [&] { return pending() > 0 || section.window()->pendingCount() > 0; };
-    const auto settle = [&] {
-        int frames = 0;
-        while (pending() > 0 && frames < 1000) {
-            qml.render();
-            ++frames;
-        }
-        return frames;
-    };
+    const auto busy = [&] { return qml.incubating() > 0 || section.window()->pendingCount() > 0; };
     qml.render();
-    settle();
+    qml.renderUntilIncubated();
     const double step = scroll.step > 0 ? scroll.step : kWindow.height();
     const double bottom = page->property("contentHeight").toDouble() - step;
     double y = 0;
@@ -240,7 +227,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
             ++stepsOver16ms;
         // The frames until every tile the step brought is drawn; not part of the step's time.
         state.PauseTiming();
-        lateFrames += settle();
+        lateFrames += qml.renderUntilIncubated();
         if (scroll.pause) {
             const double madeBefore = made, handedBefore = handed;
             int frames = 0;

@@ -8,6 +8,7 @@
 // cell) are counted apart, as is the disk copy's write on the worker, which is let finish between
 // steps.
 #include "support/MemoryStore.h"
+#include "support/SceneAnswer.h"
 
 #include "kit/KitFixture.h"
 #include "scene/grid/AssetGridSectionModel.h"
@@ -28,7 +29,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <benchmark/benchmark.h>
@@ -58,24 +58,8 @@ struct QuietLog final : model::LogSink {
     void write(const model::LogEntry&) override {}
 };
 
-// A fetch answer of the scene: every cell (a snapshot) or the changed ones (a delta).
 api::AppliedFetch answer(bool snapshot, const json::array& cells, int round) {
-    json::object payload{{"v", 1},
-                         {"kind", snapshot ? "snapshot" : "delta"},
-                         {"head", "h-" + std::to_string(round)},
-                         {"assets", {{"changed", cells}, {"removed", json::array{}}}},
-                         {"scene",
-                          {{"id", "s1"},
-                           {"parentId", "w1"},
-                           {"rootSceneId", "w1"},
-                           {"name", "Launch"},
-                           {"description", ""},
-                           {"isArchived", false},
-                           {"createdAt", "2025-03-04T10:20:30.123Z"},
-                           {"updatedAt", "2025-03-05T11:00:00.000Z"}}}};
-    const auto bytes = json::serialize(payload);
-    const auto decoded = model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(bytes));
-    return api::AppliedFetch::fromPayload(decoded, kScene);
+    return bench::sceneAnswer(snapshot, cells, "h-" + std::to_string(round));
 }
 
 // The store holding the scene, and a scene page over it with the services the application gives
@@ -136,20 +120,8 @@ void remoteEdit(benchmark::State& state) {
         state.SkipWithError(content ? "the page did not open the scene" : qml.errors().toStdString().c_str());
         return;
     }
-    const auto pending = [&qml] {
-        const QQmlIncubationController* c = qml.engine().incubationController();
-        return c ? c->incubatingObjectCount() : 0;
-    };
-    const auto settle = [&] {
-        int frames = 0;
-        while (pending() > 0 && frames < 1000) {
-            qml.render();
-            ++frames;
-        }
-        return frames;
-    };
     qml.render();
-    settle();
+    qml.renderUntilIncubated();
     stage.drainDiskWrites();
 
     // The edited cell is the scene's first one.
@@ -205,7 +177,7 @@ void remoteEdit(benchmark::State& state) {
             state.SkipWithError("the page does not show the edit");
             return;
         }
-        lateFrames += settle();
+        lateFrames += qml.renderUntilIncubated();
         stage.drainDiskWrites();
         state.ResumeTiming();
     }

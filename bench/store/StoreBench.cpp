@@ -6,6 +6,7 @@
 //   - Apply/…: the same merges stored and committed, with a cell list model following the commit
 //     row by row (50 dataChanged).
 #include "support/MemoryStore.h"
+#include "support/SceneAnswer.h"
 
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
@@ -61,22 +62,7 @@ api::AppliedFetch answer(bool snapshot, int round) {
     const int count = snapshot ? kCells : kChanged;
     for (int i = 0; i < count; ++i)
         changed.push_back(cell(i, round));
-    json::object payload{{"v", 1},
-                         {"kind", snapshot ? "snapshot" : "delta"},
-                         {"head", "h-" + std::to_string(round)},
-                         {"assets", {{"changed", std::move(changed)}, {"removed", json::array{}}}},
-                         {"scene",
-                          {{"id", "s1"},
-                           {"parentId", "w1"},
-                           {"rootSceneId", "w1"},
-                           {"name", "Launch"},
-                           {"description", ""},
-                           {"isArchived", false},
-                           {"createdAt", "2025-03-04T10:20:30.123Z"},
-                           {"updatedAt", "2025-03-05T11:00:00.000Z"}}}};
-    const auto bytes = json::serialize(payload);
-    const auto decoded = model::sharedJSONDecoder().decode<api::ServerFetchPayload>(std::string_view(bytes));
-    return api::AppliedFetch::fromPayload(decoded, QStringLiteral("s1"));
+    return bench::sceneAnswer(snapshot, std::move(changed), "h-" + std::to_string(round));
 }
 
 // The answers of two rounds, decoded once.

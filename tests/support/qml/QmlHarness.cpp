@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 
 #include <cstdio>
@@ -164,6 +165,20 @@ void QmlHarness::settle(std::chrono::milliseconds duration) {
 QImage QmlHarness::render() {
     QCoreApplication::processEvents();
     return m_window->grabWindow();
+}
+
+int QmlHarness::incubating() const {
+    const QQmlIncubationController* controller = m_engine->incubationController();
+    return controller ? controller->incubatingObjectCount() : 0;
+}
+
+int QmlHarness::renderUntilIncubated(int limit) {
+    int frames = 0;
+    while (incubating() > 0 && frames < limit) {
+        render();
+        ++frames;
+    }
+    return frames;
 }
 
 QStringList QmlHarness::warnings() const {

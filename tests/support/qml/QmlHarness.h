@@ -67,6 +67,10 @@ class QmlHarness {
     void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(50));
     // Lays out and draws one frame; the picture of the window.
     QImage render();
+    // The objects the engine's incubation controller has still to make (none without one), and
+    // frames drawn until it has made them all (at most `limit`); the number of frames.
+    int incubating() const;
+    int renderUntilIncubated(int limit = 1000);
 
     QString errors() const { return m_errors; }
     QStringList warnings() const;
