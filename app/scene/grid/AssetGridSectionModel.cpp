@@ -109,6 +109,28 @@ void AssetGridSectionModel::setAssets(std::vector<Asset> assets) {
     }
 }
 
+bool AssetGridSectionModel::replaceAssets(const std::vector<Asset>& assets) {
+    QHash<QString, const Asset*> fresh;
+    for (const Asset& a : assets)
+        fresh.insert(a.id, &a);
+    std::vector<std::pair<Asset*, const Asset*>> places;
+    places.reserve(assets.size());
+    for (Asset& held : m_assets) {
+        if (const auto found = fresh.constFind(held.id); found != fresh.cend()) {
+            if (!keepsGridPlace(held, **found))
+                return false;
+            places.emplace_back(&held, *found);
+        }
+    }
+    if (places.size() != std::size_t(fresh.size()) || !m_grid.replaceAssets(assets))
+        return false;
+    for (auto& [held, value] : places)
+        *held = *value;
+    m_menuLayout.reset();
+    refreshMenus();
+    return true;
+}
+
 void AssetGridSectionModel::setAssetList(const QVariantList& assets) {
     std::vector<Asset> list;
     list.reserve(std::size_t(assets.size()));

@@ -96,6 +96,10 @@ class AssetGridSectionModel : public QObject {
 
     // Inputs.
     void setAssets(std::vector<model::Asset> assets);
+    // New values of some of the section's cells, each keeping its place in the grid: what setAssets
+    // does with the whole list changed so, without a look at the other cells. False, changing
+    // nothing, when a cell is not the section's or would move.
+    bool replaceAssets(const std::vector<model::Asset>& assets);
     const std::vector<model::Asset>& assets() const { return m_assets; }
     // For fixtures written in QML: a list of widgetAsset values.
     Q_INVOKABLE void setAssetList(const QVariantList& assets);

@@ -93,6 +93,17 @@ bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional
     return orderBefore(a, b, &positions);
 }
 
+bool keepsGridPlace(const model::Asset& before, const model::Asset& after) {
+    const auto gridItem = [](const model::Asset& a) {
+        return !hasType(a, kScheduleType) && !hasType(a, kRunnerType);
+    };
+    if (!gridItem(before) || !gridItem(after))
+        return false;
+    const OrderKey a = orderKey(before, nullptr);
+    const OrderKey b = orderKey(after, nullptr);
+    return a.icon == b.icon && a.sortOrder == b.sortOrder && a.createdAt == b.createdAt;
+}
+
 std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
                                      const std::optional<QStringList>& localOrder) {
     // The cells are sorted by their keys and copied once, in their places: a cell is a large record,

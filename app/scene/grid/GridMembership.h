@@ -26,6 +26,9 @@ std::vector<model::Asset> runnerAssets(const std::vector<model::Asset>& assets);
 std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
                                      const std::optional<QStringList>& localOrder);
 bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional<QStringList>& localOrder);
+// Whether `after`, a new value of the cell `before`, keeps its place in the grid (under any local
+// order): both are grid items and their sizes class, sort order and creation date agree.
+bool keepsGridPlace(const model::Asset& before, const model::Asset& after);
 
 QStringList assetIds(const std::vector<model::Asset>& assets);
 // True when the list is not empty and its last cell has this id.

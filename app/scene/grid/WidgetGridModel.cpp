@@ -179,6 +179,21 @@ void WidgetGridModel::setAssets(std::vector<model::Asset> assets) {
     relayout();
 }
 
+bool WidgetGridModel::replaceAssets(const std::vector<model::Asset>& assets) {
+    if (std::any_of(assets.begin(), assets.end(), [this](const model::Asset& a) { return rowOf(a.id) < 0; }))
+        return false;
+    bool spansChanged = false;
+    for (const model::Asset& a : assets) {
+        const int row = rowOf(a.id);
+        Tile& tile = m_tiles[static_cast<std::size_t>(row)];
+        spansChanged = spansChanged || !(itemSignature(a, m_columns) == tile.signature);
+        replaceAsset(tile, a, row);
+    }
+    if (spansChanged) // the same spans give the same frames
+        relayout();
+    return true;
+}
+
 // Brings the rows to the new list with row-level signals: cells gone are removed, cells that stay
 // are moved into their new places, new cells are inserted, and a cell whose record changed is
 // reported changed.

@@ -58,6 +58,10 @@ class WidgetGridModel : public QAbstractListModel {
 
     // The grid items, already in grid order.
     void setAssets(std::vector<model::Asset> assets);
+    // New values of cells the grid holds, each keeping its place (see keepsGridPlace): only their
+    // rows are told, and the frames follow a changed size. False, changing nothing, when a cell is
+    // not in the grid.
+    bool replaceAssets(const std::vector<model::Asset>& assets);
     // The grid's measured width and the top of the grid inside the scroll area, and the viewport.
     void setGeometry(double width, double minY);
     void setViewportHeight(double height);

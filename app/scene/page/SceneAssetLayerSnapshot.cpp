@@ -30,8 +30,32 @@ std::vector<model::Asset> keepMatching(const std::vector<model::Asset>& cells, c
 
 } // namespace
 
+SceneAssetLayerSnapshot::Placement SceneAssetLayerSnapshot::placementOf(const model::Asset& cell,
+                                                                        const QSet<QString>& layerIds) {
+    using Group = Placement::Group;
+    const QString group = cell.group.value_or(QString());
+    const bool hasGroup = cell.group.has_value();
+    const bool isScenes = hasGroup && group == u"Scenes"_s;
+    const bool isJobs = hasGroup && group == u"Jobs"_s;
+    const bool isAccounts = hasGroup && group == u"Accounts"_s;
+    if (isScenes)
+        return {Group::scenes, {}, true};
+    const bool setup =
+        cell.isInfrastructure.value_or(false) || setupCellTypes().contains(cell.type.value_or(QString()));
+    if (setup)
+        return {isJobs ? Group::jobs : isAccounts ? Group::accounts : Group::none, {}, false};
+    if (isJobs)
+        return {Group::jobs, {}, false};
+    if (isAccounts)
+        return {Group::accounts, {}, true};
+    if (cell.layerId && layerIds.contains(*cell.layerId))
+        return {Group::layer, *cell.layerId, true};
+    return {Group::assets, {}, true};
+}
+
 SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::Asset>& cells,
                                                       const std::vector<model::SceneLayerInfo>& layers) {
+    using Group = Placement::Group;
     QSet<QString> layerIds;
     for (const auto& layer : layers)
         layerIds.insert(layer.id);
@@ -39,36 +63,27 @@ SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::A
     SceneAssetLayerSnapshot snapshot;
     QHash<QString, std::vector<model::Asset>> byLayer;
     for (const auto& cell : cells) {
-        const QString group = cell.group.value_or(QString());
-        const bool hasGroup = cell.group.has_value();
-        const bool isScenes = hasGroup && group == u"Scenes"_s;
-        const bool isJobs = hasGroup && group == u"Jobs"_s;
-        const bool isAccounts = hasGroup && group == u"Accounts"_s;
-        if (isScenes) {
+        const Placement placement = placementOf(cell, layerIds);
+        snapshot.hasRealSceneAssets = snapshot.hasRealSceneAssets || placement.real;
+        switch (placement.group) {
+        case Group::none:
+            break;
+        case Group::scenes:
             snapshot.scenes.push_back(cell);
-            snapshot.hasRealSceneAssets = true;
-            continue;
-        }
-        const bool setup =
-            cell.isInfrastructure.value_or(false) || setupCellTypes().contains(cell.type.value_or(QString()));
-        if (setup) {
-            if (isJobs)
-                snapshot.jobs.push_back(cell);
-            else if (isAccounts)
-                snapshot.accounts.push_back(cell);
-            continue;
-        }
-        if (isJobs) {
+            break;
+        case Group::jobs:
             snapshot.jobs.push_back(cell);
-            continue;
-        }
-        snapshot.hasRealSceneAssets = true;
-        if (isAccounts)
-            snapshot.accounts.push_back(cell);
-        else if (cell.layerId && layerIds.contains(*cell.layerId))
-            byLayer[*cell.layerId].push_back(cell);
-        else
+            break;
+        case Group::assets:
             snapshot.assets.push_back(cell);
+            break;
+        case Group::accounts:
+            snapshot.accounts.push_back(cell);
+            break;
+        case Group::layer:
+            byLayer[placement.layerId].push_back(cell);
+            break;
+        }
     }
 
     std::vector<model::SceneLayerInfo> ordered = layers;

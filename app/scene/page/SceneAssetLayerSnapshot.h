@@ -3,6 +3,7 @@
 #include "model/assets/Asset.h"
 #include "model/assets/SceneLayer.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -28,6 +29,16 @@ struct SceneAssetLayerSnapshot {
 
     static SceneAssetLayerSnapshot make(const std::vector<model::Asset>& cells,
                                         const std::vector<model::SceneLayerInfo>& layers);
+
+    // Where make() puts a cell, given the ids of the scene's layers.
+    struct Placement {
+        enum class Group { none, scenes, jobs, assets, accounts, layer };
+        Group group = Group::none;
+        QString layerId;   // for a layer's cell
+        bool real = false; // counts towards hasRealSceneAssets
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    static Placement placementOf(const model::Asset& cell, const QSet<QString>& layerIds);
     // Only the cells whose name, description or type contains the trimmed query, ignoring case;
     // layer sections left empty are dropped. An empty query gives the snapshot as it is.
     SceneAssetLayerSnapshot filtered(const QString& query) const;

@@ -151,21 +151,6 @@ std::vector<model::Job> ScenePageModel::sceneJobs(const QString& sceneId) const 
     return m_services.store.jobs(sceneId);
 }
 
-std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
-    auto cells = m_services.store.assets(sceneId);
-    if (m_deletedAssetIds.isEmpty())
-        return cells;
-    QSet<QString> stillListed;
-    std::erase_if(cells, [&](const model::Asset& cell) {
-        if (!m_deletedAssetIds.contains(cell.id))
-            return false;
-        stillListed.insert(cell.id);
-        return true;
-    });
-    m_deletedAssetIds = std::move(stillListed); // once the store drops a cell, it is free to come back
-    return cells;
-}
-
 std::optional<model::Asset> ScenePageModel::cellById(const QString& id) const {
     const auto& cells = *m_enrichedAssets;
     auto found = std::find_if(cells.begin(), cells.end(), [&](const model::Asset& a) { return a.id == id; });
@@ -186,10 +171,16 @@ void ScenePageModel::setEnrichedAssets(store::SharedValue<std::vector<model::Ass
 
 void ScenePageModel::rebuildContent() {
     m_rebuildPending = false;
-    auto shot = snapshot();
+    auto layers = m_services.store.layers(scene().id);
+    auto shot = SceneAssetLayerSnapshot::make(*m_enrichedAssets, layers);
     const bool real = shot.hasRealSceneAssets;
     m_sections->setPageInputs(sectionInputs());
     m_sections->setSections(SceneSectionsModel::sectionsFor(std::move(shot), m_isLoadingEnrichedAssets));
+    m_sectionsFrom = SectionsFrom{std::move(layers), m_isLoadingEnrichedAssets};
+    refreshContentState(real);
+}
+
+void ScenePageModel::refreshContentState(bool real) {
     consumePendingAsset();
     const bool none = !real && unscheduledJobs().empty();
     if (real != m_hasRealSceneAssets || none != m_hasNoSceneContent) {
@@ -238,6 +229,7 @@ void ScenePageModel::setSceneId(const QString& sceneId) {
         return;
     m_sceneId = sceneId;
     m_mergedFrom.reset();
+    m_sectionsFrom.reset();
     // Another scene gets fresh grids: no drag, window or order of the last one carries over.
     m_sections->clear();
     Q_EMIT sceneIdChanged();
@@ -444,104 +436,6 @@ void ScenePageModel::wireStreamCallbacks() {
         if (self)
             self->startReload(u"reconnect"_s);
     });
-}
-
-void ScenePageModel::onRevisionChange() {
-    const QString revision = m_services.store.revision();
-    if (revision == m_lastRevision)
-        return;
-    m_lastRevision = revision;
-    const store::SceneState* held = m_services.store.state(m_sceneId);
-    const store::CellMap next = held ? held->assets : store::CellMap{};
-    store::SharedValue<std::vector<model::Asset>> merged;
-    bool onDisk = false;
-    if (m_mergedFrom && m_deletedAssetIds.isEmpty() && !next.isEmpty()) {
-        // The list is still what the last revision made of the store's cells: only the cells that
-        // differ from those are looked at.
-        const auto changes = rules::cellChanges(*m_mergedFrom, next);
-        const bool same = changes.empty() || rules::applyCellChanges(m_enrichedAssets.edit(), changes);
-        onDisk = m_enrichedOnDisk && same;
-        merged = std::move(m_enrichedAssets);
-    } else {
-        auto incoming = storeCells(m_sceneId);
-        if (incoming.empty()) {
-            rebuildContent(); // layers and jobs may have changed
-            Q_EMIT sceneChanged();
-            return;
-        }
-        auto full = rules::mergeEnrichedAssets(*m_enrichedAssets, std::move(incoming));
-        // The disk copy holds these cells already (the page painted them from it, or wrote them last).
-        onDisk = m_enrichedOnDisk && rules::sameOnDisk(full, *m_enrichedAssets);
-        merged = std::move(full);
-    }
-    if (m_taskRunning && m_isLoadingEnrichedAssets) {
-        // While the page loads, the sections follow once the current turn is over: the load's own
-        // answer ends the load in this same turn, and that end rebuilds them once, with these
-        // cells and without the loading state.
-        m_enrichedAssets = std::move(merged);
-        m_enrichedOnDisk = false;
-        if (!m_rebuildPending) {
-            m_rebuildPending = true;
-            QTimer::singleShot(0, this, [this] {
-                if (m_rebuildPending)
-                    rebuildContent();
-            });
-        }
-        Q_EMIT enrichedAssetsChanged();
-    } else {
-        setEnrichedAssets(std::move(merged));
-    }
-    m_mergedFrom = next;
-    if (!m_selectedAssetIds.isEmpty()) {
-        QSet<QString> kept;
-        for (const auto& cell : *m_enrichedAssets) {
-            if (m_selectedAssetIds.contains(cell.id))
-                kept.insert(cell.id);
-        }
-        setSelectedAssetIds(std::move(kept));
-    }
-    if (!onDisk)
-        model::launch(this, m_services.cache.saveEnrichedAssets(m_enrichedAssets, m_sceneId),
-                      u"enriched cache"_s);
-    m_enrichedOnDisk = true;
-    noteNewJobs();
-    Q_EMIT sceneChanged();
-}
-
-void ScenePageModel::noteNewJobs() {
-    const auto jobs = sceneJobs(scene().id);
-    QSet<QString> ids;
-    for (const auto& job : jobs)
-        ids.insert(job.id);
-    if (m_knownJobIds.isEmpty()) {
-        m_knownJobIds = std::move(ids);
-        return;
-    }
-    std::vector<QString> pulsing;
-    for (const auto& job : jobs) {
-        if (!m_knownJobIds.contains(job.id) && job.parentJobId)
-            pulsing.push_back(rules::scheduleTileId(*job.parentJobId));
-    }
-    m_knownJobIds = std::move(ids);
-    for (const auto& tile : pulsing) {
-        m_pulsingScheduleAssetIds.insert(tile);
-        model::launch(this, endSchedulePulse(tile), u"schedule pulse"_s);
-    }
-    if (!pulsing.empty()) {
-        refreshSectionInputs();
-        Q_EMIT contentChanged();
-    }
-}
-
-QCoro::Task<void> ScenePageModel::endSchedulePulse(QString tileId) {
-    QPointer<ScenePageModel> self(this);
-    co_await m_services.clock.sleep(2500ms);
-    if (!self)
-        co_return;
-    if (m_pulsingScheduleAssetIds.remove(tileId)) {
-        refreshSectionInputs();
-        Q_EMIT contentChanged();
-    }
 }
 
 void ScenePageModel::persistRoute() {

@@ -40,6 +40,9 @@ class SceneStreamService;
 namespace tarvik::store {
 class DataStore;
 }
+namespace tarvik::scene::rules {
+struct CellChanges;
+}
 namespace tarvik::scene::grid {
 class AssetGridSectionModel;
 struct WidgetActions;
@@ -362,7 +365,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool endsStaleTask(quint64 generation, const QString& sceneId);
     void startSceneTask();
     void resetSceneScopedState(const QString& sceneId);
-    void onRevisionChange();
     void onSceneIdChange();
     void onNewJobRequest();
     void onShortcutEvent();
@@ -392,17 +394,28 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void restoreComposerDraft();
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
     void rebuildContent();
+    // What follows the sections: the pending cell, the empty state, contentChanged.
+    void refreshContentState(bool hasRealSceneAssets);
     void setSelectMode(bool on);
     void setShowingSettings(bool on);
     void setAnchors(std::vector<model::AnchorRef> anchors);
     void showToast(const QString& message, kit::ToastState::Style style);
-    void noteNewJobs();
-    QCoro::Task<void> endSchedulePulse(QString tileId);
     void setEditingWidgetAsset(std::optional<model::Asset> cell);
     void loadIconTileStyle();
     std::optional<model::Asset> cellById(const QString& id) const;
     // The scene's jobs as the store holds them, most recently updated first.
     std::vector<model::Job> sceneJobs(const QString& sceneId) const;
+
+    // --- the store's revisions (ScenePageRevisions.cpp) -------------------------------------------
+    void onRevisionChange();
+    // Hands the sections the changed cells of a revision (already in m_enrichedAssets, in their
+    // places) when nothing else the sections are made of changed; false when they need a rebuild.
+    bool replaceChangedCells(const rules::CellChanges& changes, const store::CellMap& before);
+    // The end of a revision: the store's cells merged, the selection narrowed to the cells left, the
+    // disk copy written unless it holds the cells already, new jobs noted.
+    void finishRevision(const store::CellMap& mergedFrom, bool onDisk);
+    void noteNewJobs();
+    QCoro::Task<void> endSchedulePulse(QString tileId);
     // The store's cells of the scene, without those the page deleted for good meanwhile.
     std::vector<model::Asset> storeCells(const QString& sceneId);
 
@@ -464,6 +477,13 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // The store's cells of the scene that m_enrichedAssets were merged from by the last revision
     // (shared with the store); none once the list changed otherwise.
     std::optional<store::CellMap> m_mergedFrom;
+    // What the sections were last built from besides m_enrichedAssets; none before the first build
+    // of the scene's sections.
+    struct SectionsFrom {
+        std::vector<model::SceneLayerInfo> layers;
+        bool loading = false;
+    };
+    std::optional<SectionsFrom> m_sectionsFrom;
     // m_enrichedAssets are what the scene's disk copy of the page holds (or will, once the cache's
     // queued write is done).
     bool m_enrichedOnDisk = false;

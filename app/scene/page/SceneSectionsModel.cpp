@@ -135,6 +135,29 @@ void SceneSectionsModel::setSections(std::vector<Section> sections) {
     }
 }
 
+bool SceneSectionsModel::replaceCells(const std::vector<model::Asset>& cells) {
+    QHash<QString, const model::Asset*> fresh;
+    for (const model::Asset& cell : cells)
+        fresh.insert(cell.id, &cell);
+    bool replacedAll = true;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        Section& s = m_rows[row];
+        std::vector<model::Asset> taken;
+        for (model::Asset& cell : s.cells) {
+            if (const auto found = fresh.constFind(cell.id); found != fresh.cend()) {
+                cell = **found;
+                taken.push_back(cell);
+            }
+        }
+        if (taken.empty())
+            continue;
+        auto* model = m_models.value(s.key);
+        replacedAll = replacedAll && model && model->replaceAssets(taken);
+        Q_EMIT dataChanged(index(int(row)), index(int(row)));
+    }
+    return replacedAll;
+}
+
 void SceneSectionsModel::clear() {
     if (m_rows.empty() && m_models.isEmpty())
         return;

@@ -94,6 +94,10 @@ class SceneSectionsModel : public store::KeyedListModel {
     // The sections a snapshot gives; `loading` shows the jobs and cells sections even when empty.
     static std::vector<Section> sectionsFor(SceneAssetLayerSnapshot snapshot, bool loading);
     void setSections(std::vector<Section> sections);
+    // New values of cells that keep their places (their sections and their places in the grids):
+    // the sections that show them take them row by row. False when a section could not, which
+    // then waits for setSections.
+    bool replaceCells(const std::vector<model::Asset>& cells);
     // Drops every section and its grid state (drag, order, window): the page shows another scene.
     void clear();
     // Hands the page's inputs to every section, now and to those made later.

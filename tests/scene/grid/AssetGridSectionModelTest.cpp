@@ -230,6 +230,50 @@ TEST_F(SectionTest, OpenSceneUsesTheWorldOfTheSectionsScene) {
     EXPECT_EQ(asked, (QStringList{u"s1"_s, u"s1"_s, u"s1"_s}));
 }
 
+// New values of cells that keep their places are told as the whole list with them would be, row by
+// row; a value that would move its tile, or a cell the section does not hold, is refused and changes
+// nothing.
+TEST_F(SectionTest, ReplacedCellsAreToldLikeTheWholeListOrRefused) {
+    struct Case {
+        const char* what;
+        std::vector<Asset> cells;
+        bool taken;
+    };
+    Asset renamed = cell(u"b"_s);
+    renamed.name = u"Renamed"_s;
+    Asset resorted = cell(u"b"_s);
+    resorted.viewConfig->sortOrder = -1; // would come first
+    const std::vector<Case> cases{
+        {"a renamed cell", {renamed}, true},
+        {"a wider cell", {cell(u"b"_s, 4)}, true}, // it pushes the next one on
+        {"a cell that would sort first", {resorted}, false},
+        {"a cell that becomes a schedule", {cell(u"b"_s, 2, 1, u"tarvik/schedule"_s)}, false},
+        {"a cell of another section", {cell(u"x"_s)}, false},
+        {"a renamed cell and one of another section", {renamed, cell(u"x"_s)}, false},
+    };
+    const std::vector<Asset> shown{cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What the whole list with the new value tells.
+        AssetGridSectionModel whole;
+        whole.setAssets(shown);
+        whole.setViewport(800, 0, 0);
+        QSignalSpy wholeTold(whole.grid(), &QAbstractItemModel::dataChanged);
+        whole.setAssets({shown[0], c.cells.front(), shown[2]});
+
+        section.setAssets(shown);
+        QSignalSpy told(section.grid(), &QAbstractItemModel::dataChanged);
+        EXPECT_EQ(section.replaceAssets(c.cells), c.taken);
+        EXPECT_EQ(told.count(), c.taken ? wholeTold.count() : 0);
+        EXPECT_EQ(gridIds(section), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        EXPECT_EQ(section.assets()[1] == c.cells.front(), c.taken);
+        EXPECT_EQ(*section.grid()->asset(u"b"_s) == c.cells.front(), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(section.grid()->frameAt(2), whole.grid()->frameAt(2));
+        }
+    }
+}
+
 TEST_F(SectionTest, SkeletonOnlyWhileLoadingWithNoCells) {
     section.setAssets({});
     section.setIsLoading(true);

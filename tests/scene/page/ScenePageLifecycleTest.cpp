@@ -256,6 +256,58 @@ TEST_F(ScenePageTest, EachRevisionBringsTheChangedCellsAndKeepsTheRest) {
     }
 }
 
+// A collaborator's change that moves a cell to another section, or to another place in its grid,
+// shows there; the sections that keep their cells keep them.
+TEST_F(ScenePageTest, ACellThatChangesPlaceMovesInTheSections) {
+    // a and c are tiles in that order; b is an icon, after them.
+    const auto tile = [](const QString& id, qint64 sortOrder) {
+        auto c = cell(id);
+        model::AssetViewConfig config;
+        config.widgetSize = 2;
+        config.widgetRows = 2;
+        config.sortOrder = sortOrder;
+        c.viewConfig = config;
+        return c;
+    };
+    auto inJobs = cell(u"b"_s);
+    inJobs.group = u"Jobs"_s;
+    struct Case {
+        const char* what;
+        model::Asset changed;
+        QString section; // where b shows
+        bool first;      // b is its grid's first tile
+    };
+    const std::vector<Case> cases{
+        {"renamed", cell(u"b"_s, u"B2"_s), u"cells"_s, false},
+        {"to the jobs", inJobs, u"jobs"_s, true},
+        {"to the front of its grid", tile(u"b"_s, 0), u"cells"_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        serverStates[u"s1"_s] = stateOf("s1", {tile(u"a"_s, 1), cell(u"b"_s), tile(u"c"_s, 2)});
+        auto& p = makePage(u"s1"_s);
+        p.appear();
+        ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+        const QStringList before = p.sections()->sectionModel(u"cells"_s)->grid()->ids();
+        ASSERT_EQ(before, (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+
+        store->insertAsset(u"s1"_s, c.changed);
+        auto* shown = p.sections()->sectionModel(c.section);
+        ASSERT_TRUE(shown);
+        const QStringList ids = shown->grid()->ids();
+        ASSERT_TRUE(ids.contains(u"b"_s));
+        EXPECT_EQ(*shown->grid()->asset(u"b"_s), c.changed);
+        EXPECT_EQ(ids.front() == u"b"_s, c.first);
+        QStringList others = before;
+        others.removeAll(u"b"_s);
+        QStringList cellsLeft = p.sections()->sectionModel(u"cells"_s)->grid()->ids();
+        cellsLeft.removeAll(u"b"_s);
+        EXPECT_EQ(cellsLeft, others);
+        page.reset();
+        store->clearData();
+    }
+}
+
 TEST_F(ScenePageTest, SwitchingScenesMidLoadCarriesNothingAcross) {
     hold("s1", {cell(u"a1"_s)});
     hold("s2", {cell(u"b1"_s)});
