@@ -341,12 +341,18 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     // One rebuild paints the scene with the loading state: at once from the store's cells, else once
     // the page's disk copy has been read on a worker, from its cells (or none). Meanwhile nothing of
     // another scene stays on the page, and the loading state hides the empty scene's look.
+    const store::SceneState* held = m_services.store.state(sceneId);
+    const store::CellMap heldCells = held ? held->assets : store::CellMap{};
     auto cells = storeCells(sceneId);
     bool painted = !cells.empty();
     m_isLoadingEnrichedAssets = true;
     setSelectedAssetIds({});
     if (painted) {
         setEnrichedAssets(std::move(cells));
+        // The page shows the store's cells as they are: the next revision looks only at those that
+        // change.
+        if (m_deletedAssetIds.isEmpty())
+            m_mergedFrom = heldCells;
     } else {
         m_enrichedAssets = {};
         m_mergedFrom.reset();
