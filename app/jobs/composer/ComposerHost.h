@@ -2,6 +2,7 @@
 
 #include "model/assets/Asset.h"
 #include "model/workspace/ScheduleConfig.h"
+#include "store/state/SharedValue.h"
 
 #include <QSet>
 #include <QString>
@@ -13,12 +14,13 @@ namespace tarvik::jobs::composer {
 
 // What a page that hosts a new-job composer shares with it: the scene's cells, the anchor chips and
 // the selected cells it keeps, and its requests to edit a scheduled job or to schedule an existing
-// job (each taken once). The page tells the composer of changes through its signals
-// enrichedAssetsChanged, anchorsChanged, selectionChanged and scheduleRequestsChanged.
+// job (each taken once). The cells are the page's own list, shared, not a copy. The page tells the composer
+// of changes through its signals enrichedAssetsChanged, anchorsChanged, selectionChanged and
+// scheduleRequestsChanged.
 class ComposerHost {
   public:
     virtual ~ComposerHost() = default;
-    virtual std::vector<model::Asset> composerAssets() const = 0;
+    virtual store::SharedValue<std::vector<model::Asset>> composerAssets() const = 0;
     virtual std::vector<model::AnchorRef> composerAnchors() const = 0;
     virtual void setComposerAnchors(std::vector<model::AnchorRef> anchors) = 0;
     virtual QSet<QString> composerSelection() const = 0;

@@ -102,7 +102,7 @@ void JobComposerModel::setHost(QObject* object, ComposerHost* host) {
 void JobComposerModel::hostChanged() {
     if (!m_hostObject || !m_host)
         return;
-    setEnrichedAssets(m_host->composerAssets());
+    shareEnrichedAssets(m_host->composerAssets());
     if (const auto edit = m_host->takeEditScheduleJob())
         editScheduledJob(*edit);
     if (const auto source = m_host->takeScheduleSourceJob())
@@ -115,7 +115,7 @@ QString JobComposerModel::editingTitle() const {
 }
 
 void JobComposerModel::editScheduledJob(const QString& jobId) {
-    for (const auto& asset : m_enrichedAssets) {
+    for (const auto& asset : *m_enrichedAssets) {
         if (asset.type == scheduleType && asset.externalId == jobId) {
             if (const auto schedule = asset.scheduleConfig()) {
                 beginEditing(jobId, asset.name, schedule->prompt.value_or(QString()), *schedule);
@@ -182,7 +182,7 @@ void JobComposerModel::endEditing() {
 void JobComposerModel::checkEditedScheduleStillThere() {
     if (!m_editingJob)
         return;
-    for (const auto& asset : m_enrichedAssets)
+    for (const auto& asset : *m_enrichedAssets)
         if (isScheduleCellOf(asset, m_editingJob->id))
             return;
     endEditing();

@@ -15,6 +15,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
 #include <exception>
 
 namespace tarvik::jobs::composer {
@@ -118,14 +119,12 @@ void JobComposerModel::syncParts() {
     }
 }
 
-void JobComposerModel::setEnrichedAssets(std::vector<model::Asset> assets) {
-    const auto ids = [](const std::vector<model::Asset>& list) {
-        QStringList out;
-        for (const auto& a : list)
-            out << a.id;
-        return out;
-    };
-    const bool idsChanged = ids(assets) != ids(m_enrichedAssets);
+void JobComposerModel::shareEnrichedAssets(store::SharedValue<std::vector<model::Asset>> assets) {
+    // The host tells every change of its anchors and selection too, with the same list.
+    if (assets.sharesWith(m_enrichedAssets))
+        return;
+    const bool idsChanged =
+        !std::ranges::equal(*assets, *m_enrichedAssets, {}, &model::Asset::id, &model::Asset::id);
     m_enrichedAssets = assets;
     m_anchorChips->setAssets(std::move(assets));
     if (idsChanged)

@@ -210,7 +210,9 @@ class JobComposerModel : public QObject {
     inputs::ComposerTextInputModel* textInput() const { return m_textInput.get(); }
     inputs::AnchorChipRowModel* anchorChips() const { return m_anchorChips.get(); }
     // The cells the anchor chips name.
-    void setEnrichedAssets(std::vector<model::Asset> assets);
+    void setEnrichedAssets(std::vector<model::Asset> assets) { shareEnrichedAssets(std::move(assets)); }
+    // The cells as the host holds them; the same list again changes nothing.
+    void shareEnrichedAssets(store::SharedValue<std::vector<model::Asset>> assets);
     const model::Agent& selectedAgent() const { return m_selectedAgent; }
     // The user's pick in the agent picker (stored as the scene's last agent).
     void selectAgent(const model::Agent& agent);
@@ -474,7 +476,7 @@ class JobComposerModel : public QObject {
     bool m_isDropTargeted = false;
     bool m_needsFullWidth = false;
     bool m_isCapturingScreenshot = false;
-    std::vector<model::Asset> m_enrichedAssets;
+    store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
     QPointer<QObject> m_hostObject;
     ComposerHost* m_host = nullptr;
     std::optional<model::Job> m_editingJob;

@@ -125,7 +125,7 @@ void AnchorChipRowModel::rebuild() {
     beginResetModel();
     m_displays.clear();
     for (const auto& anchor : m_anchors)
-        m_displays.push_back(AnchorChips::chipDisplay(anchor, m_assets));
+        m_displays.push_back(AnchorChips::chipDisplay(anchor, *m_assets));
     endResetModel();
     Q_EMIT countChanged();
 }
@@ -135,7 +135,7 @@ void AnchorChipRowModel::setAnchors(std::vector<model::AnchorRef> anchors) {
     rebuild();
 }
 
-void AnchorChipRowModel::setAssets(std::vector<model::Asset> assets) {
+void AnchorChipRowModel::setAssets(store::SharedValue<std::vector<model::Asset>> assets) {
     m_assets = std::move(assets);
     rebuild();
 }

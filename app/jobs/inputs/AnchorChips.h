@@ -2,6 +2,7 @@
 
 #include "model/assets/Asset.h"
 #include "model/workspace/ScheduleConfig.h"
+#include "store/state/SharedValue.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -68,7 +69,7 @@ class AnchorChipRowModel : public QAbstractListModel {
     int count() const { return int(m_anchors.size()); }
     const std::vector<model::AnchorRef>& anchors() const { return m_anchors; }
     void setAnchors(std::vector<model::AnchorRef> anchors);
-    void setAssets(std::vector<model::Asset> assets);
+    void setAssets(store::SharedValue<std::vector<model::Asset>> assets);
 
     // The chip's remove button: every anchor equal to the one at `row` goes.
     Q_INVOKABLE void remove(int row);
@@ -79,7 +80,7 @@ class AnchorChipRowModel : public QAbstractListModel {
 
   private:
     std::vector<model::AnchorRef> m_anchors;
-    std::vector<model::Asset> m_assets;
+    store::SharedValue<std::vector<model::Asset>> m_assets;
     std::vector<AnchorChipDisplay> m_displays;
     void rebuild();
 };

@@ -169,7 +169,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     const std::optional<QString>& scheduleSourceJobId() const { return m_scheduleSourceJobId; }
 
     // --- the composer under the page (ComposerHost) ---------------------------------------------
-    std::vector<model::Asset> composerAssets() const override { return *m_enrichedAssets; }
+    store::SharedValue<std::vector<model::Asset>> composerAssets() const override { return m_enrichedAssets; }
     std::vector<model::AnchorRef> composerAnchors() const override { return m_anchors; }
     void setComposerAnchors(std::vector<model::AnchorRef> anchors) override {
         setAnchors(std::move(anchors));

@@ -15,14 +15,15 @@ class FakeComposerHost : public QObject, public ComposerHost {
     Q_OBJECT
 
   public:
-    std::vector<model::Asset> assets;
+    // Shared with the composer, as the page's own list is; the page edits it in place.
+    store::SharedValue<std::vector<model::Asset>> assets;
     std::vector<model::AnchorRef> anchors;
     QSet<QString> selection;
     std::optional<QString> editRequest;
     std::optional<QString> sourceRequest;
     QStringList selectedJobs;
 
-    std::vector<model::Asset> composerAssets() const override { return assets; }
+    store::SharedValue<std::vector<model::Asset>> composerAssets() const override { return assets; }
     std::vector<model::AnchorRef> composerAnchors() const override { return anchors; }
     void setComposerAnchors(std::vector<model::AnchorRef> value) override {
         anchors = std::move(value);
@@ -85,7 +86,7 @@ TEST_F(SceneHostTest, ThePagesChipsSelectionAndRequestsReachTheComposer) {
     anchor.assetId = u"c1"_s;
     page.anchors = {anchor};
     page.selection = {u"c1"_s};
-    page.assets = {scheduleCellFor("j1")};
+    page.assets = std::vector{scheduleCellFor("j1")};
     std::unique_ptr<JobComposerModel> c(ComposerPages::instance().makeSceneComposer(nullptr, &page, u"s1"_s));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->anchorCount(), 1);
@@ -107,8 +108,8 @@ TEST_F(SceneHostTest, ThePagesChipsSelectionAndRequestsReachTheComposer) {
     EXPECT_EQ(c->editingTitle(), u"Digest"_s);
     EXPECT_EQ(c->inputText(), u"Weekly digest"_s);
 
-    // Its cell leaving the page ends the edit.
-    page.assets.clear();
+    // Its cell leaving the page ends the edit, though the page changes the list the composer shares.
+    page.assets.edit().clear();
     Q_EMIT page.enrichedAssetsChanged();
     EXPECT_FALSE(c->isEditingSchedule());
 

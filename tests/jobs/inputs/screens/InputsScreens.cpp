@@ -74,7 +74,7 @@ void anchorScreen(ScreenStage& stage) {
     notes.name = u"Meeting notes with a name long enough to be cut"_s;
     notes.icon = u"note.text"_s;
     notes.color = u"4285F4"_s;
-    row->setAssets({tasks, notes});
+    row->setAssets(std::vector{tasks, notes});
     std::vector<model::AnchorRef> anchors{{u"notes"_s, std::nullopt, std::nullopt, std::nullopt},
                                           {u"tasks"_s, u"item[t1]"_s, std::nullopt, std::nullopt},
                                           {u"gone"_s, std::nullopt, std::nullopt, std::nullopt}};
