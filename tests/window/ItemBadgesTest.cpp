@@ -46,7 +46,8 @@ TEST(AppWindowItemBadges, AMarkedListItemShowsItsLabelAtTheRowsCorner) {
     const auto firstRow = [&] {
         return app.waitForItem([](QQuickItem* i) {
             return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ListItemRow"_s) &&
-                   i->property("look").toMap().value(u"title"_s).toString() == u"Freeze features"_s;
+                   i->property("look").value<QObject*>()->property("title").toString() ==
+                       u"Freeze features"_s;
         });
     };
     QQuickItem* row = firstRow();

@@ -538,7 +538,7 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
     const QString last = u"Item 2 of list %1"_s.arg(marked.mid(7));
     QQuickItem* row = app.waitForItem([&last](QQuickItem* i) {
         return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ListItemRow"_s) &&
-               i->property("look").toMap().value(u"title"_s).toString() == last;
+               i->property("look").value<QObject*>()->property("title").toString() == last;
     });
     ASSERT_TRUE(row) << "no row of " << last.toStdString();
     app.click(row);

@@ -25,7 +25,7 @@ bool inTile(QQuickItem* item, const QString& assetId) {
 QQuickItem* tileRow(AppWindowDriver& app, const QString& title) {
     return app.waitForItem([title](QQuickItem* i) {
         return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ListItemRow"_s) &&
-               i->property("look").toMap().value(u"title"_s).toString() == title &&
+               i->property("look").value<QObject*>()->property("title").toString() == title &&
                inTile(i, u"a-launch-tasks"_s) && i->isVisible();
     });
 }

@@ -7,6 +7,8 @@
 
 namespace tarvik::widgets {
 
+using namespace Qt::Literals::StringLiterals;
+
 ListViewModel::ListViewModel(QObject* parent)
     : WidgetViewModel(parent) {}
 
@@ -72,6 +74,41 @@ int ListViewModel::visibleCount() const {
     return std::min(limit, int(m_data.items.size()));
 }
 
+QStringList ListViewModel::rowMembers() {
+    return {u"leading"_s,
+            u"icon"_s,
+            u"iconColor"_s,
+            u"hasIconColor"_s,
+            u"toggle"_s,
+            u"unreadMark"_s,
+            u"title"_s,
+            u"inlineSubtitle"_s,
+            u"titleHtml"_s,
+            u"inlineSubtitleHtml"_s,
+            u"titleFont"_s,
+            u"semibold"_s,
+            u"titleMedium"_s,
+            u"detail"_s,
+            u"detailFootnote"_s,
+            u"inlineBadge"_s,
+            u"secondLine"_s,
+            u"secondSubtitle"_s,
+            u"secondBadge"_s,
+            u"chevron"_s,
+            u"trailingPadding"_s,
+            u"tinted"_s,
+            u"anchorId"_s,
+            u"annotationLabel"_s,
+            u"item"_s,
+            u"tap"_s,
+            u"rowHeight"_s,
+            u"separator"_s,
+            u"separatorInset"_s,
+            u"url"_s,
+            u"viewDetail"_s,
+            u"actions"_s};
+}
+
 QVariantList ListViewModel::rows() const {
     const Layout l = layout();
     if (l != Layout::Small && l != Layout::Full)
@@ -109,7 +146,7 @@ QVariantList ListViewModel::rows() const {
             tap = ListRow::AnnotateTap;
         }
         row.insert(QStringLiteral("tap"), tap);
-        row.insert(QStringLiteral("height"), full ? 48 : 28);
+        row.insert(QStringLiteral("rowHeight"), full ? 48 : 28);
         row.insert(QStringLiteral("separator"), i + 1 < n);
         row.insert(QStringLiteral("separatorInset"), full && item.icon() ? 40 : 12);
         // The menu: link entries for a link we may open, "View Detail", then the actions.

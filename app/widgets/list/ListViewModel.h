@@ -6,6 +6,7 @@
 #include "model/widgets/ListWidgetData.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -31,6 +32,8 @@ class ListViewModel : public WidgetViewModel {
     Q_PROPERTY(int layout READ layoutValue NOTIFY changed)
     Q_PROPERTY(int rowStyle READ rowStyleValue NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The names of a row's members, for a delegate that reads them one by one.
+    Q_PROPERTY(QStringList rowMembers READ rowMembers CONSTANT)
     Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY changed)
     Q_PROPERTY(bool showsQuickAdd READ showsQuickAdd NOTIFY changed)
     Q_PROPERTY(bool quickAddSeparator READ quickAddSeparator NOTIFY changed)
@@ -69,10 +72,11 @@ class ListViewModel : public WidgetViewModel {
     int rowStyleValue() const { return int(rowStyle()); }
     // How many items the small and full layouts show.
     int visibleCount() const;
-    // One map per visible item: the row look plus item (WidgetItem), tap, height, separator,
+    // One map per visible item: the row look plus item (WidgetItem), tap, rowHeight, separator,
     // separatorInset, url (openable link or ""), viewDetail and actions (WidgetItemActions, empty
     // without an action callback).
     QVariantList rows() const;
+    static QStringList rowMembers();
     bool showsEmpty() const;
     bool showsQuickAdd() const;
     bool quickAddSeparator() const;

@@ -120,8 +120,8 @@ void MapWidgetModel::recompute() {
     m_pinList.clear();
     for (std::size_t i = 0; i < m_pins.size(); ++i) {
         QVariantMap map;
-        map[QStringLiteral("x")] = points[i].x();
-        map[QStringLiteral("y")] = points[i].y();
+        map[QStringLiteral("pinX")] = points[i].x();
+        map[QStringLiteral("pinY")] = points[i].y();
         map[QStringLiteral("label")] = m_pins[i].label;
         map[QStringLiteral("detail")] = m_pins[i].detail;
         m_pinList.push_back(map);

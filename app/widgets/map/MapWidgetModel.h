@@ -46,7 +46,7 @@ class MapWidgetModel : public WidgetViewModel {
     Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY changed)
     Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY changed)
 
-    // Each a map: x, y (points in the view), label, detail.
+    // Each a map: pinX, pinY (points in the view), label, detail.
     Q_PROPERTY(QVariantList pins READ pins NOTIFY changed)
     Q_PROPERTY(bool showsLabels READ showsLabels NOTIFY changed)
     Q_PROPERTY(QString mapUrl READ mapUrl NOTIFY changed)

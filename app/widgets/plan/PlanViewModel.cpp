@@ -113,7 +113,7 @@ QVariantList PlanViewModel::steps() const {
         m.insert(QStringLiteral("id"), s.id());
         m.insert(QStringLiteral("label"), s.label());
         m.insert(QStringLiteral("detail"), s.detail().value_or(QString()));
-        m.insert(QStringLiteral("state"), int(state));
+        m.insert(QStringLiteral("stepState"), int(state));
         m.insert(QStringLiteral("symbol"), statusSymbol(state));
         m.insert(QStringLiteral("labelTone"), labelTone(state));
         m.insert(QStringLiteral("semibold"), state == StepState::InProgress);

@@ -21,7 +21,7 @@ class PlanViewModel : public WidgetViewModel {
     Q_PROPERTY(int maxVisibleSteps READ maxVisibleSteps WRITE setMaxVisibleSteps NOTIFY changed)
     Q_PROPERTY(int summary READ summaryValue NOTIFY changed)
     Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY changed)
-    // [{ id, label, detail, state, symbol, labelTone, semibold, struck, divider }]
+    // [{ id, label, detail, stepState, symbol, labelTone, semibold, struck, divider }]
     Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
     Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY changed)
     Q_PROPERTY(QString moreText READ moreText NOTIFY changed)

@@ -89,7 +89,9 @@ Item {
                 id: chips
                 model: WidgetRows { id: chipRows; values: root.look.labels ?? []; keepsSpares: true }
                 delegate: Rectangle {
-                    required property string modelData
+                    // A label is `var`, read as it is stored: a `string` is made a new script string
+                    // at every read.
+                    required property var modelData
                     required property bool rowShown
                     visible: rowShown
                     width: chipText.implicitWidth + 12

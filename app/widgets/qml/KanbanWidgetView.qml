@@ -40,11 +40,20 @@ Item {
             // Columns and cards past a shorter board's end are kept hidden, so a tile handed a
             // board with more of them shows those again instead of making new ones.
             Repeater {
-                model: WidgetRows { values: vm.columns; keepsSpares: true }
+                model: WidgetRows {
+                    id: columnRows
+                    values: vm.columns
+                    members: ["label", "color", "countText", "items"]
+                    keepsSpares: true
+                }
                 Column {
                     id: column
-                    required property var modelData
+                    required property int index
                     required property bool rowShown
+                    // Texts are `var`, read as they are stored; the cards are read by their own rows.
+                    required property var label
+                    required property color color
+                    required property var countText
                     visible: rowShown
                     width: vm.columnWidth
                     height: board.height
@@ -55,7 +64,7 @@ Item {
                         width: parent.width
                         height: headerRow.implicitHeight + 12
                         radius: 8
-                        color: Theme.withAlpha(column.modelData.color, 0.08 * column.modelData.color.a)
+                        color: Theme.withAlpha(column.color, 0.08 * column.color.a)
                         Row {
                             id: headerRow
                             x: 8
@@ -67,12 +76,12 @@ Item {
                                 width: 8
                                 height: 8
                                 radius: 4
-                                color: column.modelData.color
+                                color: column.color
                             }
                             WText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 14 - count.width - 6
-                                text: column.modelData.label
+                                text: column.label
                                 font.pixelSize: WidgetStyle.caption
                                 font.weight: Font.DemiBold
                             }
@@ -86,7 +95,7 @@ Item {
                                 WText {
                                     id: countText
                                     anchors.centerIn: parent
-                                    text: column.modelData.countText
+                                    text: column.countText
                                     font.pixelSize: WidgetStyle.caption2
                                     font.weight: Font.Medium
                                     color: TKPalette.textSecondary
@@ -96,7 +105,7 @@ Item {
                     }
 
                     WText {
-                        visible: column.modelData.items.length === 0
+                        visible: cardRows.shownCount === 0
                         topPadding: 8
                         bottomPadding: 8
                         text: qsTr("No items")
@@ -107,7 +116,7 @@ Item {
 
                     Flickable {
                         id: cardScroller
-                        visible: column.modelData.items.length > 0
+                        visible: cardRows.shownCount > 0
                         width: parent.width
                         height: parent.height - header.height - 8
                         contentHeight: cards.implicitHeight
@@ -123,18 +132,30 @@ Item {
                             width: parent.width
                             spacing: 4
                             Repeater {
-                                model: WidgetRows { values: column.modelData.items; keepsSpares: true }
+                                model: WidgetRows {
+                                    id: cardRows
+                                    source: columnRows
+                                    sourceRow: column.index
+                                    sourceMember: "items"
+                                    members: ["title", "subtitle", "hasSubtitle", "detail", "hasDetail", "icon"]
+                                    keepsSpares: true
+                                }
                                 // The card's parts are placed by hand (the icon beside the title over
                                 // the subtitle, the detail below them, 8 points in), as a column of a
                                 // row would place them: a board shows dozens of cards, and every item
                                 // of one is walked again by the renderer at each scroll.
                                 Rectangle {
                                     id: card
-                                    required property var modelData
                                     required property bool rowShown
+                                    required property var title
+                                    required property var subtitle
+                                    required property bool hasSubtitle
+                                    required property var detail
+                                    required property bool hasDetail
+                                    required property var icon
                                     visible: rowShown
                                     opacity: y + height - 8 <= cards.fitHeight + 0.5 ? 1 : 0
-                                    readonly property bool showsIcon: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
+                                    readonly property bool showsIcon: card.icon.length > 0 && Symbols.known(card.icon)
                                     readonly property real textX: showsIcon ? cardIcon.width + 6 : 0
                                     readonly property real headHeight: Math.max(showsIcon ? cardIcon.height : 0,
                                                                                 title.height + (subtitle.visible ? 1 + subtitle.height : 0))
@@ -149,7 +170,7 @@ Item {
                                         visible: card.showsIcon
                                         x: 8
                                         y: 9
-                                        name: card.modelData.icon
+                                        name: card.icon
                                         size: WidgetStyle.caption2
                                         color: TKPalette.textSecondary
                                     }
@@ -158,7 +179,7 @@ Item {
                                         x: 8 + card.textX
                                         y: 8
                                         width: card.width - 16 - card.textX
-                                        text: card.modelData.title
+                                        text: card.title
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 2
                                         font.pixelSize: WidgetStyle.caption
@@ -166,22 +187,22 @@ Item {
                                     }
                                     WText {
                                         id: subtitle
-                                        visible: card.modelData.hasSubtitle
+                                        visible: card.hasSubtitle
                                         x: 8 + card.textX
                                         y: title.y + title.height + 1
                                         width: card.width - 16 - card.textX
-                                        text: card.modelData.subtitle
+                                        text: card.subtitle
                                         font.pixelSize: WidgetStyle.caption2
                                         font.weight: Font.Medium
                                         color: TKPalette.textSecondary
                                     }
                                     WText {
                                         id: detail
-                                        visible: card.modelData.hasDetail
+                                        visible: card.hasDetail
                                         x: 8
                                         y: 8 + card.headHeight + 2
                                         width: card.width - 16
-                                        text: card.modelData.detail
+                                        text: card.detail
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 100
                                         font.pixelSize: WidgetStyle.caption2

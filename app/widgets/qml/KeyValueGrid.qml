@@ -36,15 +36,26 @@ Column {
 
     Repeater {
         id: rows
-        model: WidgetRows { id: pairRows; values: root.pairs; keepsSpares: true }
+        model: WidgetRows {
+            id: pairRows
+            values: root.pairs
+            members: ["key", "value", "display", "icon", "colored", "color"]
+            keepsSpares: true
+        }
         onItemAdded: root.rowsChanged++
         onItemRemoved: root.rowsChanged++
 
         Column {
             id: row
-            required property var modelData
             required property int index
             required property bool rowShown
+            // The pair, member by member (texts as `var`, read as they are stored).
+            required property var key
+            required property var value
+            required property var display
+            required property var icon
+            required property bool colored
+            required property color color
             visible: rowShown
             opacity: y + height <= root.fitHeight + 0.5 ? 1 : 0
             readonly property real labelImplicitWidth: (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0) + keyText.implicitWidth
@@ -63,16 +74,16 @@ Column {
                     clip: true
                     SymbolIcon {
                         id: labelIcon
-                        visible: row.modelData.icon.length > 0 && Symbols.known(row.modelData.icon)
+                        visible: row.icon.length > 0 && Symbols.known(row.icon)
                         anchors.verticalCenter: parent.verticalCenter
-                        name: row.modelData.icon
+                        name: row.icon
                         size: WidgetStyle.footnote
                         color: TKPalette.textSecondary
                     }
                     WText {
                         id: keyText
                         width: Math.min(implicitWidth, root.labelWidth - (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0))
-                        text: row.modelData.key
+                        text: row.key
                         font.weight: Font.Medium
                         color: TKPalette.textSecondary
                     }
@@ -83,30 +94,30 @@ Column {
                     x: root.labelWidth + 12
                     y: root.dividers ? 6 : 0
                     width: parent.width - x
-                    height: row.modelData.colored ? capsule.height : plain.height
+                    height: row.colored ? capsule.height : plain.height
 
                     Rectangle {
                         id: capsule
-                        visible: row.modelData.colored
+                        visible: row.colored
                         width: Math.min(capsuleText.implicitWidth + 16, parent.width)
                         height: capsuleText.implicitHeight + 4
                         radius: height / 2
-                        color: Theme.withAlpha(row.modelData.color, 0.22 * row.modelData.color.a)
+                        color: Theme.withAlpha(row.color, 0.22 * row.color.a)
                         WText {
                             id: capsuleText
                             x: 8
                             y: 2
                             width: parent.width - 16
-                            text: row.modelData.display
+                            text: row.display
                             font.weight: Font.DemiBold
-                            color: row.modelData.color
+                            color: row.color
                         }
                     }
                     WText {
                         id: plain
-                        visible: !row.modelData.colored
+                        visible: !row.colored
                         width: parent.width
-                        text: row.modelData.display
+                        text: row.display
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                     }
@@ -133,8 +144,8 @@ Column {
                     id: menu
                     property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
                     MenuItem {
-                        text: qsTr("Copy %1").arg(row.modelData.key)
-                        onTriggered: Pasteboard.copy(row.modelData.value)
+                        text: qsTr("Copy %1").arg(row.key)
+                        onTriggered: Pasteboard.copy(row.value)
                     }
                 }
             }

@@ -25,19 +25,17 @@ Column {
     }
 
     Repeater {
-        model: WidgetRows { values: root.model.rows; keepsSpares: true }
-        Column {
+        model: WidgetRows { values: root.model.rows; members: root.model.rowMembers; keepsSpares: true }
+        ListRowMembers {
             id: unit
-            required property var modelData
-            required property bool rowShown
             visible: rowShown
             width: root.width
 
             ListItemRow {
                 id: row
                 width: parent.width
-                height: unit.modelData.height
-                look: unit.modelData
+                height: unit.rowHeight
+                look: unit
                 shown: unit.rowShown
                 actionCallback: root.actionCallback
                 selectCallback: root.selectCallback
@@ -46,16 +44,16 @@ Column {
                     anchors.fill: parent
                     z: -1
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    cursorShape: unit.modelData.tap !== ListRow.NoTap ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    cursorShape: unit.tap !== ListRow.NoTap ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: mouse => {
                         if (mouse.button === Qt.RightButton) {
                             unit.openMenu()
                             return
                         }
-                        const item = unit.modelData.item
-                        if (unit.modelData.tap === ListRow.AnnotateTap)
+                        const item = unit.item
+                        if (unit.tap === ListRow.AnnotateTap)
                             root.annotateCallback(item)
-                        else if (unit.modelData.tap === ListRow.SelectTap && typeof root.selectCallback === "function")
+                        else if (unit.tap === ListRow.SelectTap && typeof root.selectCallback === "function")
                             root.selectCallback(item)
                     }
                 }
@@ -65,7 +63,7 @@ Column {
             // and re-read on every list the tile is handed for rows never asked for one.
             property ListRowMenu menu: null
             function openMenu() {
-                const look = unit.modelData
+                const look = unit
                 const hasEntries = look.url.length > 0 || look.viewDetail
                                    || typeof root.addItemCallback === "function" || look.actions.length > 0
                 if (!hasEntries)
@@ -77,15 +75,15 @@ Column {
             Component {
                 id: rowMenu
                 ListRowMenu {
-                    look: unit.modelData
+                    look: unit
                     selectCallback: root.selectCallback
                     actionCallback: root.actionCallback
                     addItemCallback: root.addItemCallback
                 }
             }
             Rectangle {
-                visible: unit.modelData.separator
-                x: unit.modelData.separatorInset
+                visible: unit.separator
+                x: unit.separatorInset
                 width: parent.width - x
                 height: 0.5
                 color: Theme.withAlpha(TKPalette.border, 0.5)

@@ -4,7 +4,7 @@ import Tarvik.Widgets
 
 // One list item as a row: the leading icon (the to-do toggle when the item has one), the title
 // line with unread mark, detail and inline badge, the second line in the full style, and the
-// drill-down chevron. `look` is one row of ListViewModel.rows.
+// drill-down chevron. `look` is the row, one of ListViewModel.rows as its ListRowMembers.
 //
 // The parts are placed by hand, each centred on the row's height and rounded to the pixel: rows are
 // made and handed over by the dozen while a scene scrolls, and a layout type per line cost a

@@ -23,30 +23,28 @@ Column {
     }
 
     Repeater {
-        model: WidgetRows { values: root.model.rows; keepsSpares: true }
-        Column {
+        model: WidgetRows { values: root.model.rows; members: root.model.rowMembers; keepsSpares: true }
+        ListRowMembers {
             id: unit
-            required property var modelData
-            required property bool rowShown
             visible: rowShown
             width: root.width
 
             ListItemRow {
                 width: parent.width
                 height: 28
-                look: unit.modelData
+                look: unit
                 shown: unit.rowShown
                 actionCallback: root.actionCallback
 
                 MouseArea {
                     anchors.fill: parent
                     z: -1
-                    enabled: unit.modelData.tap === ListRow.AnnotateTap
-                    onClicked: root.annotateCallback(unit.modelData.item)
+                    enabled: unit.tap === ListRow.AnnotateTap
+                    onClicked: root.annotateCallback(unit.item)
                 }
             }
             Rectangle {
-                visible: unit.modelData.separator
+                visible: unit.separator
                 x: 12
                 width: parent.width - 12
                 height: 0.5

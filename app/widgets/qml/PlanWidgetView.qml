@@ -72,11 +72,23 @@ Item {
         bottomPadding: 4
 
         Repeater {
-            model: WidgetRows { values: vm.steps; keepsSpares: true }
+            model: WidgetRows {
+                values: vm.steps
+                members: ["stepState", "symbol", "label", "semibold", "struck", "labelTone", "detail", "divider"]
+                keepsSpares: true
+            }
             Column {
                 id: step
-                required property var modelData
                 required property bool rowShown
+                // Texts are `var`, read as they are stored.
+                required property int stepState
+                required property var symbol
+                required property var label
+                required property bool semibold
+                required property bool struck
+                required property int labelTone
+                required property var detail
+                required property bool divider
                 visible: rowShown
                 // The step's texts (centred in the row) must fit; its padding may go under the edge.
                 opacity: root.fits(list.y + y + texts.y + texts.height) ? 1 : 0
@@ -92,8 +104,8 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 16
                         height: 16
-                        stepState: step.modelData.state
-                        symbol: step.modelData.symbol
+                        stepState: step.stepState
+                        symbol: step.symbol
                     }
                     Column {
                         id: texts
@@ -102,18 +114,18 @@ Item {
                         spacing: 1
                         WText {
                             width: parent.width
-                            text: step.modelData.label
+                            text: step.label
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             font.pixelSize: WidgetStyle.caption
-                            font.weight: step.modelData.semibold ? Font.DemiBold : Font.Normal
-                            font.strikeout: step.modelData.struck
-                            color: WidgetStyle.tone(step.modelData.labelTone)
+                            font.weight: step.semibold ? Font.DemiBold : Font.Normal
+                            font.strikeout: step.struck
+                            color: WidgetStyle.tone(step.labelTone)
                         }
                         WText {
-                            visible: step.modelData.detail.length > 0
+                            visible: step.detail.length > 0
                             width: parent.width
-                            text: step.modelData.detail
+                            text: step.detail
                             font.pixelSize: WidgetStyle.caption2
                             font.weight: Font.Medium
                             color: TKPalette.textTertiary
@@ -121,7 +133,7 @@ Item {
                     }
                 }
                 Rectangle {
-                    visible: step.modelData.divider
+                    visible: step.divider
                     x: 36
                     width: parent.width - 36
                     height: 1

@@ -72,11 +72,26 @@ Item {
                 id: highlightRow
                 spacing: 8
                 Repeater {
-                    model: WidgetRows { values: vm.highlights; keepsSpares: true }
+                    model: WidgetRows {
+                        values: vm.highlights
+                        members: ["icon", "iconColor", "label", "value", "hasColor", "valueColor", "showsTrend",
+                                  "trendIcon", "trendColor", "trendValue"]
+                        keepsSpares: true
+                    }
                     Rectangle {
                         id: card
-                        required property var modelData
                         required property bool rowShown
+                        // Texts are `var`, read as they are stored.
+                        required property var icon
+                        required property color iconColor
+                        required property var label
+                        required property var value
+                        required property bool hasColor
+                        required property color valueColor
+                        required property bool showsTrend
+                        required property var trendIcon
+                        required property color trendColor
+                        required property var trendValue
                         visible: rowShown
                         width: Math.max(110, cardColumn.implicitWidth + 16)
                         height: cardColumn.implicitHeight + 16
@@ -90,14 +105,14 @@ Item {
                             Row {
                                 spacing: 4
                                 SymbolIcon {
-                                    visible: card.modelData.icon.length > 0 && Symbols.known(card.modelData.icon)
+                                    visible: card.icon.length > 0 && Symbols.known(card.icon)
                                     anchors.verticalCenter: parent.verticalCenter
-                                    name: card.modelData.icon
+                                    name: card.icon
                                     size: WidgetStyle.caption2
-                                    color: card.modelData.iconColor
+                                    color: card.iconColor
                                 }
                                 WText {
-                                    text: card.modelData.label
+                                    text: card.label
                                     width: Math.min(implicitWidth, 180)
                                     font.pixelSize: WidgetStyle.caption2
                                     font.weight: Font.Medium
@@ -106,30 +121,30 @@ Item {
                             }
                             WText {
                                 width: Math.min(implicitWidth, 200)
-                                text: card.modelData.value
+                                text: card.value
                                 font.pixelSize: vm.small ? WidgetStyle.headline : WidgetStyle.title3
                                 font.bold: true
-                                color: card.modelData.hasColor ? card.modelData.valueColor
+                                color: card.hasColor ? card.valueColor
                                                                : (Theme.dark ? "#FFFFFF" : TKPalette.textPrimary)
                                 fontSizeMode: Text.HorizontalFit
                                 minimumPixelSize: Math.round(font.pixelSize * 0.6)
                             }
                             Row {
-                                visible: card.modelData.showsTrend
+                                visible: card.showsTrend
                                 spacing: 2
                                 SymbolIcon {
-                                    visible: card.modelData.trendIcon.length > 0
+                                    visible: card.trendIcon.length > 0
                                     anchors.verticalCenter: parent.verticalCenter
-                                    name: card.modelData.trendIcon
+                                    name: card.trendIcon
                                     size: WidgetStyle.caption2
                                     font.weight: Font.DemiBold
-                                    color: card.modelData.trendColor
+                                    color: card.trendColor
                                 }
                                 WText {
-                                    text: card.modelData.trendValue
+                                    text: card.trendValue
                                     font.pixelSize: WidgetStyle.caption2
                                     font.weight: Font.Medium
-                                    color: card.modelData.trendColor
+                                    color: card.trendColor
                                 }
                             }
                         }
@@ -178,11 +193,23 @@ Item {
             }
 
             Repeater {
-                model: WidgetRows { values: vm.items; keepsSpares: true }
+                model: WidgetRows {
+                    values: vm.items
+                    members: ["avatarUrl", "icon", "title", "hasSubtitle", "subtitle", "badge", "detail", "divider"]
+                    keepsSpares: true
+                }
                 Column {
                     id: entry
-                    required property var modelData
                     required property bool rowShown
+                    // Texts are `var`, read as they are stored.
+                    required property var avatarUrl
+                    required property var icon
+                    required property var title
+                    required property bool hasSubtitle
+                    required property var subtitle
+                    required property var badge
+                    required property var detail
+                    required property bool divider
                     visible: rowShown
                     opacity: root.fits(itemsColumn.y + y + height) ? 1 : 0
                     width: parent.width
@@ -193,20 +220,20 @@ Item {
                         spacing: 8
                         Item {
                             id: lead
-                            readonly property bool picture: entry.modelData.avatarUrl.length > 0
-                            readonly property bool symbol: !picture && entry.modelData.icon.length > 0
+                            readonly property bool picture: entry.avatarUrl.length > 0
+                            readonly property bool symbol: !picture && entry.icon.length > 0
                             visible: picture || symbol
                             width: picture ? 28 : (symbol ? 16 : 0)
                             height: picture ? 28 : 16
                             AvatarCircle {
                                 visible: lead.picture
                                 anchors.fill: parent
-                                url: lead.picture ? entry.modelData.avatarUrl : ""
+                                url: lead.picture ? entry.avatarUrl : ""
                             }
                             SymbolIcon {
                                 visible: lead.symbol
                                 y: 2
-                                name: entry.modelData.icon
+                                name: entry.icon
                                 size: WidgetStyle.footnote
                                 color: TKPalette.textSecondary
                             }
@@ -216,16 +243,16 @@ Item {
                             spacing: 1
                             WText {
                                 width: parent.width
-                                text: entry.modelData.title
+                                text: entry.title
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 font.pixelSize: WidgetStyle.subheadline
                                 font.weight: Font.Medium
                             }
                             WText {
-                                visible: entry.modelData.hasSubtitle
+                                visible: entry.hasSubtitle
                                 width: parent.width
-                                text: entry.modelData.subtitle
+                                text: entry.subtitle
                                 color: TKPalette.textSecondary
                             }
                         }
@@ -235,21 +262,21 @@ Item {
                             height: Math.max(pillLoader.height, detail.height)
                             Loader {
                                 id: pillLoader
-                                active: entry.modelData.badge !== undefined && entry.modelData.badge !== null
-                                sourceComponent: RecordBadgePill { badge: entry.modelData.badge }
+                                active: entry.badge !== undefined && entry.badge !== null
+                                sourceComponent: RecordBadgePill { badge: entry.badge }
                             }
                             WText {
                                 id: detail
-                                visible: !pillLoader.active && entry.modelData.detail.length > 0
+                                visible: !pillLoader.active && entry.detail.length > 0
                                 width: parent.width
-                                text: entry.modelData.detail
+                                text: entry.detail
                                 font.pixelSize: WidgetStyle.caption
                                 color: TKPalette.textSecondary
                             }
                         }
                     }
                     Rectangle {
-                        visible: entry.modelData.divider
+                        visible: entry.divider
                         width: parent.width
                         height: 1
                         color: Theme.withAlpha(TKPalette.border, 0.3)
@@ -273,10 +300,14 @@ Item {
             color: TKPalette.border
         }
         Repeater {
-            model: WidgetRows { values: vm.footer; keepsSpares: true }
+            model: WidgetRows { values: vm.footer; members: ["label", "value", "emphasized"]; keepsSpares: true }
             Item {
-                required property var modelData
+                id: foot
                 required property bool rowShown
+                // Texts are `var`, read as they are stored.
+                required property var label
+                required property var value
+                required property bool emphasized
                 visible: rowShown
                 width: footerColumn.width
                 height: Math.max(footLabel.implicitHeight, footValue.implicitHeight) + 4
@@ -284,9 +315,9 @@ Item {
                     id: footLabel
                     y: 2
                     width: parent.width - footValue.width - 8
-                    text: modelData.label
+                    text: foot.label
                     font.pixelSize: WidgetStyle.subheadline
-                    font.weight: modelData.emphasized ? Font.DemiBold : Font.Normal
+                    font.weight: foot.emphasized ? Font.DemiBold : Font.Normal
                     color: TKPalette.textSecondary
                 }
                 WText {
@@ -294,9 +325,9 @@ Item {
                     y: 2
                     anchors.right: parent.right
                     width: Math.min(implicitWidth, parent.width * 0.6)
-                    text: modelData.value
-                    font.pixelSize: modelData.emphasized ? WidgetStyle.body : WidgetStyle.subheadline
-                    font.weight: modelData.emphasized ? Font.Bold : Font.Medium
+                    text: foot.value
+                    font.pixelSize: foot.emphasized ? WidgetStyle.body : WidgetStyle.subheadline
+                    font.weight: foot.emphasized ? Font.Bold : Font.Medium
                 }
             }
         }

@@ -77,10 +77,13 @@ Item {
             spacing: 4
             Repeater {
                 id: details
-                model: WidgetRows { id: detailRows; values: root.look.details ?? []; keepsSpares: true }
+                model: WidgetRows { id: detailRows; values: root.look.details ?? []; members: ["key", "value"]; keepsSpares: true }
                 delegate: RowLayout {
-                    required property var modelData
+                    id: detail
                     required property bool rowShown
+                    // Texts are `var`, read as they are stored.
+                    required property var key
+                    required property var value
                     visible: rowShown
                     opacity: column.y + detailColumn.y + y + height <= root.height - 12 + 0.5 ? 1 : 0
                     Layout.fillWidth: true
@@ -88,7 +91,7 @@ Item {
                     Text {
                         Layout.preferredWidth: Math.min(implicitWidth, 140)
                         Layout.alignment: Qt.AlignTop
-                        text: parent.modelData.key
+                        text: detail.key
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
@@ -97,7 +100,7 @@ Item {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: parent.modelData.value
+                        text: detail.value
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily

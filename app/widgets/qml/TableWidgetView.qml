@@ -71,13 +71,13 @@ Item {
 
         // The marked rows' badges, drawn by the grid cell at each pinned cell's corner.
         Repeater {
-            model: WidgetRows { values: vm.rowAnchors }
+            model: WidgetRows { values: vm.rowAnchors; members: ["row", "anchorId", "label"] }
             delegate: BadgeAnchor {
-                required property var modelData
+                required property int row
+                required anchorId
+                required label
                 x: 0
-                y: vm.headerHeight + modelData.row * vm.rowHeight
-                anchorId: modelData.anchorId
-                label: modelData.label
+                y: vm.headerHeight + row * vm.rowHeight
             }
         }
 

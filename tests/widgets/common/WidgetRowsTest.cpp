@@ -3,6 +3,7 @@
 
 #include "../../kit/KitFixture.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,110 @@ TEST(WidgetRows, NewValuesAreToldRowByRowNeverAsAReset) {
         EXPECT_EQ(shown(rows), c.after) << c.what;
         EXPECT_EQ(rows.values(), c.after) << c.what;
     }
+}
+
+// Rows of maps read member by member tell, for each run of neighbours that changed alike, the row's
+// value and the members whose values differ.
+TEST(WidgetRows, AChangedRowTellsTheMembersThatDiffer) {
+    const auto pair = [](const char* key, const char* value, const char* note = nullptr) {
+        QVariantMap m{{u"key"_s, QString::fromUtf8(key)}, {u"value"_s, QString::fromUtf8(value)}};
+        if (note)
+            m.insert(u"note"_s, QString::fromUtf8(note));
+        return QVariant(m);
+    };
+    struct Case {
+        const char* what;
+        QVariantList before, after;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"one member", {pair("Owner", "Ada")}, {pair("Owner", "Ben")}, {u"0-0: modelData value"_s}},
+        {"both members", {pair("Owner", "Ada")}, {pair("Team", "Ops")}, {u"0-0: modelData key value"_s}},
+        {"a member left out",
+         {pair("Owner", "Ada")},
+         {QVariantMap{{u"key"_s, u"Owner"_s}}},
+         {u"0-0: modelData value"_s}},
+        {"only what no member reads",
+         {pair("Owner", "Ada")},
+         {pair("Owner", "Ada", "since 2019")},
+         {u"0-0: modelData"_s}},
+        {"no map any more", {pair("Owner", "Ada")}, {u"Owner"_s}, {u"0-0: modelData key value"_s}},
+        {"neighbours alike are one run",
+         {pair("A", "1"), pair("B", "2"), pair("C", "3")},
+         {pair("A", "x"), pair("B", "y"), pair("C", "3")},
+         {u"0-1: modelData value"_s}},
+        {"neighbours unlike are told apart",
+         {pair("A", "1"), pair("B", "2")},
+         {pair("A", "x"), pair("Z", "2")},
+         {u"0-0: modelData value"_s, u"1-1: modelData key"_s}},
+    };
+    for (const Case& c : cases) {
+        WidgetRows rows;
+        rows.setMembers({u"key"_s, u"value"_s});
+        rows.setValues(c.before);
+        const QHash<int, QByteArray> names = rows.roleNames();
+        QStringList told;
+        QObject context;
+        QObject::connect(&rows, &QAbstractItemModel::dataChanged, &context,
+                         [&](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
+                             QStringList n;
+                             for (int r : roles)
+                                 n << QString::fromUtf8(names.value(r));
+                             told << u"%1-%2: %3"_s.arg(a.row()).arg(b.row()).arg(n.join(u' '));
+                         });
+        rows.setValues(c.after);
+        EXPECT_EQ(told, c.told) << c.what;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariantMap after = c.after.at(r).toMap();
+            EXPECT_EQ(rows.data(rows.index(r), names.key("key")), after.value(u"key"_s)) << c.what;
+            EXPECT_EQ(rows.data(rows.index(r), names.key("value")), after.value(u"value"_s)) << c.what;
+        }
+    }
+}
+
+// Rows read from a member of another model's row follow that row as it changes, and only that row.
+TEST(WidgetRows, RowsOfAMemberOfAnotherRowFollowThatRow) {
+    const auto column = [](const char* label, QVariantList cards) {
+        return QVariant(QVariantMap{{u"label"_s, QString::fromUtf8(label)}, {u"cards"_s, cards}});
+    };
+    WidgetRows columns;
+    columns.setMembers({u"label"_s, u"cards"_s});
+    columns.setKeepsSpares(true);
+    columns.setValues({column("To do", words({"a", "b"})), column("Done", words({"c"}))});
+
+    WidgetRows cards;
+    cards.setSourceMember(u"cards"_s);
+    cards.setSourceRow(1);
+    EXPECT_EQ(cards.rowCount(), 0) << "no source yet";
+    cards.setSource(&columns);
+    EXPECT_EQ(cards.values(), words({"c"}));
+
+    struct Step {
+        const char* what;
+        QVariantList columns;
+        QVariantList cards;
+    };
+    const Step steps[] = {
+        {"another column changes",
+         {column("To do", words({"x"})), column("Done", words({"c"}))},
+         words({"c"})},
+        {"its cards change",
+         {column("To do", words({"x"})), column("Done", words({"c", "d"}))},
+         words({"c", "d"})},
+        {"only its label changes",
+         {column("To do", words({"x"})), column("Finished", words({"c", "d"}))},
+         words({"c", "d"})},
+        {"its column is a spare", {column("To do", words({"x"}))}, words({"c", "d"})},
+        {"its column is shown again", {column("To do", words({"x"})), column("Done", {})}, {}},
+    };
+    for (const Step& step : steps) {
+        columns.setValues(step.columns);
+        EXPECT_EQ(cards.values(), step.cards) << step.what;
+    }
+    cards.setSourceRow(0);
+    EXPECT_EQ(cards.values(), words({"x"}));
+    cards.setSourceRow(5);
+    EXPECT_EQ(cards.values(), QVariantList());
 }
 
 // Keeping spares, a shorter list hides the rows past its end instead of removing them, and a longer
@@ -215,6 +320,86 @@ Column {
     root->setProperty("entries", entries({"Gus"}));
     EXPECT_EQ(texts(), QStringList{u"0:Gus"_s});
     EXPECT_EQ(root->property("made").toInt(), 4);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// Delegates that read a map row member by member are told only the members that changed: a
+// handover re-reads nothing that kept its value, and a member the map lacks reads as undefined.
+TEST(WidgetRows, DelegatesOfMembersReReadOnlyTheMembersThatChanged) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml;
+    QQuickItem* root = qml.create(uR"(import QtQuick
+import Tarvik.Widgets
+Column {
+    id: root
+    property var entries: []
+    property var reads: []
+    Repeater {
+        model: WidgetRows { values: root.entries; members: ["name", "team", "color"]; keepsSpares: true }
+        Text {
+            required property int index
+            required property bool rowShown
+            required property string name
+            required property var team
+            required property color color
+            visible: rowShown
+            text: name + ":" + (team ?? "-")
+            onNameChanged: root.reads.push(index + " name")
+            onTeamChanged: root.reads.push(index + " team")
+            onColorChanged: root.reads.push(index + " color")
+        }
+    }
+})"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    const auto entry = [](const char* name, const char* team, const char* color = "red") {
+        QVariantMap m{{u"name"_s, QString::fromUtf8(name)}, {u"color"_s, QColor(QString::fromUtf8(color))}};
+        if (team)
+            m.insert(u"team"_s, QString::fromUtf8(team));
+        return QVariant(m);
+    };
+    const auto texts = [root] {
+        QStringList out;
+        for (QQuickItem* child : root->childItems())
+            if (child->isVisible() && child->property("text").isValid())
+                out << child->property("text").toString();
+        return out;
+    };
+    struct Step {
+        const char* what;
+        QVariantList entries;
+        QStringList reads;
+        QStringList texts;
+    };
+    const Step steps[] = {
+        {"one name",
+         {entry("Ada", "ops"), entry("Cleo", nullptr)},
+         {u"1 name"_s},
+         {u"Ada:ops"_s, u"Cleo:-"_s}},
+        {"a team and a colour",
+         {entry("Ada", "sales"), entry("Cleo", nullptr, "blue")},
+         {u"0 team"_s, u"1 color"_s},
+         {u"Ada:sales"_s, u"Cleo:-"_s}},
+        {"a team left out",
+         {entry("Ada", nullptr), entry("Cleo", nullptr, "blue")},
+         {u"0 team"_s},
+         {u"Ada:-"_s, u"Cleo:-"_s}},
+        {"shorter", {entry("Dan", nullptr)}, {u"0 name"_s}, {u"Dan:-"_s}},
+        {"a spare shown again with what changed",
+         {entry("Dan", nullptr), entry("Cleo", "ops", "blue")},
+         {u"1 team"_s},
+         {u"Dan:-"_s, u"Cleo:ops"_s}},
+    };
+    root->setProperty("entries", QVariantList{entry("Ada", "ops"), entry("Ben", nullptr)});
+    ASSERT_EQ(texts(), (QStringList{u"Ada:ops"_s, u"Ben:-"_s}));
+    for (const Step& step : steps) {
+        root->setProperty("reads", QVariantList());
+        root->setProperty("entries", step.entries);
+        QStringList reads;
+        for (const QVariant& r : root->property("reads").toList())
+            reads << r.toString();
+        EXPECT_EQ(reads, step.reads) << step.what;
+        EXPECT_EQ(texts(), step.texts) << step.what;
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

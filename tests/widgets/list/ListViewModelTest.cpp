@@ -166,6 +166,25 @@ TEST(ListViewModel, SeparatorInsetFollowsTheIconAndLabelsComeByExternalId) {
     EXPECT_EQ(rows[0].toMap()[u"item"_s].value<WidgetItem>().externalId().toString(), u"e1"_s);
 }
 
+// Delegates read a row member by member, by the names rowMembers gives: every member of every row,
+// at both row sizes, is among them, and every name is a member of the rows.
+TEST(ListViewModel, RowMembersNameEveryMemberOfARow) {
+    QStringList members = ListViewModel::rowMembers();
+    members.sort();
+    for (const auto size : {model::WidgetSize::small, model::WidgetSize::large}) {
+        ListViewModel vm;
+        vm.setPayload(WidgetPayload::fromJson(
+            R"({"type":"list","items":[{"title":"A","icon":"star","subtitle":"s","badge":{"text":"b"},"details":[]}]})"));
+        vm.setSize(int(size));
+        vm.setHasAction(true);
+        vm.setHasSelect(true);
+        ASSERT_EQ(vm.rows().size(), 1) << int(size);
+        QStringList keys = vm.rows().front().toMap().keys();
+        keys.sort();
+        EXPECT_EQ(keys, members) << int(size);
+    }
+}
+
 TEST(ListViewModel, RowSizeSummarisesTheFirstItem) {
     struct Case {
         const char* json;

@@ -97,7 +97,7 @@ TEST(MapWidgetModel, APinOpensItsPlaceThroughTheOpener) {
     m.setViewWidth(300);
     m.setViewHeight(200);
     ASSERT_EQ(m.pins().size(), 1);
-    EXPECT_DOUBLE_EQ(m.pins()[0].toMap().value(q("x")).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(m.pins()[0].toMap().value(q("pinX")).toDouble(), 150);
     EXPECT_TRUE(m.mapUrl().isEmpty()); // only web addresses are offered
 
     EXPECT_TRUE(m.openPin(0));

@@ -164,7 +164,7 @@ TEST(MapViewSmoke, ThePlacesDrawerOpensAndClosesAndPinsFollowTheSize) {
         QList<QQuickItem*> todo{item};
         while (!todo.isEmpty()) {
             QQuickItem* i = todo.takeLast();
-            if (i->property("modelData").isValid() && i->property("index").isValid())
+            if (i->property("rowShown").isValid() && i->property("index").isValid())
                 xs.append(i->x());
             todo.append(i->childItems());
         }
@@ -205,11 +205,11 @@ TEST(MapViewSmoke, PinsFollowEachCellHandedToTheView) {
         while (!todo.isEmpty()) {
             QQuickItem* i = todo.takeLast();
             todo.append(i->childItems());
-            if (!i->property("modelData").isValid() || !i->property("rowShown").isValid())
+            if (!i->property("rowShown").isValid())
                 continue;
             p.all.insert(i);
             if (i->isVisible())
-                p.drawnLabels.append(i->property("modelData").toMap().value(u"label"_s).toString());
+                p.drawnLabels.append(i->property("label").toString());
         }
         p.drawnLabels.sort();
         return p;

@@ -121,7 +121,7 @@ TEST(KanbanViewSmoke, ColumnsAndCardsFollowEachBoardHandedToTheView) {
             if (!i->property("rowShown").isValid())
                 continue;
             d.all.insert(i);
-            if (i->isVisible() && i->property("modelData").toMap().contains(u"items"_s))
+            if (i->isVisible() && i->property("countText").isValid())
                 columns.append({i->x(), i});
         }
         std::sort(columns.begin(), columns.end());
@@ -132,14 +132,13 @@ TEST(KanbanViewSmoke, ColumnsAndCardsFollowEachBoardHandedToTheView) {
                 QQuickItem* i = inside.takeLast();
                 inside.append(i->childItems());
                 if (i != column && i->property("rowShown").isValid() && i->isVisible())
-                    cards.append({i->y(), i->property("modelData").toMap().value(u"title"_s).toString()});
+                    cards.append({i->y(), i->property("title").toString()});
             }
             std::sort(cards.begin(), cards.end());
             QStringList titles;
             for (const auto& [y, title] : cards)
                 titles.append(title);
-            d.columns.append(column->property("modelData").toMap().value(u"label"_s).toString() + u": "_s +
-                             titles.join(u", "_s));
+            d.columns.append(column->property("label").toString() + u": "_s + titles.join(u", "_s));
         }
         return d;
     };

@@ -64,15 +64,18 @@ Item {
         // Rows that follow the pins in place, so a new size or a cell with other pins moves the pins
         // instead of making them again; a cell with fewer pins hides the rest for the next one.
         Repeater {
-            model: WidgetRows { values: map.pins; keepsSpares: true }
+            model: WidgetRows { values: map.pins; members: ["pinX", "pinY", "label"]; keepsSpares: true }
             delegate: Item {
                 id: pin
                 required property int index
-                required property var modelData
                 required property bool rowShown
+                required property real pinX
+                required property real pinY
+                // A text is `var`, read as it is stored.
+                required property var label
                 visible: rowShown
-                x: modelData.x
-                y: modelData.y
+                x: pinX
+                y: pinY
 
                 Rectangle {
                     x: -width / 2
@@ -84,20 +87,20 @@ Item {
                     border.width: 2
                     border.color: "white"
                     Accessible.role: Accessible.Button
-                    Accessible.name: pin.modelData.label || qsTr("Place %1").arg(pin.index + 1)
+                    Accessible.name: pin.label || qsTr("Place %1").arg(pin.index + 1)
                     TapHandler {
                         margin: 8
                         onTapped: map.openPin(pin.index)
                     }
                 }
                 Text {
-                    visible: map.showsLabels && pin.modelData.label.length > 0
+                    visible: map.showsLabels && pin.label.length > 0
                     // Labels sit right of the pin, or left of it near the right edge.
                     readonly property bool leftSide: pin.x + 10 + implicitWidth > plane.width - 4
                     x: leftSide ? -10 - width : 10
                     y: -height / 2
                     width: Math.min(implicitWidth, 140)
-                    text: pin.modelData.label
+                    text: pin.label
                     elide: Text.ElideRight
                     color: TKPalette.textPrimary
                     style: Text.Outline
