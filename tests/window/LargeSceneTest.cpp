@@ -106,7 +106,7 @@ TEST(AppWindowLargeScene, OpeningFiveThousandCellsInTheStripedLayerKeepsMemoryBo
     ASSERT_TRUE(app.waitForItem(
         [](QQuickItem* i) {
             return i->objectName() == u"gridTile"_s && i->parentItem() &&
-                   i->parentItem()->property("assetId").toString().startsWith(u"a-many-"_s);
+                   AppWindowDriver::cellIdOf(i->parentItem()).startsWith(u"a-many-"_s);
         },
         std::chrono::seconds(30)))
         << "the layer's cells never showed";
@@ -143,7 +143,7 @@ void addNotes(boost::json::object& seed, int count) {
 
 bool isNoteTile(QQuickItem* i) {
     return i->objectName() == u"gridTile"_s && i->parentItem() &&
-           i->parentItem()->property("assetId").toString().startsWith(u"a-note-"_s);
+           AppWindowDriver::cellIdOf(i->parentItem()).startsWith(u"a-note-"_s);
 }
 
 // Checks the drawn note tiles on screen whose note's heading shows: the number in their heading and
@@ -157,7 +157,7 @@ class OwnNotes {
         for (QQuickItem* tile : m_app.findItems(isNoteTile)) {
             if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
                 continue;
-            const QString id = tile->parentItem()->property("assetId").toString();
+            const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
             const int own = id.mid(7).toInt();
             const QStringList texts = tarvik::testing::drawnTexts(tile);
             for (const QString& text : std::as_const(texts)) {
@@ -282,7 +282,7 @@ TEST(AppWindowLargeScene, EveryTileInTheVisiblePartIsShownWhileTheWheelTurnsANot
                 cell->isVisible())
                 continue;
             if (hiddenFrames++ == 0)
-                firstHidden = cell->property("assetId").toString() + u" at contentY "_s +
+                firstHidden = AppWindowDriver::cellIdOf(cell) + u" at contentY "_s +
                               QString::number(scroll->property("contentY").toDouble());
             return;
         }
@@ -348,7 +348,7 @@ void addLists(boost::json::object& seed, int count, bool withIds = false) {
 
 bool isListTile(QQuickItem* i) {
     return i->objectName() == u"gridTile"_s && i->parentItem() &&
-           i->parentItem()->property("assetId").toString().startsWith(u"a-list-"_s);
+           AppWindowDriver::cellIdOf(i->parentItem()).startsWith(u"a-list-"_s);
 }
 
 // Checks the drawn list tiles on screen: each shows its own list's items, all of them, in order.
@@ -362,7 +362,7 @@ class OwnItems {
             if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool() ||
                 tile->property("status").toInt() != 1 /* Loader.Ready */)
                 continue;
-            const QString id = tile->parentItem()->property("assetId").toString();
+            const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
             const int own = id.mid(7).toInt();
             QStringList items;
             for (const QString& text : tarvik::testing::drawnTexts(tile))
@@ -422,7 +422,7 @@ class OwnKinds {
             if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool() ||
                 tile->property("status").toInt() != 1 /* Loader.Ready */)
                 continue;
-            const QString id = tile->parentItem()->property("assetId").toString();
+            const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
             const QString kind = isNoteTile(tile) ? u"note"_s : u"list"_s;
             const QString own = id.mid(7);
             bool ownText = false;
@@ -517,7 +517,7 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
     const auto firstListOfThree = [&] {
         int lowest = kLists;
         for (QQuickItem* tile : app.findItems(isListTile)) {
-            const QString id = tile->parentItem()->property("assetId").toString();
+            const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
             const int n = id.mid(7).toInt();
             if (n % 3 == 2 && n < lowest) {
                 lowest = n;

@@ -36,7 +36,7 @@ AppWindowDriver::Options todoChecklist(int columns, int rows) {
 bool inTile(QQuickItem* item, const QString& assetId) {
     for (QQuickItem* p = item; p; p = p->parentItem())
         if (p->objectName() == u"gridTile"_s && p->parentItem() &&
-            p->parentItem()->property("assetId").toString() == assetId)
+            AppWindowDriver::cellIdOf(p->parentItem()) == assetId)
             return true;
     return false;
 }

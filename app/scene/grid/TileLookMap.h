@@ -15,6 +15,9 @@ namespace tarvik::scene::grid {
 // subtitle and count summary (undefined when none) and its badges ([{text, color, icon}]), the
 // public-link badge, and a linked scene's card (sceneMetrics: [{id, value, key}]). A value: a
 // delegate handed another cell reads none of it unless its tile shows a header or a scene card.
+// What a tile asks only to know which parts it makes (a picture, badges, a count) comes as numbers
+// and flags, so that a header handed another cell converts no text or list of the cell it does not
+// show.
 class CellLook {
     Q_GADGET
     QML_VALUE_TYPE(tileCellLook)
@@ -32,6 +35,9 @@ class CellLook {
     Q_PROPERTY(QString sceneSymbol MEMBER sceneSymbol CONSTANT)
     Q_PROPERTY(QVariant sceneDescription MEMBER sceneDescription CONSTANT)
     Q_PROPERTY(QVariantList sceneMetrics MEMBER sceneMetrics CONSTANT)
+    Q_PROPERTY(bool showsAvatar READ showsAvatar CONSTANT)
+    Q_PROPERTY(int badgeCount READ badgeCount CONSTANT)
+    Q_PROPERTY(bool hasCountSummary READ hasCountSummary CONSTANT)
 
   public:
     QString title;
@@ -48,6 +54,13 @@ class CellLook {
     QString sceneSymbol;
     QVariant sceneDescription;
     QVariantList sceneMetrics;
+
+    // A person's picture stands for the symbol chip.
+    bool showsAvatar() const { return showsIcon && !avatarUrl.isEmpty(); }
+    int badgeCount() const { return int(badges.size()); }
+    // One badge ({text, color, icon}), so a tile with badges converts each once, not the whole list.
+    Q_INVOKABLE QVariant badgeAt(int index) const { return badges.value(index); }
+    bool hasCountSummary() const { return countSummary.isValid() && !countSummary.isNull(); }
 
     bool operator==(const CellLook&) const = default;
 };

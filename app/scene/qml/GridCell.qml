@@ -12,8 +12,9 @@ Item {
     id: cell
     required property AssetGridSectionModel section
     required property Item body         // the grid body: the drag ghost and the menu live there
-    required property string assetId
-    required property string name
+    // The row itself: the cell's id and name are read from it only where they are used (a click,
+    // a drag, a placeholder that shows), so a delegate handed another cell writes no text of them.
+    required property var model
     required property real tileX
     required property real tileY
     required property real tileWidth
@@ -30,7 +31,7 @@ Item {
     required property bool tileShown
 
     // While nothing is dragged the cell's id is not read, so a handover runs nothing here.
-    readonly property bool dragged: section.draggedAssetId !== "" && section.draggedAssetId === assetId
+    readonly property bool dragged: section.draggedAssetId !== "" && section.draggedAssetId === cell.model.assetId
     readonly property bool linkedScene: tileKind === 2 || tileKind === 3
 
     visible: tileShown
@@ -45,7 +46,7 @@ Item {
     Behavior on y { enabled: cell.section.hasLocalOrder; NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
     function showMenu() {
-        cell.body.showMenu(cell.assetId, cell.look, cell.linkedScene)
+        cell.body.showMenu(cell.model.assetId, cell.look, cell.linkedScene)
     }
 
     // Tiles are made off the frame: the placeholder shows until the tile is ready, so a scroll
@@ -78,7 +79,7 @@ Item {
         anchors.fill: parent
         visible: !cell.drawnInFull || tileLoader.status !== Loader.Ready
         // Read only while it shows, so a drawn tile handed another cell runs nothing here.
-        name: visible ? cell.name : ""
+        name: visible ? cell.model.name : ""
     }
     Loader {
         id: tileLoader
@@ -111,7 +112,7 @@ Item {
             asset: cell.asset
             tileStyle: cell.section.tileStyle
             annotated: cell.section.isSelectMode && cell.annotationLabel !== ""
-            onClicked: cell.section.tapTile(cell.assetId)
+            onClicked: cell.section.tapTile(cell.model.assetId)
         }
     }
     Component {
@@ -119,7 +120,7 @@ Item {
         AssetTile {
             asset: cell.asset
             tileStyle: cell.section.tileStyle
-            onClicked: cell.section.openLinkedSceneTile(cell.assetId)
+            onClicked: cell.section.openLinkedSceneTile(cell.model.assetId)
         }
     }
     Component {
@@ -127,7 +128,7 @@ Item {
         SceneWidgetTileExpanded {
             asset: cell.asset
             look: cell.cellLook
-            onClicked: cell.section.openLinkedSceneTile(cell.assetId)
+            onClicked: cell.section.openLinkedSceneTile(cell.model.assetId)
         }
     }
 
@@ -211,7 +212,7 @@ Item {
         readonly property point origin: measuring
             ? (cell.x, cell.y, cell.body.viewportTick, cell.mapToItem(null, 0, 0)) : Qt.point(0, 0)
         onOriginChanged: if (measuring)
-            cell.section.recordFrame(cell.assetId, origin.x, origin.y, cell.width, cell.height)
+            cell.section.recordFrame(cell.model.assetId, origin.x, origin.y, cell.width, cell.height)
     }
 
     DragHandler {
@@ -221,7 +222,7 @@ Item {
         dragThreshold: 8
         onActiveChanged: {
             if (active) {
-                if (cell.section.startDrag(cell.assetId))
+                if (cell.section.startDrag(cell.model.assetId))
                     cell.body.beginDrag(cell, centroid.scenePressPosition)
             } else if (cell.body.draggingCell === cell) {
                 cell.body.endDrag()
@@ -240,9 +241,9 @@ Item {
                 drag.accepted = false
                 return
             }
-            cell.section.dragOver(cell.assetId, drag.x)
+            cell.section.dragOver(cell.model.assetId, drag.x)
         }
-        onPositionChanged: (drag) => cell.section.dragOver(cell.assetId, drag.x)
+        onPositionChanged: (drag) => cell.section.dragOver(cell.model.assetId, drag.x)
         onDropped: (drop) => {
             cell.section.drop()
             drop.accept(Qt.MoveAction)
@@ -271,8 +272,9 @@ Item {
     // handover runs nothing here.
     Connections {
         target: cell.body.draggingCell === cell ? cell : null
-        function onAssetIdChanged() {
-            cell.body.endDrag()
+        function onAssetChanged() {
+            if (cell.model.assetId !== cell.section.draggedAssetId)
+                cell.body.endDrag()
         }
     }
     Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()

@@ -64,7 +64,7 @@ Rectangle {
             }
             Loader {
                 id: count
-                active: tile.cellLook.countSummary !== null && tile.cellLook.countSummary !== undefined
+                active: tile.cellLook.hasCountSummary
                 visible: active
                 x: titleButton.width + 8
                 y: Math.round((bar.height - height) / 2)

@@ -38,7 +38,7 @@ Item {
     // The picture is made only for a cell that shows one.
     Loader {
         id: avatar
-        active: root.look.showsIcon && root.look.avatarUrl !== ""
+        active: root.look.showsAvatar
         visible: active
         y: Math.round((root.height - height) / 2)
         width: 24
@@ -51,16 +51,16 @@ Item {
     // By count, so a tile handed a cell with as many badges (most often none) keeps its delegates.
     Loader {
         id: badges
-        active: root.look.badges.length > 0
+        active: root.look.badgeCount > 0
         visible: active
         x: heading.width + 8
         sourceComponent: Row {
             spacing: 8
             Repeater {
-                model: root.look.badges.length
+                model: root.look.badgeCount
                 delegate: WidgetBadge {
                     required property int index
-                    look: root.look.badges[index]
+                    look: root.look.badgeAt(index)
                     y: Math.round((root.height - height) / 2)
                     width: Math.min(Math.ceil(implicitWidth), 160)
                     height: Math.ceil(implicitHeight)

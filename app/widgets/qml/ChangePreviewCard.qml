@@ -8,7 +8,7 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetAsset asset
-    readonly property var look: AssetRendering.previewCard(asset)
+    readonly property previewCardLook look: AssetRendering.previewCard(asset)
 
     implicitHeight: column.implicitHeight + 24
 
@@ -20,7 +20,7 @@ Item {
         spacing: 8
 
         RowLayout {
-            visible: root.look.branchLine != null
+            visible: root.look.hasBranchLine
             Layout.fillWidth: true
             spacing: 4
             SymbolIcon {
@@ -30,7 +30,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: root.look.branchLine ?? ""
+                text: root.look.branchLine
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -41,25 +41,25 @@ Item {
         }
 
         RowLayout {
-            visible: root.look.additions != null
+            visible: root.look.hasCounts
             spacing: 12
             Text {
-                text: root.look.additions ?? ""
+                text: root.look.additions
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: TKPalette.success
             }
             Text {
-                text: root.look.deletions ?? ""
+                text: root.look.deletions
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: TKPalette.error
             }
             Text {
-                visible: root.look.changedFiles != null
-                text: root.look.changedFiles ?? ""
+                visible: root.look.hasChangedFiles
+                text: root.look.changedFiles
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Medium
@@ -68,9 +68,9 @@ Item {
         }
 
         Text {
-            visible: root.look.bodyPreview != null
+            visible: root.look.hasBodyPreview
             Layout.fillWidth: true
-            text: root.look.bodyPreview ?? ""
+            text: root.look.bodyPreview
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -87,7 +87,7 @@ Item {
             spacing: 4
             Repeater {
                 id: chips
-                model: WidgetRows { id: chipRows; values: root.look.labels ?? []; keepsSpares: true }
+                model: WidgetRows { id: chipRows; values: root.look.labels; keepsSpares: true }
                 delegate: Rectangle {
                     // A label is `var`, read as it is stored: a `string` is made a new script string
                     // at every read.

@@ -13,9 +13,9 @@ Item {
     property widgetPayload payload
     property var reconnect: null // function(asset)
 
-    readonly property var look: AssetRendering.statusCard(payload)
-    readonly property color statusColor: Theme.hexColor(look.colorHex ?? "8B949E")
-    readonly property bool showsReconnect: (look.expired ?? false) && root.reconnect !== null
+    readonly property statusCardLook look: AssetRendering.statusCard(payload)
+    readonly property color statusColor: Theme.hexColor(look.colorHex)
+    readonly property bool showsReconnect: look.expired && root.reconnect !== null
 
     implicitHeight: column.implicitHeight + 24
 
@@ -37,7 +37,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: root.look.message ?? ""
+                text: root.look.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
@@ -46,7 +46,7 @@ Item {
                 color: TKPalette.textPrimary
             }
             Rectangle {
-                visible: !(root.look.healthy ?? true)
+                visible: !root.look.healthy
                 Layout.preferredWidth: badgeText.implicitWidth + 16
                 Layout.preferredHeight: badgeText.implicitHeight + 4
                 radius: height / 2
@@ -54,7 +54,7 @@ Item {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: root.look.badge ?? ""
+                    text: root.look.badge
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
@@ -77,7 +77,7 @@ Item {
             spacing: 4
             Repeater {
                 id: details
-                model: WidgetRows { id: detailRows; values: root.look.details ?? []; members: ["key", "value"]; keepsSpares: true }
+                model: WidgetRows { id: detailRows; values: root.look.details; members: ["key", "value"]; keepsSpares: true }
                 delegate: RowLayout {
                     id: detail
                     required property bool rowShown

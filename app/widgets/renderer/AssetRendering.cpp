@@ -191,21 +191,20 @@ QVariantMap AssetRendering::cameraConfig(const WidgetAsset& asset, const QVarian
         widgets::cameraConfig(asset.valid() ? *asset.asset() : empty, cameraFromMap(camera)));
 }
 
-QVariantMap AssetRendering::statusCard(const WidgetPayload& payload) const {
+StatusCardLook AssetRendering::statusCard(const WidgetPayload& payload) const {
     const auto* status = payload.as<model::StatusWidgetData>();
-    return status ? statusCardMap(statusCardLook(*status)) : QVariantMap();
+    return status ? statusCardLook(*status) : StatusCardLook();
 }
 
-QVariantMap AssetRendering::previewCard(const WidgetAsset& asset) const {
+PreviewCardLook AssetRendering::previewCard(const WidgetAsset& asset) const {
     if (!asset.valid() || !asset.asset()->previewData)
         return {};
-    return previewCardMap(previewCardLook(*asset.asset()->previewData));
+    return previewCardLook(*asset.asset()->previewData);
 }
 
-QVariantMap AssetRendering::placeholder(const WidgetAsset& asset) const {
+PlaceholderText AssetRendering::placeholder(const WidgetAsset& asset) const {
     const model::Asset empty;
-    const PlaceholderText p = placeholderText(asset.valid() ? *asset.asset() : empty);
-    return {{QStringLiteral("text"), p.text}, {QStringLiteral("isDescription"), p.isDescription}};
+    return placeholderText(asset.valid() ? *asset.asset() : empty);
 }
 
 } // namespace tarvik::widgets

@@ -2,6 +2,7 @@
 
 #include "model/assets/Asset.h"
 #include "widgets/common/WidgetPayload.h"
+#include "widgets/renderer/RendererCards.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QHash>
@@ -64,6 +65,12 @@ model::AssetViewConfig viewConfigFromMap(const QVariantMap& map);
 
 // The line shown for a cell with neither payload nor preview: its description, else a fixed note.
 struct PlaceholderText {
+    Q_GADGET
+    QML_VALUE_TYPE(placeholderText)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(bool isDescription MEMBER isDescription CONSTANT)
+
+  public:
     QString text;
     bool isDescription = false;
 };
@@ -96,12 +103,14 @@ class AssetRendering : public QObject {
     // The view configuration to save for a camera the 3-D view reports (see viewConfigMap).
     Q_INVOKABLE QVariantMap cameraConfig(const tarvik::widgets::WidgetAsset& asset,
                                          const QVariantMap& camera) const;
-    // The status card of a status payload (statusCardMap), or an empty map for another kind.
-    Q_INVOKABLE QVariantMap statusCard(const tarvik::widgets::WidgetPayload& payload) const;
-    // The change preview card of a cell (previewCardMap), or an empty map without a preview.
-    Q_INVOKABLE QVariantMap previewCard(const tarvik::widgets::WidgetAsset& asset) const;
-    // {text, isDescription}
-    Q_INVOKABLE QVariantMap placeholder(const tarvik::widgets::WidgetAsset& asset) const;
+    // The status card of a status payload, or a card with no status for another kind.
+    Q_INVOKABLE tarvik::widgets::StatusCardLook
+    statusCard(const tarvik::widgets::WidgetPayload& payload) const;
+    // The change preview card of a cell, or one with no parts without a preview.
+    Q_INVOKABLE tarvik::widgets::PreviewCardLook previewCard(const tarvik::widgets::WidgetAsset& asset) const;
+    Q_INVOKABLE tarvik::widgets::PlaceholderText placeholder(const tarvik::widgets::WidgetAsset& asset) const;
 };
 
 } // namespace tarvik::widgets
+
+Q_DECLARE_METATYPE(tarvik::widgets::PlaceholderText)

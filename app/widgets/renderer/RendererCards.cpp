@@ -65,29 +65,13 @@ PreviewCardLook previewCardLook(const model::PreviewData& preview) {
     return look;
 }
 
-namespace {
-QVariant optionalText(const std::optional<QString>& text) {
-    return text ? QVariant(*text) : QVariant();
-}
-} // namespace
-
-QVariantMap statusCardMap(const StatusCardLook& look) {
-    QVariantList details;
-    for (const model::KeyValuePair& pair : look.details)
-        details.append(
+QVariantList StatusCardLook::detailRows() const {
+    QVariantList rows;
+    rows.reserve(qsizetype(details.size()));
+    for (const model::KeyValuePair& pair : details)
+        rows.append(
             QVariantMap{{QStringLiteral("key"), pair.key()}, {QStringLiteral("value"), pair.displayValue()}});
-    return {{QStringLiteral("message"), look.message}, {QStringLiteral("colorHex"), look.colorHex},
-            {QStringLiteral("healthy"), look.healthy}, {QStringLiteral("badge"), look.badge},
-            {QStringLiteral("expired"), look.expired}, {QStringLiteral("details"), details}};
-}
-
-QVariantMap previewCardMap(const PreviewCardLook& look) {
-    return {{QStringLiteral("branchLine"), optionalText(look.branchLine)},
-            {QStringLiteral("additions"), optionalText(look.additions)},
-            {QStringLiteral("deletions"), optionalText(look.deletions)},
-            {QStringLiteral("changedFiles"), optionalText(look.changedFiles)},
-            {QStringLiteral("bodyPreview"), optionalText(look.bodyPreview)},
-            {QStringLiteral("labels"), look.labels}};
+    return rows;
 }
 
 } // namespace tarvik::widgets

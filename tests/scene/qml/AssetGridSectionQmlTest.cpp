@@ -101,11 +101,17 @@ TEST(GridWindowing, DelegatesOnlyNearTheViewport) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
-// The grid's delegates: every item that carries a cell id and a tile kind.
+// The cell a grid delegate stands for, read from its row as its own clicks and drags read it.
+QString cellIdOf(const QQuickItem* cell) {
+    const auto* row = cell->property("model").value<QObject*>();
+    return row ? row->property("assetId").toString() : QString();
+}
+
+// The grid's delegates: every item that carries a row and a tile kind.
 QList<QQuickItem*> gridCells(QQuickItem* root) {
     QList<QQuickItem*> out;
     for (QQuickItem* child : root->childItems()) {
-        if (child->property("tileKind").isValid() && child->property("assetId").isValid())
+        if (child->property("tileKind").isValid() && child->property("model").isValid())
             out.append(child);
         else
             out.append(gridCells(child));
@@ -127,7 +133,7 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
     ASSERT_FALSE(before.isEmpty());
     QHash<QQuickItem*, QString> drew;
     for (QQuickItem* cell : before)
-        drew.insert(cell, cell->property("assetId").toString());
+        drew.insert(cell, cellIdOf(cell));
 
     int handedOver = 0;
     for (double y : {800.0, 1600.0, 2400.0, 1600.0, 9000.0}) {
@@ -136,13 +142,13 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
         const QList<QQuickItem*> cells = gridCells(item);
         QStringList shown;
         for (QQuickItem* cell : cells)
-            shown.append(cell->property("assetId").toString());
+            shown.append(cellIdOf(cell));
         QStringList inWindow = section.window()->ids();
         shown.sort();
         inWindow.sort();
         EXPECT_EQ(shown, inWindow) << "at " << y;
         for (QQuickItem* cell : cells) {
-            const QString id = cell->property("assetId").toString();
+            const QString id = cellIdOf(cell);
             if (drew.contains(cell) && drew.value(cell) != id)
                 ++handedOver;
             drew.insert(cell, id);
@@ -194,7 +200,7 @@ TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
         item->setProperty("contentY", y);
         qml.settle();
         for (QQuickItem* cell : gridCells(item)) {
-            const QString id = cell->property("assetId").toString();
+            const QString id = cellIdOf(cell);
             if (drew.contains(cell) && drew.value(cell) != id)
                 ++handedOver;
             drew.insert(cell, id);
@@ -234,7 +240,7 @@ TEST(GridWindowing, ADragEndsWhenItsDelegateIsHandedAnotherCell) {
     qml.settle();
     QPointer<QQuickItem> dragged;
     for (QQuickItem* cell : gridCells(item)) {
-        if (cell->property("assetId").toString() == u"note-0"_s)
+        if (cellIdOf(cell) == u"note-0"_s)
             dragged = cell;
     }
     ASSERT_TRUE(dragged);
@@ -249,14 +255,14 @@ TEST(GridWindowing, ADragEndsWhenItsDelegateIsHandedAnotherCell) {
 
     item->setProperty("contentY", 800);
     qml.settle();
-    ASSERT_EQ(dragged->property("assetId").toString(), u"note-0"_s) << "still in the window";
+    ASSERT_EQ(cellIdOf(dragged), u"note-0"_s) << "still in the window";
     EXPECT_EQ(body->property("draggingCell").value<QQuickItem*>(), dragged.data());
     EXPECT_EQ(section.draggedAssetIdText(), u"note-0"_s);
 
     item->setProperty("contentY", 9000);
     qml.settle();
     ASSERT_TRUE(dragged) << "the delegate is kept and handed over";
-    ASSERT_NE(dragged->property("assetId").toString(), u"note-0"_s);
+    ASSERT_NE(cellIdOf(dragged), u"note-0"_s);
     EXPECT_EQ(body->property("draggingCell").value<QQuickItem*>(), nullptr);
     EXPECT_EQ(section.draggedAssetIdText(), QString());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();

@@ -510,7 +510,12 @@ bool AppWindowDriver::pickFromMenu(const std::function<bool()>& open, const QStr
 
 bool AppWindowDriver::isTileOf(QQuickItem* item, const QString& assetId) {
     return item->objectName() == u"gridTile"_s && item->parentItem() &&
-           item->parentItem()->property("assetId").toString() == assetId;
+           cellIdOf(item->parentItem()) == assetId;
+}
+
+QString AppWindowDriver::cellIdOf(const QQuickItem* cell) {
+    const auto* row = cell->property("model").value<QObject*>();
+    return row ? row->property("assetId").toString() : QString();
 }
 
 QQuickItem* AppWindowDriver::waitForTile(const QString& assetId, std::chrono::milliseconds timeout) {

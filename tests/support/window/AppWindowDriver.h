@@ -167,6 +167,8 @@ class AppWindowDriver {
     bool openScene(const QString& name);
     // Whether `item` is the grid tile of the cell `assetId` on the scene page.
     static bool isTileOf(QQuickItem* item, const QString& assetId);
+    // The cell a grid delegate stands for (read from its row, as its clicks read it).
+    static QString cellIdOf(const QQuickItem* cell);
     // Waits for the cell's tile on the open scene's page.
     QQuickItem* waitForTile(const QString& assetId,
                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
