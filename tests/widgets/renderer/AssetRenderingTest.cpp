@@ -164,6 +164,25 @@ TEST(StatusCard, HeaderBadgeAndReconnectPerState) {
     }
 }
 
+// What the card's view reads: the details as {key, value} rows in order, and for a payload of another
+// kind the card with no status (a grey dot, no state badge, no Reconnect, no details).
+TEST(StatusCard, ViewReadsDetailRowsAndAQuietCardForAnotherKind) {
+    const AssetRendering rendering(nullptr);
+    const StatusCardLook status = rendering.statusCard(WidgetPayload::fromJson(QByteArrayView(
+        R"({"type": "status", "state": "expired", "message": "m",
+            "details": [{"key": "Account", "value": "ops"}, {"key": "Region", "value": "eu"}]})")));
+    EXPECT_EQ(status.detailRows(),
+              (QVariantList{QVariantMap{{u"key"_s, u"Account"_s}, {u"value"_s, u"ops"_s}},
+                            QVariantMap{{u"key"_s, u"Region"_s}, {u"value"_s, u"eu"_s}}}));
+
+    const StatusCardLook other = rendering.statusCard(WidgetPayload::fromJson(
+        QByteArrayView(R"({"type": "key_value", "pairs": [{"key": "k", "value": "v"}]})")));
+    EXPECT_EQ(other.colorHex, u"8B949E"_s);
+    EXPECT_TRUE(other.healthy);
+    EXPECT_FALSE(other.expired);
+    EXPECT_TRUE(other.detailRows().isEmpty());
+}
+
 TEST(PreviewCard, PartsNeedAllTheirData) {
     model::PreviewData none;
     const PreviewCardLook empty = previewCardLook(none);
