@@ -1,6 +1,7 @@
 #include "kit/KitServices.h"
 
 #include "kit/KitRules.h"
+#include "kit/accessibility/AccessibilityState.h"
 #include "kit/colour/Palette.h"
 #include "kit/fonts/FontRegistry.h"
 #include "kit/image/ImageCache.h"
@@ -57,7 +58,8 @@ KitServices::KitServices(KitDependencies dependencies)
     , m_images(std::make_unique<ImageCache>(dependencies.network))
     , m_fonts(std::make_unique<FontRegistry>(dependencies.network, dependencies.serverURL))
     , m_rules(std::make_unique<KitRules>(dependencies.serverURL))
-    , m_icons(std::make_unique<IconCatalogue>(dependencies.icons)) {}
+    , m_icons(std::make_unique<IconCatalogue>(dependencies.icons))
+    , m_accessibility(std::make_unique<AccessibilityState>(nullptr)) {}
 
 KitServices::~KitServices() {
     if (s_installed == this)

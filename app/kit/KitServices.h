@@ -20,6 +20,7 @@ class IconService;
 
 namespace tarvik::kit {
 
+class AccessibilityState;
 class IconCatalogue;
 class Theme;
 class PaletteColors;
@@ -65,6 +66,7 @@ class KitServices {
     FontRegistry& fonts() { return *m_fonts; }
     KitRules& rules() { return *m_rules; }
     IconCatalogue& icons() { return *m_icons; }
+    AccessibilityState& accessibility() { return *m_accessibility; }
     model::Clock& clock() { return *m_clock; }
     const std::function<QCoro::Task<void>(ContentReport)>& contentReporter() const { return m_reportContent; }
 
@@ -78,6 +80,7 @@ class KitServices {
     std::unique_ptr<FontRegistry> m_fonts;
     std::unique_ptr<KitRules> m_rules;
     std::unique_ptr<IconCatalogue> m_icons;
+    std::unique_ptr<AccessibilityState> m_accessibility;
 };
 
 // Registers the icon font and the UI font that scripts/setup installs (Debian's Material Icons and

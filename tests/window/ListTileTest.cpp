@@ -6,6 +6,7 @@
 
 #include "support/FakeServer.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -35,9 +36,16 @@ QQuickItem* leadingOf(QQuickItem* row) {
                                       [](QQuickItem* i) { return i->objectName() == u"listRowLeading"_s; });
 }
 
-} // namespace
+// The name an accessibility client reads for `item`; empty when it was given none.
+QString accessibleName(const QObject* item) {
+    for (const QObject* child : item->children())
+        if (child->metaObject()->className() == QByteArray("QQuickAccessibleAttached"))
+            return child->property("name").toString();
+    return {};
+}
 
-TEST(AppWindowListTile, ARowsToggleRunsItsActionAndATapOnARowsIconOpensItsItem) {
+// The checklist in full rows: its first item with a toggle, its second with an icon and details.
+AppWindowDriver::Options checklistInFullRows() {
     AppWindowDriver::Options o;
     o.size = QSize(1200, 1000);
     o.editSeed = [](boost::json::object& seed) {
@@ -60,12 +68,24 @@ TEST(AppWindowListTile, ARowsToggleRunsItsActionAndATapOnARowsIconOpensItsItem) 
         notes["icon"] = "doc.text";
         notes["details"] = boost::json::array{boost::json::object{{"key", "Owner"}, {"value", "Ada"}}};
     };
-    AppWindowDriver app(o);
-    ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    return o;
+}
+
+// Starts the window and opens the plan's scene; its checklist's tile once it has come to rest, or
+// null.
+QQuickItem* restingChecklist(AppWindowDriver& app) {
+    if (!app.start() || !app.openScene(u"Launch plan"_s))
+        return nullptr;
     QQuickItem* tile = app.waitForTile(u"a-launch-tasks"_s);
-    ASSERT_TRUE(tile);
-    ASSERT_TRUE(app.waitUntilStill(tile)) << "the tile never came to rest";
+    return tile && app.waitUntilStill(tile) ? tile : nullptr;
+}
+
+} // namespace
+
+TEST(AppWindowListTile, ARowsToggleRunsItsActionAndATapOnARowsIconOpensItsItem) {
+    AppWindowDriver app(checklistInFullRows());
+    QQuickItem* tile = restingChecklist(app);
+    ASSERT_TRUE(tile) << app.failure().toStdString();
 
     QQuickItem* freeze = tileRow(app, u"Freeze features"_s);
     ASSERT_TRUE(freeze) << "no full row of the first item";
@@ -89,4 +109,32 @@ TEST(AppWindowListTile, ARowsToggleRunsItsActionAndATapOnARowsIconOpensItsItem) 
     EXPECT_FALSE(icon->property("enabled").toBool());
     app.click(icon);
     EXPECT_TRUE(app.waitForShown(u"listItemDetailPage"_s)) << "the tap on the row's icon opened nothing";
+}
+
+// A screen reader that starts reading the open window hears each row's toggle and its tile's title
+// by their items' names; while none reads, the names are not made.
+TEST(AppWindowListTile, ARowsToggleAndItsTilesTitleAreNamedOnceAnAccessibilityClientReads) {
+    AppWindowDriver app(checklistInFullRows());
+    QQuickItem* tile = restingChecklist(app);
+    ASSERT_TRUE(tile) << app.failure().toStdString();
+    QQuickItem* freeze = tileRow(app, u"Freeze features"_s);
+    ASSERT_TRUE(freeze);
+    QQuickItem* toggle = leadingOf(freeze);
+    ASSERT_TRUE(toggle);
+    QQuickItem* heading = AppWindowDriver::findUnder(
+        tile, [](QQuickItem* i) { return i->inherits("tarvik::scene::grid::TileHeading"); });
+    ASSERT_TRUE(heading && heading->parentItem());
+    // The heading is the content of the tile's title button.
+    QQuickItem* titleButton = heading->parentItem()->parentItem();
+    ASSERT_TRUE(titleButton);
+    const QString title = heading->property("text").toString();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(accessibleName(toggle), QString());
+    EXPECT_EQ(accessibleName(titleButton), QString());
+
+    QAccessible::setActive(true);
+    EXPECT_EQ(accessibleName(toggle), u"Toggle Freeze features"_s);
+    EXPECT_EQ(accessibleName(titleButton), title);
+    QAccessible::setActive(false);
+    EXPECT_EQ(accessibleName(toggle), QString());
 }

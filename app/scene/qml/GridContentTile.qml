@@ -46,7 +46,9 @@ Rectangle {
                 width: Math.max(0, Math.floor(bar.width - (count.active ? count.width + 8 : 0)
                                               - (menu.active ? menu.width + 8 : 0)))
                 height: Math.ceil(titleBlock.implicitHeight)
-                Accessible.name: tile.cellLook.title
+                // Read only while an accessibility client reads names: a tile is handed other cells
+                // many times a second, and each read makes the title's text anew.
+                Accessible.name: AccessibilityState.active ? tile.cellLook.title : ""
                 onClicked: tile.section.tapTile(tile.asset.id)
                 contentItem: TileTitleBlock {
                     id: titleBlock

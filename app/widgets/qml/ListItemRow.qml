@@ -67,7 +67,9 @@ Item {
         enabled: root.toggleShown
         cursorShape: Qt.PointingHandCursor
         Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Toggle %1").arg(root.look.title)
+        // Named only while an accessibility client reads names: a row takes other texts at each
+        // handover, and each name is a text made anew.
+        Accessible.name: AccessibilityState.active ? qsTr("Toggle %1").arg(root.look.title) : ""
         onClicked: {
             if (typeof root.actionCallback === "function")
                 root.actionCallback(root.look.item, root.look.toggle)
@@ -176,7 +178,7 @@ Item {
         height: 32
         enabled: root.look.chevron === ListRow.ChevronButton
         Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Open %1").arg(root.look.title)
+        Accessible.name: AccessibilityState.active ? qsTr("Open %1").arg(root.look.title) : ""
         onClicked: {
             if (typeof root.selectCallback === "function")
                 root.selectCallback(root.look.item)
