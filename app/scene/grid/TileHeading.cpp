@@ -189,6 +189,9 @@ void TileHeading::setLook(const CellLook& look) {
     const bool texts = look.title != m_look.title || look.subtitle != m_look.subtitle || textXMoves;
     const bool chip = look.symbol != m_look.symbol || look.tint != m_look.tint ||
                       look.avatarUrl.isEmpty() != m_look.avatarUrl.isEmpty();
+    const bool avatar = look.showsAvatar() != m_look.showsAvatar();
+    const bool badges = look.badgeCount() != m_look.badgeCount();
+    const bool countSummary = look.hasCountSummary() != m_look.hasCountSummary();
     m_look = look;
     // Laid out again once, whether the width moves with the texts' start first or not.
     if (texts)
@@ -196,6 +199,12 @@ void TileHeading::setLook(const CellLook& look) {
     Q_EMIT lookChanged();
     if (textXMoves)
         Q_EMIT textXChanged();
+    if (avatar)
+        Q_EMIT showsAvatarChanged();
+    if (badges)
+        Q_EMIT badgeCountChanged();
+    if (countSummary)
+        Q_EMIT hasCountSummaryChanged();
     if (texts || chip)
         layOut();
 }

@@ -46,6 +46,11 @@ class TileHeading : public QQuickItem {
     Q_PROPERTY(QStringList texts READ texts NOTIFY laidOut)
     Q_PROPERTY(QList<QRectF> textRects READ textRects NOTIFY laidOut)
     Q_PROPERTY(bool truncated READ truncated NOTIFY laidOut)
+    // What the tile makes beside the texts, told only when it changes: the block's loaders ask the
+    // heading instead of the look, so a tile handed a cell with as many badges runs none of them.
+    Q_PROPERTY(bool showsAvatar READ showsAvatar NOTIFY showsAvatarChanged)
+    Q_PROPERTY(int badgeCount READ badgeCount NOTIFY badgeCountChanged)
+    Q_PROPERTY(bool hasCountSummary READ hasCountSummary NOTIFY hasCountSummaryChanged)
 
   public:
     static constexpr qreal kChipSide = 24;
@@ -71,6 +76,9 @@ class TileHeading : public QQuickItem {
     QStringList texts() const;
     QList<QRectF> textRects() const;
     bool truncated() const;
+    bool showsAvatar() const { return m_look.showsAvatar(); }
+    int badgeCount() const { return m_look.badgeCount(); }
+    bool hasCountSummary() const { return m_look.hasCountSummary(); }
 
   Q_SIGNALS:
     void lookChanged();
@@ -79,6 +87,9 @@ class TileHeading : public QQuickItem {
     void colorsChanged();
     void textXChanged();
     void laidOut();
+    void showsAvatarChanged();
+    void badgeCountChanged();
+    void hasCountSummaryChanged();
 
   protected:
     void componentComplete() override;

@@ -66,7 +66,7 @@ Rectangle {
             }
             Loader {
                 id: count
-                active: tile.cellLook.hasCountSummary
+                active: titleBlock.hasCountSummary
                 visible: active
                 x: titleButton.width + 8
                 y: Math.round((bar.height - height) / 2)

@@ -16,6 +16,8 @@ Item {
     id: root
     required property tileCellLook look   // the grid model's look of the cell
     property bool linkShared: false
+    // Whether the tile shows the cell's count summary (drawn by the tile, beside this block).
+    readonly property bool hasCountSummary: heading.hasCountSummary
 
     readonly property real textWidth: Math.max(0, Math.floor(root.width - heading.textX
                                                              - (badges.active ? badges.width + 8 : 0)
@@ -35,10 +37,11 @@ Item {
         subtitleColor: TKPalette.textTertiary
     }
 
-    // The picture is made only for a cell that shows one.
+    // The picture is made only for a cell that shows one. What the loaders make is asked of the
+    // heading, which tells it only when it changes: each read of the look copies it.
     Loader {
         id: avatar
-        active: root.look.showsAvatar
+        active: heading.showsAvatar
         visible: active
         y: Math.round((root.height - height) / 2)
         width: 24
@@ -51,13 +54,13 @@ Item {
     // By count, so a tile handed a cell with as many badges (most often none) keeps its delegates.
     Loader {
         id: badges
-        active: root.look.badgeCount > 0
+        active: heading.badgeCount > 0
         visible: active
         x: heading.width + 8
         sourceComponent: Row {
             spacing: 8
             Repeater {
-                model: root.look.badgeCount
+                model: heading.badgeCount
                 delegate: WidgetBadge {
                     required property int index
                     look: root.look.badgeAt(index)

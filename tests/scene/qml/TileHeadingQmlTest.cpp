@@ -1,3 +1,4 @@
+#include "cells/badges/WidgetBadge.h"
 #include "kit/KitFixture.h"
 #include "kit/theme/Theme.h"
 #include "scene/grid/TileLookMap.h"
@@ -9,6 +10,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -353,6 +355,49 @@ TEST(TileHeading, APersonsPictureCoversTheChipOnceLoaded) {
         anyPicture = anyPicture || child->inherits("tarvik::kit::CachedImageView");
     EXPECT_FALSE(anyPicture);
     EXPECT_NE(qml.render().pixelColor(12, 20), QColor(Qt::red));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A block handed cells with more, as many and fewer badges shows each cell's own: the heading tells
+// the block how many only when the count changes, and the badges kept for a cell with as many show
+// that cell's texts.
+TEST(TileHeading, ABlockHandedOtherCellsShowsEachOnesBadges) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(600, 60));
+    const auto withBadges = [](const QStringList& texts) {
+        CellLook look = cellLookOf({"Weekly report"});
+        for (const QString& text : texts)
+            look.badges.append(
+                cells::WidgetBadgeLook{.icon = {}, .text = text, .pill = true, .colorHex = {}}.toMap());
+        return QVariant::fromValue(look);
+    };
+    QQuickItem* block = qml.create(u"import Tarvik.Scene\nTileTitleBlock { width: 500; height: 40 }"_s,
+                                   {{u"look"_s, withBadges({})}});
+    ASSERT_TRUE(block) << qml.errors().toStdString();
+    QQuickItem* heading = nullptr;
+    for (QQuickItem* child : itemsUnder(block))
+        if (child->inherits("tarvik::scene::grid::TileHeading"))
+            heading = child;
+    ASSERT_TRUE(heading);
+    QSignalSpy counts(heading, SIGNAL(badgeCountChanged()));
+    const struct {
+        QStringList badges;
+        bool countTold;
+    } steps[] = {
+        {{u"Open"_s, u"3 due"_s}, true},
+        {{u"Closed"_s, u"1 due"_s}, false},
+        {{u"Late"_s}, true},
+        {{}, true},
+        {{}, false},
+    };
+    for (const auto& step : steps) {
+        counts.clear();
+        block->setProperty("look", withBadges(step.badges));
+        qml.render();
+        EXPECT_EQ(counts.size(), step.countTold ? 1 : 0) << step.badges.join(u',').toStdString();
+        EXPECT_EQ(heading->property("badgeCount").toInt(), step.badges.size());
+        EXPECT_EQ(tarvik::testing::drawnTexts(block), QStringList{u"Weekly report"_s} + step.badges);
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
