@@ -36,8 +36,13 @@ Item {
     // The open world's feature flags, or null when no world is open.
     property var worldFlags: null
 
-    readonly property widgetPayload payload: asset.payload
-    readonly property int body: asset.body
+    // The cell as the renderer reads it, each part told only when it changes.
+    RendererInputs {
+        id: inputs
+        asset: renderer.asset
+    }
+    readonly property widgetPayload payload: inputs.payload
+    readonly property int body: inputs.body
     // With no labels given (any grid outside select mode) the binding reads no asset, so a tile
     // handed another cell makes no new map.
     readonly property var itemLabels: annotatedItemLabels && Object.keys(annotatedItemLabels).length > 0
@@ -51,7 +56,7 @@ Item {
     // The row's text goes to the host. A host that reports how the save went returns true and later
     // calls state.succeed() or state.fail(message); for any other the row empties once the text is
     // handed over (or dropped when the host saves nothing).
-    readonly property var quickAddAdapter: asset.offersQuickAdd
+    readonly property var quickAddAdapter: inputs.offersQuickAdd
         ? function (text, state) {
             const reports = renderer.quickAddTodo ? renderer.quickAddTodo(renderer.asset, text, state) === true
                                                   : false
@@ -105,7 +110,7 @@ Item {
         id: content
         width: renderer.width
         height: renderer.height
-        sourceComponent: renderer.body === AssetRendering.Widget ? renderer.routeFor(renderer.payload.kind)
+        sourceComponent: renderer.body === AssetRendering.Widget ? renderer.routeFor(inputs.kind)
                        : renderer.body === AssetRendering.Preview ? previewRoute
                        : placeholderRoute
     }

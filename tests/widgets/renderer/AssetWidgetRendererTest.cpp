@@ -1,4 +1,5 @@
 #include "kit/KitFixture.h"
+#include "support/qml/DrawnTexts.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/renderer/WidgetAsset.h"
 
@@ -144,6 +145,46 @@ QObject* childOfType(QObject* root, QLatin1StringView type) {
 
 bool callable(const QObject* view, const char* property) {
     return view->property(property).value<QJSValue>().isCallable();
+}
+
+// A renderer handed cell after cell, as a tile of a scrolled grid is: a cell of the kind it draws
+// keeps its view, which shows the new cell; a cell of another kind, or with no payload, gets its own.
+TEST(AssetWidgetRenderer, HandedAnotherCellKeepsItsViewForTheSameKind) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(360, 300));
+    QQuickItem* renderer = qml.create(QString::fromUtf16(kTileHost), {});
+    ASSERT_TRUE(renderer) << qml.errors().toStdString();
+    const struct {
+        const char* members;
+        const char* route;
+        const char* text; // drawn by the view
+        bool sameView;    // as the step before
+    } steps[] = {
+        {R"("widgetData": {"type": "status", "state": "live", "message": "All systems up"})",
+         "rendererStatus", "All systems up", false},
+        {R"("widgetData": {"type": "status", "state": "live", "message": "Deploy running"})",
+         "rendererStatus", "Deploy running", true},
+        {R"("widgetData": {"type": "table", "headers": ["Name"], "rows": [["Ada"]]})", "rendererTable", "Ada",
+         false},
+        {R"("widgetData": {"type": "table", "headers": ["Name"], "rows": [["Ben"]]})", "rendererTable", "Ben",
+         true},
+        {R"("description": "Only words here")", "rendererPlaceholder", "Only words here", false},
+        {R"("widgetData": {"type": "status", "state": "live", "message": "Back up"})", "rendererStatus",
+         "Back up", false},
+    };
+    QObject* before = nullptr;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        renderer->setProperty("asset", QVariant::fromValue(cellWith(QString::fromUtf8(step.members))));
+        qml.settle();
+        auto* view = renderer->findChild<QQuickItem*>(QString::fromUtf8(step.route));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view == before, step.sameView);
+        EXPECT_TRUE(tarvik::testing::drawnTexts(view).contains(QString::fromUtf8(step.text)))
+            << tarvik::testing::drawnTexts(view).join(u" | "_s).toStdString();
+        before = view;
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
 // Lists and tables offer no item selection in the one-line row size, even with a host that selects.

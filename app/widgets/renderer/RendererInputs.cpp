@@ -1,0 +1,33 @@
+#include "RendererInputs.h"
+
+namespace tarvik::widgets {
+
+void RendererInputs::setAsset(const WidgetAsset& asset) {
+    // The same record is the same cell as drawn; comparing records would cost more than it saves.
+    if (asset.asset() == m_asset.asset())
+        return;
+    m_asset = asset;
+    const WidgetPayload payload = asset.payload();
+    const bool payloadMoved = payload.data() != m_payload.data();
+    m_payload = payload;
+    const QString kind = payload.kind();
+    const bool kindMoved = kind != m_kind;
+    m_kind = kind;
+    const int body = asset.body();
+    const bool bodyMoved = body != m_body;
+    m_body = body;
+    const bool quickAdd = asset.offersQuickAdd();
+    const bool quickAddMoved = quickAdd != m_offersQuickAdd;
+    m_offersQuickAdd = quickAdd;
+    Q_EMIT assetChanged();
+    if (payloadMoved)
+        Q_EMIT payloadChanged();
+    if (kindMoved)
+        Q_EMIT kindChanged();
+    if (bodyMoved)
+        Q_EMIT bodyChanged();
+    if (quickAddMoved)
+        Q_EMIT offersQuickAddChanged();
+}
+
+} // namespace tarvik::widgets
