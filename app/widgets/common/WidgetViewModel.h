@@ -49,6 +49,16 @@ class WidgetViewModel : public QObject {
         field = value;
         notifyChanged();
     }
+    // An input that a derived value reads only at times: changed() only when `read` says one
+    // reads it now. True when the field took a new value.
+    template <class T> bool assign(T& field, const T& value, bool read) {
+        if (field == value)
+            return false;
+        field = value;
+        if (read)
+            notifyChanged();
+        return true;
+    }
     template <class T> static T recordOf(const WidgetPayload& payload) {
         const T* record = payload.as<T>();
         return record ? *record : T{};

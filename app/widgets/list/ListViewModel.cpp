@@ -26,7 +26,10 @@ void ListViewModel::setMaxVisibleItems(int n) {
     assign(m_maxVisible, n);
 }
 void ListViewModel::setAssetId(const QString& id) {
-    assign(m_assetId, id);
+    // Only the anchors of marked items carry the id: with none marked, a view handed another cell
+    // is told once, by its payload.
+    if (assign(m_assetId, id, !m_labels.isEmpty()))
+        Q_EMIT assetIdChanged();
 }
 void ListViewModel::setAnnotatedItemLabels(const QVariantMap& labels) {
     assign(m_labels, labels);

@@ -20,7 +20,8 @@ class ListViewModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int maxVisibleItems READ maxVisibleItems WRITE setMaxVisibleItems NOTIFY changed)
-    Q_PROPERTY(QString assetId READ assetId WRITE setAssetId NOTIFY changed)
+    // The cell's id, which only the anchors of marked rows carry.
+    Q_PROPERTY(QString assetId READ assetId WRITE setAssetId NOTIFY assetIdChanged)
     // Labels of annotated items, keyed by the item's external id.
     Q_PROPERTY(
         QVariantMap annotatedItemLabels READ annotatedItemLabels WRITE setAnnotatedItemLabels NOTIFY changed)
@@ -84,6 +85,9 @@ class ListViewModel : public WidgetViewModel {
     QString firstSubtitle() const;
     QString countText() const;
     bool listEmpty() const { return m_data.items.empty(); }
+
+  Q_SIGNALS:
+    void assetIdChanged();
 
   protected:
     void readPayload(const WidgetPayload& payload) override;

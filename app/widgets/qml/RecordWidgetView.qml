@@ -52,14 +52,14 @@ Item {
         }
 
         Loader {
-            active: vm.badge !== undefined && vm.badge !== null
+            active: vm.hasBadge
             visible: active
             opacity: root.fits(y + height) ? 1 : 0
             sourceComponent: RecordBadgePill { badge: vm.badge; maxWidth: content.width }
         }
 
         Flickable {
-            visible: vm.highlights.length > 0
+            visible: vm.highlightCount > 0
             opacity: root.fits(y + height) ? 1 : 0
             width: parent.width
             height: highlightRow.implicitHeight
@@ -154,7 +154,7 @@ Item {
         }
 
         KeyValueGrid {
-            visible: vm.pairs.length > 0
+            visible: vm.pairCount > 0
             width: parent.width
             pairs: vm.pairs
             hidden: vm.pairsHidden
@@ -163,7 +163,7 @@ Item {
 
         Column {
             id: itemsColumn
-            visible: vm.items.length > 0
+            visible: vm.itemCount > 0
             width: parent.width
             spacing: 4
 
@@ -288,7 +288,7 @@ Item {
 
     Column {
         id: footerColumn
-        visible: vm.footer.length > 0
+        visible: vm.footerCount > 0
         x: 16
         y: root.height - 16 - height
         width: root.width - 32

@@ -22,6 +22,13 @@ class RecordViewModel : public WidgetViewModel {
     Q_PROPERTY(QString heroUrl READ heroUrl NOTIFY changed)
     // null or { icon, text, color }.
     Q_PROPERTY(QVariant badge READ badge NOTIFY changed)
+    // How many of each part the view draws: a view that only asks whether a part shows reads these,
+    // where reading the part itself would build all its rows again.
+    Q_PROPERTY(bool hasBadge READ hasBadge NOTIFY changed)
+    Q_PROPERTY(int highlightCount READ highlightCount NOTIFY changed)
+    Q_PROPERTY(int pairCount READ visiblePairCount NOTIFY changed)
+    Q_PROPERTY(int itemCount READ visibleItemCount NOTIFY changed)
+    Q_PROPERTY(int footerCount READ footerCount NOTIFY changed)
     // [{ id, label, value, icon, iconColor, hasColor, valueColor, trendIcon, trendColor, trendValue,
     //    showsTrend }]
     Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
@@ -49,6 +56,9 @@ class RecordViewModel : public WidgetViewModel {
 
     QString heroUrl() const;
     QVariant badge() const;
+    bool hasBadge() const { return m_data.badge.has_value(); }
+    int highlightCount() const { return m_data.highlights ? int(m_data.highlights->size()) : 0; }
+    int footerCount() const { return m_data.footer ? int(m_data.footer->size()) : 0; }
     QVariantList highlights() const;
     QVariantList pairs() const;
     int pairsHidden() const;

@@ -25,7 +25,10 @@ void TableViewModel::setMaxVisibleRows(int n) {
     assign(m_maxVisible, n);
 }
 void TableViewModel::setAssetId(const QString& id) {
-    assign(m_assetId, id);
+    // Only the anchors of marked rows carry the id: with none marked, a view handed another cell
+    // is told once, by its payload.
+    if (assign(m_assetId, id, !m_labels.isEmpty()))
+        Q_EMIT assetIdChanged();
 }
 void TableViewModel::setAnnotatedItemLabels(const QVariantMap& labels) {
     assign(m_labels, labels);

@@ -20,7 +20,8 @@ class TableViewModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int maxVisibleRows READ maxVisibleRows WRITE setMaxVisibleRows NOTIFY changed)
-    Q_PROPERTY(QString assetId READ assetId WRITE setAssetId NOTIFY changed)
+    // The cell's id, which only the anchors of marked rows carry.
+    Q_PROPERTY(QString assetId READ assetId WRITE setAssetId NOTIFY assetIdChanged)
     // Labels of annotated rows, keyed by row id.
     Q_PROPERTY(
         QVariantMap annotatedItemLabels READ annotatedItemLabels WRITE setAnnotatedItemLabels NOTIFY changed)
@@ -111,6 +112,9 @@ class TableViewModel : public WidgetViewModel {
 
     // The number of user-perceived characters.
     static int characterCount(const QString& text);
+
+  Q_SIGNALS:
+    void assetIdChanged();
 
   protected:
     void readPayload(const WidgetPayload& payload) override;

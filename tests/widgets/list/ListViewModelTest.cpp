@@ -166,6 +166,28 @@ TEST(ListViewModel, SeparatorInsetFollowsTheIconAndLabelsComeByExternalId) {
     EXPECT_EQ(rows[0].toMap()[u"item"_s].value<WidgetItem>().externalId().toString(), u"e1"_s);
 }
 
+// A view handed another cell takes its id and its payload one after the other: with no item marked
+// the id changes nothing it shows, so only the payload tells it; with a mark the anchors follow the id.
+TEST(ListViewModel, AnotherCellsIdIsToldOnlyWhereAnItemIsMarked) {
+    const char* marked = R"({"type":"list","items":[{"title":"A","externalId":"e1"}]})";
+    ListViewModel vm;
+    vm.setPayload(WidgetPayload::fromJson(marked));
+    vm.setAssetId(u"one"_s);
+    QSignalSpy changed(&vm, &ListViewModel::changed);
+    QSignalSpy idChanged(&vm, &ListViewModel::assetIdChanged);
+    vm.setAssetId(u"two"_s);
+    vm.setPayload(items(2));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(idChanged.count(), 1);
+
+    vm.setPayload(WidgetPayload::fromJson(marked));
+    vm.setAnnotatedItemLabels({{u"e1"_s, u"A"_s}});
+    changed.clear();
+    vm.setAssetId(u"three"_s);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(vm.rows()[0].toMap()[u"anchorId"_s].toString(), u"three:e1"_s);
+}
+
 // Delegates read a row member by member, by the names rowMembers gives: every member of every row,
 // at both row sizes, is among them, and every name is a member of the rows.
 TEST(ListViewModel, RowMembersNameEveryMemberOfARow) {

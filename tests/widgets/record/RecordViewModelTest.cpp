@@ -79,6 +79,10 @@ TEST(RecordViewModel, CutsAreToldAndFullContentDrawsEverything) {
     EXPECT_EQ(vm.pairsHidden(), 3);
     EXPECT_EQ(vm.footer().size(), 3); // footers are never cut
     EXPECT_EQ(vm.highlights().size(), 2);
+    // The counts a view asks before it reads the parts.
+    EXPECT_EQ(vm.footerCount(), 3);
+    EXPECT_EQ(vm.highlightCount(), 2);
+    EXPECT_TRUE(vm.hasBadge());
     vm.setFullContent(true);
     EXPECT_EQ(vm.items().size(), 10);
     EXPECT_EQ(vm.pairs().size(), 4);

@@ -1,6 +1,7 @@
 #include "widgets/table/TableViewModel.h"
 #include "widgets/list/ListRowLook.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace tarvik::widgets {
@@ -135,6 +136,29 @@ TEST(TableViewModel, AnnotatedRowsAreTintedAndOnlyPinnedOnesAnchor) {
     vm.setPayload(table(R"("headers":["A","B"],"rows":[["1","2"]],"rowIds":["r2"])"));
     EXPECT_TRUE(vm.rows()[0].annotated);
     EXPECT_EQ(vm.rows()[0].anchorId, QString());
+}
+
+// A view handed another cell takes its id and its payload one after the other: with no row marked
+// the id changes nothing it shows, so only the payload tells it; with a mark the anchors follow the id.
+TEST(TableViewModel, AnotherCellsIdIsToldOnlyWhereARowIsMarked) {
+    TableViewModel vm;
+    const char* marked = R"("headers":["A","B","C"],"rows":[["1","2","3"]],"rowIds":["r1"])";
+    vm.setPayload(table(marked));
+    vm.setAssetId(u"one"_s);
+    QSignalSpy changed(&vm, &TableViewModel::changed);
+    QSignalSpy idChanged(&vm, &TableViewModel::assetIdChanged);
+    vm.setAssetId(u"two"_s);
+    vm.setPayload(table(R"("headers":["A","B","C"],"rows":[["4","5","6"]],"rowIds":["r1"])"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(idChanged.count(), 1);
+    EXPECT_EQ(vm.assetId(), u"two"_s);
+
+    vm.setAnnotatedItemLabels({{u"r1"_s, u"A"_s}});
+    EXPECT_EQ(vm.rows()[0].anchorId, u"two:r1"_s);
+    changed.clear();
+    vm.setAssetId(u"three"_s);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(vm.rows()[0].anchorId, u"three:r1"_s);
 }
 
 TEST(TableViewModel, RowBecomesAListItem) {
