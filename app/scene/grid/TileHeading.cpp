@@ -117,8 +117,16 @@ const QFont& symbolFont() {
 
 struct TileHeading::Line {
     QString text; // as given
+    const Font* font = nullptr;
+    qreal width = 0; // laid out for
     LaidLine laid;
     QPointF at; // where its box begins in the item
+
+    // Whether laying `text` out in `font` at `width` would give this line again: a line that was
+    // not cut is laid out alike at every width it fits in.
+    bool holds(const QString& t, const Font* f, qreal w) const {
+        return t == text && f == font && (w == width || (!laid.cut && laid.width <= w));
+    }
 };
 
 struct TileHeadingPicture {
@@ -193,9 +201,6 @@ void TileHeading::setLook(const CellLook& look) {
     const bool badges = look.badgeCount() != m_look.badgeCount();
     const bool countSummary = look.hasCountSummary() != m_look.hasCountSummary();
     m_look = look;
-    // Laid out again once, whether the width moves with the texts' start first or not.
-    if (texts)
-        m_laidWidth = -1;
     Q_EMIT lookChanged();
     if (textXMoves)
         Q_EMIT textXChanged();
@@ -233,7 +238,8 @@ void TileHeading::setFontFamily(const QString& family) {
     m_compactTitleFont = font(15, QFont::Medium);
     m_subtitleFont = font(13, QFont::Normal);
     Q_EMIT fontFamilyChanged();
-    m_laidWidth = -1;
+    m_title.reset();
+    m_subtitle.reset();
     layOut();
 }
 
@@ -306,18 +312,26 @@ void TileHeading::layOut() {
     if (!m_complete || m_fontFamily.isEmpty())
         return;
     const qreal width = std::max<qreal>(0, this->width() - textX());
-    if (width != m_laidWidth) {
-        m_laidWidth = width;
-        const auto lineOf = [width](const QString& text, const Font& font) {
-            auto line = std::make_unique<Line>();
-            line->text = text;
-            line->laid = laidElided(text, font.font, font.ellipsisWidth, width);
-            return line;
-        };
-        const bool compact = hasSubtitle();
-        m_title = lineOf(m_look.title, compact ? m_compactTitleFont : m_titleFont);
-        m_subtitle = compact ? lineOf(m_look.subtitle.toString(), m_subtitleFont) : nullptr;
-    }
+    // Each text is laid out again only where the cell's text, its font or the width changes what
+    // is drawn of it: a tile handed another cell lays out only the texts that differ, and a width
+    // that settles after the texts (badges laid out next to them) cuts only a text it reaches.
+    const auto lineOf = [width](std::unique_ptr<Line>& line, const QString& text, const Font& font) {
+        if (line && line->holds(text, &font, width)) {
+            line->width = width;
+            return;
+        }
+        line = std::make_unique<Line>();
+        line->text = text;
+        line->font = &font;
+        line->width = width;
+        line->laid = laidElided(text, font.font, font.ellipsisWidth, width);
+    };
+    const bool compact = hasSubtitle();
+    lineOf(m_title, m_look.title, compact ? m_compactTitleFont : m_titleFont);
+    if (compact)
+        lineOf(m_subtitle, m_look.subtitle.toString(), m_subtitleFont);
+    else
+        m_subtitle.reset();
     setImplicitHeight(std::max(m_look.showsIcon ? kChipSide : 0, textHeight()));
     place();
 }

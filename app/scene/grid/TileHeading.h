@@ -118,11 +118,10 @@ class TileHeading : public QQuickItem {
     Font m_compactTitleFont;
     Font m_subtitleFont;
 
-    // The laid-out lines at the width they were laid out for, and what is drawn of them.
+    // The laid-out lines, each with the text, font and width it was laid out for.
     std::unique_ptr<Line> m_title;
     std::unique_ptr<Line> m_subtitle;
     std::unique_ptr<Line> m_symbol;
-    qreal m_laidWidth = -1;
     std::shared_ptr<const TileHeadingPicture> m_picture;
     bool m_complete = false;
 };

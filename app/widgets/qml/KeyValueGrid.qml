@@ -103,12 +103,14 @@ Column {
                         height: capsuleText.implicitHeight + 4
                         radius: height / 2
                         color: Theme.withAlpha(row.color, 0.22 * row.color.a)
+                        // Only the one of the capsule's text and the plain text that shows is
+                        // given the value: the other would be laid out for nothing.
                         WText {
                             id: capsuleText
                             x: 8
                             y: 2
                             width: parent.width - 16
-                            text: row.display
+                            text: row.colored ? row.display : ""
                             font.weight: Font.DemiBold
                             color: row.color
                         }
@@ -117,7 +119,7 @@ Column {
                         id: plain
                         visible: !row.colored
                         width: parent.width
-                        text: row.display
+                        text: row.colored ? "" : row.display
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                     }

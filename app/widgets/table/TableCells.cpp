@@ -182,7 +182,7 @@ QQuickItem* TableCells::makeText() {
     return item;
 }
 
-void TableCells::style(QQuickItem* text, Style style) const {
+QFont TableCells::font(Style style) const {
     QFont font;
     if (!m_family.isEmpty())
         font.setFamily(m_family);
@@ -198,30 +198,55 @@ void TableCells::style(QQuickItem* text, Style style) const {
     case Style::Body:
         break;
     }
-    const TextProperties& props = textProperties(text);
-    props.font.write(text, font);
-    props.color.write(text, style == Style::Body ? m_secondary : m_primary);
+    return font;
 }
 
 void TableCells::rebuild() {
     const std::vector<Placed> cells = placed();
+    // Texts past a smaller table's cells are kept hidden, so a tile handed a table with more cells
+    // shows them again instead of making new ones.
     while (m_texts.size() > cells.size()) {
-        delete m_texts.back();
+        m_texts.back()->setVisible(false);
+        m_spareTexts.push_back(m_texts.back());
         m_texts.pop_back();
     }
     double widest = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         const Placed& cell = cells[i];
-        const bool fresh = i >= m_texts.size();
-        QQuickItem* text = fresh ? makeText() : m_texts[i];
+        QQuickItem* text = nullptr;
+        bool fresh = false;
+        if (i < m_texts.size()) {
+            text = m_texts[i];
+        } else if (!m_spareTexts.empty()) {
+            text = m_spareTexts.back();
+            m_spareTexts.pop_back();
+            text->setVisible(true);
+            m_texts.push_back(text);
+        } else {
+            text = makeText();
+            fresh = true;
+        }
         if (!text)
             break;
-        // A new text takes everything before it completes, so it lays itself out once.
-        textProperties(text).text.write(text, cell.text);
-        style(text, cell.style);
+        // A new text takes everything before it completes, so it lays itself out once. A text
+        // handed another cell's text and another font or frame too is emptied first: a Text lays
+        // itself out again at each of those, and an empty one at little cost.
+        const TextProperties& props = textProperties(text);
+        const QFont font = this->font(cell.style);
+        const QSizeF size(cell.width, cell.height);
+        if (!fresh && props.text.read(text).toString() != cell.text &&
+            (text->size() != size || props.font.read(text).value<QFont>() != font))
+            props.text.write(text, QString());
+        props.font.write(text, font);
+        props.color.write(text, cell.style == Style::Body ? m_secondary : m_primary);
         text->setPosition(QPointF(cell.x, cell.y));
-        text->setSize(QSizeF(cell.width, cell.height));
+        text->setSize(size);
+        props.text.write(text, cell.text);
         if (fresh) {
+            // A pinned text's natural width is read below: asked for before the text completes,
+            // its one layout gives it (asked for after, it is laid out a second time for it).
+            if (m_part == Pinned)
+                text->implicitWidth();
             m_textComponent->completeCreate();
             m_texts.push_back(text);
         }

@@ -90,7 +90,7 @@ class TableCells : public QQuickItem {
     void rebuild();
     std::vector<Placed> placed() const;
     QQuickItem* makeText();
-    void style(QQuickItem* text, Style style) const;
+    QFont font(Style style) const;
 
     QPointer<TableViewModel> m_model;
     QMetaObject::Connection m_connection;
@@ -103,6 +103,8 @@ class TableCells : public QQuickItem {
 
     QPointer<QQmlComponent> m_textComponent;
     std::vector<QQuickItem*> m_texts;
+    // Texts no cell has now, hidden until a larger table needs them.
+    std::vector<QQuickItem*> m_spareTexts;
     // Rows behind which the tint goes (their top and height).
     std::vector<QRectF> m_tints;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace tarvik::scene::grid {
 namespace {
@@ -216,6 +217,14 @@ TEST_P(TileHeadingDraws, AsTheItemsItReplacesDid) {
     same("another cell without one");
     root->setProperty("look", QVariant::fromValue(cellLookOf(c.look)));
     same("its cell again");
+    // Its own title, with a subtitle where it has none and without where it has one (the title's
+    // font is the other one then), and as it was.
+    Look other = c.look;
+    other.subtitle = c.look.subtitle ? nullptr : "A subtitle";
+    root->setProperty("look", QVariant::fromValue(cellLookOf(other)));
+    same("its title in the other font");
+    root->setProperty("look", QVariant::fromValue(cellLookOf(c.look)));
+    same("its title as it was");
 
     // The appearance turned while it shows.
     kit.services.theme().setAppearance(c.dark ? kit::Theme::Appearance::Light : kit::Theme::Appearance::Dark);
@@ -231,7 +240,8 @@ TEST_P(TileHeadingDraws, AsTheItemsItReplacesDid) {
 INSTANTIATE_TEST_SUITE_P(TileHeading, TileHeadingDraws, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A title is cut at the width a Text cuts it at, one point either side of the width it takes.
+// A title is cut at the width a Text cuts it at, one point either side of the width it takes, as
+// the heading widens and as it narrows again (a text laid out whole is kept while it fits).
 TEST(TileHeading, CutsTheTitleAtTheWidthATextDoes) {
     kit::testing::KitFixture kit;
     tarvik::testing::QmlHarness qml(QSize(800, 100));
@@ -242,8 +252,13 @@ TEST(TileHeading, CutsTheTitleAtTheWidthATextDoes) {
     auto* title = root->findChild<QQuickItem*>(u"referenceTitle"_s);
     ASSERT_TRUE(heading && title);
     const int natural = int(std::ceil(title->property("contentWidth").toDouble()));
+    std::vector<int> widths;
+    for (int width = natural - 12; width <= natural + 2; ++width)
+        widths.push_back(width);
+    for (int width = natural + 1; width >= natural - 12; --width)
+        widths.push_back(width);
     int cut = 0;
-    for (int width = natural - 12; width <= natural + 2; ++width) {
+    for (const int width : widths) {
         root->setProperty("blockWidth", width);
         const auto [left, right] = blocks(qml.render(), 44);
         const bool truncated = title->property("truncated").toBool();
@@ -252,7 +267,7 @@ TEST(TileHeading, CutsTheTitleAtTheWidthATextDoes) {
         cut += truncated ? 1 : 0;
     }
     EXPECT_GT(cut, 0);
-    EXPECT_LT(cut, 15);
+    EXPECT_LT(cut, 29);
 }
 
 // A heading left no room for its texts (badges take its whole width) draws none of them, where a

@@ -1,6 +1,7 @@
 #include "kit/KitServices.h"
 #include "kit/colour/Palette.h"
 #include "kit/theme/Theme.h"
+#include "support/qml/DrawnTexts.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/table/TableCells.h"
 
@@ -154,8 +155,13 @@ TEST_F(TableView, APinnedColumnStopsAtItsGreatestWidth) {
     EXPECT_EQ(textsOf(main).size(), 4u);
 }
 
+// A table handed a smaller table draws only that one's texts, and handed its own again draws each
+// text as it first did (the texts a smaller table leaves over are kept and shown again).
 TEST_F(TableView, TextsFollowTheirPayload) {
     ASSERT_TRUE(load(kThreeRows));
+    const auto firstLeft = textsOf(pinned);
+    const auto firstRight = textsOf(main);
+    const QStringList firstDrawn = tarvik::testing::drawnTexts(table);
     qml.root()->setProperty(
         "json", uR"({"type":"table","headers":["Name","Team","Role"],"rows":[["Zoe","QA","Tester"]]})"_s);
     qml.render();
@@ -166,6 +172,26 @@ TEST_F(TableView, TextsFollowTheirPayload) {
     ASSERT_EQ(right.size(), 4u);
     EXPECT_EQ(right[3].text, u"Tester"_s);
     EXPECT_EQ(main->children().size(), main->childItems().size());
+    const QStringList drawn = tarvik::testing::drawnTexts(table);
+    for (const auto& text : {left, right})
+        for (const Text& t : text)
+            EXPECT_TRUE(drawn.contains(t.text)) << t.text.toStdString();
+    EXPECT_FALSE(drawn.contains(firstRight.back().text));
+
+    qml.root()->setProperty("json", kThreeRows);
+    qml.render();
+    const auto same = [](const std::vector<Text>& a, const std::vector<Text>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].text, b[i].text) << i;
+            EXPECT_EQ(a[i].at, b[i].at) << i;
+            EXPECT_EQ(a[i].width, b[i].width) << i;
+            EXPECT_EQ(a[i].weight, b[i].weight) << i;
+        }
+    };
+    same(textsOf(pinned), firstLeft);
+    same(textsOf(main), firstRight);
+    EXPECT_EQ(tarvik::testing::drawnTexts(table), firstDrawn);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
