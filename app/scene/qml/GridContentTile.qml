@@ -95,12 +95,11 @@ Rectangle {
             }
         }
     }
-    Rectangle {
+    Hairline {
         id: divider
         visible: header.visible && tile.look.headerDivider
         y: header.y + header.height + 8
         width: tile.width
-        height: 1
         color: TKPalette.border
     }
 

@@ -294,9 +294,8 @@ Item {
         width: root.width - 32
         topPadding: 4
         spacing: 4
-        Rectangle {
+        Hairline {
             width: parent.width
-            height: 1
             color: TKPalette.border
         }
         Repeater {

@@ -64,7 +64,7 @@ Item {
             }
         }
 
-        Rectangle {
+        Hairline {
             visible: detailRows.shownCount > 0
             Layout.fillWidth: true
             Layout.preferredHeight: 1
@@ -111,7 +111,7 @@ Item {
             }
         }
 
-        Rectangle {
+        Hairline {
             visible: root.showsReconnect
             Layout.fillWidth: true
             Layout.preferredHeight: 1

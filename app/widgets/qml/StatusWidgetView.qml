@@ -56,10 +56,9 @@ Item {
             }
         }
 
-        Rectangle {
+        Hairline {
             visible: vm.details.length > 0
             width: parent.width
-            height: 1
             color: TKPalette.border
         }
         KeyValueGrid {

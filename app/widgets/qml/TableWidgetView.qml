@@ -141,11 +141,10 @@ Item {
         }
     }
 
-    Rectangle {
+    Hairline {
         visible: root.hasFooter
         y: root.bodyHeight
         width: root.width
-        height: 1
         color: TKPalette.border
     }
     WText {

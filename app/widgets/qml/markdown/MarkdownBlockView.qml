@@ -263,7 +263,7 @@ Item {
                                 property bool header: true
                             }
                         }
-                        Rectangle { width: grid.width; height: 1; color: TKPalette.border }
+                        Hairline { width: grid.width; color: TKPalette.border }
                         Repeater {
                             model: root.block.rows
                             delegate: Column {
