@@ -1,12 +1,11 @@
-// An open scene page while someone else edits one of its cells. The page shows a scene of 5,000
-// cells of mixed kinds (and one of 5) in its grid, drawn offscreen the way the window draws it
-// (the page's section list and every section). Each step is one remote edit as the event stream
-// brings it: a delta answer with one changed cell merged into the held scene and committed by the
-// store, the page and its grid sections following the new revision, the events that leaves (the
-// sections' rebuilds, the disk copy's hand-over to the worker), and the frame after. The step's
-// window-thread time is reported whole and by phase; tiles made after the frame (none for one edited
-// cell) are counted apart, as is the disk copy's write on the worker, which is let finish between
-// steps.
+// An open scene page while someone else changes its cells. The page shows a scene of 5,000 cells
+// of mixed kinds (and one of 5) in its grid, drawn offscreen the way the window draws it (the page's
+// section list and every section). Each step is one remote change as the event stream brings it: a
+// delta answer that changes, adds, removes or moves one cell, merged into the held scene and
+// committed by the store, the page and its grid sections following the new revision, the events
+// that leaves (the sections' rebuilds, the disk copy's hand-over to the worker), and the frame
+// after. The step's window-thread time is reported whole and by phase; tiles made after the frame
+// are counted apart, as is the disk copy's write on the worker, which is let finish between steps.
 #include "support/MemoryStore.h"
 #include "support/SceneAnswer.h"
 
@@ -58,8 +57,8 @@ struct QuietLog final : model::LogSink {
     void write(const model::LogEntry&) override {}
 };
 
-api::AppliedFetch answer(bool snapshot, const json::array& cells, int round) {
-    return bench::sceneAnswer(snapshot, cells, "h-" + std::to_string(round));
+api::AppliedFetch answer(bool snapshot, json::array cells, int round, json::array removed = {}) {
+    return bench::sceneAnswer(snapshot, std::move(cells), "h-" + std::to_string(round), std::move(removed));
 }
 
 // The store holding the scene, and a scene page over it with the services the application gives
@@ -101,7 +100,17 @@ struct Stage : bench::MemoryStore {
     void drainDiskWrites() { QCoro::waitFor(cache.loadSceneFull(u"none"_s)); }
 };
 
-void remoteEdit(benchmark::State& state) {
+// What a step's delta does: a new value of the first tile of the grid (its name), a new cell at the
+// top of the grid, the first tile removed, or the first tile moved to the end of the grid's larger
+// tiles and back (every other step). A step that adds or removes is undone by an untimed delta
+// after it, so that every step starts from the same scene.
+enum class Change { edit, add, remove, move };
+
+struct Timings {
+    double merge = 0, commit = 0, events = 0, frame = 0, whole = 0;
+};
+
+void remoteChange(benchmark::State& state, Change change) {
     kit::testing::KitFixture kit;
     const int count = int(state.range(0));
     const json::array cells = testing::mixedKindCellObjects(count);
@@ -124,59 +133,119 @@ void remoteEdit(benchmark::State& state) {
     qml.renderUntilIncubated();
     stage.drainDiskWrites();
 
-    // The edited cell is the scene's first one.
-    json::object edited = cells.at(0).as_object();
-    const std::string name(edited.at("name").as_string());
-    double mergeMs = 0, commitMs = 0, pageMs = 0, eventsMs = 0, frameMs = 0, worstMs = 0, stepsOver16ms = 0;
-    double lateFrames = 0;
-    const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
+    // One delta as the stream brings it: merged, committed, the events it leaves, and the frame.
     int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto apply = [&](json::array changed, json::array removed) {
         ++round;
-        edited["name"] = name + " (" + std::to_string(round) + ")";
-        const api::AppliedFetch delta = answer(false, json::array{edited}, round);
-        state.ResumeTiming();
-
+        const api::AppliedFetch delta = answer(false, std::move(changed), round, std::move(removed));
+        Timings t;
         whole.start();
         phase.start();
         auto merged = store::mergeFetchedScene(*stage.store.state(kScene), *delta.scene, delta, {}, {},
                                                model::TKDate{});
-        const double stepMergeMs = double(phase.nsecsElapsed()) / 1e6;
+        t.merge = double(phase.nsecsElapsed()) / 1e6;
         phase.start();
         stage.store.applySceneState(kScene, std::move(merged.state), merged.reason);
-        const double stepCommitMs = double(phase.nsecsElapsed()) / 1e6;
+        t.commit = double(phase.nsecsElapsed()) / 1e6;
         phase.start();
         QCoreApplication::processEvents();
-        const double stepEventsMs = double(phase.nsecsElapsed()) / 1e6;
+        t.events = double(phase.nsecsElapsed()) / 1e6;
         phase.start();
         benchmark::DoNotOptimize(qml.render());
-        const double stepFrameMs = double(phase.nsecsElapsed()) / 1e6;
-        const double stepMs = double(whole.nsecsElapsed()) / 1e6;
+        t.frame = double(phase.nsecsElapsed()) / 1e6;
+        t.whole = double(whole.nsecsElapsed()) / 1e6;
+        return t;
+    };
+    const auto shows = [&](const QString& id, const QString& name = {}) {
+        const auto& shown = stage.page->enrichedAssets();
+        return std::any_of(shown.begin(), shown.end(), [&](const model::Asset& c) {
+            return c.id == id && (name.isEmpty() || c.name == name);
+        });
+    };
+    const auto firstTile = [&] {
+        auto* section = stage.page->sections()->sectionModel(u"cells"_s);
+        return section && section->grid()->rowCount() > 0 ? section->grid()->idAt(0) : QString();
+    };
+
+    // The first tile of the grid is the scene's first cell.
+    const json::object first = cells.at(0).as_object();
+    const std::string name(first.at("name").as_string());
+    double mergeMs = 0, commitMs = 0, pageMs = 0, eventsMs = 0, frameMs = 0, worstMs = 0, stepsOver16ms = 0;
+    double lateFrames = 0;
+    const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
+    for (auto _ : state) {
+        state.PauseTiming();
+        json::object cell = first;
+        json::array removed;
+        QString added;
+        switch (change) {
+        case Change::edit:
+            cell["name"] = name + " (" + std::to_string(round + 1) + ")";
+            break;
+        case Change::add:
+            cell["id"] = "added-" + std::to_string(round + 1);
+            cell["name"] = "Added " + std::to_string(round + 1);
+            cell["viewConfig"].as_object()["sortOrder"] = -1;
+            added = QString::fromStdString(std::string(cell["id"].as_string()));
+            break;
+        case Change::remove:
+            removed.emplace_back(first.at("id"));
+            break;
+        case Change::move:
+            if (firstTile() == u"cell-0"_s)
+                cell["viewConfig"].as_object()["sortOrder"] = count;
+            break;
+        }
+        json::array changed;
+        if (change != Change::remove)
+            changed.push_back(cell);
+        state.ResumeTiming();
+
+        const Timings t = apply(std::move(changed), std::move(removed));
 
         state.PauseTiming();
-        mergeMs += stepMergeMs;
-        commitMs += stepCommitMs;
-        const double stepPageMs = stepMergeMs + stepCommitMs - commitStart;
+        mergeMs += t.merge;
+        commitMs += t.commit;
+        const double stepPageMs = t.merge + t.commit - commitStart;
         pageMs += stepPageMs;
-        eventsMs += stepEventsMs;
-        frameMs += stepFrameMs;
-        worstMs = std::max(worstMs, stepMs);
-        if (stepMs > 16.0)
+        eventsMs += t.events;
+        frameMs += t.frame;
+        worstMs = std::max(worstMs, t.whole);
+        if (t.whole > 16.0)
             ++stepsOver16ms;
         if (printSteps)
             std::fprintf(stderr,
-                         "edit %3d: %6.2f ms (merge %6.2f, commit %6.2f of which page %6.2f, events %6.2f, "
+                         "step %3d: %6.2f ms (merge %6.2f, commit %6.2f of which page %6.2f, events %6.2f, "
                          "frame %6.2f)\n",
-                         round, stepMs, stepMergeMs, stepCommitMs, stepPageMs, stepEventsMs, stepFrameMs);
-        const auto& shown = stage.page->enrichedAssets();
-        const QString newName = QString::fromStdString(name + " (" + std::to_string(round) + ")");
-        if (!merged.reason || shown.size() != std::size_t(count) ||
-            std::none_of(shown.begin(), shown.end(),
-                         [&](const model::Asset& c) { return c.id == u"cell-0"_s && c.name == newName; })) {
-            state.SkipWithError("the page does not show the edit");
+                         round, t.whole, t.merge, t.commit, stepPageMs, t.events, t.frame);
+        bool shown = false;
+        switch (change) {
+        case Change::edit:
+            shown = shows(u"cell-0"_s, QString::fromStdString(std::string(cell["name"].as_string())));
+            break;
+        case Change::add:
+            shown = shows(added) && firstTile() == added;
+            break;
+        case Change::remove:
+            shown = !shows(u"cell-0"_s) && firstTile() != u"cell-0"_s;
+            break;
+        case Change::move:
+            shown = (firstTile() == u"cell-0"_s) == (cell["viewConfig"].as_object()["sortOrder"] == 0);
+            break;
+        }
+        const std::size_t size = stage.page->enrichedAssets().size();
+        if (!shown || size != std::size_t(change == Change::add      ? count + 1
+                                          : change == Change::remove ? count - 1
+                                                                     : count)) {
+            state.SkipWithError("the page does not show the change");
             return;
         }
+        lateFrames += qml.renderUntilIncubated();
+        // The scene as it was, for the next step.
+        if (change == Change::add)
+            apply({}, json::array{json::string(added.toStdString())});
+        else if (change == Change::remove)
+            apply(json::array{first}, {});
         lateFrames += qml.renderUntilIncubated();
         stage.drainDiskWrites();
         state.ResumeTiming();
@@ -196,9 +265,26 @@ void remoteEdit(benchmark::State& state) {
 }
 
 void BM_RemoteCellEdit(benchmark::State& state) {
-    remoteEdit(state);
+    remoteChange(state, Change::edit);
+}
+void BM_RemoteCellAdd(benchmark::State& state) {
+    remoteChange(state, Change::add);
+}
+void BM_RemoteCellRemove(benchmark::State& state) {
+    remoteChange(state, Change::remove);
+}
+void BM_RemoteCellMove(benchmark::State& state) {
+    remoteChange(state, Change::move);
 }
 BENCHMARK(BM_RemoteCellEdit)->Arg(5)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_RemoteCellAdd)->Arg(5)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_RemoteCellRemove)
+    ->Arg(5)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->UseRealTime();
+BENCHMARK(BM_RemoteCellMove)->Arg(5)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
 } // namespace
 
