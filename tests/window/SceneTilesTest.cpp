@@ -178,3 +178,38 @@ TEST(AppWindowTiles, PickingASearchHitOpensItsCell) {
         return isType(i, "WidgetDetailSheet") && i->width() > 0;
     })) << "the hit's cell was not opened";
 }
+
+// A collaborator's new cell shows as a tile of the open page, and a cell they remove leaves it,
+// while the page's other tiles stay.
+TEST(AppWindowTiles, ACollaboratorsNewCellShowsAndTheirRemovedCellLeaves) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.waitForTile(u"a-launch-facts"_s));
+    ASSERT_TRUE(app.waitForTile(u"a-launch-status"_s));
+
+    const auto made = app.server().cells().create(
+        u"s-launch"_s,
+        boost::json::object{{"name", "Review owners"},
+                            {"type", "github/repository"},
+                            {"externalId", "review-owners"},
+                            {"metadata", {{"owner", "Dana"}}},
+                            {"view_config", {{"widget_size", 2}, {"widget_rows", 1}, {"sort_order", -1}}}});
+    ASSERT_TRUE(made);
+    const QString madeId = QString::fromUtf8(made->at("id").as_string().c_str());
+    app.server().pulseScene(u"s-launch"_s);
+    QQuickItem* tile = app.waitForTile(madeId);
+    ASSERT_TRUE(tile) << "the new cell has no tile";
+    EXPECT_TRUE(app.waitForItem([tile](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Dana"_s) && AppWindowDriver::isWithin(i, tile);
+    })) << "the new tile does not show the cell";
+
+    ASSERT_TRUE(app.server().cells().remove(u"s-launch"_s, u"a-launch-facts"_s));
+    app.server().pulseScene(u"s-launch"_s);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem([](QQuickItem* i) { return AppWindowDriver::isTileOf(i, u"a-launch-facts"_s); });
+    })) << "the removed cell's tile stays";
+    EXPECT_TRUE(app.findItem([&](QQuickItem* i) { return AppWindowDriver::isTileOf(i, madeId); }));
+    EXPECT_TRUE(
+        app.findItem([](QQuickItem* i) { return AppWindowDriver::isTileOf(i, u"a-launch-status"_s); }));
+}

@@ -131,6 +131,42 @@ bool AssetGridSectionModel::replaceAssets(const std::vector<Asset>& assets) {
     return true;
 }
 
+void AssetGridSectionModel::changeAssets(const AssetChanges& changes) {
+    if (changes.empty())
+        return;
+    if (changes.gone.isEmpty() && changes.came.empty() && replaceAssets(changes.changed))
+        return;
+    const bool oldShows = showsSkeleton();
+    const int oldColumns = skeletonColumns();
+    // The rows that take new values; schedules and runners are shown apart from the grid.
+    QSet<QString> fresh;
+    bool strips = false;
+    const auto strip = [](const Asset& a) {
+        return a.type && (*a.type == QStringView(kScheduleType) || *a.type == QStringView(kRunnerType));
+    };
+    for (const Asset& held : m_assets)
+        if (changes.gone.contains(held.id))
+            strips = strips || strip(held);
+    for (const Asset& cell : changes.changed) {
+        fresh.insert(cell.id);
+        strips = strips || strip(cell) || (assetById(cell.id) && strip(*assetById(cell.id)));
+    }
+    for (const auto& [at, cell] : changes.came) {
+        fresh.insert(cell.id);
+        strips = strips || strip(cell);
+    }
+    applyAssetChanges(m_assets, changes);
+    if (strips)
+        regroupStrips();
+    applyGridOrder(&fresh);
+    updateSkeletonState(oldShows, oldColumns);
+    refreshMenus();
+    if (!changes.gone.isEmpty() || !changes.came.empty()) {
+        m_assetIds = assetIds(m_assets);
+        Q_EMIT assetIdsChanged();
+    }
+}
+
 void AssetGridSectionModel::setAssetList(const QVariantList& assets) {
     std::vector<Asset> list;
     list.reserve(std::size_t(assets.size()));
@@ -143,6 +179,11 @@ void AssetGridSectionModel::setAssetList(const QVariantList& assets) {
 }
 
 void AssetGridSectionModel::regroup() {
+    regroupStrips();
+    applyGridOrder();
+}
+
+void AssetGridSectionModel::regroupStrips() {
     std::vector<Asset> schedules = scheduleAssets(m_assets);
     if (!(schedules == m_schedules)) {
         m_schedules = std::move(schedules);
@@ -153,12 +194,11 @@ void AssetGridSectionModel::regroup() {
         m_runners = std::move(runners);
         Q_EMIT runnersChanged();
     }
-    applyGridOrder();
 }
 
-void AssetGridSectionModel::applyGridOrder() {
+void AssetGridSectionModel::applyGridOrder(const QSet<QString>* changed) {
     const int before = m_grid.rowCount();
-    m_grid.setAssets(gridAssets(m_assets, m_localOrder));
+    m_grid.setAssetsFrom(gridOrderOf(m_assets, m_localOrder), changed);
     m_menuLayout.reset();
     refreshAnnotationLabels();
     if (m_grid.rowCount() != before)

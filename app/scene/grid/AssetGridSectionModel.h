@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridMembership.h"
 #include "WidgetActions.h"
 #include "WidgetGridModel.h"
 #include "WidgetGridWindow.h"
@@ -100,6 +101,9 @@ class AssetGridSectionModel : public QObject {
     // does with the whole list changed so, without a look at the other cells. False, changing
     // nothing, when a cell is not the section's or would move.
     bool replaceAssets(const std::vector<model::Asset>& assets);
+    // A few cells of the section that go, change (and may move in the grid) or come: what setAssets
+    // does with the list so changed, looking at no other cell.
+    void changeAssets(const AssetChanges& changes);
     const std::vector<model::Asset>& assets() const { return m_assets; }
     // For fixtures written in QML: a list of widgetAsset values.
     Q_INVOKABLE void setAssetList(const QVariantList& assets);
@@ -332,7 +336,10 @@ class AssetGridSectionModel : public QObject {
   private:
     const model::Asset* assetById(const QString& id) const;
     void regroup();
-    void applyGridOrder();
+    // The schedules and runners, shown apart from the grid.
+    void regroupStrips();
+    // The grid in its order; with `changed`, the rows of the other cells are known to be equal.
+    void applyGridOrder(const QSet<QString>* changed = nullptr);
     void applyLocalOrder(const QStringList& order);
     void setDragged(std::optional<QString> id);
     void sendViewConfig(const QString& id, const model::AssetViewConfig& config);

@@ -104,10 +104,10 @@ bool keepsGridPlace(const model::Asset& before, const model::Asset& after) {
     return a.icon == b.icon && a.sortOrder == b.sortOrder && a.createdAt == b.createdAt;
 }
 
-std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
-                                     const std::optional<QStringList>& localOrder) {
-    // The cells are sorted by their keys and copied once, in their places: a cell is a large record,
-    // and moving thousands of them around in a sort costs more than the comparisons.
+std::vector<const model::Asset*> gridOrderOf(const std::vector<model::Asset>& assets,
+                                             const std::optional<QStringList>& localOrder) {
+    // The cells are sorted by their keys, never moved themselves: a cell is a large record, and
+    // moving thousands of them around in a sort costs more than the comparisons.
     const std::optional<Positions> positions =
         localOrder ? std::optional<Positions>(positionsOf(*localOrder)) : std::nullopt;
     const Positions* local = positions ? &*positions : nullptr;
@@ -119,11 +119,37 @@ std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
         return keyBefore(a.first, b.first, local != nullptr);
     });
-    std::vector<model::Asset> out;
+    std::vector<const model::Asset*> out;
     out.reserve(items.size());
     for (const auto& item : items)
-        out.push_back(*item.second);
+        out.push_back(item.second);
     return out;
+}
+
+std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
+                                     const std::optional<QStringList>& localOrder) {
+    std::vector<model::Asset> out;
+    const auto order = gridOrderOf(assets, localOrder);
+    out.reserve(order.size());
+    for (const model::Asset* a : order)
+        out.push_back(*a);
+    return out;
+}
+
+void applyAssetChanges(std::vector<model::Asset>& assets, const AssetChanges& changes) {
+    if (!changes.gone.isEmpty())
+        std::erase_if(assets, [&](const model::Asset& a) { return changes.gone.contains(a.id); });
+    if (!changes.changed.empty()) {
+        QHash<QString, const model::Asset*> fresh;
+        fresh.reserve(qsizetype(changes.changed.size()));
+        for (const model::Asset& a : changes.changed)
+            fresh.insert(a.id, &a);
+        for (model::Asset& held : assets)
+            if (const auto found = fresh.constFind(held.id); found != fresh.cend())
+                held = **found;
+    }
+    for (const auto& [at, cell] : changes.came)
+        assets.insert(assets.begin() + std::ptrdiff_t(std::min(at, assets.size())), cell);
 }
 
 QStringList assetIds(const std::vector<model::Asset>& assets) {

@@ -4,11 +4,13 @@
 #include "model/assets/AssetViewConfig.h"
 #include "model/workspace/ScheduleConfig.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvik::scene::grid {
@@ -25,10 +27,24 @@ std::vector<model::Asset> runnerAssets(const std::vector<model::Asset>& assets);
 // the listed ones), else by sort order (cells without one last) and then by creation date. Stable.
 std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
                                      const std::optional<QStringList>& localOrder);
+// The same order as the cells of `assets` themselves.
+std::vector<const model::Asset*> gridOrderOf(const std::vector<model::Asset>& assets,
+                                             const std::optional<QStringList>& localOrder);
 bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional<QStringList>& localOrder);
 // Whether `after`, a new value of the cell `before`, keeps its place in the grid (under any local
 // order): both are grid items and their sizes class, sort order and creation date agree.
 bool keepsGridPlace(const model::Asset& before, const model::Asset& after);
+
+// A few cells of a group that go, take new values or come, as the group's new list has them.
+struct AssetChanges {
+    QSet<QString> gone;                // the ids of the cells that leave
+    std::vector<model::Asset> changed; // new values of cells that keep their places in the list
+    // The cells that enter, each at its place in the new list, in the order of those places.
+    std::vector<std::pair<std::size_t, model::Asset>> came;
+    bool empty() const { return gone.isEmpty() && changed.empty() && came.empty(); }
+};
+// The list with the changes made to it.
+void applyAssetChanges(std::vector<model::Asset>& assets, const AssetChanges& changes);
 
 QStringList assetIds(const std::vector<model::Asset>& assets);
 // True when the list is not empty and its last cell has this id.

@@ -33,45 +33,59 @@ int clampedRows(const ItemSignature& s, int gridRows) {
     return std::min(s.rows <= 0 ? 1 : s.rows, gridRows);
 }
 
-// First fit over rows held as bit masks (up to 64 columns). For each width it remembers the first
-// row that may still hold a free run that wide: cells only ever fill, so a row without such a run
-// never gains one, and the scan for the next item of that width starts there. The result is the
-// same as scanning every row from the top.
+// First fit over rows held as bit masks (up to 64 columns). For each span (width and height) it
+// remembers the first row, at or below the last start row asked for, that may still be the top of a
+// free block of that span: cells only ever fill, so a row that is no such top never becomes one,
+// and the scan for the next item of that span starts there. The result is the same as scanning
+// every row from the start row.
 class MaskGrid {
   public:
     MaskGrid(int columns, int rows)
         : m_columns(columns)
-        , m_rows(static_cast<std::size_t>(rows), 0)
-        , m_firstRowWithRun(static_cast<std::size_t>(columns) + 1, 0) {}
+        , m_rows(static_cast<std::size_t>(rows), 0) {}
 
     // The first free position at or below `fromRow`; marks it occupied.
     std::pair<int, int> place(int w, int h, int fromRow) {
         const std::uint64_t run = w >= 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << w) - 1);
         const int lastTop = static_cast<int>(m_rows.size()) - h;
-        int& firstWithRun = m_firstRowWithRun[static_cast<std::size_t>(w)];
-        for (int r = std::max(fromRow, firstWithRun); r <= lastTop; ++r) {
-            const std::uint64_t top = m_rows[static_cast<std::size_t>(r)];
-            bool anyRun = false;
+        int& firstTop = firstTopFor(w, h, fromRow);
+        for (int r = firstTop; r <= lastTop; ++r) {
             for (int c = 0; c + w <= m_columns; ++c) {
                 const std::uint64_t cells = run << c;
-                if (top & cells)
-                    continue;
-                anyRun = true;
                 if (blockFree(r, h, cells)) {
                     for (int k = 0; k < h; ++k)
                         m_rows[static_cast<std::size_t>(r + k)] |= cells;
                     return {r, c};
                 }
             }
-            if (!anyRun && r == firstWithRun)
-                ++firstWithRun;
+            firstTop = r + 1;
         }
         return {-1, -1}; // cannot happen: the grid has a row for every item's rows
     }
 
   private:
+    struct Start {
+        int cols;
+        int rows;
+        int fromRow;  // the start row the scan was last asked for
+        int firstTop; // no block of the span has its top in fromRow..firstTop-1
+    };
+
+    int& firstTopFor(int w, int h, int fromRow) {
+        auto found = std::find_if(m_starts.begin(), m_starts.end(),
+                                  [&](const Start& s) { return s.cols == w && s.rows == h; });
+        if (found == m_starts.end()) {
+            m_starts.push_back({w, h, fromRow, fromRow});
+            return m_starts.back().firstTop;
+        }
+        // A later start row keeps what is known below it; an earlier one knows nothing yet.
+        found->firstTop = fromRow >= found->fromRow ? std::max(found->firstTop, fromRow) : fromRow;
+        found->fromRow = fromRow;
+        return found->firstTop;
+    }
+
     bool blockFree(int r, int h, std::uint64_t cells) const {
-        for (int k = 1; k < h; ++k)
+        for (int k = 0; k < h; ++k)
             if (m_rows[static_cast<std::size_t>(r + k)] & cells)
                 return false;
         return true;
@@ -79,7 +93,7 @@ class MaskGrid {
 
     int m_columns;
     std::vector<std::uint64_t> m_rows;
-    std::vector<int> m_firstRowWithRun;
+    std::vector<Start> m_starts; // one per span met so far: a few
 };
 
 } // namespace
@@ -214,21 +228,6 @@ std::vector<Frame> WidgetGridLayout::place(const std::vector<ItemSignature>& sig
                           p.rows * m_rowHeight + std::max(p.rows - 1, 0) * m_spacing});
     }
     return frames;
-}
-
-const std::vector<int>& WidgetGridPlacementCache::rows(const std::vector<ItemSignature>& signatures,
-                                                       int columns) {
-    if (m_computeCount > 0 && columns == m_columns && signatures == m_signatures)
-        return m_rowByIndex;
-    std::vector<int> rows(signatures.size(), 0);
-    for (const auto& p : placements(signatures, columns))
-        if (p.index >= 0 && static_cast<std::size_t>(p.index) < rows.size())
-            rows[static_cast<std::size_t>(p.index)] = p.row;
-    m_columns = columns;
-    m_signatures = signatures;
-    m_rowByIndex = std::move(rows);
-    ++m_computeCount;
-    return m_rowByIndex;
 }
 
 } // namespace tarvik::scene::grid

@@ -86,18 +86,4 @@ class WidgetGridLayout {
     std::size_t m_computeCount = 0;
 };
 
-// The top row of each item, known before the layout runs, so that windowing can decide which
-// tiles to draw in full. Recomputes only when the column count or a span request changes.
-class WidgetGridPlacementCache {
-  public:
-    const std::vector<int>& rows(const std::vector<ItemSignature>& signatures, int columns);
-    std::size_t computeCount() const { return m_computeCount; }
-
-  private:
-    int m_columns = 0;
-    std::vector<ItemSignature> m_signatures;
-    std::vector<int> m_rowByIndex;
-    std::size_t m_computeCount = 0;
-};
-
 } // namespace tarvik::scene::grid

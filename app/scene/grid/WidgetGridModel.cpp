@@ -152,19 +152,12 @@ int WidgetGridModel::rowOf(const QString& id) const {
     return m_rowById.value(id, -1);
 }
 
-void WidgetGridModel::reindex() {
-    m_rowById.clear();
-    m_rowById.reserve(static_cast<qsizetype>(m_tiles.size()));
-    for (std::size_t i = 0; i < m_tiles.size(); ++i)
-        m_rowById.insert(m_tiles[i].asset.id, static_cast<int>(i));
-}
-
 void WidgetGridModel::emitRowChanged(int row, const QList<int>& roles) {
     const QModelIndex i = index(row);
     Q_EMIT dataChanged(i, i, roles);
 }
 
-void WidgetGridModel::replaceAsset(Tile& tile, model::Asset asset, int row) {
+void WidgetGridModel::replaceAsset(Tile& tile, model::Asset&& asset, int row) {
     if (tile.asset == asset)
         return;
     tile.asset = std::move(asset);
@@ -174,8 +167,65 @@ void WidgetGridModel::replaceAsset(Tile& tile, model::Asset asset, int row) {
     emitRowChanged(row);
 }
 
+void WidgetGridModel::replaceAsset(Tile& tile, const model::Asset& asset, int row) {
+    if (tile.asset == asset)
+        return;
+    replaceAsset(tile, model::Asset(asset), row);
+}
+
+namespace {
+
+// A new list of cells held as values, each taken (moved) by the row it goes to.
+struct OwnedCells {
+    std::vector<model::Asset>& cells;
+    std::size_t size() const { return cells.size(); }
+    const QString& id(std::size_t i) const { return cells[i].id; }
+    bool mayDiffer(std::size_t) const { return true; }
+    model::Asset take(std::size_t i) { return std::move(cells[i]); }
+};
+
+// A new list of cells held elsewhere: only new rows and rows of changed cells copy theirs.
+struct SharedCells {
+    const std::vector<const model::Asset*>& cells;
+    const QSet<QString>* changed;
+    std::size_t size() const { return cells.size(); }
+    const QString& id(std::size_t i) const { return cells[i]->id; }
+    bool mayDiffer(std::size_t i) const { return !changed || changed->contains(cells[i]->id); }
+    const model::Asset& take(std::size_t i) const { return *cells[i]; }
+};
+
+// Which items of `seq` make one of its longest increasing runs (not necessarily adjacent).
+std::vector<bool> longestRising(const std::vector<int>& seq) {
+    std::vector<int> tails; // index of the smallest last item of a run of each length
+    std::vector<int> before(seq.size(), -1);
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), seq[i],
+                                         [&](int tail, int value) { return seq[std::size_t(tail)] < value; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(int(i));
+        else
+            *at = int(i);
+    }
+    std::vector<bool> in(seq.size(), false);
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = before[std::size_t(i)])
+        in[std::size_t(i)] = true;
+    return in;
+}
+
+} // namespace
+
 void WidgetGridModel::setAssets(std::vector<model::Asset> assets) {
-    applyOrder(std::move(assets));
+    OwnedCells incoming{assets};
+    applyOrder(incoming);
+    relayout();
+}
+
+void WidgetGridModel::setAssetsFrom(const std::vector<const model::Asset*>& assets,
+                                    const QSet<QString>* changed) {
+    SharedCells incoming{assets, changed};
+    applyOrder(incoming);
     relayout();
 }
 
@@ -195,75 +245,125 @@ bool WidgetGridModel::replaceAssets(const std::vector<model::Asset>& assets) {
 }
 
 // Brings the rows to the new list with row-level signals: cells gone are removed, cells that stay
-// are moved into their new places, new cells are inserted, and a cell whose record changed is
-// reported changed.
-void WidgetGridModel::applyOrder(std::vector<model::Asset> assets) {
+// are moved into their new places (as few as keep the others in order), new cells are inserted,
+// and a cell whose record changed is reported changed.
+template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
+    const std::size_t count = incoming.size();
     // The same cells in the same order (a change to some of them): only the changed rows are told.
-    const bool sameOrder =
-        assets.size() == m_tiles.size() &&
-        std::equal(assets.begin(), assets.end(), m_tiles.begin(),
-                   [](const model::Asset& a, const Tile& t) { return a.id == t.asset.id; });
+    bool sameOrder = count == m_tiles.size();
+    for (std::size_t i = 0; sameOrder && i < count; ++i)
+        sameOrder = incoming.id(i) == m_tiles[i].asset.id;
     if (sameOrder) {
-        for (std::size_t row = 0; row < assets.size(); ++row)
-            replaceAsset(m_tiles[row], std::move(assets[row]), static_cast<int>(row));
+        for (std::size_t row = 0; row < count; ++row)
+            if (incoming.mayDiffer(row))
+                replaceAsset(m_tiles[row], incoming.take(row), static_cast<int>(row));
         return;
     }
-    QHash<QString, int> wanted;
-    wanted.reserve(static_cast<qsizetype>(assets.size()));
-    for (std::size_t i = 0; i < assets.size(); ++i)
-        wanted.insert(assets[i].id, static_cast<int>(i));
+    // Where each row's cell goes in the new list (-1: it goes), and which cells of it are new.
+    std::vector<int> targets(m_tiles.size(), -1);
+    std::vector<bool> fresh(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int row = rowOf(incoming.id(i));
+        if (row >= 0 && targets[static_cast<std::size_t>(row)] < 0)
+            targets[static_cast<std::size_t>(row)] = static_cast<int>(i);
+        else
+            fresh[i] = true; // a repeated id gets a row of its own
+    }
+    // The rows from here on change places: their entries in the index are made again at the end.
+    std::size_t shifted = m_tiles.size();
 
     // Removals from the end, in runs.
     for (int row = static_cast<int>(m_tiles.size()) - 1; row >= 0;) {
-        if (wanted.contains(m_tiles[static_cast<std::size_t>(row)].asset.id)) {
+        if (targets[static_cast<std::size_t>(row)] >= 0) {
             --row;
             continue;
         }
         int first = row;
-        while (first > 0 && !wanted.contains(m_tiles[static_cast<std::size_t>(first - 1)].asset.id))
+        while (first > 0 && targets[static_cast<std::size_t>(first - 1)] < 0)
             --first;
         beginRemoveRows({}, first, row);
+        for (int gone = first; gone <= row; ++gone)
+            m_rowById.remove(m_tiles[static_cast<std::size_t>(gone)].asset.id);
         m_tiles.erase(m_tiles.begin() + first, m_tiles.begin() + row + 1);
+        targets.erase(targets.begin() + first, targets.begin() + row + 1);
         endRemoveRows();
+        shifted = static_cast<std::size_t>(first);
         row = first - 1;
     }
-    reindex();
+    shifted = std::min(shifted, moveIntoOrder(targets, count));
 
-    for (std::size_t target = 0; target < assets.size(); ++target) {
-        const QString& id = assets[target].id;
-        const int row = static_cast<int>(target);
-        const int current = rowOf(id);
-        if (current == row) {
-            replaceAsset(m_tiles[target], std::move(assets[target]), row);
+    // The rows left are in the new order: new cells go in between them, in runs (a whole scene
+    // arriving is one insert).
+    for (std::size_t target = 0; target < count; ++target) {
+        if (!fresh[target])
             continue;
-        }
-        if (current < 0) {
-            // New cells in a run go in together (a whole scene arriving is one insert).
-            std::size_t end = target + 1;
-            while (end < assets.size() && rowOf(assets[end].id) < 0)
-                ++end;
-            beginInsertRows({}, row, row + static_cast<int>(end - target) - 1);
-            std::vector<Tile> fresh;
-            fresh.reserve(end - target);
-            for (std::size_t i = target; i < end; ++i)
-                fresh.push_back(
-                    Tile{std::move(assets[i]), {}, {}, true, true, std::nullopt, nullptr, std::nullopt});
-            m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(fresh.begin()),
-                           std::make_move_iterator(fresh.end()));
-            endInsertRows();
-            reindex();
-            target = end - 1;
-        } else {
-            // current > row: every row before `row` is already in place.
-            beginMoveRows({}, current, current, {}, row);
-            Tile moved = std::move(m_tiles[static_cast<std::size_t>(current)]);
-            m_tiles.erase(m_tiles.begin() + current);
-            m_tiles.insert(m_tiles.begin() + row, std::move(moved));
-            endMoveRows();
-            reindex(); // before anyone reads the changed row by id
-            replaceAsset(m_tiles[target], std::move(assets[target]), row);
-        }
+        std::size_t end = target + 1;
+        while (end < count && fresh[end])
+            ++end;
+        const int row = static_cast<int>(target);
+        beginInsertRows({}, row, row + static_cast<int>(end - target) - 1);
+        std::vector<Tile> made;
+        made.reserve(end - target);
+        for (std::size_t i = target; i < end; ++i)
+            made.push_back(Tile{
+                model::Asset(incoming.take(i)), {}, {}, true, true, std::nullopt, nullptr, std::nullopt});
+        m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(made.begin()),
+                       std::make_move_iterator(made.end()));
+        endInsertRows();
+        shifted = std::min(shifted, target);
+        target = end - 1;
     }
+    for (std::size_t row = shifted; row < m_tiles.size(); ++row)
+        m_rowById[m_tiles[row].asset.id] = static_cast<int>(row);
+
+    // The cells that stayed take their new values, once every row is found by its id again.
+    for (std::size_t row = 0; row < count; ++row)
+        if (!fresh[row] && incoming.mayDiffer(row))
+            replaceAsset(m_tiles[row], incoming.take(row), static_cast<int>(row));
+}
+
+std::size_t WidgetGridModel::moveIntoOrder(std::vector<int>& targets, std::size_t count) {
+    if (std::is_sorted(targets.begin(), targets.end()))
+        return targets.size();
+    // The rows of a longest run already in order stay; each other row, in the order of the new
+    // list, goes right after the row that comes before it there. Those before it are in order by
+    // then, so once every row has moved all are.
+    const std::vector<bool> stays = longestRising(targets);
+    std::vector<int> rowAt(count, -1); // by place in the new list
+    std::vector<bool> moving(count, false);
+    for (std::size_t row = 0; row < targets.size(); ++row) {
+        rowAt[static_cast<std::size_t>(targets[row])] = static_cast<int>(row);
+        moving[static_cast<std::size_t>(targets[row])] = !stays[row];
+    }
+    std::size_t shifted = targets.size();
+    int previous = -1;
+    for (std::size_t target = 0; target < count; ++target) {
+        const int row = rowAt[target];
+        if (row < 0)
+            continue; // a new cell
+        const int before = std::exchange(previous, static_cast<int>(target));
+        if (!moving[target])
+            continue;
+        const int dest = before >= 0 ? rowAt[static_cast<std::size_t>(before)] + 1 : 0;
+        if (dest == row || dest == row + 1)
+            continue;
+        beginMoveRows({}, row, row, {}, dest);
+        const int low = std::min(row, dest);
+        const int high = dest > row ? dest - 1 : row;
+        const auto rotate = [&](auto first) {
+            if (dest > row)
+                std::rotate(first + row, first + row + 1, first + dest);
+            else
+                std::rotate(first + dest, first + row, first + row + 1);
+        };
+        rotate(m_tiles.begin());
+        rotate(targets.begin());
+        for (int i = low; i <= high; ++i)
+            rowAt[static_cast<std::size_t>(targets[static_cast<std::size_t>(i)])] = i;
+        endMoveRows();
+        shifted = std::min(shifted, static_cast<std::size_t>(low));
+    }
+    return shifted;
 }
 
 void WidgetGridModel::setGeometry(double width, double minY) {
@@ -327,20 +427,46 @@ void WidgetGridModel::relayout() {
     std::vector<Frame> frames(m_tiles.size());
     for (const Frame& f : m_layout.place(signatures, 0, 0, m_width))
         frames[static_cast<std::size_t>(f.index)] = f;
+    // Only the roles that changed, so a tile that merely moved re-reads its frame alone; rows next to
+    // each other that changed alike are told at once (a tile that comes or goes moves those after it).
+    enum class Told { nothing, frame, span };
+    Told run = Told::nothing;
+    int runFirst = 0;
+    const auto tell = [&](int end) {
+        if (run == Told::frame)
+            Q_EMIT dataChanged(index(runFirst), index(end - 1), {XRole, YRole, WidthRole, HeightRole});
+        else if (run == Told::span)
+            Q_EMIT dataChanged(index(runFirst), index(end - 1),
+                               {XRole, YRole, WidthRole, HeightRole, IsIconRole, ColsRole, RowsRole});
+    };
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         Frame f = frames[i];
         f.index = static_cast<int>(i);
         const bool moved = f != m_tiles[i].frame;
         if (moved)
             m_tiles[i].frame = f;
-        // Only the roles that changed, so a tile that merely moved re-reads its frame alone.
-        if (spanMoved[i])
-            emitRowChanged(static_cast<int>(i),
-                           {XRole, YRole, WidthRole, HeightRole, IsIconRole, ColsRole, RowsRole});
-        else if (moved)
-            emitRowChanged(static_cast<int>(i), {XRole, YRole, WidthRole, HeightRole});
+        const Told told = spanMoved[i] ? Told::span : moved ? Told::frame : Told::nothing;
+        if (told != run) {
+            tell(static_cast<int>(i));
+            run = told;
+            runFirst = static_cast<int>(i);
+        }
     }
+    tell(static_cast<int>(m_tiles.size()));
     rewindow();
+}
+
+const std::vector<int>& WidgetGridModel::tileRows(const std::vector<ItemSignature>& signatures) {
+    m_layout.setColumns(m_columns);
+    const std::vector<Placement>& placed = m_layout.placementsFor(signatures);
+    if (m_tileRowsFrom != m_layout.computeCount()) {
+        m_tileRows.assign(signatures.size(), 0);
+        for (const Placement& p : placed)
+            if (p.index >= 0 && static_cast<std::size_t>(p.index) < m_tileRows.size())
+                m_tileRows[static_cast<std::size_t>(p.index)] = p.row;
+        m_tileRowsFrom = m_layout.computeCount();
+    }
+    return m_tileRows;
 }
 
 void WidgetGridModel::rewindow() {
@@ -355,7 +481,7 @@ void WidgetGridModel::rewindow() {
         for (const Tile& t : m_tiles)
             signatures.push_back(t.signature);
     }
-    const std::vector<int>& rows = windowed ? m_rows.rows(signatures, m_columns) : std::vector<int>{};
+    const std::vector<int>& rows = windowed ? tileRows(signatures) : std::vector<int>{};
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const bool full = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_band);
         const bool shown = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_shownBand);

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -58,6 +59,10 @@ class WidgetGridModel : public QAbstractListModel {
 
     // The grid items, already in grid order.
     void setAssets(std::vector<model::Asset> assets);
+    // The same with the grid items given as the cells they show (read during the call only). With
+    // `changed`, the rows of cells not in it keep their values unread: the caller knows them equal.
+    void setAssetsFrom(const std::vector<const model::Asset*>& assets,
+                       const QSet<QString>* changed = nullptr);
     // New values of cells the grid holds, each keeping its place (see keepsGridPlace): only their
     // rows are told, and the frames follow a changed size. False, changing nothing, when a cell is
     // not in the grid.
@@ -119,13 +124,17 @@ class WidgetGridModel : public QAbstractListModel {
     // The cell's look, one of m_looks.
     TileLook* tileLook(const Tile& tile) const;
 
-    void applyOrder(std::vector<model::Asset> assets);
+    template <class Incoming> void applyOrder(Incoming& incoming);
+    // Moves the rows into the order of their places in a new list of `count` cells (`targets`, by
+    // row, moved with them); the first row that moved, else the row count.
+    std::size_t moveIntoOrder(std::vector<int>& targets, std::size_t count);
     void relayout();
     void rewindow();
-    void reindex();
+    const std::vector<int>& tileRows(const std::vector<ItemSignature>& signatures);
     // A row's values changed: every role, or only `roles`.
     void emitRowChanged(int row, const QList<int>& roles = {});
-    void replaceAsset(Tile& tile, model::Asset asset, int row);
+    void replaceAsset(Tile& tile, model::Asset&& asset, int row);
+    void replaceAsset(Tile& tile, const model::Asset& asset, int row);
 
     std::vector<Tile> m_tiles;
     QHash<QString, int> m_rowById;
@@ -142,7 +151,9 @@ class WidgetGridModel : public QAbstractListModel {
     bool m_windowed = false;
     double m_contentHeight = 0;
     WidgetGridLayout m_layout{kInitialColumns, kRowUnitHeight, kGridSpacing};
-    WidgetGridPlacementCache m_rows;
+    // The top row of each tile in the layout's placement, made again with the placement.
+    std::vector<int> m_tileRows;
+    std::optional<std::size_t> m_tileRowsFrom; // the placement it was made from (its count)
     QHash<QString, QString> m_annotationLabels;
     bool m_holding = false;
     std::vector<std::pair<int, QList<int>>> m_held;

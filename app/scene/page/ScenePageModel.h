@@ -408,9 +408,10 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
 
     // --- the store's revisions (ScenePageRevisions.cpp) -------------------------------------------
     void onRevisionChange();
-    // Hands the sections the changed cells of a revision (already in m_enrichedAssets, in their
-    // places) when nothing else the sections are made of changed; false when they need a rebuild.
-    bool replaceChangedCells(const rules::CellChanges& changes, const store::CellMap& before);
+    // Hands the sections the cells of a revision that came, went or changed (already so in
+    // m_enrichedAssets) when nothing else the sections are made of changed; false when they need a
+    // rebuild.
+    bool followChangedCells(const rules::CellChanges& changes, const store::CellMap& before);
     // The end of a revision: the store's cells merged, the selection narrowed to the cells left, the
     // disk copy written unless it holds the cells already, new jobs noted.
     void finishRevision(const store::CellMap& mergedFrom, bool onDisk);

@@ -1,7 +1,7 @@
 // How the scene page follows the store's revisions: the store's cells merged into the page's
 // list (only those that changed since the last revision, when the list is still what that one
-// made), the sections handed the changed cells or rebuilt, the selection and the disk copy kept in
-// step, and the pulses of new scheduled runs.
+// made), the sections handed the cells that came, went or changed or rebuilt, the selection and
+// the disk copy kept in step, and the pulses of new scheduled runs.
 #include "scene/page/ScenePageModel.h"
 
 #include "scene/page/ScenePageRules.h"
@@ -34,9 +34,8 @@ std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
     return cells;
 }
 
-bool ScenePageModel::replaceChangedCells(const rules::CellChanges& changes, const store::CellMap& before) {
-    if (!m_sectionsFrom || m_rebuildPending || !changes.added.empty() || !changes.gone.isEmpty() ||
-        m_sectionsFrom->loading != m_isLoadingEnrichedAssets)
+bool ScenePageModel::followChangedCells(const rules::CellChanges& changes, const store::CellMap& before) {
+    if (!m_sectionsFrom || m_rebuildPending || m_sectionsFrom->loading != m_isLoadingEnrichedAssets)
         return false;
     const auto layers = m_services.store.layers(scene().id);
     if (layers != m_sectionsFrom->layers)
@@ -44,19 +43,41 @@ bool ScenePageModel::replaceChangedCells(const rules::CellChanges& changes, cons
     QSet<QString> layerIds;
     for (const auto& layer : layers)
         layerIds.insert(layer.id);
-    std::vector<model::Asset> cells;
-    cells.reserve(std::size_t(changes.changed.size()));
+    const auto real = [&](const model::Asset& cell) {
+        return SceneAssetLayerSnapshot::placementOf(cell, layerIds).real;
+    };
+    // Whether the scene still holds a cell of its own content is known from the changed cells alone,
+    // unless one of those went or became another kind and none came.
+    bool realCame = false;
+    bool realLeft = false;
+    std::vector<SceneSectionsModel::CellChange> cells;
+    cells.reserve(std::size_t(changes.changed.size() + changes.gone.size()) + changes.added.size());
     for (auto it = changes.changed.cbegin(); it != changes.changed.cend(); ++it) {
         const auto held = before.constFind(it.key());
-        if (held == before.cend() || SceneAssetLayerSnapshot::placementOf(**held, layerIds) !=
-                                         SceneAssetLayerSnapshot::placementOf(**it, layerIds))
+        if (held == before.cend())
             return false;
-        cells.push_back(**it);
+        realCame = realCame || real(**it);
+        realLeft = realLeft || (real(**held) && !real(**it));
+        cells.push_back({&**held, *it});
+    }
+    for (const QString& id : changes.gone) {
+        const auto held = before.constFind(id);
+        if (held == before.cend())
+            return false;
+        realLeft = realLeft || real(**held);
+        cells.push_back({&**held, nullptr});
+    }
+    for (const model::Asset* cell : changes.added) {
+        realCame = realCame || real(*cell);
+        cells.push_back({nullptr, cell});
     }
     m_sections->setPageInputs(sectionInputs());
-    if (!m_sections->replaceCells(cells))
+    if (!m_sections->changeCells(*m_enrichedAssets, cells, layers, m_isLoadingEnrichedAssets))
         return false;
-    refreshContentState(m_hasRealSceneAssets);
+    bool hasReal = realCame || (m_hasRealSceneAssets && !realLeft);
+    if (!hasReal && realLeft)
+        hasReal = std::any_of(m_enrichedAssets->begin(), m_enrichedAssets->end(), real);
+    refreshContentState(hasReal);
     return true;
 }
 
@@ -75,7 +96,7 @@ void ScenePageModel::onRevisionChange() {
         const auto changes = rules::cellChanges(*m_mergedFrom, next);
         const bool same = changes.empty() || rules::applyCellChanges(m_enrichedAssets.edit(), changes);
         onDisk = m_enrichedOnDisk && same;
-        if (!(m_taskRunning && m_isLoadingEnrichedAssets) && replaceChangedCells(changes, *m_mergedFrom)) {
+        if (!(m_taskRunning && m_isLoadingEnrichedAssets) && followChangedCells(changes, *m_mergedFrom)) {
             // The sections took the changed cells (or there were none).
             if (!changes.empty())
                 Q_EMIT enrichedAssetsChanged();

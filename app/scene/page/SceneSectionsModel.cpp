@@ -54,6 +54,25 @@ SceneSectionsModel::SceneSectionsModel(std::function<void(grid::AssetGridSection
 
 SceneSectionsModel::~SceneSectionsModel() = default;
 
+QString SceneSectionsModel::sectionKey(const SceneAssetLayerSnapshot::Placement& placement) {
+    using Group = SceneAssetLayerSnapshot::Placement::Group;
+    switch (placement.group) {
+    case Group::none:
+        break;
+    case Group::scenes:
+        return u"scenes"_s;
+    case Group::jobs:
+        return u"jobs"_s;
+    case Group::assets:
+        return u"cells"_s;
+    case Group::accounts:
+        return u"accounts"_s;
+    case Group::layer:
+        return u"layer:"_s + placement.layerId;
+    }
+    return {};
+}
+
 std::vector<SceneSectionsModel::Section> SceneSectionsModel::sectionsFor(SceneAssetLayerSnapshot snapshot,
                                                                          bool loading) {
     std::vector<Section> out;
@@ -106,22 +125,27 @@ std::vector<SceneSectionsModel::Section> SceneSectionsModel::sectionsFor(SceneAs
     return out;
 }
 
+grid::AssetGridSectionModel& SceneSectionsModel::modelFor(const Section& s) {
+    auto*& model = m_models[s.key];
+    if (!model) {
+        model = new grid::AssetGridSectionModel(this);
+        if (m_setup)
+            m_setup(*model);
+    }
+    model->setSectionTitle(s.title);
+    model->setLoadingStyle(s.loadingStyle == u"jobs"_s ? grid::AssetGridSectionModel::Jobs
+                                                       : grid::AssetGridSectionModel::Widgets);
+    model->setIsLoading(s.isLoading);
+    return *model;
+}
+
 void SceneSectionsModel::setSections(std::vector<Section> sections) {
     QSet<QString> keys;
     for (const auto& s : sections) {
         keys.insert(s.key);
-        auto*& model = m_models[s.key];
-        if (!model) {
-            model = new grid::AssetGridSectionModel(this);
-            if (m_setup)
-                m_setup(*model);
-        }
-        model->setSectionTitle(s.title);
-        model->setLoadingStyle(s.loadingStyle == u"jobs"_s ? grid::AssetGridSectionModel::Jobs
-                                                           : grid::AssetGridSectionModel::Widgets);
-        model->setIsLoading(s.isLoading);
-        model->setAssets(s.cells);
-        feed(*model, s);
+        auto& model = modelFor(s);
+        model.setAssets(s.cells);
+        feed(model, s);
     }
     applyRows(
         m_rows, std::move(sections), [](const Section& s) { return s.key; }, sameSection);
@@ -135,27 +159,132 @@ void SceneSectionsModel::setSections(std::vector<Section> sections) {
     }
 }
 
-bool SceneSectionsModel::replaceCells(const std::vector<model::Asset>& cells) {
-    QHash<QString, const model::Asset*> fresh;
-    for (const model::Asset& cell : cells)
-        fresh.insert(cell.id, &cell);
-    bool replacedAll = true;
-    for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        Section& s = m_rows[row];
-        std::vector<model::Asset> taken;
-        for (model::Asset& cell : s.cells) {
-            if (const auto found = fresh.constFind(cell.id); found != fresh.cend()) {
-                cell = **found;
-                taken.push_back(cell);
-            }
-        }
-        if (taken.empty())
+bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
+                                     const std::vector<CellChange>& changes,
+                                     const std::vector<model::SceneLayerInfo>& layers, bool loading) {
+    if (changes.empty())
+        return true;
+    QSet<QString> layerIds;
+    for (const auto& layer : layers)
+        layerIds.insert(layer.id);
+    const auto keyOf = [&](const model::Asset* cell) {
+        return cell ? sectionKey(SceneAssetLayerSnapshot::placementOf(*cell, layerIds)) : QString();
+    };
+    // What changes in each section: the cells that stay take their new values, the others leave
+    // and enter.
+    QHash<QString, grid::AssetChanges> bySection;
+    QHash<QString, QSet<QString>> entering;
+    for (const CellChange& change : changes) {
+        const QString from = keyOf(change.before);
+        const QString to = keyOf(change.now);
+        if (!from.isEmpty() && from == to) {
+            bySection[from].changed.push_back(*change.now);
             continue;
-        auto* model = m_models.value(s.key);
-        replacedAll = replacedAll && model && model->replaceAssets(taken);
-        Q_EMIT dataChanged(index(int(row)), index(int(row)));
+        }
+        if (!from.isEmpty())
+            bySection[from].gone.insert(change.before->id);
+        if (!to.isEmpty())
+            entering[to].insert(change.now->id);
     }
-    return replacedAll;
+    for (auto it = bySection.cbegin(); it != bySection.cend(); ++it) {
+        const Section* s = section(it.key());
+        if (!s)
+            return false;
+        QSet<QString> named = it->gone;
+        for (const auto& cell : it->changed)
+            named.insert(cell.id);
+        qsizetype held = 0;
+        for (const auto& cell : s->cells)
+            held += named.contains(cell.id) ? 1 : 0;
+        if (held != named.size())
+            return false;
+    }
+    // The cells that enter a section take their places in the page's order: the section's cells
+    // that stay are in that order too.
+    for (auto it = entering.cbegin(); it != entering.cend(); ++it) {
+        const Section* s = section(it.key());
+        auto& change = bySection[it.key()];
+        std::size_t next = 0;
+        std::size_t kept = 0;
+        for (const model::Asset& cell : cells) {
+            if (change.came.size() == std::size_t(it->size()))
+                break;
+            if (s) {
+                while (next < s->cells.size() && change.gone.contains(s->cells[next].id))
+                    ++next;
+                if (next < s->cells.size() && s->cells[next].id == cell.id) {
+                    ++next;
+                    ++kept;
+                    continue;
+                }
+            }
+            if (it->contains(cell.id))
+                change.came.emplace_back(kept + change.came.size(), cell);
+        }
+        if (change.came.size() != std::size_t(it->size()))
+            return false;
+    }
+
+    // The sections there will be, in their order: sectionsFor given one cell of each section
+    // that keeps any and every cell of the new ones.
+    std::vector<model::Asset> shown;
+    for (const Section& s : m_rows) {
+        const auto change = bySection.constFind(s.key);
+        if (change == bySection.cend()) {
+            if (!s.cells.empty())
+                shown.push_back(s.cells.front());
+            continue;
+        }
+        const auto stays = std::find_if(s.cells.begin(), s.cells.end(), [&](const model::Asset& cell) {
+            return !change->gone.contains(cell.id);
+        });
+        if (stays != s.cells.end())
+            shown.push_back(*stays);
+        else if (!change->came.empty())
+            shown.push_back(change->came.front().second);
+    }
+    for (auto it = bySection.cbegin(); it != bySection.cend(); ++it) {
+        if (!section(it.key()))
+            for (const auto& [at, cell] : it->came)
+                shown.push_back(cell);
+    }
+    std::vector<Section> next = sectionsFor(SceneAssetLayerSnapshot::make(shown, layers), loading);
+    QSet<QString> nextKeys;
+    for (const Section& s : next)
+        nextKeys.insert(s.key);
+
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        const QString key = m_rows[std::size_t(row)].key;
+        if (nextKeys.contains(key))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+        if (auto* model = m_models.take(key))
+            model->deleteLater(); // a delegate may still be tearing down
+    }
+    for (std::size_t row = 0; row < next.size(); ++row) {
+        Section& wanted = next[row];
+        const auto change = bySection.constFind(wanted.key);
+        if (row < m_rows.size() && m_rows[row].key == wanted.key) {
+            if (change == bySection.cend())
+                continue;
+            Section& s = m_rows[row];
+            grid::applyAssetChanges(s.cells, *change);
+            if (auto* model = m_models.value(s.key))
+                model->changeAssets(*change);
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            continue;
+        }
+        // A new section: its cells are those that enter it.
+        auto& model = modelFor(wanted);
+        model.setAssets(wanted.cells);
+        feed(model, wanted);
+        beginInsertRows({}, int(row), int(row));
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(row), std::move(wanted));
+        endInsertRows();
+    }
+    return true;
 }
 
 void SceneSectionsModel::clear() {

@@ -93,11 +93,20 @@ class SceneSectionsModel : public store::KeyedListModel {
 
     // The sections a snapshot gives; `loading` shows the jobs and cells sections even when empty.
     static std::vector<Section> sectionsFor(SceneAssetLayerSnapshot snapshot, bool loading);
+    // The key of the section that shows a cell so placed; empty for none.
+    static QString sectionKey(const SceneAssetLayerSnapshot::Placement& placement);
     void setSections(std::vector<Section> sections);
-    // New values of cells that keep their places (their sections and their places in the grids):
-    // the sections that show them take them row by row. False when a section could not, which
-    // then waits for setSections.
-    bool replaceCells(const std::vector<model::Asset>& cells);
+    // A cell of the page's list that came (no value before), went (no value now) or changed.
+    struct CellChange {
+        const model::Asset* before = nullptr;
+        const model::Asset* now = nullptr;
+    };
+    // The page's list, now `cells`, differs from the one the sections were last set from by
+    // `changes` (the other cells in the same order), with the same layers and loading state: each
+    // section takes the changes of its cells row by row, and sections come and go as sectionsFor
+    // has them. False, changing nothing, when the sections do not hold the cells the changes name.
+    bool changeCells(const std::vector<model::Asset>& cells, const std::vector<CellChange>& changes,
+                     const std::vector<model::SceneLayerInfo>& layers, bool loading);
     // Drops every section and its grid state (drag, order, window): the page shows another scene.
     void clear();
     // Hands the page's inputs to every section, now and to those made later.
@@ -111,6 +120,8 @@ class SceneSectionsModel : public store::KeyedListModel {
 
   private:
     void feed(grid::AssetGridSectionModel& model, const Section& section) const;
+    // The section's model, made when it has none yet, with the section's heading and loading state.
+    grid::AssetGridSectionModel& modelFor(const Section& section);
 
     std::function<void(grid::AssetGridSectionModel&)> m_setup;
     PageInputs m_inputs;

@@ -274,6 +274,83 @@ TEST_F(SectionTest, ReplacedCellsAreToldLikeTheWholeListOrRefused) {
     }
 }
 
+// Cells that go, change or come reach the section as the whole new list would: the same list, grid
+// order, frames, schedules and runners, and the same rows told.
+TEST_F(SectionTest, ChangedCellsAreShownLikeTheWholeNewList) {
+    const auto sorted = [](Asset a, qint64 sortOrder) {
+        a.viewConfig->sortOrder = sortOrder;
+        return a;
+    };
+    Asset renamed = cell(u"b"_s);
+    renamed.name = u"Renamed"_s;
+    const Asset schedule = cell(u"s"_s, 2, 1, u"tarvik/schedule"_s);
+    const Asset runner = cell(u"r"_s, 2, 1, u"tarvik/runner"_s);
+    struct Case {
+        const char* what;
+        AssetChanges changes;
+        std::vector<Asset> after;
+    };
+    const std::vector<Case> cases{
+        {"a renamed cell", {{}, {renamed}, {}}, {cell(u"a"_s), renamed, cell(u"c"_s), schedule, runner}},
+        {"a cell that sorts first",
+         {{}, {sorted(cell(u"c"_s), -1)}, {}},
+         {cell(u"a"_s), cell(u"b"_s), sorted(cell(u"c"_s), -1), schedule, runner}},
+        {"a wider cell",
+         {{}, {cell(u"a"_s, 4, 2)}, {}},
+         {cell(u"a"_s, 4, 2), cell(u"b"_s), cell(u"c"_s), schedule, runner}},
+        {"a tile gone", {{u"b"_s}, {}, {}}, {cell(u"a"_s), cell(u"c"_s), schedule, runner}},
+        {"the schedule gone", {{u"s"_s}, {}, {}}, {cell(u"a"_s), cell(u"b"_s), cell(u"c"_s), runner}},
+        {"a tile that becomes a runner",
+         {{}, {cell(u"a"_s, 2, 1, u"tarvik/runner"_s)}, {}},
+         {cell(u"a"_s, 2, 1, u"tarvik/runner"_s), cell(u"b"_s), cell(u"c"_s), schedule, runner}},
+        {"a new icon and a new first tile",
+         {{}, {}, {{1, cell(u"i"_s, 1)}, {3, sorted(cell(u"n"_s), -1)}}},
+         {cell(u"a"_s), cell(u"i"_s, 1), cell(u"b"_s), sorted(cell(u"n"_s), -1), cell(u"c"_s), schedule,
+          runner}},
+        {"one of each",
+         {{u"a"_s}, {renamed}, {{4, cell(u"d"_s)}}},
+         {renamed, cell(u"c"_s), schedule, runner, cell(u"d"_s)}},
+        {"everything gone", {{u"a"_s, u"b"_s, u"c"_s, u"s"_s, u"r"_s}, {}, {}}, {}},
+    };
+    const std::vector<Asset> shown{cell(u"a"_s), cell(u"b"_s), cell(u"c"_s), schedule, runner};
+    const auto rows = [](AssetGridSectionModel& s) {
+        std::vector<std::pair<QString, Frame>> out;
+        for (int row = 0; row < s.grid()->rowCount(); ++row)
+            out.emplace_back(s.grid()->idAt(row), s.grid()->frameAt(row));
+        return out;
+    };
+    const auto told = [](const QSignalSpy& spy, AssetGridSectionModel& s) {
+        QSet<QString> ids;
+        for (const auto& signal : spy)
+            for (int row = signal.at(0).toModelIndex().row(); row <= signal.at(1).toModelIndex().row(); ++row)
+                ids.insert(s.grid()->idAt(row));
+        return ids;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssetGridSectionModel whole;
+        whole.setAssets(shown);
+        whole.setViewport(800, 0, 0);
+        QSignalSpy wholeTold(whole.grid(), &QAbstractItemModel::dataChanged);
+        QSignalSpy wholeIds(&whole, &AssetGridSectionModel::assetIdsChanged);
+        whole.setAssets(c.after);
+
+        section.setAssets(shown);
+        QAbstractItemModelTester tester(section.grid(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy sectionTold(section.grid(), &QAbstractItemModel::dataChanged);
+        QSignalSpy sectionIds(&section, &AssetGridSectionModel::assetIdsChanged);
+        section.changeAssets(c.changes);
+        EXPECT_EQ(section.assets(), c.after);
+        EXPECT_EQ(rows(section), rows(whole));
+        EXPECT_EQ(section.schedules(), whole.schedules());
+        EXPECT_EQ(section.runners().size(), whole.runners().size());
+        EXPECT_EQ(section.gridCount(), whole.gridCount());
+        EXPECT_EQ(told(sectionTold, section), told(wholeTold, whole));
+        EXPECT_EQ(sectionIds.count(), wholeIds.count());
+    }
+}
+
 TEST_F(SectionTest, SkeletonOnlyWhileLoadingWithNoCells) {
     section.setAssets({});
     section.setIsLoading(true);

@@ -128,15 +128,4 @@ TEST(WidgetGridLayoutTest, RecomputesOnlyWhenColumnsOrSpansChange) {
     EXPECT_EQ(layout.computeCount(), 3u);
 }
 
-TEST(WidgetGridPlacementCacheTest, GivesEachItemsTopRowAndKeepsItsAnswer) {
-    WidgetGridPlacementCache cache;
-    EXPECT_TRUE(cache.rows({}, 4).empty());
-    const std::vector<ItemSignature> items{tile(2, 2), icon(), tile(4, 1), icon()};
-    EXPECT_EQ(cache.rows(items, 4), (std::vector<int>{0, 3, 2, 3}));
-    const auto computed = cache.computeCount();
-    cache.rows(items, 4);
-    EXPECT_EQ(cache.computeCount(), computed);
-    EXPECT_EQ(cache.rows(items, 8), (std::vector<int>{0, 2, 0, 2}));
-}
-
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvik::scene::grid;
+using namespace Qt::Literals::StringLiterals;
 using tarvik::model::Asset;
 using tarvik::model::AssetViewConfig;
 
@@ -87,6 +88,67 @@ TEST_F(WidgetGridModelTest, ANewListMovesInsertsAndRemovesRows) {
     EXPECT_EQ(inserts.count(), 1);
     EXPECT_GE(moves.count(), 1);
     EXPECT_EQ(model.rowOf(QStringLiteral("e")), 2);
+}
+
+// A new order moves only the rows out of place, each once: a cell moved across the grid is one
+// move, not one for every row it passes.
+TEST_F(WidgetGridModelTest, ANewOrderMovesOnlyTheRowsOutOfPlace) {
+    struct Case {
+        const char* what;
+        QString before;
+        QString after; // one cell id per letter
+        int moves;
+    };
+    const std::vector<Case> cases{
+        {"the first to the end", u"abcdefgh"_s, u"bcdefgha"_s, 1},
+        {"the last to the front", u"abcdefgh"_s, u"habcdefg"_s, 1},
+        {"two swapped", u"abcdefgh"_s, u"afcdebgh"_s, 2},
+        {"reversed", u"abcde"_s, u"edcba"_s, 4},
+        {"one gone, one new, one moved", u"abcdefgh"_s, u"bxcdefha"_s, 1},
+        {"the same order with one new", u"abcdefgh"_s, u"abcxdefgh"_s, 0},
+    };
+    const auto list = [](const QString& letters) {
+        std::vector<Asset> out;
+        for (const QChar letter : letters)
+            out.push_back(cell(QString(letter)));
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.setAssets(list(c.before));
+        model.setGeometry(900, 0);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setAssets(list(c.after));
+        QStringList expected;
+        for (const QChar letter : c.after)
+            expected.append(QString(letter));
+        EXPECT_EQ(ids(model), expected);
+        EXPECT_EQ(moves.count(), c.moves);
+        EXPECT_EQ(resets.count(), 0);
+        for (int row = 0; row < expected.size(); ++row)
+            EXPECT_EQ(model.rowOf(expected[row]), row) << expected[row].toStdString();
+    }
+}
+
+// Handed the cells it shows with the ones that changed named, the grid reads only those: a row of
+// a cell not named keeps its value.
+TEST_F(WidgetGridModelTest, CellsHandedWithTheChangedOnesNamedUpdateOnlyThose) {
+    const std::vector<Asset> before{cell(u"a"_s), cell(u"b"_s), cell(u"c"_s)};
+    model.setAssets(before);
+    model.setGeometry(900, 0);
+    Asset a = before[0];
+    a.name = u"A2"_s;
+    Asset b = before[1];
+    b.name = u"B2"_s;
+    const Asset d = cell(u"d"_s);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QSet<QString> named{u"b"_s, u"d"_s};
+    model.setAssetsFrom({&d, &b, &a, &before[2]}, &named);
+    EXPECT_EQ(ids(model), (QStringList{u"d"_s, u"b"_s, u"a"_s, u"c"_s}));
+    EXPECT_EQ(model.asset(u"b"_s)->name, u"B2"_s);
+    EXPECT_EQ(model.asset(u"a"_s)->name, before[0].name); // not named: known to be the same
+    EXPECT_EQ(model.asset(u"d"_s)->name, d.name);
 }
 
 TEST_F(WidgetGridModelTest, AChangeToOneCellTouchesOnlyItsRow) {

@@ -256,19 +256,21 @@ TEST_F(ScenePageTest, EachRevisionBringsTheChangedCellsAndKeepsTheRest) {
     }
 }
 
+// A 2 × 2 tile with its place in the grid's order.
+model::Asset tile(const QString& id, qint64 sortOrder) {
+    auto c = cell(id);
+    model::AssetViewConfig config;
+    config.widgetSize = 2;
+    config.widgetRows = 2;
+    config.sortOrder = sortOrder;
+    c.viewConfig = config;
+    return c;
+}
+
 // A collaborator's change that moves a cell to another section, or to another place in its grid,
 // shows there; the sections that keep their cells keep them.
 TEST_F(ScenePageTest, ACellThatChangesPlaceMovesInTheSections) {
     // a and c are tiles in that order; b is an icon, after them.
-    const auto tile = [](const QString& id, qint64 sortOrder) {
-        auto c = cell(id);
-        model::AssetViewConfig config;
-        config.widgetSize = 2;
-        config.widgetRows = 2;
-        config.sortOrder = sortOrder;
-        c.viewConfig = config;
-        return c;
-    };
     auto inJobs = cell(u"b"_s);
     inJobs.group = u"Jobs"_s;
     struct Case {
@@ -303,6 +305,80 @@ TEST_F(ScenePageTest, ACellThatChangesPlaceMovesInTheSections) {
         QStringList cellsLeft = p.sections()->sectionModel(u"cells"_s)->grid()->ids();
         cellsLeft.removeAll(u"b"_s);
         EXPECT_EQ(cellsLeft, others);
+        page.reset();
+        store->clearData();
+    }
+}
+
+// A collaborator's cell that comes or goes shows as a page opened on the scene then shows it: the
+// same sections with the same grids, the sections that keep cells keeping their models, and the
+// empty scene's look once none of the scene's own cells is left. (Each cell is made at another
+// time, so that no two share a place in a grid's order.)
+TEST_F(ScenePageTest, ACellThatComesOrGoesShowsAsTheSceneOpenedAfterwardsWould) {
+    const auto made = [](const QString& id) {
+        auto c = cell(id);
+        c.createdAt = model::TKDate::fromReference(700000000 + id.front().unicode());
+        return c;
+    };
+    const auto tile = [&](const QString& id, qint64 sortOrder) {
+        auto c = scene::testing::tile(id, sortOrder);
+        c.createdAt = made(id).createdAt;
+        return c;
+    };
+    const auto job = [&](const QString& id) {
+        auto c = made(id);
+        c.group = u"Jobs"_s;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool empty; // the empty scene's look shows
+    };
+    const std::vector<Case> cases{
+        {"a new tile that sorts first", [&] { store->insertAsset(u"s1"_s, tile(u"n"_s, 0)); }, false},
+        {"a new cell of the jobs", [&] { store->insertAsset(u"s1"_s, job(u"k"_s)); }, false},
+        {"a tile goes", [&] { store->removeAsset(u"c"_s, u"s1"_s); }, false},
+        {"the last cell of the jobs goes", [&] { store->removeAsset(u"j"_s, u"s1"_s); }, false},
+        {"a cell goes and another comes at once",
+         [&] {
+             hold("s1", {tile(u"a"_s, 1), tile(u"c"_s, 2), job(u"j"_s), tile(u"n"_s, 3)});
+         },
+         false},
+        {"every cell but the job goes", [&] { hold("s1", {job(u"j"_s)}); }, true},
+    };
+    const auto shown = [](ScenePageModel& p) {
+        std::vector<std::pair<QString, QStringList>> out;
+        for (const auto& s : p.sections()->rows())
+            out.emplace_back(s.key, p.sections()->sectionModel(s.key)->grid()->ids());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        serverStates[u"s1"_s] = stateOf("s1", {tile(u"a"_s, 1), made(u"b"_s), tile(u"c"_s, 2), job(u"j"_s)});
+        auto& p = makePage(u"s1"_s);
+        p.appear();
+        ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
+        QHash<QString, grid::AssetGridSectionModel*> models;
+        for (const auto& s : p.sections()->rows())
+            models.insert(s.key, p.sections()->sectionModel(s.key));
+
+        c.change();
+        const auto changed = shown(p);
+        for (const auto& [key, ids] : changed) {
+            if (models.contains(key)) {
+                EXPECT_EQ(p.sections()->sectionModel(key), models.value(key)) << key.toStdString();
+            }
+        }
+        EXPECT_EQ(p.hasNoSceneContent(), c.empty);
+
+        // The same scene opened now.
+        serverStates[u"s1"_s] = *store->state(u"s1"_s);
+        auto& opened = makePage(u"s1"_s);
+        opened.appear();
+        ASSERT_TRUE(settle([&] { return !opened.isLoading(); }));
+        EXPECT_EQ(changed, shown(opened));
+        EXPECT_EQ(opened.hasNoSceneContent(), c.empty);
         page.reset();
         store->clearData();
     }
