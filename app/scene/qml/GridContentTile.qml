@@ -95,9 +95,13 @@ Rectangle {
             }
         }
     }
+    // Sizes below read what the header and its divider show, not `visible`: that turns false with
+    // the whole cell while it is hidden off screen, and the body would move and lay out again at
+    // every hide and show.
     Hairline {
         id: divider
-        visible: header.visible && tile.look.headerDivider
+        readonly property bool shown: header.active && tile.look.headerDivider
+        visible: shown
         y: header.y + header.height + 8
         width: tile.width
         color: TKPalette.border
@@ -106,7 +110,7 @@ Rectangle {
     Item {
         id: body
         // Below the header and its divider, down to the tile's bottom edge.
-        y: !header.visible ? 0 : divider.visible ? divider.y + 1 : divider.y
+        y: !header.active ? 0 : divider.shown ? divider.y + 1 : divider.y
         width: tile.width
         height: Math.max(0, tile.height - y)
         clip: true

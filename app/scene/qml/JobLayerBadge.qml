@@ -10,9 +10,12 @@ Item {
     property jobCardLook look
     readonly property bool dashed: look.layerBadge === 1
 
-    visible: look.layerBadge !== 0
-    implicitWidth: visible ? row.implicitWidth + 12 : 0
-    implicitHeight: visible ? row.implicitHeight + 4 : 0
+    // No room taken by a job that has no badge (not by `visible`: that also turns false while the
+    // card is hidden, and the card would lay out again at each show).
+    readonly property bool shown: look.layerBadge !== 0
+    visible: shown
+    implicitWidth: shown ? row.implicitWidth + 12 : 0
+    implicitHeight: shown ? row.implicitHeight + 4 : 0
     Accessible.role: Accessible.StaticText
     Accessible.name: look.layerText
 

@@ -86,10 +86,11 @@ Column {
         }
     }
 
+    // Heights follow the body shown, never `visible`: that also turns false while the view is hidden.
     JobsWidgetLoadingCards {
         visible: vm.body === JobsWidgetViewModel.Placeholders
         width: root.width
-        height: visible ? 200 : 0
+        height: vm.body === JobsWidgetViewModel.Placeholders ? 200 : 0
     }
 
     WText {
@@ -105,7 +106,7 @@ Column {
         id: stripView
         visible: vm.body === JobsWidgetViewModel.Strip
         width: root.width
-        height: visible ? 200 : 0
+        height: vm.body === JobsWidgetViewModel.Strip ? 200 : 0
         contentWidth: strip.width + 32
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick

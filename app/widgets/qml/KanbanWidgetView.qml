@@ -157,10 +157,12 @@ Item {
                                     opacity: y + height - 8 <= cards.fitHeight + 0.5 ? 1 : 0
                                     readonly property bool showsIcon: card.icon.length > 0 && Symbols.known(card.icon)
                                     readonly property real textX: showsIcon ? cardIcon.width + 6 : 0
+                                    // By what the card has, not `visible`: that turns false while the
+                                    // tile is hidden, and the card would change height at every show.
                                     readonly property real headHeight: Math.max(showsIcon ? cardIcon.height : 0,
-                                                                                title.height + (subtitle.visible ? 1 + subtitle.height : 0))
+                                                                                title.height + (card.hasSubtitle ? 1 + subtitle.height : 0))
                                     width: cards.width
-                                    height: headHeight + (detail.visible ? 2 + detail.height : 0) + 16
+                                    height: headHeight + (card.hasDetail ? 2 + detail.height : 0) + 16
                                     radius: 6
                                     color: TKPalette.secondaryBackground
                                     border.width: 1

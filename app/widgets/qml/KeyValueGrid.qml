@@ -58,7 +58,7 @@ Column {
             required property color color
             visible: rowShown
             opacity: y + height <= root.fitHeight + 0.5 ? 1 : 0
-            readonly property real labelImplicitWidth: (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0) + keyText.implicitWidth
+            readonly property real labelImplicitWidth: (labelIcon.shown ? labelIcon.implicitWidth + 4 : 0) + keyText.implicitWidth
             width: root.width
             topPadding: index > 0 ? (root.dividers ? 0 : 10) : 0
 
@@ -74,7 +74,10 @@ Column {
                     clip: true
                     SymbolIcon {
                         id: labelIcon
-                        visible: row.icon.length > 0 && Symbols.known(row.icon)
+                        // Read by the label's widths: `visible` also turns false while the tile is
+                        // hidden, and every row's label would be laid out again at each show.
+                        readonly property bool shown: row.icon.length > 0 && Symbols.known(row.icon)
+                        visible: shown
                         anchors.verticalCenter: parent.verticalCenter
                         name: row.icon
                         size: WidgetStyle.footnote
@@ -82,7 +85,7 @@ Column {
                     }
                     WText {
                         id: keyText
-                        width: Math.min(implicitWidth, root.labelWidth - (labelIcon.visible ? labelIcon.implicitWidth + 4 : 0))
+                        width: Math.min(implicitWidth, root.labelWidth - (labelIcon.shown ? labelIcon.implicitWidth + 4 : 0))
                         text: row.key
                         font.weight: Font.Medium
                         color: TKPalette.textSecondary

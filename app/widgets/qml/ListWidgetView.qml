@@ -57,7 +57,7 @@ Item {
                 width: parent.width - 24
                 spacing: 8
                 WText {
-                    width: parent.width - count.width - (count.visible ? 8 : 0)
+                    width: parent.width - count.width - (count.shown ? 8 : 0)
                     text: vm.listEmpty ? qsTr("No items") : vm.firstTitle
                     font.pixelSize: vm.listEmpty ? WidgetStyle.caption : WidgetStyle.subheadline
                     font.weight: vm.listEmpty ? Font.Normal : Font.Medium
@@ -65,7 +65,9 @@ Item {
                 }
                 WText {
                     id: count
-                    visible: vm.countText.length > 0
+                    // Read by the title's width: `visible` also turns false while the tile is hidden.
+                    readonly property bool shown: vm.countText.length > 0
+                    visible: shown
                     anchors.verticalCenter: parent.verticalCenter
                     text: vm.countText
                     font.pixelSize: WidgetStyle.caption2

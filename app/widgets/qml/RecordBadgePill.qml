@@ -21,7 +21,9 @@ Rectangle {
         spacing: 3
         SymbolIcon {
             id: symbol
-            visible: root.badge.icon.length > 0 && Symbols.known(root.badge.icon)
+            // Read by the text's width: `visible` also turns false while the tile is hidden.
+            readonly property bool shown: root.badge.icon.length > 0 && Symbols.known(root.badge.icon)
+            visible: shown
             anchors.verticalCenter: parent.verticalCenter
             name: root.badge.icon
             size: WidgetStyle.caption2
@@ -30,7 +32,7 @@ Rectangle {
         }
         WText {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, Math.min(implicitWidth, 160, root.maxWidth - 16 - (symbol.visible ? symbol.width + content.spacing : 0)))
+            width: Math.max(0, Math.min(implicitWidth, 160, root.maxWidth - 16 - (symbol.shown ? symbol.width + content.spacing : 0)))
             text: root.badge.text
             font.pixelSize: WidgetStyle.caption2
             font.weight: Font.DemiBold

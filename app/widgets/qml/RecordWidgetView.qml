@@ -34,15 +34,18 @@ Item {
         x: 16
         y: 16
         width: root.width - 32
-        height: Math.max(0, root.height - 32 - (footerColumn.visible ? footerColumn.height : 0))
+        // The parts' sizes follow what they show, never `visible`: that turns false while the tile is
+        // hidden off screen, and every part would be laid out again at each hide and show.
+        height: Math.max(0, root.height - 32 - (footerColumn.shown ? footerColumn.height : 0))
         spacing: vm.small ? 8 : 12
         clip: true
 
         Item {
-            visible: vm.heroUrl.length > 0
+            readonly property bool shown: vm.heroUrl.length > 0
+            visible: shown
             opacity: root.fits(y + height) ? 1 : 0
             width: parent.width
-            height: visible ? 88 : 0
+            height: shown ? 88 : 0
             AvatarCircle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 80
@@ -168,10 +171,11 @@ Item {
             spacing: 4
 
             Item {
-                visible: vm.itemsTitle.length > 0 || vm.showingText.length > 0
+                readonly property bool shown: vm.itemsTitle.length > 0 || vm.showingText.length > 0
+                visible: shown
                 opacity: root.fits(itemsColumn.y + y + height) ? 1 : 0
                 width: parent.width
-                height: visible ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.itemsTitle.length > 0 ? 4 : 0) : 0
+                height: shown ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.itemsTitle.length > 0 ? 4 : 0) : 0
                 WText {
                     id: titleText
                     y: vm.itemsTitle.length > 0 ? 4 : 0
@@ -222,7 +226,8 @@ Item {
                             id: lead
                             readonly property bool picture: entry.avatarUrl.length > 0
                             readonly property bool symbol: !picture && entry.icon.length > 0
-                            visible: picture || symbol
+                            readonly property bool shown: picture || symbol
+                            visible: shown
                             width: picture ? 28 : (symbol ? 16 : 0)
                             height: picture ? 28 : 16
                             AvatarCircle {
@@ -239,7 +244,7 @@ Item {
                             }
                         }
                         Column {
-                            width: parent.width - (lead.visible ? lead.width + 8 : 0) - trail.width - 8
+                            width: parent.width - (lead.shown ? lead.width + 8 : 0) - trail.width - 8
                             spacing: 1
                             WText {
                                 width: parent.width
@@ -258,7 +263,7 @@ Item {
                         }
                         Item {
                             id: trail
-                            width: pillLoader.active ? pillLoader.width : (detail.visible ? Math.min(detail.implicitWidth, 100) : 0)
+                            width: pillLoader.active ? pillLoader.width : (detail.shown ? Math.min(detail.implicitWidth, 100) : 0)
                             height: Math.max(pillLoader.height, detail.height)
                             Loader {
                                 id: pillLoader
@@ -267,7 +272,8 @@ Item {
                             }
                             WText {
                                 id: detail
-                                visible: !pillLoader.active && entry.detail.length > 0
+                                readonly property bool shown: !pillLoader.active && entry.detail.length > 0
+                                visible: shown
                                 width: parent.width
                                 text: entry.detail
                                 font.pixelSize: WidgetStyle.caption
@@ -288,7 +294,8 @@ Item {
 
     Column {
         id: footerColumn
-        visible: vm.footerCount > 0
+        readonly property bool shown: vm.footerCount > 0
+        visible: shown
         x: 16
         y: root.height - 16 - height
         width: root.width - 32

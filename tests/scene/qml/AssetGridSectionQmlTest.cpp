@@ -268,5 +268,64 @@ TEST(GridWindowing, ADragEndsWhenItsDelegateIsHandedAnotherCell) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
+// Where every item under `root` sits in its parent and how large it is, in tree order.
+QList<QRectF> itemFrames(const QQuickItem* root) {
+    QList<QRectF> out;
+    for (QQuickItem* child : root->childItems()) {
+        out.append(QRectF(child->position(), child->size()));
+        out.append(itemFrames(child));
+    }
+    return out;
+}
+
+// A tile hidden off screen is kept as it is and shown again as it was: nothing in it reads the
+// hiding as a part of it going away (a header, a divider, an icon or a footer that takes no room,
+// a block of no height), so no part of it moves or is laid out again while it is hidden, and it
+// shows the same when it comes back. Every tile kind, a row-sized list with a count, key-value
+// rows with icons and a note with a code box.
+TEST(GridWindowing, AHiddenTileKeepsItsLayout) {
+    kit::testing::KitFixture kit;
+    std::vector<model::Asset> cells = testing::gridFixtureCells();
+    for (const char* json : {
+             R"({"id": "row-list", "name": "Chores", "createdAt": "2026-01-01T00:00:00.000Z",
+                 "type": "tarvik/todolist", "viewConfig": {"widgetSize": 4, "widgetRows": 1, "sortOrder": 30},
+                 "widgetData": {"type": "list", "totalItems": 12, "items": [{"title": "Water the plants"}]}})",
+             R"({"id": "icon-pairs", "name": "Servers", "createdAt": "2026-01-01T00:00:00.000Z",
+                 "type": "tarvik/key-value", "viewConfig": {"widgetSize": 4, "widgetRows": 2, "sortOrder": 31},
+                 "widgetData": {"type": "key_value", "pairs": [{"key": "Region", "value": "eu-west", "icon": "globe"},
+                                                              {"key": "Uptime", "value": "99.9%", "icon": "clock"}]}})",
+             R"({"id": "code-note", "name": "Release", "createdAt": "2026-01-01T00:00:00.000Z",
+                 "type": "tarvik/note", "viewConfig": {"widgetSize": 4, "widgetRows": 3, "sortOrder": 32},
+                 "widgetData": {"type": "document", "content": "Steps:\n\n```sh\nmake release\nmake tag\n```\n\nThen tell the team."}})"})
+        cells.push_back(model::sharedJSONDecoder().decode<model::Asset>(std::string(json)));
+    AssetGridSectionModel section;
+    section.setAssets(cells);
+    tarvik::testing::QmlHarness qml(QSize(1100, 2400));
+    QQuickItem* item = qml.create(kPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    qml.render();
+
+    QHash<QQuickItem*, QList<QRectF>> shown;
+    for (QQuickItem* cell : gridCells(item)) {
+        auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
+        ASSERT_TRUE(tile);
+        if (cell->isVisible() && tile->property("item").value<QObject*>())
+            shown.insert(cell, itemFrames(cell));
+    }
+    ASSERT_GE(shown.size(), 20);
+    for (QQuickItem* cell : shown.keys())
+        cell->setVisible(false);
+    qml.render();
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        EXPECT_EQ(itemFrames(it.key()), it.value()) << "hidden: " << cellIdOf(it.key()).toStdString();
+    for (QQuickItem* cell : shown.keys())
+        cell->setVisible(true);
+    qml.render();
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        EXPECT_EQ(itemFrames(it.key()), it.value()) << "shown again: " << cellIdOf(it.key()).toStdString();
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace tarvik::scene::grid

@@ -33,10 +33,12 @@ Item {
 
         ListView {
             id: tabs
-            // A one-row tile has room for its lines only.
-            visible: console.tabs.length > 1 && root.height >= 72
+            // A one-row tile has room for its lines only. Sizes read `shown`: `visible` also turns
+            // false while the tile is hidden off screen.
+            readonly property bool shown: console.tabs.length > 1 && root.height >= 72
+            visible: shown
             width: parent.width
-            height: visible ? 24 : 0
+            height: shown ? 24 : 0
             orientation: ListView.Horizontal
             spacing: 4
             clip: true
@@ -59,7 +61,7 @@ Item {
 
         Rectangle {
             width: parent.width
-            height: parent.height - (tabs.visible ? tabs.height + parent.spacing : 0)
+            height: parent.height - (tabs.shown ? tabs.height + parent.spacing : 0)
             radius: 8
             color: Theme.dark ? "#141310" : "#1E1D1A"
             clip: true

@@ -161,8 +161,11 @@ Item {
             id: picture
             readonly property real maxHeight: root.tile ? 120 : root.compact ? 300 : 520
             readonly property size natural: view.imageSize
-            visible: root.block.url.length > 0
-            implicitHeight: !visible ? 0
+            // Sized by whether it has a picture, not by `visible`: that also turns false while the
+            // view is hidden, and a note around it would lay out again at each show.
+            readonly property bool shown: root.block.url.length > 0
+            visible: shown
+            implicitHeight: !shown ? 0
                            : view.phase === CachedImageView.Success
                              ? Math.min(picture.maxHeight, natural.width > 0 ? width * natural.height / natural.width : picture.maxHeight)
                            : view.phase === CachedImageView.Failure ? failedRow.implicitHeight : 80
@@ -177,7 +180,7 @@ Item {
             }
             Rectangle {
                 anchors.fill: parent
-                visible: picture.visible && view.phase === CachedImageView.Empty
+                visible: picture.shown && view.phase === CachedImageView.Empty
                 radius: 8
                 color: TKPalette.background
                 KitBusyIndicator {
