@@ -391,7 +391,9 @@ void NoteTileBody::layOutOnce() {
                 if (item) {
                     item->setWidth(width);
                     item->setY(top);
-                    blockHeight = item->isVisible() ? item->height() : 0;
+                    // An item hidden while the body shows takes no room; while the body itself is
+                    // hidden (its tile off screen) its blocks take the room they will when it shows.
+                    blockHeight = item->isVisible() || !isVisible() ? item->height() : 0;
                 }
             } else {
                 blockHeight = kGap;

@@ -316,6 +316,39 @@ TEST_P(NoteTileBodyDraws, AsItsBlocksDrawnOneByOneDo) {
 INSTANTIATE_TEST_SUITE_P(NoteTileBody, NoteTileBodyDraws, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A note handed to a tile while the tile is hidden off screen is laid out as it will show: its code
+// box and table take their room, and the blocks after them are drawn below them once it shows.
+TEST(NoteTileBodyHidden, ANoteLaidOutWhileHiddenShowsAsOneLaidOutOnScreen) {
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::widgets::clearLaidOutTextCache();
+    tarvik::testing::QmlHarness qml(QSize(700, 900));
+    tarvik::widgets::MarkdownRowOptions options;
+    options.style = tarvik::widgets::MarkdownStyle::noteTile;
+    const QVariantList rows = tarvik::widgets::markdownRows(QString::fromUtf8(kEveryKind), options);
+    QQuickItem* root = qml.create(kSideBySide, {{u"rows"_s, rows},
+                                                {u"primary"_s, QString::fromUtf8(kLight.primary)},
+                                                {u"secondary"_s, QString::fromUtf8(kLight.secondary)},
+                                                {u"tertiary"_s, QString::fromUtf8(kLight.tertiary)},
+                                                {u"bar"_s, QString::fromUtf8(kLight.bar)}});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    auto* body = root->findChild<QQuickItem*>(u"body"_s);
+    ASSERT_TRUE(body && body->parentItem());
+    const QRect bodyBox(400, 0, 220, 900);
+    const QImage onScreen = qml.render().copy(bodyBox);
+    const double height = body->property("contentHeight").toDouble();
+
+    body->parentItem()->setVisible(false);
+    root->setProperty("rows",
+                      tarvik::widgets::markdownRows(u"# Another note\n\nWith *one* line."_s, options));
+    qml.render();
+    root->setProperty("rows", rows);
+    qml.render();
+    body->parentItem()->setVisible(true);
+    EXPECT_EQ(body->property("contentHeight").toDouble(), height);
+    EXPECT_TRUE(qml.render().copy(bodyBox) == onScreen);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
 // One block of a note drawn by the note tile's body (right, 400 further) beside its text drawn by a
 // rich Text (left) in the font, colour and opacity the body gives that kind of block, both inside a
 // box that may clip them. The Text sits where the body starts the block's text: `textLeft` in (a
