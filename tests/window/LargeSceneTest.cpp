@@ -510,6 +510,14 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
+    QQuickItem* section = waitForGridSection(app);
+    ASSERT_NE(section, nullptr);
+    QObject* scroll = section->property("scrollArea").value<QObject*>();
+    QObject* rows = section->property("section").value<QObject*>()->property("window").value<QObject*>();
+    ASSERT_NE(rows, nullptr);
+    QQuickWindow* window = app.window();
+    const QPointF over(window->width() * 0.6, window->height() * 0.6);
+
     // A list of three items, the first one the grid has made, brought on screen (the first
     // screen's tiles may still be coming, and the scene's other cells come before the lists).
     QString marked;
@@ -527,7 +535,22 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
         }
         return markedTile != nullptr;
     };
-    ASSERT_TRUE(app.waitUntil(firstListOfThree, std::chrono::seconds(30))) << "no list of three items";
+    // The lists share one place in the seed, so their order on the page differs from run to run: the
+    // tiles the page opens with hold no list of three in about one run of twenty-five. Once the page
+    // is at rest with none, the wheel turns it down until one comes.
+    const auto atRest = [&] {
+        return rows->property("pendingCount").toInt() == 0 && !scroll->property("moving").toBool();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int turns = 0;
+    while (!firstListOfThree() && std::chrono::steady_clock::now() < deadline) {
+        if (app.waitUntil([&] { return firstListOfThree() || atRest(); }, std::chrono::seconds(20)) &&
+            !firstListOfThree()) {
+            app.wheel(over, -3);
+            ++turns;
+        }
+    }
+    ASSERT_NE(markedTile, nullptr) << "no list of three items after " << turns << " turns of the wheel";
     app.scrollIntoView(markedTile);
     ASSERT_TRUE(app.waitUntil([&] { return app.isOnScreen(markedTile); }))
         << "the list does not come on screen";
@@ -558,8 +581,6 @@ TEST(AppWindowLargeScene, ABadgeOfAMarkedItemLeavesWithItsRow) {
         }
         return {};
     };
-    QQuickWindow* window = app.window();
-    const QPointF over(window->width() * 0.6, window->height() * 0.6);
     for (int spin = 0; spin < 30; ++spin) {
         app.wheel(over, -4);
         app.settle(std::chrono::milliseconds(10));
