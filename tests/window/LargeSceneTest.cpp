@@ -4,12 +4,14 @@
 // grid handed from a note that left the view to one that entered it, and those it handed ahead of
 // the view while the page rested. To-do lists of other lengths do the same: a tile handed another
 // list shows that list's items, as many as it has, and a marked item's badge in select mode goes
-// with its row. Notes and lists mixed, the page moved a screen at a time: a tile handed the row of
-// the other kind draws its own kind's view. The wheel turned a notch at a time: no tile in view is
-// ever hidden.
+// with its row. Bar charts of their own values do the same: a tile handed another chart draws that
+// chart's values and shows their picture. Notes and lists mixed, the page moved a screen at a time: a tile
+// handed the row of the other kind draws its own kind's view. The wheel turned a notch at a time: no tile in
+// view is ever hidden.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
+#include "widgets/chart/ChartPlot.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -402,6 +404,97 @@ TEST(AppWindowLargeScene, ListTilesHandedAnotherListShowAllOfItsItems) {
     // or three items where the one before had another number of them.
     OwnItems lists(app);
     spinFastChecking(app, lists);
+}
+
+namespace {
+
+// Research gets `count` bar charts, each of its own values: chart n's first bar is n high.
+void addCharts(boost::json::object& seed, int count) {
+    const boost::json::object note = *AppWindowDriver::sceneAsset(seed, u"a-launch-notes"_s);
+    auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
+    for (int i = 0; i < count; ++i) {
+        boost::json::object cell = note;
+        cell["id"] = "a-chart-" + std::to_string(i);
+        cell["sceneId"] = "s-research";
+        cell["type"] = "tarvik/chart";
+        cell["name"] = "Chart " + std::to_string(i);
+        cell["icon"] = "chart.bar";
+        cell["viewConfig"] = boost::json::object{{"widget_size", 4}, {"widget_rows", 2}};
+        cell["fields"] = boost::json::object{};
+        boost::json::array points;
+        for (int p = 0; p < 4; ++p)
+            points.push_back(
+                boost::json::object{{"x", 1740787200 + p * 86400}, {"y", p == 0 ? i : p + i % 5}});
+        cell["widgetData"] = boost::json::object{
+            {"type", "chart"},
+            {"chartType", "bar"},
+            {"series", boost::json::array{boost::json::object{{"label", "Visits"}, {"dataPoints", points}}}}};
+        assets.push_back(std::move(cell));
+    }
+}
+
+bool isChartTile(QQuickItem* i) {
+    return i->objectName() == u"gridTile"_s && i->parentItem() &&
+           AppWindowDriver::cellIdOf(i->parentItem()).startsWith(u"a-chart-"_s);
+}
+
+// Checks the chart tiles on screen: each one's plot draws its own chart's values, and the picture it
+// shows is of what it draws now (not of the chart the tile showed before).
+class OwnCharts {
+  public:
+    explicit OwnCharts(AppWindowDriver& app)
+        : m_app(app) {}
+    bool check(QString* wrong) {
+        for (QQuickItem* tile : m_app.findItems(isChartTile)) {
+            if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
+                continue;
+            const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
+            const auto* plot = findPlot(tile);
+            if (!plot)
+                continue;
+            const auto drawing = plot->drawing();
+            if (!drawing || drawing->series.empty() || drawing->series[0].points.empty() ||
+                drawing->series[0].points[0].y != id.mid(8).toInt()) {
+                *wrong = id + u" draws another chart"_s;
+                return false;
+            }
+            if (!plot->shownDrawing() || !(*plot->shownDrawing() == *drawing)) {
+                *wrong = id + u" shows the picture of another chart"_s;
+                return false;
+            }
+            m_checked.insert(id);
+        }
+        return true;
+    }
+    std::size_t checked() const { return m_checked.size(); }
+
+  private:
+    static const tarvik::widgets::ChartPlot* findPlot(const QQuickItem* item) {
+        if (const auto* plot = qobject_cast<const tarvik::widgets::ChartPlot*>(item))
+            return item->isVisible() ? plot : nullptr;
+        for (const QQuickItem* child : item->childItems())
+            if (const auto* plot = findPlot(child))
+                return plot;
+        return nullptr;
+    }
+
+    AppWindowDriver& m_app;
+    std::set<QString> m_checked;
+};
+
+} // namespace
+
+TEST(AppWindowLargeScene, ChartTilesHandedAnotherChartShowItsPicture) {
+    constexpr int kCharts = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addCharts(seed, kCharts); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isChartTile, std::chrono::seconds(30)), nullptr) << "the charts never showed";
+
+    OwnCharts charts(app);
+    spinFastChecking(app, charts);
 }
 
 namespace {

@@ -2,11 +2,20 @@
 
 #include "widgets/chart/ChartViewModel.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +57,8 @@ std::vector<size_t> separatedLabels(const std::vector<std::pair<double, double>>
 }
 
 ChartPlot::ChartPlot(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
 }
 
 void ChartPlot::setModel(ChartViewModel* model) {
@@ -143,24 +152,105 @@ void strokeLine(QPainter* p, const std::vector<QPointF>& points, const QColor& c
     p->strokePath(line, pen);
 }
 
-} // namespace
+// A label laid out once: a scene's charts draw the same few value and date labels again and again,
+// and drawing or measuring a text shapes it. Its glyphs draw the pixels QPainter::drawText draws.
+struct LaidText {
+    double width = 0; // as QFontMetricsF::horizontalAdvance measures it
+    double ascent = 0;
+    QList<QGlyphRun> runs;
+};
 
-void ChartPlot::paint(QPainter* p) {
-    if (!m_model || m_model->empty())
-        return;
-    QRectF area = boundingRect();
-    if (m_model->legendVisible()) {
-        paintLegend(p, QRectF(area.left(), area.bottom() - kLegendHeight, area.width(), kLegendHeight));
-        area.setBottom(area.bottom() - kLegendHeight - kLegendGap);
+// The laid-out labels by font and text, per thread (glyph runs hold fonts of the thread that made
+// them; a hardware renderer paints on its window's render thread). The main thread's go with the
+// application, before the fonts they hold.
+thread_local QHash<QString, LaidText> t_laidTexts;
+thread_local bool t_laidTextsTied = false;
+
+LaidText laidText(const QFont& font, const QFontMetricsF& fm, const QString& text) {
+    QHash<QString, LaidText>& laid = t_laidTexts;
+    if (!t_laidTextsTied && QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        t_laidTextsTied = true;
+        qAddPostRoutine([] {
+            t_laidTexts.clear();
+            t_laidTextsTied = false;
+        });
     }
-    paintPlot(p, area);
+    const QString key = font.key() % u'\n' % text;
+    if (const auto it = laid.constFind(key); it != laid.cend())
+        return *it;
+    LaidText t;
+    t.width = fm.horizontalAdvance(text);
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    t.ascent = line.ascent();
+    t.runs = layout.glyphRuns();
+    if (laid.size() >= 2048)
+        laid.clear();
+    laid.insert(key, t);
+    return t;
 }
 
-void ChartPlot::paintLegend(QPainter* p, const QRectF& band) {
+void drawText(QPainter* p, const QPointF& baseline, const LaidText& text) {
+    for (const QGlyphRun& run : text.runs)
+        p->drawGlyphRun(baseline - QPointF(0, text.ascent), run);
+}
+
+} // namespace
+
+// The toolkit's antialiased thin lines cost several hundred instructions a pixel column; along a
+// level line every column but the few at its ends is the same. So a short line with the same ends
+// (the same fractions of a pixel) is drawn apart and its middle column repeated. Where the pixels
+// would come out otherwise (a transform that does more than move by whole pixels, a thick pen, an
+// opacity or another composition mode), drawLine draws it.
+void drawLevelLine(QPainter* p, double x0, double x1, double y) {
+    constexpr int pad = 3, rows = 2 * pad + 1, shortLength = 12;
+    const QTransform t = p->transform();
+    const double length = x1 - x0;
+    const bool wholeMove =
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (!wholeMove || !(length >= shortLength + 4) || !std::isfinite(x0) || !std::isfinite(y) ||
+        p->pen().widthF() > 1 || p->opacity() != 1 ||
+        p->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        p->drawLine(QPointF(x0, y), QPointF(x1, y));
+        return;
+    }
+    const double left = std::floor(x0), top = std::floor(y);
+    const int cut = int(std::floor(length)) - shortLength; // whole columns left out of the middle
+    const double shortX0 = pad + (x0 - left), shortY = pad + (y - top);
+    const double shortX1 = shortX0 + (length - cut);
+    const int shortWidth = int(std::ceil(shortX1)) + pad;
+    QImage shortLine(shortWidth, rows, QImage::Format_ARGB32_Premultiplied);
+    shortLine.fill(Qt::transparent);
+    {
+        QPainter s(&shortLine);
+        s.setRenderHints(p->renderHints());
+        s.setPen(p->pen());
+        s.drawLine(QPointF(shortX0, shortY), QPointF(shortX1, shortY));
+    }
+    const int width = shortWidth + cut;
+    const int middle = shortWidth / 2;
+    QImage line(width, rows, QImage::Format_ARGB32_Premultiplied);
+    for (int r = 0; r < rows; ++r) {
+        const auto* from = reinterpret_cast<const QRgb*>(shortLine.constScanLine(r));
+        auto* to = reinterpret_cast<QRgb*>(line.scanLine(r));
+        for (int c = 0; c < width; ++c)
+            to[c] = from[c < middle ? c : (c - cut >= middle ? c - cut : middle)];
+    }
+    p->drawImage(QPointF(left - pad, top - pad), line);
+}
+
+namespace {
+
+void paintLegend(QPainter* p, const QRectF& band, const ChartDrawing& d) {
     QFont font;
-    if (!m_fontFamily.isEmpty())
-        font.setFamily(m_fontFamily);
-    font.setPixelSize(m_legendPixelSize);
+    if (!d.fontFamily.isEmpty())
+        font.setFamily(d.fontFamily);
+    font.setPixelSize(d.legendPixelSize);
     const QFontMetricsF fm(font);
     // Each entry: a 7-point dot, 4 points, the label; 10 points between entries. An entry that does
     // not fit after the first starts a line of its own, which the band's height leaves out.
@@ -168,31 +258,31 @@ void ChartPlot::paintLegend(QPainter* p, const QRectF& band) {
     const double rowHeight = std::max(dot, fm.height());
     p->save();
     p->setClipRect(band);
-    p->setFont(font);
     p->setRenderHint(QPainter::Antialiasing, true);
     double x = band.left();
     bool first = true;
-    for (const auto& entry : m_model->legend()) {
-        const double width = dot + dotGap + fm.horizontalAdvance(entry.label);
+    for (const auto& entry : d.legend) {
+        const LaidText label = laidText(font, fm, entry.label);
+        const double width = dot + dotGap + label.width;
         if (!first && x + width > band.right())
             break;
         first = false;
         p->setPen(Qt::NoPen);
         p->setBrush(entry.color);
         p->drawEllipse(QRectF(x, band.top() + (rowHeight - dot) / 2, dot, dot));
-        p->setPen(m_legendColor);
-        p->drawText(QPointF(x + dot + dotGap, band.top() + (rowHeight - fm.height()) / 2 + fm.ascent()),
-                    entry.label);
+        p->setPen(d.legendColor);
+        drawText(p, QPointF(x + dot + dotGap, band.top() + (rowHeight - fm.height()) / 2 + fm.ascent()),
+                 label);
         x += width + entryGap;
     }
     p->restore();
 }
 
-void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
-    const auto& series = m_model->series();
-    const bool axes = m_model->axesVisible();
-    const auto domain = m_model->yDomain();
-    const auto marks = m_model->marks();
+void paintPlot(QPainter* p, const QRectF& area, const ChartDrawing& d) {
+    const auto& series = d.series;
+    const bool axes = d.axes;
+    const auto domain = d.domain;
+    const auto marks = d.marks;
 
     double xMin = 0, xMax = 0;
     bool anyPoint = false;
@@ -208,16 +298,15 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
 
     QFont font;
-    if (!m_fontFamily.isEmpty())
-        font.setFamily(m_fontFamily);
+    if (!d.fontFamily.isEmpty())
+        font.setFamily(d.fontFamily);
     font.setPixelSize(9);
-    p->setFont(font);
     const QFontMetricsF fm(font);
 
     const std::vector<double> ticks = axes ? axisTicks(domain.lower, domain.upper) : std::vector<double>{};
     double labelWidth = 0;
     for (double t : ticks)
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(valueLabel(t)));
+        labelWidth = std::max(labelWidth, laidText(font, fm, valueLabel(t)).width);
     QRectF plot = area;
     if (axes) {
         plot.setRight(plot.right() - (labelWidth > 0 ? labelWidth + 6 : 0));
@@ -248,12 +337,19 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
 
     // Grid and labels.
     if (axes) {
-        p->setPen(QPen(m_gridColor, 0.5));
+        p->setPen(QPen(d.gridColor, 0.5));
+        // Nothing is drawn yet where the lines go; lines closer than a few pixels share pixels.
+        bool apart = true;
+        for (size_t i = 1; i < ticks.size(); ++i)
+            apart = apart && std::abs(yPos(ticks[i]) - yPos(ticks[i - 1])) >= 4;
         for (double t : ticks) {
             const double y = yPos(t);
-            p->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            if (apart)
+                drawLevelLine(p, plot.left(), plot.right(), y);
+            else
+                p->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         }
-        p->setPen(m_labelColor);
+        p->setPen(d.labelColor);
         // Top to bottom; in a low plot only the labels that clear each other are drawn (the grid
         // lines all stay).
         // A label centred on its line, moved inside the item where it would stand past an edge.
@@ -266,7 +362,8 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
             rows.emplace_back(labelTop(*t), labelTop(*t) + fm.height());
         for (size_t i : separatedLabels(rows, 0)) {
             const double t = ticks[ticks.size() - 1 - i];
-            p->drawText(QPointF(plot.right() + 4, labelTop(t) + fm.ascent()), valueLabel(t));
+            drawText(p, QPointF(plot.right() + 4, labelTop(t) + fm.ascent()),
+                     laidText(font, fm, valueLabel(t)));
         }
         if (anyPoint) {
             const double xSpan = xMax - xMin;
@@ -277,14 +374,14 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
                 at = {xs.front(), xs[xs.size() / 2], xs.back()};
             const double baseline = plot.bottom() + 2;
             struct Label {
-                QString text;
+                LaidText text;
                 double left;
                 double right;
             };
             std::vector<Label> labels;
             for (double x : at) {
-                QString text = dateLabel(x, xSpan);
-                const double w = fm.horizontalAdvance(text);
+                LaidText text = laidText(font, fm, dateLabel(x, xSpan));
+                const double w = text.width;
                 const double left =
                     std::clamp(xPos(x) - w / 2, plot.left(), std::max(plot.left(), plot.right() - w));
                 labels.push_back({std::move(text), left, left + w});
@@ -293,7 +390,7 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
             for (const auto& l : labels)
                 spans.emplace_back(l.left, l.right);
             for (size_t i : separatedLabels(spans))
-                p->drawText(QPointF(labels[i].left, baseline + fm.ascent()), labels[i].text);
+                drawText(p, QPointF(labels[i].left, baseline + fm.ascent()), labels[i].text);
         }
     }
 
@@ -356,6 +453,145 @@ void ChartPlot::paintPlot(QPainter* p, const QRectF& area) {
         }
     }
     p->restore();
+}
+
+} // namespace
+
+bool ChartDrawing::operator==(const ChartDrawing& o) const {
+    const auto sameSeries = [](const ChartViewModel::Series& a, const ChartViewModel::Series& b) {
+        return a.id == b.id && a.color == b.color &&
+               std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
+                          [](const auto& p, const auto& q) { return p.x == q.x && p.y == q.y; });
+    };
+    const auto sameEntry = [](const ChartViewModel::LegendEntry& a, const ChartViewModel::LegendEntry& b) {
+        return a.label == b.label && a.color == b.color;
+    };
+    return size == o.size && pixels == o.pixels && marks == o.marks && axes == o.axes && domain == o.domain &&
+           legendShown == o.legendShown && labelColor == o.labelColor && gridColor == o.gridColor &&
+           legendColor == o.legendColor && fontFamily == o.fontFamily &&
+           legendPixelSize == o.legendPixelSize && locale == o.locale &&
+           std::equal(series.begin(), series.end(), o.series.begin(), o.series.end(), sameSeries) &&
+           std::equal(legend.begin(), legend.end(), o.legend.begin(), o.legend.end(), sameEntry);
+}
+
+size_t qHash(const ChartDrawing& d, size_t seed) {
+    const auto colour = [](const QColor& c) { return quint64(c.rgba64()); };
+    seed =
+        qHashMulti(seed, d.size.width(), d.size.height(), d.pixels.width(), d.pixels.height(), int(d.marks),
+                   d.axes, d.domain.lower, d.domain.upper, d.legendShown, colour(d.labelColor),
+                   colour(d.gridColor), colour(d.legendColor), d.fontFamily, d.legendPixelSize, d.locale);
+    for (const auto& s : d.series) {
+        seed = qHashMulti(seed, s.id, colour(s.color), s.points.size());
+        for (const auto& pt : s.points)
+            seed = qHashMulti(seed, pt.x, pt.y);
+    }
+    return seed;
+}
+
+namespace {
+
+// The latest pictures, by the bytes they hold. Items of several windows may draw at once, each on
+// its window's render thread.
+constexpr qsizetype kPictureCacheBytes = 16 * 1024 * 1024;
+
+struct PictureCache {
+    QMutex mutex;
+    QCache<ChartDrawing, QImage> pictures{kPictureCacheBytes};
+};
+
+PictureCache& pictureCache() {
+    static PictureCache cache;
+    return cache;
+}
+
+QImage paintedPicture(const ChartDrawing& d) {
+    // As a painted item paints: the item's size drawn into the picture's pixels, antialiased.
+    QImage image(d.pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.scale(d.pixels.width() / double(qRound(d.size.width())),
+            d.pixels.height() / double(qRound(d.size.height())));
+    paintChart(&p, d);
+    return image;
+}
+
+} // namespace
+
+void paintChart(QPainter* p, const ChartDrawing& d) {
+    QRectF area(QPointF(0, 0), d.size);
+    if (d.legendShown) {
+        paintLegend(p,
+                    QRectF(area.left(), area.bottom() - ChartPlot::kLegendHeight, area.width(),
+                           ChartPlot::kLegendHeight),
+                    d);
+        area.setBottom(area.bottom() - ChartPlot::kLegendHeight - ChartPlot::kLegendGap);
+    }
+    paintPlot(p, area, d);
+}
+
+QImage chartPicture(const ChartDrawing& drawing) {
+    PictureCache& cache = pictureCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const QImage* picture = cache.pictures.object(drawing))
+            return *picture;
+    }
+    QImage picture = paintedPicture(drawing);
+    const QMutexLocker lock(&cache.mutex);
+    cache.pictures.insert(drawing, new QImage(picture), picture.sizeInBytes());
+    return picture;
+}
+
+std::optional<ChartDrawing> ChartPlot::drawing() const {
+    const QSize itemPixels(qRound(width()), qRound(height()));
+    if (!m_model || m_model->empty() || itemPixels.isEmpty() || !window())
+        return std::nullopt;
+    ChartDrawing d;
+    d.size = size();
+    d.pixels = itemPixels * window()->effectiveDevicePixelRatio();
+    d.marks = m_model->marks();
+    d.axes = m_model->axesVisible();
+    d.domain = m_model->yDomain();
+    d.series = m_model->series();
+    d.legendShown = m_model->legendVisible();
+    if (d.legendShown)
+        d.legend = m_model->legend();
+    d.labelColor = m_labelColor;
+    d.gridColor = m_gridColor;
+    d.legendColor = m_legendColor;
+    d.fontFamily = m_fontFamily;
+    d.legendPixelSize = m_legendPixelSize;
+    d.locale = QLocale().name();
+    return d;
+}
+
+QSGNode* ChartPlot::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    std::optional<ChartDrawing> now = drawing();
+    if (!now) {
+        delete old;
+        m_shown.reset();
+        return nullptr;
+    }
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        m_shown.reset();
+    }
+    if (!m_shown || !(*m_shown == *now)) {
+        node->setTexture(window()->createTextureFromImage(chartPicture(*now)));
+        m_shown = std::move(now);
+    }
+    node->setRect(QRectF(0, 0, qRound(width()), qRound(height())));
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    return node;
+}
+
+void ChartPlot::itemChange(ItemChange change, const ItemChangeData& value) {
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+    QQuickItem::itemChange(change, value);
 }
 
 } // namespace tarvik::widgets
