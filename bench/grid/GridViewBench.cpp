@@ -89,6 +89,25 @@ std::vector<tarvik::model::Asset> listCells(int count) {
     return out;
 }
 
+// Icon-sized cells of a few kinds, each its own symbol and colour: the scene's icon tiles (a chip
+// with its shadow, and the name under it).
+std::vector<tarvik::model::Asset> iconCells(int count) {
+    const char* symbols[] = {"doc.text", "sparkles", "calendar", "folder.fill", "globe", "bolt.fill"};
+    const char* colours[] = {"4285F4", "F85149", "3FB950", "D29922", "A371F7", "8B949E"};
+    std::vector<tarvik::model::Asset> out;
+    out.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string json =
+            R"({"id": "cell-)" + n + R"(", "name": "Cell )" + n +
+            R"(", "createdAt": "2026-01-01T00:00:00.000Z", "type": "bench/icon", "icon": ")" +
+            symbols[i % 6] + R"(", "color": ")" + colours[i % 5] +
+            R"(", "viewConfig": {"widgetSize": 1, "widgetRows": 1, "sortOrder": )" + n + "}}";
+        out.push_back(tarvik::model::sharedJSONDecoder().decode<tarvik::model::Asset>(json));
+    }
+    return out;
+}
+
 // Notes in 2×2 tiles (small), each a heading, paragraphs with inline styling and a link, a list, a
 // quote and a code block: the note tile's markdown blocks. Each note's text is its own (its number in
 // the heading and the first paragraph), so no note is drawn from another's blocks.
@@ -286,6 +305,12 @@ void BM_SceneSectionFirstFrame(benchmark::State& state) {
     firstFrame(state, &tarvik::testing::mixedKindCells, false, kScenePage);
 }
 BENCHMARK(BM_SceneSectionFirstFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// A page of icon tiles at a time, inside the scene page's own section.
+void BM_IconTilesPageFrame(benchmark::State& state) {
+    scrollSteps(state, true, &iconCells, false, {0, kScenePage});
+}
+BENCHMARK(BM_IconTilesPageFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 
 void BM_SceneSectionWheelFrame(benchmark::State& state) {
     scrollSteps(state, true, &tarvik::testing::mixedKindCells, false, {kWheelStep, kScenePage});
