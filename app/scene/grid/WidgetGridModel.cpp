@@ -285,6 +285,7 @@ template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
         for (int gone = first; gone <= row; ++gone)
             m_rowById.remove(m_tiles[static_cast<std::size_t>(gone)].asset.id);
         m_tiles.erase(m_tiles.begin() + first, m_tiles.begin() + row + 1);
+        ++m_placement;
         targets.erase(targets.begin() + first, targets.begin() + row + 1);
         endRemoveRows();
         shifted = static_cast<std::size_t>(first);
@@ -309,6 +310,7 @@ template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
                 model::Asset(incoming.take(i)), {}, {}, true, true, std::nullopt, nullptr, std::nullopt});
         m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(made.begin()),
                        std::make_move_iterator(made.end()));
+        ++m_placement;
         endInsertRows();
         shifted = std::min(shifted, target);
         target = end - 1;
@@ -357,6 +359,7 @@ std::size_t WidgetGridModel::moveIntoOrder(std::vector<int>& targets, std::size_
                 std::rotate(first + dest, first + row, first + row + 1);
         };
         rotate(m_tiles.begin());
+        ++m_placement;
         rotate(targets.begin());
         for (int i = low; i <= high; ++i)
             rowAt[static_cast<std::size_t>(targets[static_cast<std::size_t>(i)])] = i;
@@ -439,6 +442,9 @@ void WidgetGridModel::relayout() {
             Q_EMIT dataChanged(index(runFirst), index(end - 1),
                                {XRole, YRole, WidthRole, HeightRole, IsIconRole, ColsRole, RowsRole});
     };
+    // Before the frames change (a view told of one row meanwhile sees a placement not yet whole)
+    // and again once all have.
+    ++m_placement;
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         Frame f = frames[i];
         f.index = static_cast<int>(i);
@@ -452,6 +458,7 @@ void WidgetGridModel::relayout() {
             runFirst = static_cast<int>(i);
         }
     }
+    ++m_placement;
     tell(static_cast<int>(m_tiles.size()));
     rewindow();
 }

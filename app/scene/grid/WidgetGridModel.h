@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -94,6 +95,8 @@ class WidgetGridModel : public QAbstractListModel {
     const QString& idAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset.id; }
     const model::Asset& assetAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset; }
     const Frame& frameAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].frame; }
+    // Changes whenever a tile's frame or row changes (views that index the frames rebuild then).
+    std::uint64_t placement() const { return m_placement; }
     // The cell as a widgetAsset (made on first read, as the asset role gives it) and its size class.
     const widgets::WidgetAsset& handleAt(int row) const;
     int sizeAt(int row) const;
@@ -137,6 +140,7 @@ class WidgetGridModel : public QAbstractListModel {
     void replaceAsset(Tile& tile, const model::Asset& asset, int row);
 
     std::vector<Tile> m_tiles;
+    std::uint64_t m_placement = 0;
     QHash<QString, int> m_rowById;
     int m_columns = kInitialColumns;
     double m_width = 0;

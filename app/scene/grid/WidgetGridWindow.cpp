@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace tarvik::scene::grid {
@@ -101,6 +102,31 @@ void WidgetGridWindowModel::clearWindow() {
         return;
     m_hasWindow = false;
     refresh();
+}
+
+void WidgetGridWindowModel::addRowsMeeting(double top, double bottom, std::vector<int>& out) const {
+    if (m_byTopPlacement != m_grid->placement() || m_byTop.size() != std::size_t(m_grid->rowCount())) {
+        m_byTopPlacement = m_grid->placement();
+        m_byTop.clear();
+        m_tallest = 0;
+        const int count = m_grid->rowCount();
+        m_byTop.reserve(static_cast<std::size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            const Frame& f = m_grid->frameAt(row);
+            m_byTop.push_back({f.y, row});
+            m_tallest = std::max(m_tallest, f.height);
+        }
+        std::sort(m_byTop.begin(), m_byTop.end());
+    }
+    // A frame meets the range when its top is at most `bottom` and its bottom at least `top`, so its
+    // top is no further above `top` than the tallest frame (with a point to spare for rounding).
+    const auto first =
+        std::lower_bound(m_byTop.begin(), m_byTop.end(), std::pair<double, int>{top - m_tallest - 1, -1});
+    for (auto it = first; it != m_byTop.end() && it->first <= bottom; ++it) {
+        const Frame& f = m_grid->frameAt(it->second);
+        if (f.y + f.height >= top)
+            out.push_back(it->second);
+    }
 }
 
 bool WidgetGridWindowModel::inWindow(int gridRow) const {
@@ -197,7 +223,21 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     QList<std::pair<double, QString>> ahead;
     QList<std::pair<double, QString>> lead;
     const QSet<QString> leadBefore = std::exchange(m_lead, {});
-    for (int row = 0; row < count; ++row) {
+    // Only the tiles in the window or the screen past it, in grid order: the others are left alone.
+    std::vector<int> rows;
+    if (!(m_grid->width() > 0)) {
+        // nothing is placed before the grid is measured
+    } else if (!m_hasWindow) {
+        rows.resize(static_cast<std::size_t>(count));
+        std::iota(rows.begin(), rows.end(), 0);
+    } else {
+        addRowsMeeting(m_top, m_bottom, rows);
+        if (defer && m_leadWay != 0)
+            addRowsMeeting(m_leadTop, m_leadBottom, rows);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    for (const int row : rows) {
         if (!inWindow(row)) {
             // Past the window in the way it went: a row, later, for the scroll that comes next.
             if (defer && inLead(row)) {
@@ -328,8 +368,15 @@ void WidgetGridWindowModel::layOutNotesAhead() {
     m_notesAheadWay = way;
     m_notesAheadRows = count;
     const double reach = kNotesAheadScreens * std::max(0.0, m_nearBottom - m_nearTop);
+    // Only tiles that meet the reach past the visible part can be ahead.
+    std::vector<int> rows;
+    if (way > 0)
+        addRowsMeeting(m_nearBottom, m_nearBottom + reach, rows);
+    else
+        addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
+    std::sort(rows.begin(), rows.end());
     QList<std::pair<double, int>> notes;
-    for (int row = 0; row < count; ++row) {
+    for (const int row : rows) {
         const Frame& f = m_grid->frameAt(row);
         // How far past the visible part the tile starts; one within it or behind it is shown already.
         const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);

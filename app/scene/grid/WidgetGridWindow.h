@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace tarvik::widgets {
 class NoteTextsAhead;
 }
@@ -92,6 +96,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
         double distance;
     };
 
+    // Appends the grid rows whose frames meet top to bottom (in no order).
+    void addRowsMeeting(double top, double bottom, std::vector<int>& out) const;
     bool inWindow(int gridRow) const;
     QList<FreeRow> freeRows(bool withGone) const;
     QList<Taken> takeFarRows(const QStringList& ids, const QList<qsizetype>& skip) const;
@@ -115,6 +121,11 @@ class WidgetGridWindowModel : public QAbstractListModel {
     int m_leadWay = 0;
     double m_leadTop = 0;
     double m_leadBottom = 0;
+    // The grid's rows by the tops of their frames, and its tallest frame, as of its placement
+    // m_byTopPlacement.
+    mutable std::vector<std::pair<double, int>> m_byTop;
+    mutable double m_tallest = 0;
+    mutable std::uint64_t m_byTopPlacement = 0;
     QStringList m_ids;
     QHash<QString, int> m_rowById;
     // The cells whose tiles are in the window or the screen past it, and those of that screen.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace tarvik::scene::grid;
 using tarvik::model::Asset;
@@ -195,6 +196,79 @@ TEST_F(WindowTest, AReorderMovesTilesInAndOutByTheirFrames) {
     grid.setAssets(next);
     EXPECT_FALSE(window.ids().contains(u"1"_s));
     EXPECT_TRUE(window.ids().contains(u"3"_s));
+}
+
+// Tiles of mixed widths and heights, so tall tiles start well above windows they reach into and
+// the frames' tops do not follow the grid's order.
+std::vector<Asset> mixedTiles(int count, int from = 0) {
+    std::vector<Asset> out;
+    for (int i = from; i < from + count; ++i) {
+        Asset a;
+        a.id = QString::number(i);
+        AssetViewConfig c;
+        c.widgetSize = (i * 7) % 3 == 0 ? 8 : (i % 2 == 0 ? 2 : 4);
+        c.widgetRows = 1 + (i * 5) % 4;
+        a.viewConfig = c;
+        out.push_back(a);
+    }
+    return out;
+}
+
+// The cells whose frames meet top to bottom, read off the grid one by one.
+QStringList meeting(const WidgetGridModel& grid, double top, double bottom) {
+    QStringList out;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const auto& f = grid.frameAt(row);
+        if (f.y <= bottom && f.y + f.height >= top)
+            out.append(grid.idAt(row));
+    }
+    out.sort();
+    return out;
+}
+
+QStringList sorted(QStringList ids) {
+    ids.sort();
+    return ids;
+}
+
+TEST(Window, HoldsTheTilesMeetingEachWindowAsTheFramesChange) {
+    WidgetGridModel grid;
+    grid.setAssets(mixedTiles(120));
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    const std::pair<double, double> windows[] = {{0, 300},     {250, 260}, {1000, 1900},
+                                                 {5000, 4990}, {-500, 10}, {3000, 1e9}};
+    // Each window is set after the grid changes in turn: its frames, its order, new and gone cells.
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { grid.setGeometry(500, 0); }, // fewer columns: every frame moves
+        [&] {
+            std::vector<Asset> next = mixedTiles(120);
+            std::reverse(next.begin(), next.end());
+            grid.setAssets(next);
+        },
+        [&] {
+            std::vector<Asset> next = mixedTiles(60);
+            const std::vector<Asset> more = mixedTiles(80, 200);
+            next.insert(next.begin() + 10, more.begin(), more.end());
+            grid.setAssets(next);
+        },
+        [&] { grid.setGeometry(1400, 0); },
+    };
+    for (std::size_t c = 0; c < std::size(changes); ++c) {
+        changes[c]();
+        for (const auto& [top, bottom] : windows) {
+            // A new window each time, so no spares are left over from the one before.
+            WidgetGridWindowModel fresh(&grid);
+            fresh.setWindow(top, bottom);
+            EXPECT_EQ(sorted(fresh.ids()), meeting(grid, top, bottom)) << "change " << c << ", " << top;
+            window.clearWindow();
+            window.setWindow(top, bottom);
+            for (const QString& id : meeting(grid, top, bottom))
+                EXPECT_TRUE(window.ids().contains(id))
+                    << "change " << c << ", " << top << ": " << qPrintable(id);
+        }
+    }
 }
 
 } // namespace
