@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace tarvik::scene::grid {
@@ -482,14 +483,50 @@ void WidgetGridModel::rewindow() {
         m_windowed = windowed;
         Q_EMIT windowedChanged();
     }
-    std::vector<ItemSignature> signatures;
-    if (windowed) {
+    // The tiles' top rows and their index, made again only when the placement changed; until then
+    // only the tiles meeting the bands drawn last or the new ones can change (every other tile was
+    // out of the last bands and stays out of the new ones).
+    const bool placementKept = m_rewindowPlacement == m_placement;
+    if (windowed && !placementKept) {
+        std::vector<ItemSignature> signatures;
         signatures.reserve(m_tiles.size());
         for (const Tile& t : m_tiles)
             signatures.push_back(t.signature);
+        tileRows(signatures);
+        m_byTileRow.clear();
+        m_byTileRow.reserve(m_tiles.size());
+        m_tallestTile = 1;
+        for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+            m_byTileRow.push_back({m_tileRows[i], static_cast<int>(i)});
+            m_tallestTile = std::max(m_tallestTile, m_tiles[i].signature.rows);
+        }
+        std::sort(m_byTileRow.begin(), m_byTileRow.end());
+        m_rewindowPlacement = m_placement;
     }
-    const std::vector<int>& rows = windowed ? tileRows(signatures) : std::vector<int>{};
-    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+    std::vector<int> candidates;
+    if (windowed && placementKept && m_rewindowBands) {
+        const auto addMeeting = [&](const WidgetRowBand& band) {
+            // A tile meets the band when its top row is at most the band's last and its last row at
+            // least the band's first, so its top is no further above than the tallest tile.
+            auto it = std::lower_bound(m_byTileRow.begin(), m_byTileRow.end(),
+                                       std::pair<int, int>{band.lower - m_tallestTile, -1});
+            for (; it != m_byTileRow.end() && it->first <= band.upper; ++it)
+                candidates.push_back(it->second);
+        };
+        addMeeting(m_rewindowBands->first);
+        addMeeting(m_rewindowBands->second);
+        addMeeting(m_band);
+        addMeeting(m_shownBand);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    } else {
+        candidates.resize(m_tiles.size());
+        std::iota(candidates.begin(), candidates.end(), 0);
+    }
+    m_rewindowBands = windowed ? std::optional(std::pair(m_band, m_shownBand)) : std::nullopt;
+    const std::vector<int>& rows = m_tileRows;
+    for (const int row : candidates) {
+        const auto i = static_cast<std::size_t>(row);
         const bool full = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_band);
         const bool shown = !windowed || tileInBand(rows[i], m_tiles[i].signature.rows, m_shownBand);
         QList<int> roles;

@@ -158,6 +158,12 @@ class WidgetGridModel : public QAbstractListModel {
     // The top row of each tile in the layout's placement, made again with the placement.
     std::vector<int> m_tileRows;
     std::optional<std::size_t> m_tileRowsFrom; // the placement it was made from (its count)
+    // The tiles by their top rows and the most rows a tile spans, as of placement m_rewindowPlacement,
+    // and the bands (drawn in full, shown) the last windowed rewindow() gave the tiles.
+    std::vector<std::pair<int, int>> m_byTileRow;
+    int m_tallestTile = 1;
+    std::optional<std::uint64_t> m_rewindowPlacement;
+    std::optional<std::pair<WidgetRowBand, WidgetRowBand>> m_rewindowBands;
     QHash<QString, QString> m_annotationLabels;
     bool m_holding = false;
     std::vector<std::pair<int, QList<int>>> m_held;

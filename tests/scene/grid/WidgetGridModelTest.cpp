@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tarvik::scene::grid;
 using namespace Qt::Literals::StringLiterals;
 using tarvik::model::Asset;
@@ -224,6 +226,45 @@ TEST_F(WidgetGridModelTest, RowsFarFromTheViewportArePlaceholders) {
     // Only rows that crossed an edge of either band were told, once each: all of 0 to 28 (shown
     // before were 0 to 8).
     EXPECT_EQ(changed.count(), 29);
+}
+
+// Mixed widths and heights: tall tiles reach into bands below their top row.
+std::vector<Asset> mixedCells(int count) {
+    std::vector<Asset> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(cell(QString::number(i), (i * 7) % 3 == 0 ? 8 : (i % 2 == 0 ? 2 : 4), 1 + (i * 5) % 4));
+    return out;
+}
+
+TEST(WidgetGridModelBands, AScrollLeavesEachTileAsAGridMadeAtThatPlaceDrawsIt) {
+    WidgetGridModel model;
+    model.setViewportHeight(800);
+    model.setAssets(mixedCells(300));
+    model.setGeometry(900, 0);
+    // Scrolls down, back up, far jumps, a width that places the tiles anew, cells reordered.
+    const std::pair<double, double> steps[] = {{900, -1000}, {900, -2500},  {900, -2600},  {900, -9000},
+                                               {900, -300},  {900, 0},      {900, -20000}, {600, -20000},
+                                               {600, -4000}, {1400, -4000}, {1400, -100}};
+    for (const auto& [width, minY] : steps) {
+        if (width == 600 && minY == -4000) {
+            std::vector<Asset> next = mixedCells(300);
+            std::reverse(next.begin(), next.end());
+            model.setAssets(next);
+        }
+        model.setGeometry(width, minY);
+        WidgetGridModel fresh;
+        fresh.setViewportHeight(800);
+        std::vector<Asset> same;
+        for (int r = 0; r < model.rowCount(); ++r)
+            same.push_back(model.assetAt(r));
+        fresh.setAssets(same);
+        fresh.setGeometry(width, minY);
+        ASSERT_EQ(fresh.band(), model.band());
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (const int role : {int(WidgetGridModel::DrawnInFullRole), int(WidgetGridModel::ShownRole)})
+                EXPECT_EQ(model.data(model.index(r), role), fresh.data(fresh.index(r), role))
+                    << "width " << width << ", top " << minY << ", row " << r << ", role " << role;
+    }
 }
 
 TEST_F(WidgetGridModelTest, SmallGridsAndTheBaselineModeAreNeverWindowed) {
