@@ -50,7 +50,7 @@ bool leftClick(AppWindowDriver& app, const AppWindowDriver::Match& match) {
 
 AppWindowDriver::Match textIn(const QString& text, const QString& assetId = {}) {
     return [text, assetId](QQuickItem* i) {
-        if (!AppWindowDriver::hasText(i, text) || !i->inherits("QQuickText"))
+        if (!AppWindowDriver::hasText(i, text) || !AppWindowDriver::isTextItem(i))
             return false;
         if (assetId.isEmpty())
             return true;

@@ -37,8 +37,9 @@ TEST(AppWindowTiles, KeyValueRowsShowTheirLabels) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* label = app.waitForItem(
-        [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Version"_s) && i->inherits("QQuickText"); });
+    QQuickItem* label = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Version"_s) && AppWindowDriver::isTextItem(i);
+    });
     ASSERT_TRUE(label);
     EXPECT_TRUE(app.waitUntil([&] { return label->width() > 10; }))
         << "the label has no room: " << label->width();

@@ -3,13 +3,12 @@
 #include "kit/colour/HexColor.h"
 #include "kit/symbols/Symbols.h"
 #include "widgets/document/PaintedContent.h"
+#include "widgets/text/LaidLine.h"
 
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPixmap>
 #include <QSGNode>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QtMath>
 
 #include <algorithm>
@@ -17,82 +16,6 @@
 namespace tarvik::scene::grid {
 
 namespace {
-
-constexpr char16_t kEllipsis = u'\x2026';
-
-// One line laid out as a one-line Text lays it out: no wrapping, design metrics, from the top left.
-struct LaidLine {
-    QList<QGlyphRun> runs; // at the line's top left
-    qreal width = 0;       // the glyphs' natural width
-    qreal height = 0;      // the line's
-    bool cut = false;      // ended with an ellipsis
-};
-
-struct OneLine {
-    explicit OneLine(const QString& text, const QFont& font)
-        : layout(text, font) {
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setUseDesignMetrics(true);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        line = layout.createLine();
-        layout.endLayout();
-    }
-    LaidLine laid() const {
-        LaidLine out;
-        if (line.isValid()) {
-            out.runs = line.glyphRuns();
-            out.width = line.naturalTextWidth();
-            out.height = line.height();
-        }
-        return out;
-    }
-    QTextLayout layout;
-    QTextLine line;
-};
-
-// The text up to its first line break, cut to `width` with an ellipsis as a Text's right elision
-// cuts it: whole graphemes, as many as leave room for the ellipsis (`ellipsisWidth` wide).
-LaidLine laidElided(const QString& text, const QFont& font, qreal ellipsisWidth, qreal width) {
-    qsizetype end = text.size();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            end = i;
-            break;
-        }
-    }
-    const QString first = end == text.size() ? text : text.left(end);
-    const OneLine whole(first, font);
-    if (end == text.size() && (!whole.line.isValid() || whole.line.naturalTextWidth() <= width))
-        return whole.laid();
-    const qreal room = width - ellipsisWidth;
-    // No room for the ellipsis: nothing is drawn.
-    if (room < 0) {
-        LaidLine out = whole.laid();
-        out.runs.clear();
-        out.width = 0;
-        out.cut = true;
-        return out;
-    }
-    // A line that fits with room for the ellipsis after it (the text goes on past a break) keeps
-    // all of it.
-    qsizetype pos = 0;
-    if (whole.line.isValid() && whole.line.naturalTextWidth() <= room)
-        pos = first.size();
-    else
-        for (;;) {
-            const int next = whole.layout.nextCursorPosition(int(pos));
-            if (next <= pos || next >= first.size() || whole.line.cursorToX(next) >= room)
-                break;
-            pos = next;
-        }
-    LaidLine out = OneLine(first.left(pos) + kEllipsis, font).laid();
-    out.cut = true;
-    return out;
-}
 
 // Where an item of size `inner` goes when centred on one of size `outer` on whole pixels, as anchors
 // centre it: half of an odd size is taken a pixel larger.
@@ -117,15 +40,16 @@ const QFont& symbolFont() {
 
 struct TileHeading::Line {
     QString text; // as given
-    const Font* font = nullptr;
+    const widgets::LineFont* font = nullptr;
     qreal width = 0; // laid out for
-    LaidLine laid;
+    std::shared_ptr<const widgets::LaidLine> line;
+    const widgets::LaidLine& laid() const { return *line; }
     QPointF at; // where its box begins in the item
 
     // Whether laying `text` out in `font` at `width` would give this line again: a line that was
     // not cut is laid out alike at every width it fits in.
-    bool holds(const QString& t, const Font* f, qreal w) const {
-        return t == text && f == font && (w == width || (!laid.cut && laid.width <= w));
+    bool holds(const QString& t, const widgets::LineFont* f, qreal w) const {
+        return t == text && f == font && (w == width || (!line->cut && line->width <= w));
     }
 };
 
@@ -227,12 +151,11 @@ void TileHeading::setFontFamily(const QString& family) {
         return;
     m_fontFamily = family;
     const auto font = [&](int pixelSize, QFont::Weight weight) {
-        Font f;
-        f.font.setFamily(family);
-        f.font.setPixelSize(pixelSize);
-        f.font.setWeight(weight);
-        f.ellipsisWidth = OneLine(QString(kEllipsis), f.font).laid().width;
-        return f;
+        QFont f;
+        f.setFamily(family);
+        f.setPixelSize(pixelSize);
+        f.setWeight(weight);
+        return widgets::lineFontFor(f);
     };
     m_titleFont = font(17, QFont::DemiBold);
     m_compactTitleFont = font(15, QFont::Medium);
@@ -279,14 +202,14 @@ QStringList TileHeading::texts() const {
 QList<QRectF> TileHeading::textRects() const {
     QList<QRectF> out;
     if (m_title)
-        out << QRectF(m_title->at, QSizeF(m_title->laid.width, m_title->laid.height));
+        out << QRectF(m_title->at, QSizeF(m_title->laid().width, m_title->laid().height));
     if (m_subtitle)
-        out << QRectF(m_subtitle->at, QSizeF(m_subtitle->laid.width, m_subtitle->laid.height));
+        out << QRectF(m_subtitle->at, QSizeF(m_subtitle->laid().width, m_subtitle->laid().height));
     return out;
 }
 
 bool TileHeading::truncated() const {
-    return (m_title && m_title->laid.cut) || (m_subtitle && m_subtitle->laid.cut);
+    return (m_title && m_title->laid().cut) || (m_subtitle && m_subtitle->laid().cut);
 }
 
 void TileHeading::componentComplete() {
@@ -305,7 +228,7 @@ void TileHeading::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
 
 // The title over the subtitle, each on whole pixels.
 qreal TileHeading::textHeight() const {
-    return qCeil(m_title->laid.height) + (m_subtitle ? qCeil(m_subtitle->laid.height) : 0);
+    return qCeil(m_title->laid().height) + (m_subtitle ? qCeil(m_subtitle->laid().height) : 0);
 }
 
 void TileHeading::layOut() {
@@ -315,16 +238,17 @@ void TileHeading::layOut() {
     // Each text is laid out again only where the cell's text, its font or the width changes what
     // is drawn of it: a tile handed another cell lays out only the texts that differ, and a width
     // that settles after the texts (badges laid out next to them) cuts only a text it reaches.
-    const auto lineOf = [width](std::unique_ptr<Line>& line, const QString& text, const Font& font) {
-        if (line && line->holds(text, &font, width)) {
+    const auto lineOf = [width](std::unique_ptr<Line>& line, const QString& text,
+                                const std::shared_ptr<const widgets::LineFont>& font) {
+        if (line && line->holds(text, font.get(), width)) {
             line->width = width;
             return;
         }
         line = std::make_unique<Line>();
         line->text = text;
-        line->font = &font;
+        line->font = font.get();
         line->width = width;
-        line->laid = laidElided(text, font.font, font.ellipsisWidth, width);
+        line->line = widgets::laidLine(text, *font, {width, Qt::AlignLeft, true});
     };
     const bool compact = hasSubtitle();
     lineOf(m_title, m_look.title, compact ? m_compactTitleFont : m_titleFont);
@@ -355,26 +279,29 @@ void TileHeading::place() {
                 m_symbol = std::make_unique<Line>();
                 m_symbol->text = m_look.symbol;
                 if (const auto glyph = kit::Symbols::glyphFor(m_look.symbol))
-                    m_symbol->laid = OneLine(QString(QChar(*glyph)), symbolFont()).laid();
+                    m_symbol->line =
+                        widgets::laidLine(QString(QChar(*glyph)), *widgets::lineFontFor(symbolFont()), {});
+                else
+                    m_symbol->line = std::make_shared<const widgets::LaidLine>();
             }
-            if (!m_symbol->laid.runs.isEmpty()) {
+            if (!m_symbol->laid().runs.isEmpty()) {
                 // The glyph as a Text of its own size centred on the chip draws it: the Text on
                 // whole pixels (an odd size a pixel nearer the top left), the glyph centred in it.
-                const qreal w = qCeil(m_symbol->laid.width);
-                const qreal sh = qCeil(m_symbol->laid.height);
-                const QPointF at(chip.x() + centredAt(kChipSide, w) + (w - m_symbol->laid.width) / 2,
-                                 chip.y() + centredAt(kChipSide, sh) + (sh - m_symbol->laid.height) / 2);
-                picture->texts.append({m_symbol->laid.runs, at, tint});
+                const qreal w = qCeil(m_symbol->laid().width);
+                const qreal sh = qCeil(m_symbol->laid().height);
+                const QPointF at(chip.x() + centredAt(kChipSide, w) + (w - m_symbol->laid().width) / 2,
+                                 chip.y() + centredAt(kChipSide, sh) + (sh - m_symbol->laid().height) / 2);
+                picture->texts.append({m_symbol->laid().runs, at, tint});
             }
         }
     }
-    const qreal titleHeight = qCeil(m_title->laid.height);
+    const qreal titleHeight = qCeil(m_title->laid().height);
     const qreal y = qRound((h - textHeight()) / 2);
     m_title->at = QPointF(textX(), y);
-    picture->texts.append({m_title->laid.runs, m_title->at, m_titleColor});
+    picture->texts.append({m_title->laid().runs, m_title->at, m_titleColor});
     if (m_subtitle) {
         m_subtitle->at = QPointF(textX(), y + titleHeight);
-        picture->texts.append({m_subtitle->laid.runs, m_subtitle->at, m_subtitleColor});
+        picture->texts.append({m_subtitle->laid().runs, m_subtitle->at, m_subtitleColor});
     }
     m_picture = std::move(picture);
     update();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/grid/TileLookMap.h"
+#include "widgets/text/LaidLine.h"
 
 #include <QColor>
 #include <QFont>
@@ -98,10 +99,6 @@ class TileHeading : public QQuickItem {
 
   private:
     struct Line;
-    struct Font {
-        QFont font;
-        qreal ellipsisWidth = 0;
-    };
     void layOut();
     void place();
     bool hasSubtitle() const;
@@ -114,9 +111,9 @@ class TileHeading : public QQuickItem {
     QColor m_subtitleColor = Qt::black;
 
     // The fonts for the family set (title plain and compact, subtitle).
-    Font m_titleFont;
-    Font m_compactTitleFont;
-    Font m_subtitleFont;
+    std::shared_ptr<const widgets::LineFont> m_titleFont;
+    std::shared_ptr<const widgets::LineFont> m_compactTitleFont;
+    std::shared_ptr<const widgets::LineFont> m_subtitleFont;
 
     // The laid-out lines, each with the text, font and width it was laid out for.
     std::unique_ptr<Line> m_title;

@@ -72,9 +72,8 @@ Rectangle {
                 y: Math.round((bar.height - height) / 2)
                 width: Math.ceil(implicitWidth)
                 height: Math.ceil(implicitHeight)
-                sourceComponent: Text {
+                sourceComponent: LineText {
                     text: tile.cellLook.countSummary ?? ""
-                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     font.weight: Font.Medium

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Kit
+import Tarvik.Widgets
 
 // A tile far from the viewport: a light card with the cell's name, cheap to draw.
 Rectangle {
@@ -11,16 +12,14 @@ Rectangle {
     border.color: Theme.withAlpha(TKPalette.border, 0.55)
     border.width: 1
 
-    Text {
+    LineText {
         x: 12
         y: 10
         width: root.width - 24
         // Laid out only while it shows: a tile that is drawn keeps its placeholder hidden, and a
         // tile handed a new cell would lay out the hidden name again.
         text: root.visible ? root.name : ""
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        maximumLineCount: 1
+        elide: LineText.ElideRight
         font.family: Theme.fontFamily
         font.pixelSize: 13
         font.weight: Font.Medium

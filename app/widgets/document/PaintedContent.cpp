@@ -46,12 +46,9 @@ class PainterNode : public QSGRenderNode {
     QQuickWindow* m_window;
 };
 
-} // namespace
-
-QSGNode* paintedContentNode(QQuickItem* item, QSGNode* old, bool cutTexture,
-                            std::function<void(QPainter*)> draw) {
+QSGNode* nodeFor(QQuickItem* item, QSGNode* old, bool cutTexture, const QRectF& bounds,
+                 std::function<void(QPainter*)> draw) {
     QQuickWindow* w = item->window();
-    const QRectF bounds(0, 0, item->width(), item->height());
     if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         auto* node = static_cast<PainterNode*>(old);
         if (!node)
@@ -75,15 +72,28 @@ QSGNode* paintedContentNode(QQuickItem* item, QSGNode* old, bool cutTexture,
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(-bounds.topLeft());
         if (cutTexture)
             painter.setClipRect(bounds);
         draw(&painter);
     }
     node->setTexture(w->createTextureFromImage(image));
     node->setOwnsTexture(true);
-    node->setRect(QRectF(0, 0, image.width() / ratio, image.height() / ratio));
+    node->setRect(QRectF(bounds.topLeft(), QSizeF(image.width() / ratio, image.height() / ratio)));
     node->setFiltering(QSGTexture::Linear);
     return node;
+}
+
+} // namespace
+
+QSGNode* paintedContentNode(QQuickItem* item, QSGNode* old, bool cutTexture,
+                            std::function<void(QPainter*)> draw) {
+    return nodeFor(item, old, cutTexture, QRectF(0, 0, item->width(), item->height()), std::move(draw));
+}
+
+QSGNode* paintedContentNode(QQuickItem* item, QSGNode* old, const QRectF& bounds,
+                            std::function<void(QPainter*)> draw) {
+    return nodeFor(item, old, false, bounds, std::move(draw));
 }
 
 } // namespace tarvik::widgets

@@ -17,5 +17,8 @@ namespace tarvik::widgets {
 // drawing to the item's bounds (the texture itself may be a fraction of a pixel larger).
 QSGNode* paintedContentNode(QQuickItem* item, QSGNode* old, bool cutTexture,
                             std::function<void(QPainter*)> draw);
+// The same for content drawn in `bounds` (in the item's coordinates), which may pass the item's.
+QSGNode* paintedContentNode(QQuickItem* item, QSGNode* old, const QRectF& bounds,
+                            std::function<void(QPainter*)> draw);
 
 } // namespace tarvik::widgets

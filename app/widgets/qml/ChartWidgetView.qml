@@ -26,7 +26,7 @@ Item {
 
     // Laid out by hand (no layout items: a scene makes hundreds of these): the title 8 below the
     // top, the chart area 8 under it, 12 in from both sides.
-    WText {
+    WLine {
         id: title
         visible: vm.hasTitle
         x: 12
@@ -37,7 +37,7 @@ Item {
         color: TKPalette.textSecondary
     }
 
-    WText {
+    WLine {
         visible: vm.empty
         anchors.centerIn: plot
         text: qsTr("No data")

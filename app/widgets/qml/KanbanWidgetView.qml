@@ -78,7 +78,7 @@ Item {
                                 radius: 4
                                 color: column.color
                             }
-                            WText {
+                            WLine {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 14 - count.width - 6
                                 text: column.label
@@ -92,7 +92,7 @@ Item {
                                 height: countText.implicitHeight + 4
                                 radius: height / 2
                                 color: TKPalette.surface
-                                WText {
+                                WLine {
                                     id: countText
                                     anchors.centerIn: parent
                                     text: column.countText
@@ -104,7 +104,7 @@ Item {
                         }
                     }
 
-                    WText {
+                    WLine {
                         visible: cardRows.shownCount === 0
                         topPadding: 8
                         bottomPadding: 8
@@ -187,7 +187,7 @@ Item {
                                         font.pixelSize: WidgetStyle.caption
                                         font.weight: Font.Medium
                                     }
-                                    WText {
+                                    WLine {
                                         id: subtitle
                                         visible: card.hasSubtitle
                                         x: 8 + card.textX

@@ -83,7 +83,7 @@ Column {
                         size: WidgetStyle.footnote
                         color: TKPalette.textSecondary
                     }
-                    WText {
+                    WLine {
                         id: keyText
                         width: Math.min(implicitWidth, root.labelWidth - (labelIcon.shown ? labelIcon.implicitWidth + 4 : 0))
                         text: row.key
@@ -108,7 +108,7 @@ Column {
                         color: Theme.withAlpha(row.color, 0.22 * row.color.a)
                         // Only the one of the capsule's text and the plain text that shows is
                         // given the value: the other would be laid out for nothing.
-                        WText {
+                        WLine {
                             id: capsuleText
                             x: 8
                             y: 2
@@ -164,7 +164,7 @@ Column {
         }
     }
 
-    WText {
+    WLine {
         visible: root.hidden > 0
         opacity: y + height <= root.fitHeight + 0.5 ? 1 : 0
         topPadding: 4

@@ -124,7 +124,7 @@ Item {
             font.pixelSize: root.titleSize
             font.weight: root.look.semibold ? Font.DemiBold : (root.look.titleMedium ? Font.Medium : Font.Normal)
         }
-        WText {
+        WLine {
             id: detail
             visible: root.detailShown
             x: (inlineBadge.active ? inlineBadge.x - 6 : lines.width) - width
@@ -147,7 +147,7 @@ Item {
             sourceComponent: WidgetBadge { badge: root.look.inlineBadge }
         }
 
-        WText {
+        WLine {
             id: subtitle
             visible: root.subtitleShown
             y: lines.secondY + Math.round((lines.secondHeight - height) / 2)

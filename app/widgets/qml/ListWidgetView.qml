@@ -56,14 +56,14 @@ Item {
             Row {
                 width: parent.width - 24
                 spacing: 8
-                WText {
+                WLine {
                     width: parent.width - count.width - (count.shown ? 8 : 0)
                     text: vm.listEmpty ? qsTr("No items") : vm.firstTitle
                     font.pixelSize: vm.listEmpty ? WidgetStyle.caption : WidgetStyle.subheadline
                     font.weight: vm.listEmpty ? Font.Normal : Font.Medium
                     color: vm.listEmpty ? TKPalette.textTertiary : TKPalette.textPrimary
                 }
-                WText {
+                WLine {
                     id: count
                     // Read by the title's width: `visible` also turns false while the tile is hidden.
                     readonly property bool shown: vm.countText.length > 0
@@ -75,7 +75,7 @@ Item {
                     color: TKPalette.textTertiary
                 }
             }
-            WText {
+            WLine {
                 visible: vm.firstSubtitle.length > 0
                 width: parent.width - 24
                 text: vm.firstSubtitle

@@ -36,7 +36,7 @@ Item {
                 size: vm.small ? WidgetStyle.caption2 : WidgetStyle.footnote
                 color: vm.iconColor
             }
-            WText {
+            WLine {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - x)
                 text: vm.label
@@ -70,7 +70,7 @@ Item {
                 font.weight: Font.DemiBold
                 color: vm.trendColor
             }
-            WText {
+            WLine {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, trendRow.width - x)
                 text: vm.trendValue

@@ -54,7 +54,7 @@ Item {
                 color: TKPalette.success
             }
         }
-        WText {
+        WLine {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 22
             text: vm.summary === PlanViewModel.AllDone ? qsTr("All steps completed") : vm.currentLabel
@@ -122,7 +122,7 @@ Item {
                             font.strikeout: step.struck
                             color: WidgetStyle.tone(step.labelTone)
                         }
-                        WText {
+                        WLine {
                             visible: step.detail.length > 0
                             width: parent.width
                             text: step.detail
@@ -147,7 +147,7 @@ Item {
             opacity: root.fits(list.y + y + moreText.y + moreText.height) ? 1 : 0
             width: parent.width
             height: 24
-            WText {
+            WLine {
                 id: moreText
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -30,7 +30,7 @@ Rectangle {
             font.weight: Font.DemiBold
             color: root.badge.color
         }
-        WText {
+        WLine {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, Math.min(implicitWidth, 160, root.maxWidth - 16 - (symbol.shown ? symbol.width + content.spacing : 0)))
             text: root.badge.text

@@ -114,7 +114,7 @@ Item {
                                     size: WidgetStyle.caption2
                                     color: card.iconColor
                                 }
-                                WText {
+                                WLine {
                                     text: card.label
                                     width: Math.min(implicitWidth, 180)
                                     font.pixelSize: WidgetStyle.caption2
@@ -143,7 +143,7 @@ Item {
                                     font.weight: Font.DemiBold
                                     color: card.trendColor
                                 }
-                                WText {
+                                WLine {
                                     text: card.trendValue
                                     font.pixelSize: WidgetStyle.caption2
                                     font.weight: Font.Medium
@@ -176,7 +176,7 @@ Item {
                 opacity: root.fits(itemsColumn.y + y + height) ? 1 : 0
                 width: parent.width
                 height: shown ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.itemsTitle.length > 0 ? 4 : 0) : 0
-                WText {
+                WLine {
                     id: titleText
                     y: vm.itemsTitle.length > 0 ? 4 : 0
                     width: parent.width - showing.implicitWidth - 8
@@ -185,7 +185,7 @@ Item {
                     font.weight: Font.DemiBold
                     color: TKPalette.textSecondary
                 }
-                WText {
+                WLine {
                     id: showing
                     anchors.right: vm.itemsTitle.length > 0 ? parent.right : undefined
                     anchors.verticalCenter: titleText.verticalCenter
@@ -254,7 +254,7 @@ Item {
                                 font.pixelSize: WidgetStyle.subheadline
                                 font.weight: Font.Medium
                             }
-                            WText {
+                            WLine {
                                 visible: entry.hasSubtitle
                                 width: parent.width
                                 text: entry.subtitle
@@ -270,7 +270,7 @@ Item {
                                 active: entry.badge !== undefined && entry.badge !== null
                                 sourceComponent: RecordBadgePill { badge: entry.badge }
                             }
-                            WText {
+                            WLine {
                                 id: detail
                                 readonly property bool shown: !pillLoader.active && entry.detail.length > 0
                                 visible: shown
@@ -317,7 +317,7 @@ Item {
                 visible: rowShown
                 width: footerColumn.width
                 height: Math.max(footLabel.implicitHeight, footValue.implicitHeight) + 4
-                WText {
+                WLine {
                     id: footLabel
                     y: 2
                     width: parent.width - footValue.width - 8
@@ -326,7 +326,7 @@ Item {
                     font.weight: foot.emphasized ? Font.DemiBold : Font.Normal
                     color: TKPalette.textSecondary
                 }
-                WText {
+                WLine {
                     id: footValue
                     y: 2
                     anchors.right: parent.right

@@ -51,11 +51,10 @@ Item {
                 Layout.preferredHeight: badgeText.implicitHeight + 4
                 radius: height / 2
                 color: Theme.withAlpha(root.statusColor, 0.12)
-                Text {
+                LineText {
                     id: badgeText
                     anchors.centerIn: parent
                     text: root.look.badge
-                    textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     font.weight: Font.DemiBold

@@ -42,13 +42,13 @@ Item {
             Column {
                 width: parent.width - 16
                 spacing: 2
-                WText {
+                WLine {
                     width: parent.width
                     text: vm.stateText
                     font.pixelSize: WidgetStyle.subheadline
                     font.weight: Font.DemiBold
                 }
-                WText {
+                WLine {
                     width: parent.width
                     text: vm.message
                     color: TKPalette.textSecondary

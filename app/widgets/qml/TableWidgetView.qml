@@ -147,14 +147,14 @@ Item {
         width: root.width
         color: TKPalette.border
     }
-    WText {
+    WLine {
         id: footer
         visible: root.hasFooter
         y: root.bodyHeight + 1
         width: root.width
         topPadding: 4
         bottomPadding: 4
-        horizontalAlignment: Text.AlignHCenter
+        horizontalAlignment: LineText.AlignHCenter
         text: vm.footerText
         font.pixelSize: WidgetStyle.caption2
         font.weight: Font.DemiBold

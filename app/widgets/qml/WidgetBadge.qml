@@ -19,7 +19,7 @@ Row {
         size: WidgetStyle.caption2
         color: root.tint
     }
-    WText {
+    WLine {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, 120)
         text: root.badge.text

@@ -14,7 +14,7 @@ namespace tarvik::widgets {
 
 namespace {
 
-// One Text of constant look (one line, cut at the end, centred in its row, inset on both sides),
+// One text item of constant look (one line, cut at the end, centred in its row, inset on both sides),
 // compiled once per engine; each cell sets only its text, font, colour and frame.
 QQmlComponent* cellTextComponent(QQmlEngine* engine) {
     static const QString name = QStringLiteral("tarvikTableCellText");
@@ -28,8 +28,8 @@ QQmlComponent* cellTextComponent(QQmlEngine* engine) {
     return c;
 }
 
-// The text, font and colour properties of Qt Quick's Text, taken from the class that declares them
-// (whatever engine made the type of the item at hand), looked up once.
+// The text, font and colour properties of the cell's text item, taken from the class that declares
+// them (whatever engine made the type of the item at hand), looked up once.
 struct TextProperties {
     QMetaProperty text, font, color;
 };
@@ -229,8 +229,8 @@ void TableCells::rebuild() {
         if (!text)
             break;
         // A new text takes everything before it completes, so it lays itself out once. A text
-        // handed another cell's text and another font or frame too is emptied first: a Text lays
-        // itself out again at each of those, and an empty one at little cost.
+        // handed another cell's text and another font or frame too is emptied first: a text item
+        // lays itself out again at each of those, and an empty one at little cost.
         const TextProperties& props = textProperties(text);
         const QFont font = this->font(cell.style);
         const QSizeF size(cell.width, cell.height);

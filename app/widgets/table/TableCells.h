@@ -16,7 +16,7 @@ namespace tarvik::widgets {
 
 // The texts of one part of a table cell, placed from its view model without a delegate per row or
 // cell (a scene makes hundreds of tables): the pinned column (its header and each row's first cell)
-// or the main columns (their headers and each row's shown cells), one Text item per text, with the
+// or the main columns (their headers and each row's shown cells), one text item per text, with the
 // tint of annotated rows behind them. The pinned part is as wide as its widest text, at most the
 // pinned column's greatest width; the main part as wide as its columns.
 //
@@ -60,7 +60,7 @@ class TableCells : public QQuickItem {
     QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& c);
 
-    // The Text items, header first, then row by row (for tests).
+    // The text items, header first, then row by row (for tests).
     const std::vector<QQuickItem*>& texts() const { return m_texts; }
 
   Q_SIGNALS:

@@ -245,6 +245,10 @@ bool AppWindowDriver::hasText(QQuickItem* item, const QString& text) {
     return value.isValid() && value.toString() == text;
 }
 
+bool AppWindowDriver::isTextItem(const QQuickItem* item) {
+    return item->inherits("QQuickText") || item->inherits("tarvik::widgets::LineText");
+}
+
 bool AppWindowDriver::isOnScreen(QQuickItem* item) const {
     if (!item || !item->isVisible() || !window()) {
         return false;

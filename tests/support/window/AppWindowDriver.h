@@ -93,6 +93,8 @@ class AppWindowDriver {
     static QQuickItem* findUnder(QQuickItem* root, const Match& match);
     // An item whose "text" property is `text` (a Text, a button, a field).
     static bool hasText(QQuickItem* item, const QString& text);
+    // Whether the item draws a text of its own: a Text, or the widget views' one-line text.
+    static bool isTextItem(const QQuickItem* item);
     // Whether the item and its parents are visible and it lies (partly) inside the window.
     bool isOnScreen(QQuickItem* item) const;
     // Waits until `done` holds.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvik.Kit
+import Tarvik.Widgets
 
 // One badge of a widget tile from its look ({icon, text, pill, color}): bare on small tiles, a
 // pill elsewhere, tinted by the badge's colour (the tertiary grey without one) and, with a colour,
@@ -36,13 +37,11 @@ Item {
             font.weight: Font.Medium
             color: root.tint
         }
-        Text {
+        LineText {
             visible: root.look.text !== ""
             Layout.fillWidth: true
             text: root.look.text
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            elide: LineText.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: 11
             font.weight: Font.Medium

@@ -1,0 +1,359 @@
+#include "widgets/text/LaidLine.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <list>
+#include <optional>
+
+namespace tarvik::widgets {
+
+namespace {
+
+constexpr char16_t kEllipsis = u'\x2026';
+constexpr char16_t kZeroWidthJoiner = u'\x200d';
+
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+qsizetype lineEnd(const QString& text, qsizetype from) {
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (isLineBreak(text.at(i)))
+            return i;
+    return text.size();
+}
+
+// One line laid out as a one-line Text lays it out: no wrapping, design metrics, from the top left,
+// aligned within `lineWidth` where one is given.
+struct OneLine {
+    OneLine(const QString& text, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft,
+            qreal lineWidth = -1)
+        : layout(text, font) {
+        QTextOption option(alignment | Qt::AlignTop);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        line = layout.createLine();
+        if (line.isValid() && lineWidth >= 0)
+            line.setLineWidth(lineWidth);
+        layout.endLayout();
+    }
+    qreal width() const { return line.isValid() ? line.naturalTextWidth() : 0; }
+    // The width of the text up to `pos`, whichever way it runs.
+    qreal advanceTo(int pos) const { return std::abs(line.cursorToX(pos) - line.cursorToX(0)); }
+    QTextLayout layout;
+    QTextLine line;
+};
+
+// Whether the character at `pos` (past any marks) joins the one before it, so that the ellipsis put
+// after the text there must be joined to it as a Text's elision joins it.
+bool nextCharJoins(const QString& text, qsizetype pos) {
+    while (pos < text.size() && text.at(pos).category() == QChar::Mark_NonSpacing)
+        ++pos;
+    if (pos >= text.size())
+        return false;
+    const QChar::JoiningType joining = text.at(pos).joiningType();
+    return joining != QChar::Joining_None && joining != QChar::Joining_Transparent;
+}
+
+std::size_t bytesOf(const LaidLine& line) {
+    std::size_t bytes = sizeof(LaidLine) + 64;
+    for (const QGlyphRun& run : line.runs)
+        bytes += 96 + std::size_t(run.glyphIndexes().size()) * (sizeof(quint32) + sizeof(QPointF));
+    return bytes;
+}
+
+// The lines laid out, least recently used first, bounded by entries and bytes.
+class LineCache {
+  public:
+    // A left-aligned line that fits is laid out alike at every width it fits in: it is kept once,
+    // under this width, with the least width it holds for.
+    static constexpr qreal kAnyWidth = -2;
+
+    struct Key {
+        QString text;
+        QString font;
+        qreal width;
+        int alignment;
+        bool elide;
+        bool operator==(const Key& o) const {
+            return std::memcmp(&width, &o.width, sizeof width) == 0 && alignment == o.alignment &&
+                   elide == o.elide && text == o.text && font == o.font;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed) {
+        quint64 bits;
+        std::memcpy(&bits, &k.width, sizeof bits);
+        return qHashMulti(seed, k.text, k.font, bits, k.alignment, k.elide);
+    }
+
+    struct Entry {
+        Key key;
+        std::shared_ptr<const LaidLine> line;
+        qreal holdsFrom = 0; // under kAnyWidth: the least width it holds for
+        std::size_t bytes = 0;
+    };
+
+    LineCache() {
+        // Glyph runs hold the fonts they were shaped in: lines laid out before the fonts change are
+        // not drawn again.
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] { clear(); });
+            QObject::connect(app, &QObject::destroyed, [this] { clear(); });
+            m_fontWatch.cache = this;
+            app->installEventFilter(&m_fontWatch);
+        }
+    }
+
+    const Entry* find(const Key& key) {
+        const auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            return nullptr;
+        m_entries.splice(m_entries.end(), m_entries, it.value());
+        return &*it.value();
+    }
+
+    void insert(Key key, std::shared_ptr<const LaidLine> line, qreal holdsFrom) {
+        const std::size_t bytes = line->bytes + std::size_t(key.text.size() + key.font.size()) * 2 + 64;
+        if (bytes > m_maxBytes || m_maxEntries <= 0)
+            return;
+        if (const auto it = m_index.constFind(key); it != m_index.cend())
+            drop(it.value());
+        m_entries.push_back({key, std::move(line), holdsFrom, bytes});
+        m_index.insert(std::move(key), std::prev(m_entries.end()));
+        m_bytes += bytes;
+        trim();
+    }
+
+    void clear() {
+        hits = 0;
+        misses = 0;
+        fonts.clear();
+        measured = {};
+        m_index.clear();
+        m_entries.clear();
+        m_bytes = 0;
+    }
+
+    void setBounds(qsizetype entries, std::size_t bytes) {
+        m_maxEntries = entries;
+        m_maxBytes = bytes;
+        trim();
+    }
+
+    LaidLineCacheStats stats() const { return {m_index.size(), m_bytes, hits, misses}; }
+
+    qint64 hits = 0;
+    qint64 misses = 0;
+    // The fonts lines are laid out in: few (the widget views' sizes and weights).
+    QHash<QFont, std::shared_ptr<const LineFont>> fonts;
+    struct Measured {
+        QString text;
+        QString font;
+        std::unique_ptr<OneLine> line;
+    };
+    Measured measured;
+
+  private:
+    using Iterator = std::list<Entry>::iterator;
+
+    // The application's font is told by an event to the application.
+    struct FontWatch : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::ApplicationFontChange && watched == QCoreApplication::instance())
+                cache->clear();
+            return false;
+        }
+        LineCache* cache = nullptr;
+    };
+
+    void drop(Iterator it) {
+        m_bytes -= it->bytes;
+        m_index.remove(it->key);
+        m_entries.erase(it);
+    }
+    void trim() {
+        while (!m_entries.empty() && (m_index.size() > m_maxEntries || m_bytes > m_maxBytes))
+            drop(m_entries.begin());
+    }
+
+    FontWatch m_fontWatch;
+    std::list<Entry> m_entries;
+    QHash<Key, Iterator> m_index;
+    std::size_t m_bytes = 0;
+    qsizetype m_maxEntries = kLaidLineCacheEntries;
+    std::size_t m_maxBytes = kLaidLineCacheBytes;
+};
+
+LineCache& lineCache() {
+    static LineCache cache;
+    return cache;
+}
+
+} // namespace
+
+LineFont::LineFont(const QFont& f)
+    : font(f)
+    , key(f.key()) {
+    ellipsisWidth = OneLine(QString(kEllipsis), font).width();
+    const QFontMetricsF metrics(font);
+    emptyHeight = qCeil(metrics.height());
+    emptyAscent = metrics.ascent();
+}
+
+std::shared_ptr<const LineFont> lineFontFor(const QFont& font) {
+    auto& fonts = lineCache().fonts;
+    if (const auto it = fonts.constFind(font); it != fonts.cend())
+        return it.value();
+    if (fonts.size() >= 256)
+        fonts.clear();
+    auto made = std::make_shared<const LineFont>(font);
+    fonts.insert(font, made);
+    return made;
+}
+
+namespace {
+
+// The last line measured whole, kept for the next layout of the same text: an item given a text
+// and then the width it takes (a width bound to its implicit width) measures it once.
+const OneLine& measured(const QString& text, const LineFont& font) {
+    LineCache::Measured& last = lineCache().measured;
+    if (!last.line || last.font != font.key || last.text != text) {
+        last.line.reset();
+        last.line = std::make_unique<OneLine>(text, font.font);
+        last.text = text;
+        last.font = font.key;
+    }
+    return *last.line;
+}
+
+} // namespace
+
+LaidLine layOutLine(const QString& text, const LineFont& font, const LineFit& fit) {
+    const qsizetype end = lineEnd(text, 0);
+    const bool broken = end < text.size();
+    const QString first = broken ? text.left(end) : text;
+    const OneLine& whole = measured(first, font);
+
+    LaidLine out;
+    out.naturalWidth = whole.width();
+    if (whole.line.isValid())
+        out.naturalHeight = whole.line.height();
+    // Past a break, a one-line Text's implicit width takes the next line in too.
+    if (broken) {
+        const qsizetype next = lineEnd(text, end + 1);
+        out.naturalWidth =
+            std::max(out.naturalWidth, OneLine(text.mid(end + 1, next - end - 1), font.font).width());
+    }
+    out.cut = broken;
+
+    QString shown = first;
+    // Past a break the line ends with an ellipsis.
+    if (fit.elide && fit.width >= 0 && (broken || whole.width() > fit.width)) {
+        out.cut = true;
+        const qreal room = fit.width - font.ellipsisWidth;
+        // No room for the ellipsis: nothing is drawn.
+        if (room < 0) {
+            if (whole.line.isValid()) {
+                out.height = whole.line.height();
+                out.ascent = whole.line.ascent();
+            }
+            out.bytes = bytesOf(out);
+            return out;
+        }
+        // Whole graphemes, as many as end before the room the ellipsis leaves; a line that fits with
+        // room for the ellipsis after it (the text goes on past a break) keeps all of it.
+        qsizetype pos = 0;
+        if (whole.line.isValid() && whole.width() <= room)
+            pos = first.size();
+        else
+            for (;;) {
+                const int next = whole.layout.nextCursorPosition(int(pos));
+                if (next <= pos || next >= first.size() || whole.advanceTo(next) >= room)
+                    break;
+                pos = next;
+            }
+        shown = first.left(pos);
+        if (nextCharJoins(first, pos))
+            shown += kZeroWidthJoiner;
+        shown += kEllipsis;
+    }
+
+    // A whole left-to-right line drawn from the left is placed alike in any width: it is drawn as
+    // measured. Any other is laid out as a Text lays it out, aligned within its width.
+    const Qt::Alignment alignment = fit.alignment & Qt::AlignHorizontal_Mask;
+    const bool asMeasured =
+        shown.size() == first.size() && alignment == Qt::AlignLeft && !first.isRightToLeft();
+    std::optional<OneLine> aligned;
+    if (!asMeasured)
+        aligned.emplace(shown, font.font, alignment, fit.width >= 0 ? fit.width : whole.width());
+    const QTextLine& drawn = asMeasured ? whole.line : aligned->line;
+    if (drawn.isValid()) {
+        out.runs = drawn.glyphRuns();
+        out.x = drawn.naturalTextRect().x();
+        out.width = drawn.naturalTextWidth();
+        out.height = drawn.height();
+        out.ascent = drawn.ascent();
+    }
+    out.bytes = bytesOf(out);
+    return out;
+}
+
+std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& font, const LineFit& fit) {
+    LineCache& cache = lineCache();
+    const int alignment = int(fit.alignment & Qt::AlignHorizontal_Mask);
+    // Only a left-to-right line drawn from the left is placed alike in every width.
+    const bool anyWidth = alignment == Qt::AlignLeft && !text.isRightToLeft();
+    LineCache::Key key{text, font.key, LineCache::kAnyWidth, alignment, fit.elide};
+    if (anyWidth) {
+        if (const LineCache::Entry* held = cache.find(key);
+            held && (fit.width < 0 || fit.width >= held->holdsFrom)) {
+            ++cache.hits;
+            return held->line;
+        }
+    }
+    key.width = fit.width < 0 ? -1 : fit.width;
+    if (const LineCache::Entry* held = cache.find(key)) {
+        ++cache.hits;
+        return held->line;
+    }
+    ++cache.misses;
+    auto line = std::make_shared<const LaidLine>(layOutLine(text, font, fit));
+    // A line that no width cut (none is given, or it fits, or it is not elided) is laid out alike at
+    // every width it fits in; a text past a break is cut at the width whenever it is elided.
+    const bool broken = lineEnd(text, 0) < text.size();
+    const bool fits = !fit.elide || (!broken && line->naturalWidth <= fit.width);
+    if (anyWidth && (fits || (fit.width < 0 && !broken))) {
+        key.width = LineCache::kAnyWidth;
+        const qreal holdsFrom = fit.elide ? line->naturalWidth : -std::numeric_limits<qreal>::infinity();
+        cache.insert(std::move(key), line, holdsFrom);
+    } else {
+        cache.insert(std::move(key), line, 0);
+    }
+    return line;
+}
+
+LaidLineCacheStats laidLineCacheStats() {
+    return lineCache().stats();
+}
+
+void setLaidLineCacheBounds(qsizetype entries, std::size_t bytes) {
+    lineCache().setBounds(entries, bytes);
+}
+
+void clearLaidLineCache() {
+    lineCache().clear();
+}
+
+} // namespace tarvik::widgets

@@ -1,0 +1,306 @@
+#include "widgets/text/LineText.h"
+#include "kit/KitFixture.h"
+#include "support/qml/QmlHarness.h"
+#include "widgets/text/LaidLine.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace tarvik::widgets {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// A one-line Text as the widget views use it (left) and a LineText given the same (right, 400
+// further). A width, height and alignment are given only where the case gives one, as bindings made
+// with the item (the way a view sets them).
+const QString kSideBySide = uR"(import QtQuick
+import Tarvik.Kit
+import Tarvik.Widgets
+Item {
+    id: root
+    property string text
+    property int vAlign: Text.AlignTop
+    property int pixelSize: 13
+    property int weight: Font.Normal
+    property real leftPadding: 0
+    property real rightPadding: 0
+    property bool elide: true
+    property real offset: 0
+    property color color: TKPalette.textPrimary
+    Text {
+        objectName: "reference"
+        x: 20 + root.offset
+        y: 10 + root.offset
+        %1
+        text: root.text
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        elide: root.elide ? Text.ElideRight : Text.ElideNone
+        font.family: Theme.fontFamily
+        font.pixelSize: root.pixelSize
+        font.weight: root.weight
+        color: root.color
+        verticalAlignment: root.vAlign
+        leftPadding: root.leftPadding
+        rightPadding: root.rightPadding
+    }
+    LineText {
+        objectName: "line"
+        x: 420 + root.offset
+        y: 10 + root.offset
+        %2
+        text: root.text
+        elide: root.elide ? LineText.ElideRight : LineText.ElideNone
+        font.family: Theme.fontFamily
+        font.pixelSize: root.pixelSize
+        font.weight: root.weight
+        color: root.color
+        verticalAlignment: root.vAlign
+        leftPadding: root.leftPadding
+        rightPadding: root.rightPadding
+    }
+})"_s;
+
+struct Case {
+    const char* name;
+    const char* text;
+    double width = -1; // none set
+    double height = -1;
+    int hAlign = -1;
+    int vAlign = Qt::AlignTop;
+    int pixelSize = 13;
+    int weight = QFont::Normal;
+    double padding = 0; // left and right
+    bool elide = true;
+    double offset = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Case kCases[] = {
+    {"fits", "Water the plants", 200},
+    {"cut", "Renew the insurance before the end of the month", 120},
+    {"noWidth", "Water the plants"},
+    {"rightAligned", "3 quotes", 110, -1, Qt::AlignRight},
+    {"rightAlignedCut", "Renew the insurance before the end", 90, -1, Qt::AlignRight},
+    {"centred", "Due today", 151, -1, Qt::AlignHCenter},
+    {"tableCell", "Quarterly revenue", 101, 25, -1, Qt::AlignVCenter, 11, QFont::Normal, 8},
+    {"tableCellCut", "Quarterly revenue by region", 80, 24, -1, Qt::AlignVCenter, 11, QFont::DemiBold, 8},
+    {"bottom", "Water the plants", 200, 31, -1, Qt::AlignBottom},
+    {"semiboldTitle", "Launch checklist", 200, -1, -1, Qt::AlignTop, 17, QFont::DemiBold},
+    {"accents", "Café crème — naïve façade", 110},
+    {"rightToLeft", "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd", 200},
+    {"rightToLeftCut",
+     "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d5\u05db\u05dc \u05de\u05d4 \u05e9\u05d1\u05d5",
+     70},
+    {"rightToLeftAlignedLeft", "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd", 200, -1, Qt::AlignLeft},
+    {"lineBreak", "First line\nsecond line", 200},
+    {"lineBreakNoWidth", "First\nthe second line is longer"},
+    {"lineBreakCut", "A first line that runs long\nsecond", 100},
+    {"empty", "", 100},
+    {"tooShortToCut", "abc", 8},
+    {"lessThanAnEllipsis", "Water the plants", 5},
+    {"notElidedOverflows", "Renew the insurance before the end", 60, -1, -1, Qt::AlignTop, 13, QFont::Normal,
+     0, false},
+    {"offThePixelGrid", "Water the plants", 200, -1, -1, Qt::AlignTop, 13, QFont::Normal, 0, true, 0.5},
+};
+
+class LineTextDraws : public ::testing::TestWithParam<Case> {};
+
+// The item lays a text out and draws it as the one-line Text it replaces: the same sizes, the same
+// baseline, whether it is cut, and the same pixels.
+TEST_P(LineTextDraws, AsAOneLineText) {
+    const Case& c = GetParam();
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(800, 60));
+    QString given;
+    if (c.width >= 0)
+        given += u"width: %1; "_s.arg(c.width);
+    if (c.height >= 0)
+        given += u"height: %1; "_s.arg(c.height);
+    const auto aligned = [&](const QString& type) {
+        const QString name = c.hAlign == Qt::AlignRight     ? u"AlignRight"_s
+                             : c.hAlign == Qt::AlignHCenter ? u"AlignHCenter"_s
+                                                            : u"AlignLeft"_s;
+        return c.hAlign >= 0 ? given + u"horizontalAlignment: %1.%2"_s.arg(type, name) : given;
+    };
+    QQuickItem* root = qml.create(kSideBySide.arg(aligned(u"Text"_s), aligned(u"LineText"_s)),
+                                  {{u"text"_s, QString::fromUtf8(c.text)},
+                                   {u"vAlign"_s, c.vAlign},
+                                   {u"pixelSize"_s, c.pixelSize},
+                                   {u"weight"_s, c.weight},
+                                   {u"leftPadding"_s, c.padding},
+                                   {u"rightPadding"_s, c.padding},
+                                   {u"elide"_s, c.elide},
+                                   {u"offset"_s, c.offset}});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    auto* reference = root->findChild<QQuickItem*>(u"reference"_s);
+    auto* line = root->findChild<QQuickItem*>(u"line"_s);
+    ASSERT_TRUE(reference && line);
+    const QImage picture = qml.render();
+    for (const char* property : {"width", "height", "implicitWidth", "implicitHeight", "contentWidth",
+                                 "contentHeight", "baselineOffset", "truncated"})
+        EXPECT_EQ(line->property(property), reference->property(property)) << property;
+    EXPECT_EQ(line->property("horizontalAlignment").toInt(),
+              reference->property("horizontalAlignment").toInt());
+    const QImage left = picture.copy(0, 0, 400, 60);
+    const QImage right = picture.copy(400, 0, 400, 60);
+    EXPECT_TRUE(left == right);
+    if (left != right) {
+        left.save(u"/tmp/linetext-%1-left.png"_s.arg(QString::fromUtf8(c.name)));
+        right.save(u"/tmp/linetext-%1-right.png"_s.arg(QString::fromUtf8(c.name)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineTextDraws, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each test starts with an empty cache at its usual bounds.
+class LaidLineCache : public ::testing::Test {
+  protected:
+    void SetUp() override { clearLaidLineCache(); }
+    void TearDown() override {
+        setLaidLineCacheBounds(kLaidLineCacheEntries, kLaidLineCacheBytes);
+        clearLaidLineCache();
+    }
+    static QFont font(int pixelSize = 13) {
+        QFont f;
+        f.setFamily(u"Inter"_s);
+        f.setPixelSize(pixelSize);
+        return f;
+    }
+    static LineFit at(qreal width, Qt::Alignment alignment = Qt::AlignLeft) {
+        return {width, alignment, true};
+    }
+    static qint64 misses() { return laidLineCacheStats().misses; }
+};
+
+TEST_F(LaidLineCache, LaysALineOutOnceForEveryWidthItFitsIn) {
+    const auto f = lineFontFor(font());
+    const auto first = laidLine(u"Water the plants"_s, *f, at(200));
+    EXPECT_EQ(misses(), 1);
+    EXPECT_EQ(laidLine(u"Water the plants"_s, *f, at(200)), first);
+    EXPECT_EQ(laidLine(u"Water the plants"_s, *f, at(340)), first);
+    EXPECT_EQ(laidLine(u"Water the plants"_s, *f, at(first->naturalWidth)), first);
+    EXPECT_EQ(laidLine(u"Water the plants"_s, *f, {-1, Qt::AlignLeft, true}), first);
+    EXPECT_EQ(misses(), 1);
+    EXPECT_FALSE(first->cut);
+
+    // Cut, it is a line of its own at each width that cuts it.
+    const auto cut = laidLine(u"Water the plants"_s, *f, at(60));
+    EXPECT_TRUE(cut->cut);
+    EXPECT_LT(cut->width, 60);
+    EXPECT_EQ(laidLine(u"Water the plants"_s, *f, at(60)), cut);
+    EXPECT_NE(laidLine(u"Water the plants"_s, *f, at(70)), cut);
+    EXPECT_EQ(misses(), 3);
+}
+
+TEST_F(LaidLineCache, KeepsLinesApartByTextFontElisionAndAnAlignmentsWidth) {
+    const auto f = lineFontFor(font());
+    const auto line = laidLine(u"Due today"_s, *f, at(200));
+    EXPECT_NE(laidLine(u"Due Today"_s, *f, at(200)), line);
+    EXPECT_NE(laidLine(u"Due today"_s, *lineFontFor(font(15)), at(200)), line);
+    EXPECT_NE(laidLine(u"Due today"_s, *f, {200, Qt::AlignLeft, false}), line);
+    // Drawn from the right or the centre, a line is placed in its width.
+    const auto right = laidLine(u"Due today"_s, *f, at(200, Qt::AlignRight));
+    const auto wider = laidLine(u"Due today"_s, *f, at(300, Qt::AlignRight));
+    EXPECT_NE(right, wider);
+    EXPECT_DOUBLE_EQ(wider->x - right->x, 100);
+    EXPECT_EQ(laidLine(u"Due today"_s, *f, at(300, Qt::AlignRight)), wider);
+    EXPECT_EQ(misses(), 6);
+}
+
+TEST_F(LaidLineCache, DropsTheLeastRecentlyUsedLinesPastItsBounds) {
+    const auto f = lineFontFor(font());
+    setLaidLineCacheBounds(2, kLaidLineCacheBytes);
+    const auto a = laidLine(u"Alpha"_s, *f, at(200));
+    laidLine(u"Beta"_s, *f, at(200));
+    EXPECT_EQ(laidLine(u"Alpha"_s, *f, at(200)), a); // Alpha used last
+    laidLine(u"Gamma"_s, *f, at(200));
+    EXPECT_EQ(laidLineCacheStats().entries, 2);
+    EXPECT_EQ(misses(), 3);
+    EXPECT_EQ(laidLine(u"Alpha"_s, *f, at(200)), a);
+    EXPECT_EQ(misses(), 3);
+    laidLine(u"Beta"_s, *f, at(200));
+    EXPECT_EQ(misses(), 4);
+
+    // By bytes: a bound of about two lines keeps two at most, and never passes it.
+    clearLaidLineCache();
+    const std::size_t two = 2 * (laidLine(u"Alpha"_s, *f, at(200))->bytes + 200);
+    setLaidLineCacheBounds(kLaidLineCacheEntries, two);
+    for (const QString& text : {u"Beta"_s, u"Gamma"_s, u"Delta"_s, u"Epsilon"_s})
+        laidLine(text, *f, at(200));
+    EXPECT_LE(laidLineCacheStats().entries, 2);
+    EXPECT_GE(laidLineCacheStats().entries, 1);
+    EXPECT_LE(laidLineCacheStats().bytes, two);
+    // A line larger than the whole bound is laid out and not kept.
+    setLaidLineCacheBounds(kLaidLineCacheEntries, 16);
+    EXPECT_TRUE(laidLine(u"Zeta"_s, *f, at(200)));
+    EXPECT_EQ(laidLineCacheStats().entries, 0);
+}
+
+TEST_F(LaidLineCache, IsEmptiedWhenTheApplicationsFontChanges) {
+    const auto f = lineFontFor(font());
+    laidLine(u"Water the plants"_s, *f, at(200));
+    ASSERT_EQ(laidLineCacheStats().entries, 1);
+    const QFont before = QGuiApplication::font();
+    QFont other = before;
+    other.setPixelSize(before.pixelSize() > 0 ? before.pixelSize() + 3 : 21);
+    QGuiApplication::setFont(other);
+    EXPECT_EQ(laidLineCacheStats().entries, 0);
+    QGuiApplication::setFont(before);
+    // Fonts are made afresh too.
+    EXPECT_NE(lineFontFor(font()), f);
+}
+
+// A text handed to an item that any item showed before at that width is drawn without a layout.
+TEST_F(LaidLineCache, AnItemHandedATextShownBeforeLaysNothingOut) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(400, 100));
+    QQuickItem* root = qml.create(uR"(import QtQuick
+import Tarvik.Widgets
+Column {
+    property alias first: first.text
+    property alias second: second.text
+    LineText { id: first; objectName: "first"; width: 150; elide: LineText.ElideRight; font.pixelSize: 13 }
+    LineText { id: second; objectName: "second"; width: 150; elide: LineText.ElideRight; font.pixelSize: 13 }
+})"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    root->setProperty("first", u"Book the dentist"_s);
+    qml.render();
+    const qint64 before = misses();
+    root->setProperty("second", u"Book the dentist"_s);
+    qml.render();
+    EXPECT_EQ(misses(), before);
+    EXPECT_EQ(root->findChild<QQuickItem*>(u"second"_s)->property("contentWidth"),
+              root->findChild<QQuickItem*>(u"first"_s)->property("contentWidth"));
+}
+
+// Named by its text for an accessibility client, as a Text is: from the moment one reads.
+TEST(LineText, IsNamedByItsTextWhileAnAccessibilityClientReads) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(400, 100));
+    QQuickItem* item = qml.create(uR"(import QtQuick
+import Tarvik.Widgets
+LineText { text: "Water the plants" })"_s);
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    const auto name = [](QObject* o) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    QAccessible::setActive(true);
+    EXPECT_EQ(name(item), u"Water the plants"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->role(), QAccessible::StaticText);
+    item->setProperty("text", u"Book the dentist"_s);
+    EXPECT_EQ(name(item), u"Book the dentist"_s);
+    QAccessible::setActive(false);
+}
+
+} // namespace
+} // namespace tarvik::widgets
