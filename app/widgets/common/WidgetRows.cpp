@@ -175,6 +175,47 @@ void WidgetRows::readSource() {
     setValues(there ? m_source->member(m_source->m_values.at(m_sourceRow), m).toList() : QVariantList());
 }
 
+void WidgetRows::setValuesOf(QObject* object) {
+    if (object == m_valuesOf)
+        return;
+    m_valuesOf = object;
+    followValuesOf();
+    Q_EMIT valuesOfChanged();
+}
+
+void WidgetRows::setValuesProperty(const QString& name) {
+    if (name == m_valuesProperty)
+        return;
+    m_valuesProperty = name;
+    followValuesOf();
+    Q_EMIT valuesOfChanged();
+}
+
+void WidgetRows::followValuesOf() {
+    disconnect(m_valuesOfFollowed);
+    m_valuesOfProperty = {};
+    if (!m_valuesOf || m_valuesProperty.isEmpty())
+        return;
+    const QMetaObject* type = m_valuesOf->metaObject();
+    const int at = type->indexOfProperty(m_valuesProperty.toUtf8().constData());
+    if (at >= 0) {
+        m_valuesOfProperty = type->property(at);
+        if (m_valuesOfProperty.hasNotifySignal()) {
+            static const QMetaMethod read =
+                staticMetaObject.method(staticMetaObject.indexOfSlot("readValuesOf()"));
+            m_valuesOfFollowed = connect(m_valuesOf, m_valuesOfProperty.notifySignal(), this, read);
+        }
+    }
+    readValuesOf();
+}
+
+// A property the object lacks reads as no values.
+void WidgetRows::readValuesOf() {
+    if (!m_valuesOf)
+        return;
+    setValues(m_valuesOfProperty.isValid() ? m_valuesOfProperty.read(m_valuesOf).toList() : QVariantList());
+}
+
 void WidgetRows::setKeepsSpares(bool keeps) {
     if (keeps == m_keepsSpares)
         return;

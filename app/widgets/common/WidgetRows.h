@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -30,6 +31,11 @@ namespace tarvik::widgets {
 // column.cards` would make the whole list a script array, with every card's names and texts, and
 // back, at every change of the column.
 //
+// Or they can be a list property of another object (a view model's rows, say), read in C++ and
+// again whenever the property tells a change: `valuesOf` and `valuesProperty` name it. A binding
+// `values: vm.rows` makes the list a script sequence at every change, only to hand it back here.
+// While `valuesOf` is set, the values come from it alone.
+//
 // With `keepsSpares`, rows past a shorter list's end stay as spares instead of being removed: they
 // keep their last value and their `rowShown` role turns false (the delegate hides itself), so a
 // longer list later shows them again and makes nothing. `shownCount` is the length of the values;
@@ -42,6 +48,8 @@ class WidgetRows : public QAbstractListModel {
     Q_PROPERTY(tarvik::widgets::WidgetRows* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int sourceRow READ sourceRow WRITE setSourceRow NOTIFY sourceChanged)
     Q_PROPERTY(QString sourceMember READ sourceMember WRITE setSourceMember NOTIFY sourceChanged)
+    Q_PROPERTY(QObject* valuesOf READ valuesOf WRITE setValuesOf NOTIFY valuesOfChanged)
+    Q_PROPERTY(QString valuesProperty READ valuesProperty WRITE setValuesProperty NOTIFY valuesOfChanged)
     Q_PROPERTY(bool keepsSpares READ keepsSpares WRITE setKeepsSpares NOTIFY keepsSparesChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownCountChanged)
 
@@ -64,6 +72,11 @@ class WidgetRows : public QAbstractListModel {
     const QString& sourceMember() const { return m_sourceMember; }
     void setSourceMember(const QString& member);
 
+    QObject* valuesOf() const { return m_valuesOf; }
+    void setValuesOf(QObject* object);
+    const QString& valuesProperty() const { return m_valuesProperty; }
+    void setValuesProperty(const QString& name);
+
     bool keepsSpares() const { return m_keepsSpares; }
     void setKeepsSpares(bool keeps);
 
@@ -77,10 +90,15 @@ class WidgetRows : public QAbstractListModel {
     void valuesChanged();
     void membersChanged();
     void sourceChanged();
+    void valuesOfChanged();
     void keepsSparesChanged();
     void shownCountChanged();
 
+  private Q_SLOTS:
+    void readValuesOf();
+
   private:
+    void followValuesOf();
     void dropSpares();
     // The roles a row's change from `before` to `after` tells: its value and the members that differ.
     QList<int> changedRoles(const QVariant& before, const QVariant& after) const;
@@ -97,6 +115,10 @@ class WidgetRows : public QAbstractListModel {
     int m_sourceRow = -1;
     QString m_sourceMember;
     QList<QMetaObject::Connection> m_followed;
+    QPointer<QObject> m_valuesOf;
+    QString m_valuesProperty;
+    QMetaProperty m_valuesOfProperty;
+    QMetaObject::Connection m_valuesOfFollowed;
 };
 
 } // namespace tarvik::widgets

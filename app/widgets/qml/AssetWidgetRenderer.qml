@@ -378,14 +378,14 @@ Item {
             FallbackBanner {
                 id: banner
                 width: parent.width
-                typeText: AssetRendering.fallbackType(renderer.payload)
+                typeText: renderer.asset.fallbackType
             }
             Loader {
                 id: inner
                 width: parent.width
                 height: Math.max(0, renderer.height - banner.height)
                 sourceComponent: {
-                    const kind = AssetRendering.drawnKind(renderer.payload)
+                    const kind = renderer.asset.drawnKind
                     return renderer.routeOr(kind, placeholderRoute)
                 }
             }

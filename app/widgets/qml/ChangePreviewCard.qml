@@ -8,7 +8,7 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetAsset asset
-    readonly property previewCardLook look: AssetRendering.previewCard(asset)
+    readonly property previewCardLook look: asset.previewCard
 
     implicitHeight: column.implicitHeight + 24
 

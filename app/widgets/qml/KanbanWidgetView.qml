@@ -42,7 +42,8 @@ Item {
             Repeater {
                 model: WidgetRows {
                     id: columnRows
-                    values: vm.columns
+                    valuesOf: vm
+                    valuesProperty: "columns"
                     members: ["label", "color", "countText", "items"]
                     keepsSpares: true
                 }

@@ -8,8 +8,11 @@ import Tarvik.Widgets
 // caller left out, and a per-row menu that copies the raw value.
 Column {
     id: root
-    // Rows as pairRows() gives them: { id, key, value, display, icon, colored, color }.
-    property var pairs: []
+    // The object whose list property `pairsProperty` holds the rows, as pairRows() gives them:
+    // { id, key, value, display, icon, colored, color }. Read by the rows' model itself, so a tile
+    // handed another cell makes no script copy of the list.
+    property QtObject pairsOf: null
+    property string pairsProperty: "pairs"
     property int hidden: 0
     property bool dividers: false
     property bool showCopyMenu: false
@@ -26,8 +29,10 @@ Column {
     readonly property real labelWidth: {
         let w = 0
         const made = root.rowsChanged // read, so that the width follows the rows as they are made
+        // Looked up once: each lookup of a method makes a new function object for the collector.
+        const itemAt = rows.itemAt
         for (let i = 0; i < pairRows.shownCount && made >= 0; ++i) {
-            const row = rows.itemAt(i)
+            const row = itemAt(i)
             if (row)
                 w = Math.max(w, row.labelImplicitWidth)
         }
@@ -38,7 +43,8 @@ Column {
         id: rows
         model: WidgetRows {
             id: pairRows
-            values: root.pairs
+            valuesOf: root.pairsOf
+            valuesProperty: root.pairsProperty
             members: ["key", "value", "display", "icon", "colored", "color"]
             keepsSpares: true
         }

@@ -25,7 +25,7 @@ Item {
         x: root.fullContent ? 16 : 0
         y: root.fullContent ? 12 : 0
         width: root.width - 2 * x
-        pairs: vm.pairs
+        pairsOf: vm
         hidden: vm.hidden
         dividers: true
         showCopyMenu: true

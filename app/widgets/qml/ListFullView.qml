@@ -25,7 +25,7 @@ Column {
     }
 
     Repeater {
-        model: WidgetRows { values: root.model.rows; members: root.model.rowMembers; keepsSpares: true }
+        model: WidgetRows { valuesOf: root.model; valuesProperty: "rows"; members: root.model.rowMembers; keepsSpares: true }
         ListRowMembers {
             id: unit
             visible: rowShown

@@ -73,7 +73,8 @@ Item {
 
         Repeater {
             model: WidgetRows {
-                values: vm.steps
+                valuesOf: vm
+                valuesProperty: "steps"
                 members: ["stepState", "symbol", "label", "semibold", "struck", "labelTone", "detail", "divider"]
                 keepsSpares: true
             }

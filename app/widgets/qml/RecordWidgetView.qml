@@ -76,7 +76,8 @@ Item {
                 spacing: 8
                 Repeater {
                     model: WidgetRows {
-                        values: vm.highlights
+                        valuesOf: vm
+                        valuesProperty: "highlights"
                         members: ["icon", "iconColor", "label", "value", "hasColor", "valueColor", "showsTrend",
                                   "trendIcon", "trendColor", "trendValue"]
                         keepsSpares: true
@@ -159,7 +160,7 @@ Item {
         KeyValueGrid {
             visible: vm.pairCount > 0
             width: parent.width
-            pairs: vm.pairs
+            pairsOf: vm
             hidden: vm.pairsHidden
             fitHeight: content.height - y
         }
@@ -198,7 +199,8 @@ Item {
 
             Repeater {
                 model: WidgetRows {
-                    values: vm.items
+                    valuesOf: vm
+                    valuesProperty: "items"
                     members: ["avatarUrl", "icon", "title", "hasSubtitle", "subtitle", "badge", "detail", "divider"]
                     keepsSpares: true
                 }
@@ -306,7 +308,7 @@ Item {
             color: TKPalette.border
         }
         Repeater {
-            model: WidgetRows { values: vm.footer; members: ["label", "value", "emphasized"]; keepsSpares: true }
+            model: WidgetRows { valuesOf: vm; valuesProperty: "footer"; members: ["label", "value", "emphasized"]; keepsSpares: true }
             Item {
                 id: foot
                 required property bool rowShown

@@ -6,7 +6,7 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetAsset asset
-    readonly property placeholderText placeholder: AssetRendering.placeholder(asset)
+    readonly property placeholderText placeholder: asset.placeholder
 
     implicitHeight: line.implicitHeight + 24
     implicitWidth: line.implicitWidth + 24

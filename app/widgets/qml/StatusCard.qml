@@ -13,9 +13,12 @@ Item {
     property widgetPayload payload
     property var reconnect: null // function(asset)
 
-    readonly property statusCardLook look: AssetRendering.statusCard(payload)
-    readonly property color statusColor: Theme.hexColor(look.colorHex)
-    readonly property bool showsReconnect: look.expired && root.reconnect !== null
+    StatusCardModel {
+        id: card
+        payload: root.payload
+    }
+    readonly property color statusColor: card.color
+    readonly property bool showsReconnect: card.expired && root.reconnect !== null
 
     implicitHeight: column.implicitHeight + 24
 
@@ -37,7 +40,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: root.look.message
+                text: card.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
@@ -46,15 +49,15 @@ Item {
                 color: TKPalette.textPrimary
             }
             Rectangle {
-                visible: !root.look.healthy
+                visible: !card.healthy
                 Layout.preferredWidth: badgeText.implicitWidth + 16
                 Layout.preferredHeight: badgeText.implicitHeight + 4
                 radius: height / 2
-                color: Theme.withAlpha(root.statusColor, 0.12)
+                color: card.badgeFill
                 LineText {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: root.look.badge
+                    text: card.badge
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
@@ -76,7 +79,7 @@ Item {
             spacing: 4
             Repeater {
                 id: details
-                model: WidgetRows { id: detailRows; values: root.look.details; members: ["key", "value"]; keepsSpares: true }
+                model: WidgetRows { id: detailRows; valuesOf: card; valuesProperty: "details"; members: ["key", "value"]; keepsSpares: true }
                 delegate: RowLayout {
                     id: detail
                     required property bool rowShown

@@ -64,7 +64,8 @@ Item {
         KeyValueGrid {
             visible: vm.details.length > 0
             width: parent.width
-            pairs: vm.details
+            pairsOf: vm
+            pairsProperty: "details"
             // Whole rows above the bottom padding.
             fitHeight: root.height - column.y - 12 - y
         }

@@ -71,7 +71,7 @@ Item {
 
         // The marked rows' badges, drawn by the grid cell at each pinned cell's corner.
         Repeater {
-            model: WidgetRows { values: vm.rowAnchors; members: ["row", "anchorId", "label"] }
+            model: WidgetRows { valuesOf: vm; valuesProperty: "rowAnchors"; members: ["row", "anchorId", "label"] }
             delegate: BadgeAnchor {
                 required property int row
                 required anchorId

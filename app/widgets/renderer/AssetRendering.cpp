@@ -142,14 +142,6 @@ AssetRendering* AssetRendering::create(QQmlEngine* engine, QJSEngine*) {
     return new AssetRendering(engine);
 }
 
-QString AssetRendering::drawnKind(const WidgetPayload& payload) const {
-    return widgets::drawnKind(payload);
-}
-
-QString AssetRendering::fallbackType(const WidgetPayload& payload) const {
-    return widgets::fallbackType(payload);
-}
-
 QVariantMap AssetRendering::itemLabels(const QString& assetId, const QVariantMap& labels) const {
     QHash<QString, QString> texts;
     for (auto it = labels.cbegin(); it != labels.cend(); ++it)
@@ -189,22 +181,6 @@ QVariantMap AssetRendering::cameraConfig(const WidgetAsset& asset, const QVarian
     const model::Asset empty;
     return viewConfigMap(
         widgets::cameraConfig(asset.valid() ? *asset.asset() : empty, cameraFromMap(camera)));
-}
-
-StatusCardLook AssetRendering::statusCard(const WidgetPayload& payload) const {
-    const auto* status = payload.as<model::StatusWidgetData>();
-    return status ? statusCardLook(*status) : StatusCardLook();
-}
-
-PreviewCardLook AssetRendering::previewCard(const WidgetAsset& asset) const {
-    if (!asset.valid() || !asset.asset()->previewData)
-        return {};
-    return previewCardLook(*asset.asset()->previewData);
-}
-
-PlaceholderText AssetRendering::placeholder(const WidgetAsset& asset) const {
-    const model::Asset empty;
-    return placeholderText(asset.valid() ? *asset.asset() : empty);
 }
 
 } // namespace tarvik::widgets

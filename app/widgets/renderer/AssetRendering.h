@@ -63,21 +63,9 @@ model::AssetViewConfig cameraConfig(const model::Asset& asset, const model::Came
 QVariantMap viewConfigMap(const model::AssetViewConfig& config);
 model::AssetViewConfig viewConfigFromMap(const QVariantMap& map);
 
-// The line shown for a cell with neither payload nor preview: its description, else a fixed note.
-struct PlaceholderText {
-    Q_GADGET
-    QML_VALUE_TYPE(placeholderText)
-    Q_PROPERTY(QString text MEMBER text CONSTANT)
-    Q_PROPERTY(bool isDescription MEMBER isDescription CONSTANT)
-
-  public:
-    QString text;
-    bool isDescription = false;
-};
-PlaceholderText placeholderText(const model::Asset& asset);
-
 // The renderer's rules for QML: `AssetRendering.cameraConfig(asset, camera)` and the rest (what a
-// cell's body is and whether it offers quick add are the cell's own properties).
+// cell's body is, whether it offers quick add, its placeholder line, its preview card and a rescued
+// payload's kind are the cell's own properties; the status card has its own model).
 class AssetRendering : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -90,8 +78,6 @@ class AssetRendering : public QObject {
         : QObject(parent) {}
     static AssetRendering* create(QQmlEngine* engine, QJSEngine*);
 
-    Q_INVOKABLE QString drawnKind(const tarvik::widgets::WidgetPayload& payload) const;
-    Q_INVOKABLE QString fallbackType(const tarvik::widgets::WidgetPayload& payload) const;
     Q_INVOKABLE QVariantMap itemLabels(const QString& assetId, const QVariantMap& labels) const;
     // {shown, hidden}
     Q_INVOKABLE QVariantMap keyValueWindow(int pairCount, int maxVisibleListItems, bool fullContent) const;
@@ -103,14 +89,6 @@ class AssetRendering : public QObject {
     // The view configuration to save for a camera the 3-D view reports (see viewConfigMap).
     Q_INVOKABLE QVariantMap cameraConfig(const tarvik::widgets::WidgetAsset& asset,
                                          const QVariantMap& camera) const;
-    // The status card of a status payload, or a card with no status for another kind.
-    Q_INVOKABLE tarvik::widgets::StatusCardLook
-    statusCard(const tarvik::widgets::WidgetPayload& payload) const;
-    // The change preview card of a cell, or one with no parts without a preview.
-    Q_INVOKABLE tarvik::widgets::PreviewCardLook previewCard(const tarvik::widgets::WidgetAsset& asset) const;
-    Q_INVOKABLE tarvik::widgets::PlaceholderText placeholder(const tarvik::widgets::WidgetAsset& asset) const;
 };
 
 } // namespace tarvik::widgets
-
-Q_DECLARE_METATYPE(tarvik::widgets::PlaceholderText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/assets/Asset.h"
 #include "model/assets/PreviewData.h"
 #include "model/widgets/StatusWidgetData.h"
 
@@ -87,7 +88,21 @@ struct PreviewCardLook {
 };
 PreviewCardLook previewCardLook(const model::PreviewData& preview);
 
+// The line shown for a cell with neither payload nor preview: its description, else a fixed note.
+struct PlaceholderText {
+    Q_GADGET
+    QML_VALUE_TYPE(placeholderText)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(bool isDescription MEMBER isDescription CONSTANT)
+
+  public:
+    QString text;
+    bool isDescription = false;
+};
+PlaceholderText placeholderText(const model::Asset& asset);
+
 } // namespace tarvik::widgets
 
 Q_DECLARE_METATYPE(tarvik::widgets::StatusCardLook)
 Q_DECLARE_METATYPE(tarvik::widgets::PreviewCardLook)
+Q_DECLARE_METATYPE(tarvik::widgets::PlaceholderText)

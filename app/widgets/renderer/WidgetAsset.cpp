@@ -55,6 +55,23 @@ bool WidgetAsset::offersQuickAdd() const {
     return m_asset && widgets::offersQuickAdd(*m_asset);
 }
 
+PlaceholderText WidgetAsset::placeholder() const {
+    const model::Asset empty;
+    return placeholderText(m_asset ? *m_asset : empty);
+}
+
+PreviewCardLook WidgetAsset::previewCard() const {
+    return m_asset && m_asset->previewData ? previewCardLook(*m_asset->previewData) : PreviewCardLook();
+}
+
+QString WidgetAsset::drawnKind() const {
+    return widgets::drawnKind(m_payload);
+}
+
+QString WidgetAsset::fallbackType() const {
+    return widgets::fallbackType(m_payload);
+}
+
 QVariantMap WidgetAsset::fields() const {
     QVariantMap out;
     if (!m_asset || !m_asset->fields)

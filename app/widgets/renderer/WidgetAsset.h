@@ -2,6 +2,7 @@
 
 #include "model/assets/Asset.h"
 #include "widgets/common/WidgetPayload.h"
+#include "widgets/renderer/RendererCards.h"
 
 #include <QMetaType>
 #include <QString>
@@ -40,6 +41,12 @@ class WidgetAsset {
     // no call to make.
     Q_PROPERTY(int body READ body CONSTANT)
     Q_PROPERTY(bool offersQuickAdd READ offersQuickAdd CONSTANT)
+    // What the renderer's parts draw of the cell, read the same way: the line for a cell with
+    // nothing to draw, the change preview card, and the kind and sent type of a rescued payload.
+    Q_PROPERTY(tarvik::widgets::PlaceholderText placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(tarvik::widgets::PreviewCardLook previewCard READ previewCard CONSTANT)
+    Q_PROPERTY(QString drawnKind READ drawnKind CONSTANT)
+    Q_PROPERTY(QString fallbackType READ fallbackType CONSTANT)
 
   public:
     WidgetAsset() = default;
@@ -65,6 +72,10 @@ class WidgetAsset {
     WidgetPayload payload() const { return m_payload; }
     int body() const;
     bool offersQuickAdd() const;
+    PlaceholderText placeholder() const;
+    PreviewCardLook previewCard() const;
+    QString drawnKind() const;
+    QString fallbackType() const;
     QVariantMap fields() const;
     QVariant statusState() const;
 

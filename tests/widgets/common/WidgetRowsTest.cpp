@@ -184,6 +184,69 @@ TEST(WidgetRows, RowsOfAMemberOfAnotherRowFollowThatRow) {
     EXPECT_EQ(cards.values(), QVariantList());
 }
 
+// Another object's list property, read and followed in C++ (here another model's own lists: its
+// values and its members, a list of texts).
+TEST(WidgetRows, ValuesOfAnotherObjectsPropertyFollowItsChanges) {
+    WidgetRows owner;
+    owner.setValues(words({"a", "b"}));
+    owner.setMembers({u"key"_s});
+
+    WidgetRows rows;
+    rows.setValuesProperty(u"values"_s);
+    EXPECT_EQ(rows.rowCount(), 0) << "no object yet";
+    rows.setValuesOf(&owner);
+    EXPECT_EQ(rows.values(), words({"a", "b"}));
+
+    struct Step {
+        const char* what;
+        QVariantList owners;
+        QStringList told;
+    };
+    const Step steps[] = {
+        {"one value changes", words({"a", "x"}), {u"changed 1-1"_s}},
+        {"longer", words({"a", "x", "c"}), {u"inserted 2-2"_s}},
+        {"the same again", words({"a", "x", "c"}), {}},
+        {"none", {}, {u"removed 0-2"_s}},
+    };
+    for (const Step& step : steps) {
+        QStringList told;
+        QObject context;
+        QObject::connect(&rows, &QAbstractItemModel::dataChanged, &context,
+                         [&](const QModelIndex& a, const QModelIndex& b) {
+                             told << u"changed %1-%2"_s.arg(a.row()).arg(b.row());
+                         });
+        QObject::connect(
+            &rows, &QAbstractItemModel::rowsInserted, &context,
+            [&](const QModelIndex&, int a, int b) { told << u"inserted %1-%2"_s.arg(a).arg(b); });
+        QObject::connect(&rows, &QAbstractItemModel::rowsRemoved, &context,
+                         [&](const QModelIndex&, int a, int b) { told << u"removed %1-%2"_s.arg(a).arg(b); });
+        owner.setValues(step.owners);
+        EXPECT_EQ(told, step.told) << step.what;
+        EXPECT_EQ(rows.values(), step.owners) << step.what;
+    }
+
+    rows.setValuesProperty(u"members"_s);
+    EXPECT_EQ(rows.values(), words({"key"})) << "a list of texts";
+    owner.setMembers({u"key"_s, u"value"_s});
+    EXPECT_EQ(rows.values(), words({"key", "value"}));
+    rows.setValuesProperty(u"noSuchList"_s);
+    EXPECT_EQ(rows.values(), QVariantList()) << "a property the object lacks";
+
+    rows.setValuesProperty(u"values"_s);
+    owner.setValues(words({"p"}));
+    EXPECT_EQ(rows.values(), words({"p"}));
+    {
+        WidgetRows other;
+        other.setValues(words({"q", "r"}));
+        rows.setValuesOf(&other);
+        EXPECT_EQ(rows.values(), words({"q", "r"}));
+        owner.setValues(words({"s"}));
+        EXPECT_EQ(rows.values(), words({"q", "r"})) << "the object it left is no longer followed";
+    }
+    EXPECT_EQ(rows.valuesOf(), nullptr) << "an object that goes is let go";
+    EXPECT_EQ(rows.values(), words({"q", "r"}));
+}
+
 // Keeping spares, a shorter list hides the rows past its end instead of removing them, and a longer
 // one shows them again with their new values before any row is made.
 TEST(WidgetRows, SparesAreHiddenAndShownAgainNeverRemoved) {

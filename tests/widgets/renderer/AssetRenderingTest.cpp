@@ -1,7 +1,9 @@
 #include "widgets/renderer/AssetRendering.h"
 #include "widgets/renderer/RendererCards.h"
+#include "widgets/renderer/StatusCardModel.h"
 #include "widgets/renderer/WidgetAsset.h"
 
+#include <QColor>
 #include <gtest/gtest.h>
 
 namespace tarvik::widgets {
@@ -164,23 +166,35 @@ TEST(StatusCard, HeaderBadgeAndReconnectPerState) {
     }
 }
 
-// What the card's view reads: the details as {key, value} rows in order, and for a payload of another
-// kind the card with no status (a grey dot, no state badge, no Reconnect, no details).
-TEST(StatusCard, ViewReadsDetailRowsAndAQuietCardForAnotherKind) {
-    const AssetRendering rendering(nullptr);
-    const StatusCardLook status = rendering.statusCard(WidgetPayload::fromJson(QByteArrayView(
+// What the card's view reads: its header, the details as {key, value} rows in order, each told once
+// per payload; and for a payload of another kind the card with no status (a grey dot, no state
+// badge, no Reconnect, no details).
+TEST(StatusCard, ViewReadsItsModelAndAQuietCardForAnotherKind) {
+    StatusCardModel card;
+    int told = 0;
+    QObject::connect(&card, &StatusCardModel::changed, [&told] { ++told; });
+    card.setPayload(WidgetPayload::fromJson(QByteArrayView(
         R"({"type": "status", "state": "expired", "message": "m",
             "details": [{"key": "Account", "value": "ops"}, {"key": "Region", "value": "eu"}]})")));
-    EXPECT_EQ(status.detailRows(),
-              (QVariantList{QVariantMap{{u"key"_s, u"Account"_s}, {u"value"_s, u"ops"_s}},
-                            QVariantMap{{u"key"_s, u"Region"_s}, {u"value"_s, u"eu"_s}}}));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(card.message(), u"m"_s);
+    EXPECT_EQ(card.color(), QColor(0xFF, 0x95, 0x00));
+    EXPECT_EQ(card.badgeFill().rgb(), card.color().rgb());
+    EXPECT_NEAR(card.badgeFill().alphaF(), 0.12, 0.005);
+    EXPECT_FALSE(card.healthy());
+    EXPECT_EQ(card.badge(), u"Expired"_s);
+    EXPECT_TRUE(card.expired());
+    EXPECT_EQ(card.details(), (QVariantList{QVariantMap{{u"key"_s, u"Account"_s}, {u"value"_s, u"ops"_s}},
+                                            QVariantMap{{u"key"_s, u"Region"_s}, {u"value"_s, u"eu"_s}}}));
 
-    const StatusCardLook other = rendering.statusCard(WidgetPayload::fromJson(
+    card.setPayload(WidgetPayload::fromJson(
         QByteArrayView(R"({"type": "key_value", "pairs": [{"key": "k", "value": "v"}]})")));
-    EXPECT_EQ(other.colorHex, u"8B949E"_s);
-    EXPECT_TRUE(other.healthy);
-    EXPECT_FALSE(other.expired);
-    EXPECT_TRUE(other.detailRows().isEmpty());
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(card.look().colorHex, u"8B949E"_s);
+    EXPECT_TRUE(card.healthy());
+    EXPECT_TRUE(card.badge().isEmpty());
+    EXPECT_FALSE(card.expired());
+    EXPECT_TRUE(card.details().isEmpty());
 }
 
 TEST(PreviewCard, PartsNeedAllTheirData) {

@@ -248,7 +248,12 @@ TEST(AssetWidgetRenderer, LimitsAndFullContent) {
         qml.settle();
         QObject* grid = childOfType(item, "KeyValueGrid"_L1);
         ASSERT_TRUE(grid);
-        EXPECT_EQ(grid->property("pairs").toList().size(), c.shown);
+        // The grid reads its pairs from the view model's list property it is given.
+        const QObject* pairsOf = grid->property("pairsOf").value<QObject*>();
+        ASSERT_TRUE(pairsOf);
+        EXPECT_EQ(
+            pairsOf->property(grid->property("pairsProperty").toByteArray().constData()).toList().size(),
+            c.shown);
         EXPECT_EQ(grid->property("hidden").toInt(), c.hidden);
         EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
     }

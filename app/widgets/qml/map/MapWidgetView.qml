@@ -64,7 +64,7 @@ Item {
         // Rows that follow the pins in place, so a new size or a cell with other pins moves the pins
         // instead of making them again; a cell with fewer pins hides the rest for the next one.
         Repeater {
-            model: WidgetRows { values: map.pins; members: ["pinX", "pinY", "label"]; keepsSpares: true }
+            model: WidgetRows { id: pinRows; valuesOf: map; valuesProperty: "pins"; members: ["pinX", "pinY", "label"]; keepsSpares: true }
             delegate: Item {
                 id: pin
                 required property int index
@@ -130,7 +130,7 @@ Item {
             visible: !map.isEmpty
             small: true
             prominent: true
-            text: root.drawerExpanded ? qsTr("Hide Places") : qsTr("%n Places", "", map.pins.length)
+            text: root.drawerExpanded ? qsTr("Hide Places") : qsTr("%n Places", "", pinRows.shownCount)
             onClicked: root.drawerExpanded = !root.drawerExpanded
         }
     }
