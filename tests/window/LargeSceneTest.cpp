@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -48,10 +49,26 @@ double residentMiB() {
 // fastest, so tiles leave the grid's window at the top as others enter it at the bottom. How far the
 // page gets in a number of events depends on the machine's speed, so the wheel spins on until a good
 // part of the cells have passed through the window; `own` checks every tile on screen after each
-// event, and once more when the tiles the last notches brought are made.
+// event, and once more when the tiles the last notches brought are made. What a tile draws reaches
+// the screen with the next frame, which a busy machine may not have drawn yet when the check runs,
+// so a check that fails is made again after each of the next frames and fails the test only if it
+// still fails after three.
 template <class Own> void spinFastChecking(AppWindowDriver& app, Own& own) {
     QQuickWindow* window = app.window();
     const QPointF over(window->width() * 0.6, window->height() * 0.6);
+    std::atomic<int> frames = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    const auto checkOverFrames = [&](QString* wrong) {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (own.check(wrong))
+                return true;
+            const int seen = frames;
+            window->update();
+            app.waitUntil([&] { return frames > seen; }, std::chrono::seconds(5));
+        }
+        return own.check(wrong);
+    };
     QString wrong;
     constexpr std::size_t kEnough = 60;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -60,8 +77,9 @@ template <class Own> void spinFastChecking(AppWindowDriver& app, Own& own) {
         app.wheel(over, -8);
         ++spins;
         app.settle(std::chrono::milliseconds(10));
-        ASSERT_TRUE(own.check(&wrong)) << wrong.toStdString();
+        ASSERT_TRUE(checkOverFrames(&wrong)) << wrong.toStdString();
     }
+    QObject::disconnect(counting);
     ASSERT_TRUE(app.waitUntil([&] { return own.check(&wrong) && own.checked() >= kEnough; },
                               std::chrono::seconds(20)))
         << "after " << spins << " spins the page did not scroll far: " << own.checked() << " cells checked "
