@@ -7,7 +7,7 @@
 // with its row. Bar charts of their own values do the same: a tile handed another chart draws that
 // chart's values and shows their picture. Notes and lists mixed, the page moved a screen at a time: a tile
 // handed the row of the other kind draws its own kind's view. The wheel turned a notch at a time: no tile in
-// view is ever hidden.
+// view is ever hidden. Lists of two heights: a tile handed a row shows its own items in its own frame.
 
 #include "AppWindowDriver.h"
 #include "support/qml/DrawnTexts.h"
@@ -609,6 +609,90 @@ TEST(AppWindowLargeScene, TilesHandedACellOfAnotherKindShowItsOwnView) {
     ASSERT_TRUE(tiles.check(&wrong)) << wrong.toStdString();
     EXPECT_GT(tiles.listsChecked(), 0U);
     EXPECT_GT(tiles.checked(), 60U);
+}
+
+namespace {
+
+// Checks the drawn list tiles on screen: each shows its own list's items, and its tile is laid out
+// at its own cell's frame (not at the height of the cell its row had before).
+class OwnListsAtTheirSize {
+  public:
+    explicit OwnListsAtTheirSize(AppWindowDriver& app)
+        : m_app(app)
+        , m_lists(app) {}
+    bool check(QString* wrong) {
+        if (!m_lists.check(wrong))
+            return false;
+        for (QQuickItem* tile : m_app.findItems(isListTile)) {
+            QQuickItem* cell = tile->parentItem();
+            auto* made = tile->property("item").value<QQuickItem*>();
+            if (!m_app.isOnScreen(tile) || !cell->property("drawnInFull").toBool() || !made)
+                continue;
+            const double height = cell->property("tileHeight").toDouble();
+            if (made->height() != height || made->width() != cell->property("tileWidth").toDouble()) {
+                *wrong = AppWindowDriver::cellIdOf(cell) +
+                         u" is laid out %1 high in a frame %2 high"_s.arg(made->height()).arg(height);
+                return false;
+            }
+            m_heights.insert(height);
+        }
+        return true;
+    }
+    std::size_t checked() const { return m_lists.checked(); }
+    std::size_t heights() const { return m_heights.size(); }
+
+  private:
+    AppWindowDriver& m_app;
+    OwnItems m_lists;
+    std::set<double> m_heights;
+};
+
+} // namespace
+
+// Lists of two heights, the page moved a screen at a time and then left at rest: a tile entering
+// the view takes a row of a list of its own height where one is free or away from the view, and
+// of the other height otherwise. Each shows its own items in its own frame.
+TEST(AppWindowLargeScene, ListTilesOfTwoHeightsShowTheirItemsInTheirOwnFrames) {
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) {
+        addLists(seed, 160);
+        for (auto& cell : (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array()) {
+            auto& c = cell.as_object();
+            const std::string id(c["id"].as_string());
+            if (id.rfind("a-list-", 0) == 0)
+                c["viewConfig"] = boost::json::object{{"widget_size", 2},
+                                                      {"widget_rows", 2 + std::stoi(id.substr(7)) / 2 % 2}};
+        }
+    };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isListTile, std::chrono::seconds(30)), nullptr) << "the lists never showed";
+    QQuickItem* section = waitForGridSection(app);
+    ASSERT_NE(section, nullptr);
+    QObject* scroll = section->property("scrollArea").value<QObject*>();
+    QObject* rows = section->property("section").value<QObject*>()->property("window").value<QObject*>();
+    ASSERT_NE(rows, nullptr);
+
+    OwnListsAtTheirSize lists(app);
+    QString wrong;
+    const double screen = app.window()->height();
+    const double last = scroll->property("contentHeight").toDouble() - screen;
+    ASSERT_GT(last, 5 * screen);
+    // Down and back up, one frame apart; at rest the tiles that waited get their rows.
+    for (const int way : {1, -1}) {
+        for (int step = 1; step * screen <= last; ++step) {
+            scroll->setProperty("contentY", way > 0 ? screen * step : last - screen * step);
+            app.settle(std::chrono::milliseconds(1));
+            ASSERT_TRUE(lists.check(&wrong)) << "step " << step << ": " << wrong.toStdString();
+        }
+        ASSERT_TRUE(
+            app.waitUntil([&] { return !lists.check(&wrong) || rows->property("pendingCount").toInt() == 0; },
+                          std::chrono::seconds(20)));
+        ASSERT_TRUE(lists.check(&wrong)) << wrong.toStdString();
+    }
+    EXPECT_EQ(lists.heights(), 2U);
+    EXPECT_GT(lists.checked(), 60U);
 }
 
 // In select mode, a marked item's badge goes with its row: when the tile that showed it is handed a

@@ -158,33 +158,27 @@ QSizeF sizeOf(const Frame& f) {
     return {f.width, f.height};
 }
 
-// Takes the row for a tile of `key` and `size` out of `free`: of the rows of that key the first of
-// that size (its content is laid out for that size already, so it reads the new cell without
-// laying itself out again), else the first of that key; with `anyKey`, else the first row. -1 for
-// none.
-qsizetype takeFreeRow(QList<WidgetGridWindowModel::FreeRow>& free, int key, QSizeF size, bool anyKey) {
-    qsizetype sameKey = -1;
+} // namespace
+
+qsizetype WidgetGridWindowModel::takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey) {
     qsizetype pick = -1;
-    for (qsizetype i = 0; i < free.size(); ++i) {
-        if (free[i].key != key)
-            continue;
-        if (free[i].size == size) {
+    // How well a row fits: its key and its size, its key, (with `anyKey`) its size, any row.
+    int best = 0;
+    for (qsizetype i = 0; i < free.size() && best < 4; ++i) {
+        const bool sameKey = free[i].key == key;
+        const bool sameSize = free[i].size == size;
+        const int fit = sameKey ? (sameSize ? 4 : 3) : !anyKey ? 0 : sameSize ? 2 : 1;
+        if (fit > best) {
+            best = fit;
             pick = i;
-            break;
         }
-        if (sameKey < 0)
-            sameKey = i;
     }
-    if (pick < 0)
-        pick = sameKey >= 0 ? sameKey : (anyKey && !free.isEmpty() ? 0 : -1);
     if (pick < 0)
         return -1;
     const qsizetype slot = free[pick].slot;
     free.remove(pick);
     return slot;
 }
-
-} // namespace
 
 // The rows whose tiles are not wanted, in order; with `withGone`, also those whose cell left the
 // grid (of no key).
@@ -262,19 +256,18 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         }
     }
     // Hand rows over: a free row of the tile's own key first (its delegate keeps its tile), then
-    // one of its key taken from a tile away from the visible part, then any free row.
+    // one of its key taken from a tile away from the visible part, then any free row (one of its
+    // size first).
     QList<FreeRow> free = entering.isEmpty() ? QList<FreeRow>() : freeRows(true);
     QList<qsizetype> handedOver;
-    // Gives each tile of `ids` a free row (of its own key and size first; with `anyKey`, any) and
-    // returns those left without one.
+    // Gives each tile of `ids` a free row (takeFreeRow: of its own key and size first; with
+    // `anyKey`, any) and returns those left without one.
     const auto handOver = [&](const QStringList& ids, bool anyKey) {
         QStringList left;
         for (const QString& id : ids) {
             const int row = m_grid->rowOf(id);
             const qsizetype slot =
-                free.isEmpty() ? -1
-                : anyKey       ? takeFreeRow(free, 0, {}, true)
-                         : takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false);
+                takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), anyKey);
             if (slot < 0) {
                 left.append(id);
                 continue;
@@ -398,8 +391,8 @@ void WidgetGridWindowModel::layOutNotesAhead() {
 
 // For tiles of `ids` (entering the visible part), rows of tiles of the same key in the window away
 // from the visible part and outside the screen past it: those behind the way the window went
-// first, then those furthest from the visible part, then those of the same size. Rows in `skip`
-// were handed over already.
+// first, then those of the same size (a row of another size lays its content out again inside the
+// scroll), then those furthest from the visible part. Rows in `skip` were handed over already.
 QList<WidgetGridWindowModel::Taken> WidgetGridWindowModel::takeFarRows(const QStringList& ids,
                                                                        const QList<qsizetype>& skip) const {
     struct Far {
@@ -436,7 +429,7 @@ QList<WidgetGridWindowModel::Taken> WidgetGridWindowModel::takeFarRows(const QSt
                 continue;
             if (pick < 0)
                 pick = i;
-            if (far[i].behind != far[pick].behind || far[i].distance < far[pick].distance)
+            if (far[i].behind != far[pick].behind)
                 break;
             if (far[i].size == size) {
                 pick = i;
@@ -494,29 +487,35 @@ void WidgetGridWindowModel::handOverAhead() {
 }
 
 // Keeps rows left over whose cell is still in the grid as spares: one of each key first (the next
-// scroll may bring a tile of any), then the first ones. The others go, from the end, in runs.
+// scroll may bring a tile of any), then one of each size of a key (a row of its size reads a new
+// cell without laying it out again), then the first ones. The others go, from the end, in runs.
 void WidgetGridWindowModel::trimSpares(bool keepSpares) {
     const qsizetype spareLimit = keepSpares ? std::max<qsizetype>(kMinSpareRows, m_wanted.size() / 2) : 0;
     QSet<qsizetype> spares;
     if (spareLimit > 0) {
-        QList<qsizetype> others;
-        QSet<int> keys;
-        for (qsizetype i = 0; i < m_ids.size() && spares.size() < spareLimit; ++i) {
+        QList<FreeRow> left;
+        for (qsizetype i = 0; i < m_ids.size(); ++i) {
             if (m_wanted.contains(m_ids[i]))
                 continue;
             const int row = m_grid->rowOf(m_ids[i]);
-            if (row < 0)
-                continue;
-            const int key = m_grid->reuseKeyAt(row);
-            if (keys.contains(key)) {
-                others.append(i);
-                continue;
-            }
-            keys.insert(key);
-            spares.insert(i);
+            if (row >= 0)
+                left.append({i, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row))});
         }
-        for (qsizetype n = 0; n < others.size() && spares.size() < spareLimit; ++n)
-            spares.insert(others[n]);
+        QList<FreeRow> kept;
+        const auto keep = [&](const auto& fits) {
+            for (const FreeRow& r : std::as_const(left)) {
+                if (spares.size() >= spareLimit)
+                    return;
+                if (!spares.contains(r.slot) &&
+                    std::none_of(kept.cbegin(), kept.cend(), [&](const FreeRow& k) { return fits(k, r); })) {
+                    spares.insert(r.slot);
+                    kept.append(r);
+                }
+            }
+        };
+        keep([](const FreeRow& k, const FreeRow& r) { return k.key == r.key; });
+        keep([](const FreeRow& k, const FreeRow& r) { return k.key == r.key && k.size == r.size; });
+        keep([](const FreeRow&, const FreeRow&) { return false; });
     }
     const auto stays = [&](qsizetype i) { return m_wanted.contains(m_ids[i]) || spares.contains(i); };
     for (int i = int(m_ids.size()) - 1; i >= 0;) {

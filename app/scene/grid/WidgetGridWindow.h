@@ -87,6 +87,11 @@ class WidgetGridWindowModel : public QAbstractListModel {
         int key;
         QSizeF size;
     };
+    // Takes the row for a tile of `key` and `size` out of `free` and returns its slot: a row of that
+    // key and size (its content is laid out for that size already, so it only reads the new cell),
+    // else one of that key; with `anyKey`, else one of that size, else any. The first of the best;
+    // -1 for none.
+    static qsizetype takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey);
 
   private:
     // A row of a tile away from the visible part, for the entering tile `id`.

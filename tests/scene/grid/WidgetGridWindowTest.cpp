@@ -173,6 +173,96 @@ TEST(Window, HandsRowsToTilesOfTheSameSizeFirst) {
     EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s}));
 }
 
+// Which free row a tile takes, over rows listed as (slot, key, height): its key and size first,
+// then its key, then (only when any key will do) its size, then any; the first of the best.
+TEST(Window, ATileTakesTheFreeRowThatFitsItBest) {
+    struct Row {
+        int key;
+        double height;
+    };
+    struct Case {
+        const char* name;
+        QList<Row> rows;
+        int key;
+        double height;
+        bool anyKey;
+        qsizetype slot; // -1: none taken
+    };
+    const Case cases[] = {
+        {"its key and size before its key", {{1, 200}, {1, 96}, {1, 96}}, 1, 96, false, 1},
+        {"its key of another size before another key of its size", {{2, 96}, {1, 200}}, 1, 96, true, 1},
+        {"none of its key, its own kind only", {{2, 96}, {3, 96}}, 1, 96, false, -1},
+        {"none of its key: one of its size first", {{2, 200}, {3, 96}, {4, 96}}, 1, 96, true, 1},
+        {"none of its key or size: the first", {{2, 200}, {3, 304}}, 1, 96, true, 0},
+        {"no rows", {}, 1, 96, true, -1},
+    };
+    for (const Case& c : cases) {
+        QList<WidgetGridWindowModel::FreeRow> free;
+        for (qsizetype i = 0; i < c.rows.size(); ++i)
+            free.append({i, c.rows[i].key, QSizeF(580, c.rows[i].height)});
+        const qsizetype slot =
+            WidgetGridWindowModel::takeFreeRow(free, c.key, QSizeF(580, c.height), c.anyKey);
+        EXPECT_EQ(slot, c.slot) << c.name;
+        // The row taken leaves the free rows; none is taken when none fits.
+        EXPECT_EQ(free.size(), c.rows.size() - (slot >= 0 ? 1 : 0)) << c.name;
+        EXPECT_TRUE(std::none_of(free.cbegin(), free.cend(), [&](const auto& r) { return r.slot == slot; }))
+            << c.name;
+    }
+}
+
+// A tile entering the visible part with no row of its kind free takes, of the rows of its kind away
+// from it, one of its own size before one further away of another size (which would lay its
+// content out again inside the scroll).
+TEST(Window, TilesEnteringTheVisiblePartTakeFarRowsOfTheirSizeFirst) {
+    std::vector<Asset> cells = rowsOfTiles(12);
+    cells[0].viewConfig->widgetRows = 2;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto top = [&](int row) { return grid.frameAt(row).y; };
+    const auto bottom = [&](int row) { return grid.frameAt(row).y + grid.frameAt(row).height; };
+    window.setWindow(0, bottom(2), 0, 100); // the tall 0, then 1 and 2
+    ASSERT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+
+    // Down: all three stay in the window, behind the visible part; 4 enters it and takes the row
+    // of 1, the furthest of its size, rather than that of the tall 0 further up.
+    window.setWindow(top(1) - 8, bottom(4), top(4), bottom(4));
+    EXPECT_EQ(window.ids().mid(0, 3), (QStringList{u"0"_s, u"4"_s, u"2"_s}));
+}
+
+// Rows left over beyond the spares' limit: one of each size of a kind stays before more of a size
+// already kept, so a tile of that size coming next finds a row laid out for it.
+TEST(Window, SparesKeepARowOfEachSize) {
+    std::vector<Asset> cells = rowsOfTiles(40);
+    for (int i : {10, 30})
+        cells[std::size_t(i)].viewConfig->widgetRows = 2;
+    WidgetGridModel grid;
+    grid.setAssets(cells);
+    grid.setGeometry(960, 0);
+    WidgetGridWindowModel window(&grid);
+    QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto top = [&](int row) { return grid.frameAt(row).y; };
+    const auto bottom = [&](int row) { return grid.frameAt(row).y + grid.frameAt(row).height; };
+    window.setWindow(0, bottom(10)); // 0 to 9, and the tall 10 last
+    ASSERT_EQ(window.rowCount(), 11);
+
+    // 20 and 21 take two rows of their size; of the nine left, eight stay, the tall one among them.
+    window.setWindow(top(20), bottom(21));
+    EXPECT_EQ(window.rowCount(), 2 + WidgetGridWindowModel::kMinSpareRows);
+    EXPECT_TRUE(window.ids().contains(u"10"_s));
+
+    // The tall 30 takes the tall spare's row: no row is made, and no other row is handed.
+    QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
+    window.setWindow(top(30), bottom(30));
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), window.ids().indexOf(u"30"_s));
+    EXPECT_EQ(grid.frameAt(grid.rowOf(u"30"_s)).height, grid.frameAt(grid.rowOf(u"10"_s)).height);
+}
+
 TEST_F(WindowTest, AChangedCellTouchesOnlyItsRow) {
     window.setWindow(0, 300);
     QSignalSpy changed(&window, &QAbstractItemModel::dataChanged);
