@@ -15,6 +15,7 @@
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
+#include "widgets/text/LaidLine.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -23,8 +24,13 @@
 #include <QQuickWindow>
 #include <benchmark/benchmark.h>
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::scene::grid::AssetGridSectionModel;
@@ -162,7 +168,8 @@ void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false
 // made inside the step (the harness's engine has no incubation controller).
 //
 // With `pause`, a user pauses between steps: after each step the frames go on until the program
-// has nothing left to do (tiles it makes or hands over ahead of the visible part, between frames).
+// has nothing left to do (tiles it makes or hands over ahead of the visible part, between frames, and
+// the script heap it collects once still).
 // Those frames are not part of the step's time; their count and the longest are reported.
 struct Scroll {
     double step = 0; // pixels per step; 0: the window's height
@@ -170,13 +177,142 @@ struct Scroll {
     bool pause = false;
 };
 
+// With TARVIK_BENCH_STEPS set, what each step holds, one line of key=value pairs a step: the frames
+// drawn and their sync and render times (the window's own frame while events are handled, or the
+// grab's), the thread's processor time against the clock's, page faults and switches away from the
+// thread, the script engine's collections inside it (their mark and sweep times, from its
+// allocator's log), the one-line texts laid out anew, and the rows made, handed over, dropped and
+// told of other roles. Off, none of it is set up.
+
+// The script engine's collections, counted from its allocator's log while a probe lives.
+struct Collections {
+    int count = 0;
+    double markMs = 0;
+    double sweepMs = 0;
+    int unmanaged = 0; // of them, those the unmanaged heap's limit set off
+};
+
+struct StepProbe {
+    static inline Collections s_collections;
+    static inline QtMessageHandler s_previous = nullptr;
+
+    static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (context.category && qstrcmp(context.category, "qt.qml.gc.allocatorStats") == 0) {
+            const auto millis = [&](const QString& lead) {
+                return message.mid(lead.size()).trimmed().section(u' ', 0, 0).toDouble() / 1000;
+            };
+            if (message.startsWith(u"========== GC"_s))
+                ++s_collections.count;
+            else if (message.startsWith(u"Marked object in"_s))
+                s_collections.markMs += millis(u"Marked object in"_s);
+            else if (message.startsWith(u"Sweeped object in"_s))
+                s_collections.sweepMs += millis(u"Sweeped object in"_s);
+            else if (message.startsWith(u"triggered by unmanaged heap"_s))
+                ++s_collections.unmanaged;
+            return;
+        }
+        if (context.category && qstrncmp(context.category, "qt.qml.gc", 9) == 0)
+            return;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    StepProbe() {
+        QLoggingCategory::setFilterRules(u"qt.qml.gc.allocatorStats.debug=true"_s);
+        s_previous = qInstallMessageHandler(onMessage);
+    }
+    ~StepProbe() {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    StepProbe(const StepProbe&) = delete;
+    StepProbe& operator=(const StepProbe&) = delete;
+
+    // Hooks the frame's parts of `window` (direct connections: the software loop draws on this
+    // thread), whether the window's own frame draws them while events are handled or a grab does.
+    void watch(QQuickWindow& window) {
+        m_clock.start();
+        const auto begin = [this] { m_partFrom = sinceStart(); };
+        const auto end = [this](double& sum) { return [this, &sum] { sum += sinceStart() - m_partFrom; }; };
+        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, begin, Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, end(m_syncMs),
+                         Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::beforeRendering, &window, begin, Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::afterRendering, &window, end(m_renderMs),
+                         Qt::DirectConnection);
+        QObject::connect(
+            &window, &QQuickWindow::afterRendering, &window, [this] { ++m_frames; }, Qt::DirectConnection);
+    }
+
+    struct Mark {
+        double cpuMs = 0;
+        long minflt = 0, majflt = 0, nvcsw = 0, nivcsw = 0;
+        Collections collections;
+        qint64 lineMisses = 0;
+        double syncMs = 0, renderMs = 0;
+        int frames = 0;
+    };
+    Mark now() const {
+        Mark m;
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        m.cpuMs = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+        rusage use{};
+        getrusage(RUSAGE_THREAD, &use);
+        m.minflt = use.ru_minflt;
+        m.majflt = use.ru_majflt;
+        m.nvcsw = use.ru_nvcsw;
+        m.nivcsw = use.ru_nivcsw;
+        m.collections = s_collections;
+        m.lineMisses = tarvik::widgets::laidLineCacheStats().misses;
+        m.syncMs = m_syncMs;
+        m.renderMs = m_renderMs;
+        m.frames = m_frames;
+        return m;
+    }
+
+    // One line of key=value pairs for the step from `before` to now.
+    void print(int index, double y, double stepMs, double scrollMs, double eventsMs, double frameMs,
+               const Mark& before, double made, double handed, double dropped, double roled) const {
+        const Mark after = now();
+        std::fprintf(stderr,
+                     "step=%d y=%.0f ms=%.3f cpu=%.3f scroll=%.3f events=%.3f frame=%.3f frames=%d "
+                     "sync=%.3f render=%.3f gc=%d gcmark=%.3f gcsweep=%.3f gcunmanaged=%d "
+                     "minflt=%ld majflt=%ld vcsw=%ld ivcsw=%ld lines=%lld made=%g handed=%g dropped=%g "
+                     "roled=%g\n",
+                     index, y, stepMs, after.cpuMs - before.cpuMs, scrollMs, eventsMs, frameMs,
+                     after.frames - before.frames, after.syncMs - before.syncMs,
+                     after.renderMs - before.renderMs, after.collections.count - before.collections.count,
+                     after.collections.markMs - before.collections.markMs,
+                     after.collections.sweepMs - before.collections.sweepMs,
+                     after.collections.unmanaged - before.collections.unmanaged, after.minflt - before.minflt,
+                     after.majflt - before.majflt, after.nvcsw - before.nvcsw, after.nivcsw - before.nivcsw,
+                     static_cast<long long>(after.lineMisses - before.lineMisses), made, handed, dropped,
+                     roled);
+    }
+
+  private:
+    double sinceStart() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+
+    QElapsedTimer m_clock;
+    double m_partFrom = 0, m_syncMs = 0, m_renderMs = 0;
+    int m_frames = 0;
+};
+
 void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bool moduleList = false,
                  const Scroll& scroll = {}) {
     tarvik::kit::testing::KitFixture kit;
+    // With TARVIK_BENCH_STEPS set, each step's parts and the tiles it made are printed as it ends.
+    const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
+    std::optional<StepProbe> probe;
+    if (printSteps)
+        probe.emplace(); // before the harness, whose message capture passes the log on to it
     AssetGridSectionModel section;
     section.setWorldFlags(worldFlags(moduleList));
     section.setAssets(make(int(state.range(0))));
     tarvik::testing::QmlHarness qml(kWindow);
+    if (probe)
+        probe->watch(qml.window());
     if (asApplication)
         qml.engine().setIncubationController(qml.window().incubationController());
     QQuickItem* page = qml.create(scroll.pageQml, {{u"section"_s, QVariant::fromValue(&section)}});
@@ -184,7 +320,10 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         state.SkipWithError(qml.errors().toStdString().c_str());
         return;
     }
-    const auto busy = [&] { return qml.incubating() > 0 || section.window()->pendingCount() > 0; };
+    const auto busy = [&] {
+        return qml.incubating() > 0 || section.window()->pendingCount() > 0 ||
+               section.window()->restPending();
+    };
     qml.render();
     qml.renderUntilIncubated();
     const double step = scroll.step > 0 ? scroll.step : kWindow.height();
@@ -200,23 +339,22 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     QElapsedTimer phase;
     QElapsedTimer whole;
     // Delegates the window made and dropped while scrolling (each made one builds its whole tile).
-    double made = 0, dropped = 0, handed = 0;
+    double made = 0, dropped = 0, handed = 0, roled = 0;
     QObject::connect(section.window(), &QAbstractItemModel::rowsInserted,
                      [&made](const QModelIndex&, int first, int last) { made += last - first + 1; });
-    // A row handed to another tile is told with no roles.
-    QObject::connect(section.window(), &QAbstractItemModel::dataChanged,
-                     [&handed](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
-                         if (roles.isEmpty())
-                             handed += last.row() - first.row() + 1;
-                     });
+    // A row handed to another tile is told with no roles; a tile's band states with theirs.
+    QObject::connect(
+        section.window(), &QAbstractItemModel::dataChanged,
+        [&handed, &roled](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+            (roles.isEmpty() ? handed : roled) += last.row() - first.row() + 1;
+        });
     double pauseFrames = 0, worstPauseFrameMs = 0;
     QObject::connect(section.window(), &QAbstractItemModel::rowsRemoved,
                      [&dropped](const QModelIndex&, int first, int last) { dropped += last - first + 1; });
-    // With TARVIK_BENCH_STEPS set, each step's parts and the tiles it made are printed as it ends.
-    const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
     int stepIndex = 0;
     for (auto _ : state) {
-        const double madeBefore = made, handedBefore = handed, droppedBefore = dropped;
+        const double madeBefore = made, handedBefore = handed, droppedBefore = dropped, roledBefore = roled;
+        const StepProbe::Mark before = probe ? probe->now() : StepProbe::Mark{};
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
@@ -234,12 +372,10 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         eventsMs += stepEventsMs;
         frameMs += stepFrameMs;
         const double stepMs = double(whole.nsecsElapsed()) / 1e6;
-        if (printSteps)
-            std::fprintf(stderr,
-                         "step %3d y %7.0f: %6.2f ms (scroll %6.2f, events %6.2f, frame %6.2f), made %g, "
-                         "handed %g, dropped %g\n",
-                         stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, made - madeBefore,
-                         handed - handedBefore, dropped - droppedBefore);
+        if (probe)
+            probe->print(stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, before,
+                         made - madeBefore, handed - handedBefore, dropped - droppedBefore,
+                         roled - roledBefore);
         ++stepIndex;
         worstMs = std::max(worstMs, stepMs);
         if (stepMs > 16.0)

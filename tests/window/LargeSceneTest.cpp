@@ -10,6 +10,7 @@
 // view is ever hidden. Lists of two heights: a tile handed a row shows its own items in its own frame.
 
 #include "AppWindowDriver.h"
+#include "scene/grid/WidgetGridWindow.h"
 #include "support/qml/DrawnTexts.h"
 #include "widgets/chart/ChartPlot.h"
 
@@ -218,7 +219,8 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
 
 // The page scrolled by the wheel and left at rest in between, as a reader does: while it rests, the
 // grid hands the tiles ahead of the view (and a screen past them, the way the page went) their
-// notes. Those show their own notes when the next turn of the wheel brings them on screen.
+// notes. Those show their own notes when the next turn of the wheel brings them on screen, also
+// after the rests at which the script heap was collected.
 TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     constexpr int kNotes = 240;
     AppWindowDriver::Options o;
@@ -231,8 +233,12 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     QQuickItem* section = waitForGridSection(app);
     ASSERT_NE(section, nullptr);
     QObject* scroll = section->property("scrollArea").value<QObject*>();
-    QObject* tiles = section->property("section").value<QObject*>()->property("window").value<QObject*>();
+    auto* tiles = qobject_cast<tarvik::scene::grid::WidgetGridWindowModel*>(
+        section->property("section").value<QObject*>()->property("window").value<QObject*>());
     ASSERT_NE(tiles, nullptr);
+    int rests = 0;
+    QObject::connect(tiles, &tarvik::scene::grid::WidgetGridWindowModel::restedAfterWork, tiles,
+                     [&rests] { ++rests; });
 
     OwnNotes notes(app);
     QQuickWindow* window = app.window();
@@ -240,14 +246,15 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     QString wrong;
     bool handedAhead = false;
     const auto atRest = [&] {
-        const int pending = tiles->property("pendingCount").toInt();
+        const int pending = tiles->pendingCount();
         handedAhead = handedAhead || pending > 0;
-        return pending == 0 && !scroll->property("moving").toBool();
+        return pending == 0 && !tiles->restPending() && !scroll->property("moving").toBool();
     };
     constexpr std::size_t kEnough = 40;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int turns = 0;
-    while ((turns < 12 || notes.checked() < kEnough) && std::chrono::steady_clock::now() < deadline) {
+    while ((turns < 12 || notes.checked() < kEnough || rests < 2) &&
+           std::chrono::steady_clock::now() < deadline) {
         app.wheel(over, -3);
         ++turns;
         // The frames of the scroll, then the rest.
@@ -258,6 +265,7 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     }
     EXPECT_GE(notes.checked(), kEnough) << "after " << turns << " turns";
     EXPECT_TRUE(handedAhead) << "the grid never had tiles to hand while the page rested";
+    EXPECT_GE(rests, 2) << "the grid never rested after its work, in " << turns << " turns";
 }
 
 // The wheel turned a notch at a time, down and then back up, as a reader reads: at every frame

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -29,6 +30,11 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     });
     m_aheadTimer.setSingleShot(true);
     connect(&m_aheadTimer, &QTimer::timeout, this, &WidgetGridWindowModel::handOverAhead);
+    m_restTimer.setSingleShot(true);
+    connect(&m_restTimer, &QTimer::timeout, this, [this] {
+        m_rowsSinceRest = 0;
+        Q_EMIT restedAfterWork();
+    });
     refresh();
 }
 
@@ -79,6 +85,8 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
         };
         if (nearMoved && std::any_of(m_ahead.cbegin(), m_ahead.cend(), cameNear))
             refresh();
+        else if (nearMoved)
+            awaitRest(); // still moving: the rest starts again
         return;
     }
     const bool keepSpares = m_hasWindow;
@@ -327,6 +335,7 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         const QModelIndex i = index(m_rowById.value(id));
         Q_EMIT dataChanged(i, i);
     }
+    worked(appended.size() + handedIds.size());
     // Rows kept whose tile came into the screen past the window, or left it.
     const auto leadMoved = [&](const QSet<QString>& from, const QSet<QString>& to) {
         for (const QString& id : from) {
@@ -342,6 +351,7 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
     layOutNotesAhead();
+    awaitRest();
 }
 
 // The notes of the screens past the visible part in the way the window goes (down before the first
@@ -453,6 +463,7 @@ void WidgetGridWindowModel::handOverAhead() {
     QElapsedTimer slice;
     slice.start();
     QList<FreeRow> free = freeRows(false);
+    qsizetype placed = 0;
     while (!m_ahead.isEmpty()) {
         const QString id = m_ahead.takeFirst();
         const int row = m_grid->rowOf(id);
@@ -473,9 +484,11 @@ void WidgetGridWindowModel::handOverAhead() {
             m_rowById.insert(id, at);
             endInsertRows();
         }
+        ++placed;
         if (slice.elapsed() >= kAheadSliceMs)
             break;
     }
+    worked(placed);
     if (!m_ahead.isEmpty())
         m_aheadTimer.start(0);
     else {
@@ -484,6 +497,20 @@ void WidgetGridWindowModel::handOverAhead() {
     }
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
+    awaitRest();
+}
+
+void WidgetGridWindowModel::worked(qsizetype rows) {
+    m_rowsSinceRest = int(std::min<qsizetype>(m_rowsSinceRest + rows, std::numeric_limits<int>::max()));
+}
+
+// Called whenever the window or the visible part moves and after each handover: the rest waits
+// for kIdleMs of stillness from now, and only once no tile waits for its row.
+void WidgetGridWindowModel::awaitRest() {
+    if (m_ahead.isEmpty() && m_rowsSinceRest >= kRowsBeforeCollection)
+        m_restTimer.start(kIdleMs);
+    else
+        m_restTimer.stop();
 }
 
 // Keeps rows left over whose cell is still in the grid as spares: one of each key first (the next

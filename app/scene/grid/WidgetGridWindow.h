@@ -77,8 +77,21 @@ class WidgetGridWindowModel : public QAbstractListModel {
     int pendingCount() const { return int(m_ahead.size()); }
     bool filling() const { return m_filling; }
 
+    // Rows handed over or made (each rebuilding the parts of its tile that differ, which leaves
+    // script garbage) that make a rest worth collecting the script heap at: a few page steps'
+    // worth, well under what the heap takes in between the collections it starts itself.
+    static constexpr int kRowsBeforeCollection = 64;
+    // Rows handed over or made since the last rest told by restedAfterWork().
+    int rowsSinceRest() const { return m_rowsSinceRest; }
+    // Whether restedAfterWork() waits for the view to stay still.
+    bool restPending() const { return m_restTimer.isActive(); }
+
   Q_SIGNALS:
     void pendingCountChanged();
+    // The view has been still for kIdleMs with no tile waiting for its row, after at least
+    // kRowsBeforeCollection rows were handed over or made: the time to collect the script heap,
+    // which would otherwise collect itself inside a later scroll step, all at once.
+    void restedAfterWork();
 
   public:
     // A row whose tile left the window, with what a tile handed it should share.
@@ -114,6 +127,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void trimSpares(bool keepSpares);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
     void layOutNotesAhead();
+    void worked(qsizetype rows);
+    void awaitRest();
 
     QPointer<WidgetGridModel> m_grid;
     bool m_hasWindow = false;
@@ -139,6 +154,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // Those without a row yet: the window's nearest to the visible part first, then the others.
     QStringList m_ahead;
     QTimer m_aheadTimer;
+    QTimer m_restTimer;
+    int m_rowsSinceRest = 0;
     bool m_filling = false;
     // The notes laid out ahead, and the visible part, way and cells they were asked for with (a
     // change of cells makes them stale).

@@ -47,6 +47,12 @@ Column {
         function onContentYChanged() { root.updateViewport() }
         function onContentHeightChanged() { root.updateViewport() }
     }
+    // Tiles handed other cells leave script garbage behind; collected while the page rests, it
+    // does not pile up until the engine stops a later scroll step to collect it.
+    Connections {
+        target: root.section.window
+        function onRestedAfterWork() { gc() }
+    }
 
     GridScheduleSection {
         visible: root.section.schedules.length > 0

@@ -577,3 +577,85 @@ TEST(Window, TilesOfTheScreenPastTheWindowAreMadeInFull) {
                c[2].value<QList<int>>().contains(WidgetGridModel::DrawnInFullRole);
     }));
 }
+
+namespace {
+
+// Page steps down a grid of one-row tiles (104 high), as the section places its window: the
+// visible part `screen` high, the window a screen above and below it; the steps start below `from`.
+double pageDown(WidgetGridWindowModel& window, int steps, double screen, double from = 0) {
+    double y = from;
+    for (int i = 0; i < steps; ++i) {
+        y += screen;
+        window.setWindow(y - screen, y + 2 * screen, y, y + screen);
+    }
+    return y;
+}
+
+} // namespace
+
+// The view tells of a rest (the time to collect the script heap) once it has been still with no
+// tile waiting for its row, and only after enough rows were handed over or made since it last did.
+TEST(Window, RestsAfterEnoughWorkOnceNoTileWaits) {
+    const double screen = 300; // about three tiles a step
+    const int stepsForWork = WidgetGridWindowModel::kRowsBeforeCollection / 3 + 2;
+    struct Case {
+        const char* name;
+        int steps;
+        bool settle; // the view stays still until no tile waits
+        bool rests;
+    };
+    const Case cases[] = {
+        {"a step or two hand over too few rows", 2, true, false},
+        {"steps enough, still with nothing waiting", stepsForWork, true, true},
+        {"steps enough, tiles still waiting for rows", stepsForWork, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetGridModel grid;
+        grid.setAssets(rowsOfTiles(100));
+        WidgetGridWindowModel window(&grid);
+        window.setWindow(0, 2 * screen, 0, screen);
+        grid.setGeometry(960, 0); // the first screen: six rows
+        ASSERT_LT(window.rowsSinceRest(), WidgetGridWindowModel::kRowsBeforeCollection);
+        QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
+        pageDown(window, c.steps, screen);
+        if (c.settle)
+            ASSERT_TRUE(settles(window));
+        else
+            ASSERT_GT(window.pendingCount(), 0);
+        EXPECT_EQ(window.restPending(), c.rests);
+        if (!c.rests)
+            continue;
+        ASSERT_TRUE(rested.wait(5000));
+        EXPECT_EQ(rested.count(), 1);
+        EXPECT_EQ(window.rowsSinceRest(), 0);
+        EXPECT_FALSE(window.restPending()); // nothing more to rest after
+    }
+}
+
+// A rest waits while the view moves: a move of the visible part inside the window keeps it
+// waiting, a scroll that leaves tiles waiting for rows calls it off until they have them.
+TEST(Window, ARestWaitsWhileTheViewMoves) {
+    const double screen = 300;
+    WidgetGridModel grid;
+    grid.setAssets(rowsOfTiles(200));
+    WidgetGridWindowModel window(&grid);
+    window.setWindow(0, 2 * screen, 0, screen);
+    grid.setGeometry(960, 0);
+    QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
+    double y = pageDown(window, WidgetGridWindowModel::kRowsBeforeCollection / 3 + 2, screen);
+    ASSERT_TRUE(settles(window));
+    ASSERT_TRUE(window.restPending());
+
+    window.setWindow(y - screen, y + 2 * screen, y + 10, y + screen + 10); // the window stays
+    EXPECT_TRUE(window.restPending());
+    EXPECT_EQ(rested.count(), 0);
+
+    y = pageDown(window, 1, screen, y);
+    ASSERT_GT(window.pendingCount(), 0);
+    EXPECT_FALSE(window.restPending());
+    ASSERT_TRUE(settles(window));
+    EXPECT_TRUE(window.restPending());
+    ASSERT_TRUE(rested.wait(5000));
+    EXPECT_EQ(rested.count(), 1);
+}
