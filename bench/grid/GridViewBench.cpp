@@ -336,6 +336,8 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     double lateFrames = 0;
     double worstMs = 0;
     double stepsOver16ms = 0;
+    // Lines laid out inside the steps (not found in the shared line cache).
+    double lineMisses = 0;
     QElapsedTimer phase;
     QElapsedTimer whole;
     // Delegates the window made and dropped while scrolling (each made one builds its whole tile).
@@ -355,6 +357,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     for (auto _ : state) {
         const double madeBefore = made, handedBefore = handed, droppedBefore = dropped, roledBefore = roled;
         const StepProbe::Mark before = probe ? probe->now() : StepProbe::Mark{};
+        const qint64 missesBefore = tarvik::widgets::laidLineCacheStats().misses;
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
@@ -372,6 +375,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         eventsMs += stepEventsMs;
         frameMs += stepFrameMs;
         const double stepMs = double(whole.nsecsElapsed()) / 1e6;
+        lineMisses += double(tarvik::widgets::laidLineCacheStats().misses - missesBefore);
         if (probe)
             probe->print(stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, before,
                          made - madeBefore, handed - handedBefore, dropped - droppedBefore,
@@ -411,6 +415,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     state.counters["handed"] = handed / steps;
     state.counters["dropped"] = dropped / steps;
     state.counters["worst_ms"] = worstMs;
+    state.counters["line_misses"] = lineMisses / steps;
     state.counters["steps_over_16ms"] = stepsOver16ms;
     state.counters["aim_ms"] = 16;
     if (asApplication)

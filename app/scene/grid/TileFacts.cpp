@@ -169,13 +169,17 @@ std::vector<model::ListWidgetBadge> tileBadges(const Asset& asset) {
     return {};
 }
 
-TileTitle tileTitle(const Asset& asset) {
-    TileTitle t;
-    t.title = asset.name;
+QString tileTitleText(const Asset& asset) {
     if (asset.widgetData)
         if (const auto* doc = asset.widgetData->as<model::DocumentWidgetData>())
             if (doc->title && !doc->title->isEmpty())
-                t.title = *doc->title;
+                return *doc->title;
+    return asset.name;
+}
+
+TileTitle tileTitle(const Asset& asset) {
+    TileTitle t;
+    t.title = tileTitleText(asset);
     t.tintHex = asset.color.value_or(QStringLiteral("8B949E"));
     t.showsIcon = !typeIs(asset, u"tarvik/widget");
     if (asset.type)

@@ -28,6 +28,8 @@ struct TileTitle {
     QString symbol;                // the icon, or the chip's / avatar's default
 };
 TileTitle tileTitle(const model::Asset& asset);
+// Its title alone.
+QString tileTitleText(const model::Asset& asset);
 
 // The card of a linked scene larger than an icon.
 struct LinkedSceneLook {

@@ -2,6 +2,7 @@
 
 #include "kit/colour/HexColor.h"
 #include "kit/symbols/Symbols.h"
+#include "scene/grid/TileFacts.h"
 #include "widgets/document/PaintedContent.h"
 #include "widgets/text/LaidLine.h"
 
@@ -34,6 +35,12 @@ const QFont& symbolFont() {
         return f;
     }();
     return font;
+}
+
+// The family the headings were last given.
+QString& toldFamily() {
+    static QString family;
+    return family;
 }
 
 } // namespace
@@ -150,20 +157,37 @@ void TileHeading::setFontFamily(const QString& family) {
     if (family == m_fontFamily)
         return;
     m_fontFamily = family;
-    const auto font = [&](int pixelSize, QFont::Weight weight) {
-        QFont f;
-        f.setFamily(family);
-        f.setPixelSize(pixelSize);
-        f.setWeight(weight);
-        return widgets::lineFontFor(f);
-    };
-    m_titleFont = font(17, QFont::DemiBold);
-    m_compactTitleFont = font(15, QFont::Medium);
-    m_subtitleFont = font(13, QFont::Normal);
+    toldFamily() = family;
+    const Fonts fonts = fontsOf(family);
+    m_titleFont = widgets::lineFontFor(fonts.title.font());
+    m_compactTitleFont = widgets::lineFontFor(fonts.compactTitle.font());
+    m_subtitleFont = widgets::lineFontFor(fonts.subtitle.font());
     Q_EMIT fontFamilyChanged();
     m_title.reset();
     m_subtitle.reset();
     layOut();
+}
+
+TileHeading::Fonts TileHeading::fontsOf(const QString& family) {
+    return {{family, 17, QFont::DemiBold}, {family, 15, QFont::Medium}, {family, 13, QFont::Normal}};
+}
+
+const QString& TileHeading::familyTold() {
+    return toldFamily();
+}
+
+QList<widgets::LinesAhead::Line> TileHeading::linesOf(const model::Asset& asset, bool showsSubtitle,
+                                                      const QString& family) {
+    // As the grid's look of the cell gives them, and as layOut picks the title's font.
+    const Fonts fonts = fontsOf(family);
+    const std::optional<QString> text = showsSubtitle ? tileSubtitle(asset) : std::nullopt;
+    const QVariant subtitle = text ? QVariant(*text) : QVariant();
+    const bool compact = subtitle.isValid() && !subtitle.isNull();
+    QList<widgets::LinesAhead::Line> lines{
+        {tileTitleText(asset), compact ? fonts.compactTitle : fonts.title}};
+    if (compact)
+        lines.append({subtitle.toString(), fonts.subtitle});
+    return lines;
 }
 
 void TileHeading::setTitleColor(const QColor& color) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/assets/Asset.h"
 #include "scene/grid/TileLookMap.h"
 #include "widgets/text/LaidLine.h"
+#include "widgets/text/LinesAhead.h"
 
 #include <QColor>
 #include <QFont>
@@ -56,6 +58,22 @@ class TileHeading : public QQuickItem {
   public:
     static constexpr qreal kChipSide = 24;
     static constexpr qreal kSpacing = 8;
+
+    // The fonts the texts are drawn in: the title alone, the title over a subtitle, the subtitle.
+    struct Fonts {
+        widgets::LineFontSpec title;
+        widgets::LineFontSpec compactTitle;
+        widgets::LineFontSpec subtitle;
+    };
+    static Fonts fontsOf(const QString& family);
+    // The family the headings were last given (empty until one is): the lines laid out ahead of
+    // them are laid out in its fonts.
+    static const QString& familyTold();
+    // The lines a heading draws for a cell (its title, and its subtitle where the tile shows
+    // subtitles and the cell has one), in the heading's fonts of `family`: laid out ahead, they are
+    // the lines the heading takes from the cache.
+    static QList<widgets::LinesAhead::Line> linesOf(const model::Asset& asset, bool showsSubtitle,
+                                                    const QString& family);
 
     explicit TileHeading(QQuickItem* parent = nullptr);
     ~TileHeading() override;

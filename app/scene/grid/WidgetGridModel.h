@@ -100,6 +100,10 @@ class WidgetGridModel : public QAbstractListModel {
     // The cell as a widgetAsset (made on first read, as the asset role gives it) and its size class.
     const widgets::WidgetAsset& handleAt(int row) const;
     int sizeAt(int row) const;
+    // What the cell's content tile shows (its header, its subtitle...).
+    const ContentTileLook& contentLookAt(int row) const {
+        return tileLook(m_tiles[static_cast<std::size_t>(row)])->look().content;
+    }
     // Rows with the same key draw with the same components (tile kind and payload kind): a delegate
     // handed from one to the other keeps what it made.
     int reuseKeyAt(int row) const;

@@ -1,9 +1,12 @@
 #include "WidgetGridWindow.h"
 
+#include "TileHeading.h"
 #include "WidgetGridModel.h"
 
+#include "widgets/common/WidgetLines.h"
 #include "widgets/document/DocumentWidgetModel.h"
 #include "widgets/document/NoteTextsAhead.h"
+#include "widgets/text/LinesAhead.h"
 
 #include <QElapsedTimer>
 #include <QSizeF>
@@ -19,7 +22,8 @@ namespace tarvik::scene::grid {
 WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent)
     : QAbstractListModel(parent)
     , m_grid(grid)
-    , m_notesAhead(new widgets::NoteTextsAhead(this)) {
+    , m_notesAhead(new widgets::NoteTextsAhead(this))
+    , m_linesAhead(new widgets::LinesAhead(this)) {
     // Rows of the window follow their cells' changes one by one; which cells are in the window is
     // decided once the grid has applied a whole change (new cells, frames, band), not per row.
     connect(grid, &QAbstractItemModel::dataChanged, this, &WidgetGridWindowModel::sourceChanged);
@@ -350,14 +354,16 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     leadMoved(m_lead, leadBefore);
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
-    layOutNotesAhead();
+    layOutAhead();
     awaitRest();
 }
 
-// The notes of the screens past the visible part in the way the window goes (down before the first
-// scroll), nearest first: their texts are laid out on a worker, so a step that shows a note for the
-// first time finds them laid out. (Those the visible part shows are laid out as they show.)
-void WidgetGridWindowModel::layOutNotesAhead() {
+// The tiles of the screens past the visible part in the way the window goes (down before the first
+// scroll), nearest first: their notes' texts and their one-line texts (the placeholder's name, the
+// heading's title and subtitle, the widget view's own) are laid out on workers, so a step that shows
+// a tile for the first time finds them laid out. (Those the visible part shows are laid out as they
+// show.)
+void WidgetGridWindowModel::layOutAhead() {
     if (!m_hasNear || !(m_grid->width() > 0))
         return;
     const int count = m_grid->rowCount();
@@ -379,6 +385,7 @@ void WidgetGridWindowModel::layOutNotesAhead() {
         addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
     std::sort(rows.begin(), rows.end());
     QList<std::pair<double, int>> notes;
+    QList<std::pair<double, int>> tiles;
     for (const int row : rows) {
         const Frame& f = m_grid->frameAt(row);
         // How far past the visible part the tile starts; one within it or behind it is shown already.
@@ -389,9 +396,28 @@ void WidgetGridWindowModel::layOutNotesAhead() {
         const model::Asset& asset = m_grid->assetAt(row);
         if (asset.type && widgets::isNoteType(*asset.type))
             notes.append({past, row});
+        tiles.append({past, row});
     }
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto nearest = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(notes.begin(), notes.end(), nearest);
+    std::stable_sort(tiles.begin(), tiles.end(), nearest);
+    // The family is the one the headings were given: until one is, no line is laid out ahead.
+    if (const QString& family = TileHeading::familyTold(); !family.isEmpty()) {
+        const widgets::LineFontSpec placeholderFont{family, 13, QFont::Medium};
+        QList<widgets::LinesAhead::Line> lines;
+        lines.reserve(tiles.size() * 3);
+        for (const auto& [distance, row] : std::as_const(tiles)) {
+            const model::Asset& asset = m_grid->assetAt(row);
+            // The placeholder shows the cell's name until the tile is made (GridTilePlaceholder).
+            lines.append({asset.name, placeholderFont});
+            const ContentTileLook& look = m_grid->contentLookAt(row);
+            if (!look.headerHidden)
+                lines.append(TileHeading::linesOf(asset, look.showsSubtitle, family));
+            if (asset.widgetData)
+                lines.append(widgets::widgetViewLines(*asset.widgetData, family));
+        }
+        m_linesAhead->want(lines);
+    }
     QList<widgets::NoteTextsAhead::Cell> cells;
     cells.reserve(notes.size());
     for (const auto& [distance, row] : std::as_const(notes))

@@ -15,7 +15,8 @@
 
 namespace tarvik::widgets {
 class NoteTextsAhead;
-}
+class LinesAhead;
+} // namespace tarvik::widgets
 
 namespace tarvik::scene::grid {
 
@@ -61,7 +62,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr qint64 kAheadSliceMs = 4;
     // How long the view stays still before the tiles away from the visible part get their rows.
     static constexpr int kIdleMs = 32;
-    // How many screens past the visible part the notes' texts are laid out ahead.
+    // How many screens past the visible part the tiles' texts (notes, one-line texts) are laid out ahead.
     static constexpr double kNotesAheadScreens = 3;
 
     // The window in the grid's own coordinates; an empty window (bottom < top) holds nothing.
@@ -126,7 +127,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void reindex();
     void trimSpares(bool keepSpares);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
-    void layOutNotesAhead();
+    void layOutAhead();
     void worked(qsizetype rows);
     void awaitRest();
 
@@ -160,6 +161,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // The notes laid out ahead, and the visible part, way and cells they were asked for with (a
     // change of cells makes them stale).
     widgets::NoteTextsAhead* m_notesAhead;
+    widgets::LinesAhead* m_linesAhead;
     double m_notesAheadTop = 0;
     double m_notesAheadBottom = -1;
     int m_notesAheadWay = 0;

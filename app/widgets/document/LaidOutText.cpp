@@ -131,18 +131,8 @@ std::shared_ptr<LaidOutText> layOut(const QString& text, const QFont& font, qrea
     return out;
 }
 
-ShapedText::Face faceOf(const QRawFont& raw) {
-    return {raw.familyName(), raw.styleName(),  raw.pixelSize(),
-            raw.weight(),     int(raw.style()), int(raw.hintingPreference())};
-}
-
 // The raw fonts this (the window) thread has laid texts out in, by their faces: few (the note
 // tile's fonts and their fallbacks), and kept for as long as the laid-out texts that use them.
-struct KnownFace {
-    ShapedText::Face face;
-    QRawFont raw;
-};
-
 QList<KnownFace>& knownFaces() {
     static QList<KnownFace> faces;
     return faces;
@@ -164,6 +154,11 @@ void keep(const QString& key, std::shared_ptr<const LaidOutText> laid) {
 }
 
 } // namespace
+
+ShapedText::Face faceOf(const QRawFont& raw) {
+    return {raw.familyName(), raw.styleName(),  raw.pixelSize(),
+            raw.weight(),     int(raw.style()), int(raw.hintingPreference())};
+}
 
 void LaidOutText::draw(QPainter* painter, const QColor& color) const {
     for (const Run& run : runs) {
@@ -202,6 +197,42 @@ bool holdsLaidOutText(const QString& text, const QString& fontKey, qreal width) 
     return laidOutCache().contains(cacheKey(text, fontKey, width));
 }
 
+ShapedText::Run takenApart(const QGlyphRun& glyphs, const QColor& color, QList<QRawFont>& seen,
+                           QList<ShapedText::Face>& faces) {
+    const QRawFont raw = glyphs.rawFont();
+    qsizetype face = seen.indexOf(raw);
+    if (face < 0) {
+        face = seen.size();
+        seen.append(raw);
+        faces.append(faceOf(raw));
+    }
+    return {face, glyphs.glyphIndexes(), glyphs.positions(), int(glyphs.flags()), glyphs.boundingRect(),
+            color};
+}
+
+std::optional<QList<QRawFont>> rawFontsOf(const QList<ShapedText::Face>& faces,
+                                          const QList<KnownFace>& known) {
+    QList<QRawFont> fonts;
+    for (const ShapedText::Face& face : faces) {
+        const auto it =
+            std::find_if(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.face == face; });
+        if (it == known.cend())
+            return std::nullopt;
+        fonts.append(it->raw);
+    }
+    return fonts;
+}
+
+QGlyphRun attachedRun(const ShapedText::Run& run, const QList<QRawFont>& fonts) {
+    QGlyphRun glyphs;
+    glyphs.setRawFont(fonts[run.face]);
+    glyphs.setGlyphIndexes(run.glyphs);
+    glyphs.setPositions(run.positions);
+    glyphs.setFlags(QGlyphRun::GlyphRunFlags(run.flags));
+    glyphs.setBoundingRect(run.bounds);
+    return glyphs;
+}
+
 ShapedText shapedRichText(const QString& text, const QFont& font, const QString& fontKey, qreal width) {
     ShapedText out;
     out.text = text;
@@ -210,17 +241,8 @@ ShapedText shapedRichText(const QString& text, const QFont& font, const QString&
     // Laid out and taken apart on this thread: its raw fonts go with it.
     const std::shared_ptr<const LaidOutText> laid = layOut(text, font, width);
     QList<QRawFont> seen;
-    for (const LaidOutText::Run& run : laid->runs) {
-        const QRawFont raw = run.glyphs.rawFont();
-        qsizetype face = seen.indexOf(raw);
-        if (face < 0) {
-            face = seen.size();
-            seen.append(raw);
-            out.faces.append(faceOf(raw));
-        }
-        out.runs.append({face, run.glyphs.glyphIndexes(), run.glyphs.positions(), int(run.glyphs.flags()),
-                         run.glyphs.boundingRect(), run.color});
-    }
+    for (const LaidOutText::Run& run : laid->runs)
+        out.runs.append(takenApart(run.glyphs, run.color, seen, out.faces));
     out.lines = laid->lines;
     out.size = laid->size;
     out.glyphCount = laid->glyphCount;
@@ -228,26 +250,13 @@ ShapedText shapedRichText(const QString& text, const QFont& font, const QString&
 }
 
 std::shared_ptr<const LaidOutText> attachedText(const ShapedText& shaped) {
-    const QList<KnownFace>& known = knownFaces();
-    QList<QRawFont> fonts;
-    for (const ShapedText::Face& face : shaped.faces) {
-        const auto it =
-            std::find_if(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.face == face; });
-        if (it == known.cend())
-            return nullptr;
-        fonts.append(it->raw);
-    }
+    const std::optional<QList<QRawFont>> fonts = rawFontsOf(shaped.faces, knownFaces());
+    if (!fonts)
+        return nullptr;
     auto out = std::make_shared<LaidOutText>();
     out->runs.reserve(shaped.runs.size());
-    for (const ShapedText::Run& run : shaped.runs) {
-        QGlyphRun glyphs;
-        glyphs.setRawFont(fonts[run.face]);
-        glyphs.setGlyphIndexes(run.glyphs);
-        glyphs.setPositions(run.positions);
-        glyphs.setFlags(QGlyphRun::GlyphRunFlags(run.flags));
-        glyphs.setBoundingRect(run.bounds);
-        out->runs.append({glyphs, run.color});
-    }
+    for (const ShapedText::Run& run : shaped.runs)
+        out->runs.append({attachedRun(run, *fonts), run.color});
     out->lines = shaped.lines;
     out->size = shaped.size;
     out->glyphCount = shaped.glyphCount;

@@ -4,11 +4,13 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -77,6 +79,23 @@ struct ShapedText {
     QSizeF size;
     qsizetype glyphCount = 0;
 };
+
+// The face a raw font draws, as a text shaped on another thread names it.
+ShapedText::Face faceOf(const QRawFont& raw);
+// A raw font of this thread, by its face.
+struct KnownFace {
+    ShapedText::Face face;
+    QRawFont raw;
+};
+// On the thread that shaped it: `glyphs` (drawn in `color`) taken apart, naming its face in
+// `faces`; `seen` holds the raw fonts of those faces, in the same order.
+ShapedText::Run takenApart(const QGlyphRun& glyphs, const QColor& color, QList<QRawFont>& seen,
+                           QList<ShapedText::Face>& faces);
+// The raw fonts of `faces` among those `known`, in order; none when one of them is not known.
+std::optional<QList<QRawFont>> rawFontsOf(const QList<ShapedText::Face>& faces,
+                                          const QList<KnownFace>& known);
+// The run put together again in `fonts` (the raw fonts of its text's faces).
+QGlyphRun attachedRun(const ShapedText::Run& run, const QList<QRawFont>& fonts);
 
 // On any thread: `text` laid out as laidOutRichText lays it out, not cached, its runs naming their
 // faces.

@@ -1,8 +1,11 @@
 #include "widgets/text/LaidLine.h"
 
+#include "widgets/document/LaidOutText.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
@@ -74,6 +77,13 @@ std::size_t bytesOf(const LaidLine& line) {
     return bytes;
 }
 
+// The last line measured whole, kept for the next layout of the same text (one a thread).
+struct Measured {
+    QString text;
+    QString font;
+    std::unique_ptr<OneLine> line;
+};
+
 // The lines laid out, least recently used first, bounded by entries and bytes.
 class LineCache {
   public:
@@ -116,6 +126,8 @@ class LineCache {
         }
     }
 
+    bool holds(const Key& key) const { return m_index.contains(key); }
+
     const Entry* find(const Key& key) {
         const auto it = m_index.constFind(key);
         if (it == m_index.cend())
@@ -139,7 +151,9 @@ class LineCache {
     void clear() {
         hits = 0;
         misses = 0;
+        ++emptied;
         fonts.clear();
+        faces.clear();
         measured = {};
         m_index.clear();
         m_entries.clear();
@@ -152,18 +166,16 @@ class LineCache {
         trim();
     }
 
-    LaidLineCacheStats stats() const { return {m_index.size(), m_bytes, hits, misses}; }
+    LaidLineCacheStats stats() const { return {m_index.size(), m_bytes, hits, misses, emptied}; }
 
     qint64 hits = 0;
     qint64 misses = 0;
+    quint64 emptied = 0;
     // The fonts lines are laid out in: few (the widget views' sizes and weights).
     QHash<QFont, std::shared_ptr<const LineFont>> fonts;
-    struct Measured {
-        QString text;
-        QString font;
-        std::unique_ptr<OneLine> line;
-    };
     Measured measured;
+    // The raw fonts the window thread laid lines out in: few (the views' fonts and fallbacks).
+    QList<KnownFace> faces;
 
   private:
     using Iterator = std::list<Entry>::iterator;
@@ -227,8 +239,7 @@ namespace {
 
 // The last line measured whole, kept for the next layout of the same text: an item given a text
 // and then the width it takes (a width bound to its implicit width) measures it once.
-const OneLine& measured(const QString& text, const LineFont& font) {
-    LineCache::Measured& last = lineCache().measured;
+const OneLine& measured(const QString& text, const LineFont& font, Measured& last) {
     if (!last.line || last.font != font.key || last.text != text) {
         last.line.reset();
         last.line = std::make_unique<OneLine>(text, font.font);
@@ -238,13 +249,11 @@ const OneLine& measured(const QString& text, const LineFont& font) {
     return *last.line;
 }
 
-} // namespace
-
-LaidLine layOutLine(const QString& text, const LineFont& font, const LineFit& fit) {
+LaidLine layOutLineIn(const QString& text, const LineFont& font, const LineFit& fit, Measured& last) {
     const qsizetype end = lineEnd(text, 0);
     const bool broken = end < text.size();
     const QString first = broken ? text.left(end) : text;
-    const OneLine& whole = measured(first, font);
+    const OneLine& whole = measured(first, font, last);
 
     LaidLine out;
     out.naturalWidth = whole.width();
@@ -310,6 +319,28 @@ LaidLine layOutLine(const QString& text, const LineFont& font, const LineFit& fi
     return out;
 }
 
+// Keeps the raw fonts of a line laid out on this (the window) thread.
+void knowFaces(const LaidLine& line) {
+    QList<KnownFace>& known = lineCache().faces;
+    for (const QGlyphRun& run : line.runs) {
+        const QRawFont raw = run.rawFont();
+        if (std::none_of(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.raw == raw; }))
+            known.append({faceOf(raw), raw});
+    }
+}
+
+// Whether a text is laid out alike at every width it fits in, so that it can be laid out with no
+// width known: one left-to-right line.
+bool fitsAnyWidth(const QString& text) {
+    return !text.isRightToLeft() && lineEnd(text, 0) == text.size();
+}
+
+} // namespace
+
+LaidLine layOutLine(const QString& text, const LineFont& font, const LineFit& fit) {
+    return layOutLineIn(text, font, fit, lineCache().measured);
+}
+
 std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& font, const LineFit& fit) {
     LineCache& cache = lineCache();
     const int alignment = int(fit.alignment & Qt::AlignHorizontal_Mask);
@@ -330,6 +361,7 @@ std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& fo
     }
     ++cache.misses;
     auto line = std::make_shared<const LaidLine>(layOutLine(text, font, fit));
+    knowFaces(*line);
     // A line that no width cut (none is given, or it fits, or it is not elided) is laid out alike at
     // every width it fits in; a text past a break is cut at the width whenever it is elided.
     const bool broken = lineEnd(text, 0) < text.size();
@@ -342,6 +374,60 @@ std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& fo
         cache.insert(std::move(key), line, 0);
     }
     return line;
+}
+
+QFont LineFontSpec::font() const {
+    QFont f;
+    f.setFamily(family);
+    f.setPixelSize(pixelSize);
+    f.setWeight(QFont::Weight(weight));
+    if (italic)
+        f.setItalic(true);
+    return f;
+}
+
+ShapedLine shapedLine(const QString& text, const LineFont& font, bool elide) {
+    ShapedLine out;
+    out.text = text;
+    out.fontKey = font.key;
+    out.elide = elide;
+    if (!fitsAnyWidth(text))
+        return out;
+    Measured own;
+    out.line = layOutLineIn(text, font, {-1, Qt::AlignLeft, elide}, own);
+    // Taken apart on this thread: its raw fonts stay here.
+    QList<QRawFont> seen;
+    for (const QGlyphRun& run : std::as_const(out.line.runs))
+        out.runs.append(takenApart(run, {}, seen, out.faces));
+    out.line.runs.clear();
+    out.laid = true;
+    return out;
+}
+
+bool holdsLaidLine(const QString& text, const QString& fontKey, bool elide) {
+    const LineCache::Key key{text, fontKey, LineCache::kAnyWidth, int(Qt::AlignLeft), elide};
+    return lineCache().holds(key);
+}
+
+bool keepShapedLine(const ShapedLine& shaped) {
+    if (!shaped.laid)
+        return false;
+    LineCache& cache = lineCache();
+    LineCache::Key key{shaped.text, shaped.fontKey, LineCache::kAnyWidth, int(Qt::AlignLeft), shaped.elide};
+    if (cache.holds(key))
+        return true;
+    const std::optional<QList<QRawFont>> fonts = rawFontsOf(shaped.faces, cache.faces);
+    if (!fonts)
+        return false;
+    auto line = std::make_shared<LaidLine>(shaped.line);
+    line->runs.reserve(shaped.runs.size());
+    for (const ShapedText::Run& run : shaped.runs)
+        line->runs.append(attachedRun(run, *fonts));
+    line->bytes = bytesOf(*line);
+    // As laidLine keeps a line laid out with no width: for every width it fits in.
+    const qreal holdsFrom = shaped.elide ? line->naturalWidth : -std::numeric_limits<qreal>::infinity();
+    cache.insert(std::move(key), std::move(line), holdsFrom);
+    return true;
 }
 
 LaidLineCacheStats laidLineCacheStats() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/document/LaidOutText.h"
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
@@ -56,6 +58,40 @@ LaidLine layOutLine(const QString& text, const LineFont& font, const LineFit& fi
 // it fits in). The cache is emptied when the application's fonts change. Window thread only.
 std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& font, const LineFit& fit);
 
+// A font described so that any thread can make it (a font's engine serves the thread that made it):
+// a default font with this family, pixel size, weight and slant, as an item's font of these is made.
+struct LineFontSpec {
+    QString family;
+    int pixelSize = 13;
+    int weight = QFont::Normal;
+    bool italic = false;
+    QFont font() const;
+    friend bool operator==(const LineFontSpec&, const LineFontSpec&) = default;
+};
+
+// A line laid out on another thread, without the fonts it was shaped in: its runs name their faces,
+// and the window thread gives them its own raw fonts of those faces.
+struct ShapedLine {
+    QString text;
+    QString fontKey;
+    bool elide = false;
+    bool laid = false; // false: a text not laid out alike at every width (right to left, or broken)
+    LaidLine line;     // its sizes; its runs are in `runs`
+    QList<ShapedText::Face> faces;
+    QList<ShapedText::Run> runs;
+};
+
+// On any thread: `text` laid out as laidLine lays it out left-aligned with no width given, which is
+// the line drawn at every width it fits in. Only a left-to-right text of one line is laid out.
+ShapedLine shapedLine(const QString& text, const LineFont& font, bool elide);
+// Puts a line shaped elsewhere into the cache, as laidLine would keep it (for every width it fits
+// in), unless the cache holds it; false when it cannot be drawn here (not laid out, or in a face
+// this thread has laid no line out in: its raw font would be made afresh, and might not be the one
+// a layout here would use). Window thread only.
+bool keepShapedLine(const ShapedLine& shaped);
+// Whether the cache holds `text` left-aligned in the font of `fontKey` for every width it fits in.
+bool holdsLaidLine(const QString& text, const QString& fontKey, bool elide);
+
 // The cache's bounds: a widget view's line holds 10 to 40 glyphs (under 2 KB with its key), so it
 // keeps the texts of a few hundred tiles.
 constexpr qsizetype kLaidLineCacheEntries = 4096;
@@ -67,6 +103,7 @@ struct LaidLineCacheStats {
     std::size_t bytes = 0;
     qint64 hits = 0;
     qint64 misses = 0;
+    quint64 emptied = 0; // how many times it was emptied
 };
 LaidLineCacheStats laidLineCacheStats();
 // Sets the bounds (entries and bytes); the least recently used lines go first when either is passed.

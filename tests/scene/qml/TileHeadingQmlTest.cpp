@@ -1,16 +1,22 @@
 #include "cells/badges/WidgetBadge.h"
 #include "kit/KitFixture.h"
 #include "kit/theme/Theme.h"
+#include "scene/grid/GridGeometry.h"
+#include "scene/grid/TileFacts.h"
+#include "scene/grid/TileHeading.h"
 #include "scene/grid/TileLookMap.h"
 #include "support/FakeServer.h"
 #include "support/SolidPng.h"
 #include "support/WaitUntil.h"
 #include "support/qml/DrawnTexts.h"
 #include "support/qml/QmlHarness.h"
+#include "widgets/renderer/WidgetAsset.h"
+#include "widgets/text/LaidLine.h"
 
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -414,6 +420,110 @@ TEST(TileHeading, ABlockHandedOtherCellsShowsEachOnesBadges) {
         EXPECT_EQ(tarvik::testing::drawnTexts(block), QStringList{u"Weekly report"_s} + step.badges);
     }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A cell read from the members of its JSON object, as the server sends it.
+model::Asset cellOf(const std::string& members) {
+    const std::string json =
+        R"({"id": "a1", "name": "Weekly report", "createdAt": "2026-01-01T00:00:00.000Z")" +
+        (members.empty() ? std::string() : ", " + members) + "}";
+    const auto handle = widgets::WidgetAsset::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    EXPECT_TRUE(handle.valid()) << json;
+    return handle.valid() ? *handle.asset() : model::Asset{};
+}
+
+const QString kHeadingAlone = uR"(import QtQuick
+import Tarvik.Kit
+import Tarvik.Scene
+TileHeading {
+    property tileCellLook cell
+    width: 400
+    height: 44
+    look: cell
+    fontFamily: Theme.fontFamily
+    titleColor: TKPalette.textPrimary
+    subtitleColor: TKPalette.textTertiary
+})"_s;
+
+// The lines a heading draws for a cell, laid out ahead on another thread, are the very lines the
+// heading takes from the cache when it is handed the cell: it lays none out itself.
+TEST(TileHeading, TheLinesLaidOutAheadForACellAreTheOnesItDraws) {
+    struct AheadCase {
+        const char* name;
+        std::string members;
+        model::WidgetSize size;
+    };
+    const AheadCase cases[] = {
+        {"plain", "", model::WidgetSize::small},
+        {"documentsOwnTitle", R"("widgetData": {"type": "document", "title": "Minutes", "content": "x"})",
+         model::WidgetSize::large},
+        {"listTitleAsSubtitle", R"("widgetData": {"type": "list", "items": [], "title": "Open tasks"})",
+         model::WidgetSize::small},
+        {"subtitleNotShownAtMedium", R"("widgetData": {"type": "list", "items": [], "title": "Open tasks"})",
+         model::WidgetSize::medium},
+        {"listTitleIsTheName", R"("widgetData": {"type": "list", "items": [], "title": "Weekly report"})",
+         model::WidgetSize::small},
+        {"tableSheets",
+         R"("widgetData": {"type": "table", "headers": ["A"], "rows": [], "sheet_names": ["One", "Two"]})",
+         model::WidgetSize::large},
+        {"kanbanCounts",
+         R"("widgetData": {"type": "kanban", "columns": [{"key": "a", "label": "A", "count": 4, "items": []}]})",
+         model::WidgetSize::row},
+        {"documentsEmptySubtitle",
+         R"("widgetData": {"type": "document", "title": "T", "content": "x", "subtitle": ""})",
+         model::WidgetSize::small},
+        {"titleTooLongForTheHeading",
+         R"("name": "A name far too long to fit in the width this heading has for its title, so cut")",
+         model::WidgetSize::small},
+    };
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(800, 100));
+    widgets::clearLaidLineCache();
+    QQuickItem* heading = qml.create(kHeadingAlone, {});
+    ASSERT_TRUE(heading) << qml.errors().toStdString();
+    const QString family = heading->property("fontFamily").toString();
+    ASSERT_FALSE(family.isEmpty());
+    EXPECT_EQ(TileHeading::familyTold(), family);
+    // This thread draws in the heading's faces once it has drawn a cell with a subtitle and one
+    // without (and the cells' chip, which the cache holds from then on).
+    for (const char* subtitle : {"Warm", static_cast<const char*>(nullptr)}) {
+        CellLook warm = cellLook(cellOf(""), model::WidgetSize::small, {});
+        warm.title = u"Warming up"_s;
+        if (subtitle)
+            warm.subtitle = QString::fromUtf8(subtitle);
+        heading->setProperty("cell", QVariant::fromValue(warm));
+        qml.render();
+    }
+
+    for (const AheadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const model::Asset asset = cellOf(c.members);
+        const ContentTileLook content = contentTileLook(asset, c.size, kRowUnitHeight, kGridSpacing);
+        const QList<widgets::LinesAhead::Line> lines =
+            TileHeading::linesOf(asset, content.showsSubtitle, family);
+        QList<widgets::ShapedLine> shaped;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            for (const widgets::LinesAhead::Line& line : lines)
+                shaped.append(
+                    widgets::shapedLine(line.text, widgets::LineFont(line.font.font()), line.elide));
+        }));
+        worker->start();
+        worker->wait();
+        for (const widgets::ShapedLine& line : std::as_const(shaped))
+            EXPECT_TRUE(widgets::keepShapedLine(line)) << line.text.toStdString();
+
+        const qint64 missesBefore = widgets::laidLineCacheStats().misses;
+        heading->setProperty("cell", QVariant::fromValue(cellLook(asset, c.size, content)));
+        qml.render();
+        QStringList texts;
+        for (const widgets::LinesAhead::Line& line : lines)
+            texts << line.text;
+        EXPECT_EQ(heading->property("texts").toStringList(), texts);
+        // A title too long for the heading is cut at its width: that one line is laid out here.
+        const bool cut = heading->property("truncated").toBool();
+        EXPECT_EQ(widgets::laidLineCacheStats().misses - missesBefore, cut ? 1 : 0);
+    }
+    widgets::clearLaidLineCache();
 }
 
 } // namespace

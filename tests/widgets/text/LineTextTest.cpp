@@ -1,12 +1,15 @@
 #include "widgets/text/LineText.h"
 #include "kit/KitFixture.h"
+#include "support/WaitUntil.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/text/LaidLine.h"
+#include "widgets/text/LinesAhead.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tarvik::widgets {
@@ -257,6 +260,144 @@ TEST_F(LaidLineCache, IsEmptiedWhenTheApplicationsFontChanges) {
     QGuiApplication::setFont(before);
     // Fonts are made afresh too.
     EXPECT_NE(lineFontFor(font()), f);
+}
+
+// `text` in `spec` shaped on a thread of its own, which makes its own font.
+ShapedLine shapedElsewhere(const QString& text, const LineFontSpec& spec, bool elide) {
+    ShapedLine shaped;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { shaped = shapedLine(text, LineFont(spec.font()), elide); }));
+    worker->start();
+    worker->wait();
+    return shaped;
+}
+
+// A line laid out on another thread and kept is the line this thread lays out: the same glyphs at
+// the same places in this thread's own raw fonts, and the same sizes; an item asking for it at a
+// width it fits in is given it with no layout, and one at a width that cuts it lays its own out.
+TEST_F(LaidLineCache, ALineLaidOutElsewhereIsTheLineLaidOutHere) {
+    struct AheadCase {
+        const char* name;
+        const char* text;
+        int pixelSize;
+        int weight;
+        bool italic;
+        bool elide;
+    };
+    const AheadCase cases[] = {
+        {"plain", "Water the plants", 13, QFont::Normal, false, true},
+        {"demiBoldTitle", "Quarterly revenue 2026", 17, QFont::DemiBold, false, true},
+        {"mediumCaption", "ARR · $124k", 10, QFont::Medium, false, true},
+        {"italic", "No data", 11, QFont::Normal, true, true},
+        {"notElided", "14 points", 11, QFont::Medium, false, false},
+        {"accentsAndLigatures", "Café crème — office affiliates", 13, QFont::Normal, false, true},
+        {"digits", "1,024 / 4,096", 12, QFont::Medium, false, true},
+        {"spacesAround", "  padded  ", 13, QFont::Normal, false, true},
+    };
+    for (const AheadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLaidLineCache();
+        const LineFontSpec spec{u"Inter"_s, c.pixelSize, c.weight, c.italic};
+        const auto here = lineFontFor(spec.font());
+        // This thread has drawn in the font before (another text).
+        laidLine(u"Warming up"_s, *here, at(400));
+        const QString text = QString::fromUtf8(c.text);
+        const ShapedLine shaped = shapedElsewhere(text, spec, c.elide);
+        ASSERT_TRUE(shaped.laid);
+        EXPECT_EQ(shaped.fontKey, here->key);
+        ASSERT_TRUE(keepShapedLine(shaped));
+        EXPECT_TRUE(holdsLaidLine(text, here->key, c.elide));
+
+        const qint64 before = misses();
+        const LaidLine reference = layOutLine(text, *here, {300, Qt::AlignLeft, c.elide});
+        const auto kept = laidLine(text, *here, {300, Qt::AlignLeft, c.elide});
+        EXPECT_EQ(misses(), before);
+        ASSERT_EQ(kept->runs.size(), reference.runs.size());
+        for (qsizetype i = 0; i < kept->runs.size(); ++i) {
+            const QGlyphRun& a = kept->runs[i];
+            const QGlyphRun& b = reference.runs[i];
+            EXPECT_EQ(a.rawFont(), b.rawFont()) << "run " << i;
+            EXPECT_EQ(a.glyphIndexes(), b.glyphIndexes()) << "run " << i;
+            EXPECT_EQ(a.positions(), b.positions()) << "run " << i;
+            EXPECT_EQ(a.flags(), b.flags()) << "run " << i;
+            EXPECT_EQ(a.boundingRect(), b.boundingRect()) << "run " << i;
+        }
+        EXPECT_EQ(kept->x, reference.x);
+        EXPECT_EQ(kept->width, reference.width);
+        EXPECT_EQ(kept->height, reference.height);
+        EXPECT_EQ(kept->ascent, reference.ascent);
+        EXPECT_EQ(kept->naturalWidth, reference.naturalWidth);
+        EXPECT_EQ(kept->naturalHeight, reference.naturalHeight);
+        EXPECT_FALSE(kept->cut);
+
+        // Elided at a width that cuts it, the item's line is laid out here; not elided, the line
+        // is the same at every width.
+        const auto narrow = laidLine(text, *here, {kept->naturalWidth / 2, Qt::AlignLeft, c.elide});
+        EXPECT_EQ(narrow == kept, !c.elide);
+        EXPECT_EQ(misses(), before + (c.elide ? 1 : 0));
+    }
+}
+
+// Only a line drawn alike at every width is laid out elsewhere, and only one this thread can draw
+// in its own fonts is kept.
+TEST_F(LaidLineCache, KeepsNoLineLaidOutElsewhereThatItCouldNotDrawAlike) {
+    const LineFontSpec spec{u"Inter"_s, 13, QFont::Normal};
+    const auto here = lineFontFor(spec.font());
+    for (const char* text : {"שלום עולם", "First line\nsecond line", "Paragraph\u2029two"}) {
+        const ShapedLine shaped = shapedElsewhere(QString::fromUtf8(text), spec, true);
+        EXPECT_FALSE(shaped.laid) << text;
+        EXPECT_FALSE(keepShapedLine(shaped)) << text;
+    }
+    // A face this thread has not drawn in yet.
+    const ShapedLine unknown = shapedElsewhere(u"Water the plants"_s, spec, true);
+    ASSERT_TRUE(unknown.laid);
+    EXPECT_FALSE(keepShapedLine(unknown));
+    EXPECT_EQ(laidLineCacheStats().entries, 0);
+    laidLine(u"Warming up"_s, *here, at(400));
+    EXPECT_TRUE(keepShapedLine(unknown));
+}
+
+// The lines asked for go to the worker nearest first, a batch at a time; those asked for again
+// later are not laid out twice, and those a later ask no longer holds are dropped unless started.
+TEST_F(LaidLineCache, LaysOutAheadTheLinesAskedForAndDropsTheOnesNoLongerWanted) {
+    const LineFontSpec spec{u"Inter"_s, 13, QFont::Medium};
+    const auto here = lineFontFor(spec.font());
+    laidLine(u"Warming up"_s, *here, at(400));
+    const auto line = [&](const QString& text) { return LinesAhead::Line{text, spec, true}; };
+    QList<LinesAhead::Line> first;
+    for (int i = 0; i < LinesAhead::kBatch + 10; ++i)
+        first << line(u"Cell %1"_s.arg(i));
+    // Empty texts are not laid out.
+    first << line(QString());
+
+    LinesAhead ahead;
+    ahead.want(first);
+    EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 10);
+    // The view moved on before the worker took the rest: the first batch is on the worker.
+    ahead.want({line(u"Cell 3"_s), line(u"Elsewhere"_s), line(u"Warming up"_s)});
+    EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 1);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
+    for (int i = 0; i < LinesAhead::kBatch + 10; ++i)
+        EXPECT_EQ(holdsLaidLine(u"Cell %1"_s.arg(i), here->key, true), i < LinesAhead::kBatch) << i;
+    EXPECT_TRUE(holdsLaidLine(u"Elsewhere"_s, here->key, true));
+
+    // Asked for again, the dropped ones go; those laid out already do not.
+    ahead.want(first);
+    EXPECT_EQ(ahead.pendingCount(), 10);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
+    const qint64 before = misses();
+    for (const LinesAhead::Line& l : std::as_const(first))
+        if (!l.text.isEmpty())
+            laidLine(l.text, *here, at(400));
+    EXPECT_EQ(misses(), before);
+
+    // Once the cache is emptied (the fonts changed), the lines are laid out ahead again.
+    clearLaidLineCache();
+    laidLine(u"Warming up"_s, *lineFontFor(spec.font()), at(400));
+    ahead.want(first);
+    EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 10);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
+    EXPECT_TRUE(holdsLaidLine(u"Cell 0"_s, here->key, true));
 }
 
 // A text handed to an item that any item showed before at that width is drawn without a layout.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/assets/WidgetData.h"
+#include "widgets/text/LinesAhead.h"
+
+#include <QList>
+#include <QString>
+
+namespace tarvik::widgets {
+
+// The one-line texts (LineText) a cell's widget view draws, in the fonts it draws them in, read from
+// the payload as its view model reads them: laid out ahead, they are the lines the view's items take
+// from the shared cache. For the views whose texts are their cells' own (record, board, list, chart); a
+// view draws some of them only where its size leaves room. `family` is the views' font family.
+// A pure function of the payload.
+QList<LinesAhead::Line> widgetViewLines(const model::WidgetData& data, const QString& family);
+
+// Lines a cell gives at most (a long list's rows past those a tile shows are not laid out).
+constexpr qsizetype kWidgetViewLinesLimit = 32;
+
+} // namespace tarvik::widgets
