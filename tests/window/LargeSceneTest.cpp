@@ -5,14 +5,16 @@
 // the view while the page rested. To-do lists of other lengths do the same: a tile handed another
 // list shows that list's items, as many as it has, and a marked item's badge in select mode goes
 // with its row. Bar charts of their own values do the same: a tile handed another chart draws that
-// chart's values and shows their picture. Notes and lists mixed, the page moved a screen at a time: a tile
-// handed the row of the other kind draws its own kind's view. The wheel turned a notch at a time: no tile in
-// view is ever hidden. Lists of two heights: a tile handed a row shows its own items in its own frame.
+// chart's values and shows their picture; so do metrics and their lines. Notes and lists mixed, the page
+// moved a screen at a time: a tile handed the row of the other kind draws its own kind's view. The wheel
+// turned a notch at a time: no tile in view is ever hidden. Lists of two heights: a tile handed a row shows
+// its own items in its own frame.
 
 #include "AppWindowDriver.h"
 #include "scene/grid/WidgetGridWindow.h"
 #include "support/qml/DrawnTexts.h"
 #include "widgets/chart/ChartPlot.h"
+#include "widgets/metric/Sparkline.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -23,9 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
+#include <type_traits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -434,58 +440,94 @@ TEST(AppWindowLargeScene, ListTilesHandedAnotherListShowAllOfItsItems) {
 
 namespace {
 
-// Research gets `count` bar charts, each of its own values: chart n's first bar is n high.
-void addCharts(boost::json::object& seed, int count) {
+// Research gets `count` cells of a payload kind ("chart"), 4 columns by 2 rows: cell n ("a-chart-n",
+// "Chart n") shows the payload `widgetData(n)` makes.
+void addCells(boost::json::object& seed, int count, const std::string& kind, const char* icon,
+              const std::function<boost::json::object(int)>& widgetData) {
     const boost::json::object note = *AppWindowDriver::sceneAsset(seed, u"a-launch-notes"_s);
     auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
+    const std::string name = char(std::toupper(kind[0])) + kind.substr(1) + " ";
     for (int i = 0; i < count; ++i) {
         boost::json::object cell = note;
-        cell["id"] = "a-chart-" + std::to_string(i);
+        cell["id"] = "a-" + kind + "-" + std::to_string(i);
         cell["sceneId"] = "s-research";
-        cell["type"] = "tarvik/chart";
-        cell["name"] = "Chart " + std::to_string(i);
-        cell["icon"] = "chart.bar";
+        cell["type"] = "tarvik/" + kind;
+        cell["name"] = name + std::to_string(i);
+        cell["icon"] = icon;
         cell["viewConfig"] = boost::json::object{{"widget_size", 4}, {"widget_rows", 2}};
         cell["fields"] = boost::json::object{};
-        boost::json::array points;
-        for (int p = 0; p < 4; ++p)
-            points.push_back(
-                boost::json::object{{"x", 1740787200 + p * 86400}, {"y", p == 0 ? i : p + i % 5}});
-        cell["widgetData"] = boost::json::object{
-            {"type", "chart"},
-            {"chartType", "bar"},
-            {"series", boost::json::array{boost::json::object{{"label", "Visits"}, {"dataPoints", points}}}}};
+        cell["widgetData"] = widgetData(i);
         assets.push_back(std::move(cell));
     }
 }
 
-bool isChartTile(QQuickItem* i) {
-    return i->objectName() == u"gridTile"_s && i->parentItem() &&
-           AppWindowDriver::cellIdOf(i->parentItem()).startsWith(u"a-chart-"_s);
+// Research gets `count` bar charts, each of its own values: chart n's first bar is n high.
+void addCharts(boost::json::object& seed, int count) {
+    addCells(seed, count, "chart", "chart.bar", [](int i) {
+        boost::json::array points;
+        for (int p = 0; p < 4; ++p)
+            points.push_back(
+                boost::json::object{{"x", 1740787200 + p * 86400}, {"y", p == 0 ? i : p + i % 5}});
+        return boost::json::object{
+            {"type", "chart"},
+            {"chartType", "bar"},
+            {"series", boost::json::array{boost::json::object{{"label", "Visits"}, {"dataPoints", points}}}}};
+    });
 }
 
-// Checks the chart tiles on screen: each one's plot draws its own chart's values, and the picture it
-// shows is of what it draws now (not of the chart the tile showed before).
-class OwnCharts {
+// Research gets `count` metrics, each with a line of its own values: metric n's line starts at n, is
+// 2 to 5 values long and rises or falls (its colour).
+void addMetrics(boost::json::object& seed, int count) {
+    addCells(seed, count, "metric", "chart.line.uptrend.xyaxis", [](int i) {
+        boost::json::array line{i};
+        for (int v = 1; v < 2 + i % 4; ++v)
+            line.push_back(i + (v * 7 + i) % 11);
+        const bool up = i % 2 == 0;
+        return boost::json::object{{"type", "metric"},
+                                   {"label", "Visits " + std::to_string(i)},
+                                   {"value", std::to_string(i)},
+                                   {"trend", up ? "up" : "down"},
+                                   {"trendValue", up ? "+4%" : "-4%"},
+                                   {"sparkline", line}};
+    });
+}
+
+// Whether an item is the tile of a cell whose id starts with `prefix`.
+std::function<bool(QQuickItem*)> tileOfCells(const QString& prefix) {
+    return [prefix](QQuickItem* i) {
+        return i->objectName() == u"gridTile"_s && i->parentItem() &&
+               AppWindowDriver::cellIdOf(i->parentItem()).startsWith(prefix);
+    };
+}
+
+// Checks the tiles on screen of cells whose ids are `prefix` and a number: each one's picture item
+// (a chart's plot, a metric's sparkline) draws its own cell's values, the first of which is the
+// cell's number, and the picture it shows is of what it draws now (not of the cell the tile showed
+// before).
+template <class Picture> class OwnPictures {
   public:
-    explicit OwnCharts(AppWindowDriver& app)
-        : m_app(app) {}
+    using Drawing = typename std::decay_t<decltype(std::declval<const Picture&>().drawing())>::value_type;
+    // `first` reads a drawing's first value; none when it has none.
+    OwnPictures(AppWindowDriver& app, const QString& prefix,
+                std::function<std::optional<double>(const Drawing&)> first)
+        : m_app(app)
+        , m_prefix(prefix)
+        , m_first(std::move(first)) {}
     bool check(QString* wrong) {
-        for (QQuickItem* tile : m_app.findItems(isChartTile)) {
+        for (QQuickItem* tile : m_app.findItems(tileOfCells(m_prefix))) {
             if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
                 continue;
             const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
-            const auto* plot = findPlot(tile);
-            if (!plot)
+            const auto* picture = find(tile);
+            if (!picture)
                 continue;
-            const auto drawing = plot->drawing();
-            if (!drawing || drawing->series.empty() || drawing->series[0].points.empty() ||
-                drawing->series[0].points[0].y != id.mid(8).toInt()) {
-                *wrong = id + u" draws another chart"_s;
+            const auto drawing = picture->drawing();
+            if (!drawing || m_first(*drawing) != id.mid(m_prefix.size()).toInt()) {
+                *wrong = id + u" draws another cell's values"_s;
                 return false;
             }
-            if (!plot->shownDrawing() || !(*plot->shownDrawing() == *drawing)) {
-                *wrong = id + u" shows the picture of another chart"_s;
+            if (!picture->shownDrawing() || !(*picture->shownDrawing() == *drawing)) {
+                *wrong = id + u" shows the picture of another cell"_s;
                 return false;
             }
             m_checked.insert(id);
@@ -495,16 +537,18 @@ class OwnCharts {
     std::size_t checked() const { return m_checked.size(); }
 
   private:
-    static const tarvik::widgets::ChartPlot* findPlot(const QQuickItem* item) {
-        if (const auto* plot = qobject_cast<const tarvik::widgets::ChartPlot*>(item))
-            return item->isVisible() ? plot : nullptr;
+    static const Picture* find(const QQuickItem* item) {
+        if (const auto* picture = qobject_cast<const Picture*>(item))
+            return item->isVisible() ? picture : nullptr;
         for (const QQuickItem* child : item->childItems())
-            if (const auto* plot = findPlot(child))
-                return plot;
+            if (const auto* picture = find(child))
+                return picture;
         return nullptr;
     }
 
     AppWindowDriver& m_app;
+    QString m_prefix;
+    std::function<std::optional<double>(const Drawing&)> m_first;
     std::set<QString> m_checked;
 };
 
@@ -517,10 +561,35 @@ TEST(AppWindowLargeScene, ChartTilesHandedAnotherChartShowItsPicture) {
     AppWindowDriver app(o);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Research"_s));
-    ASSERT_NE(app.waitForItem(isChartTile, std::chrono::seconds(30)), nullptr) << "the charts never showed";
+    ASSERT_NE(app.waitForItem(tileOfCells(u"a-chart-"_s), std::chrono::seconds(30)), nullptr)
+        << "the charts never showed";
 
-    OwnCharts charts(app);
+    OwnPictures<tarvik::widgets::ChartPlot> charts(
+        app, u"a-chart-"_s, [](const tarvik::widgets::ChartDrawing& d) -> std::optional<double> {
+            if (d.series.empty() || d.series[0].points.empty())
+                return std::nullopt;
+            return d.series[0].points[0].y;
+        });
     spinFastChecking(app, charts);
+}
+
+TEST(AppWindowLargeScene, MetricTilesHandedAnotherMetricShowItsLine) {
+    constexpr int kMetrics = 240;
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addMetrics(seed, kMetrics); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(tileOfCells(u"a-metric-"_s), std::chrono::seconds(30)), nullptr)
+        << "the metrics never showed";
+
+    OwnPictures<tarvik::widgets::Sparkline> lines(
+        app, u"a-metric-"_s, [](const tarvik::widgets::SparklineDrawing& d) -> std::optional<double> {
+            if (d.values.isEmpty())
+                return std::nullopt;
+            return d.values.front();
+        });
+    spinFastChecking(app, lines);
 }
 
 namespace {

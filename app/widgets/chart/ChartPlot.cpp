@@ -2,18 +2,15 @@
 
 #include "widgets/chart/ChartViewModel.h"
 
-#include <QCache>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QLocale>
-#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QTextLayout>
 #include <QThread>
 
@@ -488,36 +485,6 @@ size_t qHash(const ChartDrawing& d, size_t seed) {
     return seed;
 }
 
-namespace {
-
-// The latest pictures, by the bytes they hold. Items of several windows may draw at once, each on
-// its window's render thread.
-constexpr qsizetype kPictureCacheBytes = 16 * 1024 * 1024;
-
-struct PictureCache {
-    QMutex mutex;
-    QCache<ChartDrawing, QImage> pictures{kPictureCacheBytes};
-};
-
-PictureCache& pictureCache() {
-    static PictureCache cache;
-    return cache;
-}
-
-QImage paintedPicture(const ChartDrawing& d) {
-    // As a painted item paints: the item's size drawn into the picture's pixels, antialiased.
-    QImage image(d.pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    p.scale(d.pixels.width() / double(qRound(d.size.width())),
-            d.pixels.height() / double(qRound(d.size.height())));
-    paintChart(&p, d);
-    return image;
-}
-
-} // namespace
-
 void paintChart(QPainter* p, const ChartDrawing& d) {
     QRectF area(QPointF(0, 0), d.size);
     if (d.legendShown) {
@@ -531,16 +498,10 @@ void paintChart(QPainter* p, const ChartDrawing& d) {
 }
 
 QImage chartPicture(const ChartDrawing& drawing) {
-    PictureCache& cache = pictureCache();
-    {
-        const QMutexLocker lock(&cache.mutex);
-        if (const QImage* picture = cache.pictures.object(drawing))
-            return *picture;
-    }
-    QImage picture = paintedPicture(drawing);
-    const QMutexLocker lock(&cache.mutex);
-    cache.pictures.insert(drawing, new QImage(picture), picture.sizeInBytes());
-    return picture;
+    static PictureCache<ChartDrawing> cache(16 * 1024 * 1024);
+    return cache.picture(drawing, [](const ChartDrawing& d) {
+        return paintedPicture(d.size, d.pixels, [&d](QPainter* p) { paintChart(p, d); });
+    });
 }
 
 std::optional<ChartDrawing> ChartPlot::drawing() const {
@@ -567,25 +528,7 @@ std::optional<ChartDrawing> ChartPlot::drawing() const {
 }
 
 QSGNode* ChartPlot::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    std::optional<ChartDrawing> now = drawing();
-    if (!now) {
-        delete old;
-        m_shown.reset();
-        return nullptr;
-    }
-    auto* node = static_cast<QSGImageNode*>(old);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        m_shown.reset();
-    }
-    if (!m_shown || !(*m_shown == *now)) {
-        node->setTexture(window()->createTextureFromImage(chartPicture(*now)));
-        m_shown = std::move(now);
-    }
-    node->setRect(QRectF(0, 0, qRound(width()), qRound(height())));
-    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
-    return node;
+    return m_shown.update(this, old, drawing(), &chartPicture);
 }
 
 void ChartPlot::itemChange(ItemChange change, const ItemChangeData& value) {

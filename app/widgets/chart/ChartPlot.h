@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/chart/ChartViewModel.h"
+#include "widgets/common/SharedPicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -85,7 +86,7 @@ class ChartPlot : public QQuickItem {
     // What the item draws now; none while it draws nothing (no model, no series, no size).
     std::optional<ChartDrawing> drawing() const;
     // The drawing of the picture the item gave the scene graph last (read between frames).
-    const std::optional<ChartDrawing>& shownDrawing() const { return m_shown; }
+    const std::optional<ChartDrawing>& shownDrawing() const { return m_shown.drawing(); }
 
   protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -107,7 +108,7 @@ class ChartPlot : public QQuickItem {
     QString m_fontFamily;
     QColor m_legendColor = Qt::gray;
     int m_legendPixelSize = 10;
-    std::optional<ChartDrawing> m_shown; // the drawing of the node's picture
+    ShownPicture<ChartDrawing> m_shown;
 };
 
 // A level line of the painter's pen from x0 to x1 at y, with the pixels QPainter::drawLine gives it,

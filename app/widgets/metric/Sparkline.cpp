@@ -1,6 +1,7 @@
 #include "widgets/metric/Sparkline.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -27,8 +28,8 @@ QPainterPath smoothPath(const QList<QPointF>& points) {
 }
 
 Sparkline::Sparkline(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
 }
 
 void Sparkline::setValues(const QList<double>& values) {
@@ -47,18 +48,25 @@ void Sparkline::setColor(const QColor& c) {
     Q_EMIT colorChanged();
 }
 
-void Sparkline::paint(QPainter* p) {
-    if (m_values.size() < 2)
+size_t qHash(const SparklineDrawing& d, size_t seed) {
+    seed = qHashMulti(seed, d.size.width(), d.size.height(), d.pixels.width(), d.pixels.height(),
+                      quint64(d.color.rgba64()));
+    return qHashRange(d.values.begin(), d.values.end(), seed);
+}
+
+void paintSparkline(QPainter* p, const SparklineDrawing& d) {
+    const QList<double>& values = d.values;
+    if (values.size() < 2)
         return;
-    const auto [lo, hi] = std::minmax_element(m_values.begin(), m_values.end());
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     const double low = *lo, high = *hi;
-    const QRectF r = boundingRect().adjusted(1, 1, -1, -1);
+    const QRectF r = QRectF(QPointF(0, 0), d.size).adjusted(1, 1, -1, -1);
     QList<QPointF> points;
-    points.reserve(m_values.size());
-    for (qsizetype i = 0; i < m_values.size(); ++i) {
-        const double x = r.left() + r.width() * double(i) / double(m_values.size() - 1);
+    points.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const double x = r.left() + r.width() * double(i) / double(values.size() - 1);
         const double y =
-            high > low ? r.bottom() - (m_values[i] - low) / (high - low) * r.height() : r.center().y();
+            high > low ? r.bottom() - (values[i] - low) / (high - low) * r.height() : r.center().y();
         points.push_back({x, y});
     }
     const QPainterPath line = smoothPath(points);
@@ -67,12 +75,36 @@ void Sparkline::paint(QPainter* p) {
     area.lineTo(points.front().x(), r.bottom());
     area.closeSubpath();
     p->setRenderHint(QPainter::Antialiasing, true);
-    QColor fill = m_color;
+    QColor fill = d.color;
     fill.setAlphaF(0.1f);
     p->fillPath(area, fill);
-    QColor stroke = m_color;
+    QColor stroke = d.color;
     stroke.setAlphaF(0.8f);
     p->strokePath(line, QPen(stroke, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+QImage sparklinePicture(const SparklineDrawing& drawing) {
+    static PictureCache<SparklineDrawing> cache(4 * 1024 * 1024);
+    return cache.picture(drawing, [](const SparklineDrawing& d) {
+        return paintedPicture(d.size, d.pixels, [&d](QPainter* p) { paintSparkline(p, d); });
+    });
+}
+
+std::optional<SparklineDrawing> Sparkline::drawing() const {
+    const QSize itemPixels(qRound(width()), qRound(height()));
+    if (m_values.size() < 2 || itemPixels.isEmpty() || !window())
+        return std::nullopt;
+    return SparklineDrawing{size(), itemPixels * window()->effectiveDevicePixelRatio(), m_values, m_color};
+}
+
+QSGNode* Sparkline::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    return m_shown.update(this, old, drawing(), &sparklinePicture);
+}
+
+void Sparkline::itemChange(ItemChange change, const ItemChangeData& value) {
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+    QQuickItem::itemChange(change, value);
 }
 
 } // namespace tarvik::widgets

@@ -1,6 +1,7 @@
 #include "widgets/chart/ChartPlot.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/chart/ChartViewModel.h"
+#include "widgets/fixtures/DrawnPixels.h"
 
 #include <QPainter>
 #include <QQuickPaintedItem>
@@ -53,14 +54,6 @@ const char* kManyLines =
     R"({"label":"search-indexer","color":"F5A524","dataPoints":[{"x":0,"y":5},{"x":60,"y":1}]},)"
     R"({"label":"notifications","color":"EA4335","dataPoints":[{"x":0,"y":3},{"x":60,"y":2}]})";
 
-bool drawsOn(const QImage& image, QRgb background) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                return true;
-    return false;
-}
-
 TEST(ChartPlot, ShowsThePixelsOfThePaintedChartThroughEveryHandover) {
     tarvik::testing::QmlHarness qml(QSize(560, 420));
     QQuickItem* root = qml.create(u"import QtQuick\nRectangle { color: '#f4f1ea' }"_s);
@@ -103,17 +96,9 @@ TEST(ChartPlot, ShowsThePixelsOfThePaintedChartThroughEveryHandover) {
     constexpr double top = 10.5, below = 200.5;
     for (const Step& step : steps) {
         step.apply();
-        plot->setPosition(QPointF(12, top));
-        plot->setSize(step.size);
-        painted->setPosition(QPointF(12, below));
-        painted->setSize(step.size);
-        painted->update();
-        const QImage frame = qml.render();
-        const QRect band(0, 0, frame.width(), int(below - top));
-        const QImage shown = frame.copy(band);
-        const QImage expected = frame.copy(band.translated(0, int(below - top)));
-        EXPECT_EQ(shown, expected) << step.name;
-        EXPECT_TRUE(drawsOn(shown, frame.pixel(0, 0))) << step.name;
+        const auto bands = fixtures::drawOneAboveTheOther(qml, plot, painted, step.size, top, below);
+        EXPECT_EQ(bands.shown, bands.painted) << step.name;
+        EXPECT_TRUE(fixtures::drawsOn(bands.shown, bands.background)) << step.name;
     }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
