@@ -177,13 +177,13 @@ Item {
                                         size: WidgetStyle.caption2
                                         color: TKPalette.textSecondary
                                     }
-                                    WText {
+                                    WLine {
                                         id: title
                                         x: 8 + card.textX
                                         y: 8
                                         width: card.width - 16 - card.textX
                                         text: card.title
-                                        wrapMode: Text.Wrap
+                                        wrapMode: LineText.Wrap
                                         maximumLineCount: 2
                                         font.pixelSize: WidgetStyle.caption
                                         font.weight: Font.Medium
@@ -199,14 +199,14 @@ Item {
                                         font.weight: Font.Medium
                                         color: TKPalette.textSecondary
                                     }
-                                    WText {
+                                    WLine {
                                         id: detail
                                         visible: card.hasDetail
                                         x: 8
                                         y: 8 + card.headHeight + 2
                                         width: card.width - 16
                                         text: card.detail
-                                        wrapMode: Text.Wrap
+                                        wrapMode: LineText.Wrap
                                         maximumLineCount: 100
                                         font.pixelSize: WidgetStyle.caption2
                                         font.weight: Font.Medium

@@ -248,10 +248,10 @@ Item {
                         Column {
                             width: parent.width - (lead.shown ? lead.width + 8 : 0) - trail.width - 8
                             spacing: 1
-                            WText {
+                            WLine {
                                 width: parent.width
                                 text: entry.title
-                                wrapMode: Text.Wrap
+                                wrapMode: LineText.Wrap
                                 maximumLineCount: 2
                                 font.pixelSize: WidgetStyle.subheadline
                                 font.weight: Font.Medium

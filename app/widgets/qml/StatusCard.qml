@@ -38,11 +38,10 @@ Item {
                 radius: 4
                 color: root.statusColor
             }
-            Text {
+            LineText {
                 Layout.fillWidth: true
                 text: card.message
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                wrapMode: LineText.Wrap
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.Medium
@@ -100,11 +99,10 @@ Item {
                         font.pixelSize: 13
                         color: TKPalette.textSecondary
                     }
-                    Text {
+                    LineText {
                         Layout.fillWidth: true
                         text: detail.value
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
+                        wrapMode: LineText.Wrap
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         color: TKPalette.textPrimary

@@ -1,6 +1,7 @@
 #include "widgets/text/LineText.h"
 
 #include "widgets/document/PaintedContent.h"
+#include "widgets/text/LaidText.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -126,6 +127,23 @@ void LineText::resetHorizontalAlignment() {
     layOut();
 }
 
+void LineText::setWrapMode(WrapMode mode) {
+    if (mode == m_wrapMode)
+        return;
+    m_wrapMode = mode;
+    Q_EMIT wrapModeChanged();
+    layOut();
+}
+
+void LineText::setMaximumLineCount(int count) {
+    count = std::max(1, count);
+    if (count == m_maximumLineCount)
+        return;
+    m_maximumLineCount = count;
+    Q_EMIT maximumLineCountChanged();
+    layOut();
+}
+
 void LineText::setVerticalAlignment(VAlignment alignment) {
     if (alignment == m_vAlign)
         return;
@@ -206,9 +224,18 @@ void LineText::layOut() {
         const qreal hPadding = m_leftPadding + m_rightPadding;
         const qreal vPadding = m_topPadding + m_bottomPadding;
         const std::shared_ptr<const LaidLine> before = m_shown;
+        int lines = 1;
         if (m_text.isEmpty()) {
+            m_emptiedCut = m_wrapMode != NoWrap && truncated();
             m_shown.reset();
             setImplicitSize(hPadding, m_lineFont->emptyHeight + vPadding);
+        } else if (m_wrapMode != NoWrap) {
+            const TextWrap wrap{widthValid(),          availableWidth(),   effectiveAlignment(),
+                                m_elide == ElideRight, m_maximumLineCount, QTextOption::WrapMode(m_wrapMode)};
+            const std::shared_ptr<const LaidText> text = laidText(m_text, *m_lineFont, wrap);
+            lines = text->lineCount;
+            m_shown = text;
+            setImplicitSize(m_shown->naturalWidth + hPadding, m_shown->naturalHeight + vPadding);
         } else {
             // A text is fitted to a width it is given; without one it takes its own. The line laid
             // out gives the text's natural size too.
@@ -219,6 +246,10 @@ void LineText::layOut() {
         }
         if (truncated() != (before && before->cut))
             Q_EMIT truncatedChanged();
+        if (lines != m_lineCount) {
+            m_lineCount = lines;
+            Q_EMIT lineCountChanged();
+        }
     } while (m_again);
     m_laying = false;
     place();
@@ -256,8 +287,15 @@ QSGNode* LineText::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         delete old;
         return nullptr;
     }
-    const QRectF bounds =
-        QRectF(0, 0, width(), height()) | QRectF(m_at, QSizeF(m_shown->width, m_shown->height));
+    QRectF bounds = QRectF(0, 0, width(), height()) | QRectF(m_at, QSizeF(m_shown->width, m_shown->height));
+    // A wrapped text's glyphs may pass its lines' box (a glyph wider than its width, a glyph's ink
+    // past its advance): they are drawn whole, as a Text draws them.
+    if (m_wrapMode != NoWrap && m_lineFont) {
+        const qreal ink = m_lineFont->emptyHeight;
+        bounds |= QRectF(m_at, QSizeF(m_shown->width, m_shown->height))
+                      .translated(m_shown->x, 0)
+                      .adjusted(-ink, -ink / 2, ink, ink / 2);
+    }
     return paintedContentNode(this, old, bounds,
                               [line = m_shown, at = m_at, color = m_color](QPainter* painter) {
                                   painter->setPen(color);

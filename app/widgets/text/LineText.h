@@ -9,8 +9,10 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTextOption>
 #include <QtQml/qqmlregistration.h>
 
+#include <climits>
 #include <memory>
 
 namespace tarvik::widgets {
@@ -26,6 +28,12 @@ namespace tarvik::widgets {
 // offset. A text past a line break shows its first line only (cut with an ellipsis
 // where it is elided). While an accessibility client reads the program, it is named by its text,
 // as a Text is.
+//
+// Given a `wrapMode` other than none, it draws a wrapped plain Text instead: the text wrapped at its
+// width over as many lines as `maximumLineCount` lets it take, the last of them ending with an
+// ellipsis where lines are left out and it is elided; `lineCount` and the implicit size as that Text
+// gives them. Wrapped texts are shared as lines are (LaidText.h). Wrapped, it is drawn as the views
+// draw such texts: aligned to the top, without padding.
 //
 // For tests and tools that read what is drawn, `texts` holds the text as given and `textRects` the
 // box its glyphs take in the item, as a Text's content size gives it.
@@ -44,6 +52,10 @@ class LineText : public QQuickItem {
     Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal bottomPadding READ bottomPadding WRITE setBottomPadding NOTIFY paddingChanged)
+    Q_PROPERTY(WrapMode wrapMode READ wrapMode WRITE setWrapMode NOTIFY wrapModeChanged)
+    Q_PROPERTY(int maximumLineCount READ maximumLineCount WRITE setMaximumLineCount RESET
+                   resetMaximumLineCount NOTIFY maximumLineCountChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
     Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY contentSizeChanged)
     Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentSizeChanged)
     Q_PROPERTY(bool truncated READ truncated NOTIFY truncatedChanged)
@@ -72,6 +84,13 @@ class LineText : public QQuickItem {
         AlignVCenter = Qt::AlignVCenter
     };
     Q_ENUM(VAlignment)
+    enum WrapMode {
+        NoWrap = QTextOption::NoWrap,
+        WordWrap = QTextOption::WordWrap,
+        WrapAnywhere = QTextOption::WrapAnywhere,
+        Wrap = QTextOption::WrapAtWordBoundaryOrAnywhere
+    };
+    Q_ENUM(WrapMode)
 
     explicit LineText(QQuickItem* parent = nullptr);
     ~LineText() override;
@@ -98,9 +117,16 @@ class LineText : public QQuickItem {
     qreal bottomPadding() const { return m_bottomPadding; }
     void setBottomPadding(qreal padding) { setPadding(m_bottomPadding, padding); }
 
+    WrapMode wrapMode() const { return m_wrapMode; }
+    void setWrapMode(WrapMode mode);
+    int maximumLineCount() const { return m_maximumLineCount; }
+    void setMaximumLineCount(int count);
+    void resetMaximumLineCount() { setMaximumLineCount(INT_MAX); }
+    int lineCount() const { return m_lineCount; }
+
     qreal contentWidth() const { return m_shown ? m_shown->width : 0; }
     qreal contentHeight() const;
-    bool truncated() const { return m_shown && m_shown->cut; }
+    bool truncated() const { return m_shown ? m_shown->cut : m_emptiedCut; }
     QStringList texts() const;
     QList<QRectF> textRects() const;
 
@@ -112,6 +138,9 @@ class LineText : public QQuickItem {
     void horizontalAlignmentChanged();
     void verticalAlignmentChanged();
     void paddingChanged();
+    void wrapModeChanged();
+    void maximumLineCountChanged();
+    void lineCountChanged();
     void contentSizeChanged();
     void truncatedChanged();
     void laidOut();
@@ -143,6 +172,10 @@ class LineText : public QQuickItem {
     qreal m_rightPadding = 0;
     qreal m_topPadding = 0;
     qreal m_bottomPadding = 0;
+    WrapMode m_wrapMode = NoWrap;
+    int m_maximumLineCount = INT_MAX;
+    int m_lineCount = 1;
+    bool m_emptiedCut = false; // a wrapped text emptied tells it is cut while it was, as a Text does
 
     std::shared_ptr<const LaidLine> m_shown; // at the width it has
     QPointF m_at;                            // where the line's box begins in the item

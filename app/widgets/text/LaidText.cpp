@@ -1,0 +1,417 @@
+#include "widgets/text/LaidText.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRectF>
+#include <QTextLayout>
+#include <QtNumeric>
+
+#include <cfloat>
+#include <cstring>
+#include <list>
+
+namespace tarvik::widgets {
+
+namespace {
+
+constexpr char16_t kEllipsis = u'\x2026';
+constexpr char16_t kZeroWidthJoiner = u'\x200d';
+
+// Whether the character at `pos` (past any marks) joins the one before it, so that an ellipsis put
+// there must be joined to it.
+bool joinsBefore(const QString& text, qsizetype pos) {
+    while (pos < text.size() && text.at(pos).category() == QChar::Mark_NonSpacing)
+        ++pos;
+    if (pos >= text.size())
+        return false;
+    const QChar::JoiningType joining = text.at(pos).joiningType();
+    return joining != QChar::Joining_None && joining != QChar::Joining_Transparent;
+}
+
+QTextOption optionFor(const TextWrap& wrap, QTextOption::WrapMode mode) {
+    QTextOption option(wrap.alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(mode);
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+// A line is given its width and placed below the lines before it.
+void placeLine(QTextLine& line, qreal lineWidth, qreal& height) {
+    line.setLineWidth(lineWidth);
+    line.setPosition(QPointF(line.position().x(), height));
+    height += line.height();
+}
+
+// The advance of `text` laid out unwrapped: its glyphs' advances, spaces included.
+qreal advanceOf(const QString& text, const LineFont& font) {
+    QTextLayout layout(text, font.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    qreal advance = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        advance += layout.lineAt(i).horizontalAdvance();
+    return advance;
+}
+
+// `text` from `from` (up to `count` characters, or to its end) cut at `width` with an ellipsis, as a
+// wrapped text's last line is cut: whole graphemes, as many as end before the room the ellipsis
+// leaves.
+QString cutRight(const QString& text, const LineFont& font, qreal width, int from, int count) {
+    const int to = count >= 0 && count <= text.size() - from ? from + count : int(text.size());
+    // What is left from `from` that fits the width whole is kept whole (the line drawn then ends
+    // where it wraps).
+    if (to - from <= 1 || advanceOf(text.mid(from), font) <= width)
+        return to == from ? QString() : text.mid(from);
+    const qreal room = width - font.ellipsisWidth;
+    if (room < 0)
+        return QString();
+    // Measured as one line from `from`, up to the first break after it.
+    qsizetype end = from;
+    while (end < to && text.at(end) != QChar::LineSeparator)
+        ++end;
+    QTextLayout measure(text.mid(from, end - from), font.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    measure.setTextOption(option);
+    measure.beginLayout();
+    QTextLine line = measure.createLine();
+    measure.endLayout();
+    const int last = int(end - from);
+    const auto advanceTo = [&](int pos) {
+        return line.isValid() ? std::abs(line.cursorToX(pos) - line.cursorToX(0)) : 0;
+    };
+    int pos = 0;
+    int next = 0;
+    qreal advance = 0;
+    do {
+        pos = next;
+        next = measure.nextCursorPosition(pos);
+        if (next <= pos || next > last)
+            next = pos + 1;
+        advance = advanceTo(std::min(next, last));
+    } while (from + next < to && advance < room);
+    QString cut = text.mid(from, pos);
+    if (joinsBefore(text, from + pos))
+        cut += kZeroWidthJoiner;
+    return cut + kEllipsis;
+}
+
+// The last line shown ends at a line break: the break becomes the ellipsis, and the line is cut again
+// where that passes the width.
+QString cutAtBreak(const QString& text, const LineFont& font, qreal width, const QTextLine& line) {
+    QString cut = text.mid(line.textStart(), line.textLength());
+    if (cut.isEmpty())
+        return cut;
+    cut[cut.size() - 1] = kEllipsis;
+    const QFontMetricsF metrics(font.font);
+    if (metrics.horizontalAdvance(kEllipsis) + line.naturalTextWidth() >= width)
+        cut = metrics.elidedText(cut, Qt::ElideRight, width);
+    return cut;
+}
+
+std::size_t bytesOf(const LaidText& text) {
+    std::size_t bytes = sizeof(LaidText) + 64;
+    for (const QGlyphRun& run : text.runs)
+        bytes += 96 + std::size_t(run.glyphIndexes().size()) * (sizeof(quint32) + sizeof(QPointF));
+    return bytes;
+}
+
+} // namespace
+
+LaidText layOutText(const QString& given, const LineFont& font, const TextWrap& wrap) {
+    LaidText out;
+    QString text = given;
+    text.replace(u'\n', QChar::LineSeparator);
+    const bool widthGiven = wrap.hasWidth;
+    const bool elideOne = wrap.elide && widthGiven;
+    const bool elideLast = elideOne && wrap.maximumLineCount < INT_MAX;
+    const int maxLines = std::max(1, wrap.maximumLineCount);
+    const bool wraps = wrap.mode != QTextOption::NoWrap;
+
+    QTextLayout layout(text, font.font);
+    layout.setCacheEnabled(true);
+    layout.setTextOption(optionFor(wrap, wrap.mode));
+    // An elided text's last line is cut anywhere: it is filled to the width before its ellipsis.
+    const bool cutsLastAnywhere = elideLast && (wrap.mode == QTextOption::WrapAtWordBoundaryOrAnywhere ||
+                                                wrap.mode == QTextOption::WordWrap);
+
+    // Elided to a width of nothing, it is drawn as an empty text is.
+    if (elideOne && qFuzzyIsNull(wrap.width)) {
+        out.lineCount = 1;
+        out.height = out.naturalHeight = font.emptyHeight;
+        out.ascent = font.emptyAscent;
+        out.bytes = bytesOf(out);
+        return out;
+    }
+    // Any other width below one is none: the text is laid out at its natural width.
+    qreal lineWidth = widthGiven && wrap.width > 0 ? wrap.width : FLT_MAX;
+
+    QRectF box;
+    QString elided;
+    bool elide = false;
+    int shown = 0;
+    qreal height = 0;
+    qreal natural = 0;
+    bool implicitDone = false;
+    for (;;) {
+        layout.beginLayout();
+        elide = false;
+        out.cut = false;
+        int paragraphs = 1;
+        height = 0;
+        natural = 0;
+        box = QRectF();
+        QRectF unelided;
+        QTextLine line = layout.createLine();
+        for (shown = 1;; ++shown) {
+            if (cutsLastAnywhere && shown == maxLines)
+                layout.setTextOption(optionFor(wrap, QTextOption::WrapAnywhere));
+            placeLine(line, lineWidth, natural);
+            if (cutsLastAnywhere && shown == maxLines)
+                layout.setTextOption(optionFor(wrap, wrap.mode));
+            unelided = box.united(line.naturalTextRect());
+
+            const QTextLine previous = line;
+            line = layout.createLine();
+            if (!line.isValid()) {
+                if (elideOne && shown == 1 && previous.naturalTextWidth() > previous.width()) {
+                    elide = true;
+                    out.cut = true;
+                    elided =
+                        cutRight(text, font, previous.width(), previous.textStart(), previous.textLength());
+                } else {
+                    box = unelided;
+                    height = natural;
+                }
+                break;
+            }
+            const bool wrapped = text.at(line.textStart() - 1) != QChar::LineSeparator;
+            if (!wrapped)
+                ++paragraphs;
+            if (shown == maxLines) {
+                out.cut = true;
+                if (elideLast) {
+                    elide = true;
+                    elided = wrapped ? cutRight(text, font, previous.width(), previous.textStart(),
+                                                previous.textLength() + line.textLength())
+                                     : cutAtBreak(text, font, previous.width(), previous);
+                } else {
+                    box = unelided;
+                    height = natural;
+                }
+                break;
+            }
+            box = unelided;
+            height = natural;
+        }
+        if (implicitDone) {
+            // Laid out again at another width: the natural height takes the lines up to the most
+            // shown at this one.
+            if (line.isValid())
+                for (int n = layout.lineCount(); n < maxLines; ++n) {
+                    line = layout.createLine();
+                    if (!line.isValid())
+                        break;
+                    placeLine(line, lineWidth, natural);
+                }
+            layout.endLayout();
+            out.naturalHeight = natural;
+            break;
+        }
+        implicitDone = true;
+        // The natural size takes the lines up to the most shown, and the paragraphs up to as many.
+        if (line.isValid() && paragraphs < maxLines) {
+            for (int n = layout.lineCount(); n < maxLines; ++n) {
+                line = layout.createLine();
+                if (!line.isValid())
+                    break;
+                if (text.at(line.textStart() - 1) == QChar::LineSeparator)
+                    ++paragraphs;
+                placeLine(line, lineWidth, natural);
+            }
+            const int endOfLine = line.isValid() ? line.textStart() + line.textLength() : int(text.size());
+            if (endOfLine < text.size() && text.at(endOfLine) != QChar::LineSeparator)
+                line = layout.createLine();
+            for (; line.isValid() && paragraphs <= maxLines; ++paragraphs)
+                line = layout.createLine();
+        }
+        layout.endLayout();
+        out.naturalWidth = layout.maximumWidth();
+        out.naturalHeight = natural;
+        // Without a width, a text not drawn from the left is laid out again in the width it takes.
+        const qreal before = lineWidth;
+        lineWidth = widthGiven && wrap.width > 0 ? wrap.width : out.naturalWidth;
+        const bool aligned = (wrap.alignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft;
+        if (!qFuzzyCompare(lineWidth, before) && ((widthGiven && (elideOne || wraps)) || aligned))
+            continue;
+        break;
+    }
+
+    const int drawn = elide ? shown - 1 : shown;
+    for (int i = 0; i < drawn; ++i)
+        out.runs += layout.lineAt(i).glyphRuns();
+    qreal baseline = 0;
+    if (layout.lineCount() > 0 && drawn > 0)
+        baseline = layout.lineAt(0).y() + layout.lineAt(0).ascent();
+    if (elide) {
+        QTextLayout last(elided, font.font);
+        last.setCacheEnabled(true);
+        last.setTextOption(optionFor(wrap, wrap.mode));
+        last.beginLayout();
+        QTextLine line = last.createLine();
+        line.setPosition(QPointF(0, height));
+        placeLine(line, lineWidth, height);
+        last.endLayout();
+        box = box.united(line.naturalTextRect());
+        out.runs += line.glyphRuns();
+        if (drawn == 0)
+            baseline = line.y() + line.ascent();
+    }
+    // An elided text given a width below nothing is not drawn, though it keeps its sizes.
+    if (elideOne && wrap.width < 0)
+        out.runs.clear();
+    out.lineCount = shown;
+    out.x = box.x();
+    out.width = box.width();
+    out.height = height;
+    out.ascent = baseline;
+    out.bytes = bytesOf(out);
+    return out;
+}
+
+namespace {
+
+// The texts laid out, least recently used first, bounded by entries and bytes.
+class TextCache {
+  public:
+    struct Key {
+        QString text;
+        QString font;
+        qreal width;
+        int alignment;
+        bool elide;
+        int maximumLineCount;
+        int mode;
+        bool operator==(const Key& o) const {
+            return std::memcmp(&width, &o.width, sizeof width) == 0 && alignment == o.alignment &&
+                   elide == o.elide && maximumLineCount == o.maximumLineCount && mode == o.mode &&
+                   text == o.text && font == o.font;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed) {
+        quint64 bits;
+        std::memcpy(&bits, &k.width, sizeof bits);
+        return qHashMulti(seed, k.text, k.font, bits, k.alignment, k.elide, k.maximumLineCount, k.mode);
+    }
+
+    TextCache() {
+        // Glyph runs hold the fonts they were shaped in: texts laid out before the fonts change are
+        // not drawn again.
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] { clear(); });
+            QObject::connect(app, &QObject::destroyed, [this] { clear(); });
+            m_fontWatch.cache = this;
+            app->installEventFilter(&m_fontWatch);
+        }
+    }
+
+    std::shared_ptr<const LaidText> find(const Key& key) {
+        const auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            return nullptr;
+        m_entries.splice(m_entries.end(), m_entries, it.value());
+        return it.value()->text;
+    }
+
+    void insert(Key key, std::shared_ptr<const LaidText> text) {
+        const std::size_t bytes = text->bytes + std::size_t(key.text.size() + key.font.size()) * 2 + 64;
+        if (bytes > kLaidTextCacheBytes)
+            return;
+        m_entries.push_back({key, std::move(text), bytes});
+        m_index.insert(std::move(key), std::prev(m_entries.end()));
+        m_bytes += bytes;
+        while (!m_entries.empty() &&
+               (m_index.size() > kLaidTextCacheEntries || m_bytes > kLaidTextCacheBytes)) {
+            m_bytes -= m_entries.front().bytes;
+            m_index.remove(m_entries.front().key);
+            m_entries.pop_front();
+        }
+    }
+
+    void clear() {
+        hits = 0;
+        misses = 0;
+        m_index.clear();
+        m_entries.clear();
+        m_bytes = 0;
+    }
+
+    LaidLineCacheStats stats() const { return {m_index.size(), m_bytes, hits, misses}; }
+
+    qint64 hits = 0;
+    qint64 misses = 0;
+
+  private:
+    struct Entry {
+        Key key;
+        std::shared_ptr<const LaidText> text;
+        std::size_t bytes = 0;
+    };
+    struct FontWatch : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::ApplicationFontChange && watched == QCoreApplication::instance())
+                cache->clear();
+            return false;
+        }
+        TextCache* cache = nullptr;
+    };
+
+    FontWatch m_fontWatch;
+    std::list<Entry> m_entries;
+    QHash<Key, std::list<Entry>::iterator> m_index;
+    std::size_t m_bytes = 0;
+};
+
+TextCache& textCache() {
+    static TextCache cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<const LaidText> laidText(const QString& text, const LineFont& font, const TextWrap& wrap) {
+    TextCache& cache = textCache();
+    TextCache::Key key{text,
+                       font.key,
+                       wrap.hasWidth ? wrap.width : qQNaN(),
+                       int(wrap.alignment & Qt::AlignHorizontal_Mask),
+                       wrap.elide,
+                       wrap.maximumLineCount,
+                       int(wrap.mode)};
+    if (auto held = cache.find(key)) {
+        ++cache.hits;
+        return held;
+    }
+    ++cache.misses;
+    auto laid = std::make_shared<const LaidText>(layOutText(text, font, wrap));
+    cache.insert(std::move(key), laid);
+    return laid;
+}
+
+LaidLineCacheStats laidTextCacheStats() {
+    return textCache().stats();
+}
+
+void clearLaidTextCache() {
+    textCache().clear();
+}
+
+} // namespace tarvik::widgets
