@@ -36,15 +36,17 @@ Menu {
         root.rebuild()
     }
 
+    // Rows are owned by the list of the menu they are in: a row without an owner is the garbage
+    // collector's to free, also while the menu shows it.
     function fill(menu, entries) {
         for (let i = 0; i < entries.length; ++i) {
             const e = entries[i]
             if (e.kind === "separator") {
-                menu.addItem(separatorItem.createObject(null))
+                menu.addItem(separatorItem.createObject(menu.contentItem))
             } else if (e.kind === "section") {
                 if (e.children.length === 0)
                     continue
-                menu.addItem(headingItem.createObject(null, { text: e.title }))
+                menu.addItem(headingItem.createObject(menu.contentItem, { text: e.title }))
                 root.fill(menu, e.children)
             } else if (e.kind === "submenu") {
                 // Owned by the menu it opens from: a submenu without an owner is the garbage
@@ -53,7 +55,7 @@ Menu {
                 root.fill(sub, e.children)
                 menu.addMenu(sub)
             } else {
-                menu.addItem(entryItem.createObject(null, { entry: e }))
+                menu.addItem(entryItem.createObject(menu.contentItem, { entry: e }))
             }
         }
     }

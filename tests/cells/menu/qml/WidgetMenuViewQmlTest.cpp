@@ -73,40 +73,49 @@ void collectGarbage(tarvik::testing::QmlHarness& qml) {
 }
 
 // The rows, submenus and press guard the menu makes are its own: a garbage collection while the
-// menu lives takes none of them (a collected submenu left its row pointing at a freed menu, and the
-// next rebuild read it), and a new list after one builds again and still chooses.
+// menu lives, shown or not, takes none of them (a collected submenu left its row pointing at a
+// freed menu, and the next rebuild read it; rows collected from a shown menu left it empty under
+// the pointer), and a new list after one builds again and still chooses.
 TEST(WidgetMenuView, KeepsWhatItBuiltThroughAGarbageCollection) {
-    kit::testing::KitFixture kit;
-    tarvik::testing::QmlHarness qml;
-    QQuickItem* root = qml.create(kMenu);
-    ASSERT_TRUE(root) << qml.errors().toStdString();
-    QObject* menu = menuOf(root);
-    ASSERT_TRUE(menu);
-    qml.settle();
-    const QList<QPointer<QObject>> built = builtObjects(menu);
-    ASSERT_EQ(built.size(), 8); // action, separator, heading, Base, Size row, its menu, Small, Large
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "closed");
+        kit::testing::KitFixture kit;
+        tarvik::testing::QmlHarness qml;
+        QQuickItem* root = qml.create(kMenu);
+        ASSERT_TRUE(root) << qml.errors().toStdString();
+        QObject* menu = menuOf(root);
+        ASSERT_TRUE(menu);
+        qml.settle();
+        if (shown) {
+            QMetaObject::invokeMethod(menu, "open");
+            qml.settle();
+            ASSERT_TRUE(menu->property("visible").toBool());
+        }
+        const QList<QPointer<QObject>> built = builtObjects(menu);
+        ASSERT_EQ(built.size(), 8); // action, separator, heading, Base, Size row, its menu, Small, Large
 
-    const QPointer<QObject> guard = menu->property("pressGuard").value<QObject*>();
-    ASSERT_TRUE(guard);
-    collectGarbage(qml);
-    for (int i = 0; i < built.size(); ++i)
-        EXPECT_TRUE(built[i]) << "object " << i << " of the menu was collected";
-    EXPECT_TRUE(guard) << "the menu's press guard was collected";
+        const QPointer<QObject> guard = menu->property("pressGuard").value<QObject*>();
+        ASSERT_TRUE(guard);
+        collectGarbage(qml);
+        for (int i = 0; i < built.size(); ++i)
+            EXPECT_TRUE(built[i]) << "object " << i << " of the menu was collected";
+        EXPECT_TRUE(guard) << "the menu's press guard was collected";
 
-    QVariant next;
-    QMetaObject::invokeMethod(root, "entries", Q_RETURN_ARG(QVariant, next),
-                              Q_ARG(QVariant, u"Open again"_s));
-    menu->setProperty("entries", next);
-    qml.settle();
-    collectGarbage(qml);
-    ASSERT_EQ(countOf(menu), 5);
-    EXPECT_EQ(itemAt(menu, 0)->property("text").toString(), u"Open again"_s);
-    QObject* sub = itemAt(menu, 4)->property("subMenu").value<QObject*>();
-    ASSERT_TRUE(sub);
-    ASSERT_EQ(countOf(sub), 2);
-    QMetaObject::invokeMethod(itemAt(sub, 1), "triggered");
-    EXPECT_EQ(root->property("chosen").toString(), u"size:2"_s);
-    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+        QVariant next;
+        QMetaObject::invokeMethod(root, "entries", Q_RETURN_ARG(QVariant, next),
+                                  Q_ARG(QVariant, u"Open again"_s));
+        menu->setProperty("entries", next);
+        qml.settle();
+        collectGarbage(qml);
+        ASSERT_EQ(countOf(menu), 5);
+        EXPECT_EQ(itemAt(menu, 0)->property("text").toString(), u"Open again"_s);
+        QObject* sub = itemAt(menu, 4)->property("subMenu").value<QObject*>();
+        ASSERT_TRUE(sub);
+        ASSERT_EQ(countOf(sub), 2);
+        QMetaObject::invokeMethod(itemAt(sub, 1), "triggered");
+        EXPECT_EQ(root->property("chosen").toString(), u"size:2"_s);
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
 }
 
 // A new list of the same rows (a row's text changed) gives the rows their new entries where they
