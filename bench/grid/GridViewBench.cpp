@@ -165,7 +165,9 @@ void firstFrame(benchmark::State& state, CellMaker make, bool moduleList = false
 // Scrolls the page one screen at a time, back and forth. With `asApplication` the engine makes
 // asynchronous tiles the way the application's window does (in slices between frames), so a step
 // is one frame and the tiles it brought may arrive in the frames after it; without it every tile is
-// made inside the step (the harness's engine has no incubation controller).
+// made inside the step (the harness's engine has no incubation controller). Before the first step
+// the page rests once after opening (untimed), as a user looks at it before the first key: the
+// steps time what a user meets, not the opening's leftovers.
 //
 // With `pause`, a user pauses between steps: after each step the frames go on until the program
 // has nothing left to do (tiles it makes or hands over ahead of the visible part, between frames, and
@@ -326,6 +328,11 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     };
     qml.render();
     qml.renderUntilIncubated();
+    // A user looks at the page a while before the first key (opening takes hundreds of ms): the
+    // frames go on until the program has nothing left to do, as after a pause, so the first steps
+    // meet what is left of the opening as a user does (its script garbage collected while still).
+    for (int frames = 0; busy() && frames < 1000; ++frames)
+        qml.render();
     const double step = scroll.step > 0 ? scroll.step : kWindow.height();
     const double bottom = page->property("contentHeight").toDouble() - step;
     double y = 0;

@@ -256,6 +256,12 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
         handedAhead = handedAhead || pending > 0;
         return pending == 0 && !tiles->restPending() && !scroll->property("moving").toBool();
     };
+    // Opened and left still, the page rests once before the first turn, however few tiles it
+    // made: the script garbage of its opening is collected while the reader looks.
+    ASSERT_TRUE(app.waitUntil([&] { return atRest() && !tiles->madeAfresh(); }, std::chrono::seconds(20)))
+        << "the page never rested after opening";
+    ASSERT_TRUE(notes.check(&wrong)) << wrong.toStdString();
+    rests = 0; // from here, the rests after the turns' work
     constexpr std::size_t kEnough = 40;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int turns = 0;

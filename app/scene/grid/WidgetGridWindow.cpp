@@ -37,6 +37,7 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     m_restTimer.setSingleShot(true);
     connect(&m_restTimer, &QTimer::timeout, this, [this] {
         m_rowsSinceRest = 0;
+        m_madeAfresh = false;
         Q_EMIT restedAfterWork();
     });
     refresh();
@@ -224,6 +225,9 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     const int pendingBefore = pendingCount();
     const int count = m_grid->rowCount();
     const bool defer = keepSpares && m_hasNear && !m_ids.isEmpty();
+    // No row holds a cell of the grid: the rows placed now make its tiles afresh.
+    const bool afresh = std::none_of(m_ids.cbegin(), m_ids.cend(),
+                                     [this](const QString& id) { return m_grid->rowOf(id) >= 0; });
     m_wanted.clear();
     QStringList entering;
     QList<std::pair<double, QString>> ahead;
@@ -340,6 +344,8 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         Q_EMIT dataChanged(i, i);
     }
     worked(appended.size() + handedIds.size());
+    if (afresh && !(appended.isEmpty() && handedIds.isEmpty()))
+        m_madeAfresh = true;
     // Rows kept whose tile came into the screen past the window, or left it.
     const auto leadMoved = [&](const QSet<QString>& from, const QSet<QString>& to) {
         for (const QString& id : from) {
@@ -533,7 +539,7 @@ void WidgetGridWindowModel::worked(qsizetype rows) {
 // Called whenever the window or the visible part moves and after each handover: the rest waits
 // for kIdleMs of stillness from now, and only once no tile waits for its row.
 void WidgetGridWindowModel::awaitRest() {
-    if (m_ahead.isEmpty() && m_rowsSinceRest >= kRowsBeforeCollection)
+    if (m_ahead.isEmpty() && (m_madeAfresh || m_rowsSinceRest >= kRowsBeforeCollection))
         m_restTimer.start(kIdleMs);
     else
         m_restTimer.stop();

@@ -84,14 +84,18 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr int kRowsBeforeCollection = 64;
     // Rows handed over or made since the last rest told by restedAfterWork().
     int rowsSinceRest() const { return m_rowsSinceRest; }
+    // Whether the tiles were made afresh (the first rows, or rows for a grid none of whose cells
+    // the window held before) since the last rest: making a whole screen of tiles leaves garbage
+    // enough, however few the rows, so the next rest is told whatever their number.
+    bool madeAfresh() const { return m_madeAfresh; }
     // Whether restedAfterWork() waits for the view to stay still.
     bool restPending() const { return m_restTimer.isActive(); }
 
   Q_SIGNALS:
     void pendingCountChanged();
     // The view has been still for kIdleMs with no tile waiting for its row, after at least
-    // kRowsBeforeCollection rows were handed over or made: the time to collect the script heap,
-    // which would otherwise collect itself inside a later scroll step, all at once.
+    // kRowsBeforeCollection rows were handed over or made, or the tiles were made afresh: the time to collect
+    // the script heap, which would otherwise collect itself inside a later scroll step, all at once.
     void restedAfterWork();
 
   public:
@@ -157,6 +161,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     QTimer m_aheadTimer;
     QTimer m_restTimer;
     int m_rowsSinceRest = 0;
+    bool m_madeAfresh = false;
     bool m_filling = false;
     // The notes laid out ahead, and the visible part, way and cells they were asked for with (a
     // change of cells makes them stale).

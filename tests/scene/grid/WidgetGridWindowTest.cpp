@@ -591,6 +591,14 @@ double pageDown(WidgetGridWindowModel& window, int steps, double screen, double 
     return y;
 }
 
+// The rest after the first screen's tiles were made, taken before the steps of a test.
+bool restsAfterOpening(WidgetGridWindowModel& window) {
+    if (window.rowsSinceRest() >= WidgetGridWindowModel::kRowsBeforeCollection || !window.restPending())
+        return false;
+    QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
+    return rested.wait(5000) && !window.madeAfresh();
+}
+
 } // namespace
 
 // The view tells of a rest (the time to collect the script heap) once it has been still with no
@@ -616,7 +624,7 @@ TEST(Window, RestsAfterEnoughWorkOnceNoTileWaits) {
         WidgetGridWindowModel window(&grid);
         window.setWindow(0, 2 * screen, 0, screen);
         grid.setGeometry(960, 0); // the first screen: six rows
-        ASSERT_LT(window.rowsSinceRest(), WidgetGridWindowModel::kRowsBeforeCollection);
+        ASSERT_TRUE(restsAfterOpening(window));
         QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
         pageDown(window, c.steps, screen);
         if (c.settle)
@@ -658,4 +666,78 @@ TEST(Window, ARestWaitsWhileTheViewMoves) {
     EXPECT_TRUE(window.restPending());
     ASSERT_TRUE(rested.wait(5000));
     EXPECT_EQ(rested.count(), 1);
+}
+
+// Tiles made afresh (the screen the grid opens with) leave garbage enough however few their rows:
+// the first rest after them is told, even when a scroll came first; later rests wait for enough
+// rows again.
+TEST(Window, TheFirstRestAfterOpeningIsToldWhateverTheRows) {
+    const double screen = 300;
+    for (const int stepsFirst : {0, 1}) {
+        SCOPED_TRACE(stepsFirst ? "a page step before the rest" : "still after opening");
+        WidgetGridModel grid;
+        grid.setAssets(rowsOfTiles(100));
+        WidgetGridWindowModel window(&grid);
+        window.setWindow(0, 2 * screen, 0, screen);
+        QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
+        grid.setGeometry(960, 0);
+        ASSERT_GT(window.rowCount(), 0);
+        EXPECT_LT(window.rowsSinceRest(), WidgetGridWindowModel::kRowsBeforeCollection);
+        EXPECT_TRUE(window.madeAfresh());
+        double y = 0;
+        if (stepsFirst > 0) {
+            y = pageDown(window, stepsFirst, screen);
+            ASSERT_GT(window.pendingCount(), 0);
+            EXPECT_FALSE(window.restPending()); // the scroll calls the rest off, not what it is owed
+            ASSERT_TRUE(settles(window));
+        }
+        ASSERT_TRUE(window.restPending());
+        ASSERT_TRUE(rested.wait(5000));
+        EXPECT_EQ(rested.count(), 1);
+        EXPECT_FALSE(window.madeAfresh());
+
+        pageDown(window, 2, screen, y);
+        ASSERT_TRUE(settles(window));
+        EXPECT_LT(window.rowsSinceRest(), WidgetGridWindowModel::kRowsBeforeCollection);
+        EXPECT_FALSE(window.restPending());
+    }
+}
+
+// The grid's cells replaced by others, none of which the window held, make its tiles afresh too;
+// a change that keeps some of the cells does not.
+TEST(Window, CellsReplacedWholesaleAreRestedAfterWhateverTheRows) {
+    const double screen = 300;
+    struct Case {
+        const char* name;
+        int keptEvery; // every n-th cell keeps its id; 0: none does
+        bool rests;
+    };
+    const Case cases[] = {
+        {"every cell replaced", 0, true},
+        {"every other cell replaced", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetGridModel grid;
+        grid.setAssets(rowsOfTiles(100));
+        WidgetGridWindowModel window(&grid);
+        window.setWindow(0, 2 * screen, 0, screen);
+        grid.setGeometry(960, 0);
+        ASSERT_TRUE(restsAfterOpening(window));
+        std::vector<Asset> next = rowsOfTiles(100);
+        for (std::size_t i = 0; i < next.size(); ++i)
+            if (c.keptEvery == 0 || i % std::size_t(c.keptEvery) != 0)
+                next[i].id = u"other-"_s + next[i].id;
+        QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
+        grid.setAssets(next);
+        ASSERT_TRUE(settles(window));
+        ASSERT_GT(window.rowsSinceRest(), 0);
+        EXPECT_LT(window.rowsSinceRest(), WidgetGridWindowModel::kRowsBeforeCollection);
+        EXPECT_EQ(window.madeAfresh(), c.rests);
+        EXPECT_EQ(window.restPending(), c.rests);
+        if (c.rests) {
+            ASSERT_TRUE(rested.wait(5000));
+            EXPECT_EQ(rested.count(), 1);
+        }
+    }
 }
