@@ -1,9 +1,9 @@
 #include "widgets/text/LaidLine.h"
 
 #include "widgets/document/LaidOutText.h"
+#include "widgets/text/BoundedCache.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHash>
 #include <QRawFont>
 #include <QTextLayout>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <list>
 #include <optional>
 
 namespace tarvik::widgets {
@@ -109,43 +108,16 @@ class LineCache {
     }
 
     struct Entry {
-        Key key;
         std::shared_ptr<const LaidLine> line;
         qreal holdsFrom = 0; // under kAnyWidth: the least width it holds for
-        std::size_t bytes = 0;
     };
 
-    LineCache() {
-        // Glyph runs hold the fonts they were shaped in: lines laid out before the fonts change are
-        // not drawn again.
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] { clear(); });
-            QObject::connect(app, &QObject::destroyed, [this] { clear(); });
-            m_fontWatch.cache = this;
-            app->installEventFilter(&m_fontWatch);
-        }
-    }
-
-    bool holds(const Key& key) const { return m_index.contains(key); }
-
-    const Entry* find(const Key& key) {
-        const auto it = m_index.constFind(key);
-        if (it == m_index.cend())
-            return nullptr;
-        m_entries.splice(m_entries.end(), m_entries, it.value());
-        return &*it.value();
-    }
+    bool holds(const Key& key) const { return m_lines.holds(key); }
+    const Entry* find(const Key& key) { return m_lines.find(key); }
 
     void insert(Key key, std::shared_ptr<const LaidLine> line, qreal holdsFrom) {
         const std::size_t bytes = line->bytes + std::size_t(key.text.size() + key.font.size()) * 2 + 64;
-        if (bytes > m_maxBytes || m_maxEntries <= 0)
-            return;
-        if (const auto it = m_index.constFind(key); it != m_index.cend())
-            drop(it.value());
-        m_entries.push_back({key, std::move(line), holdsFrom, bytes});
-        m_index.insert(std::move(key), std::prev(m_entries.end()));
-        m_bytes += bytes;
-        trim();
+        m_lines.insert(std::move(key), {std::move(line), holdsFrom}, bytes);
     }
 
     void clear() {
@@ -155,18 +127,12 @@ class LineCache {
         fonts.clear();
         faces.clear();
         measured = {};
-        m_index.clear();
-        m_entries.clear();
-        m_bytes = 0;
+        m_lines.clear();
     }
 
-    void setBounds(qsizetype entries, std::size_t bytes) {
-        m_maxEntries = entries;
-        m_maxBytes = bytes;
-        trim();
-    }
+    void setBounds(qsizetype entries, std::size_t bytes) { m_lines.setBounds(entries, bytes); }
 
-    LaidLineCacheStats stats() const { return {m_index.size(), m_bytes, hits, misses, emptied}; }
+    LaidLineCacheStats stats() const { return {m_lines.size(), m_lines.bytes(), hits, misses, emptied}; }
 
     qint64 hits = 0;
     qint64 misses = 0;
@@ -178,34 +144,10 @@ class LineCache {
     QList<KnownFace> faces;
 
   private:
-    using Iterator = std::list<Entry>::iterator;
-
-    // The application's font is told by an event to the application.
-    struct FontWatch : QObject {
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::ApplicationFontChange && watched == QCoreApplication::instance())
-                cache->clear();
-            return false;
-        }
-        LineCache* cache = nullptr;
-    };
-
-    void drop(Iterator it) {
-        m_bytes -= it->bytes;
-        m_index.remove(it->key);
-        m_entries.erase(it);
-    }
-    void trim() {
-        while (!m_entries.empty() && (m_index.size() > m_maxEntries || m_bytes > m_maxBytes))
-            drop(m_entries.begin());
-    }
-
-    FontWatch m_fontWatch;
-    std::list<Entry> m_entries;
-    QHash<Key, Iterator> m_index;
-    std::size_t m_bytes = 0;
-    qsizetype m_maxEntries = kLaidLineCacheEntries;
-    std::size_t m_maxBytes = kLaidLineCacheBytes;
+    BoundedCache<Key, Entry> m_lines{kLaidLineCacheEntries, kLaidLineCacheBytes};
+    // Glyph runs hold the fonts they were shaped in: lines laid out before the fonts change are not
+    // drawn again.
+    FontChangeWatch m_fontWatch{[this] { clear(); }};
 };
 
 LineCache& lineCache() {

@@ -1,7 +1,8 @@
 #include "widgets/text/LaidText.h"
 
+#include "widgets/text/BoundedCache.h"
+
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHash>
 #include <QRectF>
 #include <QTextLayout>
@@ -9,7 +10,6 @@
 
 #include <cfloat>
 #include <cstring>
-#include <list>
 
 namespace tarvik::widgets {
 
@@ -312,72 +312,32 @@ class TextCache {
         return qHashMulti(seed, k.text, k.font, bits, k.alignment, k.elide, k.maximumLineCount, k.mode);
     }
 
-    TextCache() {
-        // Glyph runs hold the fonts they were shaped in: texts laid out before the fonts change are
-        // not drawn again.
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] { clear(); });
-            QObject::connect(app, &QObject::destroyed, [this] { clear(); });
-            m_fontWatch.cache = this;
-            app->installEventFilter(&m_fontWatch);
-        }
-    }
-
     std::shared_ptr<const LaidText> find(const Key& key) {
-        const auto it = m_index.constFind(key);
-        if (it == m_index.cend())
-            return nullptr;
-        m_entries.splice(m_entries.end(), m_entries, it.value());
-        return it.value()->text;
+        const auto* held = m_texts.find(key);
+        return held ? *held : nullptr;
     }
 
     void insert(Key key, std::shared_ptr<const LaidText> text) {
         const std::size_t bytes = text->bytes + std::size_t(key.text.size() + key.font.size()) * 2 + 64;
-        if (bytes > kLaidTextCacheBytes)
-            return;
-        m_entries.push_back({key, std::move(text), bytes});
-        m_index.insert(std::move(key), std::prev(m_entries.end()));
-        m_bytes += bytes;
-        while (!m_entries.empty() &&
-               (m_index.size() > kLaidTextCacheEntries || m_bytes > kLaidTextCacheBytes)) {
-            m_bytes -= m_entries.front().bytes;
-            m_index.remove(m_entries.front().key);
-            m_entries.pop_front();
-        }
+        m_texts.insert(std::move(key), std::move(text), bytes);
     }
 
     void clear() {
         hits = 0;
         misses = 0;
-        m_index.clear();
-        m_entries.clear();
-        m_bytes = 0;
+        m_texts.clear();
     }
 
-    LaidLineCacheStats stats() const { return {m_index.size(), m_bytes, hits, misses}; }
+    LaidLineCacheStats stats() const { return {m_texts.size(), m_texts.bytes(), hits, misses}; }
 
     qint64 hits = 0;
     qint64 misses = 0;
 
   private:
-    struct Entry {
-        Key key;
-        std::shared_ptr<const LaidText> text;
-        std::size_t bytes = 0;
-    };
-    struct FontWatch : QObject {
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::ApplicationFontChange && watched == QCoreApplication::instance())
-                cache->clear();
-            return false;
-        }
-        TextCache* cache = nullptr;
-    };
-
-    FontWatch m_fontWatch;
-    std::list<Entry> m_entries;
-    QHash<Key, std::list<Entry>::iterator> m_index;
-    std::size_t m_bytes = 0;
+    BoundedCache<Key, std::shared_ptr<const LaidText>> m_texts{kLaidTextCacheEntries, kLaidTextCacheBytes};
+    // Glyph runs hold the fonts they were shaped in: texts laid out before the fonts change are not
+    // drawn again.
+    FontChangeWatch m_fontWatch{[this] { clear(); }};
 };
 
 TextCache& textCache() {
