@@ -124,6 +124,26 @@ TileHeading::TileHeading(QQuickItem* parent)
 TileHeading::~TileHeading() = default;
 
 void TileHeading::setLook(const CellLook& look) {
+    if (!m_source)
+        take(look);
+}
+
+void TileHeading::setSource(TileCell* source) {
+    if (source == m_source)
+        return;
+    disconnect(m_sourceFollow);
+    m_source = source;
+    if (source) {
+        m_sourceFollow = connect(source, &TileCell::cellLookChanged, this, [this] {
+            if (m_source)
+                take(m_source->cellLook());
+        });
+        take(source->cellLook());
+    }
+    Q_EMIT sourceChanged();
+}
+
+void TileHeading::take(const CellLook& look) {
     const bool textXMoves = look.showsIcon != m_look.showsIcon;
     const bool texts = look.title != m_look.title || look.subtitle != m_look.subtitle || textXMoves;
     const bool chip = look.symbol != m_look.symbol || look.tint != m_look.tint ||
@@ -132,7 +152,6 @@ void TileHeading::setLook(const CellLook& look) {
     const bool badges = look.badgeCount() != m_look.badgeCount();
     const bool countSummary = look.hasCountSummary() != m_look.hasCountSummary();
     m_look = look;
-    Q_EMIT lookChanged();
     if (textXMoves)
         Q_EMIT textXChanged();
     if (avatar)
@@ -141,6 +160,9 @@ void TileHeading::setLook(const CellLook& look) {
         Q_EMIT badgeCountChanged();
     if (countSummary)
         Q_EMIT hasCountSummaryChanged();
+    // Last: the parts made for the look (a badge per index) are made or dropped first, so none
+    // reads a part the new look does not have.
+    Q_EMIT lookChanged();
     if (texts || chip)
         layOut();
 }

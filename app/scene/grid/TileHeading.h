@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/assets/Asset.h"
+#include "scene/grid/TileCell.h"
 #include "scene/grid/TileLookMap.h"
 #include "widgets/text/LaidLine.h"
 #include "widgets/text/LinesAhead.h"
@@ -8,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
@@ -31,6 +33,9 @@ struct TileHeadingPicture;
 // person's picture covers it (`pictureShown`); the texts begin 8 points past it and take the rest of
 // the item's width, the title over the subtitle, the two centred as one on the item's height.
 //
+// Given a `source`, the heading takes the look of that tile's cell from it, in C++, and a written
+// `look` is ignored.
+//
 // For tests and tools that read what is drawn, `texts` holds the texts as given (title, then the
 // subtitle where there is one) and `textRects` the box each one's glyphs take in the item, as a
 // Text's contentWidth and contentHeight give it; `truncated` says whether either was cut.
@@ -38,6 +43,7 @@ class TileHeading : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tarvik::scene::grid::CellLook look READ look WRITE setLook NOTIFY lookChanged)
+    Q_PROPERTY(tarvik::scene::grid::TileCell* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool pictureShown READ pictureShown WRITE setPictureShown NOTIFY pictureShownChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
     Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY colorsChanged)
@@ -80,6 +86,8 @@ class TileHeading : public QQuickItem {
 
     const CellLook& look() const { return m_look; }
     void setLook(const CellLook& look);
+    TileCell* source() const { return m_source; }
+    void setSource(TileCell* source);
     bool pictureShown() const { return m_pictureShown; }
     void setPictureShown(bool shown);
     QString fontFamily() const { return m_fontFamily; }
@@ -101,6 +109,7 @@ class TileHeading : public QQuickItem {
 
   Q_SIGNALS:
     void lookChanged();
+    void sourceChanged();
     void pictureShownChanged();
     void fontFamilyChanged();
     void colorsChanged();
@@ -122,6 +131,10 @@ class TileHeading : public QQuickItem {
     bool hasSubtitle() const;
     qreal textHeight() const;
 
+    void take(const CellLook& look);
+
+    QPointer<TileCell> m_source;
+    QMetaObject::Connection m_sourceFollow;
     CellLook m_look;
     bool m_pictureShown = false;
     QString m_fontFamily;

@@ -75,6 +75,12 @@ Item {
         if (atOnce)
             tileLoader.asynchronous = true
     }
+    // What a content tile reads of the cell, taken from this item's own `asset` and `cellLook`
+    // without a script copy of either at each handover.
+    TileCell {
+        id: tileCell
+        item: cell
+    }
     GridTilePlaceholder {
         anchors.fill: parent
         visible: !cell.drawnInFull || tileLoader.status !== Loader.Ready
@@ -98,9 +104,8 @@ Item {
         id: contentTile
         GridContentTile {
             section: cell.section
-            asset: cell.asset
+            source: tileCell
             look: cell.look
-            cellLook: cell.cellLook
             size: cell.tileSize
             annotationLabel: cell.annotationLabel
             onMenuRequested: cell.showMenu()

@@ -10,9 +10,11 @@ import Tarvik.Scene
 Rectangle {
     id: tile
     required property AssetGridSectionModel section
-    required property widgetAsset asset
+    // The cell and its look; its parts below follow it, and a script read of `source.asset` or
+    // `source.cellLook` copies the whole value, so those are read only where a click or a rare
+    // part needs them.
+    required property TileCell source
     required property TileLook look
-    required property tileCellLook cellLook
     required property int size
     property string annotationLabel
     signal menuRequested()
@@ -48,12 +50,12 @@ Rectangle {
                 height: Math.ceil(titleBlock.implicitHeight)
                 // Read only while an accessibility client reads names: a tile is handed other cells
                 // many times a second, and each read makes the title's text anew.
-                Accessible.name: AccessibilityState.active ? tile.cellLook.title : ""
-                onClicked: tile.section.tapTile(tile.asset.id)
+                Accessible.name: AccessibilityState.active ? tile.source.cellLook.title : ""
+                onClicked: tile.section.tapTile(tile.source.asset.id)
                 contentItem: TileTitleBlock {
                     id: titleBlock
-                    look: tile.cellLook
-                    linkShared: tile.asset.linkShared
+                    source: tile.source
+                    linkShared: tile.source.linkShared
                 }
                 // Drawn only while it has a ring to draw: a tile's empty items still cost the
                 // renderer a walk at every scroll.
@@ -73,7 +75,7 @@ Rectangle {
                 width: Math.ceil(implicitWidth)
                 height: Math.ceil(implicitHeight)
                 sourceComponent: LineText {
-                    text: tile.cellLook.countSummary ?? ""
+                    text: tile.source.countSummary
                     font.family: Theme.fontFamily
                     font.pixelSize: 11
                     font.weight: Font.Medium
@@ -115,7 +117,7 @@ Rectangle {
         clip: true
 
         // A to-do list is drawn by the server's experience page where the program can show one.
-        readonly property string experience: Experiences.available ? Experiences.gridExperience(tile.asset) : ""
+        readonly property string experience: Experiences.available ? Experiences.gridExperience(tile.source.asset) : ""
 
         Loader {
             objectName: "experienceCell"
@@ -124,12 +126,12 @@ Rectangle {
             anchors.fill: parent
             sourceComponent: AssetExperienceHost {
                 experience: body.experience
-                asset: tile.asset
+                asset: tile.source.asset
                 sceneId: tile.section.sceneId
                 editable: tile.actions.onEditAsset ?? false
                 size: tile.size
                 // The page asks to open its cell: the tile's own open action.
-                onOpenRequested: tile.section.tapTile(tile.asset.id)
+                onOpenRequested: tile.section.tapTile(tile.source.asset.id)
             }
         }
 
@@ -139,7 +141,7 @@ Rectangle {
             y: tile.look.rendererInset
             width: body.width - 2 * tile.look.rendererInset - tile.look.rendererTrailing
             height: body.height - 2 * tile.look.rendererInset
-            asset: tile.asset
+            source: tile.source
             size: tile.size
             maxVisibleListItems: tile.look.maxVisibleListItems
             maxVisibleTableRows: tile.look.maxVisibleTableRows
@@ -150,22 +152,22 @@ Rectangle {
             webRefreshToken: tile.section.webRefreshToken
             webviewInteractive: tile.look.webviewInteractive
             webSelectionEnabled: tile.selectMode
-            webSelectedAnchors: tile.selectMode ? tile.section.webSelectedAnchors(tile.asset.id) : []
+            webSelectedAnchors: tile.selectMode ? tile.section.webSelectedAnchors(tile.source.asset.id) : []
             annotatedItemLabels: tile.selectMode ? tile.section.annotatedItemLabels : ({})
             reconnect: (tile.actions.onReconnect ?? false)
                 ? function (a) { tile.section.reconnect(a.id) } : null
             annotateItem: tile.selectMode && (tile.actions.onAnnotateItem ?? false)
                 ? function (assetId, item) { tile.section.annotateItem(assetId, item.id) } : null
-            selectItem: function (item) { tile.section.openWidgetDetailItem(tile.asset.id, item.id) }
+            selectItem: function (item) { tile.section.openWidgetDetailItem(tile.source.asset.id, item.id) }
             itemAction: (tile.actions.onItemAction ?? false)
-                ? function (item, action) { tile.section.itemAction(tile.asset.id, item.id, action.id) } : null
+                ? function (item, action) { tile.section.itemAction(tile.source.asset.id, item.id, action.id) } : null
             quickAddTodo: (tile.actions.onQuickAddTodo ?? false)
                 ? function (a, text, state) { return tile.section.quickAddTodo(a.id, text, state) } : null
             updateViewConfig: (tile.actions.onUpdateViewConfig ?? false)
                 ? function (a, config) { tile.section.updateViewConfig(a.id, config) } : null
-            expandWebview: function () { tile.section.openWidgetDetail(tile.asset.id) }
+            expandWebview: function () { tile.section.openWidgetDetail(tile.source.asset.id) }
             webAnchorTap: tile.selectMode
-                ? function (anchor, unused, label) { tile.section.annotateAnchor(tile.asset.id, anchor ?? "", label ?? "") }
+                ? function (anchor, unused, label) { tile.section.annotateAnchor(tile.source.asset.id, anchor ?? "", label ?? "") }
                 : null
         }
     }
@@ -193,7 +195,7 @@ Rectangle {
 
     TapHandler {
         acceptedButtons: Qt.LeftButton
-        onTapped: tile.section.handleTileTap(tile.asset.id)
+        onTapped: tile.section.handleTileTap(tile.source.asset.id)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

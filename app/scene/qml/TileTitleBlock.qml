@@ -14,7 +14,10 @@ import Tarvik.Scene
 // it shows and lays out no layout type.
 Item {
     id: root
-    required property tileCellLook look   // the grid model's look of the cell
+    // The grid model's look of the cell, or the tile's cell to take it from (`source`), which the
+    // heading follows in C++; either way `look` reads the look drawn.
+    property alias look: heading.look
+    property alias source: heading.source
     property bool linkShared: false
     // Whether the tile shows the cell's count summary (drawn by the tile, beside this block).
     readonly property bool hasCountSummary: heading.hasCountSummary
@@ -30,7 +33,6 @@ Item {
         id: heading
         width: heading.textX + root.textWidth
         height: root.height
-        look: root.look
         pictureShown: avatar.item !== null && avatar.item.phase === CachedImageView.Success
         fontFamily: Theme.fontFamily
         titleColor: TKPalette.textPrimary

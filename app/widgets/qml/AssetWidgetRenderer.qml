@@ -11,7 +11,10 @@ import Tarvik.Widgets
 Item {
     id: renderer
 
-    property widgetAsset asset
+    // The cell, or an object to take it from in C++ (`source`, a grid tile's cell); either way
+    // `asset` reads the cell drawn.
+    property alias asset: inputs.asset
+    property alias source: inputs.source
     property var reconnect: null              // function(asset)
     property var annotateItem: null           // function(assetId, item)
     property var annotatedItemLabels: ({})    // "<asset id>:<item id>" → label
@@ -39,9 +42,8 @@ Item {
     // The cell as the renderer reads it, each part told only when it changes.
     RendererInputs {
         id: inputs
-        asset: renderer.asset
     }
-    readonly property widgetPayload payload: inputs.payload
+    property alias payload: inputs.payload
     readonly property int body: inputs.body
     // With no labels given (any grid outside select mode) the binding reads no asset, so a tile
     // handed another cell makes no new map.
@@ -124,7 +126,8 @@ Item {
         id: placeholderRoute
         RendererPlaceholder {
             objectName: "rendererPlaceholder"
-            asset: renderer.asset
+            text: inputs.placeholderText
+            isDescription: inputs.placeholderIsDescription
         }
     }
 
@@ -406,7 +409,8 @@ Item {
             RendererPlaceholder {
                 id: pendingText
                 width: parent.width
-                asset: renderer.asset
+                text: inputs.placeholderText
+                isDescription: inputs.placeholderIsDescription
             }
         }
     }

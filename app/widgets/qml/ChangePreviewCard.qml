@@ -7,8 +7,11 @@ import Tarvik.Widgets
 // description and its labels, each part only when its data is there.
 Item {
     id: root
-    property widgetAsset asset
-    readonly property previewCardLook look: asset.previewCard
+    property alias asset: card.asset
+
+    PreviewCardModel {
+        id: card
+    }
 
     implicitHeight: column.implicitHeight + 24
 
@@ -20,7 +23,7 @@ Item {
         spacing: 8
 
         RowLayout {
-            visible: root.look.hasBranchLine
+            visible: card.hasBranchLine
             Layout.fillWidth: true
             spacing: 4
             SymbolIcon {
@@ -30,7 +33,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: root.look.branchLine
+                text: card.branchLine
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -41,25 +44,25 @@ Item {
         }
 
         RowLayout {
-            visible: root.look.hasCounts
+            visible: card.hasCounts
             spacing: 12
             Text {
-                text: root.look.additions
+                text: card.additions
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: TKPalette.success
             }
             Text {
-                text: root.look.deletions
+                text: card.deletions
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: TKPalette.error
             }
             Text {
-                visible: root.look.hasChangedFiles
-                text: root.look.changedFiles
+                visible: card.hasChangedFiles
+                text: card.changedFiles
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Medium
@@ -68,9 +71,9 @@ Item {
         }
 
         Text {
-            visible: root.look.hasBodyPreview
+            visible: card.hasBodyPreview
             Layout.fillWidth: true
-            text: root.look.bodyPreview
+            text: card.bodyPreview
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -87,7 +90,7 @@ Item {
             spacing: 4
             Repeater {
                 id: chips
-                model: WidgetRows { id: chipRows; values: root.look.labels; keepsSpares: true }
+                model: WidgetRows { id: chipRows; valuesOf: card; valuesProperty: "labels"; keepsSpares: true }
                 delegate: Rectangle {
                     // A label is `var`, read as it is stored: a `string` is made a new script string
                     // at every read.

@@ -5,8 +5,9 @@ import Tarvik.Widgets
 // A cell with nothing to draw: its description (at most four lines), else a quiet note.
 Item {
     id: root
-    property widgetAsset asset
-    readonly property placeholderText placeholder: asset.placeholder
+    // The cell's placeholder line (placeholderText), as the renderer's inputs give it.
+    property string text
+    property bool isDescription: false
 
     implicitHeight: line.implicitHeight + 24
     implicitWidth: line.implicitWidth + 24
@@ -16,14 +17,14 @@ Item {
         x: 12
         y: 12
         width: root.width - 24
-        text: root.placeholder.text
+        text: root.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: 4
         elide: Text.ElideRight
         font.family: Theme.fontFamily
         font.pixelSize: 13
-        font.italic: !root.placeholder.isDescription
-        color: root.placeholder.isDescription ? TKPalette.textSecondary : TKPalette.textTertiary
+        font.italic: !root.isDescription
+        color: root.isDescription ? TKPalette.textSecondary : TKPalette.textTertiary
     }
 }

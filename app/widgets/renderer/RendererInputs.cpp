@@ -3,6 +3,26 @@
 namespace tarvik::widgets {
 
 void RendererInputs::setAsset(const WidgetAsset& asset) {
+    if (!m_source)
+        take(asset);
+}
+
+void RendererInputs::setSource(CellSource* source) {
+    if (source == m_source)
+        return;
+    disconnect(m_sourceFollow);
+    m_source = source;
+    if (source) {
+        m_sourceFollow = connect(source, &CellSource::assetChanged, this, [this] {
+            if (m_source)
+                take(m_source->asset());
+        });
+        take(source->asset());
+    }
+    Q_EMIT sourceChanged();
+}
+
+void RendererInputs::take(const WidgetAsset& asset) {
     // The same record is the same cell as drawn; comparing records would cost more than it saves.
     if (asset.asset() == m_asset.asset())
         return;

@@ -6,6 +6,7 @@
 #include "support/qml/QmlHarness.h"
 
 #include "model/coding/CodingJSON.h"
+#include "widgets/renderer/RendererInputs.h"
 #include "widgets/renderer/WidgetAsset.h"
 #include <QPointer>
 #include <QQuickItem>
@@ -159,7 +160,10 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
                 continue;
             // Drawn in full, and shown unless a band and more off screen.
             EXPECT_EQ(tile->isVisible(), cell->property("tileShown").toBool()) << id.toStdString();
-            EXPECT_EQ(drawn->property("asset").value<widgets::WidgetAsset>().id(), id) << "at " << y;
+            // The renderer draws the cell the delegate was handed, taken from the tile's cell.
+            const auto inputs = drawn->findChildren<widgets::RendererInputs*>();
+            ASSERT_EQ(inputs.size(), 1);
+            EXPECT_EQ(inputs.front()->asset().id(), id) << "at " << y;
         }
     }
     EXPECT_GT(handedOver, 0);

@@ -169,8 +169,14 @@ TEST(AssetWidgetRenderer, HandedAnotherCellKeepsItsViewForTheSameKind) {
         {R"("widgetData": {"type": "table", "headers": ["Name"], "rows": [["Ben"]]})", "rendererTable", "Ben",
          true},
         {R"("description": "Only words here")", "rendererPlaceholder", "Only words here", false},
+        {R"("description": "Other words")", "rendererPlaceholder", "Other words", true},
         {R"("widgetData": {"type": "status", "state": "live", "message": "Back up"})", "rendererStatus",
          "Back up", false},
+        {R"("previewData": {"head": "fix", "base": "main", "additions": 3, "deletions": 1, "labels": ["bug"]})",
+         "rendererPreview", "fix -> main", false},
+        {R"("previewData": {"head": "grid", "base": "next", "additions": 12, "deletions": 4,
+            "labels": ["needs review"]})",
+         "rendererPreview", "needs review", true},
     };
     QObject* before = nullptr;
     for (const auto& step : steps) {
