@@ -19,9 +19,12 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGNode>
 #include <benchmark/benchmark.h>
 
 #include <QLoggingCategory>
@@ -29,8 +32,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::scene::grid::AssetGridSectionModel;
@@ -570,6 +576,215 @@ void BM_NotesScrollPauseFrame(benchmark::State& state) {
     scrollSteps(state, true, &noteCells, false, {0, kPage, true});
 }
 BENCHMARK(BM_NotesScrollPauseFrame)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(58)->UseRealTime();
+
+// What a tile puts in the drawn tree: its items and scene-graph nodes. Tiles far off screen are
+// hidden and shown again as a page scrolls, and each item and node of a tile that flips costs the
+// frame that takes it out of the drawn tree or puts it back.
+
+// Sits inside a tile and reaches its scene-graph nodes: on its second sync its own node hangs in
+// the tree, and the first transform node above its own is the tile's.
+class NodeProbe : public QQuickItem {
+  public:
+    explicit NodeProbe(QQuickItem* parent)
+        : QQuickItem(parent) {
+        setFlag(ItemHasContents);
+        setZ(-1e6);
+    }
+    QSGNode* tileNode = nullptr;
+
+  protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override {
+        if (!old)
+            return new QSGNode;
+        tileNode = nullptr;
+        // old -> the probe's transform node -> the tile's child container -> ... the tile's transform.
+        QSGNode* n = data->transformNode ? data->transformNode->parent() : nullptr;
+        while (n && n->type() != QSGNode::TransformNodeType)
+            n = n->parent();
+        tileNode = n;
+        return old;
+    }
+};
+
+struct NodeCount {
+    std::map<std::string, int> byType;
+    int total = 0;
+};
+
+const char* nodeTypeName(QSGNode::NodeType t) {
+    switch (t) {
+    case QSGNode::BasicNodeType:
+        return "basic";
+    case QSGNode::GeometryNodeType:
+        return "geometry";
+    case QSGNode::TransformNodeType:
+        return "transform";
+    case QSGNode::ClipNodeType:
+        return "clip";
+    case QSGNode::OpacityNodeType:
+        return "opacity";
+    case QSGNode::RootNodeType:
+        return "root";
+    case QSGNode::RenderNodeType:
+        return "render";
+    }
+    return "?";
+}
+
+void countNodes(const QSGNode* node, NodeCount& out) {
+    ++out.total;
+    ++out.byType[nodeTypeName(node->type())];
+    for (const QSGNode* c = node->firstChild(); c; c = c->nextSibling())
+        countNodes(c, out);
+}
+
+std::string itemName(const QQuickItem* item) {
+    std::string name = item->metaObject()->className();
+    const auto cut = name.find("_QMLTYPE_");
+    if (cut != std::string::npos)
+        name.resize(cut);
+    const auto cut2 = name.find("_QML_");
+    if (cut2 != std::string::npos)
+        name.resize(cut2);
+    if (!item->objectName().isEmpty())
+        name += "(" + item->objectName().toStdString() + ")";
+    return name;
+}
+
+struct ItemCount {
+    int drawn = 0;    // items in the drawn tree
+    int contents = 0; // items with contents of their own (a transparent rectangle draws none)
+    int empty = 0;    // items that draw nothing, clip nothing: they only place their children
+    int clips = 0;
+    std::map<std::string, int> emptyByPath;
+    std::map<std::string, int> clipByPath;
+};
+
+void countItems(const QQuickItem* item, const std::string& path, ItemCount& out, const NodeProbe* probe) {
+    if (item == probe || !item->isVisible())
+        return;
+    ++out.drawn;
+    const std::string here = path.empty() ? itemName(item) : path + " > " + itemName(item);
+    if (item->flags() & QQuickItem::ItemHasContents)
+        ++out.contents;
+    else if (!item->clip())
+        ++out.emptyByPath[here], ++out.empty;
+    if (item->clip())
+        ++out.clips, ++out.clipByPath[here];
+    for (const QQuickItem* child : item->childItems())
+        countItems(child, here, out, probe);
+}
+
+void gridCells(QQuickItem* item, std::vector<QQuickItem*>& out) {
+    if (std::string(item->metaObject()->className()).rfind("GridCell_", 0) == 0) {
+        out.push_back(item);
+        return;
+    }
+    for (QQuickItem* child : item->childItems())
+        gridCells(child, out);
+}
+
+// The items and scene-graph nodes of each tile drawn in the first twelve screens of the scene
+// page's section, by the cell's kind; TARVIK_BENCH_NODES prints them, with the items that draw nothing.
+void BM_SceneSectionTileNodes(benchmark::State& state) {
+    tarvik::kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    section.setWorldFlags(worldFlags(false));
+    section.setAssets(tarvik::testing::mixedKindCells(int(state.range(0))));
+    tarvik::testing::QmlHarness qml(kWindow);
+    qml.engine().setIncubationController(qml.window().incubationController());
+    QQuickItem* page = qml.create(kScenePage, {{u"section"_s, QVariant::fromValue(&section)}});
+    if (!page) {
+        state.SkipWithError(qml.errors().toStdString().c_str());
+        return;
+    }
+    qml.render();
+    qml.renderUntilIncubated();
+    struct Kind {
+        int tiles = 0;
+        ItemCount items;
+        NodeCount nodes;
+    };
+    std::map<std::string, Kind> kinds;
+    Kind all;
+    for (auto _ : state) {
+        kinds.clear();
+        all = {};
+        // The first screens of the scene, a screen at a time.
+        for (int screen = 0; screen < 12; ++screen) {
+            page->setProperty("contentY", screen * kWindow.height());
+            qml.render();
+            qml.renderUntilIncubated();
+            std::vector<QQuickItem*> cells;
+            gridCells(page, cells);
+            std::vector<std::pair<QQuickItem*, NodeProbe*>> probes;
+            for (QQuickItem* cell : cells) {
+                if (!cell->isVisible())
+                    continue;
+                probes.emplace_back(cell, new NodeProbe(cell));
+            }
+            qml.render();
+            for (auto& p : probes)
+                p.second->update();
+            qml.render();
+            for (auto& [cell, probe] : probes) {
+                QQmlExpression kindOf(qmlContext(cell), cell,
+                                      u"asset.type + ' ' + tileSize + '/' + tileKind"_s);
+                const std::string kind = kindOf.evaluate().toString().toStdString();
+                Kind& k = kinds[kind];
+                ++k.tiles;
+                ++all.tiles;
+                for (ItemCount* out : {&k.items, &all.items})
+                    countItems(cell, {}, *out, probe);
+                if (probe->tileNode) {
+                    NodeCount n;
+                    countNodes(probe->tileNode, n);
+                    n.total -= 2; // the probe's own transform and node
+                    n.byType["transform"] -= 1;
+                    n.byType["basic"] -= 1;
+                    for (NodeCount* out : {&k.nodes, &all.nodes}) {
+                        out->total += n.total;
+                        for (auto& [t, c] : n.byType)
+                            out->byType[t] += c;
+                    }
+                }
+            }
+            for (auto& p : probes)
+                delete p.second;
+            qml.render();
+        }
+    }
+    const bool print = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_NODES");
+    if (print) {
+        for (auto& [name, k] : kinds) {
+            std::fprintf(stderr,
+                         "%-28s tiles %3d: items %5.1f (draw %4.1f, empty %4.1f, clip %3.1f)"
+                         " nodes %5.1f:",
+                         name.c_str(), k.tiles, double(k.items.drawn) / k.tiles,
+                         double(k.items.contents) / k.tiles, double(k.items.empty) / k.tiles,
+                         double(k.items.clips) / k.tiles, double(k.nodes.total) / k.tiles);
+            for (auto& [t, c] : k.nodes.byType)
+                std::fprintf(stderr, " %s %.1f", t.c_str(), double(c) / k.tiles);
+            std::fprintf(stderr, "\n");
+        }
+        std::fprintf(stderr, "-- items that draw nothing (per tile, all kinds):\n");
+        std::vector<std::pair<int, std::string>> empties;
+        for (auto& [path, c] : all.items.emptyByPath)
+            empties.emplace_back(c, path);
+        std::sort(empties.rbegin(), empties.rend());
+        for (auto& [c, path] : empties)
+            std::fprintf(stderr, "%6.2f %s\n", double(c) / all.tiles, path.c_str());
+        std::fprintf(stderr, "-- clips (per tile):\n");
+        for (auto& [path, c] : all.items.clipByPath)
+            std::fprintf(stderr, "%6.2f %s\n", double(c) / all.tiles, path.c_str());
+    }
+    state.counters["tiles"] = all.tiles;
+    state.counters["items_per_tile"] = double(all.items.drawn) / std::max(1, all.tiles);
+    state.counters["empty_items_per_tile"] = double(all.items.empty) / std::max(1, all.tiles);
+    state.counters["nodes_per_tile"] = double(all.nodes.total) / std::max(1, all.tiles);
+    state.counters["clips_per_tile"] = double(all.items.clips) / std::max(1, all.tiles);
+}
+BENCHMARK(BM_SceneSectionTileNodes)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
