@@ -156,6 +156,31 @@ TEST(AppWindowNoteEditor, TheDetailSheetOfANoteIsItsEditorAndClosingItCommits) {
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"noteEditorText"_s); }));
 }
 
+// A tile takes files only if it is a note: the same cell drop target takes tiles being moved.
+TEST(AppWindowNoteEditor, AFileDroppedOnATileThatIsNoNoteIsRefused) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QTemporaryDir folder;
+    QFile file(folder.path() + u"/plan.pdf"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF plan");
+    file.close();
+    // Taken by the note first, so the drops below reach tiles where they stand.
+    ASSERT_TRUE(dropFile(app, u"a-launch-notes"_s, file.fileName())) << "the note did not take the drop";
+    ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/uploads/presign"_s));
+    app.server().server().clearRequests();
+    for (const QString& other : {u"a-launch-tasks"_s, u"a-launch-metric"_s}) {
+        QQuickItem* tile = app.waitForTile(other);
+        ASSERT_TRUE(tile) << other.toStdString();
+        app.scrollIntoView(tile);
+        ASSERT_TRUE(app.isOnScreen(tile)) << other.toStdString();
+        EXPECT_FALSE(dropFileOn(app, tile, file.fileName())) << other.toStdString() << " took the file";
+    }
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_TRUE(app.server().server().requestsTo("POST", u"/api/uploads/presign"_s).isEmpty());
+}
+
 TEST(AppWindowNoteEditor, ADropThatCannotBeUploadedSaysSo) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();

@@ -16,6 +16,7 @@ Row {
     spacing: iconSize * -0.35
 
     Repeater {
+        visible: false // draws nothing; its delegates are its parent's children
         model: root.icons
         delegate: Rectangle {
             id: circle

@@ -6,9 +6,11 @@ import Tarvik.Scene
 
 // One tile of the grid, placed at the frame the layout gave it: the content tile, the icon tile or
 // a linked scene's tile, or a light placeholder while its rows are far from the viewport. It is a
-// drag source (all but linked scenes) and a drop target for the tile being dragged, and it records
-// its frame while hovered so the detail sheet can open from it.
-Item {
+// drag source (all but linked scenes) and a drop target for the tile being dragged and for files
+// dropped on a note, and it records its frame while hovered so the detail sheet can open from it.
+// The cell is its own drop area: a drop area of its own would be one more item and scene-graph
+// node in every tile, and tiles enter and leave the drawn tree at every page step.
+DropArea {
     id: cell
     required property AssetGridSectionModel section
     required property Item body         // the grid body: the drag ghost and the menu live there
@@ -221,7 +223,7 @@ Item {
     }
 
     DragHandler {
-        id: drag
+        id: dragger
         enabled: cell.look.draggable && cell.drawnInFull
         target: null
         dragThreshold: 8
@@ -237,38 +239,35 @@ Item {
             cell.body.moveDrag(centroid.scenePosition)
     }
 
-    DropArea {
-        anchors.fill: parent
-        keys: ["application/x-tarvik-cell"]
-        onEntered: (drag) => {
-            // Only a tile of this grid being dragged may be dropped; text from elsewhere is refused.
+    // A tile of this grid being dragged, or files from elsewhere. Only a tile of this grid may be
+    // dropped with the tile's key (text from elsewhere is refused); a note takes files (not while a
+    // tile is being moved): they are uploaded and linked at the end of the note. Other cells refuse
+    // files as they enter, so a delegate handed another cell reads nothing here.
+    keys: ["application/x-tarvik-cell", "text/uri-list"]
+    function movesTile(event) {
+        return event.keys.indexOf("application/x-tarvik-cell") >= 0
+    }
+    onEntered: (event) => {
+        if (cell.movesTile(event)) {
             if (cell.section.draggedAssetId === "") {
-                drag.accepted = false
+                event.accepted = false
                 return
             }
-            cell.section.dragOver(cell.model.assetId, drag.x)
-        }
-        onPositionChanged: (drag) => cell.section.dragOver(cell.model.assetId, drag.x)
-        onDropped: (drop) => {
-            cell.section.drop()
-            drop.accept(Qt.MoveAction)
+            cell.section.dragOver(cell.model.assetId, event.x)
+        } else if (cell.asset.type !== "tarvik/note" || cell.section.draggedAssetId !== "" || !event.hasUrls) {
+            event.accepted = false
         }
     }
-
-    // A note tile takes a file dropped from elsewhere (not while a tile is being moved): it is
-    // uploaded and linked at the end of the note. Other cells refuse it as it enters, so a delegate
-    // handed another cell reads nothing here.
-    DropArea {
-        objectName: "noteFileDrop"
-        anchors.fill: parent
-        keys: ["text/uri-list"]
-        onEntered: (drag) => {
-            if (cell.asset.type !== "tarvik/note" || cell.section.draggedAssetId !== "" || !drag.hasUrls)
-                drag.accepted = false
-        }
-        onDropped: (drop) => {
-            if (cell.section.draggedAssetId === "" && CellSheets.dropFilesOnNote(drop.urls, cell.asset, cell.section.sceneId))
-                drop.accept(Qt.CopyAction)
+    onPositionChanged: (event) => {
+        if (cell.movesTile(event))
+            cell.section.dragOver(cell.model.assetId, event.x)
+    }
+    onDropped: (drop) => {
+        if (cell.movesTile(drop)) {
+            cell.section.drop()
+            drop.accept(Qt.MoveAction)
+        } else if (cell.section.draggedAssetId === "" && CellSheets.dropFilesOnNote(drop.urls, cell.asset, cell.section.sceneId)) {
+            drop.accept(Qt.CopyAction)
         }
     }
 

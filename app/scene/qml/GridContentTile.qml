@@ -23,8 +23,10 @@ Rectangle {
     readonly property bool annotated: selectMode && annotationLabel !== ""
     readonly property var actions: section.availableActions
 
+    // No clip of its own: the body clips the cell's content, and the header, divider, outline and
+    // menu lie inside the card. A clip here would make every text and shape of the header set up
+    // a clip when drawn.
     radius: 12
-    clip: true
     color: annotated ? Theme.withAlpha(TKPalette.accent, 0.02) : TKPalette.secondaryBackground
 
     // The header is made only for a tile that shows one (a note's is hidden): a hidden header would

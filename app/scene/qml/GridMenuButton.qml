@@ -13,17 +13,14 @@ AbstractButton {
     implicitHeight: side
     Accessible.name: qsTr("More")
 
-    contentItem: Item {
-        Rectangle {
-            visible: button.floating
-            anchors.centerIn: parent
-            width: 30
-            height: 30
-            radius: 15
-            color: Theme.withAlpha(TKPalette.surface, 0.8)
-            border.color: Theme.withAlpha(TKPalette.border, 0.55)
-            border.width: 1
-        }
+    // The disc is the content itself, so the button adds no empty item to every tile: a header's
+    // button draws no disc (a rectangle with no colour and no border draws nothing).
+    padding: floating ? (side - 30) / 2 : 0
+    contentItem: Rectangle {
+        radius: 15
+        color: button.floating ? Theme.withAlpha(TKPalette.surface, 0.8) : "transparent"
+        border.color: Theme.withAlpha(TKPalette.border, 0.55)
+        border.width: button.floating ? 1 : 0
         SymbolIcon {
             anchors.centerIn: parent
             name: "ellipsis"

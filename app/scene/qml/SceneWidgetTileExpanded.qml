@@ -70,6 +70,7 @@ AbstractButton {
             spacing: 16
             clip: true
             Repeater {
+                visible: false // draws nothing; its delegates are its parent's children
                 model: tile.look.sceneMetrics
                 delegate: Column {
                     required property var modelData

@@ -62,6 +62,7 @@ Item {
         sourceComponent: Row {
             spacing: 8
             Repeater {
+                visible: false // draws nothing; its delegates are its parent's children
                 model: heading.badgeCount
                 delegate: WidgetBadge {
                     required property int index

@@ -8,7 +8,7 @@ import Tarvik.Widgets
 //
 // Adding a kind's view: one line in `routeOr` (the kind as the payload names it) and one Component
 // below that builds the view from the renderer's inputs (`renderer.payload`, `renderer.size`, ...).
-Item {
+Loader {
     id: renderer
 
     // The cell, or an object to take it from in C++ (`source`, a grid tile's cell); either way
@@ -105,17 +105,12 @@ Item {
         return routeOr(kind, simplifiedRoute)
     }
 
-    implicitWidth: content.implicitWidth
-    implicitHeight: content.implicitHeight
-
-    Loader {
-        id: content
-        width: renderer.width
-        height: renderer.height
-        sourceComponent: renderer.body === AssetRendering.Widget ? renderer.routeFor(inputs.kind)
-                       : renderer.body === AssetRendering.Preview ? previewRoute
-                       : placeholderRoute
-    }
+    // The renderer is the loader of its view: sized by its host, it sizes the view to itself; else
+    // it takes the view's size. A wrapping item would be one more item and scene-graph node in every
+    // tile of a grid.
+    sourceComponent: renderer.body === AssetRendering.Widget ? renderer.routeFor(inputs.kind)
+                   : renderer.body === AssetRendering.Preview ? previewRoute
+                   : placeholderRoute
 
     Component {
         id: emptyRoute
@@ -260,7 +255,6 @@ Item {
         id: documentRoute
         DocumentWidgetView {
             objectName: "rendererDocument"
-            height: renderer.height
             asset: renderer.asset
             size: renderer.size
             fullContent: renderer.fullContent
@@ -272,7 +266,6 @@ Item {
         id: consoleRoute
         ConsoleWidgetView {
             objectName: "rendererConsole"
-            height: renderer.height
             payload: renderer.payload
             sceneStream: renderer.sceneStream
             fullContent: renderer.fullContent
@@ -286,7 +279,6 @@ Item {
         id: calendarRoute
         CalendarWidgetView {
             objectName: "rendererCalendar"
-            height: renderer.height
             payload: renderer.payload
             size: renderer.size
         }
@@ -296,7 +288,6 @@ Item {
         id: mapRoute
         MapWidgetView {
             objectName: "rendererMap"
-            height: renderer.height
             payload: renderer.payload
             size: renderer.size
             fullContent: renderer.fullContent
@@ -307,7 +298,6 @@ Item {
         id: imageRoute
         ImageWidgetView {
             objectName: "rendererImage"
-            height: renderer.height
             payload: renderer.payload
             size: renderer.size
         }
@@ -317,7 +307,6 @@ Item {
         id: videoRoute
         VideoWidgetView {
             objectName: "rendererVideo"
-            height: renderer.height
             payload: renderer.payload
             size: renderer.size
         }
@@ -327,7 +316,6 @@ Item {
         id: galleryRoute
         GalleryWidgetView {
             objectName: "rendererGallery"
-            height: renderer.height
             payload: renderer.payload
             size: renderer.size
         }
@@ -337,7 +325,6 @@ Item {
         id: scene3dRoute
         Scene3DWidgetView {
             objectName: "rendererScene3D"
-            height: renderer.height
             payload: renderer.payload
             size: renderer.size
             fullContent: renderer.fullContent
@@ -355,7 +342,6 @@ Item {
         id: webRoute
         Loader {
             objectName: "rendererWeb"
-            height: renderer.height
             source: WebWidgets.available ? "qrc:/qt/qml/Tarvik/Widgets/WebWidgetView.qml" : ""
             onLoaded: {
                 item.payload = Qt.binding(() => renderer.payload)

@@ -89,6 +89,7 @@ Item {
             Layout.fillWidth: true
             spacing: 4
             Repeater {
+                visible: false // draws nothing; its delegates are its parent's children
                 id: chips
                 model: WidgetRows { id: chipRows; valuesOf: card; valuesProperty: "labels"; keepsSpares: true }
                 delegate: Rectangle {

@@ -40,6 +40,7 @@ Item {
             // Columns and cards past a shorter board's end are kept hidden, so a tile handed a
             // board with more of them shows those again instead of making new ones.
             Repeater {
+                visible: false // draws nothing; its delegates are its parent's children
                 model: WidgetRows {
                     id: columnRows
                     valuesOf: vm
@@ -133,6 +134,7 @@ Item {
                             width: parent.width
                             spacing: 4
                             Repeater {
+                                visible: false // draws nothing; its delegates are its parent's children
                                 model: WidgetRows {
                                     id: cardRows
                                     source: columnRows

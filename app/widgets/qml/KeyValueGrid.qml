@@ -40,6 +40,7 @@ Column {
     }
 
     Repeater {
+        visible: false // draws nothing; its delegates are its parent's children
         id: rows
         model: WidgetRows {
             id: pairRows

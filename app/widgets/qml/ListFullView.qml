@@ -25,6 +25,7 @@ Column {
     }
 
     Repeater {
+        visible: false // draws nothing; its delegates are its parent's children
         model: WidgetRows { valuesOf: root.model; valuesProperty: "rows"; members: root.model.rowMembers; keepsSpares: true }
         ListRowMembers {
             id: unit

@@ -72,6 +72,7 @@ Item {
         bottomPadding: 4
 
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: WidgetRows {
                 valuesOf: vm
                 valuesProperty: "steps"

@@ -75,6 +75,7 @@ Item {
                 id: highlightRow
                 spacing: 8
                 Repeater {
+                    visible: false // draws nothing; its delegates are its parent's children
                     model: WidgetRows {
                         valuesOf: vm
                         valuesProperty: "highlights"
@@ -198,6 +199,7 @@ Item {
             }
 
             Repeater {
+                visible: false // draws nothing; its delegates are its parent's children
                 model: WidgetRows {
                     valuesOf: vm
                     valuesProperty: "items"
@@ -308,6 +310,7 @@ Item {
             color: TKPalette.border
         }
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: WidgetRows { valuesOf: vm; valuesProperty: "footer"; members: ["label", "value", "emphasized"]; keepsSpares: true }
             Item {
                 id: foot

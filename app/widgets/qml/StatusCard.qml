@@ -77,6 +77,7 @@ Item {
             Layout.fillWidth: true
             spacing: 4
             Repeater {
+                visible: false // draws nothing; its delegates are its parent's children
                 id: details
                 model: WidgetRows { id: detailRows; valuesOf: card; valuesProperty: "details"; members: ["key", "value"]; keepsSpares: true }
                 delegate: RowLayout {

@@ -71,6 +71,7 @@ Item {
 
         // The marked rows' badges, drawn by the grid cell at each pinned cell's corner.
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: WidgetRows { valuesOf: vm; valuesProperty: "rowAnchors"; members: ["row", "anchorId", "label"] }
             delegate: BadgeAnchor {
                 required property int row

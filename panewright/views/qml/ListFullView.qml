@@ -31,6 +31,7 @@ Column {
     }
 
     Repeater {
+        visible: false // draws nothing; its delegates are its parent's children
         model: root.visibleCount
         Column {
             id: entry

@@ -23,6 +23,7 @@ Column {
     }
 
     Repeater {
+        visible: false // draws nothing; its delegates are its parent's children
         model: root.visibleCount
         Column {
             required property int index

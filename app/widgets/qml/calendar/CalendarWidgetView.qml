@@ -57,6 +57,7 @@ Item {
         spacing: root.oneLine ? 0 : 8
 
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: calendar.days
             delegate: Column {
                 id: day
@@ -77,6 +78,7 @@ Item {
                 }
 
                 Repeater {
+                    visible: false // draws nothing; its delegates are its parent's children
                     model: day.modelData.events
                     delegate: Item {
                         id: event

@@ -15,6 +15,7 @@ NoteTileBody {
     ruleColor: Theme.withAlpha(TKPalette.border, 0.5)
 
     Repeater {
+        visible: false // draws nothing; its delegates are its parent's children
         model: root.others
         delegate: MarkdownBlockView {
             objectName: "noteTileOther"

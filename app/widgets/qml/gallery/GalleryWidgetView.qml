@@ -33,6 +33,7 @@ Item {
         columns: gallery.columns
         spacing: gallery.spacing
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             objectName: "galleryCells"
             model: gallery.images.slice(0, root.shown)
             delegate: Rectangle {

@@ -34,6 +34,7 @@ Item {
 
         // A faint graticule, so the plane reads as a map without any tiles.
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: 7
             delegate: Rectangle {
                 required property int index
@@ -44,6 +45,7 @@ Item {
             }
         }
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: 3
             delegate: Rectangle {
                 required property int index
@@ -64,6 +66,7 @@ Item {
         // Rows that follow the pins in place, so a new size or a cell with other pins moves the pins
         // instead of making them again; a cell with fewer pins hides the rest for the next one.
         Repeater {
+            visible: false // draws nothing; its delegates are its parent's children
             model: WidgetRows { id: pinRows; valuesOf: map; valuesProperty: "pins"; members: ["pinX", "pinY", "label"]; keepsSpares: true }
             delegate: Item {
                 id: pin

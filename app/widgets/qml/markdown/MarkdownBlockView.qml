@@ -260,6 +260,7 @@ Item {
                             Row {
                                 id: headerRow
                                 Repeater {
+                                    visible: false // draws nothing; its delegates are its parent's children
                                     model: root.block.headers
                                     delegate: cell
                                 }
@@ -268,6 +269,7 @@ Item {
                         }
                         Hairline { width: grid.width; color: TKPalette.border }
                         Repeater {
+                            visible: false // draws nothing; its delegates are its parent's children
                             model: root.block.rows
                             delegate: Column {
                                 id: bodyLine
@@ -276,6 +278,7 @@ Item {
                                 Row {
                                     property bool header: false
                                     Repeater {
+                                        visible: false // draws nothing; its delegates are its parent's children
                                         model: bodyLine.modelData
                                         delegate: cell
                                     }
