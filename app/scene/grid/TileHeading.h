@@ -67,9 +67,9 @@ class TileHeading : public QQuickItem {
 
     // The fonts the texts are drawn in: the title alone, the title over a subtitle, the subtitle.
     struct Fonts {
-        widgets::LineFontSpec title;
-        widgets::LineFontSpec compactTitle;
-        widgets::LineFontSpec subtitle;
+        widgets::LineFontRecipe title;
+        widgets::LineFontRecipe compactTitle;
+        widgets::LineFontRecipe subtitle;
     };
     static Fonts fontsOf(const QString& family);
     // The family the headings were last given (empty until one is): the lines laid out ahead of

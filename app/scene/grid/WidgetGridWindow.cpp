@@ -409,7 +409,7 @@ void WidgetGridWindowModel::layOutAhead() {
     std::stable_sort(tiles.begin(), tiles.end(), nearest);
     // The family is the one the headings were given: until one is, no line is laid out ahead.
     if (const QString& family = TileHeading::familyTold(); !family.isEmpty()) {
-        const widgets::LineFontSpec placeholderFont{family, 13, QFont::Medium};
+        const widgets::LineFontRecipe placeholderFont{family, 13, QFont::Medium};
         QList<widgets::LinesAhead::Line> lines;
         lines.reserve(tiles.size() * 3);
         for (const auto& [distance, row] : std::as_const(tiles)) {

@@ -24,7 +24,7 @@ class Lines {
         : m_family(family) {}
     void add(const QString& text, int pixelSize, int weight) {
         if (!text.isEmpty() && m_lines.size() < kWidgetViewLinesLimit)
-            m_lines.append({text, LineFontSpec{m_family, pixelSize, weight}});
+            m_lines.append({text, LineFontRecipe{m_family, pixelSize, weight}});
     }
     void add(const std::optional<QString>& text, int pixelSize, int weight) {
         if (text)

@@ -318,7 +318,7 @@ std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& fo
     return line;
 }
 
-QFont LineFontSpec::font() const {
+QFont LineFontRecipe::font() const {
     QFont f;
     f.setFamily(family);
     f.setPixelSize(pixelSize);

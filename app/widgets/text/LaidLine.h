@@ -60,13 +60,13 @@ std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& fo
 
 // A font described so that any thread can make it (a font's engine serves the thread that made it):
 // a default font with this family, pixel size, weight and slant, as an item's font of these is made.
-struct LineFontSpec {
+struct LineFontRecipe {
     QString family;
     int pixelSize = 13;
     int weight = QFont::Normal;
     bool italic = false;
     QFont font() const;
-    friend bool operator==(const LineFontSpec&, const LineFontSpec&) = default;
+    friend bool operator==(const LineFontRecipe&, const LineFontRecipe&) = default;
 };
 
 // A line laid out on another thread, without the fonts it was shaped in: its runs name their faces,

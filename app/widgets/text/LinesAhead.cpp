@@ -27,14 +27,14 @@ size_t sentKey(const LinesAhead::Line& line) {
 
 // On the worker: the fonts it lays lines out in, made by this thread once (a font's engine serves
 // one thread) and kept while it lives.
-const LineFont& workerFont(const LineFontSpec& spec) {
-    thread_local std::vector<std::pair<LineFontSpec, std::unique_ptr<const LineFont>>> fonts;
+const LineFont& workerFont(const LineFontRecipe& recipe) {
+    thread_local std::vector<std::pair<LineFontRecipe, std::unique_ptr<const LineFont>>> fonts;
     for (const auto& [held, font] : fonts)
-        if (held == spec)
+        if (held == recipe)
             return *font;
     if (fonts.size() >= 64)
         fonts.clear();
-    fonts.emplace_back(spec, std::make_unique<const LineFont>(spec.font()));
+    fonts.emplace_back(recipe, std::make_unique<const LineFont>(recipe.font()));
     return *fonts.back().second;
 }
 
@@ -52,9 +52,9 @@ LinesAhead::~LinesAhead() {
     m_pool.waitForDone();
 }
 
-QString LinesAhead::fontKey(const LineFontSpec& font) {
-    for (const auto& [spec, key] : std::as_const(m_fontKeys))
-        if (spec == font)
+QString LinesAhead::fontKey(const LineFontRecipe& font) {
+    for (const auto& [recipe, key] : std::as_const(m_fontKeys))
+        if (recipe == font)
             return key;
     if (m_fontKeys.size() >= 64)
         m_fontKeys.clear();

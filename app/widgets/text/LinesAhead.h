@@ -21,7 +21,7 @@ class LinesAhead : public QObject {
   public:
     struct Line {
         QString text;
-        LineFontSpec font;
+        LineFontRecipe font;
         bool elide = true;
     };
     // Lines handed to the worker at once: about a screen of tiles' texts (a few milliseconds of
@@ -43,10 +43,10 @@ class LinesAhead : public QObject {
 
   private:
     void pump();
-    QString fontKey(const LineFontSpec& font);
+    QString fontKey(const LineFontRecipe& font);
 
     QThreadPool m_pool;
-    QList<std::pair<LineFontSpec, QString>> m_fontKeys;
+    QList<std::pair<LineFontRecipe, QString>> m_fontKeys;
     // Lines handed to the worker (see sentKey): each is laid out ahead once.
     QSet<size_t> m_sent;
     quint64 m_emptied = 0; // the cache's emptying they were sent after

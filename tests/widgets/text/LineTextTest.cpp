@@ -262,11 +262,11 @@ TEST_F(LaidLineCache, IsEmptiedWhenTheApplicationsFontChanges) {
     EXPECT_NE(lineFontFor(font()), f);
 }
 
-// `text` in `spec` shaped on a thread of its own, which makes its own font.
-ShapedLine shapedElsewhere(const QString& text, const LineFontSpec& spec, bool elide) {
+// `text` in `recipe` shaped on a thread of its own, which makes its own font.
+ShapedLine shapedElsewhere(const QString& text, const LineFontRecipe& recipe, bool elide) {
     ShapedLine shaped;
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { shaped = shapedLine(text, LineFont(spec.font()), elide); }));
+        QThread::create([&] { shaped = shapedLine(text, LineFont(recipe.font()), elide); }));
     worker->start();
     worker->wait();
     return shaped;
@@ -297,12 +297,12 @@ TEST_F(LaidLineCache, ALineLaidOutElsewhereIsTheLineLaidOutHere) {
     for (const AheadCase& c : cases) {
         SCOPED_TRACE(c.name);
         clearLaidLineCache();
-        const LineFontSpec spec{u"Inter"_s, c.pixelSize, c.weight, c.italic};
-        const auto here = lineFontFor(spec.font());
+        const LineFontRecipe recipe{u"Inter"_s, c.pixelSize, c.weight, c.italic};
+        const auto here = lineFontFor(recipe.font());
         // This thread has drawn in the font before (another text).
         laidLine(u"Warming up"_s, *here, at(400));
         const QString text = QString::fromUtf8(c.text);
-        const ShapedLine shaped = shapedElsewhere(text, spec, c.elide);
+        const ShapedLine shaped = shapedElsewhere(text, recipe, c.elide);
         ASSERT_TRUE(shaped.laid);
         EXPECT_EQ(shaped.fontKey, here->key);
         ASSERT_TRUE(keepShapedLine(shaped));
@@ -341,15 +341,15 @@ TEST_F(LaidLineCache, ALineLaidOutElsewhereIsTheLineLaidOutHere) {
 // Only a line drawn alike at every width is laid out elsewhere, and only one this thread can draw
 // in its own fonts is kept.
 TEST_F(LaidLineCache, KeepsNoLineLaidOutElsewhereThatItCouldNotDrawAlike) {
-    const LineFontSpec spec{u"Inter"_s, 13, QFont::Normal};
-    const auto here = lineFontFor(spec.font());
+    const LineFontRecipe recipe{u"Inter"_s, 13, QFont::Normal};
+    const auto here = lineFontFor(recipe.font());
     for (const char* text : {"שלום עולם", "First line\nsecond line", "Paragraph\u2029two"}) {
-        const ShapedLine shaped = shapedElsewhere(QString::fromUtf8(text), spec, true);
+        const ShapedLine shaped = shapedElsewhere(QString::fromUtf8(text), recipe, true);
         EXPECT_FALSE(shaped.laid) << text;
         EXPECT_FALSE(keepShapedLine(shaped)) << text;
     }
     // A face this thread has not drawn in yet.
-    const ShapedLine unknown = shapedElsewhere(u"Water the plants"_s, spec, true);
+    const ShapedLine unknown = shapedElsewhere(u"Water the plants"_s, recipe, true);
     ASSERT_TRUE(unknown.laid);
     EXPECT_FALSE(keepShapedLine(unknown));
     EXPECT_EQ(laidLineCacheStats().entries, 0);
@@ -360,10 +360,10 @@ TEST_F(LaidLineCache, KeepsNoLineLaidOutElsewhereThatItCouldNotDrawAlike) {
 // The lines asked for go to the worker nearest first, a batch at a time; those asked for again
 // later are not laid out twice, and those a later ask no longer holds are dropped unless started.
 TEST_F(LaidLineCache, LaysOutAheadTheLinesAskedForAndDropsTheOnesNoLongerWanted) {
-    const LineFontSpec spec{u"Inter"_s, 13, QFont::Medium};
-    const auto here = lineFontFor(spec.font());
+    const LineFontRecipe recipe{u"Inter"_s, 13, QFont::Medium};
+    const auto here = lineFontFor(recipe.font());
     laidLine(u"Warming up"_s, *here, at(400));
-    const auto line = [&](const QString& text) { return LinesAhead::Line{text, spec, true}; };
+    const auto line = [&](const QString& text) { return LinesAhead::Line{text, recipe, true}; };
     QList<LinesAhead::Line> first;
     for (int i = 0; i < LinesAhead::kBatch + 10; ++i)
         first << line(u"Cell %1"_s.arg(i));
@@ -393,7 +393,7 @@ TEST_F(LaidLineCache, LaysOutAheadTheLinesAskedForAndDropsTheOnesNoLongerWanted)
 
     // Once the cache is emptied (the fonts changed), the lines are laid out ahead again.
     clearLaidLineCache();
-    laidLine(u"Warming up"_s, *lineFontFor(spec.font()), at(400));
+    laidLine(u"Warming up"_s, *lineFontFor(recipe.font()), at(400));
     ahead.want(first);
     EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 10);
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
