@@ -4,6 +4,7 @@
 #include "WidgetGridModel.h"
 
 #include "widgets/common/WidgetLines.h"
+#include "widgets/common/WidgetPayload.h"
 #include "widgets/document/DocumentWidgetModel.h"
 #include "widgets/document/NoteTextsAhead.h"
 #include "widgets/text/LinesAhead.h"
@@ -30,6 +31,7 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     connect(grid, &WidgetGridModel::tilesSettled, this, [this] { refresh(); });
     connect(grid, &QAbstractItemModel::modelReset, this, [this] {
         m_notesAheadStale = true;
+        m_linesAhead->forgetAll();
         refresh();
     });
     m_aheadTimer.setSingleShot(true);
@@ -409,20 +411,30 @@ void WidgetGridWindowModel::layOutAhead() {
     std::stable_sort(tiles.begin(), tiles.end(), nearest);
     // The family is the one the headings were given: until one is, no line is laid out ahead.
     if (const QString& family = TileHeading::familyTold(); !family.isEmpty()) {
+        if (family != m_linesAheadFamily) {
+            m_linesAheadFamily = family;
+            m_linesAhead->forgetAll();
+        }
         const widgets::LineFontRecipe placeholderFont{family, 13, QFont::Medium};
-        QList<widgets::LinesAhead::Line> lines;
-        lines.reserve(tiles.size() * 3);
-        for (const auto& [distance, row] : std::as_const(tiles)) {
+        QStringList ids;
+        ids.reserve(tiles.size());
+        for (const auto& [distance, row] : std::as_const(tiles))
+            ids.append(m_grid->idAt(row));
+        // Only the tiles not asked for before are read.
+        m_linesAhead->want(ids, [&](qsizetype i) {
+            const int row = tiles[i].second;
             const model::Asset& asset = m_grid->assetAt(row);
             // The placeholder shows the cell's name until the tile is made (GridTilePlaceholder).
-            lines.append({asset.name, placeholderFont});
+            QList<widgets::LinesAhead::Line> lines{{asset.name, placeholderFont}};
             const ContentTileLook& look = m_grid->contentLookAt(row);
             if (!look.headerHidden)
                 lines.append(TileHeading::linesOf(asset, look.showsSubtitle, family));
             if (asset.widgetData)
-                lines.append(widgets::widgetViewLines(*asset.widgetData, family));
-        }
-        m_linesAhead->want(lines);
+                lines.append(widgets::widgetViewLines(*asset.widgetData, family,
+                                                      {widgets::widgetSize(m_grid->sizeAt(row)),
+                                                       look.maxVisibleTableRows, look.maxVisiblePlanSteps}));
+            return lines;
+        });
     }
     QList<widgets::NoteTextsAhead::Cell> cells;
     cells.reserve(notes.size());
@@ -602,7 +614,20 @@ void WidgetGridWindowModel::reindex() {
 void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModelIndex& last,
                                           const QList<int>& roles) {
     m_notesAheadStale = true;
-    if (!m_grid || m_ids.isEmpty())
+    if (!m_grid)
+        return;
+    // A cell that changed (not only its frame or its label) is read again when next laid out ahead.
+    const bool cellChanged =
+        roles.isEmpty() || std::any_of(roles.cbegin(), roles.cend(), [](int role) {
+            return role == WidgetGridModel::AssetIdRole || role == WidgetGridModel::NameRole ||
+                   role == WidgetGridModel::AssetRole || role == WidgetGridModel::SizeRole ||
+                   role == WidgetGridModel::KindRole || role == WidgetGridModel::LookRole ||
+                   role == WidgetGridModel::CellLookRole;
+        });
+    if (cellChanged)
+        for (int row = first.row(); row <= last.row(); ++row)
+            m_linesAhead->forget(m_grid->idAt(row));
+    if (m_ids.isEmpty())
         return;
     for (int row = first.row(); row <= last.row(); ++row) {
         const int mine = m_rowById.value(m_grid->idAt(row), -1);

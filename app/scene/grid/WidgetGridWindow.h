@@ -167,6 +167,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // change of cells makes them stale).
     widgets::NoteTextsAhead* m_notesAhead;
     widgets::LinesAhead* m_linesAhead;
+    QString m_linesAheadFamily; // the family the lines ahead were asked for in
     double m_notesAheadTop = 0;
     double m_notesAheadBottom = -1;
     int m_notesAheadWay = 0;

@@ -2,10 +2,18 @@
 
 #include "model/widgets/ChartWidgetData.h"
 #include "model/widgets/KanbanWidgetData.h"
+#include "model/widgets/KeyValueWidgetData.h"
 #include "model/widgets/ListWidgetData.h"
+#include "model/widgets/MetricWidgetData.h"
+#include "model/widgets/PlanWidgetData.h"
 #include "model/widgets/RecordWidgetData.h"
+#include "model/widgets/StatusWidgetData.h"
+#include "model/widgets/TableWidgetData.h"
 
+#include <QCoreApplication>
 #include <QFont>
+
+#include <algorithm>
 
 namespace tarvik::widgets {
 
@@ -30,12 +38,22 @@ class Lines {
         if (text)
             add(*text, pixelSize, weight);
     }
+    bool full() const { return m_lines.size() >= kWidgetViewLinesLimit; }
     QList<LinesAhead::Line> take() { return std::move(m_lines); }
 
   private:
     QString m_family;
     QList<LinesAhead::Line> m_lines;
 };
+
+// KeyValueGrid: each pair's key, and the value of a coloured pair in its capsule.
+void pairLines(const std::vector<model::KeyValuePair>& pairs, Lines& out) {
+    for (const model::KeyValuePair& p : pairs) {
+        out.add(p.key(), kFootnote, QFont::Medium);
+        if (p.color())
+            out.add(p.displayValue(), kFootnote, QFont::DemiBold);
+    }
+}
 
 // RecordWidgetView: the badge and the items' pills (RecordBadgePill), the highlight cards, the
 // pairs' keys (KeyValueGrid), the items' title, subtitles and details, and the footer.
@@ -54,8 +72,7 @@ void recordLines(const model::RecordWidgetData& d, Lines& out) {
             out.add(f.value, emphasized ? kBody : kSubheadline, emphasized ? QFont::Bold : QFont::Medium);
         }
     if (d.pairs)
-        for (const model::KeyValuePair& p : *d.pairs)
-            out.add(p.key(), kFootnote, QFont::Medium);
+        pairLines(*d.pairs, out);
     if (d.itemsTitle)
         out.add(d.itemsTitle->toUpper(), kCaption, QFont::DemiBold);
     if (d.items)
@@ -90,9 +107,57 @@ void chartLines(const model::ChartWidgetData& d, Lines& out) {
     out.add(d.title, kFootnote, QFont::Medium);
 }
 
+// MetricWidgetView: its label (smaller in the small size) and the trend's value.
+void metricLines(const model::MetricWidgetData& d, model::WidgetSize size, Lines& out) {
+    out.add(d.label, size == model::WidgetSize::small ? kCaption2 : kFootnote, QFont::Medium);
+    out.add(d.trendValue, kCaption2, QFont::Medium);
+}
+
+// PlanWidgetView: in the small size its summary (the running step, or that every step is done);
+// otherwise the shown steps' details.
+void planLines(const model::PlanWidgetData& d, const WidgetViewShown& shown, Lines& out) {
+    if (shown.size == model::WidgetSize::small) {
+        if (const std::optional<model::PlanStep> current = d.currentStep())
+            out.add(current->label(), kCaption2, QFont::Medium);
+        else if (!d.steps.empty() && d.completedCount() == qint64(d.steps.size()))
+            out.add(QCoreApplication::translate("PlanWidgetView", "All steps completed"), kCaption2,
+                    QFont::Medium);
+        return;
+    }
+    const std::size_t steps =
+        shown.planSteps < 0 ? d.steps.size() : std::min(d.steps.size(), std::size_t(shown.planSteps));
+    for (std::size_t i = 0; i < steps; ++i)
+        out.add(d.steps[i].detail(), kCaption2, QFont::Medium);
+}
+
+// StatusWidgetView: the state and message, and the detail pairs.
+void statusLines(const model::StatusWidgetData& d, Lines& out) {
+    out.add(d.state, kSubheadline, QFont::DemiBold);
+    out.add(d.message, kFootnote, QFont::Normal);
+    if (d.details)
+        pairLines(*d.details, out);
+}
+
+// TableWidgetView (TableCells): the headers, then the shown rows' cells (a pinned first column from three
+// columns up, in a heavier weight), smaller in the small size.
+void tableLines(const model::TableWidgetData& d, const WidgetViewShown& shown, Lines& out) {
+    const int pixelSize = shown.size == model::WidgetSize::small ? kCaption2 : kCaption;
+    const std::size_t rows =
+        shown.tableRows < 0 ? d.rows.size() : std::min(d.rows.size(), std::size_t(shown.tableRows));
+    const bool pinned = d.headers.size() >= 3;
+    for (const QString& header : d.headers)
+        out.add(header, pixelSize, QFont::DemiBold);
+    for (std::size_t r = 0; r < rows && !out.full(); ++r) {
+        const model::TextRows::Row row = d.rows[r];
+        for (std::size_t j = 0; j < row.size(); ++j)
+            out.add(row[j], pixelSize, pinned && j == 0 ? QFont::Medium : QFont::Normal);
+    }
+}
+
 } // namespace
 
-QList<LinesAhead::Line> widgetViewLines(const model::WidgetData& data, const QString& family) {
+QList<LinesAhead::Line> widgetViewLines(const model::WidgetData& data, const QString& family,
+                                        const WidgetViewShown& shown) {
     Lines out(family);
     if (const auto* record = data.as<model::RecordWidgetData>())
         recordLines(*record, out);
@@ -102,6 +167,16 @@ QList<LinesAhead::Line> widgetViewLines(const model::WidgetData& data, const QSt
         listLines(*list, out);
     else if (const auto* chart = data.as<model::ChartWidgetData>())
         chartLines(*chart, out);
+    else if (const auto* metric = data.as<model::MetricWidgetData>())
+        metricLines(*metric, shown.size, out);
+    else if (const auto* plan = data.as<model::PlanWidgetData>())
+        planLines(*plan, shown, out);
+    else if (const auto* keyValue = data.as<model::KeyValueWidgetData>())
+        pairLines(keyValue->pairs, out);
+    else if (const auto* status = data.as<model::StatusWidgetData>())
+        statusLines(*status, out);
+    else if (const auto* table = data.as<model::TableWidgetData>())
+        tableLines(*table, shown, out);
     return out.take();
 }
 

@@ -59,6 +59,8 @@ template <typename Key, typename Value> class BoundedCache {
 
     qsizetype size() const { return m_index.size(); }
     std::size_t bytes() const { return m_bytes; }
+    // How many values went to keep the bounds, ever (a value replaced or cleared is not counted).
+    quint64 dropped() const { return m_dropped; }
 
   private:
     struct Entry {
@@ -74,13 +76,16 @@ template <typename Key, typename Value> class BoundedCache {
         m_entries.erase(it);
     }
     void trim() {
-        while (!m_entries.empty() && (m_index.size() > m_maxEntries || m_bytes > m_maxBytes))
+        while (!m_entries.empty() && (m_index.size() > m_maxEntries || m_bytes > m_maxBytes)) {
             drop(m_entries.begin());
+            ++m_dropped;
+        }
     }
 
     std::list<Entry> m_entries;
     QHash<Key, Iterator> m_index;
     std::size_t m_bytes = 0;
+    quint64 m_dropped = 0;
     qsizetype m_maxEntries;
     std::size_t m_maxBytes;
 };

@@ -132,7 +132,9 @@ class LineCache {
 
     void setBounds(qsizetype entries, std::size_t bytes) { m_lines.setBounds(entries, bytes); }
 
-    LaidLineCacheStats stats() const { return {m_lines.size(), m_lines.bytes(), hits, misses, emptied}; }
+    LaidLineCacheStats stats() const {
+        return {m_lines.size(), m_lines.bytes(), hits, misses, emptied, m_lines.dropped()};
+    }
 
     qint64 hits = 0;
     qint64 misses = 0;

@@ -104,6 +104,7 @@ struct LaidLineCacheStats {
     qint64 hits = 0;
     qint64 misses = 0;
     quint64 emptied = 0; // how many times it was emptied
+    quint64 dropped = 0; // how many entries went to keep its bounds, ever
 };
 LaidLineCacheStats laidLineCacheStats();
 // Sets the bounds (entries and bytes); the least recently used lines go first when either is passed.

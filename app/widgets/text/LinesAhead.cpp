@@ -15,11 +15,11 @@ namespace tarvik::widgets {
 
 namespace {
 
-// Lines remembered as handed to the worker, at most: past that, the memory starts again.
-constexpr qsizetype kSentLimit = 20000;
+// Rows remembered as asked for, at most: past that, those that need not be remembered go.
+constexpr qsizetype kRowsLimit = 20000;
 
-// A line as remembered sent: by a hash of its text, font and elision (two lines of one hash are
-// rare, and cost only a layout on the window thread).
+// A line by a hash of its text, font and elision (two lines of one hash are rare, and cost only a
+// layout on the window thread).
 size_t sentKey(const LinesAhead::Line& line) {
     return qHashMulti(0, line.text, line.font.family, line.font.pixelSize, line.font.weight, line.font.italic,
                       line.elide);
@@ -62,39 +62,82 @@ QString LinesAhead::fontKey(const LineFontRecipe& font) {
     return m_fontKeys.last().second;
 }
 
-void LinesAhead::want(const QList<Line>& lines) {
+void LinesAhead::want(const QStringList& rows, const LinesOf& linesOf) {
+    const LaidLineCacheStats cache = laidLineCacheStats();
     // Lines laid out ahead before the cache was emptied (the fonts changed) are laid out again.
-    if (const quint64 emptied = laidLineCacheStats().emptied; emptied != m_emptied) {
-        m_emptied = emptied;
-        m_sent.clear();
+    if (cache.emptied != m_emptied) {
+        m_emptied = cache.emptied;
+        m_rows.clear();
         m_fontKeys.clear();
+    }
+    // The lines of a row asked for now go in at the end of the cache's order of use: the cache lets
+    // them go at the latest once it has let go of as many lines as it holds now, sooner where the
+    // lines before them are used again. Past half as many, the row is read again.
+    const quint64 forgetAt = cache.dropped + quint64(std::max<qsizetype>(1, cache.entries / 2));
+
+    // Where each row's waiting lines are in the queue.
+    QHash<QString, std::pair<qsizetype, qsizetype>> waitingAt;
+    for (qsizetype i = 0; i < m_queue.size();) {
+        qsizetype end = i + 1;
+        while (end < m_queue.size() && m_queue[end].row == m_queue[i].row)
+            ++end;
+        waitingAt.insert(m_queue[i].row, {i, end - i});
+        i = end;
     }
     QList<Queued> queue;
     QSet<size_t> queued;
-    for (const Line& line : lines) {
-        if (line.text.isEmpty() || line.font.family.isEmpty())
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString& row = rows[i];
+        const auto asked = m_rows.find(row);
+        const auto waiting = waitingAt.constFind(row);
+        if (asked != m_rows.end() && asked->forgetAt > cache.dropped) {
+            // Waiting still: its lines keep their place in the new order.
+            if (waiting != waitingAt.cend()) {
+                for (qsizetype k = waiting->first; k < waiting->first + waiting->second; ++k) {
+                    queued.insert(m_queue[k].key);
+                    queue.append(std::move(m_queue[k]));
+                }
+                waitingAt.erase(waiting);
+            }
             continue;
-        const size_t key = sentKey(line);
-        if (queued.contains(key))
-            continue;
-        // Waiting still: it keeps its place in the new order.
-        if (!m_queued.contains(key)) {
-            if (m_sent.contains(key) || holdsLaidLine(line.text, fontKey(line.font), line.elide))
-                continue;
-            if (m_sent.size() >= kSentLimit)
-                m_sent.clear();
-            m_sent.insert(key);
         }
-        queued.insert(key);
-        queue.append({line, key});
+        // Not asked for before, or long enough ago: its lines are read afresh, in place of any
+        // waiting.
+        if (waiting != waitingAt.cend())
+            waitingAt.erase(waiting);
+        Asked fresh{forgetAt, 0};
+        for (Line& line : linesOf(i)) {
+            if (line.text.isEmpty() || line.font.family.isEmpty())
+                continue;
+            const size_t key = sentKey(line);
+            if (queued.contains(key) || m_flying.contains(key) ||
+                holdsLaidLine(line.text, fontKey(line.font), line.elide))
+                continue;
+            queued.insert(key);
+            queue.append({std::move(line), key, row});
+            ++fresh.waiting;
+        }
+        m_rows.insert(row, fresh);
     }
-    // Those waiting that are not wanted now are dropped: they may be asked for again.
-    for (const Queued& waiting : std::as_const(m_queue))
-        if (!queued.contains(waiting.key))
-            m_sent.remove(waiting.key);
+    // The rows waiting that are not wanted now are dropped: asked for again, they are read again.
+    for (auto it = waitingAt.cbegin(); it != waitingAt.cend(); ++it)
+        m_rows.remove(it.key());
     m_queue = std::move(queue);
-    m_queued = std::move(queued);
+    if (m_rows.size() > kRowsLimit) {
+        using Row = QHash<QString, Asked>::iterator;
+        m_rows.removeIf([&](Row row) { return row->waiting == 0 && row->forgetAt <= cache.dropped; });
+        if (m_rows.size() > kRowsLimit)
+            m_rows.removeIf([](Row row) { return row->waiting == 0; });
+    }
     pump();
+}
+
+void LinesAhead::forget(const QString& row) {
+    m_rows.remove(row);
+}
+
+void LinesAhead::forgetAll() {
+    m_rows.clear();
 }
 
 void LinesAhead::pump() {
@@ -106,9 +149,15 @@ void LinesAhead::pump() {
             const qsizetype n = std::min(kBatch, self->m_queue.size());
             QList<Line> batch;
             batch.reserve(n);
+            QList<size_t> keys;
+            keys.reserve(n);
             for (qsizetype i = 0; i < n; ++i) {
-                self->m_queued.remove(self->m_queue[i].key);
-                batch.append(std::move(self->m_queue[i].line));
+                Queued& taken = self->m_queue[i];
+                if (const auto asked = self->m_rows.find(taken.row); asked != self->m_rows.end())
+                    --asked->waiting;
+                keys.append(taken.key);
+                self->m_flying.insert(taken.key);
+                batch.append(std::move(taken.line));
             }
             self->m_queue.remove(0, n);
             self->m_inFlight += batch.size();
@@ -123,6 +172,8 @@ void LinesAhead::pump() {
             if (!self)
                 co_return;
             self->m_inFlight -= done.size();
+            for (const size_t key : std::as_const(keys))
+                self->m_flying.remove(key);
             for (const ShapedLine& line : done)
                 keepShapedLine(line);
         }

@@ -2,11 +2,15 @@
 
 #include "widgets/text/LaidLine.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
+
+#include <functional>
 
 namespace tarvik::widgets {
 
@@ -34,10 +38,19 @@ class LinesAhead : public QObject {
     explicit LinesAhead(QObject* parent = nullptr);
     ~LinesAhead() override;
 
-    // The lines a view will show soon, nearest first: those not in the cache and not laid out ahead
-    // before go to the worker in this order, with those waiting still. Lines waiting that are not
-    // asked for again are dropped (the view has moved on). Window thread only.
-    void want(const QList<Line>& lines);
+    // The lines of row `i` of those given to want().
+    using LinesOf = std::function<QList<Line>(qsizetype i)>;
+
+    // The rows (a view's cells, by id) a view will show soon, nearest first. The lines of a row not
+    // asked for before are read with `linesOf`, and those not in the cache go to the worker in the
+    // rows' order, with those waiting still; a row asked for before is not read again until it is
+    // forgotten (below) or the cache may have let its lines go. Lines waiting whose row is not asked
+    // for again are dropped (the view has moved on), and their row forgotten. Window thread only.
+    void want(const QStringList& rows, const LinesOf& linesOf);
+    // The row's lines changed: it is read again when next asked for.
+    void forget(const QString& row);
+    // Every row's lines changed (the rows are other cells, or the fonts are others).
+    void forgetAll();
     // Lines waiting for the worker or on it.
     qsizetype pendingCount() const { return m_queue.size() + m_inFlight; }
 
@@ -47,16 +60,24 @@ class LinesAhead : public QObject {
 
     QThreadPool m_pool;
     QList<std::pair<LineFontRecipe, QString>> m_fontKeys;
-    // Lines handed to the worker (see sentKey): each is laid out ahead once.
-    QSet<size_t> m_sent;
-    quint64 m_emptied = 0; // the cache's emptying they were sent after
+    // The rows asked for: until the cache has let go of `forgetAt` lines in all, their lines are
+    // taken as laid out, or as waiting (`waiting` of them) in the queue.
+    struct Asked {
+        quint64 forgetAt = 0;
+        qsizetype waiting = 0;
+    };
+    QHash<QString, Asked> m_rows;
+    quint64 m_emptied = 0; // the cache's emptying the rows were asked for after
+    // The lines waiting, nearest first; a row's lines wait next to each other.
     struct Queued {
         Line line;
-        size_t key = 0;
+        size_t key = 0; // see sentKey
+        QString row;
     };
     QList<Queued> m_queue;
-    QSet<size_t> m_queued;
+    // The lines on the worker, and their keys.
     qsizetype m_inFlight = 0;
+    QSet<size_t> m_flying;
     int m_running = 0;
 };
 

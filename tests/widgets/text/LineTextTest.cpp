@@ -357,47 +357,106 @@ TEST_F(LaidLineCache, KeepsNoLineLaidOutElsewhereThatItCouldNotDrawAlike) {
     EXPECT_TRUE(keepShapedLine(unknown));
 }
 
-// The lines asked for go to the worker nearest first, a batch at a time; those asked for again
-// later are not laid out twice, and those a later ask no longer holds are dropped unless started.
-TEST_F(LaidLineCache, LaysOutAheadTheLinesAskedForAndDropsTheOnesNoLongerWanted) {
+// The rows asked for have their lines laid out on the worker nearest first, a batch at a time. A row
+// asked for again is not read again; rows a later ask no longer holds have their waiting lines
+// dropped (unless started) and are read again when next asked for, as is a row forgotten, and every
+// row once the cache is emptied.
+TEST_F(LaidLineCache, LaysOutAheadTheRowsAskedForAndDropsTheOnesNoLongerWanted) {
     const LineFontRecipe recipe{u"Inter"_s, 13, QFont::Medium};
     const auto here = lineFontFor(recipe.font());
     laidLine(u"Warming up"_s, *here, at(400));
-    const auto line = [&](const QString& text) { return LinesAhead::Line{text, recipe, true}; };
-    QList<LinesAhead::Line> first;
+    // Row "rN" has the line "Cell N"; "empty" an empty text, which is not laid out.
+    QStringList read;
+    const auto want = [&](LinesAhead& ahead, const QStringList& rows) {
+        read.clear();
+        ahead.want(rows, [&](qsizetype i) {
+            read << rows[i];
+            const QString& row = rows[i];
+            const QString text = row == "empty"_L1  ? QString()
+                                 : row == "warm"_L1 ? u"Warming up"_s
+                                 : row == "else"_L1 ? u"Elsewhere"_s
+                                                    : u"Cell "_s + row.mid(1);
+            return QList<LinesAhead::Line>{{text, recipe, true}};
+        });
+    };
+    QStringList first;
     for (int i = 0; i < LinesAhead::kBatch + 10; ++i)
-        first << line(u"Cell %1"_s.arg(i));
-    // Empty texts are not laid out.
-    first << line(QString());
+        first << u"r%1"_s.arg(i);
+    first << u"empty"_s;
 
     LinesAhead ahead;
-    ahead.want(first);
+    want(ahead, first);
+    EXPECT_EQ(read, first);
     EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 10);
     // The view moved on before the worker took the rest: the first batch is on the worker.
-    ahead.want({line(u"Cell 3"_s), line(u"Elsewhere"_s), line(u"Warming up"_s)});
+    want(ahead, {u"r3"_s, u"else"_s, u"warm"_s});
+    EXPECT_EQ(read, QStringList({u"else"_s, u"warm"_s}));
     EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 1);
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
     for (int i = 0; i < LinesAhead::kBatch + 10; ++i)
         EXPECT_EQ(holdsLaidLine(u"Cell %1"_s.arg(i), here->key, true), i < LinesAhead::kBatch) << i;
     EXPECT_TRUE(holdsLaidLine(u"Elsewhere"_s, here->key, true));
 
-    // Asked for again, the dropped ones go; those laid out already do not.
-    ahead.want(first);
+    // Asked for again, only the rows dropped are read, and their lines go.
+    want(ahead, first);
+    EXPECT_EQ(read, first.mid(LinesAhead::kBatch, 10));
     EXPECT_EQ(ahead.pendingCount(), 10);
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
     const qint64 before = misses();
-    for (const LinesAhead::Line& l : std::as_const(first))
-        if (!l.text.isEmpty())
-            laidLine(l.text, *here, at(400));
+    for (int i = 0; i < LinesAhead::kBatch + 10; ++i)
+        laidLine(u"Cell %1"_s.arg(i), *here, at(400));
     EXPECT_EQ(misses(), before);
+    want(ahead, first);
+    EXPECT_TRUE(read.isEmpty());
 
-    // Once the cache is emptied (the fonts changed), the lines are laid out ahead again.
+    // A row forgotten (its cell changed) is read again; its line is held, so nothing goes.
+    ahead.forget(u"r7"_s);
+    want(ahead, first);
+    EXPECT_EQ(read, QStringList{u"r7"_s});
+    EXPECT_EQ(ahead.pendingCount(), 0);
+
+    // Once the cache is emptied (the fonts changed), the rows are read and laid out ahead again.
     clearLaidLineCache();
     laidLine(u"Warming up"_s, *lineFontFor(recipe.font()), at(400));
-    ahead.want(first);
+    want(ahead, first);
+    EXPECT_EQ(read, first);
     EXPECT_EQ(ahead.pendingCount(), LinesAhead::kBatch + 10);
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
     EXPECT_TRUE(holdsLaidLine(u"Cell 0"_s, here->key, true));
+}
+
+// A row whose lines the cache may have let go (it has let go of half as many lines as it held when
+// the row was asked for) is read again, and its lines gone are laid out ahead again.
+TEST_F(LaidLineCache, LaysOutAheadAgainTheRowsWhoseLinesTheCacheLetGo) {
+    const LineFontRecipe recipe{u"Inter"_s, 13, QFont::Medium};
+    const auto here = lineFontFor(recipe.font());
+    setLaidLineCacheBounds(8, kLaidLineCacheBytes);
+    for (int i = 0; i < 8; ++i)
+        laidLine(u"Filler %1"_s.arg(i), *here, at(400));
+    int reads = 0;
+    const QStringList rows{u"a"_s};
+    const auto linesOf = [&](qsizetype) {
+        ++reads;
+        return QList<LinesAhead::Line>{{u"Water the plants"_s, recipe, true}};
+    };
+    LinesAhead ahead;
+    ahead.want(rows, linesOf);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
+    ASSERT_TRUE(holdsLaidLine(u"Water the plants"_s, here->key, true));
+    // With the row's line and two more in, the cache has let three go, fewer than half of its eight.
+    for (int i = 0; i < 2; ++i)
+        laidLine(u"Other %1"_s.arg(i), *here, at(400));
+    ahead.want(rows, linesOf);
+    EXPECT_EQ(reads, 1);
+    // Eight more: the row's line is gone, and the row is read and laid out again.
+    for (int i = 2; i < 10; ++i)
+        laidLine(u"Other %1"_s.arg(i), *here, at(400));
+    ASSERT_FALSE(holdsLaidLine(u"Water the plants"_s, here->key, true));
+    ahead.want(rows, linesOf);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(ahead.pendingCount(), 1);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
+    EXPECT_TRUE(holdsLaidLine(u"Water the plants"_s, here->key, true));
 }
 
 // A text handed to an item that any item showed before at that width is drawn without a layout.

@@ -16,13 +16,16 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // The one-line texts read from a payload ahead of its view are ones its view draws, in the fonts it
-// draws them in: drawn at every size with an empty line cache, the view leaves each of them in it as
-// a line that fits (the line it takes at any width it fits in).
+// draws them in: drawn at every size with an empty line cache, the view leaves each of those read for
+// its sizes in it as a line that fits (the line it takes at any width it fits in).
 TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
     struct ViewCase {
         const char* kind;
         const char* view;
         const char* json = nullptr; // none: the kind's typical fixture
+        // The most table rows and plan steps the view is given (as in `view`).
+        int tableRows = -1;
+        int planSteps = -1;
     };
     const ViewCase cases[] = {
         {"record", "RecordWidgetView { payload: p; size: s; maxVisibleItems: 4; fullContent: true }"},
@@ -32,6 +35,15 @@ TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
          R"({"type":"list","title":"Team","items":[{"title":"Maya Lin","externalId":"m1","subtitle":"Design"},
             {"title":"Sam Ortiz","externalId":"m2","subtitle":"Billing"},{"title":"Ada","externalId":"m3"}]})"},
         {"chart", "ChartWidgetView { payload: p; size: s }"},
+        {"metric", "MetricWidgetView { payload: p; size: s }"},
+        // The fifth step's detail is past the limit.
+        {"plan", "PlanWidgetView { payload: p; size: s; maxVisibleSteps: 4 }", nullptr, -1, 4},
+        {"key_value", "KeyValueWidgetView { payload: p; size: s; fullContent: true }"},
+        // Coloured details show their values in capsules.
+        {"status", "StatusWidgetView { payload: p; size: s }",
+         R"({"type":"status","state":"degraded","message":"Some checks fail","details":[
+            {"key":"API","value":"ok"},{"key":"Search","value":"slow","color":"FF9500"}]})"},
+        {"table", "TableWidgetView { payload: p; size: s; maxVisibleRows: 3 }", nullptr, 3},
     };
     kit::testing::KitFixture kit;
     for (const ViewCase& c : cases) {
@@ -59,8 +71,10 @@ TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
 
         const WidgetPayload payload = WidgetPayload::fromJson(QByteArrayView(json));
         ASSERT_TRUE(payload.data());
-        const QList<LinesAhead::Line> lines =
-            widgetViewLines(*payload.data(), root->property("family").toString());
+        QList<LinesAhead::Line> lines;
+        for (int size = 0; size < 6; ++size)
+            lines += widgetViewLines(*payload.data(), root->property("family").toString(),
+                                     {model::WidgetSize(size), c.tableRows, c.planSteps});
         EXPECT_FALSE(lines.isEmpty());
         for (const LinesAhead::Line& line : lines)
             EXPECT_TRUE(holdsLaidLine(line.text, line.font.font().key(), line.elide))
