@@ -189,8 +189,8 @@ struct Scroll {
 // drawn and their sync and render times (the window's own frame while events are handled, or the
 // grab's), the thread's processor time against the clock's, page faults and switches away from the
 // thread, the script engine's collections inside it (their mark and sweep times, from its
-// allocator's log), the one-line texts laid out anew, and the rows made, handed over, dropped and
-// told of other roles. Off, none of it is set up.
+// allocator's log), the one-line texts laid out anew, and the rows made, handed over, dropped,
+// told of other roles and handed to a cell of another kind. Off, none of it is set up.
 
 // The script engine's collections, counted from its allocator's log while a probe lives.
 struct Collections {
@@ -281,13 +281,14 @@ struct StepProbe {
 
     // One line of key=value pairs for the step from `before` to now.
     void print(int index, double y, double stepMs, double scrollMs, double eventsMs, double frameMs,
-               const Mark& before, double made, double handed, double dropped, double roled) const {
+               const Mark& before, double made, double handed, double dropped, double roled,
+               double switched) const {
         const Mark after = now();
         std::fprintf(stderr,
                      "step=%d y=%.0f ms=%.3f cpu=%.3f scroll=%.3f events=%.3f frame=%.3f frames=%d "
                      "sync=%.3f render=%.3f gc=%d gcmark=%.3f gcsweep=%.3f gcunmanaged=%d "
                      "minflt=%ld majflt=%ld vcsw=%ld ivcsw=%ld lines=%lld made=%g handed=%g dropped=%g "
-                     "roled=%g\n",
+                     "roled=%g switched=%g\n",
                      index, y, stepMs, after.cpuMs - before.cpuMs, scrollMs, eventsMs, frameMs,
                      after.frames - before.frames, after.syncMs - before.syncMs,
                      after.renderMs - before.renderMs, after.collections.count - before.collections.count,
@@ -296,7 +297,7 @@ struct StepProbe {
                      after.collections.unmanaged - before.collections.unmanaged, after.minflt - before.minflt,
                      after.majflt - before.majflt, after.nvcsw - before.nvcsw, after.nivcsw - before.nivcsw,
                      static_cast<long long>(after.lineMisses - before.lineMisses), made, handed, dropped,
-                     roled);
+                     roled, switched);
     }
 
   private:
@@ -366,9 +367,41 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     double pauseFrames = 0, worstPauseFrameMs = 0;
     QObject::connect(section.window(), &QAbstractItemModel::rowsRemoved,
                      [&dropped](const QModelIndex&, int first, int last) { dropped += last - first + 1; });
+    // Rows handed to a cell of another key (tile or payload kind): their delegates build the views
+    // of the new kind. Each row's key is followed as rows come, go and are handed over.
+    double switched = 0;
+    std::vector<int> rowKeys;
+    const auto keyOfRow = [&section](int row) {
+        const int gridRow = section.grid()->rowOf(section.window()->ids().value(row));
+        return gridRow < 0 ? -1 : section.grid()->reuseKeyAt(gridRow);
+    };
+    for (int row = 0; row < section.window()->rowCount(); ++row)
+        rowKeys.push_back(keyOfRow(row));
+    QObject::connect(section.window(), &QAbstractItemModel::rowsInserted,
+                     [&rowKeys, keyOfRow](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             rowKeys.insert(rowKeys.begin() + row, keyOfRow(row));
+                     });
+    QObject::connect(section.window(), &QAbstractItemModel::rowsRemoved,
+                     [&rowKeys](const QModelIndex&, int first, int last) {
+                         rowKeys.erase(rowKeys.begin() + first, rowKeys.begin() + last + 1);
+                     });
+    QObject::connect(section.window(), &QAbstractItemModel::dataChanged,
+                     [&rowKeys, &switched, keyOfRow](const QModelIndex& first, const QModelIndex& last,
+                                                     const QList<int>& roles) {
+                         if (!roles.isEmpty())
+                             return;
+                         for (int row = first.row(); row <= last.row(); ++row) {
+                             const int key = keyOfRow(row);
+                             if (rowKeys[std::size_t(row)] != key)
+                                 ++switched;
+                             rowKeys[std::size_t(row)] = key;
+                         }
+                     });
     int stepIndex = 0;
     for (auto _ : state) {
-        const double madeBefore = made, handedBefore = handed, droppedBefore = dropped, roledBefore = roled;
+        const double madeBefore = made, handedBefore = handed, droppedBefore = dropped, roledBefore = roled,
+                     switchedBefore = switched;
         const StepProbe::Mark before = probe ? probe->now() : StepProbe::Mark{};
         const qint64 missesBefore = tarvik::widgets::laidLineCacheStats().misses;
         y += direction * step;
@@ -392,7 +425,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         if (probe)
             probe->print(stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, before,
                          made - madeBefore, handed - handedBefore, dropped - droppedBefore,
-                         roled - roledBefore);
+                         roled - roledBefore, switched - switchedBefore);
         ++stepIndex;
         worstMs = std::max(worstMs, stepMs);
         if (stepMs > 16.0)
@@ -427,6 +460,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     state.counters["made"] = made / steps;
     state.counters["handed"] = handed / steps;
     state.counters["dropped"] = dropped / steps;
+    state.counters["switched"] = switched / steps;
     state.counters["worst_ms"] = worstMs;
     state.counters["line_misses"] = lineMisses / steps;
     state.counters["steps_over_16ms"] = stepsOver16ms;
