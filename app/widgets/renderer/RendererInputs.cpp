@@ -39,13 +39,16 @@ void RendererInputs::take(const WidgetAsset& asset) {
     const bool quickAdd = asset.offersQuickAdd();
     const bool quickAddMoved = quickAdd != m_offersQuickAdd;
     m_offersQuickAdd = quickAdd;
+    // What the renderer draws first: a renderer handed a cell of another kind drops its view before
+    // the cell and payload are told, so the view it drops never takes in a cell it cannot draw (the
+    // view it makes reads them as it is made).
+    if (bodyMoved)
+        Q_EMIT bodyChanged();
+    if (kindMoved)
+        Q_EMIT kindChanged();
     Q_EMIT assetChanged();
     if (payloadMoved)
         Q_EMIT payloadChanged();
-    if (kindMoved)
-        Q_EMIT kindChanged();
-    if (bodyMoved)
-        Q_EMIT bodyChanged();
     if (quickAddMoved)
         Q_EMIT offersQuickAddChanged();
 }

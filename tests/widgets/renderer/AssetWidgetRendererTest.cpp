@@ -5,7 +5,11 @@
 
 #include <QJSValue>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace tarvik::widgets {
 namespace {
@@ -191,6 +195,56 @@ TEST(AssetWidgetRenderer, HandedAnotherCellKeepsItsViewForTheSameKind) {
         before = view;
     }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A renderer handed a cell of another kind drops its view before it tells the new cell: the view
+// it drops never takes in a payload or a cell it cannot draw (a list view would empty its rows, a
+// status card would read a table as a state, each only to be thrown away).
+TEST(AssetWidgetRenderer, AViewDroppedForAnotherKindIsNotHandedTheNewCell) {
+    kit::testing::KitFixture kit;
+    const struct {
+        const char* from;
+        const char* fromRoute;
+        const char* to;
+        const char* toRoute;
+    } cases[] = {
+        {R"("widgetData": {"type": "status", "state": "live", "message": "Up"})", "rendererStatus",
+         R"("widgetData": {"type": "table", "headers": ["Name"], "rows": [["Ada"]]})", "rendererTable"},
+        {R"("widgetData": {"type": "list", "items": [{"id": "t1", "title": "A"}, {"id": "t2", "title": "B"}]})",
+         "rendererList", R"("widgetData": {"type": "metric", "value": "7", "label": "Open"})",
+         "rendererMetric"},
+        {R"("widgetData": {"type": "key_value", "pairs": [{"key": "k", "value": "v"}]})", "rendererKeyValue",
+         R"("previewData": {"head": "fix", "base": "main", "additions": 3, "deletions": 1})",
+         "rendererPreview"},
+        {R"("previewData": {"head": "fix", "base": "main", "additions": 3, "deletions": 1})",
+         "rendererPreview", R"("widgetData": {"type": "status", "state": "live", "message": "Up"})",
+         "rendererStatus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fromRoute) + " -> " + c.toRoute);
+        tarvik::testing::QmlHarness qml(QSize(360, 300));
+        QQuickItem* renderer = qml.create(QString::fromUtf16(kTileHost), {});
+        ASSERT_TRUE(renderer) << qml.errors().toStdString();
+        renderer->setProperty("asset", QVariant::fromValue(cellWith(QString::fromUtf8(c.from))));
+        qml.settle();
+        auto* dropped = renderer->findChild<QQuickItem*>(QString::fromUtf8(c.fromRoute));
+        ASSERT_TRUE(dropped);
+        // Every input of the view that follows the cell.
+        std::vector<std::unique_ptr<QSignalSpy>> told;
+        for (const char* input : {"payload", "asset"}) {
+            const int at = dropped->metaObject()->indexOfProperty(input);
+            if (at >= 0)
+                told.push_back(std::make_unique<QSignalSpy>(
+                    dropped, dropped->metaObject()->property(at).notifySignal()));
+        }
+        ASSERT_FALSE(told.empty());
+        renderer->setProperty("asset", QVariant::fromValue(cellWith(QString::fromUtf8(c.to))));
+        qml.settle();
+        EXPECT_TRUE(renderer->findChild<QQuickItem*>(QString::fromUtf8(c.toRoute)));
+        for (const auto& spy : told)
+            EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
 }
 
 // Lists and tables offer no item selection in the one-line row size, even with a host that selects.
