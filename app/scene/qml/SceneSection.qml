@@ -20,19 +20,56 @@ Item {
 
     implicitHeight: grid.implicitHeight + (root.kind === "layer" ? 16 : 0)
 
+    // A public layer's background.
     Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
-        visible: root.layerKind === "personal" || root.layerKind === "public"
+        visible: root.layerKind === "public"
         radius: 14
-        color: Theme.withAlpha(TKPalette.secondaryBackground, root.layerKind === "personal" ? 0.55 : 0.3)
-        clip: true
+        color: Theme.withAlpha(TKPalette.secondaryBackground, 0.3)
+    }
+    // A personal layer's: the stripes fill it under their lines in one pass (a page step repaints
+    // the whole window, and each layer over all of it costs a blend of every pixel), except for its
+    // rounded ends, the top and the bottom of a rounded rectangle of their own.
+    Item {
+        id: personalBackground
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        visible: root.layerKind === "personal"
+        readonly property color tint: Theme.withAlpha(TKPalette.secondaryBackground, 0.55)
+        readonly property int end: Math.floor(Math.min(14, width / 2, height / 2))
+        Item {
+            width: parent.width
+            height: personalBackground.end
+            clip: true
+            Rectangle {
+                width: parent.width
+                height: 2 * personalBackground.end
+                radius: 14
+                color: personalBackground.tint
+            }
+        }
+        Item {
+            y: parent.height - personalBackground.end
+            width: parent.width
+            height: personalBackground.end
+            clip: true
+            Rectangle {
+                y: -personalBackground.end
+                width: parent.width
+                height: 2 * personalBackground.end
+                radius: 14
+                color: personalBackground.tint
+            }
+        }
         DiagonalStripes {
             anchors.fill: parent
-            visible: root.layerKind === "personal"
             spacing: 16
             lineOpacity: 0.04
+            fill: personalBackground.tint
+            fillMargin: personalBackground.end
         }
     }
 
