@@ -16,6 +16,7 @@
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
 #include "widgets/text/LaidLine.h"
+#include "widgets/text/LaidText.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -257,6 +258,7 @@ struct StepProbe {
         long minflt = 0, majflt = 0, nvcsw = 0, nivcsw = 0;
         Collections collections;
         qint64 lineMisses = 0;
+        qint64 textMisses = 0;
         double syncMs = 0, renderMs = 0;
         int frames = 0;
     };
@@ -273,6 +275,7 @@ struct StepProbe {
         m.nivcsw = use.ru_nivcsw;
         m.collections = s_collections;
         m.lineMisses = tarvik::widgets::laidLineCacheStats().misses;
+        m.textMisses = tarvik::widgets::laidTextCacheStats().misses;
         m.syncMs = m_syncMs;
         m.renderMs = m_renderMs;
         m.frames = m_frames;
@@ -287,8 +290,8 @@ struct StepProbe {
         std::fprintf(stderr,
                      "step=%d y=%.0f ms=%.3f cpu=%.3f scroll=%.3f events=%.3f frame=%.3f frames=%d "
                      "sync=%.3f render=%.3f gc=%d gcmark=%.3f gcsweep=%.3f gcunmanaged=%d "
-                     "minflt=%ld majflt=%ld vcsw=%ld ivcsw=%ld lines=%lld made=%g handed=%g dropped=%g "
-                     "roled=%g switched=%g\n",
+                     "minflt=%ld majflt=%ld vcsw=%ld ivcsw=%ld lines=%lld texts=%lld made=%g handed=%g "
+                     "dropped=%g roled=%g switched=%g\n",
                      index, y, stepMs, after.cpuMs - before.cpuMs, scrollMs, eventsMs, frameMs,
                      after.frames - before.frames, after.syncMs - before.syncMs,
                      after.renderMs - before.renderMs, after.collections.count - before.collections.count,
@@ -296,7 +299,8 @@ struct StepProbe {
                      after.collections.sweepMs - before.collections.sweepMs,
                      after.collections.unmanaged - before.collections.unmanaged, after.minflt - before.minflt,
                      after.majflt - before.majflt, after.nvcsw - before.nvcsw, after.nivcsw - before.nivcsw,
-                     static_cast<long long>(after.lineMisses - before.lineMisses), made, handed, dropped,
+                     static_cast<long long>(after.lineMisses - before.lineMisses),
+                     static_cast<long long>(after.textMisses - before.textMisses), made, handed, dropped,
                      roled, switched);
     }
 
@@ -350,8 +354,9 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     double lateFrames = 0;
     double worstMs = 0;
     double stepsOver16ms = 0;
-    // Lines laid out inside the steps (not found in the shared line cache).
+    // Lines and wrapped texts laid out inside the steps (not found in the shared caches).
     double lineMisses = 0;
+    double textMisses = 0;
     QElapsedTimer phase;
     QElapsedTimer whole;
     // Delegates the window made and dropped while scrolling (each made one builds its whole tile).
@@ -404,6 +409,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
                      switchedBefore = switched;
         const StepProbe::Mark before = probe ? probe->now() : StepProbe::Mark{};
         const qint64 missesBefore = tarvik::widgets::laidLineCacheStats().misses;
+        const qint64 textMissesBefore = tarvik::widgets::laidTextCacheStats().misses;
         y += direction * step;
         if (y >= bottom || y <= 0)
             direction = -direction;
@@ -422,6 +428,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
         frameMs += stepFrameMs;
         const double stepMs = double(whole.nsecsElapsed()) / 1e6;
         lineMisses += double(tarvik::widgets::laidLineCacheStats().misses - missesBefore);
+        textMisses += double(tarvik::widgets::laidTextCacheStats().misses - textMissesBefore);
         if (probe)
             probe->print(stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, before,
                          made - madeBefore, handed - handedBefore, dropped - droppedBefore,
@@ -463,6 +470,7 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     state.counters["switched"] = switched / steps;
     state.counters["worst_ms"] = worstMs;
     state.counters["line_misses"] = lineMisses / steps;
+    state.counters["text_misses"] = textMisses / steps;
     state.counters["steps_over_16ms"] = stepsOver16ms;
     state.counters["aim_ms"] = 16;
     if (asApplication)
