@@ -368,9 +368,9 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
 
 // The tiles of the screens past the visible part in the way the window goes (down before the first
 // scroll), nearest first: their notes' texts and their one-line texts (the placeholder's name, the
-// heading's title and subtitle, the widget view's own) are laid out on workers, so a step that shows
-// a tile for the first time finds them laid out. (Those the visible part shows are laid out as they
-// show.)
+// heading's title and subtitle, the widget view's own, and its wrapped texts of one line) are laid
+// out on workers, so a step that shows a tile for the first time finds them laid out. (Those the
+// visible part shows are laid out as they show.)
 void WidgetGridWindowModel::layOutAhead() {
     if (!m_hasNear || !(m_grid->width() > 0))
         return;

@@ -9,11 +9,13 @@
 #include "model/widgets/RecordWidgetData.h"
 #include "model/widgets/StatusWidgetData.h"
 #include "model/widgets/TableWidgetData.h"
+#include "widgets/renderer/RendererCards.h"
 
 #include <QCoreApplication>
 #include <QFont>
 
 #include <algorithm>
+#include <climits>
 
 namespace tarvik::widgets {
 
@@ -30,13 +32,29 @@ class Lines {
   public:
     explicit Lines(const QString& family)
         : m_family(family) {}
-    void add(const QString& text, int pixelSize, int weight) {
+    // A line cut with an ellipsis where its width is too short, unless `elide` is false.
+    void add(const QString& text, int pixelSize, int weight, bool elide = true) {
         if (!text.isEmpty() && m_lines.size() < kWidgetViewLinesLimit)
-            m_lines.append({text, LineFontRecipe{m_family, pixelSize, weight}});
+            m_lines.append({text, LineFontRecipe{m_family, pixelSize, weight}, elide});
     }
     void add(const std::optional<QString>& text, int pixelSize, int weight) {
         if (text)
             add(*text, pixelSize, weight);
+    }
+    // A wrapped text, cut with an ellipsis past `maximumLineCount` lines where `elide` says so.
+    void addWrapped(const QString& text, int pixelSize, int weight, bool elide,
+                    int maximumLineCount = INT_MAX) {
+        if (!text.isEmpty() && m_lines.size() < kWidgetViewLinesLimit) {
+            TextWrap wrap;
+            wrap.elide = elide;
+            wrap.maximumLineCount = maximumLineCount;
+            m_lines.append({text, LineFontRecipe{m_family, pixelSize, weight}, false, wrap});
+        }
+    }
+    void addWrapped(const std::optional<QString>& text, int pixelSize, int weight, bool elide,
+                    int maximumLineCount = INT_MAX) {
+        if (text)
+            addWrapped(*text, pixelSize, weight, elide, maximumLineCount);
     }
     bool full() const { return m_lines.size() >= kWidgetViewLinesLimit; }
     QList<LinesAhead::Line> take() { return std::move(m_lines); }
@@ -56,7 +74,8 @@ void pairLines(const std::vector<model::KeyValuePair>& pairs, Lines& out) {
 }
 
 // RecordWidgetView: the badge and the items' pills (RecordBadgePill), the highlight cards, the
-// pairs' keys (KeyValueGrid), the items' title, subtitles and details, and the footer.
+// pairs' keys (KeyValueGrid), the items' heading, their titles (wrapped), subtitles and details,
+// and the footer.
 void recordLines(const model::RecordWidgetData& d, Lines& out) {
     if (d.badge)
         out.add(d.badge->text, kCaption2, QFont::DemiBold);
@@ -77,6 +96,7 @@ void recordLines(const model::RecordWidgetData& d, Lines& out) {
         out.add(d.itemsTitle->toUpper(), kCaption, QFont::DemiBold);
     if (d.items)
         for (const model::RecordItem& item : *d.items) {
+            out.addWrapped(item.title(), kSubheadline, QFont::Medium, true, 2);
             out.add(item.subtitle(), kFootnote, QFont::Normal);
             if (item.badge)
                 out.add(item.badge->text, kCaption2, QFont::DemiBold);
@@ -85,15 +105,19 @@ void recordLines(const model::RecordWidgetData& d, Lines& out) {
         }
 }
 
-// KanbanWidgetView: each column's label and count, and its cards' subtitles.
+// KanbanWidgetView: each column's label and count, and its cards' titles, subtitles and details
+// (the titles and details wrapped).
 void kanbanLines(const model::KanbanWidgetData& d, Lines& out) {
     for (const model::KanbanColumn& column : d.columns) {
         out.add(column.label, kCaption, QFont::DemiBold);
         out.add(QString::number(column.count), kCaption2, QFont::Medium);
     }
     for (const model::KanbanColumn& column : d.columns)
-        for (const model::KanbanItem& item : column.items)
+        for (const model::KanbanItem& item : column.items) {
+            out.addWrapped(item.title(), kCaption, QFont::Medium, true, 2);
             out.add(item.subtitle(), kCaption2, QFont::Medium);
+            out.addWrapped(item.detail(), kCaption2, QFont::Medium, true, 100);
+        }
 }
 
 // ListItemRow: the rows' subtitles on their second line.
@@ -130,12 +154,14 @@ void planLines(const model::PlanWidgetData& d, const WidgetViewShown& shown, Lin
         out.add(d.steps[i].detail(), kCaption2, QFont::Medium);
 }
 
-// StatusWidgetView: the state and message, and the detail pairs.
+// StatusCard (the renderer's view of a status): its badge (the state, unless healthy), and its
+// message and details' values, wrapped.
 void statusLines(const model::StatusWidgetData& d, Lines& out) {
-    out.add(d.state, kSubheadline, QFont::DemiBold);
-    out.add(d.message, kFootnote, QFont::Normal);
-    if (d.details)
-        pairLines(*d.details, out);
+    const StatusCardLook look = statusCardLook(d);
+    out.add(look.badge, kCaption, QFont::DemiBold, false);
+    out.addWrapped(look.message, 15, QFont::Medium, false);
+    for (const model::KeyValuePair& detail : look.details)
+        out.addWrapped(detail.displayValue(), kSubheadline, QFont::Normal, false);
 }
 
 // TableWidgetView (TableCells): the headers, then the shown rows' cells (a pinned first column from three

@@ -17,11 +17,12 @@ struct WidgetViewShown {
     int planSteps = -1;
 };
 
-// The one-line texts (LineText) a cell's widget view draws as `shown`, in the fonts it draws them in,
-// read from the payload as its view model reads them: laid out ahead, they are the lines the view's
-// items take from the shared cache. For the views whose texts are their cells' own (record, board,
-// list, chart, metric, plan, key-value, table, status); a view draws some of them only where its
-// size leaves room. `family` is the views' font family. A pure function of its arguments.
+// The one-line texts (LineText) a cell's widget view draws as `shown`, and the wrapped ones a short
+// text of which takes one line, in the fonts it draws them in, read from the payload as its view
+// model reads them: laid out ahead, they are the texts the view's items take from the shared caches. For the
+// views whose texts are their cells' own (record, board, list, chart, metric, plan, key-value, table, status
+// card); a view draws some of them only where its size leaves room. `family` is the views' font family. A
+// pure function of its arguments.
 QList<LinesAhead::Line> widgetViewLines(const model::WidgetData& data, const QString& family,
                                         const WidgetViewShown& shown);
 

@@ -263,16 +263,6 @@ LaidLine layOutLineIn(const QString& text, const LineFont& font, const LineFit& 
     return out;
 }
 
-// Keeps the raw fonts of a line laid out on this (the window) thread.
-void knowFaces(const LaidLine& line) {
-    QList<KnownFace>& known = lineCache().faces;
-    for (const QGlyphRun& run : line.runs) {
-        const QRawFont raw = run.rawFont();
-        if (std::none_of(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.raw == raw; }))
-            known.append({faceOf(raw), raw});
-    }
-}
-
 // Whether a text is laid out alike at every width it fits in, so that it can be laid out with no
 // width known: one left-to-right line.
 bool fitsAnyWidth(const QString& text) {
@@ -280,6 +270,19 @@ bool fitsAnyWidth(const QString& text) {
 }
 
 } // namespace
+
+const QList<KnownFace>& knownFaces() {
+    return lineCache().faces;
+}
+
+void knowFacesOf(const LaidLine& line) {
+    QList<KnownFace>& known = lineCache().faces;
+    for (const QGlyphRun& run : line.runs) {
+        const QRawFont raw = run.rawFont();
+        if (std::none_of(known.cbegin(), known.cend(), [&](const KnownFace& k) { return k.raw == raw; }))
+            known.append({faceOf(raw), raw});
+    }
+}
 
 LaidLine layOutLine(const QString& text, const LineFont& font, const LineFit& fit) {
     return layOutLineIn(text, font, fit, lineCache().measured);
@@ -305,7 +308,7 @@ std::shared_ptr<const LaidLine> laidLine(const QString& text, const LineFont& fo
     }
     ++cache.misses;
     auto line = std::make_shared<const LaidLine>(layOutLine(text, font, fit));
-    knowFaces(*line);
+    knowFacesOf(*line);
     // A line that no width cut (none is given, or it fits, or it is not elided) is laid out alike at
     // every width it fits in; a text past a break is cut at the width whenever it is elided.
     const bool broken = lineEnd(text, 0) < text.size();
@@ -360,7 +363,7 @@ bool keepShapedLine(const ShapedLine& shaped) {
     LineCache::Key key{shaped.text, shaped.fontKey, LineCache::kAnyWidth, int(Qt::AlignLeft), shaped.elide};
     if (cache.holds(key))
         return true;
-    const std::optional<QList<QRawFont>> fonts = rawFontsOf(shaped.faces, cache.faces);
+    const std::optional<QList<QRawFont>> fonts = rawFontsOf(shaped.faces, knownFaces());
     if (!fonts)
         return false;
     auto line = std::make_shared<LaidLine>(shaped.line);

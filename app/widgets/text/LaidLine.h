@@ -92,6 +92,11 @@ bool keepShapedLine(const ShapedLine& shaped);
 // Whether the cache holds `text` left-aligned in the font of `fontKey` for every width it fits in.
 bool holdsLaidLine(const QString& text, const QString& fontKey, bool elide);
 
+// The raw fonts of the faces this (the window) thread has laid texts out in, which texts laid out
+// elsewhere are drawn in; `knowFacesOf` adds those of a text laid out here. Window thread only.
+const QList<KnownFace>& knownFaces();
+void knowFacesOf(const LaidLine& line);
+
 // The cache's bounds: a widget view's line holds 10 to 40 glyphs (under 2 KB with its key), so it
 // keeps the texts of a few hundred tiles.
 constexpr qsizetype kLaidLineCacheEntries = 4096;

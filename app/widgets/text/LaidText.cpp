@@ -4,12 +4,15 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QRectF>
 #include <QTextLayout>
 #include <QtNumeric>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <limits>
 
 namespace tarvik::widgets {
 
@@ -115,6 +118,23 @@ QString cutAtBreak(const QString& text, const LineFont& font, qreal width, const
     if (metrics.horizontalAdvance(kEllipsis) + line.naturalTextWidth() >= width)
         cut = metrics.elidedText(cut, Qt::ElideRight, width);
     return cut;
+}
+
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Whether `text` wrapped with these options is laid out alike at every width it fits in on one line:
+// a left-aligned left-to-right text with no line break.
+bool alikeAtEveryWidth(const QString& text, const TextWrap& wrap) {
+    return (wrap.alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft && !text.isRightToLeft() &&
+           std::none_of(text.cbegin(), text.cend(), isLineBreak);
+}
+
+// The least width a text laid out on one line is kept for: a width at its natural width might
+// still wrap it, by the rounding of the layout's own units.
+qreal oneLineFrom(const LaidText& text) {
+    return text.naturalWidth + 1;
 }
 
 std::size_t bytesOf(const LaidText& text) {
@@ -292,6 +312,10 @@ namespace {
 // The texts laid out, least recently used first, bounded by entries and bytes.
 class TextCache {
   public:
+    // A text laid out alike at every width it fits in on one line is kept once, under this width,
+    // with the least width it holds for.
+    static constexpr qreal kAnyWidth = -std::numeric_limits<qreal>::infinity();
+
     struct Key {
         QString text;
         QString font;
@@ -312,14 +336,24 @@ class TextCache {
         return qHashMulti(seed, k.text, k.font, bits, k.alignment, k.elide, k.maximumLineCount, k.mode);
     }
 
-    std::shared_ptr<const LaidText> find(const Key& key) {
-        const auto* held = m_texts.find(key);
-        return held ? *held : nullptr;
+    struct Entry {
+        std::shared_ptr<const LaidText> text;
+        qreal holdsFrom = 0; // under kAnyWidth: the least width it holds for
+    };
+
+    static Key keyOf(const QString& text, const QString& fontKey, qreal width, const TextWrap& wrap) {
+        return {text,          fontKey,
+                width,         int(wrap.alignment & Qt::AlignHorizontal_Mask),
+                wrap.elide,    wrap.maximumLineCount,
+                int(wrap.mode)};
     }
 
-    void insert(Key key, std::shared_ptr<const LaidText> text) {
+    bool holds(const Key& key) const { return m_texts.holds(key); }
+    const Entry* find(const Key& key) { return m_texts.find(key); }
+
+    void insert(Key key, std::shared_ptr<const LaidText> text, qreal holdsFrom) {
         const std::size_t bytes = text->bytes + std::size_t(key.text.size() + key.font.size()) * 2 + 64;
-        m_texts.insert(std::move(key), std::move(text), bytes);
+        m_texts.insert(std::move(key), {std::move(text), holdsFrom}, bytes);
     }
 
     void clear() {
@@ -334,7 +368,7 @@ class TextCache {
     qint64 misses = 0;
 
   private:
-    BoundedCache<Key, std::shared_ptr<const LaidText>> m_texts{kLaidTextCacheEntries, kLaidTextCacheBytes};
+    BoundedCache<Key, Entry> m_texts{kLaidTextCacheEntries, kLaidTextCacheBytes};
     // Glyph runs hold the fonts they were shaped in: texts laid out before the fonts change are not
     // drawn again.
     FontChangeWatch m_fontWatch{[this] { clear(); }};
@@ -349,21 +383,78 @@ TextCache& textCache() {
 
 std::shared_ptr<const LaidText> laidText(const QString& text, const LineFont& font, const TextWrap& wrap) {
     TextCache& cache = textCache();
-    TextCache::Key key{text,
-                       font.key,
-                       wrap.hasWidth ? wrap.width : qQNaN(),
-                       int(wrap.alignment & Qt::AlignHorizontal_Mask),
-                       wrap.elide,
-                       wrap.maximumLineCount,
-                       int(wrap.mode)};
-    if (auto held = cache.find(key)) {
+    const bool alike = alikeAtEveryWidth(text, wrap);
+    TextCache::Key key = TextCache::keyOf(text, font.key, TextCache::kAnyWidth, wrap);
+    if (alike) {
+        if (const TextCache::Entry* held = cache.find(key);
+            held && (!wrap.hasWidth || wrap.width >= held->holdsFrom)) {
+            ++cache.hits;
+            return held->text;
+        }
+    }
+    key.width = wrap.hasWidth ? wrap.width : qQNaN();
+    if (const TextCache::Entry* held = cache.find(key)) {
         ++cache.hits;
-        return held;
+        return held->text;
     }
     ++cache.misses;
     auto laid = std::make_shared<const LaidText>(layOutText(text, font, wrap));
-    cache.insert(std::move(key), laid);
+    knowFacesOf(*laid);
+    // One line that no width cut is laid out alike at every width it fits in.
+    const qreal from = oneLineFrom(*laid);
+    if (alike && laid->lineCount == 1 && !laid->cut && (!wrap.hasWidth || wrap.width >= from)) {
+        key.width = TextCache::kAnyWidth;
+        cache.insert(std::move(key), laid, from);
+    } else {
+        cache.insert(std::move(key), laid, 0);
+    }
     return laid;
+}
+
+ShapedWrappedText shapedWrappedText(const QString& text, const LineFont& font, const TextWrap& wrap) {
+    ShapedWrappedText out;
+    out.text = text;
+    out.fontKey = font.key;
+    out.wrap = wrap;
+    out.wrap.hasWidth = false;
+    out.wrap.width = 0;
+    if (!alikeAtEveryWidth(text, out.wrap))
+        return out;
+    LaidText laid = layOutText(text, font, out.wrap);
+    if (laid.lineCount != 1 || laid.cut)
+        return out;
+    // Taken apart on this thread: its raw fonts stay here.
+    QList<QRawFont> seen;
+    for (const QGlyphRun& run : std::as_const(laid.runs))
+        out.runs.append(takenApart(run, {}, seen, out.faces));
+    laid.runs.clear();
+    out.sizes = std::move(laid);
+    out.laid = true;
+    return out;
+}
+
+bool keepShapedWrappedText(const ShapedWrappedText& shaped) {
+    if (!shaped.laid)
+        return false;
+    TextCache& cache = textCache();
+    TextCache::Key key = TextCache::keyOf(shaped.text, shaped.fontKey, TextCache::kAnyWidth, shaped.wrap);
+    if (cache.holds(key))
+        return true;
+    const std::optional<QList<QRawFont>> fonts = rawFontsOf(shaped.faces, knownFaces());
+    if (!fonts)
+        return false;
+    auto text = std::make_shared<LaidText>(shaped.sizes);
+    text->runs.reserve(shaped.runs.size());
+    for (const ShapedText::Run& run : shaped.runs)
+        text->runs.append(attachedRun(run, *fonts));
+    text->bytes = bytesOf(*text);
+    const qreal from = oneLineFrom(*text);
+    cache.insert(std::move(key), std::move(text), from);
+    return true;
+}
+
+bool holdsWrappedText(const QString& text, const QString& fontKey, const TextWrap& wrap) {
+    return textCache().holds(TextCache::keyOf(text, fontKey, TextCache::kAnyWidth, wrap));
 }
 
 LaidLineCacheStats laidTextCacheStats() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "widgets/document/LaidOutText.h"
 #include "widgets/text/LaidLine.h"
 
+#include <QList>
 #include <QString>
 #include <QTextOption>
 
@@ -33,9 +35,33 @@ struct TextWrap {
 LaidText layOutText(const QString& text, const LineFont& font, const TextWrap& wrap);
 
 // The same text, shared: a text wrapped once in the same font, at the same width and with the same
-// options is taken from a bounded cache, emptied when the application's fonts change. Window thread
-// only.
+// options is taken from a bounded cache, emptied when the application's fonts change (a
+// left-aligned left-to-right text that takes one line is one entry for every width it fits in).
+// Window thread only.
 std::shared_ptr<const LaidText> laidText(const QString& text, const LineFont& font, const TextWrap& wrap);
+
+// A wrapped text laid out on another thread with no width given, as laidText keeps it for every
+// width it fits in on one line; without the fonts it was shaped in (as a ShapedLine).
+struct ShapedWrappedText {
+    QString text;
+    QString fontKey;
+    TextWrap wrap;     // its options; no width
+    bool laid = false; // false: not a text laid out alike at every width it fits in
+    LaidText sizes;    // its sizes; its runs are in `runs`
+    QList<ShapedText::Face> faces;
+    QList<ShapedText::Run> runs;
+};
+
+// On any thread: `text` with the options of `wrap` but no width, laid out only where that is the
+// text drawn at every width it fits in on one line (a left-aligned left-to-right text of one line).
+ShapedWrappedText shapedWrappedText(const QString& text, const LineFont& font, const TextWrap& wrap);
+// Puts a text shaped elsewhere into the cache, as laidText would keep it (for every width it fits in
+// on one line), unless the cache holds it; false when it cannot be drawn here (as keepShapedLine).
+// Window thread only.
+bool keepShapedWrappedText(const ShapedWrappedText& shaped);
+// Whether the cache holds `text` in the font of `fontKey` with the options of `wrap` for every width
+// it fits in on one line.
+bool holdsWrappedText(const QString& text, const QString& fontKey, const TextWrap& wrap);
 
 // The cache's bounds: a wrapped text of a widget view holds one to a few lines.
 constexpr qsizetype kLaidTextCacheEntries = 2048;

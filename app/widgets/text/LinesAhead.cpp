@@ -21,8 +21,12 @@ constexpr qsizetype kRowsLimit = 20000;
 // A line by a hash of its text, font and elision (two lines of one hash are rare, and cost only a
 // layout on the window thread).
 size_t sentKey(const LinesAhead::Line& line) {
-    return qHashMulti(0, line.text, line.font.family, line.font.pixelSize, line.font.weight, line.font.italic,
-                      line.elide);
+    const size_t key = qHashMulti(0, line.text, line.font.family, line.font.pixelSize, line.font.weight,
+                                  line.font.italic, line.elide);
+    if (!line.wrap)
+        return key;
+    return qHashMulti(key, line.wrap->elide, line.wrap->maximumLineCount, int(line.wrap->mode),
+                      int(line.wrap->alignment));
 }
 
 // On the worker: the fonts it lays lines out in, made by this thread once (a font's engine serves
@@ -110,8 +114,10 @@ void LinesAhead::want(const QStringList& rows, const LinesOf& linesOf) {
             if (line.text.isEmpty() || line.font.family.isEmpty())
                 continue;
             const size_t key = sentKey(line);
-            if (queued.contains(key) || m_flying.contains(key) ||
-                holdsLaidLine(line.text, fontKey(line.font), line.elide))
+            if (queued.contains(key) || m_flying.contains(key))
+                continue;
+            if (line.wrap ? holdsWrappedText(line.text, fontKey(line.font), *line.wrap)
+                          : holdsLaidLine(line.text, fontKey(line.font), line.elide))
                 continue;
             queued.insert(key);
             queue.append({std::move(line), key, row});
@@ -161,21 +167,31 @@ void LinesAhead::pump() {
             }
             self->m_queue.remove(0, n);
             self->m_inFlight += batch.size();
+            struct Done {
+                QList<ShapedLine> lines;
+                QList<ShapedWrappedText> texts;
+            };
             auto work = [batch = std::move(batch)] {
-                QList<ShapedLine> done;
-                done.reserve(batch.size());
-                for (const Line& line : batch)
-                    done.append(shapedLine(line.text, workerFont(line.font), line.elide));
+                Done done;
+                for (const Line& line : batch) {
+                    const LineFont& font = workerFont(line.font);
+                    if (line.wrap)
+                        done.texts.append(shapedWrappedText(line.text, font, *line.wrap));
+                    else
+                        done.lines.append(shapedLine(line.text, font, line.elide));
+                }
                 return done;
             };
-            const QList<ShapedLine> done = co_await model::onWorker(&self->m_pool, std::move(work));
+            const Done done = co_await model::onWorker(&self->m_pool, std::move(work));
             if (!self)
                 co_return;
-            self->m_inFlight -= done.size();
+            self->m_inFlight -= keys.size();
             for (const size_t key : std::as_const(keys))
                 self->m_flying.remove(key);
-            for (const ShapedLine& line : done)
+            for (const ShapedLine& line : done.lines)
                 keepShapedLine(line);
+            for (const ShapedWrappedText& text : done.texts)
+                keepShapedWrappedText(text);
         }
         if (!self)
             co_return;

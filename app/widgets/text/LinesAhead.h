@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/text/LaidLine.h"
+#include "widgets/text/LaidText.h"
 
 #include <QHash>
 #include <QList>
@@ -11,13 +12,15 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 namespace tarvik::widgets {
 
 // Lays out, on a worker, the one-line texts a view is about to show, so that an item handed one
 // finds it in the shared line cache (LaidLine.h) instead of laying it out inside the frame that
 // shows it. A line is laid out as laidLine lays it out left-aligned with no width given: the line an
-// item draws at any width it fits in. The lines are shaped on the worker and given this thread's
+// item draws at any width it fits in; a wrapped text likewise, kept (LaidText.h) for every width it
+// fits in on one line. The lines are shaped on the worker and given this thread's
 // raw fonts as they are kept: what is drawn is the same as when the item lays the line out itself.
 // Each view has its own, which goes (waiting for its worker) with the view.
 class LinesAhead : public QObject {
@@ -27,6 +30,9 @@ class LinesAhead : public QObject {
         QString text;
         LineFontRecipe font;
         bool elide = true;
+        // A wrapped text: its options (its width is the one it is drawn at, none here). Laid out as
+        // laidText keeps it for every width it fits in on one line.
+        std::optional<TextWrap> wrap = std::nullopt;
     };
     // Lines handed to the worker at once: about a screen of tiles' texts (a few milliseconds of
     // the worker's).

@@ -459,6 +459,28 @@ TEST_F(LaidLineCache, LaysOutAheadAgainTheRowsWhoseLinesTheCacheLetGo) {
     EXPECT_TRUE(holdsLaidLine(u"Water the plants"_s, here->key, true));
 }
 
+// A row's wrapped texts go to the worker with its lines, and are kept for the widths they fit in.
+TEST_F(LaidLineCache, LaysOutAheadTheWrappedTextsOfARow) {
+    const LineFontRecipe recipe{u"Inter"_s, 11, QFont::Medium};
+    const auto here = lineFontFor(recipe.font());
+    laidLine(u"Warming up"_s, *here, at(400));
+    clearLaidTextCache();
+    TextWrap wrap;
+    wrap.elide = true;
+    wrap.maximumLineCount = 2;
+    LinesAhead ahead;
+    ahead.want({u"card"_s}, [&](qsizetype) {
+        return QList<LinesAhead::Line>{{u"Design"_s, recipe, true},
+                                       {u"Dark mode for reports"_s, recipe, false, wrap}};
+    });
+    EXPECT_EQ(ahead.pendingCount(), 2);
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return ahead.pendingCount() == 0; }));
+    EXPECT_TRUE(holdsLaidLine(u"Design"_s, here->key, true));
+    EXPECT_TRUE(holdsWrappedText(u"Dark mode for reports"_s, here->key, wrap));
+    EXPECT_FALSE(holdsLaidLine(u"Dark mode for reports"_s, here->key, false));
+    clearLaidTextCache();
+}
+
 // A text handed to an item that any item showed before at that width is drawn without a layout.
 TEST_F(LaidLineCache, AnItemHandedATextShownBeforeLaysNothingOut) {
     kit::testing::KitFixture kit;

@@ -5,9 +5,11 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace tarvik::widgets {
 namespace {
@@ -226,6 +228,112 @@ Column {
     // At another width it is laid out again.
     second->setWidth(180);
     EXPECT_EQ(laidTextCacheStats().misses, before + 1);
+}
+
+// `text` shaped on a thread of its own, which makes its own font.
+ShapedWrappedText wrappedElsewhere(const QString& text, const LineFontRecipe& recipe, const TextWrap& wrap) {
+    ShapedWrappedText shaped;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { shaped = shapedWrappedText(text, LineFont(recipe.font()), wrap); }));
+    worker->start();
+    worker->wait();
+    return shaped;
+}
+
+void expectSameText(const LaidText& kept, const LaidText& reference) {
+    ASSERT_EQ(kept.runs.size(), reference.runs.size());
+    for (qsizetype i = 0; i < kept.runs.size(); ++i) {
+        const QGlyphRun& a = kept.runs[i];
+        const QGlyphRun& b = reference.runs[i];
+        EXPECT_EQ(a.rawFont(), b.rawFont()) << "run " << i;
+        EXPECT_EQ(a.glyphIndexes(), b.glyphIndexes()) << "run " << i;
+        EXPECT_EQ(a.positions(), b.positions()) << "run " << i;
+        EXPECT_EQ(a.boundingRect(), b.boundingRect()) << "run " << i;
+    }
+    EXPECT_EQ(kept.x, reference.x);
+    EXPECT_EQ(kept.width, reference.width);
+    EXPECT_EQ(kept.height, reference.height);
+    EXPECT_EQ(kept.ascent, reference.ascent);
+    EXPECT_EQ(kept.naturalWidth, reference.naturalWidth);
+    EXPECT_EQ(kept.naturalHeight, reference.naturalHeight);
+    EXPECT_EQ(kept.lineCount, reference.lineCount);
+    EXPECT_EQ(kept.cut, reference.cut);
+}
+
+TextWrap wrapOf(bool elide, int maximumLineCount, qreal width = -1) {
+    TextWrap wrap;
+    wrap.hasWidth = width >= 0;
+    wrap.width = std::max<qreal>(width, 0);
+    wrap.elide = elide;
+    wrap.maximumLineCount = maximumLineCount;
+    return wrap;
+}
+
+// A wrapped text of one line, laid out here at a width or elsewhere with none, is kept once for every
+// width it fits in: at each of those an item is given the text laid out at that width, with no
+// layout. At a width that wraps or cuts it, it is laid out again.
+TEST(LaidTextCache, KeepsATextOfOneLineForEveryWidthItFitsIn) {
+    struct OneLineCase {
+        const char* name;
+        const char* text;
+        int pixelSize;
+        int weight;
+        bool elide;
+        int maximumLineCount;
+    };
+    const OneLineCase cases[] = {
+        {"cardTitle", "Dark mode for reports", 11, QFont::Medium, true, 2},
+        {"statusMessage", "All systems operational", 15, QFont::Medium, false, INT_MAX},
+        {"detail", "ops@example.org", 13, QFont::Normal, false, INT_MAX},
+        {"accents", "Café crème — 4m 12s", 10, QFont::Medium, true, 100},
+        {"spacesAround", "  padded  ", 13, QFont::Normal, true, 2},
+    };
+    const LineFontRecipe warm{u"Inter"_s, 13, QFont::Normal};
+    for (const OneLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.text);
+        const LineFontRecipe recipe{u"Inter"_s, c.pixelSize, c.weight};
+        for (const bool elsewhere : {false, true}) {
+            SCOPED_TRACE(elsewhere ? "laid out elsewhere" : "laid out here");
+            clearLaidTextCache();
+            const auto here = lineFontFor(recipe.font());
+            // This thread has drawn in the font before (another text).
+            laidText(u"Warming up"_s, *here, wrapOf(c.elide, c.maximumLineCount, 400));
+            const LaidText reference = layOutText(text, *here, wrapOf(c.elide, c.maximumLineCount, 300));
+            if (elsewhere) {
+                const ShapedWrappedText shaped =
+                    wrappedElsewhere(text, recipe, wrapOf(c.elide, c.maximumLineCount));
+                ASSERT_TRUE(shaped.laid);
+                ASSERT_TRUE(keepShapedWrappedText(shaped));
+            } else {
+                laidText(text, *here, wrapOf(c.elide, c.maximumLineCount, 300));
+            }
+            EXPECT_TRUE(holdsWrappedText(text, here->key, wrapOf(c.elide, c.maximumLineCount)));
+            const qint64 before = laidTextCacheStats().misses;
+            for (const qreal width : {reference.naturalWidth + 1, 300.0, 1000.0}) {
+                const auto kept = laidText(text, *here, wrapOf(c.elide, c.maximumLineCount, width));
+                expectSameText(*kept, layOutText(text, *here, wrapOf(c.elide, c.maximumLineCount, width)));
+            }
+            EXPECT_EQ(laidTextCacheStats().misses, before);
+            // Other options are other texts; a width that wraps or cuts it lays it out again.
+            laidText(text, *here, wrapOf(!c.elide, c.maximumLineCount, 300));
+            laidText(text, *here, wrapOf(c.elide, c.maximumLineCount, reference.naturalWidth / 2));
+            EXPECT_EQ(laidTextCacheStats().misses, before + 2);
+        }
+    }
+    clearLaidTextCache();
+}
+
+// Only a text laid out alike at every width it fits in is laid out elsewhere: one left-aligned
+// left-to-right line.
+TEST(LaidTextCache, LaysOutElsewhereOnlyATextOfOneLineDrawnAlikeAtEveryWidth) {
+    const LineFontRecipe recipe{u"Inter"_s, 13, QFont::Normal};
+    for (const char* text : {"שלום עולם", "First line\nsecond line", "Paragraph\u2029two"})
+        EXPECT_FALSE(wrappedElsewhere(QString::fromUtf8(text), recipe, wrapOf(true, 2)).laid) << text;
+    TextWrap centred = wrapOf(true, 2);
+    centred.alignment = Qt::AlignHCenter;
+    EXPECT_FALSE(wrappedElsewhere(u"Water the plants"_s, recipe, centred).laid);
+    EXPECT_TRUE(wrappedElsewhere(u"Water the plants"_s, recipe, wrapOf(true, 2)).laid);
 }
 
 } // namespace

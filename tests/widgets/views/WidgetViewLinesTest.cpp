@@ -4,6 +4,7 @@
 #include "widgets/common/WidgetPayload.h"
 #include "widgets/fixtures/WidgetFixtures.h"
 #include "widgets/text/LaidLine.h"
+#include "widgets/text/LaidText.h"
 
 #include "../../kit/KitFixture.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The one-line texts read from a payload ahead of its view are ones its view draws, in the fonts it
-// draws them in: drawn at every size with an empty line cache, the view leaves each of those read for
-// its sizes in it as a line that fits (the line it takes at any width it fits in).
+// The texts read from a payload ahead of its view are ones its view draws, in the fonts it draws
+// them in: drawn at every size with empty caches, the view leaves each of those read for its sizes
+// in them as a text that fits (the one it takes at any width it fits in: one line for those wrapped).
 TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
     struct ViewCase {
         const char* kind;
@@ -39,10 +40,10 @@ TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
         // The fifth step's detail is past the limit.
         {"plan", "PlanWidgetView { payload: p; size: s; maxVisibleSteps: 4 }", nullptr, -1, 4},
         {"key_value", "KeyValueWidgetView { payload: p; size: s; fullContent: true }"},
-        // Coloured details show their values in capsules.
-        {"status", "StatusWidgetView { payload: p; size: s }",
+        // The renderer's card of a status; a state not healthy shows in a badge.
+        {"status", "StatusCard { payload: p }",
          R"({"type":"status","state":"degraded","message":"Some checks fail","details":[
-            {"key":"API","value":"ok"},{"key":"Search","value":"slow","color":"FF9500"}]})"},
+            {"key":"API","value":"ok"},{"key":"Search","value":"slow"}]})"},
         {"table", "TableWidgetView { payload: p; size: s; maxVisibleRows: 3 }", nullptr, 3},
     };
     kit::testing::KitFixture kit;
@@ -55,6 +56,7 @@ TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
                     json = f.json;
         ASSERT_TRUE(json);
         clearLaidLineCache();
+        clearLaidTextCache();
         tarvik::testing::QmlHarness qml(QSize(1100, 1600));
         const QString source =
             u"import QtQuick\nimport Tarvik.Widgets\n"
@@ -76,9 +78,13 @@ TEST(WidgetViewLines, AreLinesTheViewDrawsAtOneOfItsSizes) {
             lines += widgetViewLines(*payload.data(), root->property("family").toString(),
                                      {model::WidgetSize(size), c.tableRows, c.planSteps});
         EXPECT_FALSE(lines.isEmpty());
-        for (const LinesAhead::Line& line : lines)
-            EXPECT_TRUE(holdsLaidLine(line.text, line.font.font().key(), line.elide))
-                << line.text.toStdString() << " in " << line.font.pixelSize << "/" << line.font.weight;
+        for (const LinesAhead::Line& line : lines) {
+            const QString font = line.font.font().key();
+            EXPECT_TRUE(line.wrap ? holdsWrappedText(line.text, font, *line.wrap)
+                                  : holdsLaidLine(line.text, font, line.elide))
+                << line.text.toStdString() << " in " << line.font.pixelSize << "/" << line.font.weight
+                << (line.wrap ? " wrapped" : "");
+        }
     }
     clearLaidLineCache();
 }
