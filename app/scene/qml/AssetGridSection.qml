@@ -28,25 +28,14 @@ Column {
         tileMenu.openAt(assetId, x, y)
     }
 
-    function updateViewport() {
-        // Inside a scroll view that is not laid out yet, wait for its height: placing tiles
-        // without it would make a delegate for every cell.
-        if (root.scrollArea && root.viewportHeight <= 0)
-            return
-        const minY = root.scrollArea ? gridBody.mapToItem(root.scrollArea, 0, 0).y : 0
-        root.section.setViewport(gridBody.width, minY, root.viewportHeight)
-        gridBody.viewportTick++
+    // Tells the section where its grid is in the scroll view as the page scrolls, resizes or moves.
+    SectionViewport {
+        id: viewport
+        section: root.section
+        grid: gridBody
+        scrollArea: root.scrollArea
     }
-
-    onWidthChanged: updateViewport()
-    onViewportHeightChanged: updateViewport()
-    onYChanged: updateViewport()
-    Component.onCompleted: updateViewport()
-    Connections {
-        target: root.scrollArea
-        function onContentYChanged() { root.updateViewport() }
-        function onContentHeightChanged() { root.updateViewport() }
-    }
+    Component.onCompleted: viewport.place()
     // Tiles handed other cells leave script garbage behind; collected while the page rests, it
     // does not pile up until the engine stops a later scroll step to collect it.
     Connections {
@@ -68,13 +57,12 @@ Column {
             width: root.width
             asset: modelData
             section: root.section
-            // Read again as the page scrolls (the viewport's tick) and as the strip moves or grows.
+            // Read again as the page scrolls and as the strip moves or grows.
             onScreen: {
-                gridBody.viewportTick
-                runner.y
                 if (!root.scrollArea)
                     return true
-                const top = runner.mapToItem(root.scrollArea, 0, 0).y
+                // The strip and the grid are both in this column.
+                const top = viewport.gridTop - gridBody.y + runner.y
                 return top < root.viewportHeight && top + runner.height > 0
             }
         }
@@ -117,9 +105,9 @@ Column {
         x: 16
         width: root.width - 32
         height: visible ? root.section.grid.contentHeight : 0
-        onWidthChanged: root.updateViewport()
 
-        property int viewportTick: 0
+        // Counts the places told to the section: what follows the page reads it.
+        readonly property int viewportTick: viewport.tick
         property Item draggingCell: null
         property point grabOffset
 

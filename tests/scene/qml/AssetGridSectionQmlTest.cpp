@@ -102,6 +102,80 @@ TEST(GridWindowing, DelegatesOnlyNearTheViewport) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
+// A section held in an item of the page, which can move with the content's height unchanged.
+const QString kHeldPage = uR"(import QtQuick
+import Tarvik.Scene
+Flickable {
+    id: scroll
+    required property AssetGridSectionModel section
+    contentWidth: width
+    contentHeight: 60000
+    Item {
+        objectName: "holder"
+        width: scroll.width
+        height: content.height
+        AssetGridSection { id: content; width: scroll.width; section: scroll.section; scrollArea: scroll }
+    }
+})"_s;
+
+// The jobs strips of a section: its items that say whether they are on screen and show a cell.
+QList<QQuickItem*> jobsStrips(QQuickItem* section) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : section->childItems())
+        if (child->property("onScreen").isValid() && child->property("asset").isValid())
+            out.append(child);
+    return out;
+}
+
+// The grid's window and the jobs strips follow the section wherever it moves in the page: scrolled,
+// or carried by an item that holds it, with the content's height unchanged.
+TEST(GridWindowing, FollowsTheSectionWhereverItMovesInThePage) {
+    kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    std::vector<model::Asset> cells = testing::gridFixtureCells();
+    for (model::Asset& cell : testing::manyGridCells(2000))
+        cells.push_back(std::move(cell));
+    section.setAssets(cells);
+    tarvik::testing::QmlHarness qml(QSize(1100, 800));
+    QQuickItem* page = qml.create(kHeldPage, {{u"section"_s, QVariant::fromValue(&section)}});
+    ASSERT_TRUE(page) << qml.errors().toStdString();
+    qml.settle();
+    auto* holder = page->findChild<QQuickItem*>(u"holder"_s);
+    ASSERT_TRUE(holder);
+    const QList<QQuickItem*> strips = jobsStrips(holder->childItems().value(0));
+    ASSERT_EQ(strips.size(), 1);
+    const auto moveTo = [&](double holderY, double contentY) {
+        holder->setY(holderY);
+        page->setProperty("contentY", contentY);
+        qml.settle();
+    };
+    // The rows drawn with the grid's top at the view's top, and a scroll further down.
+    const WidgetRowBand atTop = section.grid()->band();
+    moveTo(0, 20000);
+    const WidgetRowBand below = section.grid()->band();
+    ASSERT_NE(atTop, below);
+
+    const struct {
+        const char* step;
+        double holderY;
+        double contentY;
+        bool topInView; // the grid's top and the strip above it
+    } steps[] = {
+        {"at the top", 0, 0, true},
+        {"scrolled down", 0, 20000, false},
+        {"carried down to the view", 20000, 20000, true},
+        {"scrolled down again", 20000, 40000, false},
+        {"carried down again", 40000, 40000, true},
+        {"carried back up", 20000, 40000, false},
+    };
+    for (const auto& step : steps) {
+        moveTo(step.holderY, step.contentY);
+        EXPECT_EQ(section.grid()->band(), step.topInView ? atTop : below) << step.step;
+        EXPECT_EQ(strips.front()->property("onScreen").toBool(), step.topInView) << step.step;
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
 // The cell a grid delegate stands for, read from its row as its own clicks and drags read it.
 QString cellIdOf(const QQuickItem* cell) {
     const auto* row = cell->property("model").value<QObject*>();
