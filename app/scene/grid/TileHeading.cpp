@@ -25,6 +25,27 @@ qreal centredAt(qreal outer, qreal inner) {
     return half(outer) - half(inner);
 }
 
+// A cell's badge looks ({icon, text, pill, color}, the colour a hex text or none) as a badge item
+// takes them: the colour, and the faint one its capsule is filled with, worked out once here
+// instead of in script by each badge at each handover.
+QVariantList badgeItems(const QVariantList& looks) {
+    QVariantList out;
+    out.reserve(looks.size());
+    for (const QVariant& value : looks) {
+        const QVariantMap look = value.toMap();
+        const QVariant hex = look.value(QStringLiteral("color"));
+        const bool colored = hex.isValid() && !hex.isNull();
+        const QColor hue = colored ? kit::hexColor(hex.toString()) : QColor();
+        out.append(QVariantMap{{QStringLiteral("icon"), look.value(QStringLiteral("icon")).toString()},
+                               {QStringLiteral("text"), look.value(QStringLiteral("text")).toString()},
+                               {QStringLiteral("pill"), look.value(QStringLiteral("pill")).toBool()},
+                               {QStringLiteral("colored"), colored},
+                               {QStringLiteral("hue"), hue},
+                               {QStringLiteral("faint"), colored ? kit::withAlpha(hue, 0.12) : QColor()}});
+    }
+    return out;
+}
+
 // The icon font as a symbol chip draws it.
 const QFont& symbolFont() {
     static const QFont font = [] {
@@ -150,12 +171,17 @@ void TileHeading::take(const CellLook& look) {
                       look.avatarUrl.isEmpty() != m_look.avatarUrl.isEmpty();
     const bool avatar = look.showsAvatar() != m_look.showsAvatar();
     const bool badges = look.badgeCount() != m_look.badgeCount();
+    const bool badgeLooks = look.badges != m_look.badges;
     const bool countSummary = look.hasCountSummary() != m_look.hasCountSummary();
     m_look = look;
     if (textXMoves)
         Q_EMIT textXChanged();
     if (avatar)
         Q_EMIT showsAvatarChanged();
+    if (badgeLooks) {
+        m_badges = badgeItems(m_look.badges);
+        Q_EMIT badgesChanged();
+    }
     if (badges)
         Q_EMIT badgeCountChanged();
     if (countSummary)

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -59,6 +60,11 @@ class TileHeading : public QQuickItem {
     // heading instead of the look, so a tile handed a cell with as many badges runs none of them.
     Q_PROPERTY(bool showsAvatar READ showsAvatar NOTIFY showsAvatarChanged)
     Q_PROPERTY(int badgeCount READ badgeCount NOTIFY badgeCountChanged)
+    // The badges as the tile's badge items take them, one map a badge: its `icon` and `text` ("" for
+    // none), whether it is a `pill`, whether it has a colour of its own (`colored`), that colour
+    // (`hue`) and its faint capsule colour (`faint`). Told only when a badge differs, so the rows
+    // that follow it in C++ change only what does.
+    Q_PROPERTY(QVariantList badges READ badges NOTIFY badgesChanged)
     Q_PROPERTY(bool hasCountSummary READ hasCountSummary NOTIFY hasCountSummaryChanged)
 
   public:
@@ -105,6 +111,7 @@ class TileHeading : public QQuickItem {
     bool truncated() const;
     bool showsAvatar() const { return m_look.showsAvatar(); }
     int badgeCount() const { return m_look.badgeCount(); }
+    const QVariantList& badges() const { return m_badges; }
     bool hasCountSummary() const { return m_look.hasCountSummary(); }
 
   Q_SIGNALS:
@@ -117,6 +124,7 @@ class TileHeading : public QQuickItem {
     void laidOut();
     void showsAvatarChanged();
     void badgeCountChanged();
+    void badgesChanged();
     void hasCountSummaryChanged();
 
   protected:
@@ -136,6 +144,7 @@ class TileHeading : public QQuickItem {
     QPointer<TileCell> m_source;
     QMetaObject::Connection m_sourceFollow;
     CellLook m_look;
+    QVariantList m_badges;
     bool m_pictureShown = false;
     QString m_fontFamily;
     QColor m_titleColor = Qt::black;

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Kit
 import Tarvik.Cells
+import Tarvik.Widgets as Widgets
 import Tarvik.Scene
 
 // A content tile's title: the cell's icon (a person's picture, else a tinted symbol chip), its
@@ -53,7 +54,8 @@ Item {
         }
     }
 
-    // By count, so a tile handed a cell with as many badges (most often none) keeps its delegates.
+    // A row per badge, followed in C++ and changed only where a badge differs, so a tile handed a
+    // cell with as many badges (most often none) keeps its delegates and reads only what changed.
     Loader {
         id: badges
         active: heading.badgeCount > 0
@@ -63,10 +65,12 @@ Item {
             spacing: 8
             Repeater {
                 visible: false // draws nothing; its delegates are its parent's children
-                model: heading.badgeCount
+                model: Widgets.WidgetRows {
+                    valuesOf: heading
+                    valuesProperty: "badges"
+                    members: ["icon", "text", "pill", "colored", "hue", "faint"]
+                }
                 delegate: WidgetBadge {
-                    required property int index
-                    look: root.look.badgeAt(index)
                     y: Math.round((root.height - height) / 2)
                     width: Math.min(Math.ceil(implicitWidth), 160)
                     height: Math.ceil(implicitHeight)

@@ -3,26 +3,33 @@ import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Widgets
 
-// One badge of a widget tile from its look ({icon, text, pill, color}): bare on small tiles, a
-// pill elsewhere, tinted by the badge's colour (the tertiary grey without one) and, with a colour,
-// on a faint capsule of it.
+// One badge of a widget tile: its symbol and text, bare on small tiles, a pill elsewhere, tinted by
+// the badge's colour (the tertiary grey without one) and, with a colour, on a faint capsule of it.
+// Its parts are plain values, so a badge handed another one (a tile handed another cell) re-reads
+// only those that differ and works out no colour in script.
 Item {
     id: root
-    required property var look
-    readonly property bool capsule: root.look.pill && root.look.color !== null && root.look.color !== undefined
-    readonly property color tint: root.look.color !== null && root.look.color !== undefined
-                                  ? Theme.hexColor(root.look.color) : TKPalette.textTertiary
+    // The symbol and the text; "" for none.
+    required property var icon
+    required property var text
+    required property bool pill
+    // Whether the badge has a colour of its own, that colour, and the faint one of its capsule.
+    required property bool colored
+    required property color hue
+    required property color faint
+    readonly property bool capsule: root.pill && root.colored
+    readonly property color tint: root.colored ? root.hue : TKPalette.textTertiary
     readonly property real inset: root.capsule ? 6 : 0
 
     implicitWidth: row.implicitWidth + 2 * root.inset
     implicitHeight: row.implicitHeight + (root.capsule ? 4 : 0)
-    Accessible.name: root.look.text
+    Accessible.name: root.text
 
     Rectangle {
         anchors.fill: parent
         visible: root.capsule
         radius: height / 2
-        color: Theme.withAlpha(root.tint, 0.12)
+        color: root.faint
     }
     RowLayout {
         id: row
@@ -31,16 +38,16 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         SymbolIcon {
-            visible: root.look.icon !== ""
-            name: root.look.icon
+            visible: root.icon !== ""
+            name: root.icon
             size: 10
             font.weight: Font.Medium
             color: root.tint
         }
         LineText {
-            visible: root.look.text !== ""
+            visible: root.text !== ""
             Layout.fillWidth: true
-            text: root.look.text
+            text: root.text
             elide: LineText.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: 11

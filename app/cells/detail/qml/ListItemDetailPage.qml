@@ -31,9 +31,16 @@ Flickable {
 
         // Badge: the tiles' badge at the medium size.
         Cells.WidgetBadge {
+            // { icon, text, pill, color }: the colour a hex text, or none.
+            readonly property var look: root.item && root.item.badgeLook !== undefined ? root.item.badgeLook
+                                                                                         : ({ icon: "", text: "", pill: false, color: null })
             visible: !!root.item && root.item.badgeLook !== undefined
-            look: root.item && root.item.badgeLook !== undefined ? root.item.badgeLook
-                                                                 : ({ icon: "", text: "", pill: false, color: null })
+            icon: look.icon
+            text: look.text
+            pill: look.pill
+            colored: look.color !== null && look.color !== undefined
+            hue: colored ? Theme.hexColor(look.color) : "transparent"
+            faint: Theme.withAlpha(hue, 0.12)
             objectName: "listItemBadge"
             Layout.leftMargin: 16
             Layout.rightMargin: 16
