@@ -172,6 +172,9 @@ void TileHeading::take(const CellLook& look) {
     const bool avatar = look.showsAvatar() != m_look.showsAvatar();
     const bool badges = look.badgeCount() != m_look.badgeCount();
     const bool badgeLooks = look.badges != m_look.badges;
+    const bool avatarUrl = look.avatarUrl != m_look.avatarUrl;
+    const bool shareLink = look.shareLinkInSharedLayer != m_look.shareLinkInSharedLayer ||
+                           look.shareLinkLabel != m_look.shareLinkLabel;
     const bool countSummary = look.hasCountSummary() != m_look.hasCountSummary();
     m_look = look;
     if (textXMoves)
@@ -184,6 +187,10 @@ void TileHeading::take(const CellLook& look) {
     }
     if (badges)
         Q_EMIT badgeCountChanged();
+    if (avatarUrl)
+        Q_EMIT avatarUrlChanged();
+    if (shareLink)
+        Q_EMIT shareLinkChanged();
     if (countSummary)
         Q_EMIT hasCountSummaryChanged();
     // Last: the parts made for the look (a badge per index) are made or dropped first, so none

@@ -65,6 +65,10 @@ class TileHeading : public QQuickItem {
     // (`hue`) and its faint capsule colour (`faint`). Told only when a badge differs, so the rows
     // that follow it in C++ change only what does.
     Q_PROPERTY(QVariantList badges READ badges NOTIFY badgesChanged)
+    // The person's picture and the public-link mark's look, told only when they change.
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY avatarUrlChanged)
+    Q_PROPERTY(bool shareLinkInSharedLayer READ shareLinkInSharedLayer NOTIFY shareLinkChanged)
+    Q_PROPERTY(QString shareLinkLabel READ shareLinkLabel NOTIFY shareLinkChanged)
     Q_PROPERTY(bool hasCountSummary READ hasCountSummary NOTIFY hasCountSummaryChanged)
 
   public:
@@ -112,6 +116,9 @@ class TileHeading : public QQuickItem {
     bool showsAvatar() const { return m_look.showsAvatar(); }
     int badgeCount() const { return m_look.badgeCount(); }
     const QVariantList& badges() const { return m_badges; }
+    const QString& avatarUrl() const { return m_look.avatarUrl; }
+    bool shareLinkInSharedLayer() const { return m_look.shareLinkInSharedLayer; }
+    const QString& shareLinkLabel() const { return m_look.shareLinkLabel; }
     bool hasCountSummary() const { return m_look.hasCountSummary(); }
 
   Q_SIGNALS:
@@ -125,6 +132,8 @@ class TileHeading : public QQuickItem {
     void showsAvatarChanged();
     void badgeCountChanged();
     void badgesChanged();
+    void avatarUrlChanged();
+    void shareLinkChanged();
     void hasCountSummaryChanged();
 
   protected:

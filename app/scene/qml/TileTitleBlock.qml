@@ -50,7 +50,7 @@ Item {
         width: 24
         height: 24
         sourceComponent: CachedAsyncImage {
-            url: root.look.avatarUrl
+            url: heading.avatarUrl
         }
     }
 
@@ -88,8 +88,8 @@ Item {
         width: Math.ceil(implicitWidth)
         height: Math.ceil(implicitHeight)
         sourceComponent: ShareLinkBadge {
-            inSharedLayer: root.look.shareLinkInSharedLayer ?? false
-            label: root.look.shareLinkLabel ?? ""
+            inSharedLayer: heading.shareLinkInSharedLayer
+            label: heading.shareLinkLabel
         }
     }
 }

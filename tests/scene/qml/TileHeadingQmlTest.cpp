@@ -1,5 +1,7 @@
 #include "cells/badges/WidgetBadge.h"
 #include "kit/KitFixture.h"
+#include "kit/colour/HexColor.h"
+#include "kit/colour/Palette.h"
 #include "kit/theme/Theme.h"
 #include "scene/grid/GridGeometry.h"
 #include "scene/grid/TileFacts.h"
@@ -418,6 +420,65 @@ TEST(TileHeading, ABlockHandedOtherCellsShowsEachOnesBadges) {
         EXPECT_EQ(counts.size(), step.countTold ? 1 : 0) << step.badges.join(u',').toStdString();
         EXPECT_EQ(heading->property("badgeCount").toInt(), step.badges.size());
         EXPECT_EQ(tarvik::testing::drawnTexts(block), QStringList{u"Weekly report"_s} + step.badges);
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A block handed cells whose badges and public-link marks differ only in colour and label shows
+// each cell's own: a badge's tint and capsule, and the mark's label and grey, follow the cell.
+TEST(TileHeading, ABlockHandedOtherCellsTintsItsBadgesAndLinkMarkForEach) {
+    kit::testing::KitFixture kit;
+    const QColor grey = kit.services.palette().textTertiary();
+    tarvik::testing::QmlHarness qml(QSize(600, 60));
+    const struct {
+        const char* name;
+        std::optional<QString> badgeHex; // none: the badge has no colour of its own
+        bool pill;
+        bool inSharedLayer;
+        const char* linkLabel;
+    } steps[] = {
+        {"green pill", u"3FB950"_s, true, false, "Public link"},
+        {"plain pill", std::nullopt, true, true, "Shared by link"},
+        {"red pill", u"D1242F"_s, true, true, "Shared by link"},
+        {"red, bare", u"D1242F"_s, false, false, "Public link"},
+    };
+    const auto lookOf = [](const auto& step) {
+        CellLook look = cellLookOf({"Weekly report"});
+        look.badges.append(
+            cells::WidgetBadgeLook{.icon = {}, .text = u"Due"_s, .pill = step.pill, .colorHex = step.badgeHex}
+                .toMap());
+        look.shareLinkInSharedLayer = step.inSharedLayer;
+        look.shareLinkLabel = QString::fromUtf8(step.linkLabel);
+        return QVariant::fromValue(look);
+    };
+    QQuickItem* block =
+        qml.create(u"import Tarvik.Scene\nTileTitleBlock { width: 500; height: 40; linkShared: true }"_s,
+                   {{u"look"_s, lookOf(steps[0])}});
+    ASSERT_TRUE(block) << qml.errors().toStdString();
+    for (const auto& step : steps) {
+        block->setProperty("look", lookOf(step));
+        qml.render();
+        QQuickItem* badge = nullptr;
+        QQuickItem* mark = nullptr;
+        for (QQuickItem* child : itemsUnder(block)) {
+            if (child->property("faint").isValid())
+                badge = child;
+            if (child->property("inSharedLayer").isValid())
+                mark = child;
+        }
+        ASSERT_TRUE(badge) << step.name;
+        ASSERT_TRUE(mark) << step.name;
+        const QColor hue = step.badgeHex ? tarvik::kit::hexColor(*step.badgeHex) : grey;
+        EXPECT_EQ(badge->property("tint").value<QColor>(), hue) << step.name;
+        // Only a pill with a colour of its own sits on a capsule, of that colour faint.
+        const bool capsule = step.pill && step.badgeHex;
+        EXPECT_EQ(badge->property("capsule").toBool(), capsule) << step.name;
+        if (capsule) {
+            EXPECT_EQ(badge->property("faint").value<QColor>(), tarvik::kit::withAlpha(hue, 0.12))
+                << step.name;
+        }
+        EXPECT_EQ(mark->property("inSharedLayer").toBool(), step.inSharedLayer) << step.name;
+        EXPECT_EQ(mark->property("label").toString(), QString::fromUtf8(step.linkLabel)) << step.name;
     }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
