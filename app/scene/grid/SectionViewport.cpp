@@ -58,9 +58,12 @@ void SectionViewport::follow() {
     for (QQuickItem* item = m_grid; item && item != m_scrollArea && item != content;
          item = item->parentItem()) {
         m_follows.append(connect(item, &QQuickItem::yChanged, this, &SectionViewport::place));
-        m_follows.append(connect(item, &QQuickItem::parentChanged, this, [this] {
+        // An item taken out of the page (as it is when the page is torn down) tells nothing: the
+        // grid is no longer where the view could show it.
+        m_follows.append(connect(item, &QQuickItem::parentChanged, this, [this](QQuickItem* parent) {
             follow();
-            place();
+            if (parent)
+                place();
         }));
     }
 }

@@ -176,6 +176,25 @@ TEST(GridWindowing, FollowsTheSectionWhereverItMovesInThePage) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
+// Tearing the page down hands no tile a row: the section is not told a new place as the items that
+// hold it go.
+TEST(GridWindowing, TearingThePageDownHandsNoTileARow) {
+    kit::testing::KitFixture kit;
+    AssetGridSectionModel section;
+    section.setAssets(testing::manyGridCells(2000));
+    int rowsTold = 0;
+    {
+        tarvik::testing::QmlHarness qml(QSize(1100, 800));
+        QQuickItem* page = qml.create(kHeldPage, {{u"section"_s, QVariant::fromValue(&section)}});
+        ASSERT_TRUE(page) << qml.errors().toStdString();
+        page->setProperty("contentY", 20000);
+        qml.settle();
+        QObject::connect(section.window(), &QAbstractItemModel::rowsInserted, [&] { ++rowsTold; });
+        QObject::connect(section.window(), &QAbstractItemModel::dataChanged, [&] { ++rowsTold; });
+    }
+    EXPECT_EQ(rowsTold, 0);
+}
+
 // The cell a grid delegate stands for, read from its row as its own clicks and drags read it.
 QString cellIdOf(const QQuickItem* cell) {
     const auto* row = cell->property("model").value<QObject*>();
