@@ -761,7 +761,8 @@ void BM_SceneSectionTileNodes(benchmark::State& state) {
             gridCells(page, cells);
             std::vector<std::pair<QQuickItem*, NodeProbe*>> probes;
             for (QQuickItem* cell : cells) {
-                if (!cell->isVisible())
+                // A hidden cell keeps its place and hides its parts.
+                if (!cell->property("tileShown").toBool())
                     continue;
                 probes.emplace_back(cell, new NodeProbe(cell));
             }

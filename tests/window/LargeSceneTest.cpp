@@ -319,7 +319,7 @@ TEST(AppWindowLargeScene, EveryTileInTheVisiblePartIsShownWhileTheWheelTurnsANot
         cellsUnder(section, cells);
         for (QQuickItem* cell : cells) {
             if (!cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).intersects(view) ||
-                cell->isVisible())
+                AppWindowDriver::cellShows(cell))
                 continue;
             if (hiddenFrames++ == 0)
                 firstHidden = AppWindowDriver::cellIdOf(cell) + u" at contentY "_s +

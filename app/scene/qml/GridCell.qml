@@ -10,6 +10,10 @@ import Tarvik.Scene
 // dropped on a note, and it records its frame while hovered so the detail sheet can open from it.
 // The cell is its own drop area: a drop area of its own would be one more item and scene-graph
 // node in every tile, and tiles enter and leave the drawn tree at every page step.
+// A hidden tile hides its placeholder and tile, not the cell: the cell's node stays where it is
+// among its siblings, so a tile leaving or entering the drawn tree takes one subtree out or puts
+// one back, and the scene graph does not move the nodes of the cells after it. What the cell
+// itself takes (drops, taps, hover, drags) it refuses while hidden.
 DropArea {
     id: cell
     required property AssetGridSectionModel section
@@ -29,14 +33,14 @@ DropArea {
     required property tileCellLook cellLook  // its own title, badges, scene card
     required property string annotationLabel
     required property int cols
-    // Far enough off screen, a tile is hidden (kept as it is, skipped by the renderer).
+    // Far enough off screen, a tile is hidden (kept as it is, skipped by the renderer): its
+    // placeholder and tile are hidden, which takes them out of input, focus and accessibility.
     required property bool tileShown
 
     // While nothing is dragged the cell's id is not read, so a handover runs nothing here.
     readonly property bool dragged: section.draggedAssetId !== "" && section.draggedAssetId === cell.model.assetId
     readonly property bool linkedScene: tileKind === 2 || tileKind === 3
 
-    visible: tileShown
     x: tileX
     y: tileY
     width: tileWidth
@@ -85,7 +89,7 @@ DropArea {
     }
     GridTilePlaceholder {
         anchors.fill: parent
-        visible: !cell.drawnInFull || tileLoader.status !== Loader.Ready
+        visible: cell.tileShown && (!cell.drawnInFull || tileLoader.status !== Loader.Ready)
         // Read only while it shows, so a drawn tile handed another cell runs nothing here.
         name: visible ? cell.model.name : ""
     }
@@ -95,7 +99,7 @@ DropArea {
         anchors.fill: parent
         asynchronous: true
         active: cell.tileWanted
-        visible: cell.drawnInFull
+        visible: cell.drawnInFull && cell.tileShown
         sourceComponent: cell.tileKind === 0 ? contentTile
                        : cell.tileKind === 1 ? iconTile
                        : cell.tileKind === 2 ? sceneTile
@@ -143,7 +147,7 @@ DropArea {
     // drawn tree like the others here, so the renderer does not walk it at every scroll.
     Loader {
         active: cell.section.isSelectMode && cell.annotationLabel !== ""
-        visible: active
+        visible: active && cell.tileShown
         x: 4 - 9
         y: 4 - 9
         z: 5
@@ -169,7 +173,7 @@ DropArea {
     // Made only in select mode (a tile outside it has no badges to place).
     Loader {
         active: cell.section.isSelectMode
-        visible: active
+        visible: active && cell.tileShown
         z: 6
         sourceComponent: Item {
             Repeater {
@@ -203,13 +207,14 @@ DropArea {
 
     // The context menu of icon and linked-scene tiles (content tiles ask for it themselves).
     TapHandler {
-        enabled: cell.tileKind !== 0
+        enabled: cell.tileKind !== 0 && cell.tileShown
         acceptedButtons: Qt.RightButton
         onTapped: cell.showMenu()
     }
 
     HoverHandler {
         id: hover
+        enabled: cell.tileShown
     }
     // While hovered (always for an interactive page), the tile's place in the window.
     Item {
@@ -224,7 +229,7 @@ DropArea {
 
     DragHandler {
         id: dragger
-        enabled: cell.look.draggable && cell.drawnInFull
+        enabled: cell.look.draggable && cell.drawnInFull && cell.tileShown
         target: null
         dragThreshold: 8
         onActiveChanged: {
@@ -248,7 +253,9 @@ DropArea {
         return event.keys.indexOf("application/x-tarvik-cell") >= 0
     }
     onEntered: (event) => {
-        if (cell.movesTile(event)) {
+        if (!cell.tileShown) {
+            event.accepted = false
+        } else if (cell.movesTile(event)) {
             if (cell.section.draggedAssetId === "") {
                 event.accepted = false
                 return
@@ -282,4 +289,11 @@ DropArea {
         }
     }
     Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()
+
+    // Last in paint order and always shown, it draws nothing: the scene graph takes a hidden
+    // tile's nodes out of the cell only when a shown part follows them (with none, they would stay
+    // in the drawn tree, and the renderer would walk them at every frame).
+    Item {
+        z: 100
+    }
 }

@@ -230,6 +230,7 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
         drew.insert(cell, cellIdOf(cell));
 
     int handedOver = 0;
+    int hidden = 0;
     for (double y : {800.0, 1600.0, 2400.0, 1600.0, 9000.0}) {
         item->setProperty("contentY", y);
         qml.settle();
@@ -248,6 +249,23 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
             drew.insert(cell, id);
             auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
             ASSERT_TRUE(tile);
+            if (!cell->property("tileShown").toBool()) {
+                // A hidden cell shows none of its parts that draw or hold something, and takes no
+                // pointer.
+                ++hidden;
+                for (const QQuickItem* part : cell->childItems()) {
+                    const bool holds =
+                        (part->flags() & QQuickItem::ItemHasContents) || !part->childItems().isEmpty();
+                    EXPECT_FALSE(part->isVisible() && holds)
+                        << id.toStdString() << " " << part->metaObject()->className();
+                }
+                for (const QObject* handler : cell->children()) {
+                    if (handler->inherits("QQuickPointerHandler")) {
+                        EXPECT_FALSE(cell->isVisible() && handler->property("enabled").toBool())
+                            << id.toStdString() << " " << handler->metaObject()->className();
+                    }
+                }
+            }
             QObject* drawn = tile->property("item").value<QObject*>();
             if (!cell->property("drawnInFull").toBool() || !drawn)
                 continue;
@@ -260,6 +278,7 @@ TEST(GridWindowing, HandedOverDelegatesDrawTheirNewCell) {
         }
     }
     EXPECT_GT(handedOver, 0);
+    EXPECT_GT(hidden, 0);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
@@ -304,7 +323,7 @@ TEST(GridWindowing, HandedOverNoteTilesDrawTheirNewNote) {
             auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
             ASSERT_TRUE(tile);
             if (!cell->property("drawnInFull").toBool() || !tile->property("item").value<QObject*>() ||
-                !cell->isVisible())
+                !tile->isVisible())
                 continue;
             const QStringList texts = tarvik::testing::drawnTexts(tile);
             int numberedTexts = 0;
@@ -407,7 +426,7 @@ TEST(GridWindowing, AHiddenTileKeepsItsLayout) {
     for (QQuickItem* cell : gridCells(item)) {
         auto* tile = cell->findChild<QQuickItem*>(u"gridTile"_s);
         ASSERT_TRUE(tile);
-        if (cell->isVisible() && tile->property("item").value<QObject*>())
+        if (tile->isVisible() && tile->property("item").value<QObject*>())
             shown.insert(cell, itemFrames(cell));
     }
     ASSERT_GE(shown.size(), 20);

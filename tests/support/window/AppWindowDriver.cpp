@@ -522,6 +522,16 @@ QString AppWindowDriver::cellIdOf(const QQuickItem* cell) {
     return row ? row->property("assetId").toString() : QString();
 }
 
+bool AppWindowDriver::cellShows(const QQuickItem* cell) {
+    if (!cell->isVisible())
+        return false;
+    const QList<QQuickItem*> parts = cell->childItems();
+    return std::any_of(parts.begin(), parts.end(), [](const QQuickItem* part) {
+        return part->isVisible() &&
+               ((part->flags() & QQuickItem::ItemHasContents) || !part->childItems().isEmpty());
+    });
+}
+
 QQuickItem* AppWindowDriver::waitForTile(const QString& assetId, std::chrono::milliseconds timeout) {
     return waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); }, timeout);
 }

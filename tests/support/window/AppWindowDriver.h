@@ -171,6 +171,9 @@ class AppWindowDriver {
     static bool isTileOf(QQuickItem* item, const QString& assetId);
     // The cell a grid delegate stands for (read from its row, as its clicks read it).
     static QString cellIdOf(const QQuickItem* cell);
+    // Whether a grid delegate shows its cell: its tile or its placeholder shows (a hidden cell
+    // keeps its place in the grid and hides every part that draws or holds something).
+    static bool cellShows(const QQuickItem* cell);
     // Waits for the cell's tile on the open scene's page.
     QQuickItem* waitForTile(const QString& assetId,
                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
