@@ -20,6 +20,16 @@
 
 namespace tarvik::scene::grid {
 
+namespace {
+
+// The windows alive on this thread: the sections of the pages open.
+QList<const WidgetGridWindowModel*>& liveWindows() {
+    thread_local QList<const WidgetGridWindowModel*> windows;
+    return windows;
+}
+
+} // namespace
+
 WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent)
     : QAbstractListModel(parent)
     , m_grid(grid)
@@ -37,12 +47,27 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     m_aheadTimer.setSingleShot(true);
     connect(&m_aheadTimer, &QTimer::timeout, this, &WidgetGridWindowModel::handOverAhead);
     m_restTimer.setSingleShot(true);
-    connect(&m_restTimer, &QTimer::timeout, this, [this] {
-        m_rowsSinceRest = 0;
-        m_madeAfresh = false;
-        Q_EMIT restedAfterWork();
-    });
+    connect(&m_restTimer, &QTimer::timeout, this, &WidgetGridWindowModel::rest);
+    liveWindows().append(this);
     refresh();
+}
+
+WidgetGridWindowModel::~WidgetGridWindowModel() {
+    liveWindows().removeOne(this);
+}
+
+// Sections opened or scrolled together rest within a few milliseconds of each other; a collection
+// marks the whole heap, so the last of them to rest collects for all.
+void WidgetGridWindowModel::rest() {
+    m_rowsSinceRest = 0;
+    m_madeAfresh = false;
+    const auto& windows = liveWindows();
+    const bool last = std::none_of(windows.cbegin(), windows.cend(), [this](const WidgetGridWindowModel* w) {
+        return w != this && w->restPending();
+    });
+    Q_EMIT restedAfterWork();
+    if (last)
+        Q_EMIT allRestedAfterWork();
 }
 
 int WidgetGridWindowModel::rowCount(const QModelIndex& parent) const {

@@ -53,6 +53,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr qsizetype kMinSpareRows = 8;
 
     explicit WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent = nullptr);
+    ~WidgetGridWindowModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -97,6 +98,9 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // kRowsBeforeCollection rows were handed over or made, or the tiles were made afresh: the time to collect
     // the script heap, which would otherwise collect itself inside a later scroll step, all at once.
     void restedAfterWork();
+    // Told with restedAfterWork() when no other window on this thread (another section of the page)
+    // still waits for its rest: the heap is collected once for all of them, not once a section.
+    void allRestedAfterWork();
 
   public:
     // A row whose tile left the window, with what a tile handed it should share.
@@ -134,6 +138,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void layOutAhead();
     void worked(qsizetype rows);
     void awaitRest();
+    void rest();
 
     QPointer<WidgetGridModel> m_grid;
     bool m_hasWindow = false;

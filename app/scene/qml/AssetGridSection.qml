@@ -37,10 +37,11 @@ Column {
     }
     Component.onCompleted: viewport.place()
     // Tiles handed other cells leave script garbage behind; collected while the page rests, it
-    // does not pile up until the engine stops a later scroll step to collect it.
+    // does not pile up until the engine stops a later scroll step to collect it. Once a rest for
+    // all the page's sections: the last of them to rest collects.
     Connections {
         target: root.section.window
-        function onRestedAfterWork() { gc() }
+        function onAllRestedAfterWork() { gc() }
     }
 
     GridScheduleSection {

@@ -703,6 +703,38 @@ TEST(Window, TheFirstRestAfterOpeningIsToldWhateverTheRows) {
     }
 }
 
+// Sections of a page opened or scrolled together rest within a few milliseconds of each other:
+// each tells its own rest, and only the last of them to rest tells the rest of all, so the script
+// heap is collected once. A section resting while no other waits tells both.
+TEST(Window, SectionsRestingTogetherTellOneRestForAll) {
+    const double screen = 300;
+    WidgetGridModel gridA, gridB;
+    gridA.setAssets(rowsOfTiles(100));
+    gridB.setAssets(rowsOfTiles(100));
+    WidgetGridWindowModel a(&gridA), b(&gridB);
+    QSignalSpy restedA(&a, &WidgetGridWindowModel::restedAfterWork);
+    QSignalSpy restedB(&b, &WidgetGridWindowModel::restedAfterWork);
+    QSignalSpy allA(&a, &WidgetGridWindowModel::allRestedAfterWork);
+    QSignalSpy allB(&b, &WidgetGridWindowModel::allRestedAfterWork);
+    for (auto* w : {&a, &b})
+        w->setWindow(0, 2 * screen, 0, screen);
+    gridA.setGeometry(960, 0);
+    gridB.setGeometry(960, 0);
+    ASSERT_TRUE(a.restPending() && b.restPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.restPending() && !b.restPending(); }, 5000));
+    EXPECT_EQ(restedA.count(), 1);
+    EXPECT_EQ(restedB.count(), 1);
+    EXPECT_EQ(allA.count() + allB.count(), 1);
+    EXPECT_EQ(allB.count(), 1) << "the section that rested last tells the rest of all";
+
+    // One section scrolled alone.
+    pageDown(a, WidgetGridWindowModel::kRowsBeforeCollection / 3 + 2, screen);
+    ASSERT_TRUE(settles(a));
+    ASSERT_TRUE(restedA.wait(5000));
+    EXPECT_EQ(allA.count(), 1);
+    EXPECT_EQ(restedB.count(), 1);
+}
+
 // The grid's cells replaced by others, none of which the window held, make its tiles afresh too;
 // a change that keeps some of the cells does not.
 TEST(Window, CellsReplacedWholesaleAreRestedAfterWhateverTheRows) {
