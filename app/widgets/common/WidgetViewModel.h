@@ -1,8 +1,11 @@
 #pragma once
 
+#include "widgets/common/PayloadSource.h"
 #include "widgets/common/WidgetPayload.h"
 
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvik::widgets {
@@ -11,10 +14,17 @@ namespace tarvik::widgets {
 // fills a detail sheet rather than a tile). A subclass reads its record from the payload in
 // readPayload(); every input change runs recompute() (for a view model that keeps derived values)
 // and then emits changed(), which all of a view model's derived properties notify with.
+// Given a `payloadSource`, the payload is taken from it in C++ and a written `payload` is ignored:
+// a widget renderer hands its view's model the payload that way, with no copy of it in script. A
+// model declared in a view stops following once the view is taken out of the scene (a renderer
+// dropping it for a cell of another kind), so a view being thrown away takes in no payload it
+// cannot draw.
 class WidgetViewModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(tarvik::widgets::WidgetPayload payload READ payload WRITE setPayload NOTIFY changed)
+    Q_PROPERTY(tarvik::widgets::PayloadSource* payloadSource READ payloadSource WRITE setPayloadSource NOTIFY
+                   payloadSourceChanged)
     Q_PROPERTY(int size READ size WRITE setSize NOTIFY changed)
     Q_PROPERTY(bool small READ small NOTIFY changed)
     Q_PROPERTY(bool fullContent READ fullContent WRITE setFullContent NOTIFY changed)
@@ -22,6 +32,8 @@ class WidgetViewModel : public QObject {
   public:
     WidgetPayload payload() const { return m_payload; }
     void setPayload(const WidgetPayload& payload);
+    PayloadSource* payloadSource() const { return m_payloadSource; }
+    void setPayloadSource(PayloadSource* source);
     int size() const { return m_size; }
     void setSize(int size);
     bool small() const { return widgetSize(m_size) == model::WidgetSize::small; }
@@ -31,6 +43,7 @@ class WidgetViewModel : public QObject {
 
   Q_SIGNALS:
     void changed();
+    void payloadSourceChanged();
 
   protected:
     explicit WidgetViewModel(QObject* parent)
@@ -65,7 +78,13 @@ class WidgetViewModel : public QObject {
     }
 
   private:
+    void takePayload(const WidgetPayload& payload);
+    void stopFollowing();
+
     WidgetPayload m_payload;
+    QPointer<PayloadSource> m_payloadSource;
+    QMetaObject::Connection m_payloadFollow;
+    QMetaObject::Connection m_viewDropped;
     int m_size = int(model::WidgetSize::medium);
     bool m_fullContent = false;
 };

@@ -12,6 +12,15 @@ void MetricViewModel::readPayload(const WidgetPayload& payload) {
     m_data = data ? *data : model::MetricWidgetData{};
 }
 
+void MetricViewModel::recompute() {
+    if (m_data.icon == m_toldIcon && m_data.color == m_toldColor && m_data.trend == m_toldTrend)
+        return;
+    m_toldIcon = m_data.icon;
+    m_toldColor = m_data.color;
+    m_toldTrend = m_data.trend;
+    Q_EMIT toneChanged();
+}
+
 void MetricViewModel::setData(model::MetricWidgetData data) {
     m_data = std::move(data);
     recordSet();

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tarvik::widgets {
 
 // A metric cell: the figure, its label and symbol, the trend row and the sparkline.
@@ -17,13 +19,15 @@ class MetricViewModel : public WidgetViewModel {
     QML_ELEMENT
     Q_PROPERTY(QString value READ value NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
-    Q_PROPERTY(QString icon READ icon NOTIFY changed)
-    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY changed)
-    Q_PROPERTY(QColor valueColor READ valueColor NOTIFY changed)
-    Q_PROPERTY(bool hasColor READ hasColor NOTIFY changed)
+    // The symbol, the colours and the trend's arrow are told only when they change: cells of a
+    // kind mostly share them, and each read of a colour in script makes a copy for the collector.
+    Q_PROPERTY(QString icon READ icon NOTIFY toneChanged)
+    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY toneChanged)
+    Q_PROPERTY(QColor valueColor READ valueColor NOTIFY toneChanged)
+    Q_PROPERTY(bool hasColor READ hasColor NOTIFY toneChanged)
     Q_PROPERTY(bool showsTrend READ showsTrend NOTIFY changed)
-    Q_PROPERTY(QString trendIcon READ trendIcon NOTIFY changed)
-    Q_PROPERTY(QColor trendColor READ trendColor NOTIFY changed)
+    Q_PROPERTY(QString trendIcon READ trendIcon NOTIFY toneChanged)
+    Q_PROPERTY(QColor trendColor READ trendColor NOTIFY toneChanged)
     Q_PROPERTY(QString trendValue READ trendValue NOTIFY changed)
     Q_PROPERTY(bool showsSparkline READ showsSparkline NOTIFY changed)
     Q_PROPERTY(QList<double> sparkline READ sparkline NOTIFY changed)
@@ -50,11 +54,17 @@ class MetricViewModel : public WidgetViewModel {
     QList<double> sparkline() const;
     double spacing() const { return small() ? 4 : 8; }
 
+  Q_SIGNALS:
+    void toneChanged();
+
   protected:
     void readPayload(const WidgetPayload& payload) override;
+    void recompute() override;
 
   private:
     model::MetricWidgetData m_data;
+    // What the tone was last told from: the payload's symbol, colour and trend.
+    std::optional<QString> m_toldIcon, m_toldColor, m_toldTrend;
 };
 
 } // namespace tarvik::widgets

@@ -65,6 +65,10 @@ Loader {
             if (!reports)
                 state.succeed()
         } : null
+    // The card asks with the cell it was given; the cell is read here only when pressed, so a card
+    // handed another cell copies no cell in script.
+    readonly property var reconnectAdapter: reconnect
+        ? function (asset) { renderer.reconnect(renderer.asset) } : null
     readonly property var cameraChange: updateViewConfig
         ? function (camera) {
             renderer.updateViewConfig(renderer.asset, AssetRendering.cameraConfig(renderer.asset, camera))
@@ -138,8 +142,8 @@ Loader {
         id: tableRoute
         TableWidgetView {
             objectName: "rendererTable"
-            payload: renderer.payload
-            assetId: renderer.asset.id
+            payloadSource: inputs
+            assetId: inputs.assetId
             size: renderer.size
             maxVisibleRows: renderer.maxVisibleTableRows
             annotateCallback: renderer.annotateAdapter
@@ -155,8 +159,8 @@ Loader {
         id: listRoute
         ListWidgetView {
             objectName: "rendererList"
-            payload: renderer.payload
-            assetId: renderer.asset.id
+            payloadSource: inputs
+            assetId: inputs.assetId
             annotateCallback: renderer.annotateAdapter
             annotatedItemLabels: renderer.itemLabels
             size: renderer.size
@@ -185,7 +189,7 @@ Loader {
         id: keyValueRoute
         KeyValueWidgetView {
             objectName: "rendererKeyValue"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
             maxVisibleListItems: renderer.maxVisibleListItems
             fullContent: renderer.fullContent
@@ -196,7 +200,7 @@ Loader {
         id: chartRoute
         ChartWidgetView {
             objectName: "rendererChart"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
         }
     }
@@ -205,7 +209,7 @@ Loader {
         id: metricRoute
         MetricWidgetView {
             objectName: "rendererMetric"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
         }
     }
@@ -214,7 +218,7 @@ Loader {
         id: planRoute
         PlanWidgetView {
             objectName: "rendererPlan"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
             maxVisibleSteps: AssetRendering.planStepLimit(renderer.fullContent, renderer.maxVisiblePlanSteps) ?? -1
         }
@@ -224,7 +228,7 @@ Loader {
         id: recordRoute
         RecordWidgetView {
             objectName: "rendererRecord"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
             maxVisibleItems: renderer.maxVisibleListItems
             fullContent: renderer.fullContent
@@ -235,7 +239,7 @@ Loader {
         id: kanbanRoute
         KanbanWidgetView {
             objectName: "rendererKanban"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
             fullContent: renderer.fullContent
         }
@@ -245,9 +249,8 @@ Loader {
         id: statusRoute
         StatusCard {
             objectName: "rendererStatus"
-            asset: renderer.asset
-            payload: renderer.payload
-            reconnect: renderer.reconnect
+            payloadSource: inputs
+            reconnect: renderer.reconnectAdapter
         }
     }
 
@@ -266,7 +269,7 @@ Loader {
         id: consoleRoute
         ConsoleWidgetView {
             objectName: "rendererConsole"
-            payload: renderer.payload
+            payloadSource: inputs
             sceneStream: renderer.sceneStream
             fullContent: renderer.fullContent
             selectedSessionIndex: 0
@@ -279,7 +282,7 @@ Loader {
         id: calendarRoute
         CalendarWidgetView {
             objectName: "rendererCalendar"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
         }
     }
@@ -288,7 +291,7 @@ Loader {
         id: mapRoute
         MapWidgetView {
             objectName: "rendererMap"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
             fullContent: renderer.fullContent
         }
@@ -298,7 +301,7 @@ Loader {
         id: imageRoute
         ImageWidgetView {
             objectName: "rendererImage"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
         }
     }
@@ -307,7 +310,7 @@ Loader {
         id: videoRoute
         VideoWidgetView {
             objectName: "rendererVideo"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
         }
     }
@@ -316,7 +319,7 @@ Loader {
         id: galleryRoute
         GalleryWidgetView {
             objectName: "rendererGallery"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
         }
     }
@@ -325,7 +328,7 @@ Loader {
         id: scene3dRoute
         Scene3DWidgetView {
             objectName: "rendererScene3D"
-            payload: renderer.payload
+            payloadSource: inputs
             size: renderer.size
             fullContent: renderer.fullContent
             initialCamera: SceneCameras.initialCamera(renderer.asset)
@@ -367,16 +370,13 @@ Loader {
             FallbackBanner {
                 id: banner
                 width: parent.width
-                typeText: renderer.asset.fallbackType
+                typeText: inputs.fallbackType
             }
             Loader {
                 id: inner
                 width: parent.width
                 height: Math.max(0, renderer.height - banner.height)
-                sourceComponent: {
-                    const kind = renderer.asset.drawnKind
-                    return renderer.routeOr(kind, placeholderRoute)
-                }
+                sourceComponent: renderer.routeOr(inputs.drawnKind, placeholderRoute)
             }
         }
     }
@@ -390,7 +390,7 @@ Loader {
             FallbackBanner {
                 id: pendingBanner
                 width: parent.width
-                typeText: renderer.payload.kind
+                typeText: inputs.kind
             }
             RendererPlaceholder {
                 id: pendingText

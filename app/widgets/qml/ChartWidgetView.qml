@@ -7,7 +7,9 @@ import Tarvik.Widgets
 // and the legend stay in the cell.
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
 
     readonly property real titleBlock: vm.hasTitle ? title.implicitHeight + 8 : 0
@@ -21,6 +23,7 @@ Item {
     ChartViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
     }
 

@@ -8,7 +8,9 @@ import Tarvik.Widgets
 // scroll on their own.
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property bool fullContent: false
 
@@ -19,6 +21,7 @@ Item {
     KanbanViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
     }
 

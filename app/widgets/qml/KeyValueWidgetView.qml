@@ -4,7 +4,9 @@ import Tarvik.Widgets
 // A key-value cell: the leading pairs in a grid with separator lines and copy menus.
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property int maxVisibleListItems: 3
     property bool fullContent: false
@@ -16,6 +18,7 @@ Item {
     KeyValueViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         maxVisibleListItems: root.maxVisibleListItems
         fullContent: root.fullContent
     }

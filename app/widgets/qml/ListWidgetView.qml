@@ -8,7 +8,9 @@ import Tarvik.Widgets
 // addItem (item: "Add as Cell" in a row's menu).
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property int maxVisibleItems: 5
     property string assetId
@@ -26,6 +28,7 @@ Item {
     ListViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
         maxVisibleItems: root.maxVisibleItems
         assetId: root.assetId

@@ -5,7 +5,9 @@ import Tarvik.Widgets
 // A metric cell: symbol and label, the figure in large type, the trend row and the sparkline.
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
 
     implicitHeight: column.implicitHeight
@@ -14,6 +16,7 @@ Item {
     MetricViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
     }
 

@@ -7,7 +7,9 @@ import Tarvik.Widgets
 // the cell's bottom edge is left out, never cut through.
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     // The most step rows; negative for all of them.
     property int maxVisibleSteps: -1
@@ -23,6 +25,7 @@ Item {
     PlanViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
         maxVisibleSteps: root.maxVisibleSteps
     }

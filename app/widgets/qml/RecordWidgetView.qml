@@ -6,7 +6,9 @@ import Tarvik.Widgets
 // the cell's row budget (everything in full content, with the hero picture).
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property int maxVisibleItems: 5
     property bool fullContent: false
@@ -24,6 +26,7 @@ Item {
     RecordViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
         maxVisibleItems: root.maxVisibleItems
         fullContent: root.fullContent

@@ -11,11 +11,14 @@ Item {
     id: root
     property widgetAsset asset
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property var reconnect: null // function(asset)
 
     StatusCardModel {
         id: card
         payload: root.payload
+        payloadSource: root.payloadSource
     }
     readonly property color statusColor: card.color
     readonly property bool showsReconnect: card.expired && root.reconnect !== null

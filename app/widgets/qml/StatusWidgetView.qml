@@ -7,7 +7,9 @@ import Tarvik.Widgets
 // divider, and "Reconnect" for an expired state when the owner can reconnect (reconnect is set).
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     // Called with no arguments; null removes the button.
     property var reconnect: null
@@ -19,6 +21,7 @@ Item {
     StatusViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         canReconnect: typeof root.reconnect === "function"
     }
 

@@ -8,7 +8,9 @@ import Tarvik.Widgets
 // annotateCallback (item) when the row has an id, else selectCallback (item) above the small size.
 Item {
     id: root
-    property var payload
+    property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property int maxVisibleRows: 5
     property string assetId
@@ -24,6 +26,7 @@ Item {
     TableViewModel {
         id: vm
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
         maxVisibleRows: root.maxVisibleRows
         assetId: root.assetId

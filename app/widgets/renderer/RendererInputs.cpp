@@ -28,8 +28,7 @@ void RendererInputs::take(const WidgetAsset& asset) {
         return;
     m_asset = asset;
     const WidgetPayload payload = asset.payload();
-    const bool payloadMoved = payload.data() != m_payload.data();
-    m_payload = payload;
+    const bool payloadMoved = keepPayload(payload);
     const QString kind = payload.kind();
     const bool kindMoved = kind != m_kind;
     m_kind = kind;
@@ -39,13 +38,23 @@ void RendererInputs::take(const WidgetAsset& asset) {
     const bool quickAdd = asset.offersQuickAdd();
     const bool quickAddMoved = quickAdd != m_offersQuickAdd;
     m_offersQuickAdd = quickAdd;
-    // What the renderer draws first: a renderer handed a cell of another kind drops its view before
-    // the cell and payload are told, so the view it drops never takes in a cell it cannot draw (the
-    // view it makes reads them as it is made).
+    const QString drawnKind = asset.drawnKind();
+    const bool drawnKindMoved = drawnKind != m_drawnKind;
+    m_drawnKind = drawnKind;
+    const QString fallbackType = asset.fallbackType();
+    const bool fallbackTypeMoved = fallbackType != m_fallbackType;
+    m_fallbackType = fallbackType;
+    // What the renderer draws first: a renderer handed a cell of another kind (or a rescued payload
+    // drawn as another kind) drops its view before the cell and payload are told, so the view it
+    // drops never takes in a cell it cannot draw (the view it makes reads them as it is made).
     if (bodyMoved)
         Q_EMIT bodyChanged();
     if (kindMoved)
         Q_EMIT kindChanged();
+    if (drawnKindMoved)
+        Q_EMIT drawnKindChanged();
+    if (fallbackTypeMoved)
+        Q_EMIT fallbackTypeChanged();
     Q_EMIT assetChanged();
     if (payloadMoved)
         Q_EMIT payloadChanged();

@@ -12,6 +12,13 @@ void StatusCardModel::readPayload(const WidgetPayload& payload) {
     m_look = status ? statusCardLook(*status) : StatusCardLook();
 }
 
+void StatusCardModel::recompute() {
+    if (m_look.colorHex == m_toldColorHex)
+        return;
+    m_toldColorHex = m_look.colorHex;
+    Q_EMIT colorChanged();
+}
+
 QColor StatusCardModel::color() const {
     return kit::hexColor(m_look.colorHex);
 }

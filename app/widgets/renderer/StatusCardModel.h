@@ -19,9 +19,10 @@ class StatusCardModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString message READ message NOTIFY changed)
-    // The dot and the badge's text, and the badge's fill (the same colour, faint).
-    Q_PROPERTY(QColor color READ color NOTIFY changed)
-    Q_PROPERTY(QColor badgeFill READ badgeFill NOTIFY changed)
+    // The dot and the badge's text, and the badge's fill (the same colour, faint). Told only when
+    // the colour changes: each read of a colour in script makes a copy of it for the collector.
+    Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
+    Q_PROPERTY(QColor badgeFill READ badgeFill NOTIFY colorChanged)
     Q_PROPERTY(bool healthy READ healthy NOTIFY changed)
     Q_PROPERTY(QString badge READ badge NOTIFY changed)
     Q_PROPERTY(bool expired READ expired NOTIFY changed)
@@ -40,11 +41,16 @@ class StatusCardModel : public WidgetViewModel {
     bool expired() const { return m_look.expired; }
     QVariantList details() const { return m_look.detailRows(); }
 
+  Q_SIGNALS:
+    void colorChanged();
+
   protected:
     void readPayload(const WidgetPayload& payload) override;
+    void recompute() override;
 
   private:
     StatusCardLook m_look;
+    QString m_toldColorHex = m_look.colorHex;
 };
 
 } // namespace tarvik::widgets

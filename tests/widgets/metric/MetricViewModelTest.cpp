@@ -70,6 +70,34 @@ TEST(MetricViewModel, SparklineNeedsTwoValuesAndALargerSize) {
     }
 }
 
+// The symbol, colours and arrow are told only when the payload changes one of them, and the values
+// read then are the new payload's.
+TEST(MetricViewModel, ToneToldOnlyWhenItChanges) {
+    MetricViewModel vm;
+    int told = 0;
+    QObject::connect(&vm, &MetricViewModel::toneChanged, [&told] { ++told; });
+    struct Step {
+        const char* extra;
+        int told;
+        const char* trendColor;
+        const char* iconColor;
+    };
+    const Step steps[] = {
+        {R"(,"trend":"up","trendValue":"+5%")", 1, "#3fb950", "#8b949e"},
+        {R"(,"trend":"up","trendValue":"+6%")", 1, "#3fb950", "#8b949e"},
+        {R"(,"trend":"down","trendValue":"+6%")", 2, "#f85149", "#8b949e"},
+        {R"(,"trend":"down","color":"4285F4")", 3, "#f85149", "#4285f4"},
+        {R"(,"trend":"down","color":"4285F4","icon":"person")", 4, "#f85149", "#4285f4"},
+        {R"(,"trend":"down","color":"4285F4","icon":"person","sparkline":[1,2])", 4, "#f85149", "#4285f4"},
+    };
+    for (const Step& step : steps) {
+        vm.setPayload(metric(step.extra));
+        EXPECT_EQ(told, step.told) << step.extra;
+        EXPECT_EQ(vm.trendColor().name(), QString::fromUtf8(step.trendColor)) << step.extra;
+        EXPECT_EQ(vm.iconColor().name(), QString::fromUtf8(step.iconColor)) << step.extra;
+    }
+}
+
 TEST(MetricViewModel, SmallSizeTightensTheSpacing) {
     MetricViewModel vm;
     vm.setSize(int(model::WidgetSize::small));

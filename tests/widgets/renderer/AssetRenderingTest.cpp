@@ -197,6 +197,36 @@ TEST(StatusCard, ViewReadsItsModelAndAQuietCardForAnotherKind) {
     EXPECT_TRUE(card.details().isEmpty());
 }
 
+// The colour is told only when it changes (a card handed a cell of the same state reads no colour
+// again), and always when it does, through a payload of another kind and back.
+TEST(StatusCard, ColourToldOnlyWhenItChanges) {
+    StatusCardModel card;
+    int told = 0;
+    QObject::connect(&card, &StatusCardModel::colorChanged, [&told] { ++told; });
+    const auto status = [](const char* state, const char* message) {
+        return WidgetPayload::fromJson(QByteArray(QByteArray(R"({"type": "status", "state": ")") + state +
+                                                  R"(", "message": ")" + message + R"("})"));
+    };
+    struct Step {
+        WidgetPayload payload;
+        int told;
+        QColor color;
+    };
+    const QColor grey(0x8B, 0x94, 0x9E), orange(0xFF, 0x95, 0x00);
+    const Step steps[] = {
+        {status("expired", "a"), 1, orange},
+        {status("expired", "b"), 1, orange},
+        {WidgetPayload::fromJson(QByteArrayView(R"({"type": "key_value", "pairs": []})")), 2, grey},
+        {status("expired", "c"), 3, orange},
+    };
+    for (const Step& step : steps) {
+        card.setPayload(step.payload);
+        EXPECT_EQ(told, step.told) << card.message().toStdString();
+        EXPECT_EQ(card.color(), step.color) << card.message().toStdString();
+        EXPECT_EQ(card.badgeFill().rgb(), step.color.rgb());
+    }
+}
+
 TEST(PreviewCard, PartsNeedAllTheirData) {
     model::PreviewData none;
     const PreviewCardLook empty = previewCardLook(none);

@@ -1,6 +1,7 @@
 #include "kit/KitFixture.h"
 #include "support/qml/DrawnTexts.h"
 #include "support/qml/QmlHarness.h"
+#include "widgets/common/WidgetViewModel.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QJSValue>
@@ -229,7 +230,8 @@ TEST(AssetWidgetRenderer, AViewDroppedForAnotherKindIsNotHandedTheNewCell) {
         qml.settle();
         auto* dropped = renderer->findChild<QQuickItem*>(QString::fromUtf8(c.fromRoute));
         ASSERT_TRUE(dropped);
-        // Every input of the view that follows the cell.
+        // Every input of the view that follows the cell, and its model, which follows the payload in
+        // C++.
         std::vector<std::unique_ptr<QSignalSpy>> told;
         for (const char* input : {"payload", "asset"}) {
             const int at = dropped->metaObject()->indexOfProperty(input);
@@ -237,6 +239,8 @@ TEST(AssetWidgetRenderer, AViewDroppedForAnotherKindIsNotHandedTheNewCell) {
                 told.push_back(std::make_unique<QSignalSpy>(
                     dropped, dropped->metaObject()->property(at).notifySignal()));
         }
+        for (auto* model : dropped->findChildren<WidgetViewModel*>(Qt::FindDirectChildrenOnly))
+            told.push_back(std::make_unique<QSignalSpy>(model, &WidgetViewModel::changed));
         ASSERT_FALSE(told.empty());
         renderer->setProperty("asset", QVariant::fromValue(cellWith(QString::fromUtf8(c.to))));
         qml.settle();

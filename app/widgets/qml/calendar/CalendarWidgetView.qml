@@ -8,6 +8,8 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     clip: true
     implicitWidth: 320
@@ -16,6 +18,7 @@ Item {
     CalendarWidgetModel {
         id: calendar
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
     }
 

@@ -7,6 +7,8 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property var sceneStream: null
     property bool fullContent: false
     // The view's own state, seeded by the host.
@@ -20,6 +22,7 @@ Item {
     ConsoleWidgetModel {
         id: console
         payload: root.payload
+        payloadSource: root.payloadSource
         sceneStream: root.sceneStream
         fullContent: root.fullContent
         maxVisibleLines: root.maxVisibleLines

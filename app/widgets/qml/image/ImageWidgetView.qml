@@ -7,6 +7,8 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     clip: true
     implicitWidth: 320
@@ -15,6 +17,7 @@ Item {
     ImageWidgetModel {
         id: image
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
     }
 

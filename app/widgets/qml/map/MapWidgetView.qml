@@ -8,6 +8,8 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property bool fullContent: false
     // The view's own state.
@@ -19,6 +21,7 @@ Item {
     MapWidgetModel {
         id: map
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
         fullContent: root.fullContent
         viewWidth: plane.width

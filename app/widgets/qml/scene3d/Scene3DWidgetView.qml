@@ -9,6 +9,8 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     property bool fullContent: false
     // A saved camera (model::Camera3DConfig) or nothing.
@@ -21,6 +23,7 @@ Item {
     Scene3DWidgetModel {
         id: sceneModel
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
         fullContent: root.fullContent
         initialCamera: root.initialCamera

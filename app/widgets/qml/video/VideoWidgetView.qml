@@ -8,6 +8,8 @@ import Tarvik.Widgets
 Item {
     id: root
     property widgetPayload payload
+    // From a widget renderer: the payload, followed in C++ (a set `payload` is then ignored).
+    property PayloadSource payloadSource: null
     property int size: WidgetSize.Medium
     // The view's own state: the player starts hidden.
     property bool playerShown: false
@@ -18,6 +20,7 @@ Item {
     VideoWidgetModel {
         id: video
         payload: root.payload
+        payloadSource: root.payloadSource
         size: root.size
     }
 
