@@ -33,6 +33,26 @@ Sparkline::Sparkline(QQuickItem* parent)
 }
 
 void Sparkline::setValues(const QList<double>& values) {
+    if (!m_metric)
+        takeValues(values);
+}
+
+void Sparkline::setMetric(MetricViewModel* metric) {
+    if (metric == m_metric)
+        return;
+    disconnect(m_metricFollow);
+    m_metric = metric;
+    if (metric) {
+        m_metricFollow = connect(metric, &WidgetViewModel::changed, this, [this] {
+            if (m_metric)
+                takeValues(m_metric->sparkline());
+        });
+        takeValues(metric->sparkline());
+    }
+    Q_EMIT metricChanged();
+}
+
+void Sparkline::takeValues(const QList<double>& values) {
     if (values == m_values)
         return;
     m_values = values;

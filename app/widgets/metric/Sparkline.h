@@ -1,10 +1,12 @@
 #pragma once
 
 #include "widgets/common/SharedPicture.h"
+#include "widgets/metric/MetricViewModel.h"
 
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,11 +34,13 @@ QImage sparklinePicture(const SparklineDrawing& drawing);
 
 // A small smoothed line over values plotted left to right by position, with a faint area under it;
 // the y range follows the values. The item shows its drawing's picture as one image, made once per
-// drawing.
+// drawing. Given a `metric`, the values are taken from it in C++ as it changes (a written `values`
+// is ignored): a metric view handed another cell then makes no script copy of the list.
 class Sparkline : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<double> values READ values WRITE setValues NOTIFY valuesChanged)
+    Q_PROPERTY(tarvik::widgets::MetricViewModel* metric READ metric WRITE setMetric NOTIFY metricChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
   public:
@@ -44,6 +48,8 @@ class Sparkline : public QQuickItem {
 
     QList<double> values() const { return m_values; }
     void setValues(const QList<double>& values);
+    MetricViewModel* metric() const { return m_metric; }
+    void setMetric(MetricViewModel* metric);
     QColor color() const { return m_color; }
     void setColor(const QColor& c);
 
@@ -59,8 +65,13 @@ class Sparkline : public QQuickItem {
   Q_SIGNALS:
     void valuesChanged();
     void colorChanged();
+    void metricChanged();
 
   private:
+    void takeValues(const QList<double>& values);
+
+    QPointer<MetricViewModel> m_metric;
+    QMetaObject::Connection m_metricFollow;
     QList<double> m_values;
     QColor m_color;
     ShownPicture<SparklineDrawing> m_shown;

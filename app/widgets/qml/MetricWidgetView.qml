@@ -87,7 +87,7 @@ Item {
             visible: vm.showsSparkline
             width: parent.width
             height: 30
-            values: vm.sparkline
+            metric: vm
             color: vm.trendColor
         }
     }

@@ -32,6 +32,9 @@ Item {
 
     Row {
         id: summary
+        // Changes only when the plan finishes or starts again: the summary's colour reads the
+        // palette (a copy of a colour in script) only then, not at every cell handed to the view.
+        readonly property bool allDone: vm.summary === PlanViewModel.AllDone
         visible: vm.small && vm.summary !== PlanViewModel.None
         x: 12
         y: 8
@@ -63,7 +66,7 @@ Item {
             text: vm.summary === PlanViewModel.AllDone ? qsTr("All steps completed") : vm.currentLabel
             font.pixelSize: WidgetStyle.caption2
             font.weight: Font.Medium
-            color: vm.summary === PlanViewModel.AllDone ? TKPalette.success : TKPalette.textPrimary
+            color: summary.allDone ? TKPalette.success : TKPalette.textPrimary
         }
     }
 

@@ -61,7 +61,7 @@ Item {
             active: vm.hasBadge
             visible: active
             opacity: root.fits(y + height) ? 1 : 0
-            sourceComponent: RecordBadgePill { badge: vm.badge; maxWidth: content.width }
+            sourceComponent: RecordBadgePill { icon: vm.badgeIcon; text: vm.badgeText; tint: vm.badgeColor; maxWidth: content.width }
         }
 
         Flickable {
@@ -176,14 +176,14 @@ Item {
             spacing: 4
 
             Item {
-                readonly property bool shown: vm.itemsTitle.length > 0 || vm.showingText.length > 0
+                readonly property bool shown: vm.hasItemsTitle || vm.hasShowingText
                 visible: shown
                 opacity: root.fits(itemsColumn.y + y + height) ? 1 : 0
                 width: parent.width
-                height: shown ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.itemsTitle.length > 0 ? 4 : 0) : 0
+                height: shown ? Math.max(titleText.implicitHeight, showing.implicitHeight) + (vm.hasItemsTitle ? 4 : 0) : 0
                 WLine {
                     id: titleText
-                    y: vm.itemsTitle.length > 0 ? 4 : 0
+                    y: vm.hasItemsTitle ? 4 : 0
                     width: parent.width - showing.implicitWidth - 8
                     text: vm.itemsTitle
                     font.pixelSize: WidgetStyle.caption
@@ -192,7 +192,7 @@ Item {
                 }
                 WLine {
                     id: showing
-                    anchors.right: vm.itemsTitle.length > 0 ? parent.right : undefined
+                    anchors.right: vm.hasItemsTitle ? parent.right : undefined
                     anchors.verticalCenter: titleText.verticalCenter
                     text: vm.showingText
                     font.pixelSize: WidgetStyle.caption2

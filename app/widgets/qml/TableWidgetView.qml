@@ -50,7 +50,7 @@ Item {
 
     readonly property int headerSize: vm.small ? WidgetStyle.caption2 : WidgetStyle.caption
     readonly property real bodyHeight: vm.headerHeight + vm.rowCount * vm.rowHeight
-    readonly property bool hasFooter: vm.footerText.length > 0
+    readonly property bool hasFooter: vm.hasFooter
 
     // The texts are made by TableCells, one item per text: a scene makes hundreds of tables.
     Rectangle {

@@ -82,6 +82,20 @@ QVariantMap pill(const model::ListWidgetBadge& b) {
 }
 } // namespace
 
+QColor RecordViewModel::badgeColor() const {
+    return payloadColor(m_data.badge ? m_data.badge->color : std::nullopt, QStringLiteral("8B949E"));
+}
+
+void RecordViewModel::recompute() {
+    const QString icon = badgeIcon();
+    const QRgb color = badgeColor().rgba();
+    if (icon == m_toldBadgeIcon && color == m_toldBadgeColor)
+        return;
+    m_toldBadgeIcon = icon;
+    m_toldBadgeColor = color;
+    Q_EMIT badgeToneChanged();
+}
+
 QVariant RecordViewModel::badge() const {
     return m_data.badge ? QVariant(pill(*m_data.badge)) : QVariant();
 }

@@ -37,6 +37,8 @@ class TableViewModel : public WidgetViewModel {
     Q_PROPERTY(double pinnedColumnMaxWidth READ pinnedColumnMaxWidth CONSTANT)
     Q_PROPERTY(bool scrolls READ scrolls NOTIFY changed)
     Q_PROPERTY(QString footerText READ footerText NOTIFY changed)
+    // Whether there is a footer, read without making a script copy of its text.
+    Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY changed)
     // The marked rows' badge corners: [{row, anchorId, label}] for each shown row with an anchor.
     Q_PROPERTY(QVariantList rowAnchors READ rowAnchors NOTIFY changed)
 
@@ -98,6 +100,7 @@ class TableViewModel : public WidgetViewModel {
     bool scrolls() const;
     // "Showing 5 of 12 rows", or empty when no footer shows.
     QString footerText() const;
+    bool hasFooter() const { return !footerText().isEmpty(); }
 
     // The row's id, or none.
     std::optional<QString> rowId(int row) const;

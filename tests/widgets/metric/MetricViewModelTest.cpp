@@ -98,6 +98,23 @@ TEST(MetricViewModel, ToneToldOnlyWhenItChanges) {
     }
 }
 
+// A sparkline given a metric draws the metric's values as each payload comes, and ignores values
+// written to it meanwhile.
+TEST(Sparkline, FollowsItsMetricsValues) {
+    MetricViewModel vm;
+    vm.setPayload(metric(R"(,"sparkline":[1,2,3])"));
+    Sparkline line;
+    line.setValues({9, 9});
+    line.setMetric(&vm);
+    EXPECT_EQ(line.values(), (QList<double>{1, 2, 3}));
+    vm.setPayload(metric(R"(,"sparkline":[4,5])"));
+    EXPECT_EQ(line.values(), (QList<double>{4, 5}));
+    line.setValues({9, 9});
+    EXPECT_EQ(line.values(), (QList<double>{4, 5}));
+    vm.setPayload(metric(""));
+    EXPECT_TRUE(line.values().isEmpty());
+}
+
 TEST(MetricViewModel, SmallSizeTightensTheSpacing) {
     MetricViewModel vm;
     vm.setSize(int(model::WidgetSize::small));
