@@ -58,8 +58,6 @@ class CellLook {
     // A person's picture stands for the symbol chip.
     bool showsAvatar() const { return showsIcon && !avatarUrl.isEmpty(); }
     int badgeCount() const { return int(badges.size()); }
-    // One badge ({text, color, icon}), so a tile with badges converts each once, not the whole list.
-    Q_INVOKABLE QVariant badgeAt(int index) const { return badges.value(index); }
     bool hasCountSummary() const { return countSummary.isValid() && !countSummary.isNull(); }
 
     bool operator==(const CellLook&) const = default;
