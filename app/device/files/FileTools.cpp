@@ -1,17 +1,25 @@
 #include "device/files/FileTools.h"
 
 #include "device/files/FilesFolder.h"
+#include "model/async/Worker.h"
 #include "model/coding/TKDate.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +29,23 @@ namespace {
 
 const QString kNoFolder = u"No folder selected. Please add a Files connection in Settings."_s;
 const QString kFolderGone = u"Failed to access folder. Please re-add the Files connection."_s;
+
+// Folders nested deeper than this are not searched.
+constexpr int kMaxSearchDepth = 256;
+// Tries at a temporary name that is not taken.
+constexpr int kTemporaryNameTries = 16;
+
+QThreadPool& filePool() {
+    // File work is short, but a search walks a whole tree: a few threads of their own, so the
+    // program's other workers never wait behind it.
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(4);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *pool;
+}
 
 std::optional<QString> textField(const JSONObject& input, std::string_view key) {
     const auto* value = input.if_contains(key);
@@ -39,91 +64,129 @@ LocalToolResult success(const boost::json::object& object) {
     return LocalToolResult::success(jsonText(object));
 }
 
-QString modifiedAt(const QFileInfo& info) {
-    return model::formatISO8601(model::TKDate::fromDateTime(info.lastModified()), false);
+QString describe(int error) {
+    if (const char* text = ::strerrordesc_np(error))
+        return QString::fromUtf8(text);
+    return u"Error "_s + QString::number(error);
 }
 
-boost::json::object entry(const QFileInfo& info) {
+// What a refused path is called in its denial, by what the tool does.
+enum class Denial { fileAccess, fileWrite, directoryAccess };
+
+LocalToolResult denied(Denial kind, const QString& path) {
+    QString what;
+    switch (kind) {
+    case Denial::fileAccess:
+        what = u"File access denied: "_s;
+        break;
+    case Denial::fileWrite:
+        what = u"File write denied: "_s;
+        break;
+    case Denial::directoryAccess:
+        what = u"Directory access denied: "_s;
+        break;
+    }
+    return LocalToolResult::failure(what + path, u"permission"_s);
+}
+
+// A failure that means the path may not be taken: it meets a link, climbs out or is not allowed.
+bool isDenial(int error) {
+    return error == ELOOP || error == EXDEV || error == EACCES || error == EPERM || error == EROFS;
+}
+
+bool isMissing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+LocalToolResult notFound(const QString& path) {
+    return LocalToolResult::failure(u"File not found: "_s + path);
+}
+
+LocalToolResult notRegular(const QString& path) {
+    return LocalToolResult::failure(u"Not a regular file: "_s + path);
+}
+
+[[noreturn]] void fail(const QString& description) {
+    throw LocalToolError(description, 2);
+}
+
+// The picked folder, opened.
+struct Root {
+    BeneathFolder folder;
+    QString path; // canonical
+
+    // The absolute path of `parts` beneath the folder.
+    QString absolute(const QStringList& parts) const {
+        if (parts.isEmpty())
+            return path;
+        return (path == u"/"_s ? QString() : path) + u'/' + parts.join(u'/');
+    }
+};
+
+// Where `path` leads beneath the folder; nothing when it leaves it. An absolute path (where
+// allowed) must name the folder or something in it.
+std::optional<QStringList> inside(const Root& root, const QString& path, bool allowAbsolute) {
+    if (!path.startsWith(u'/'))
+        return partsInside(path);
+    if (!allowAbsolute)
+        return std::nullopt;
+    const auto parts = partsInside(path);
+    const auto rootParts = partsInside(root.path);
+    if (!parts || !rootParts || parts->size() < rootParts->size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < rootParts->size(); ++i)
+        if (parts->at(i) != rootParts->at(i))
+            return std::nullopt;
+    return parts->mid(rootParts->size());
+}
+
+QString modifiedAt(const struct stat& st) {
+    const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return model::formatISO8601(model::TKDate::fromUnixMilliseconds(ms), false);
+}
+
+struct Entry {
+    QString name;
+    struct stat st {};
+    bool isDirectory() const { return S_ISDIR(st.st_mode); }
+};
+
+boost::json::object entryObject(const Entry& e) {
     boost::json::object o;
-    o["name"] = jsonString(info.fileName());
-    o["isDirectory"] = info.isDir() && !info.isSymLink();
-    o["size"] = info.isDir() ? qint64(0) : info.size();
-    o["modifiedAt"] = jsonString(modifiedAt(info));
+    o["name"] = jsonString(e.name);
+    o["isDirectory"] = e.isDirectory();
+    o["size"] = e.isDirectory() ? qint64(0) : qint64(e.st.st_size);
+    o["modifiedAt"] = jsonString(modifiedAt(e.st));
     return o;
 }
 
-// The folder, or the failure result that stands for it.
-struct Folder {
-    std::optional<QString> root;
-    std::optional<LocalToolResult> failure;
-};
-
-Folder resolveFolder(const FilesFolder& folder) {
-    if (!folder.stored())
-        return {std::nullopt, LocalToolResult::failure(kNoFolder)};
-    const auto root = folder.accessible();
-    if (!root)
-        return {std::nullopt, LocalToolResult::failure(kFolderGone)};
-    return {root, std::nullopt};
-}
-
-LocalToolResult outsideLocal(const QString& path) {
-    return LocalToolResult::failure(u"Access denied: "_s + path + u" is outside the selected folder"_s,
-                                    u"permission"_s);
-}
-
-LocalToolResult denied(const QString& what, const QString& path) {
-    return LocalToolResult::failure(what + u" denied: "_s + path, u"permission"_s);
-}
-
-// How a tool reads the path it is given; none of these: "path" must be given and not empty, is taken
-// inside the folder, and a link in its last part is followed.
-enum PathRule : unsigned {
-    pathOptional = 1u << 0, // no "path" stands for the folder itself
-    needsContent = 1u << 1, // "content" must be given too
-    absolutePath = 1u << 2, // the path may be absolute (the tools that speak of the whole disk)
-    keepLastLink = 1u << 3, // a link in the last part is acted on itself
-    rootRefused = 1u << 4,  // the folder itself counts as outside
-};
-
-// The place a tool works on, or the failure result that stands for it.
-struct Located {
-    QString path; // as the caller gave it
-    std::optional<QString> content;
-    QString root;
-    ConfinedPath where;
-    std::optional<LocalToolResult> failure;
-};
-
-// A path outside the folder is refused with "<deniedWhat> denied: <path>", or with the local tools'
-// "Access denied: ... is outside the selected folder" when deniedWhat is empty.
-Located locate(const FilesFolder& files, const JSONObject& input, unsigned rule,
-               const QString& deniedWhat = {}) {
-    Located out;
-    const auto path = textField(input, "path");
-    if (!(rule & pathOptional) && (!path || path->isEmpty())) {
-        out.failure = LocalToolResult::failure(u"Missing required field: path"_s);
-        return out;
+// The entries of an opened folder, folders first, then by name; links are described themselves.
+std::vector<Entry> entriesOf(int dirFd) {
+    std::vector<Entry> entries;
+    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return entries;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return entries;
     }
-    if (rule & needsContent) {
-        out.content = textField(input, "content");
-        if (!out.content) {
-            out.failure = LocalToolResult::failure(u"Missing required field: content"_s);
-            return out;
-        }
+    while (const dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
+            continue;
+        Entry e;
+        if (::fstatat(dirFd, d->d_name, &e.st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone meanwhile
+        e.name = QFile::decodeName(d->d_name);
+        entries.push_back(std::move(e));
     }
-    const Folder folder = resolveFolder(files);
-    if (folder.failure) {
-        out.failure = folder.failure;
-        return out;
-    }
-    out.root = *folder.root;
-    out.path = path.value_or((rule & absolutePath) ? out.root : QString());
-    out.where = confine(out.root, out.path, (rule & absolutePath) != 0, !(rule & keepLastLink));
-    if (out.where.status != ConfinedPath::Status::inside ||
-        ((rule & rootRefused) && out.where.relative.isEmpty()))
-        out.failure = deniedWhat.isEmpty() ? outsideLocal(out.path) : denied(deniedWhat, out.path);
-    return out;
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.isDirectory() != b.isDirectory())
+            return a.isDirectory();
+        return a.name < b.name;
+    });
+    return entries;
 }
 
 bool validText(const QByteArray& bytes) {
@@ -134,25 +197,321 @@ bool validText(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
-// Writes through a temporary file in the same folder and renames it over the target, so that a
-// reader never sees half a file. The error text on failure.
-std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes, int* errnoOut) {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        *errnoOut = errno;
-        return file.errorString();
+// Up to `limit` bytes of an opened file.
+std::optional<QByteArray> readUpTo(int fd, qint64 limit, int* error) {
+    QByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min<qint64>(qint64(sizeof buffer), limit - bytes.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return std::nullopt;
+        }
+        bytes.append(buffer, n);
     }
-    file.write(bytes);
-    if (!file.commit()) {
-        *errnoOut = errno;
-        return file.errorString();
-    }
-    return std::nullopt;
+    return bytes;
 }
 
-bool permissionErrno(int e) {
-    return e == EACCES || e == EPERM || e == EROFS;
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Writes `bytes` as `name` in the folder `dirFd` through a temporary file beside it and a rename,
+// so a reader never sees half a file; a file replaced keeps its permissions. 0 or an errno value.
+int replaceWhole(int dirFd, const QByteArray& name, const QByteArray& bytes, const struct stat* existing) {
+    QByteArray temporary;
+    int fd = -1;
+    for (int i = 0; i < kTemporaryNameTries && fd < 0; ++i) {
+        temporary = ".tarvik-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+        fd = ::openat(dirFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    UniqueFd file(fd);
+    int failure = 0;
+    if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
+        failure = errno;
+    if (!failure && !writeAll(file.get(), bytes))
+        failure = errno;
+    if (!failure && ::fdatasync(file.get()) != 0)
+        failure = errno;
+    file.reset();
+    if (!failure && ::renameat(dirFd, temporary.constData(), dirFd, name.constData()) != 0)
+        failure = errno;
+    if (failure)
+        ::unlinkat(dirFd, temporary.constData(), 0);
+    return failure;
+}
+
+// The tools, each over the opened folder.
+
+LocalToolResult listFiles(const Root& root, const JSONObject& input) {
+    const QString path = textField(input, "path").value_or(QString());
+    const auto parts = inside(root, path, false);
+    if (!parts)
+        return denied(Denial::fileAccess, path);
+    int error = 0;
+    const UniqueFd dir = root.folder.openBeneath(*parts, O_RDONLY | O_DIRECTORY | O_NONBLOCK, &error);
+    if (!dir.valid()) {
+        if (isMissing(error))
+            return notFound(path);
+        if (isDenial(error))
+            return denied(Denial::fileAccess, path);
+        fail(describe(error));
+    }
+    boost::json::array files;
+    for (const Entry& e : entriesOf(dir.get()))
+        files.push_back(entryObject(e));
+    boost::json::object out;
+    out["path"] = jsonString(path.isEmpty() ? u"."_s : path);
+    out["count"] = files.size();
+    out["files"] = std::move(files);
+    return success(out);
+}
+
+LocalToolResult readFile(const Root& root, const JSONObject& input, bool local) {
+    const auto path = textField(input, "path");
+    if (!path || path->isEmpty())
+        return LocalToolResult::failure(u"Missing required field: path"_s);
+    const auto parts = inside(root, *path, !local);
+    if (!parts)
+        return denied(Denial::fileAccess, *path);
+    int error = 0;
+    const UniqueFd file = root.folder.openBeneath(*parts, O_RDONLY | O_NONBLOCK | O_NOCTTY, &error);
+    if (!file.valid()) {
+        if (isMissing(error))
+            return notFound(*path);
+        if (isDenial(error))
+            return denied(Denial::fileAccess, *path);
+        if (error == ENXIO)
+            return notRegular(*path);
+        if (local)
+            fail(describe(error));
+        return LocalToolResult::failure(u"Failed to read file: "_s + describe(error));
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        fail(describe(errno));
+    if (S_ISDIR(st.st_mode))
+        return notFound(*path);
+    if (!S_ISREG(st.st_mode))
+        return notRegular(*path);
+    const QString name = parts->last();
+    const QString suffix = QFileInfo(name).suffix();
+    const qint64 limit = local ? FileTools::kLocalReadLimit : FileTools::kMacReadLimit;
+    if (local && !suffix.isEmpty() && !isTextFileName(name))
+        return LocalToolResult::failure(u"Unsupported file type: ."_s + suffix +
+                                        u". Only text-based files are supported."_s);
+    if (st.st_size > limit) {
+        if (local)
+            return LocalToolResult::failure(u"File too large ("_s + QString::number(st.st_size) +
+                                            u" bytes). Maximum size is "_s + QString::number(limit) +
+                                            u" bytes (100KB)."_s);
+        return LocalToolResult::failure(u"File too large ("_s + QString::number(st.st_size) +
+                                        u" bytes). Maximum size is 1MB."_s);
+    }
+    const auto bytes = readUpTo(file.get(), limit, &error);
+    if (!bytes) {
+        if (local)
+            fail(describe(error));
+        return LocalToolResult::failure(u"Failed to read file: "_s + describe(error));
+    }
+    if (local && suffix.isEmpty() && !validText(*bytes))
+        return LocalToolResult::failure(u"Unsupported file type: . Only text-based files are supported."_s);
+    boost::json::object out;
+    out["path"] = jsonString(*path);
+    out["name"] = jsonString(name);
+    out["size"] = bytes->size();
+    out["content"] = jsonString(QString::fromUtf8(*bytes));
+    return success(out);
+}
+
+LocalToolResult writeFile(const Root& root, const JSONObject& input, bool local) {
+    const auto path = textField(input, "path");
+    if (!path || path->isEmpty())
+        return LocalToolResult::failure(u"Missing required field: path"_s);
+    const auto content = textField(input, "content");
+    if (!content)
+        return LocalToolResult::failure(u"Missing required field: content"_s);
+    const auto parts = inside(root, *path, !local);
+    if (!parts || parts->isEmpty())
+        return denied(Denial::fileWrite, *path);
+    // The local tool makes the folders on the way; the other one writes only into a folder that is
+    // there.
+    int error = 0;
+    const UniqueFd parent = root.folder.parentOf(*parts, local, &error);
+    if (!parent.valid()) {
+        if (isDenial(error))
+            return denied(Denial::fileWrite, *path);
+        if (local)
+            fail(u"Could not create the folder of "_s + *path);
+        if (isMissing(error))
+            return LocalToolResult::failure(u"Failed to write file: no such folder: "_s +
+                                            root.absolute(parts->mid(0, parts->size() - 1)));
+        return LocalToolResult::failure(u"Failed to write file: "_s + describe(error));
+    }
+    const QByteArray name = QFile::encodeName(parts->last());
+    struct stat st {};
+    const bool exists = ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        if (local)
+            fail(u"A folder exists at "_s + *path);
+        return LocalToolResult::failure(u"Failed to write file: a folder exists at "_s + *path);
+    }
+    if (exists && S_ISLNK(st.st_mode))
+        return denied(Denial::fileWrite, *path);
+    if (exists && !S_ISREG(st.st_mode))
+        return notRegular(*path);
+    const QByteArray bytes = content->toUtf8();
+    if (const int failed = replaceWhole(parent.get(), name, bytes, exists ? &st : nullptr)) {
+        if (isDenial(failed))
+            return denied(Denial::fileWrite, *path);
+        if (local)
+            fail(describe(failed));
+        return LocalToolResult::failure(u"Failed to write file: "_s + describe(failed));
+    }
+    boost::json::object out;
+    out["success"] = true;
+    out["path"] = jsonString(*path);
+    out["name"] = jsonString(parts->last());
+    out["size"] = bytes.size();
+    return success(out);
+}
+
+LocalToolResult deleteFile(const Root& root, const JSONObject& input) {
+    const auto path = textField(input, "path");
+    if (!path || path->isEmpty())
+        return LocalToolResult::failure(u"Missing required field: path"_s);
+    const auto parts = inside(root, *path, false);
+    if (!parts)
+        return denied(Denial::fileWrite, *path);
+    if (parts->isEmpty())
+        return LocalToolResult::failure(u"Cannot delete the root folder"_s);
+    int error = 0;
+    const UniqueFd parent = root.folder.parentOf(*parts, false, &error);
+    if (!parent.valid()) {
+        if (isMissing(error))
+            return notFound(*path);
+        if (isDenial(error))
+            return denied(Denial::fileWrite, *path);
+        fail(describe(error));
+    }
+    // A link is removed itself, never what it leads to.
+    if (const int failed = removeBeneath(parent.get(), QFile::encodeName(parts->last()))) {
+        if (failed == ENOENT)
+            return notFound(*path);
+        if (isDenial(failed))
+            return denied(Denial::fileWrite, *path);
+        fail(u"Could not delete "_s + *path + u": "_s + describe(failed));
+    }
+    boost::json::object out;
+    out["success"] = true;
+    out["path"] = jsonString(*path);
+    out["deleted"] = true;
+    return success(out);
+}
+
+LocalToolResult createFolder(const Root& root, const JSONObject& input) {
+    const auto path = textField(input, "path");
+    if (!path || path->isEmpty())
+        return LocalToolResult::failure(u"Missing required field: path"_s);
+    const auto parts = inside(root, *path, false);
+    if (!parts)
+        return denied(Denial::fileWrite, *path);
+    int error = 0;
+    if (!root.folder.makeFolders(*parts, &error).valid()) {
+        if (isDenial(error))
+            return denied(Denial::fileWrite, *path);
+        fail(u"Could not create the folder "_s + *path + u": "_s + describe(error));
+    }
+    boost::json::object out;
+    out["success"] = true;
+    out["path"] = jsonString(*path);
+    out["name"] = jsonString(parts->isEmpty() ? QFileInfo(root.path).fileName() : parts->last());
+    return success(out);
+}
+
+void searchIn(int dirFd, const QString& prefix, const QString& query, int depth,
+              boost::json::array& matches) {
+    for (const Entry& e : entriesOf(dirFd)) {
+        const QString path = prefix + e.name;
+        if (e.name.contains(query, Qt::CaseInsensitive)) {
+            boost::json::object m = entryObject(e);
+            boost::json::object o;
+            o["name"] = m["name"];
+            o["path"] = jsonString(path);
+            o["isDirectory"] = m["isDirectory"];
+            o["size"] = m["size"];
+            o["modifiedAt"] = m["modifiedAt"];
+            matches.push_back(std::move(o));
+        }
+        if (!e.isDirectory() || depth >= kMaxSearchDepth)
+            continue;
+        // Entered without following a link: one put there meanwhile is not walked into.
+        const UniqueFd sub(::openat(dirFd, QFile::encodeName(e.name).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (sub.valid())
+            searchIn(sub.get(), path + u'/', query, depth + 1, matches);
+    }
+}
+
+LocalToolResult searchFiles(const Root& root, const JSONObject& input) {
+    const auto query = textField(input, "query");
+    if (!query || query->isEmpty())
+        return LocalToolResult::failure(u"Missing required field: query"_s);
+    int error = 0;
+    const UniqueFd top = root.folder.openBeneath({}, O_RDONLY | O_DIRECTORY, &error);
+    if (!top.valid())
+        return LocalToolResult::failure(kFolderGone);
+    boost::json::array matches;
+    searchIn(top.get(), QString(), *query, 0, matches);
+    boost::json::object out;
+    out["query"] = jsonString(*query);
+    out["count"] = matches.size();
+    out["matches"] = std::move(matches);
+    return success(out);
+}
+
+LocalToolResult macListDir(const Root& root, const JSONObject& input) {
+    const QString path = textField(input, "path").value_or(root.path);
+    const auto parts = inside(root, path, true);
+    if (!parts)
+        return denied(Denial::directoryAccess, path);
+    int error = 0;
+    const UniqueFd dir = root.folder.openBeneath(*parts, O_RDONLY | O_DIRECTORY | O_NONBLOCK, &error);
+    if (!dir.valid()) {
+        if (isMissing(error))
+            return LocalToolResult::failure(u"Failed to list directory: no such folder: "_s + path);
+        if (isDenial(error))
+            return denied(Denial::directoryAccess, path);
+        return LocalToolResult::failure(u"Failed to list directory: "_s + describe(error));
+    }
+    boost::json::array files;
+    for (const Entry& e : entriesOf(dir.get()))
+        files.push_back(entryObject(e));
+    boost::json::object out;
+    out["path"] = jsonString(root.absolute(*parts));
+    out["count"] = files.size();
+    out["files"] = std::move(files);
+    return success(out);
 }
 
 } // namespace
@@ -174,233 +533,52 @@ bool isTextFileName(const QString& name) {
     return extensions.contains(QFileInfo(name).suffix().toLower());
 }
 
-LocalToolResult FileTools::listFiles(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, pathOptional);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const ConfinedPath& where = at.where;
-    const QFileInfo info(where.absolute);
-    if (!info.isDir())
-        return LocalToolResult::failure(u"File not found: "_s + path);
-    boost::json::array files;
-    const QFileInfoList entries =
-        QDir(where.absolute)
-            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                           QDir::Name | QDir::DirsFirst);
-    for (const QFileInfo& e : entries)
-        files.push_back(entry(e));
-    boost::json::object out;
-    out["path"] = jsonString(path.isEmpty() ? u"."_s : path);
-    out["count"] = files.size();
-    out["files"] = std::move(files);
-    return success(out);
-}
-
-LocalToolResult FileTools::readFile(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, 0);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const ConfinedPath& where = at.where;
-    const QFileInfo info(where.absolute);
-    if (!info.exists() || info.isDir())
-        return LocalToolResult::failure(u"File not found: "_s + path);
-    const bool named = !info.suffix().isEmpty();
-    if (named && !isTextFileName(info.fileName()))
-        return LocalToolResult::failure(u"Unsupported file type: ."_s + info.suffix() +
-                                        u". Only text-based files are supported."_s);
-    if (info.size() > kLocalReadLimit)
-        return LocalToolResult::failure(u"File too large ("_s + QString::number(info.size()) +
-                                        u" bytes). Maximum size is "_s + QString::number(kLocalReadLimit) +
-                                        u" bytes (100KB)."_s);
-    QFile file(where.absolute);
-    if (!file.open(QIODevice::ReadOnly))
-        throw LocalToolError(file.errorString(), 2);
-    const QByteArray bytes = file.read(kLocalReadLimit + 1);
-    if (!named && !validText(bytes))
-        return LocalToolResult::failure(u"Unsupported file type: . Only text-based files are supported."_s);
-    boost::json::object out;
-    out["path"] = jsonString(path);
-    out["name"] = jsonString(info.fileName());
-    out["size"] = bytes.size();
-    out["content"] = jsonString(QString::fromUtf8(bytes));
-    return success(out);
-}
-
-LocalToolResult FileTools::writeFile(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, needsContent | rootRefused);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const auto& content = at.content;
-    const ConfinedPath& where = at.where;
-    if (QFileInfo(where.absolute).isDir())
-        throw LocalToolError(u"A folder exists at "_s + path, 2);
-    const QFileInfo info(where.absolute);
-    if (!QDir().mkpath(info.path()))
-        throw LocalToolError(u"Could not create the folder of "_s + path, 2);
-    const QByteArray bytes = content->toUtf8();
+LocalToolResult runFileTool(FileTool tool, const std::optional<QString>& storedFolder,
+                            const JSONObject& input, BeneathWalk walk) {
+    // The folder comes first, before anything of the input is read.
+    if (!storedFolder)
+        return LocalToolResult::failure(kNoFolder);
+    Root root;
+    root.path = QFileInfo(*storedFolder).canonicalFilePath();
+    if (root.path.isEmpty() || ::access(QFile::encodeName(root.path).constData(), X_OK) != 0)
+        return LocalToolResult::failure(kFolderGone);
     int error = 0;
-    if (const auto failed = writeWhole(where.absolute, bytes, &error))
-        throw LocalToolError(*failed, 2);
-    boost::json::object out;
-    out["success"] = true;
-    out["path"] = jsonString(path);
-    out["name"] = jsonString(info.fileName());
-    out["size"] = bytes.size();
-    return success(out);
-}
-
-LocalToolResult FileTools::deleteFile(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, keepLastLink);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const ConfinedPath& where = at.where;
-    if (where.relative.isEmpty())
-        return LocalToolResult::failure(u"Cannot delete the root folder"_s);
-    const QFileInfo info(where.absolute);
-    if (!info.exists() && !info.isSymLink())
-        return LocalToolResult::failure(u"File not found: "_s + path);
-    // A link is removed itself, never what it points at.
-    const bool removed = info.isDir() && !info.isSymLink() ? QDir(where.absolute).removeRecursively()
-                                                           : QFile::remove(where.absolute);
-    if (!removed)
-        throw LocalToolError(u"Could not delete "_s + path, 2);
-    boost::json::object out;
-    out["success"] = true;
-    out["path"] = jsonString(path);
-    out["deleted"] = true;
-    return success(out);
-}
-
-LocalToolResult FileTools::createFolder(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, 0);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const ConfinedPath& where = at.where;
-    if (!QDir().mkpath(where.absolute))
-        throw LocalToolError(u"Could not create the folder "_s + path, 2);
-    boost::json::object out;
-    out["success"] = true;
-    out["path"] = jsonString(path);
-    out["name"] = jsonString(QFileInfo(where.absolute).fileName());
-    return success(out);
-}
-
-LocalToolResult FileTools::searchFiles(const JSONObject& input) const {
-    const auto query = textField(input, "query");
-    if (!query || query->isEmpty())
-        return LocalToolResult::failure(u"Missing required field: query"_s);
-    const Folder folder = resolveFolder(m_folder);
-    if (folder.failure)
-        return *folder.failure;
-    boost::json::array matches;
-    // Links are listed but never followed, so the walk stays inside the folder.
-    QDirIterator it(*folder.root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    const QString root = *folder.root;
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!info.fileName().contains(*query, Qt::CaseInsensitive))
-            continue;
-        boost::json::object m = entry(info);
-        boost::json::object o;
-        o["name"] = m["name"];
-        o["path"] = jsonString(info.filePath().mid(root.size() + 1));
-        o["isDirectory"] = m["isDirectory"];
-        o["size"] = m["size"];
-        o["modifiedAt"] = m["modifiedAt"];
-        matches.push_back(std::move(o));
+    root.folder = BeneathFolder::open(root.path, walk, &error);
+    if (!root.folder.valid())
+        return LocalToolResult::failure(kFolderGone);
+    switch (tool) {
+    case FileTool::listFiles:
+        return listFiles(root, input);
+    case FileTool::readFile:
+        return readFile(root, input, true);
+    case FileTool::writeFile:
+        return writeFile(root, input, true);
+    case FileTool::deleteFile:
+        return deleteFile(root, input);
+    case FileTool::createFolder:
+        return createFolder(root, input);
+    case FileTool::searchFiles:
+        return searchFiles(root, input);
+    case FileTool::macReadFile:
+        return readFile(root, input, false);
+    case FileTool::macWriteFile:
+        return writeFile(root, input, false);
+    case FileTool::macListDir:
+        return macListDir(root, input);
     }
-    boost::json::object out;
-    out["query"] = jsonString(*query);
-    out["count"] = matches.size();
-    out["matches"] = std::move(matches);
-    return success(out);
+    return LocalToolResult::failure(u"Unknown file tool"_s);
 }
 
-LocalToolResult FileTools::macReadFile(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, absolutePath, u"File access"_s);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const ConfinedPath& where = at.where;
-    const QFileInfo info(where.absolute);
-    if (!info.exists() || info.isDir())
-        return LocalToolResult::failure(u"File not found: "_s + path);
-    if (info.size() > kMacReadLimit)
-        return LocalToolResult::failure(u"File too large ("_s + QString::number(info.size()) +
-                                        u" bytes). Maximum size is 1MB."_s);
-    QFile file(where.absolute);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (permissionErrno(errno) || file.error() == QFileDevice::PermissionsError)
-            return denied(u"File access"_s, path);
-        return LocalToolResult::failure(u"Failed to read file: "_s + file.errorString());
-    }
-    const QByteArray bytes = file.read(kMacReadLimit + 1);
-    boost::json::object out;
-    out["path"] = jsonString(path);
-    out["name"] = jsonString(info.fileName());
-    out["size"] = bytes.size();
-    out["content"] = jsonString(QString::fromUtf8(bytes));
-    return success(out);
+LocalToolResult FileTools::runNow(FileTool tool, const JSONObject& input) const {
+    return runFileTool(tool, m_folder.stored(), input, m_walk);
 }
 
-LocalToolResult FileTools::macWriteFile(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, needsContent | absolutePath | rootRefused, u"File write"_s);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const auto& content = at.content;
-    const ConfinedPath& where = at.where;
-    const QFileInfo info(where.absolute);
-    if (info.isDir())
-        return LocalToolResult::failure(u"Failed to write file: a folder exists at "_s + path);
-    if (!QFileInfo(info.path()).isDir())
-        return LocalToolResult::failure(u"Failed to write file: no such folder: "_s + info.path());
-    const QByteArray bytes = content->toUtf8();
-    int error = 0;
-    if (const auto failed = writeWhole(where.absolute, bytes, &error)) {
-        if (permissionErrno(error))
-            return denied(u"File write"_s, path);
-        return LocalToolResult::failure(u"Failed to write file: "_s + *failed);
-    }
-    boost::json::object out;
-    out["success"] = true;
-    out["path"] = jsonString(path);
-    out["name"] = jsonString(info.fileName());
-    out["size"] = bytes.size();
-    return success(out);
-}
-
-LocalToolResult FileTools::macListDir(const JSONObject& input) const {
-    const Located at = locate(m_folder, input, pathOptional | absolutePath, u"Directory access"_s);
-    if (at.failure)
-        return *at.failure;
-    const QString& path = at.path;
-    const ConfinedPath& where = at.where;
-    const QFileInfo info(where.absolute);
-    if (!info.isDir())
-        return LocalToolResult::failure(u"Failed to list directory: no such folder: "_s + path);
-    if (!info.isReadable() || !info.isExecutable())
-        return denied(u"Directory access"_s, path);
-    boost::json::array files;
-    const QFileInfoList entries =
-        QDir(where.absolute)
-            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                           QDir::Name | QDir::DirsFirst);
-    for (const QFileInfo& e : entries)
-        files.push_back(entry(e));
-    boost::json::object out;
-    out["path"] = jsonString(where.absolute);
-    out["count"] = files.size();
-    out["files"] = std::move(files);
-    return success(out);
+QCoro::Task<LocalToolResult> FileTools::run(FileTool tool, JSONObject input) const {
+    // The settings are read here, on the GUI thread; the worker gets only values.
+    auto work = [tool, stored = m_folder.stored(), input = std::move(input), walk = m_walk] {
+        return runFileTool(tool, stored, input, walk);
+    };
+    co_return co_await model::onWorker(&filePool(), std::move(work));
 }
 
 } // namespace tarvik::device

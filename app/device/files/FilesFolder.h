@@ -47,19 +47,4 @@ class FilesFolder {
     model::Settings* m_settings;
 };
 
-// Where a path given to a file tool leads inside the folder.
-struct ConfinedPath {
-    enum class Status { inside, outside };
-    Status status = Status::outside;
-    QString absolute; // the path to act on (its last part not resolved when it is a link)
-    QString relative; // the same, relative to the folder ("" for the folder itself)
-};
-
-// Resolves `path` against `root` (a canonical folder): "..", a link that leads out of the folder
-// and, unless `allowAbsolute`, an absolute path are outside. An absolute path is inside only when it
-// names the folder or something in it. With `followLast` false the last part is not resolved when
-// it is a link (deleting a link removes the link). Parts that do not exist yet are allowed (writes,
-// new folders) as long as what exists of the path stays inside.
-ConfinedPath confine(const QString& root, const QString& path, bool allowAbsolute, bool followLast = true);
-
 } // namespace tarvik::device

@@ -46,11 +46,10 @@ const QStringList kBuiltinNames = {u"list_reminder_lists"_s,
                                    u"mac_screenshot"_s,
                                    u"tarvik_view_eval"_s};
 
-template <class Member> LocalToolExecutor::BuiltinHandler fileTool(const FileTools& files, Member member) {
+// File tools run on a worker (FileTools::run), so a slow disk never holds the window.
+LocalToolExecutor::BuiltinHandler fileTool(const FileTools& files, FileTool tool) {
     const FileTools* tools = &files;
-    return [tools, member](JSONObject input) -> QCoro::Task<LocalToolResult> {
-        co_return (tools->*member)(input);
-    };
+    return [tools, tool](JSONObject input) { return tools->run(tool, std::move(input)); };
 }
 
 } // namespace
@@ -72,15 +71,15 @@ LocalToolExecutor::LocalToolExecutor(TarvikToolKit& kit, FilesFolder& folder, co
     m_table.reserve(kBuiltinNames.size());
     for (const QString& name : kBuiltinNames)
         m_table.push_back({name, {}});
-    setBuiltin(u"local_list_files"_s, fileTool(files, &FileTools::listFiles));
-    setBuiltin(u"local_read_file"_s, fileTool(files, &FileTools::readFile));
-    setBuiltin(u"local_write_file"_s, fileTool(files, &FileTools::writeFile));
-    setBuiltin(u"local_delete_file"_s, fileTool(files, &FileTools::deleteFile));
-    setBuiltin(u"local_create_folder"_s, fileTool(files, &FileTools::createFolder));
-    setBuiltin(u"local_search_files"_s, fileTool(files, &FileTools::searchFiles));
-    setBuiltin(u"mac_read_file"_s, fileTool(files, &FileTools::macReadFile));
-    setBuiltin(u"mac_write_file"_s, fileTool(files, &FileTools::macWriteFile));
-    setBuiltin(u"mac_list_dir"_s, fileTool(files, &FileTools::macListDir));
+    setBuiltin(u"local_list_files"_s, fileTool(files, FileTool::listFiles));
+    setBuiltin(u"local_read_file"_s, fileTool(files, FileTool::readFile));
+    setBuiltin(u"local_write_file"_s, fileTool(files, FileTool::writeFile));
+    setBuiltin(u"local_delete_file"_s, fileTool(files, FileTool::deleteFile));
+    setBuiltin(u"local_create_folder"_s, fileTool(files, FileTool::createFolder));
+    setBuiltin(u"local_search_files"_s, fileTool(files, FileTool::searchFiles));
+    setBuiltin(u"mac_read_file"_s, fileTool(files, FileTool::macReadFile));
+    setBuiltin(u"mac_write_file"_s, fileTool(files, FileTool::macWriteFile));
+    setBuiltin(u"mac_list_dir"_s, fileTool(files, FileTool::macListDir));
     const ShellTools* shellTools = &shell;
     BuiltinHandler executeShell = [shellTools](JSONObject input) {
         return shellTools->executeShell(std::move(input));

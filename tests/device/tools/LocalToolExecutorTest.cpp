@@ -123,9 +123,14 @@ TEST_F(LocalToolExecutorTest, ThrowingHandlersEndInExecutionFailed) {
 TEST_F(LocalToolExecutorTest, FilesToolsWithoutAFolderAskForOne) {
     JSONObject input;
     input["path"] = "a.txt";
-    for (const QString& name : {u"local_list_files"_s, u"local_read_file"_s, u"mac_read_file"_s})
-        EXPECT_EQ(run(name, input).output,
-                  u"No folder selected. Please add a Files connection in Settings."_s);
+    // The folder is asked for before anything of the input: an empty input gets the same answer.
+    for (const JSONObject& given : {input, JSONObject{}})
+        for (const QString& name : {u"local_list_files"_s, u"local_read_file"_s, u"local_write_file"_s,
+                                    u"local_delete_file"_s, u"local_search_files"_s, u"mac_read_file"_s})
+            EXPECT_EQ(
+                tarvik::testing::finish(executor.execute(name, given, u"c"_s)),
+                LocalToolResult::failure(u"No folder selected. Please add a Files connection in Settings."_s))
+                << name.toStdString();
 }
 
 } // namespace
