@@ -1,5 +1,6 @@
 #include "device/shell/ShellCommand.h"
 
+#include "device/shell/SandboxFilter.h"
 #include "model/async/Worker.h"
 
 #include <QDir>
@@ -11,12 +12,14 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +35,8 @@ namespace {
 // Bytes kept per stream: enough for the character limit whatever the encoding (a character is at
 // most four bytes), plus one character, so that "longer than the limit" is known exactly.
 constexpr qsizetype kKeptBytes = (kShellOutputLimit + 1) * 4;
+// The descriptor the sandbox program reads its system-call filter from.
+constexpr int kFilterFd = 3;
 // After the kill, how long the pipes may take to close before the reading stops anyway.
 constexpr auto kAfterKill = std::chrono::seconds(2);
 
@@ -59,8 +64,11 @@ struct Fd {
     explicit Fd(int f)
         : fd(f) {}
     ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept
+        : fd(std::exchange(other.fd, -1)) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
     void reset() {
         if (fd >= 0)
             ::close(fd);
@@ -96,6 +104,57 @@ ShellResult failedToStart(const QString& description) {
     return result;
 }
 
+// The system-call filter in a memory file, read from its start; an invalid descriptor (errno set)
+// when it cannot be made.
+Fd filterFile(const QByteArray& program) {
+    Fd file(::memfd_create("tarvik-sandbox-filter", MFD_CLOEXEC));
+    if (file.fd < 0)
+        return file;
+    qsizetype written = 0;
+    while (written < program.size()) {
+        const ssize_t n =
+            ::write(file.fd, program.constData() + written, std::size_t(program.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            file.reset();
+            return file;
+        }
+        written += n;
+    }
+    if (::lseek(file.fd, 0, SEEK_SET) != 0)
+        file.reset();
+    // Handed over as descriptor 3: a copy to it from itself would keep its close-on-exec.
+    if (file.fd == kFilterFd) {
+        Fd moved(::fcntl(file.fd, F_DUPFD_CLOEXEC, kFilterFd + 1));
+        return moved;
+    }
+    return file;
+}
+
+// The folder a command starts in: `workdir` (taken in `base` when relative) when it is a folder
+// inside `base`; nothing, with the reason, when it is not.
+std::optional<QString> startFolder(const QString& base, const std::optional<QString>& workdir,
+                                   QString* reason) {
+    if (!workdir || workdir->isEmpty())
+        return base;
+    const QFileInfo info(QDir(base).absoluteFilePath(*workdir));
+    if (!info.exists()) {
+        *reason = *workdir + u": No such file or directory"_s;
+        return std::nullopt;
+    }
+    if (!info.isDir()) {
+        *reason = *workdir + u": Not a directory"_s;
+        return std::nullopt;
+    }
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || !within(base, canonical)) {
+        *reason = *workdir + u": Permission denied (commands run only inside the folder they were given)"_s;
+        return std::nullopt;
+    }
+    return canonical;
+}
+
 std::vector<std::string> sandboxArguments(const QString& bwrap, const QString& command, const QString& cwd,
                                           const std::optional<QString>& folder, const QString& home) {
     std::vector<std::string> args{QFile::encodeName(bwrap).toStdString(),
@@ -104,7 +163,9 @@ std::vector<std::string> sandboxArguments(const QString& bwrap, const QString& c
                                   "--unshare-pid",
                                   "--die-with-parent",
                                   "--new-session",
-                                  "--clearenv"};
+                                  "--clearenv",
+                                  "--seccomp",
+                                  std::to_string(kFilterFd)};
     auto add = [&args](std::initializer_list<QString> parts) {
         for (const QString& p : parts)
             args.push_back(QFile::encodeName(p).toStdString());
@@ -169,8 +230,13 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
         return result;
     }
 
-    // Where the command starts: the working folder when it lies in the picked folder, else the
-    // picked folder, else a scratch folder of its own.
+    const QByteArray program = sandboxFilterProgram();
+    if (program.isEmpty())
+        return failedToStart(u"the command sandbox has no system-call filter for this processor"_s);
+
+    // Where the command starts: the working folder, which must be a folder inside the picked
+    // folder (or, with none picked, inside a scratch folder of its own). A command meant for a
+    // folder that is not there never runs somewhere else instead.
     std::optional<QString> folder;
     if (sandbox.folder) {
         const QString canonical = QFileInfo(*sandbox.folder).canonicalFilePath();
@@ -179,22 +245,13 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
     }
     QString scratch;
     QString cwd;
-    if (folder) {
-        cwd = *folder;
-        if (workdir && !workdir->isEmpty()) {
-            const QString asked = QDir(*folder).absoluteFilePath(*workdir);
-            const QString canonical = QFileInfo(asked).canonicalFilePath();
-            if (!canonical.isEmpty() && QFileInfo(canonical).isDir() && within(*folder, canonical))
-                cwd = canonical;
-        }
-    } else {
+    if (!folder) {
         QDir().mkpath(sandbox.scratchRoot);
         QFile::setPermissions(sandbox.scratchRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QByteArray pattern = QFile::encodeName(sandbox.scratchRoot + u"/run-XXXXXX"_s);
         if (!::mkdtemp(pattern.data()))
             return failedToStart(QString::fromLocal8Bit(std::strerror(errno)));
         scratch = QFile::decodeName(pattern);
-        cwd = scratch;
     }
     struct ScratchRemoval {
         QString path;
@@ -203,6 +260,15 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
                 QDir(path).removeRecursively();
         }
     } removal{scratch};
+    QString notThere;
+    if (const auto start = startFolder(folder ? *folder : scratch, workdir, &notThere))
+        cwd = *start;
+    else
+        return failedToStart(notThere);
+
+    const Fd filter = filterFile(program);
+    if (filter.fd < 0)
+        return failedToStart(QString::fromLocal8Bit(std::strerror(errno)));
 
     int out[2];
     int err[2];
@@ -226,7 +292,8 @@ ShellResult runShellCommandNow(const QString& command, const std::optional<QStri
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
     posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawn_file_actions_adddup2(&actions, filter.fd, kFilterFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kFilterFd + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;

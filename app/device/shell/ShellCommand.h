@@ -35,10 +35,13 @@ struct ShellSandbox {
 
 // Runs `command` with "/bin/sh -c" inside the sandbox: system folders read-only; private /tmp,
 // /proc and /dev; the folder read-write; no home; a cleared environment (PATH, HOME, LANG,
-// TERM=dumb); stdin from /dev/null; the network shared. The command starts in `workdir` when that
-// lies in the folder, else in the folder, else in a private scratch folder removed afterwards.
-// When `timeoutMs` passes the whole sandbox is killed. Output is capped while it is read. Blocking
-// work runs on a worker thread; the awaiting thread resumes when the sandbox has ended. Never fails.
+// TERM=dumb); stdin from /dev/null; the network shared, but no Unix socket of the host reachable
+// (SandboxFilter.h). The command starts in the folder (with none picked, in a private scratch folder
+// removed afterwards), or in `workdir` (taken in the folder when relative); a `workdir` that is not
+// a folder inside it fails the command before it starts ("Failed to execute command: …", exit code
+// -1). When `timeoutMs` passes the whole sandbox is killed. Output is capped while it is read.
+// Blocking work runs on a worker thread; the awaiting thread resumes when the sandbox has ended.
+// Never fails.
 QCoro::Task<ShellResult> runShellCommand(QString command, std::optional<QString> workdir, int timeoutMs,
                                          ShellSandbox sandbox);
 

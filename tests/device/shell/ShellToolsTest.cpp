@@ -11,9 +11,26 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::finish;
@@ -180,9 +197,7 @@ TEST_F(ShellToolsTest, TheSandboxSeesOnlyTheFolder) {
     EXPECT_EQ(printed(u"pwd"_s), picked() + u'\n');
     EXPECT_EQ(printed(u"pwd"_s, u"sub"_s), picked() + u"/sub\n"_s);
     EXPECT_EQ(printed(u"pwd"_s, picked() + u"/sub"_s), picked() + u"/sub\n"_s);
-    // Working folders outside the picked folder are not entered.
-    EXPECT_EQ(printed(u"pwd"_s, u"/etc"_s), picked() + u'\n');
-    EXPECT_EQ(printed(u"pwd"_s, u"../"_s), picked() + u'\n');
+    EXPECT_EQ(printed(u"pwd"_s, u"sub/.."_s), picked() + u'\n');
 
     const ToolResult read = kitCall(command(u"cat '"_s + outside + u"'"_s));
     EXPECT_TRUE(read.isError);
@@ -199,6 +214,177 @@ TEST_F(ShellToolsTest, TheSandboxSeesOnlyTheFolder) {
     EXPECT_TRUE(env.contains(u"TERM=dumb\n"_s));
     EXPECT_TRUE(env.contains(u"PATH=/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin\n"_s));
     EXPECT_TRUE(env.contains(u"HOME="_s + picked() + u'\n'));
+}
+
+// A command meant for a working folder that is not there, or not inside the folder commands may
+// use, fails before it starts, as a command that cannot start does: it never runs somewhere else.
+TEST_F(ShellToolsTest, AWorkingFolderThatIsNotThereFailsTheCommand) {
+    QFile file(picked() + u"/file.txt"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        QString workdir;
+        QString reason;
+        QString errorType;
+    };
+    const Case cases[] = {
+        {u"does-not-exist"_s, u"does-not-exist: No such file or directory"_s, u"internal"_s},
+        {picked() + u"/gone/deeper"_s, picked() + u"/gone/deeper: No such file or directory"_s,
+         u"internal"_s},
+        {u"file.txt"_s, u"file.txt: Not a directory"_s, u"internal"_s},
+        {u"/etc"_s, u"/etc: Permission denied (commands run only inside the folder they were given)"_s,
+         u"permission"_s},
+        {u"../"_s, u"../: Permission denied (commands run only inside the folder they were given)"_s,
+         u"permission"_s},
+    };
+    FileTools files(folder);
+    LocalToolExecutor executor(kit, folder, shell, files);
+    for (const Case& c : cases) {
+        const QString failure = u"Failed to execute command: "_s + c.reason;
+        const ToolResult kitResult = kitCall(command(u"touch ran"_s, {}, c.workdir));
+        EXPECT_EQ(localResult(kitResult).output, u"[stderr]\n"_s + failure + u"\n\nExit code: -1"_s);
+        EXPECT_EQ(kitResult.errorType, c.errorType) << c.workdir.toStdString();
+        const LocalToolResult builtin =
+            finish(executor.runBuiltinTool(u"bash_exec"_s, command(u"touch ran"_s, {}, c.workdir)));
+        EXPECT_TRUE(builtin.isError);
+        EXPECT_EQ(builtin.output, u"[stderr]\n"_s + failure + u"\n\nExit code: -1"_s);
+    }
+    EXPECT_FALSE(QFileInfo::exists(picked() + u"/ran"_s));
+    EXPECT_FALSE(QFileInfo::exists(picked() + u"/sub/ran"_s));
+}
+
+// A Unix socket of the host that listens: abstract (as the display's and the session bus's are),
+// or a socket file.
+class Listener {
+  public:
+    Listener(const QByteArray& name, bool abstract) {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + std::size_t(name.size()) +
+                                      (abstract ? 0 : 1));
+        m_ready = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                  ::listen(m_fd, 16) == 0;
+    }
+    ~Listener() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    bool ready() const { return m_ready; }
+
+  private:
+    int m_fd = -1;
+    bool m_ready = false;
+};
+
+// What the probe prints when it runs outside the sandbox.
+QString probeOutside(const QString& probe, const QStringList& arguments) {
+    QProcess process;
+    process.start(probe, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sandbox keeps the network but reaches no Unix socket of the host: not an abstract one (which
+// lives in the network's namespace), not a socket file in the folder; pairs of joined sockets still
+// work, as they reach nothing outside.
+TEST_F(ShellToolsTest, NoUnixSocketOfTheHostIsReachable) {
+    const QString probe = picked() + u"/socket-probe"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_SOCKET_PROBE), probe));
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray abstractName = "tarvik-test-" + QByteArray::number(::getpid()) + "-" +
+                                    QByteArray::number(QRandomGenerator::global()->generate());
+    const Listener abstractSocket(abstractName, true);
+    const QString socketFile = picked() + u"/listening.sock"_s;
+    const Listener fileSocket(QFile::encodeName(socketFile), false);
+    ASSERT_TRUE(abstractSocket.ready());
+    ASSERT_TRUE(fileSocket.ready());
+    // Outside the sandbox both answer: the probe and the sockets work.
+    ASSERT_EQ(probeOutside(probe, {u"abstract"_s, QString::fromLatin1(abstractName)}), u"ok\n"_s);
+    ASSERT_EQ(probeOutside(probe, {u"path"_s, socketFile}), u"ok\n"_s);
+
+    struct Case {
+        QString arguments;
+        QString printed; // what the probe prints: "ok" when it got through
+    };
+    const QString refused = u"socket: Address family not supported by protocol\n"_s;
+    const Case cases[] = {
+        {u"abstract "_s + QString::fromLatin1(abstractName), refused},
+        {u"abstract /tmp/.X11-unix/X0"_s, refused},
+        {u"path "_s + socketFile, refused},
+        {u"pair dgram"_s, u"socketpair: Address family not supported by protocol\n"_s},
+        {u"pair stream"_s, u"ok\n"_s},
+        {u"pair seqpacket"_s, u"ok\n"_s},
+        {u"inet"_s, u"ok\n"_s},
+    };
+    for (const Case& c : cases) {
+        const QString probeCommand = u"./socket-probe "_s + c.arguments;
+        if (c.printed == u"ok\n"_s) {
+            EXPECT_EQ(printed(probeCommand), c.printed) << c.arguments.toStdString();
+            continue;
+        }
+        const ToolResult r = kitCall(command(probeCommand));
+        EXPECT_TRUE(r.isError) << c.arguments.toStdString();
+        EXPECT_EQ(localResult(r).output, c.printed + u"\n\nExit code: 1"_s) << c.arguments.toStdString();
+    }
+}
+
+// A display server of the test's own, which X clients on the host reach: a sandboxed command
+// cannot, so it can neither drive the program's window nor take a picture of the screen.
+TEST_F(ShellToolsTest, TheDisplayIsOutOfReach) {
+    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+    const QString xdotool = QStandardPaths::findExecutable(u"xdotool"_s);
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    const QByteArray program = QFile::encodeName(xvfb);
+    const char* argv[] = {program.constData(), "-displayfd", "3",          "-nolisten", "tcp",
+                          "-screen",           "0",          "320x240x24", nullptr};
+    pid_t server = -1;
+    const int spawned =
+        ::posix_spawn(&server, program.constData(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    ASSERT_EQ(spawned, 0);
+    // The server writes its display number once it listens (and closes the pipe if it cannot).
+    QByteArray number;
+    char c = 0;
+    while (::read(ready[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(ready[0]);
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    } stop{server};
+    ASSERT_FALSE(number.isEmpty()) << "the display server did not start";
+    const QString display = u":"_s + QString::fromLatin1(number);
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, display);
+    host.setProcessEnvironment(env);
+    host.start(xdotool, {u"getdisplaygeometry"_s});
+    host.waitForFinished(30000);
+    ASSERT_EQ(QString::fromUtf8(host.readAllStandardOutput()), u"320 240\n"_s);
+
+    const ToolResult r = kitCall(command(u"DISPLAY="_s + display + u" xdotool getdisplaygeometry"_s));
+    EXPECT_TRUE(r.isError);
+    EXPECT_FALSE(localResult(r).output.contains(u"320 240"_s)) << localResult(r).output.toStdString();
 }
 
 TEST_F(ShellToolsTest, WithoutAFolderCommandsRunInAScratchFolderThatGoes) {
