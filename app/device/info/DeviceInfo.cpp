@@ -3,7 +3,9 @@
 #include "device/tools/TarvikToolKit.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QSysInfo>
 #include <QTimeZone>
 
@@ -22,6 +24,16 @@ QByteArray readSmall(const QString& path) {
     return file.read(65536);
 }
 
+// The first UI language that names one: the C and POSIX locales name none.
+QString firstLanguage(const QStringList& languages) {
+    for (const QString& language : languages) {
+        if (!language.isEmpty() && language.compare(u"C"_s, Qt::CaseInsensitive) != 0 &&
+            language.compare(u"POSIX"_s, Qt::CaseInsensitive) != 0)
+            return language;
+    }
+    return u"en"_s;
+}
+
 } // namespace
 
 DeviceFacts DeviceFacts::current() {
@@ -38,6 +50,13 @@ DeviceFacts DeviceFacts::current() {
         facts.machine = QSysInfo::currentCpuArchitecture();
     facts.uiLanguages = QLocale::system().uiLanguages();
     facts.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr) {
+        facts.screenWidth = screen->size().width();
+        facts.screenHeight = screen->size().height();
+        facts.scaleFactor = screen->devicePixelRatio();
+    }
     return facts;
 }
 
@@ -64,7 +83,10 @@ DeviceInfo deviceInfo(const DeviceFacts& facts) {
     const QString product = QString::fromUtf8(facts.productName).trimmed();
     info.model = product.isEmpty() ? u"PC"_s : product;
     info.modelIdentifier = facts.machine;
-    info.preferredLanguage = facts.uiLanguages.isEmpty() ? u"en"_s : facts.uiLanguages.first();
+    info.screenWidth = facts.screenWidth;
+    info.screenHeight = facts.screenHeight;
+    info.scaleFactor = facts.scaleFactor;
+    info.preferredLanguage = firstLanguage(facts.uiLanguages);
     info.timeZone = facts.timeZone;
     return info;
 }

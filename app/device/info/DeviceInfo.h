@@ -38,12 +38,16 @@ struct DeviceInfo {
 
 // The facts a DeviceInfo is made of, read afresh on every call.
 struct DeviceFacts {
-    QByteArray osRelease;   // the text of /etc/os-release (else /usr/lib/os-release)
-    QString prettyProduct;  // the system's pretty product name
-    QByteArray productName; // the DMI product name, when the firmware gives one
-    QString machine;        // the processor architecture, as uname reports it
-    QStringList uiLanguages;
+    QByteArray osRelease;    // the text of /etc/os-release (else /usr/lib/os-release)
+    QString prettyProduct;   // the system's pretty product name
+    QByteArray productName;  // the DMI product name, when the firmware gives one
+    QString machine;         // the processor architecture, as uname reports it
+    QStringList uiLanguages; // the person's UI languages, first preferred
     QString timeZone;
+    // The primary display in logical pixels and its device pixel ratio; 0 × 0 without a display.
+    qint64 screenWidth = 0;
+    qint64 screenHeight = 0;
+    double scaleFactor = 1.0;
 
     static DeviceFacts current();
 };

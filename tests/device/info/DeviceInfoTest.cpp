@@ -4,6 +4,9 @@
 #include "device/tools/TarvikToolKit.h"
 #include "model/core/Clock.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
@@ -40,9 +43,13 @@ TEST(DeviceInfoTest, TheToolAnswersTheTenKeysWhateverItIsGiven) {
                                               "screenWidth", "screenHeight", "scaleFactor",
                                               "preferredLanguage", "timeZone"}));
     EXPECT_EQ(out.at("platform").as_string(), "linux");
-    EXPECT_EQ(out.at("screenWidth").as_int64(), 0);
-    EXPECT_EQ(out.at("screenHeight").as_int64(), 0);
-    EXPECT_EQ(out.at("scaleFactor").as_double(), 1.0);
+    // The display the program runs on, as it is.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_GT(out.at("screenWidth").as_int64(), 0);
+    EXPECT_EQ(out.at("screenWidth").as_int64(), screen->size().width());
+    EXPECT_EQ(out.at("screenHeight").as_int64(), screen->size().height());
+    EXPECT_EQ(out.at("scaleFactor").as_double(), screen->devicePixelRatio());
     utsname names{};
     ASSERT_EQ(::uname(&names), 0);
     EXPECT_EQ(out.at("modelIdentifier").as_string(), names.machine);
@@ -57,10 +64,25 @@ TEST(DeviceInfoTest, TheRecordTellsWhatTheMachineIs) {
     facts.machine = u"x86_64"_s;
     facts.uiLanguages = {u"de-CH"_s, u"en"_s};
     facts.timeZone = u"Europe/Zurich"_s;
+    facts.screenWidth = 1400;
+    facts.screenHeight = 900;
+    facts.scaleFactor = 2.0;
     const DeviceInfo info = deviceInfo(facts);
-    EXPECT_EQ(info,
-              (DeviceInfo{u"linux"_s, u"Debian GNU/Linux"_s, u"Debian GNU/Linux 12 (bookworm)"_s,
-                          u"ThinkPad X1 Carbon"_s, u"x86_64"_s, 0, 0, 1.0, u"de-CH"_s, u"Europe/Zurich"_s}));
+    EXPECT_EQ(info, (DeviceInfo{u"linux"_s, u"Debian GNU/Linux"_s, u"Debian GNU/Linux 12 (bookworm)"_s,
+                                u"ThinkPad X1 Carbon"_s, u"x86_64"_s, 1400, 900, 2.0, u"de-CH"_s,
+                                u"Europe/Zurich"_s}));
+
+    // The C and POSIX locales name no language: the first that does, else English.
+    const std::pair<QStringList, QString> languages[] = {
+        {{u"C"_s}, u"en"_s},
+        {{u"POSIX"_s}, u"en"_s},
+        {{u"C"_s, u"fr-FR"_s}, u"fr-FR"_s},
+        {{u""_s, u"nb"_s}, u"nb"_s},
+    };
+    for (const auto& [list, expected] : languages) {
+        facts.uiLanguages = list;
+        EXPECT_EQ(deviceInfo(facts).preferredLanguage, expected) << list.join(u',').toStdString();
+    }
 
     facts.uiLanguages.clear();
     facts.productName.clear();
