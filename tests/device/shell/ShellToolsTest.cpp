@@ -331,6 +331,13 @@ TEST_F(ShellToolsTest, NoUnixSocketOfTheHostIsReachable) {
         EXPECT_TRUE(r.isError) << c.arguments.toStdString();
         EXPECT_EQ(localResult(r).output, c.printed + u"\n\nExit code: 1"_s) << c.arguments.toStdString();
     }
+#if defined(__x86_64__)
+    // The same calls through the other numbering of this processor end the command.
+    const ToolResult x32 = kitCall(command(u"./socket-probe x32"_s));
+    EXPECT_TRUE(x32.isError);
+    EXPECT_TRUE(localResult(x32).output.endsWith(u"Exit code: "_s + QString::number(128 + SIGSYS)))
+        << localResult(x32).output.toStdString();
+#endif
 }
 
 // A display server of the test's own, which X clients on the host reach: a sandboxed command

@@ -5,6 +5,7 @@
 //   socket-probe path PATH         connect to the socket file PATH
 //   socket-probe pair stream|seqpacket|dgram
 //   socket-probe inet              make an internet socket
+//   socket-probe x32               make a Unix socket through the x32 numbers (x86-64 only)
 
 #include <cerrno>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -69,5 +71,14 @@ int main(int argc, char** argv) {
         std::printf("ok\n");
         return 0;
     }
+#if defined(__x86_64__)
+    if (mode == "x32") {
+        const long fd = ::syscall(0x40000000L | __NR_socket, AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return failed("x32");
+        std::printf("ok\n");
+        return 0;
+    }
+#endif
     return 2;
 }
