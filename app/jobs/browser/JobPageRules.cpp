@@ -1,6 +1,7 @@
 #include "jobs/browser/JobPageRules.h"
 
 #include "loomwork/TreeScene.h"
+#include "model/conversation/TokenCount.h"
 #include "store/DataStore.h"
 
 #include <QUrlQuery>
@@ -88,9 +89,7 @@ model::Job adoptedPlaceholderJob(const QString& jobId, const QString& sceneId, c
 }
 
 QString usageLine(const model::TokenUsage& usage, const QLocale& locale) {
-    QLocale grouped = locale;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    const QString tokens = grouped.toString(usage.totalTokens);
+    const QString tokens = model::formatTokenCount(usage.totalTokens, locale);
     const double cost = usage.estimatedCost;
     const QString money =
         cost >= 0.01 ? u"$"_s + QString::number(cost, 'f', 2) : u"$"_s + QString::number(cost, 'f', 4);
