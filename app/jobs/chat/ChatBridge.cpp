@@ -1,5 +1,6 @@
 #include "jobs/chat/ChatBridge.h"
 
+#include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatPageCalls.h"
 #include "jobs/chat/ChatPageMessages.h"
 #include "jobs/chat/LocalToolCalls.h"
@@ -44,15 +45,6 @@ class LoadWatcher : public QObject {
     ChatBridge* m_bridge;
 };
 
-QString originOf(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return {};
-    QString origin = url.scheme() + u"://" + url.host();
-    if (url.port() != -1)
-        origin += u':' + QString::number(url.port());
-    return origin;
-}
-
 } // namespace
 
 ChatBridge::ChatBridge(ChatBridgeContext context, QObject* parent)
@@ -62,7 +54,7 @@ ChatBridge::ChatBridge(ChatBridgeContext context, QObject* parent)
 ChatBridge::~ChatBridge() = default;
 
 QString ChatBridge::serverOrigin() const {
-    return m_context.serverBase ? originOf(QUrl(m_context.serverBase())) : QString();
+    return m_context.serverBase ? serverOriginOf(m_context.serverBase()) : QString();
 }
 
 void ChatBridge::make(const ChatPageInputs& inputs) {
@@ -254,7 +246,8 @@ void ChatBridge::retire() {
 
 void ChatBridge::receiveMessage(const QString& handler, const QString& bodyJson, bool isMainFrame,
                                 const QString& origin) {
-    if (handler != u"tarvik" || !isMainFrame || origin != serverOrigin())
+    if (handler != u"tarvik" || !isMainFrame ||
+        !isServerOrigin(origin, m_context.serverBase ? m_context.serverBase() : QString()))
         return;
     boost::json::value body;
     try {
@@ -303,7 +296,8 @@ bool ChatBridge::acceptNavigation(const QUrl& url, bool linkActivated, bool isMa
         });
         return false;
     }
-    if (!isMainFrame || url == m_navigatingTo || originOf(url) == serverOrigin())
+    if (!isMainFrame || url == m_navigatingTo ||
+        sameOrigin(url, QUrl(m_context.serverBase ? m_context.serverBase() : QString(), QUrl::StrictMode)))
         return true;
     // A main-frame navigation away from the server that the bridge did not start: the host decides.
     QTimer::singleShot(0, this, [this, url] {

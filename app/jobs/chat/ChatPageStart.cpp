@@ -49,11 +49,6 @@ QString overrideStyle() {
            u"}}" + u":root[data-theme=\"light\"] .tarvik-chat{" + light + u'}';
 }
 
-QString appendWithSeparator(QString address, const QString& item) {
-    address += address.contains(u'?') ? u'&' : u'?';
-    return address + item;
-}
-
 } // namespace
 
 QString jsStringLiteral(const QString& text) {
@@ -94,33 +89,6 @@ QString chatStartScript(const ChatStartValues& v) {
 QString guardedChatStartScript(const ChatStartValues& values, const QString& origin) {
     return u"if(window.location.origin===" + jsStringLiteral(origin) + u"){\n" + chatStartScript(values) +
            u"}\n";
-}
-
-ChatPageAddress chatPageAddress(const QString& serverBase, const QString& conversationId,
-                                const QString& newJobSceneId, const std::optional<QString>& token,
-                                qint64 nowMilliseconds) {
-    const auto segment = [](const QString& id) { return QString::fromUtf8(QUrl::toPercentEncoding(id)); };
-    QString address = conversationId == u"new"
-                          ? QString(serverBase + u"/v2-chat/" + segment(newJobSceneId) + u"?embed=1")
-                          : QString(serverBase + u"/v2-job/" + segment(conversationId));
-    if (token)
-        address = appendWithSeparator(address, u"token=" + segment(*token));
-    address = appendWithSeparator(address, u"_cb=" + QString::number(nowMilliseconds));
-    QUrl url(address, QUrl::StrictMode);
-    if (url.scheme() != u"http" && url.scheme() != u"https")
-        url = QUrl();
-    return {address, url};
-}
-
-bool isChatPageAddress(const QUrl& page, const QString& serverBase) {
-    const QUrl server(serverBase);
-    if (!page.isValid() || !server.isValid() || page.host().isEmpty())
-        return false;
-    if (page.scheme().toLower() != server.scheme().toLower() ||
-        page.host().toLower() != server.host().toLower() || page.port() != server.port())
-        return false;
-    const QString path = page.path();
-    return path.startsWith(u"/v2-chat/") || path.startsWith(u"/v2-job/");
 }
 
 QString localToolTargetId(model::Settings& appSettings) {

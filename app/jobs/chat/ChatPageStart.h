@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 #include <optional>
 
@@ -36,20 +35,6 @@ QString chatStartScript(const ChatStartValues& values);
 // The same, run only when the document's origin is `origin` (so a page of another origin that the
 // view reaches is never handed the token).
 QString guardedChatStartScript(const ChatStartValues& values, const QString& origin);
-
-// The page's address for a conversation: "<server>/v2-chat/<scene>?embed=1" for "new", else
-// "<server>/v2-job/<id>", then the token and the cache-buster. Ids and the token are percent-encoded.
-struct ChatPageAddress {
-    QString text; // as logged (the log sink masks the token)
-    QUrl url;     // invalid when the text does not form a URL
-};
-ChatPageAddress chatPageAddress(const QString& serverBase, const QString& conversationId,
-                                const QString& newJobSceneId, const std::optional<QString>& token,
-                                qint64 nowMilliseconds);
-
-// Whether a page address is one of the server's chat pages ("/v2-chat/…", "/v2-job/…" on the
-// server's own scheme, host and port): the only loads of a chat view that carry the token.
-bool isChatPageAddress(const QUrl& page, const QString& serverBase);
 
 // This computer's local tool target id ("local-mac-" and a lower-case UUID), made once and kept in
 // the application's settings under "Tarvik.localToolTargetId".

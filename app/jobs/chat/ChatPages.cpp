@@ -1,5 +1,6 @@
 #include "jobs/chat/ChatPages.h"
 
+#include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/JobConversationModel.h"
 #include "model/core/Clock.h"

@@ -1,5 +1,7 @@
 #include "jobs/chat/CredentialLinks.h"
 
+#include "jobs/chat/ChatPageAddress.h"
+
 #include <QUrlQuery>
 
 namespace tarvik::jobs {
@@ -7,10 +9,7 @@ namespace tarvik::jobs {
 std::optional<QString> collectToken(const QUrl& url, const QString& serverOrigin) {
     // Only links of the server itself open the sheet: a page cannot send the user's credentials to
     // a request of another server by linking to it.
-    QString origin = url.scheme() + u"://" + url.host();
-    if (url.port() != -1)
-        origin += u':' + QString::number(url.port());
-    if (origin != serverOrigin)
+    if (!sameOrigin(url, QUrl(serverOrigin, QUrl::StrictMode)))
         return std::nullopt;
     const QString path = url.path(QUrl::FullyDecoded);
     if (!path.startsWith(u"/collect/"))

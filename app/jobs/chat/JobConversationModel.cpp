@@ -1,6 +1,7 @@
 #include "jobs/chat/JobConversationModel.h"
 
 #include "jobs/browser/JobPageModel.h"
+#include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/CredentialLinks.h"
 #include "model/async/Launch.h"

@@ -1,6 +1,7 @@
 // The chat page's bridge over a stand-in web view: loads, inputs applied once, retries, the cache of
 // recent pages and the conversation view's rules, all on a manual clock.
 #include "jobs/chat/ChatBridge.h"
+#include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/JobConversationModel.h"
 #include "model/core/Clock.h"
@@ -54,7 +55,7 @@ class ChatBridgeTest : public ::testing::Test {
     void SetUp() override {
         logs = std::make_shared<testing::CapturedLog>();
         model::setLogSink(logs);
-        context.serverBase = [] { return u"https://app.example"_s; };
+        context.serverBase = [this] { return server; };
         context.token = [this] { return token; };
         context.currentSceneId = [] { return u"current"_s; };
         context.clock = &clock;
@@ -71,6 +72,7 @@ class ChatBridgeTest : public ::testing::Test {
     std::shared_ptr<testing::CapturedLog> logs;
     model::ManualClock clock;
     std::optional<QString> token = u"T"_s;
+    QString server = u"https://app.example"_s;
     ChatBridgeContext context;
 };
 
@@ -177,6 +179,72 @@ TEST_F(ChatBridgeTest, LinksGoToTheHostAndForeignNavigationsAreStopped) {
     drain();
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[1], QUrl(u"https://evil.example/"_s));
+}
+
+// Servers as people write their addresses: each one's page loads under the server's path with the
+// token item and header, gets the start script on the origin the page reports, and is heard from it.
+TEST_F(ChatBridgeTest, EveryFormOfServerAddress) {
+    struct Case {
+        QString server;
+        std::optional<QString> token;
+        QString page;         // the loaded address, up to its cache-buster
+        QString origin;       // `location.origin` of that page
+        QString otherOrigins; // origins that are not the server's, "|" between them
+    } cases[] = {
+        {u"https://host.example"_s, u"T"_s, u"https://host.example/v2-job/j1?token=T&_cb="_s,
+         u"https://host.example"_s, u"https://host.example:8443|http://host.example|https://other.example"_s},
+        {u"https://host.example:443"_s, u"T"_s, u"https://host.example:443/v2-job/j1?token=T&_cb="_s,
+         u"https://host.example"_s, u"https://host.example:80|http://host.example:443"_s},
+        {u"http://host.example:80/"_s, u"T"_s, u"http://host.example:80/v2-job/j1?token=T&_cb="_s,
+         u"http://host.example"_s, u"https://host.example|http://host.example:8080"_s},
+        {u"https://Host.Example:8443"_s, u"T"_s, u"https://host.example:8443/v2-job/j1?token=T&_cb="_s,
+         u"https://host.example:8443"_s, u"https://host.example|https://host.example:8444"_s},
+        {u"https://host.example/tarvik"_s, u"T"_s, u"https://host.example/tarvik/v2-job/j1?token=T&_cb="_s,
+         u"https://host.example"_s, u"null|https://host.example.evil"_s},
+        {u"https://host.example/app?x=1"_s, u"T"_s, u"https://host.example/app/v2-job/j1?x=1&token=T&_cb="_s,
+         u"https://host.example"_s, u"https://host.example/app|https://user@host.example"_s},
+        {u"https://host.example/app?x=1"_s,
+         u""_s,
+         u"https://host.example/app/v2-job/j1?x=1&_cb="_s,
+         u"https://host.example"_s,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        server = c.server;
+        token = c.token;
+        ChatBridge bridge(context);
+        FakeView view(bridge);
+        int ready = 0;
+        std::vector<QUrl> links;
+        ChatCallbacks callbacks;
+        callbacks.onReady = [&] { ++ready; };
+        callbacks.onLinkTap = [&](const QUrl& u) { links.push_back(u); };
+        bridge.setCallbacks(callbacks);
+        ChatPageInputs in;
+        in.conversationId = u"j1"_s;
+        bridge.make(in);
+        ASSERT_EQ(view.loads.size(), 1u);
+        const QUrl page = view.loads[0];
+        EXPECT_TRUE(page.toString(QUrl::FullyEncoded).startsWith(c.page)) << page.toString().toStdString();
+        // The page carries the token header (where there is a token), and nothing else of the server does.
+        EXPECT_TRUE(isChatPageAddress(page, c.server));
+        EXPECT_FALSE(isChatPageAddress(page.resolved(QUrl(u"/api/x"_s)), c.server));
+        // The start script runs on the page's own origin.
+        EXPECT_TRUE(
+            bridge.startScript().startsWith(u"if(window.location.origin===\""_s + c.origin + u"\")"_s));
+        EXPECT_TRUE(bridge.acceptNavigation(page.resolved(QUrl(u"/elsewhere"_s)), false, true));
+
+        const QString body = u"{\"action\":\"ready\"}"_s;
+        for (const QString& other : c.otherOrigins.split(u'|', Qt::SkipEmptyParts))
+            bridge.receiveMessage(u"tarvik"_s, body, true, other);
+        drain();
+        EXPECT_EQ(ready, 0);
+        bridge.receiveMessage(u"tarvik"_s, body, true, c.origin);
+        drain();
+        EXPECT_EQ(ready, 1);
+        EXPECT_TRUE(links.empty());
+    }
 }
 
 TEST_F(ChatBridgeTest, OneAutomaticRetryAndTheSecondFailureReportedOnce) {

@@ -1,5 +1,6 @@
 // The chat page's start script, its address, the calls into it and the small texts around them.
 #include "jobs/chat/ChatPageStart.h"
+#include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatPageCalls.h"
 #include "jobs/chat/CredentialLinks.h"
 #include "model/coding/CodingJSON.h"
@@ -82,11 +83,19 @@ TEST(ChatPageStart, Addresses) {
          u"https://a.example/v2-chat/s1?embed=1&token=T&_cb=42"_s},
         {u"https://a.example"_s, u"j1"_s, {}, std::nullopt, u"https://a.example/v2-job/j1?_cb=42"_s},
         {u"https://a.example"_s, u"j1"_s, {}, u"T"_s, u"https://a.example/v2-job/j1?token=T&_cb=42"_s},
+        // A server under a path, with a query of its own or a fragment: the page's path follows the
+        // server's, its items join the server's query.
         {u"https://a.example/x?k=1"_s,
          u"j1"_s,
          {},
          u"T"_s,
-         u"https://a.example/x?k=1/v2-job/j1&token=T&_cb=42"_s},
+         u"https://a.example/x/v2-job/j1?k=1&token=T&_cb=42"_s},
+        {u"https://a.example/tarvik/"_s, u"new"_s, u"s1"_s, std::nullopt,
+         u"https://a.example/tarvik/v2-chat/s1?embed=1&_cb=42"_s},
+        {u"https://a.example/app?x=1#top"_s, u"new"_s, u"s1"_s, u"T"_s,
+         u"https://a.example/app/v2-chat/s1?x=1&embed=1&token=T&_cb=42"_s},
+        // An empty token adds no empty item.
+        {u"https://a.example"_s, u"j1"_s, {}, u""_s, u"https://a.example/v2-job/j1?_cb=42"_s},
         {u"https://a.example"_s, u"new"_s, {}, std::nullopt, u"https://a.example/v2-chat/?embed=1&_cb=42"_s},
         // Ids and tokens are one encoded component each.
         {u"https://a.example"_s,
@@ -104,6 +113,12 @@ TEST(ChatPageStart, Addresses) {
     }
     EXPECT_FALSE(chatPageAddress(u"ftp://a.example"_s, u"j1"_s, {}, std::nullopt, 1).url.isValid());
     EXPECT_FALSE(chatPageAddress({}, u"j1"_s, {}, std::nullopt, 1).url.isValid());
+    // A dot segment would take the page (and the token) out of "/v2-job/": nothing is loaded.
+    for (const QString& id : {u".."_s, u"."_s})
+        EXPECT_FALSE(chatPageAddress(u"https://a.example/app"_s, id, {}, u"T"_s, 1).url.isValid())
+            << id.toStdString();
+    EXPECT_FALSE(chatPageAddress(u"https://a.example"_s, u"new"_s, u".."_s, u"T"_s, 1).url.isValid());
+    EXPECT_TRUE(chatPageAddress(u"https://a.example"_s, u"..."_s, {}, u"T"_s, 1).url.isValid());
 }
 
 TEST(ChatPageStart, TheTargetIdIsMadeOnceAndKept) {
@@ -184,10 +199,27 @@ TEST(ChatPageLinks, CollectTokens) {
 }
 
 TEST(ChatRecords, TokenCountsAndGalleries) {
-    EXPECT_EQ(model::formatTokenCount(1234567, QLocale(QLocale::English, QLocale::UnitedStates)),
-              u"1,234,567"_s);
-    EXPECT_EQ(model::formatTokenCount(1234567, QLocale(QLocale::German, QLocale::Germany)), u"1.234.567"_s);
-    EXPECT_EQ(model::formatTokenCount(0, QLocale(QLocale::English, QLocale::UnitedStates)), u"0"_s);
+    // Every thousand grouped in the locale's way, or (below five digits, where a locale says so) none.
+    struct Case {
+        const char* locale;
+        qint64 count;
+        QString text;
+    } counts[] = {
+        {"en_US", 1234567, u"1,234,567"_s},
+        {"en_US", 0, u"0"_s},
+        {"de_DE", 1234567, u"1.234.567"_s},
+        {"es_ES", 1234567, u"1.234.567"_s},
+        {"es_ES", 1234567890, u"1.234.567.890"_s},
+        {"es_ES", 12345, u"12.345"_s},
+        {"es_ES", 1234, u"1234"_s},
+        {"pl_PL", 1234567, u"1\u00A0234\u00A0567"_s},
+        {"pt_PT", -1234567, u"-1\u00A0234\u00A0567"_s},
+        {"hi_IN", 1234567, u"12,34,567"_s},
+        {"de_CH", 1234567, u"1\u2019234\u2019567"_s},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(model::formatTokenCount(c.count, QLocale(QString::fromLatin1(c.locale))), c.text)
+            << c.locale << ' ' << c.count;
     const model::ImageGalleryPayload a{{u"u1"_s, u"u2"_s}, 1};
     EXPECT_EQ(a.id(), u"1|u1|u2"_s);
     EXPECT_EQ(a, (model::ImageGalleryPayload{{u"u1"_s, u"u2"_s}, 1}));

@@ -152,6 +152,41 @@ TEST_F(ChatPageWeb, TheServersPageGetsItsContextAndItsActionsComeBack) {
     EXPECT_TRUE(logs->matching(u"sk-1"_s).empty());
 }
 
+// A server installed under a path, or addressed with a query of its own: the page loads beneath
+// the path with the server's query, the token item and header, gets its start script and is heard.
+// (A default port written out, "https://host:443", is covered by the bridge's own table: no page
+// here can be served on port 443.)
+TEST_F(ChatPageWeb, AServerUnderAPathOrWithAQueryGetsItsPage) {
+    const QString root = base;
+    struct Case {
+        QString server;
+        QString path;
+        QByteArray query;
+    } cases[] = {
+        {root + u"/tarvik"_s, u"/tarvik/v2-job/j-launch-metrics"_s, "token="},
+        {root + u"/app?x=1"_s, u"/app/v2-job/j-launch-metrics"_s, "x=1&token="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        dev->server().clearRequests();
+        base = c.server;
+        auto& chat = open(u"j-launch-metrics"_s);
+        QSignalSpy ready(&chat, &JobConversationModel::pageReady);
+        QSignalSpy titles(&chat, &JobConversationModel::titleReported);
+        ASSERT_TRUE(ready.wait(30000)) << "the page was not heard";
+        ASSERT_TRUE(testing::waitUntil([&] { return titles.count() > 0; }, 10s));
+        EXPECT_EQ(titles.at(0).at(0).toString(), u"Collect sign-up numbers"_s);
+        const auto loads = dev->server().requestsTo("GET", u"/:prefix/v2-job/:job"_s);
+        ASSERT_EQ(loads.size(), 1);
+        EXPECT_EQ(loads[0].path, c.path);
+        EXPECT_TRUE(
+            loads[0].rawQuery.startsWith(QByteArray(c.query + QUrl::toPercentEncoding(token) + "&_cb=")))
+            << loads[0].rawQuery.toStdString();
+        EXPECT_EQ(loads[0].header("Authorization"), std::optional<QByteArray>("Bearer " + token.toUtf8()));
+        EXPECT_TRUE(dev->server().requestsTo("GET", u"/v2-job/:job"_s).isEmpty());
+    }
+}
+
 TEST_F(ChatPageWeb, ANewJobTakesItsFirstMessageOnceAndReportsItsId) {
     auto& chat = open(u"new"_s);
     QSignalSpy ready(&chat, &JobConversationModel::pageReady);

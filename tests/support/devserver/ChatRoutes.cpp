@@ -51,6 +51,14 @@ void installChatRoutes(DevServer& dev) {
     server.route("GET", QStringLiteral("/v2-job/:job"), [](const Request& r) {
         return Response::html(200, chatPage({{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
     });
+    // The same pages of a server installed under a path of its own ("https://host/tarvik").
+    server.route("GET", QStringLiteral("/:prefix/v2-chat/*scene"), [](const Request& r) {
+        return Response::html(200,
+                              chatPage({{"scene", r.params.value(QStringLiteral("scene")).toStdString()}}));
+    });
+    server.route("GET", QStringLiteral("/:prefix/v2-job/:job"), [](const Request& r) {
+        return Response::html(200, chatPage({{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
+    });
     // The stand-in page starts a job on its first message, as the server's own chat page does: the
     // job lists in its scene from then on and its page shows the message.
     server.route("POST", QStringLiteral("/_dev/scenes/:scene/jobs"), auth.protect([&dev](const Request& r) {
