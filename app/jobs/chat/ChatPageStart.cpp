@@ -77,12 +77,22 @@ QString chatStartScript(const ChatStartValues& v) {
     script += u"window.__TARVIK_FEATURE_FLAGS__={debugLogging:" +
               (v.debugLogging ? QStringLiteral("true") : QStringLiteral("false")) + u"};\n";
     script += u"window.__TARVIK_CONTEXT__=" + context + u";\n";
-    script += u"(function(){var place=document.head||document.documentElement;if(!place)return;"
-              u"var meta=document.createElement('meta');meta.name='viewport';"
-              u"meta.content='width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, "
-              u"viewport-fit=cover';place.appendChild(meta);"
-              u"var style=document.createElement('style');style.textContent=" +
-              s(overrideStyle()) + u";place.appendChild(style);})();\n";
+    // At document creation the document has no root yet: the viewport and the style go into the head
+    // as soon as the parser makes it (or into the root element, when the page has no head by the time
+    // its content is loaded), once.
+    script +=
+        u"(function(){var done=false;"
+        u"function place(){var at=document.head||document.documentElement;if(done||!at)return;done=true;"
+        u"var meta=document.createElement('meta');meta.name='viewport';"
+        u"meta.content='width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, "
+        u"viewport-fit=cover';at.appendChild(meta);"
+        u"var style=document.createElement('style');style.textContent=" +
+        s(overrideStyle()) +
+        u";at.appendChild(style);}"
+        u"if(document.head){place();return;}"
+        u"var watch=new MutationObserver(function(){if(document.head){watch.disconnect();place();}});"
+        u"watch.observe(document,{childList:true,subtree:true});"
+        u"document.addEventListener('DOMContentLoaded',function(){watch.disconnect();place();});})();\n";
     return script;
 }
 

@@ -14,6 +14,7 @@
 
 #include "device/tools/LocalToolCalls.h"
 
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -94,7 +95,20 @@ class ChatPageWeb : public ::testing::Test {
         item->setSize(QSizeF(480, 640));
         item->setParent(conversation.get());
         conversation->adoptView(item);
+        view = item;
         return *conversation;
+    }
+
+    // What `script` gives in the page, read through the view itself (not the bridge under test).
+    QJSValue evaluate(const QString& script) {
+        QJSValue box = engine.newObject();
+        const QJSValue keep =
+            engine
+                .evaluate(u"(function (box) { return function (r) { box.done = true; box.result = r; }; })"_s)
+                .call({box});
+        QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, keep));
+        EXPECT_TRUE(testing::waitUntil([&] { return box.property(u"done"_s).toBool(); }, 20s)) << "no answer";
+        return box.property(u"result"_s);
     }
 
     std::shared_ptr<testing::CapturedLog> logs;
@@ -111,6 +125,7 @@ class ChatPageWeb : public ::testing::Test {
     QQuickWindow window;
     std::unique_ptr<QQmlComponent> component;
     std::unique_ptr<JobConversationModel> conversation;
+    QQuickItem* view = nullptr;
 };
 
 TEST_F(ChatPageWeb, TheServersPageGetsItsContextAndItsActionsComeBack) {
@@ -185,6 +200,51 @@ TEST_F(ChatPageWeb, AServerUnderAPathOrWithAQueryGetsItsPage) {
         EXPECT_EQ(loads[0].header("Authorization"), std::optional<QByteArray>("Bearer " + token.toUtf8()));
         EXPECT_TRUE(dev->server().requestsTo("GET", u"/v2-job/:job"_s).isEmpty());
     }
+}
+
+TEST_F(ChatPageWeb, ThePageTakesTheAppsLookAndViewport) {
+    auto& chat = open(u"j-launch-metrics"_s);
+    QSignalSpy ready(&chat, &JobConversationModel::pageReady);
+    ASSERT_TRUE(ready.wait(30000));
+    const QJSValue look = evaluate(uR"js(
+        (function () {
+          var root = document.getElementById("root");
+          var style = getComputedStyle(root);
+          var meta = document.querySelector("meta[name=viewport]");
+          return { background: style.backgroundColor,
+                   bodyBackground: getComputedStyle(document.body).backgroundColor,
+                   bg: style.getPropertyValue("--tarvik-chat-bg").trim(),
+                   text: style.getPropertyValue("--tarvik-chat-text").trim(),
+                   light: matchMedia("(prefers-color-scheme: light)").matches,
+                   viewport: meta ? meta.content : "",
+                   inHead: !!meta && meta.parentNode === document.head };
+        })())js"_s);
+    const auto text = [&](const char* key) {
+        return look.property(QLatin1String(key)).toString().toStdString();
+    };
+    // The page's own backgrounds give way to the host's, and its colours are the app's.
+    EXPECT_EQ(text("background"), "rgba(0, 0, 0, 0)");
+    EXPECT_EQ(text("bodyBackground"), "rgba(0, 0, 0, 0)");
+    const bool light = look.property(u"light"_s).toBool();
+    EXPECT_EQ(text("bg"), light ? "#eae5da" : "#17150f");
+    EXPECT_EQ(text("text"), light ? "#1b1b1d" : "#ece8df");
+    EXPECT_EQ(
+        text("viewport"),
+        "width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, viewport-fit=cover");
+    EXPECT_TRUE(look.property(u"inHead"_s).toBool());
+
+    // The page that chooses its own look wins over the system's preference.
+    const QJSValue chosen = evaluate(uR"js(
+        (function () {
+          document.documentElement.setAttribute("data-theme", "light");
+          var light = getComputedStyle(document.getElementById("root")).getPropertyValue("--tarvik-chat-bg").trim();
+          document.documentElement.setAttribute("data-theme", "dark");
+          var dark = getComputedStyle(document.getElementById("root")).getPropertyValue("--tarvik-chat-bg").trim();
+          return light + " " + dark;
+        })())js"_s);
+    EXPECT_EQ(chosen.toString().toStdString(), "#eae5da #17150f");
+    // Added once, not once a mutation.
+    EXPECT_EQ(evaluate(u"document.querySelectorAll('meta[name=viewport]').length"_s).toInt(), 1);
 }
 
 TEST_F(ChatPageWeb, ANewJobTakesItsFirstMessageOnceAndReportsItsId) {
