@@ -80,14 +80,14 @@ QCoro::Task<void> editProviderItem(APIService& api, QString providerId, QString 
 }
 
 std::optional<QUrl> providerSignInURL(const APIService& api, const QString& providerKey,
-                                      const QString& worldId, const QString& token,
+                                      const QString& worldId, const QString& handoff,
                                       const std::optional<QString>& service,
                                       const std::optional<QString>& audience,
                                       const std::optional<QString>& access) {
     try {
         const QString path =
             withQuery(QStringLiteral("/auth/") + segment(providerKey), {{"orgId", worldId},
-                                                                        {"token", token},
+                                                                        {"handoff", handoff},
                                                                         {"service", service},
                                                                         {"audience", audience},
                                                                         {"access", access}});

@@ -48,11 +48,12 @@ QCoro::Task<void> editProviderItem(APIService& api, QString providerId, QString 
 namespace tarvik::api {
 
 // The server's sign-in route of a provider, opened in the browser: "<server>/auth/<provider key>"
-// with "orgId", "token", then "service", "audience" and "access" (ids joined with ",") when given.
+// with "orgId", "handoff" (a one-time hand-off minted for this address: the account's own token never
+// goes to the browser), then "service", "audience" and "access" (ids joined with ",") when given.
 // Every value is encoded whole and the key is one path segment, so no value can change the address.
 // Nothing when no address results (no server, a key that cannot be a segment).
 std::optional<QUrl> providerSignInURL(const APIService& api, const QString& providerKey,
-                                      const QString& worldId, const QString& token,
+                                      const QString& worldId, const QString& handoff,
                                       const std::optional<QString>& service,
                                       const std::optional<QString>& audience,
                                       const std::optional<QString>& access = std::nullopt);

@@ -5,6 +5,7 @@
 #include "api/APIService.h"
 #include "api/content/ProviderCalls.h"
 #include "api/content/ProviderItemCalls.h"
+#include "api/endpoints/Sharing.h"
 #include "model/async/Launch.h"
 #include "store/DataStore.h"
 
@@ -133,23 +134,41 @@ void ProviderOAuthModel::connectAccount() {
     if (!canConnect())
         return;
     const auto& s = services();
-    const std::optional<QString> token = s && s->api ? s->api->environment().currentToken() : std::nullopt;
-    std::optional<QUrl> url;
-    if (token) {
-        std::optional<QString> access;
-        if (const auto ids = accessSetIds(); ids && !ids->empty())
-            access = QStringList(ids->begin(), ids->end()).join(QLatin1Char(','));
-        url = api::providerSignInURL(*s->api, m_inputs.oauthProvider, m_inputs.orgId, *token,
-                                     m_inputs.service, effectiveAudience(), access);
-    }
-    if (!url) {
+    if (!s || !s->api || !s->api->environment().currentToken()) {
         m_error = kBuildFailed;
         Q_EMIT stateChanged();
         return;
     }
+    std::optional<QString> access;
+    if (const auto ids = accessSetIds(); ids && !ids->empty())
+        access = QStringList(ids->begin(), ids->end()).join(QLatin1Char(','));
+    // Waiting from here: the button stays disabled while the hand-off is minted.
     m_isAuthenticating = true;
     m_error.reset();
     Q_EMIT stateChanged();
+    model::launch(this, openSignIn(m_showing, std::move(access)), QStringLiteral("provider sign-in"));
+}
+
+QCoro::Task<void> ProviderOAuthModel::openSignIn(std::uint64_t showing, std::optional<QString> access) {
+    QPointer<ProviderOAuthModel> self(this);
+    const auto s = services();
+    std::optional<QUrl> url;
+    try {
+        const QString handoff = co_await api::mintBrowserHandoff(*s->api);
+        if (!self || showing != m_showing)
+            co_return;
+        url = api::providerSignInURL(*s->api, m_inputs.oauthProvider, m_inputs.orgId, handoff,
+                                     m_inputs.service, effectiveAudience(), access);
+    } catch (const std::exception&) {
+    }
+    if (!self || showing != m_showing)
+        co_return;
+    if (!url) {
+        m_isAuthenticating = false;
+        m_error = kBuildFailed;
+        Q_EMIT stateChanged();
+        co_return;
+    }
     if (s->openURL)
         s->openURL(*url);
 }

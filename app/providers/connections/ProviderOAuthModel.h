@@ -100,6 +100,8 @@ class ProviderOAuthModel : public ProviderSheetModel {
 
   private:
     QCoro::Task<void> loadPermissions(std::uint64_t showing);
+    // Mints the one-time hand-off of the sign-in address, then opens it.
+    QCoro::Task<void> openSignIn(std::uint64_t showing, std::optional<QString> access);
     void onProviderLinked();
 
     OAuthSheetInputs m_inputs;

@@ -6,6 +6,7 @@
 #include "api/APIService.h"
 #include "api/content/ProviderItemCalls.h"
 #include "api/content/WorldAssetCalls.h"
+#include "api/endpoints/Sharing.h"
 #include "model/async/Launch.h"
 #include "model/async/Worker.h"
 #include "services/upload/JPEGResizing.h"
@@ -442,19 +443,42 @@ void AssetFormModel::startOAuth() {
     const auto& s = services();
     const std::optional<QString> audience =
         m_in.assetType.id == kAccountType ? std::optional(effectiveAudience()) : std::nullopt;
-    const std::optional<QString> token = s && s->api ? s->api->environment().currentToken() : std::nullopt;
-    std::optional<QUrl> url;
-    if (token)
-        url = api::providerSignInURL(*s->api, oauth->type.provider.value_or(m_in.provider.id), m_in.orgId,
-                                     *token, oauth->type.service, audience);
-    if (!url) {
+    if (!s || !s->api || !s->api->environment().currentToken()) {
         m_error = kBuildFailed;
         Q_EMIT stateChanged();
         return;
     }
+    // Waiting from here: the button stays disabled while the hand-off is minted.
     m_isAuthenticating = true;
     m_error.reset();
     Q_EMIT stateChanged();
+    model::launch(
+        this,
+        openSignIn(m_showing, oauth->type.provider.value_or(m_in.provider.id), oauth->type.service, audience),
+        QStringLiteral("provider sign-in"));
+}
+
+QCoro::Task<void> AssetFormModel::openSignIn(std::uint64_t showing, QString provider,
+                                             std::optional<QString> service,
+                                             std::optional<QString> audience) {
+    QPointer<AssetFormModel> self(this);
+    const auto s = services();
+    std::optional<QUrl> url;
+    try {
+        const QString handoff = co_await api::mintBrowserHandoff(*s->api);
+        if (!self || showing != m_showing)
+            co_return;
+        url = api::providerSignInURL(*s->api, provider, m_in.orgId, handoff, service, audience);
+    } catch (const std::exception&) {
+    }
+    if (!self || showing != m_showing)
+        co_return;
+    if (!url) {
+        m_isAuthenticating = false;
+        m_error = kBuildFailed;
+        Q_EMIT stateChanged();
+        co_return;
+    }
     if (s->openURL)
         s->openURL(*url);
 }

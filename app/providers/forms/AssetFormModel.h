@@ -157,6 +157,9 @@ class AssetFormModel : public ProviderSheetModel {
   private:
     QCoro::Task<void> runSubmit(std::uint64_t showing);
     QCoro::Task<void> loadAccountAudience(std::uint64_t showing);
+    // Mints the one-time hand-off of the sign-in address, then opens it.
+    QCoro::Task<void> openSignIn(std::uint64_t showing, QString provider, std::optional<QString> service,
+                                 std::optional<QString> audience);
     QCoro::Task<void> runUpload(QString fieldId, QString fileName, QString contentType,
                                 std::optional<QByteArray> bytes, std::optional<QString> path,
                                 QString cleanup);

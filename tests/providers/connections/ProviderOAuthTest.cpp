@@ -53,6 +53,7 @@ struct OAuthTest : ::testing::Test {
     }
     // The query of the one address opened.
     QUrlQuery opened() {
+        EXPECT_TRUE(waitUntil([&] { return !stage.opened.empty(); }));
         EXPECT_EQ(stage.opened.size(), 1u);
         return stage.opened.empty() ? QUrlQuery() : QUrlQuery(stage.opened.back());
     }
@@ -70,6 +71,7 @@ TEST_F(OAuthTest, HeldSetsJoinTheDefaultsAndTheAddressCarriesEveryKeyEncoded) {
     model.toggleSet(q("write")); // brings read along: only write goes out
     model.selectAudience(q("shared"));
     model.connectAccount();
+    ASSERT_TRUE(waitUntil([&] { return !stage.opened.empty(); }));
     ASSERT_EQ(stage.opened.size(), 1u);
     const QUrl url = stage.opened[0];
     EXPECT_EQ(url.path(), q("/auth/google drive"));
@@ -77,7 +79,11 @@ TEST_F(OAuthTest, HeldSetsJoinTheDefaultsAndTheAddressCarriesEveryKeyEncoded) {
               stage.server.baseUrl().toString() + q("/auth/google%20drive"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue(q("orgId"), QUrl::FullyDecoded), q("w&1"));
-    EXPECT_EQ(query.queryItemValue(q("token")), q("tok-1"));
+    // A one-time hand-off, never the account's own token.
+    EXPECT_EQ(query.queryItemValue(q("handoff")), q("hand-1"));
+    EXPECT_FALSE(query.hasQueryItem(q("token")));
+    EXPECT_FALSE(url.toString().contains(q("tok-1")));
+    ASSERT_EQ(stage.server.requestsTo("POST", q("/auth/handoff")).size(), 1);
     EXPECT_FALSE(query.hasQueryItem(q("service")));
     EXPECT_EQ(query.queryItemValue(q("audience")), q("shared"));
     EXPECT_EQ(query.queryItemValue(q("access"), QUrl::FullyDecoded), q("write,mail"));
@@ -134,6 +140,7 @@ TEST_F(OAuthTest, TheButtonNeedsATickAndATokenAndTheSheetWaitsForTheLink) {
     stage.environment.token = q("tok-2");
     model.connectAccount();
     EXPECT_TRUE(model.error().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !stage.opened.empty(); }));
     ProviderSheets::instance().announceProviderLinked(q("drive"));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(finished[0][0].toBool());

@@ -206,15 +206,25 @@ TEST_F(AssetFormTest, SignInOpensTheRouteAndOnlyTheWaitingFormCloses) {
     form.startOAuth();
     EXPECT_EQ(form.error(), q("Failed to create authorization URL"));
     EXPECT_FALSE(form.isAuthenticating());
+    // The hand-off cannot be minted: nothing opens.
     stage.environment.token = q("t+1");
+    stage.server.respond("POST", q("/auth/handoff"), Response::json(500, json::object{{"error", "down"}}));
+    form.startOAuth();
+    EXPECT_TRUE(form.isAuthenticating()); // disabled while it is minted
+    ASSERT_TRUE(waitUntil([&] { return !form.isAuthenticating(); }));
+    EXPECT_EQ(form.error(), q("Failed to create authorization URL"));
+    EXPECT_TRUE(stage.opened.empty());
+    // The address carries the one-time hand-off, never the account's token.
+    stage.server.respond("POST", q("/auth/handoff"), Response::json(json::object{{"token", "hand+1"}}));
     form.startOAuth();
     EXPECT_TRUE(form.isAuthenticating());
     EXPECT_TRUE(form.error().isEmpty());
     EXPECT_EQ(form.signInText(), q("Authenticating..."));
+    ASSERT_TRUE(waitUntil([&] { return !stage.opened.empty(); }));
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0].path(), q("/auth/google"));
     EXPECT_EQ(stage.opened[0].query(QUrl::FullyEncoded),
-              q("orgId=w1&token=t%2B1&service=drive&audience=mine"));
+              q("orgId=w1&handoff=hand%2B1&service=drive&audience=mine"));
 
     ProviderSheets::instance().announceProviderLinked(q("slack")); // any provider
     ASSERT_EQ(finished.count(), 1);

@@ -88,6 +88,8 @@ struct ProviderSheetStage {
 
     ProviderSheetStage() {
         environment.serverURL = server.baseUrl().toString();
+        // The one-time hand-off a sign-in address carries into the browser.
+        server.respond("POST", q("/auth/handoff"), Response::json(json::object{{"token", "hand-1"}}));
         relay.setTarget(&auth);
     }
 

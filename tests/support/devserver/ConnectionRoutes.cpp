@@ -172,10 +172,10 @@ void installConnectionRoutes(DevServer& dev) {
     }));
 
     // The provider sign-in page: no provider here, so the browser goes straight back, linked. The
-    // browser carries the program's token in the query (it has no other way to say who signs in).
-    server.route("GET", QStringLiteral("/auth/:provider"), [auth](const Request& r) {
-        const auto token = r.queryValue(QStringLiteral("token"));
-        if (!token || !auth.isValid(token->toUtf8()))
+    // browser says who signs in with a one-time hand-off the program minted for it.
+    server.route("GET", QStringLiteral("/auth/:provider"), [&dev](const Request& r) {
+        const auto handoff = r.queryValue(QStringLiteral("handoff"));
+        if (!handoff || !dev.handoffs().take(*handoff))
             return Response::html(401, "<!doctype html><p>This sign-in link is not valid.</p>");
         Response back = Response::html(302, "<!doctype html><p>Linked. You can close this page.</p>");
         const QByteArray provider = QUrl::toPercentEncoding(r.param(QStringLiteral("provider")));

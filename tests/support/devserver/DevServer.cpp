@@ -2,6 +2,8 @@
 
 #include "DevRoutes.h"
 
+#include <QUuid>
+
 namespace tarvik::devserver {
 
 DevServer::DevServer(SeedState seed)
@@ -60,6 +62,22 @@ void DevServer::sendKeepAlive() {
     for (const auto& stream : std::as_const(m_sceneStreams)) {
         stream->sendComment("keep-alive");
     }
+}
+
+} // namespace tarvik::devserver
+
+namespace tarvik::devserver {
+
+QString Handoffs::mint() {
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const std::lock_guard lock(m_mutex);
+    m_open.insert(token);
+    return token;
+}
+
+bool Handoffs::take(const QString& token) {
+    const std::lock_guard lock(m_mutex);
+    return m_open.remove(token);
 }
 
 } // namespace tarvik::devserver

@@ -11,11 +11,25 @@
 #include "support/routes/ServiceRoutes.h"
 
 #include <QMap>
+#include <QSet>
+#include <QString>
 
 #include <memory>
 #include <mutex>
 
 namespace tarvik::devserver {
+
+// The one-time hand-offs minted by "/auth/handoff": each opens one browser page once. Thread-safe.
+class Handoffs {
+  public:
+    QString mint();
+    // True (and spent) when `token` was minted and not used yet.
+    bool take(const QString& token);
+
+  private:
+    std::mutex m_mutex;
+    QSet<QString> m_open;
+};
 
 // A fake workspace server that serves a seeded workspace: sign-in, the current user, the world list
 // and full worlds, the scene fetch (snapshot, delta, 304), the account and scene event streams, log
@@ -38,6 +52,7 @@ class DevServer {
     LiveCells& cells() { return m_cells; }
     // The worlds and scenes this run created.
     MadeRecords& made() { return m_made; }
+    Handoffs& handoffs() { return m_handoffs; }
 
     // The account stream ("/api/me/stream"); every client gets a "hello" event first.
     std::shared_ptr<tarvik::testing::EventStream> accountStream() const { return m_accountStream; }
@@ -53,6 +68,7 @@ class DevServer {
     SeedState m_seed;
     LiveCells m_cells{m_seed};
     MadeRecords m_made;
+    Handoffs m_handoffs;
     tarvik::testing::TokenAuth m_auth;
     tarvik::testing::StorageBucket m_bucket;
     tarvik::testing::ServiceRoutes m_services{m_auth, m_bucket};

@@ -24,8 +24,8 @@ void installJobPageRoutes(DevServer& dev) {
         const QString token = QStringLiteral("share-") + id;
         return Response::json(json::object{{"token", token.toStdString()}, {"url", url.toStdString()}});
     }));
-    server.route("POST", QStringLiteral("/auth/handoff"), auth.protect([](const Request&) {
-        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    server.route("POST", QStringLiteral("/auth/handoff"), auth.protect([&dev](const Request&) {
+        const QString token = dev.handoffs().mint();
         return Response::json(json::object{{"token", token.toStdString()}});
     }));
     server.route("POST", QStringLiteral("/api/jobs/:id/layer"), auth.protect([](const Request&) {
