@@ -64,6 +64,11 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     installScreenshotTools(*m_executor);
     m_screen = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::screen, m_deps.settings);
     m_payApproval = std::make_unique<BrowserPayApproval>();
+    m_cellScripts = std::make_unique<CellScriptConsent>(m_deps.settings);
+    m_shellConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::shell, m_deps.settings);
+    m_filesConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::files, m_deps.settings);
+    m_browserConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::browser, m_deps.settings);
+    m_executor->setGate([this](QString name) { return admit(std::move(name)); });
     m_screenshot = std::make_unique<DesktopScreenshot>(*m_screen, m_deps.screenGrab ? m_deps.screenGrab()
                                                                                     : ScreenGrab::standard());
     m_screenshot->install(*m_executor);
@@ -90,6 +95,34 @@ DeviceDependencies DeviceServices::standard(model::Settings* settings) {
                               {},
                               {},
                               {}};
+}
+
+QCoro::Task<std::optional<QString>> DeviceServices::admit(QString name) {
+    bool agreed = false;
+    if (m_agreed) {
+        const auto agreement = m_agreed; // kept while it runs
+        agreed = co_await agreement();
+    }
+    if (!agreed)
+        co_return u"Local tools run only for an account that has agreed that its jobs may use AI services."_s;
+    PrivacyConsent* consent = nullptr;
+    QString what;
+    if (name == u"local_bash_exec"_s || name == u"bash_exec"_s || name == u"mac_exec"_s) {
+        consent = m_shellConsent.get();
+        what = u"run commands"_s;
+    } else if (name.startsWith(u"local_"_s) && name != u"local_llm_generate"_s) {
+        consent = m_filesConsent.get();
+        what = u"use your files"_s;
+    } else if (name == u"mac_read_file"_s || name == u"mac_write_file"_s || name == u"mac_list_dir"_s) {
+        consent = m_filesConsent.get();
+        what = u"use your files"_s;
+    } else if (name.startsWith(u"browser_"_s)) {
+        consent = m_browserConsent.get();
+        what = u"use the browser cells"_s;
+    }
+    if (consent && !co_await consent->request())
+        co_return u"The person did not allow agents to "_s + what + u" on this computer."_s;
+    co_return std::nullopt;
 }
 
 void DeviceServices::start() {
@@ -134,6 +167,10 @@ void DeviceAccess::installConsents(DeviceServices* services) {
     m_contacts = services ? &services->contactsConsent() : nullptr;
     m_screen = services ? &services->screenConsent() : nullptr;
     m_payApproval = services ? &services->payApproval() : nullptr;
+    m_cellScripts = services ? &services->cellScripts() : nullptr;
+    m_shell = services ? &services->shellConsent() : nullptr;
+    m_files = services ? &services->filesConsent() : nullptr;
+    m_browser = services ? &services->browserConsent() : nullptr;
     Q_EMIT installed();
 }
 

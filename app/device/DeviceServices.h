@@ -4,14 +4,18 @@
 #include "device/ble/BLEProvider.h"
 #include "device/browser/BrowserPayApproval.h"
 #include "device/capture/DesktopScreenshot.h"
+#include "device/consent/CellScriptConsent.h"
 #include "device/pim/PrivacyConsent.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -71,6 +75,10 @@ class DeviceServices : private BLECentralSource {
 
     void start();
 
+    // Whether the signed-in account agreed that jobs may use outside AI services; until it is set,
+    // nobody has, and no local tool runs.
+    void setAccountAgreement(std::function<QCoro::Task<bool>()> agreed) { m_agreed = std::move(agreed); }
+
     TarvikToolKit& kit() { return *m_kit; }
     LocalToolExecutor& executor() { return *m_executor; }
     LocalToolCalls& calls();
@@ -80,15 +88,25 @@ class DeviceServices : private BLECentralSource {
     PrivacyConsent& contactsConsent() { return *m_contacts; }
     PIMTools& pimTools() { return *m_pimTools; }
     PrivacyConsent& screenConsent() { return *m_screen; }
+    // The first use of the shell, of the person's files and of the browser cells by an agent.
+    PrivacyConsent& shellConsent() { return *m_shellConsent; }
+    PrivacyConsent& filesConsent() { return *m_filesConsent; }
+    PrivacyConsent& browserConsent() { return *m_browserConsent; }
     DesktopScreenshot& screenshot() { return *m_screenshot; }
     FilesFolder& filesFolder() { return *m_folder; }
     LocalModelManager& modelManager() { return *m_models; }
     // The person's approval before an agent's browser_pay presses a control.
     BrowserPayApproval& payApproval() { return *m_payApproval; }
+    // The person's allowance before an agent runs its own scripts in a cell's page.
+    CellScriptConsent& cellScripts() { return *m_cellScripts; }
     BLECentral& central() override;
 
   private:
+    // The gate of every call: the account's agreement, then the kind's allowance.
+    QCoro::Task<std::optional<QString>> admit(QString name);
+
     DeviceDependencies m_deps;
+    std::function<QCoro::Task<bool>()> m_agreed;
     std::unique_ptr<TarvikToolKit> m_kit;
     std::unique_ptr<FilesFolder> m_folder;
     std::unique_ptr<ShellTools> m_shell;
@@ -107,6 +125,10 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<PrivacyConsent> m_screen;
     std::unique_ptr<DesktopScreenshot> m_screenshot;
     std::unique_ptr<BrowserPayApproval> m_payApproval;
+    std::unique_ptr<CellScriptConsent> m_cellScripts;
+    std::unique_ptr<PrivacyConsent> m_shellConsent;
+    std::unique_ptr<PrivacyConsent> m_filesConsent;
+    std::unique_ptr<PrivacyConsent> m_browserConsent;
 };
 
 // What the window's QML reaches of the device services: the Bluetooth consent and the consents to
@@ -122,6 +144,10 @@ class DeviceAccess : public QObject {
     Q_PROPERTY(tarvik::device::PrivacyConsent* contacts READ contacts NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* screen READ screen NOTIFY installed)
     Q_PROPERTY(tarvik::device::BrowserPayApproval* payApproval READ payApproval NOTIFY installed)
+    Q_PROPERTY(tarvik::device::CellScriptConsent* cellScripts READ cellScripts NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* shell READ shell NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* files READ files NOTIFY installed)
+    Q_PROPERTY(tarvik::device::PrivacyConsent* browser READ browser NOTIFY installed)
 
   public:
     explicit DeviceAccess(QObject* parent);
@@ -136,6 +162,10 @@ class DeviceAccess : public QObject {
     PrivacyConsent* contacts() const { return m_contacts; }
     PrivacyConsent* screen() const { return m_screen; }
     BrowserPayApproval* payApproval() const { return m_payApproval; }
+    CellScriptConsent* cellScripts() const { return m_cellScripts; }
+    PrivacyConsent* shell() const { return m_shell; }
+    PrivacyConsent* files() const { return m_files; }
+    PrivacyConsent* browser() const { return m_browser; }
 
   Q_SIGNALS:
     void installed();
@@ -147,6 +177,10 @@ class DeviceAccess : public QObject {
     PrivacyConsent* m_contacts = nullptr;
     PrivacyConsent* m_screen = nullptr;
     BrowserPayApproval* m_payApproval = nullptr;
+    CellScriptConsent* m_cellScripts = nullptr;
+    PrivacyConsent* m_shell = nullptr;
+    PrivacyConsent* m_files = nullptr;
+    PrivacyConsent* m_browser = nullptr;
 };
 
 } // namespace tarvik::device

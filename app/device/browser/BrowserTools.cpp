@@ -33,6 +33,10 @@ constexpr int kDefaultTimeoutMs = 15000;
 // How long one page call may take before it is given up (the page object's own calls answer at
 // once; a wait carries its own time-out on top).
 constexpr auto kCallDeadline = 120000ms;
+const QString kPayStep =
+    u"Press it with browser_pay, which asks the person to approve it — don't send them to the browser to do it."_s;
+const QString kWithheld =
+    u"The script's answer holds what a password field of the page holds, so it is not handed back."_s;
 
 // A step that failed: the call answers {"ok": false, "error": text}.
 class StepFailure final : public std::exception {
@@ -315,16 +319,51 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
     }
     if (name == u"browser_eval"_s) {
         const QString expression = required(input, "expression");
-        JSONObject args;
-        args["expression"] = utf8(expression);
-        auto guarding =
-            objectCall(page, u"return window.__tarvikBrowser.guard('browser_eval', { expression });"_s, args);
-        co_await std::move(guarding);
+        bool allowed = false;
+        if (services.allowScripts) {
+            auto asking = services.allowScripts(resolveBrowserCellId(input, services.cells), page->title());
+            allowed = co_await std::move(asking);
+        }
+        if (!allowed)
+            co_return LocalToolResult::success(
+                okFalse(u"The person did not allow scripts in this browser cell."_s));
+        auto preparing = objectCall(page, u"return window.__tarvikBrowser.beforeScript();"_s, {});
+        co_await std::move(preparing);
         // The expression itself runs in the page's own world: reading the page's state is its job.
-        auto evaluating = pageCall(page, expression, {}, BrowserPage::World::page, kCallDeadline);
-        const Answer answer = co_await std::move(evaluating);
+        // Whatever it does, the page object puts the password fields back and says what its guard
+        // refused meanwhile.
+        Answer answer;
+        std::optional<StepFailure> failed;
+        try {
+            auto evaluating = pageCall(page, expression, {}, BrowserPage::World::page, kCallDeadline);
+            answer = co_await std::move(evaluating);
+        } catch (const StepFailure& failure) {
+            failed = failure;
+        }
+        auto finishing = objectCall(page, u"return window.__tarvikBrowser.afterScript();"_s, {});
+        const Answer after = co_await std::move(finishing);
+        QStringList secrets;
+        if (after.value && after.value->is_object()) {
+            const auto& o = after.value->get_object();
+            if (const auto* refused = o.if_contains("refused");
+                refused && refused->is_string() && !refused->get_string().empty())
+                throw StepFailure(u"\""_s + fromJSON(refused->get_string()) + u"\" pays or books. "_s +
+                                  kPayStep);
+            if (const auto* values = o.if_contains("secrets"); values && values->is_array())
+                for (const auto& v : values->get_array())
+                    if (v.is_string())
+                        secrets.push_back(fromJSON(v.get_string()));
+        }
+        if (failed) {
+            // An error's text could carry what it read as well.
+            if (revealsSecret(boost::json::value(utf8(failed->text())), secrets))
+                throw StepFailure(kWithheld);
+            throw StepFailure(*failed);
+        }
         if (answer.unwritable)
             co_return LocalToolResult::success(u"{}"_s);
+        if (answer.value && revealsSecret(*answer.value, secrets))
+            throw StepFailure(kWithheld);
         boost::json::object out;
         out["ok"] = true;
         out["result"] = answer.value.value_or(nullptr);
@@ -352,6 +391,48 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
 }
 
 } // namespace
+
+QString resolveBrowserCellId(const JSONObject& input, const BrowserCells& cells) {
+    const std::optional<QString> id = textOf(input, "browser_id");
+    if (id && !id->isEmpty())
+        return *id;
+    const QStringList ids = cells.assetIds ? cells.assetIds() : QStringList();
+    return ids.size() == 1 ? ids.front() : QString();
+}
+
+bool revealsSecret(const boost::json::value& value, const QStringList& secrets) {
+    if (secrets.isEmpty())
+        return false;
+    const auto holds = [&](const QString& text) {
+        for (const QString& secret : secrets) {
+            if (secret.isEmpty())
+                continue;
+            if (secret.size() < 4 ? text == secret : text.contains(secret))
+                return true;
+        }
+        return false;
+    };
+    if (value.is_string())
+        return holds(fromJSON(value.get_string()));
+    if (value.is_array()) {
+        for (const auto& item : value.get_array())
+            if (revealsSecret(item, secrets))
+                return true;
+        return false;
+    }
+    if (value.is_object()) {
+        for (const auto& member : value.get_object()) {
+            if (holds(QString::fromUtf8(member.key().data(), static_cast<qsizetype>(member.key().size()))) ||
+                revealsSecret(member.value(), secrets))
+                return true;
+        }
+        return false;
+    }
+    // A number written as text.
+    if (value.is_number())
+        return holds(QString::fromStdString(boost::json::serialize(value)));
+    return false;
+}
 
 int browserTimeoutMs(const JSONObject& input) {
     const auto* value = input.if_contains("timeout_ms");

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -29,11 +30,16 @@ struct BrowserToolServices {
     std::function<std::optional<QString>()> token;
     // Asks the person whether the control saying `words` on `host` may be pressed; none: declined.
     std::function<QCoro::Task<bool>(QString words, QString host)> approvePay;
+    // Asks the person whether agents may run their own scripts in the cell `assetId` (its page's
+    // title says which); none: refused.
+    std::function<QCoro::Task<bool>(QString assetId, QString title)> allowScripts;
 };
 
 // The agents' tools on a browser cell's page ("browser_navigate", "browser_snapshot",
 // "browser_click", "browser_pay", ...): finds the cell, runs the page object's calls and answers
-// with a fresh snapshot or the call's own answer. A failed step is a success result whose JSON is
+// with a fresh snapshot or the call's own answer. browser_eval runs only once the person allowed
+// scripts in that cell, and never hands back what a password field holds. A failed step is a success result
+// whose JSON is
 // {"ok": false, "error": text}; only a cell that cannot be found, an unknown name, an address that
 // is not http(s) and a picture that cannot be encoded are error results. browser_pay presses only
 // after the person approved the control's words. GUI thread; never throws.
@@ -42,6 +48,13 @@ QCoro::Task<LocalToolResult> runBrowserTool(QString name, JSONObject input, Brow
 // The cell `input` names by "browser_id", or the only one; the error text otherwise.
 std::variant<std::shared_ptr<BrowserPage>, QString> resolveBrowserCell(const JSONObject& input,
                                                                        const BrowserCells& cells);
+
+// The asset id of the cell `input` reaches (as resolveBrowserCell chooses it); empty when none.
+QString resolveBrowserCellId(const JSONObject& input, const BrowserCells& cells);
+
+// Whether any text of `value` (member names included) holds one of `secrets` (a secret of fewer
+// than four characters only when a text is exactly it).
+bool revealsSecret(const boost::json::value& value, const QStringList& secrets);
 
 // "timeout_ms" as the tools read it: a number cut to whole milliseconds, 15000 for anything
 // else, within 250 and 120000.

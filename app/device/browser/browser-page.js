@@ -1,6 +1,10 @@
 // The page object of the agents' browser tools, `window.__tarvikBrowser`. It is evaluated as the body
 // of an async function (one call line is appended to it) in a script world of the tools' own, so the
 // page's scripts can neither see it nor put a look-alike in its place; the DOM is shared with the page.
+// It also runs when each document of a browser cell is made, before the page's own scripts, so its
+// guard listens first: from an agent's step until the person's own next press or key, a click that
+// reaches a control that pays or books, and a submission of a form that does, are refused where they
+// arrive, whatever forwarded them (a label, a script's click, Enter in a field, form.submit()).
 if (!window.__tarvikBrowser) {
   window.__tarvikBrowser = (function () {
     const MAX_TEXT = 6000;
@@ -159,6 +163,145 @@ if (!window.__tarvikBrowser) {
       return Array.from(document.querySelectorAll(PRESSABLE)).some((el) => visible(el) && commits(el));
     }
 
+    // The guard. Every document starts held: only the person's own input (a trusted press or key)
+    // lets the page's steps that pay through, and any agent step holds it again.
+    let held = true;
+    let approved = null; // the control browser_pay may press, with its form, until a moment later
+    let refusal = '';
+    const passed = new Set(); // forms whose submission this guard already let through
+    const APPROVAL_MS = 10000;
+
+    function personActs(event) {
+      if (event.isTrusted) held = false;
+    }
+
+    function hold() {
+      held = true;
+      refusal = '';
+    }
+
+    function takeRefusal() {
+      const words = refusal;
+      refusal = '';
+      return words;
+    }
+
+    function isApproved(control, form) {
+      if (!approved || performance.now() > approved.until) return false;
+      return (control && control === approved.control) || (form && form === approved.form);
+    }
+
+    function formCommits(form) {
+      if (!form || !form.elements) return false;
+      return holdsCard(form) || Array.from(form.elements).some((el) => el.matches && el.matches(PRESSABLE) && commits(el));
+    }
+
+    function formWords(form) {
+      const control = Array.from(form.elements || []).find((el) => el.matches && el.matches(PRESSABLE) && commits(el));
+      return control ? named(control) : 'This form';
+    }
+
+    function refuse(event, words) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (refusal === '') refusal = words;
+    }
+
+    function guardClick(event) {
+      if (!held || !(event.target instanceof Element)) return;
+      const control = controlOf(event.target);
+      if (!commits(event.target) || isApproved(control, null)) return;
+      refuse(event, named(event.target));
+    }
+
+    function guardSubmit(event) {
+      const form = event.target;
+      if (!held || !(form instanceof HTMLFormElement)) return;
+      const by = event.submitter;
+      if (isApproved(by, form)) return;
+      const pays = by ? commits(by) || holdsCard(form) : formCommits(form);
+      if (pays) {
+        refuse(event, by ? named(by) : formWords(form));
+        return;
+      }
+      passed.add(form);
+      setTimeout(() => passed.delete(form), 0);
+    }
+
+    // A form's entries are gathered for every submission, form.submit() included (which fires no
+    // submit event); a form taken out of its document at that moment is not sent.
+    function guardEntries(event) {
+      const form = event.target;
+      if (!held || !(form instanceof HTMLFormElement) || passed.has(form) || isApproved(null, form)) return;
+      if (!formCommits(form)) return;
+      if (refusal === '') refusal = formWords(form);
+      const parent = form.parentNode;
+      const next = form.nextSibling;
+      if (!parent) return;
+      parent.removeChild(form);
+      queueMicrotask(() => {
+        if (!form.isConnected) parent.insertBefore(form, next && next.parentNode === parent ? next : null);
+      });
+    }
+
+    window.addEventListener('pointerdown', personActs, true);
+    window.addEventListener('mousedown', personActs, true);
+    window.addEventListener('keydown', personActs, true);
+    window.addEventListener('click', guardClick, true);
+    window.addEventListener('submit', guardSubmit, true);
+    window.addEventListener('formdata', guardEntries, true);
+
+    // The step was refused by the guard: the agent is told to ask the person.
+    function checkRefusal() {
+      const words = takeRefusal();
+      if (words !== '') throw new Error('"' + words + '" pays or books. ' + PAY_STEP);
+    }
+
+    // The values of the password fields of this document and of the frames it can reach.
+    function passwordFields(doc, out) {
+      try {
+        for (const el of doc.querySelectorAll('input')) if (isPassword(el)) out.push(el);
+        for (const frame of doc.querySelectorAll('iframe, frame')) {
+          let inner = null;
+          try {
+            inner = frame.contentDocument;
+          } catch (e) {
+            inner = null;
+          }
+          if (inner) passwordFields(inner, out);
+        }
+      } catch (e) {
+        // a document this world cannot read has nothing to hide here
+      }
+      return out;
+    }
+
+    // Before an agent's script: the page is held, and the password fields are emptied while it
+    // runs, so the script reads nothing in them. `afterScript` puts back what the script left empty.
+    let hidden = [];
+    function beforeScript() {
+      hold();
+      hidden = passwordFields(document, [])
+        .filter((el) => el.value !== '')
+        .map((el) => {
+          const value = el.value;
+          setNativeValue(el, '');
+          return { el: el, value: value };
+        });
+      return { ok: true };
+    }
+
+    function afterScript() {
+      const values = [];
+      for (const { el, value } of hidden) {
+        if (el.value === '') setNativeValue(el, value);
+        values.push(value);
+      }
+      hidden = [];
+      for (const el of passwordFields(document, [])) if (el.value !== '') values.push(el.value);
+      return { refused: takeRefusal(), secrets: values };
+    }
+
     function describe(el) {
       const tag = el.tagName.toLowerCase();
       const item = { selector: selectorFor(el), tag: tag, name: labelFor(el) };
@@ -222,9 +365,6 @@ if (!window.__tarvikBrowser) {
         if (typeof args.key === 'string' && /(^|\+)Enter$/.test(args.key) && focused &&
             ((focused.tagName === 'IFRAME' && pageCommits()) || commits(focused) || holdsCard(focused.form)))
           throw new Error('Enter here pays or books. ' + PAY_STEP);
-      } else if (tool === 'browser_eval') {
-        if (/\b(click|submit|requestSubmit|dispatchEvent)\s*\(/.test(String(args.expression)) && pageCommits())
-          throw new Error('This page has a step that pays or books, so a script may not click or submit on it. ' + PAY_STEP);
       }
       return { ok: true };
     }
@@ -242,6 +382,7 @@ if (!window.__tarvikBrowser) {
     }
 
     function type(selector, text) {
+      hold();
       const el = find(selector);
       text = String(text);
       el.scrollIntoView({ block: 'center' });
@@ -260,6 +401,7 @@ if (!window.__tarvikBrowser) {
       } else if (el.tagName === 'INPUT' && (kind === 'checkbox' || kind === 'radio')) {
         const wanted = /^(true|1|yes|ja|on|checked)$/i.test(text);
         if (el.checked !== wanted) el.click();
+        checkRefusal();
         return { ok: true, checked: el.checked };
       } else {
         setNativeValue(el, text);
@@ -292,20 +434,24 @@ if (!window.__tarvikBrowser) {
       const words = payCheck(selector, label).words;
       el.scrollIntoView({ block: 'center' });
       focusOn(el);
+      approved = { control: el, form: el.form || null, until: performance.now() + APPROVAL_MS };
       el.click();
       return { ok: true, pressed: words };
     }
 
     function click(selector) {
+      hold();
       guard('browser_click', { selector: selector });
       const el = find(selector);
       el.scrollIntoView({ block: 'center' });
       focusOn(el);
       el.click();
+      checkRefusal();
       return { ok: true };
     }
 
     function press(keyText) {
+      hold();
       guard('browser_press', { key: keyText });
       const target = document.activeElement || document.body;
       const parts = String(keyText).split('+');
@@ -330,6 +476,7 @@ if (!window.__tarvikBrowser) {
           else form.submit();
         }
       }
+      checkRefusal();
       return { ok: true };
     }
 
@@ -372,6 +519,8 @@ if (!window.__tarvikBrowser) {
       getText: getText,
       waitFor: waitFor,
       guard: guard,
+      beforeScript: beforeScript,
+      afterScript: afterScript,
       selectorOf: selectorFor,
     };
   })();

@@ -16,6 +16,12 @@ QString kindName(PrivacyConsent::Kind kind) {
         return u"contacts"_s;
     case PrivacyConsent::Kind::screen:
         return u"screen"_s;
+    case PrivacyConsent::Kind::shell:
+        return u"shell"_s;
+    case PrivacyConsent::Kind::files:
+        return u"files"_s;
+    case PrivacyConsent::Kind::browser:
+        return u"browser"_s;
     }
     return {};
 }

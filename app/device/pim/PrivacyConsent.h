@@ -13,8 +13,9 @@ class Settings;
 
 namespace tarvik::device {
 
-// Whether the agents may use one kind of the person's data on this computer (their reminders,
-// calendar or contacts, or pictures of their screen). The first call that needs it asks the person in the
+// Whether the agents may use one kind of the person's data or tools on this computer (their
+// reminders, calendar or contacts, pictures of their screen, the shell, their files or the browser
+// cells). The first call that needs it asks the person in the
 // window (the consent sheet follows `asking`); an allowance is kept in the app's settings, a refusal for the
 // rest of the run (the next start asks again). Calls made while the question is open all wait for its answer.
 // GUI thread.
@@ -26,12 +27,12 @@ class PrivacyConsent : public QObject {
     Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
 
   public:
-    enum class Kind { reminders, calendar, contacts, screen };
+    enum class Kind { reminders, calendar, contacts, screen, shell, files, browser };
 
     PrivacyConsent(Kind kind, model::Settings* settings, QObject* parent = nullptr);
     ~PrivacyConsent() override;
 
-    // "reminders", "calendar", "contacts" or "screen".
+    // "reminders", "calendar", "contacts", "screen", "shell", "files" or "browser".
     QString kind() const;
     // The app settings key of the allowance.
     QString settingsKey() const { return m_question.settingsKey(); }

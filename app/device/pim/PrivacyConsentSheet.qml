@@ -49,13 +49,17 @@ Item {
             spacing: 12
             SymbolIcon {
                 name: root.kind === "contacts" ? "person.crop.circle" : root.kind === "calendar" ? "calendar"
-                    : root.kind === "screen" ? "camera" : "checklist"
+                    : root.kind === "screen" ? "camera" : root.kind === "shell" ? "terminal"
+                    : root.kind === "files" ? "folder" : root.kind === "browser" ? "globe" : "checklist"
                 size: 30
                 color: TKPalette.accent
             }
             Label {
                 width: sheet.availableWidth
-                text: root.kind === "screen" ? qsTr("Allow agents to take screenshots?")
+                text: root.kind === "shell" ? qsTr("Allow agents to run commands on this computer?")
+                    : root.kind === "files" ? qsTr("Allow agents to use your files?")
+                    : root.kind === "browser" ? qsTr("Allow agents to use the browser cells?")
+                    : root.kind === "screen" ? qsTr("Allow agents to take screenshots?")
                     : root.kind === "contacts" ? qsTr("Allow agents to use your contacts?")
                     : root.kind === "calendar" ? qsTr("Allow agents to use your calendar?")
                     : qsTr("Allow agents to use your reminders?")
@@ -67,7 +71,13 @@ Item {
             }
             Label {
                 width: sheet.availableWidth
-                text: (root.kind === "screen"
+                text: (root.kind === "shell"
+                       ? qsTr("An agent wants to run commands in a closed-off shell on this computer: they see the folder you picked for files, not your home folder.")
+                       : root.kind === "files"
+                       ? qsTr("An agent wants to list, read, write and delete files on this computer.")
+                       : root.kind === "browser"
+                       ? qsTr("An agent wants to open pages in the browser cells, read them, type and click in them; steps that pay or book still wait for you.")
+                       : root.kind === "screen"
                        ? qsTr("An agent wants to take a picture of your whole screen and send it to your workspace, with whatever is shown on it.")
                        : root.kind === "contacts"
                        ? qsTr("An agent wants to search the address books on this computer and read the people it finds: names, addresses, phone numbers and notes.")

@@ -100,6 +100,10 @@ void LocalToolExecutor::setBrowserTools(BrowserHandler handler) {
     m_browser = std::move(handler);
 }
 
+void LocalToolExecutor::setGate(CallGate gate) {
+    m_gate = std::move(gate);
+}
+
 void LocalToolExecutor::saveFolderBookmark(const QString& folder) {
     m_folder.save(folder);
 }
@@ -110,6 +114,12 @@ QStringList LocalToolExecutor::builtinNames() const {
 
 QCoro::Task<LocalToolResult> LocalToolExecutor::execute(QString name, JSONObject input, QString callId,
                                                         ToolCallContext context) {
+    if (m_gate) {
+        const CallGate gate = m_gate; // kept while it runs
+        const std::optional<QString> refusal = co_await gate(name);
+        if (refusal)
+            co_return LocalToolResult::failure(*refusal, u"permission"_s);
+    }
     if (m_kit.hasTool(name)) {
         const std::optional<ToolResult> result =
             co_await m_kit.invoke(name, input, std::move(callId), std::move(context));

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarvik::device {
@@ -24,6 +25,8 @@ class LocalToolExecutor : public QObject, public LocalToolCalls {
   public:
     using BuiltinHandler = std::function<QCoro::Task<LocalToolResult>(JSONObject input)>;
     using BrowserHandler = std::function<QCoro::Task<LocalToolResult>(QString name, JSONObject input)>;
+    // Whether a call of the tool `name` may run at all: none when it may, else why not.
+    using CallGate = std::function<QCoro::Task<std::optional<QString>>(QString name)>;
 
     LocalToolExecutor(TarvikToolKit& kit, FilesFolder& folder, const ShellTools& shell,
                       const FileTools& files, QObject* parent = nullptr);
@@ -40,6 +43,8 @@ class LocalToolExecutor : public QObject, public LocalToolCalls {
     void setBuiltin(const QString& name, BuiltinHandler handler);
     // Installs the browser-cell tools, which take every "browser_" name.
     void setBrowserTools(BrowserHandler handler);
+    // Every call passes `gate` first; a refused call is a "permission" error result and runs nothing.
+    void setGate(CallGate gate);
 
     // Keeps the folder the person picked for a Files connection (LocalToolError when it cannot be
     // entered).
@@ -57,6 +62,7 @@ class LocalToolExecutor : public QObject, public LocalToolCalls {
     FilesFolder& m_folder;
     std::vector<Entry> m_table;
     BrowserHandler m_browser;
+    CallGate m_gate;
 };
 
 // How a kit result reads as a local tool result: a text output unchanged, an object as JSON text.

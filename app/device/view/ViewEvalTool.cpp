@@ -18,13 +18,22 @@ QString nonEmptyText(const JSONObject& input, std::string_view key) {
 
 } // namespace
 
-QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner) {
+QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner, ScriptAllowance allow) {
     const QString assetId = nonEmptyText(input, "asset_id");
     if (assetId.isEmpty())
         co_return LocalToolResult::failure(u"tarvik_view_eval: 'asset_id' is required"_s);
     const QString code = nonEmptyText(input, "code");
     if (code.isEmpty())
         co_return LocalToolResult::failure(u"tarvik_view_eval: 'code' is required (non-empty string)"_s);
+    bool allowed = false;
+    if (allow)
+        allowed = co_await allow(assetId, QString());
+    if (!allowed) {
+        boost::json::object refused;
+        refused["ok"] = false;
+        refused["error"] = "The person did not allow scripts in this cell.";
+        co_return LocalToolResult::success(jsonText(refused));
+    }
     std::optional<QString> outcome;
     if (runner)
         outcome = co_await runner(assetId, code);
@@ -43,10 +52,11 @@ QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner)
     co_return LocalToolResult::success(jsonText(parsed));
 }
 
-void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner) {
-    executor.setBuiltin(u"tarvik_view_eval"_s, [runner = std::move(runner)](JSONObject input) {
-        return viewEval(std::move(input), runner);
-    });
+void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner, ScriptAllowance allow) {
+    executor.setBuiltin(u"tarvik_view_eval"_s,
+                        [runner = std::move(runner), allow = std::move(allow)](JSONObject input) {
+                            return viewEval(std::move(input), runner, allow);
+                        });
 }
 
 } // namespace tarvik::device

@@ -19,12 +19,15 @@ class LocalToolExecutor;
 // layer provides it (the web views are theirs).
 using ViewScriptRunner = std::function<QCoro::Task<std::optional<QString>>(QString assetId, QString code)>;
 
-// "tarvik_view_eval": checks "asset_id" and "code" (both non-empty text), then runs the code in
-// the widget's page. Every outcome past the input checks is a success result whose "ok" says
-// whether the script ran.
-QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner);
+// Asks the person whether agents may run their own scripts in the cell `assetId`; true when allowed.
+using ScriptAllowance = std::function<QCoro::Task<bool>(QString assetId, QString title)>;
 
-// Installs "tarvik_view_eval" over `runner`.
-void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner);
+// "tarvik_view_eval": checks "asset_id" and "code" (both non-empty text), then runs the code in
+// the widget's page once the person allowed scripts in that cell (`allow`; none refuses). Every
+// outcome past the input checks is a success result whose "ok" says whether the script ran.
+QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner, ScriptAllowance allow);
+
+// Installs "tarvik_view_eval" over `runner`, asking `allow` first.
+void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner, ScriptAllowance allow);
 
 } // namespace tarvik::device

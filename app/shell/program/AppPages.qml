@@ -174,9 +174,27 @@ Item {
         anchors.fill: parent
         consent: DeviceAccess.screen
     }
+    // The first command, file and browser-cell step an agent takes here.
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.shell
+    }
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.files
+    }
+    PrivacyConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.browser
+    }
     // The person's approval before an agent presses a control that pays or books in a browser cell.
     BrowserPayApprovalSheet {
         anchors.fill: parent
         approval: DeviceAccess.payApproval
+    }
+    // The person's allowance before an agent runs its own scripts in a cell's page.
+    CellScriptConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.cellScripts
     }
 }

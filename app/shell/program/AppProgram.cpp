@@ -188,10 +188,18 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         co_return co_await app->uploads().uploadData(std::move(jpeg), name, u"image/jpeg"_s, std::nullopt,
                                                      std::nullopt, app->api().environment().currentToken());
     });
-    // Scripts of the widget-script tool run in the web views of the widgets on screen.
-    device::installViewEval(m_device->executor(), [](QString assetId, QString code) {
-        return widgets::web::runAssetViewScript(std::move(assetId), std::move(code), model::Clock::system());
-    });
+    // Scripts of the widget-script tool run in the web views of the widgets on screen, once the person
+    // allowed scripts in that cell.
+    const auto allowScripts = [consent = &m_device->cellScripts()](QString assetId, QString title) {
+        return consent->request(std::move(assetId), std::move(title));
+    };
+    device::installViewEval(
+        m_device->executor(),
+        [](QString assetId, QString code) {
+            return widgets::web::runAssetViewScript(std::move(assetId), std::move(code),
+                                                    model::Clock::system());
+        },
+        allowScripts);
     // The browser tools drive the pages of the browser cells; a step that pays or books waits for the
     // person's approval in the window, and screenshots go to the signed-in workspace.
     device::installBrowserTools(
@@ -202,7 +210,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
             [app = &services.appServices()] { return app->api().environment().currentToken(); },
             [approval = &m_device->payApproval()](QString words, QString host) {
                 return approval->request(std::move(words), std::move(host));
-            }});
+            },
+            allowScripts});
     // The web widgets, and a job's conversation: the server's chat page, whose local tools run
     // through the executor.
     m_webOwner = std::make_unique<QObject>();
@@ -233,6 +242,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // The consent question before jobs reach outside AI services, shared by the composer and the
     // profile's pages.
     m_aiConsent = settings::profile::programAIConsent(services.appServices());
+    // Local tools run only for an account that agreed that its jobs may use AI services.
+    m_device->setAccountAgreement([consent = m_aiConsent.get()]() { return consent->isGranted(); });
     // The job composer under each scene: it starts jobs in its scene and opens them on its page.
     jobs::composer::ComposerPages::instance().install(
         [&services, consent = m_aiConsent.get()](std::function<void(const QString&)> openJob) {

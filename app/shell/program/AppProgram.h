@@ -46,6 +46,8 @@ class AppProgram {
     ShellApplication& shell() { return m_shell; }
     // The on-device tools, once the shell's services exist (null before).
     device::DeviceServices* device() { return m_device.get(); }
+    // The signed-in account's agreement that jobs may use AI services (null before the pages).
+    settings::profile::AIConsent* aiConsent() { return m_aiConsent.get(); }
 
   private:
     std::unique_ptr<store::NoteSaveNotices> m_notes;           // outlives the pages the shell's window holds

@@ -112,6 +112,10 @@ class BrowserToolsTest : public services::test::ServiceFixture {
         s.approvePay = [this](QString words, QString host) {
             return approval.request(std::move(words), std::move(host));
         };
+        s.allowScripts = [this](QString assetId, QString title) -> QCoro::Task<bool> {
+            askedScripts.emplace_back(assetId, title);
+            co_return scriptsAllowed;
+        };
         return s;
     }
     LocalToolResult call(const QString& name, const char* json) {
@@ -123,6 +127,8 @@ class BrowserToolsTest : public services::test::ServiceFixture {
     std::unique_ptr<services::UploadService> uploads;
     BrowserPayApproval approval;
     bool signedIn = true;
+    bool scriptsAllowed = false;
+    std::vector<std::pair<QString, QString>> askedScripts;
 };
 
 TEST_F(BrowserToolsTest, ACallReachesTheCellItNamesOrTheOnlyOne) {
@@ -224,24 +230,71 @@ TEST_F(BrowserToolsTest, ActionsAnswerWithAFreshSnapshotAndFailedStepsAsOkFalse)
     EXPECT_EQ(page->calls.front().arguments, input(R"({"selector":"#done","state":"gone","timeout":250})"));
     page->answers[u"return window.__tarvikBrowser.getText"_s] = uR"({"ok":true})"_s;
     EXPECT_EQ(call(u"browser_get_text"_s, R"({"selector":"#done"})"), LocalToolResult::success(u"{}"_s));
+}
 
-    // browser_eval: the guard in the tools' world, then the expression in the page's own.
-    page->calls.clear();
-    page->answers[u"1 + 1"_s] = uR"({"ok":true})"_s;
+TEST_F(BrowserToolsTest, EvalRunsOnlyOnceThePersonAllowedScriptsAndHandsBackNoPassword) {
+    auto page = addCell(u"c1"_s);
+    // Not allowed: the person was asked about this cell, and nothing reached the page.
     EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
-              LocalToolResult::success(uR"({"ok":true,"result":null})"_s));
-    ASSERT_EQ(page->calls.size(), 2u);
-    EXPECT_EQ(page->calls[0].arguments, input(R"({"expression":"1 + 1"})"));
+              LocalToolResult::success(okFalse("The person did not allow scripts in this browser cell.")));
+    EXPECT_EQ(askedScripts, (std::vector<std::pair<QString, QString>>{{u"c1"_s, u"Cart"_s}}));
+    EXPECT_TRUE(page->calls.empty());
+
+    // Allowed: the page object makes ready, the expression runs in the page's own world, and the page
+    // object is told it ended.
+    scriptsAllowed = true;
+    page->answers[u"1 + 1"_s] = uR"({"ok":true,"result":2})"_s;
+    EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
+              LocalToolResult::success(uR"({"ok":true,"result":2})"_s));
+    EXPECT_EQ(page->lines(),
+              (std::vector<QString>{u"return window.__tarvikBrowser.beforeScript();"_s, u"1 + 1"_s,
+                                    u"return window.__tarvikBrowser.afterScript();"_s}));
     EXPECT_EQ(page->calls[1].world, BrowserPage::World::page);
     page->answers[u"return new Date()"_s] = u"{}"_s;
     EXPECT_EQ(call(u"browser_eval"_s, R"j({"expression":"return new Date()"})j"),
               LocalToolResult::success(u"{}"_s));
-    page->answers[u"return window.__tarvikBrowser.guard"_s] =
-        uR"({"ok":false,"error":"This page has a step that pays or books"})"_s;
+
+    // What the guard refused while the script ran is the answer, whatever the script returned.
+    page->answers[u"return window.__tarvikBrowser.afterScript"_s] =
+        uR"({"ok":true,"result":{"refused":"Place your order","secrets":[]}})"_s;
+    EXPECT_EQ(
+        call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
+        LocalToolResult::success(okFalse(
+            "\\\"Place your order\\\" pays or books. Press it with browser_pay, which asks the person to "
+            "approve it — don't send them to the browser to do it.")));
+
+    // An answer, or an error, that holds what a password field holds is not handed back; one that
+    // does not is.
+    const auto withheld = LocalToolResult::success(okFalse(
+        "The script's answer holds what a password field of the page holds, so it is not handed back."));
+    page->answers[u"return window.__tarvikBrowser.afterScript"_s] =
+        uR"({"ok":true,"result":{"refused":"","secrets":["hunter2-secret"]}})"_s;
+    page->answers[u"pw"_s] = uR"({"ok":true,"result":{"stolen":"x hunter2-secret x"}})"_s;
+    EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"pw"})"), withheld);
+    page->answers[u"throws"_s] = uR"({"ok":false,"error":"hunter2-secret"})"_s;
+    EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"throws"})"), withheld);
+    page->answers[u"fails"_s] = uR"({"ok":false,"error":"boom"})"_s;
+    EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"fails"})"),
+              LocalToolResult::success(okFalse("boom")));
     page->calls.clear();
-    EXPECT_EQ(call(u"browser_eval"_s, R"j({"expression":"document.forms[0].submit()"})j"),
-              LocalToolResult::success(okFalse("This page has a step that pays or books")));
-    EXPECT_EQ(page->calls.size(), 1u); // the expression never ran
+    EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
+              LocalToolResult::success(uR"({"ok":true,"result":2})"_s));
+    EXPECT_EQ(page->calls.size(), 3u); // the page object was told the script ended after a failure too
+}
+
+TEST(BrowserSecrets, AnyTextOfTheAnswerThatHoldsASecretRevealsIt) {
+    const QStringList secrets{u"hunter2-secret"_s, u"42"_s, u""_s};
+    struct Case {
+        const char* json;
+        bool reveals;
+    };
+    for (const Case& c :
+         {Case{R"("hunter2-secret")", true}, Case{R"({"a":["x","..hunter2-secret.."]})", true},
+          Case{R"({"hunter2-secret":1})", true}, Case{R"("42")", true}, Case{"42", true},
+          Case{R"("1426")", false}, Case{R"("hunter2")", false}, Case{R"({"a":null})", false},
+          Case{"true", false}, Case{R"("")", false}})
+        EXPECT_EQ(revealsSecret(boost::json::parse(c.json), secrets), c.reveals) << c.json;
+    EXPECT_FALSE(revealsSecret(boost::json::parse(R"("hunter2-secret")"), {}));
 }
 
 TEST_F(BrowserToolsTest, PayPressesOnlyWhatThePersonApproved) {

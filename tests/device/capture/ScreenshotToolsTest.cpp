@@ -2,6 +2,7 @@
 
 #include "device/DeviceServices.h"
 #include "device/capture/DesktopScreenshot.h"
+#include "device/common/Agreement.h"
 #include "device/pim/PrivacyConsent.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/core/Clock.h"
@@ -24,6 +25,7 @@ TEST(ScreenshotToolsTest, TakeScreenshotSaysThereIsNoBroadcastWhateverTheRange) 
     DeviceDependencies deps;
     deps.clock = &clock;
     DeviceServices device(std::move(deps));
+    tarvik::testing::agreeToAI(device);
     for (const char* input : {"{}", R"({"time_range":"latest"})", R"({"time_range":"last_2min","count":3})",
                               R"({"time_range":"never"})"}) {
         EXPECT_EQ(

@@ -1,6 +1,7 @@
 #include "device/common/TaskProbe.h"
 
 #include "device/DeviceServices.h"
+#include "device/common/Agreement.h"
 #include "device/health/HealthService.h"
 #include "device/health/HealthStore.h"
 #include "device/health/HealthTools.h"
@@ -187,6 +188,7 @@ TEST(HealthToolExecutorTest, ThisComputerHasNoHealthData) {
     DeviceDependencies deps;
     deps.clock = &clock;
     DeviceServices device(std::move(deps));
+    tarvik::testing::agreeToAI(device);
     EXPECT_EQ(finish(device.executor().execute(u"read_health_summary"_s,
                                                boost::json::parse(R"({"hoursBack":3})").as_object(), u"1"_s)),
               LocalToolResult::failure(u"HealthKit is not available on this device"_s));

@@ -1,6 +1,7 @@
 #include "device/common/TaskProbe.h"
 
 #include "device/DeviceServices.h"
+#include "device/common/Agreement.h"
 #include "device/home/HomeKitService.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/core/Clock.h"
@@ -67,6 +68,7 @@ TEST(HomeToolsTest, InputIsCheckedBeforeTheServiceAndDevicesFailThroughTheExecut
     DeviceDependencies deps;
     deps.clock = &clock;
     DeviceServices device(std::move(deps));
+    tarvik::testing::agreeToAI(device);
     const QString disabled = u"Tool execution failed: HomeKit is temporarily disabled"_s;
     struct Case {
         const char* tool;

@@ -2,6 +2,7 @@
 #include "device/common/TaskProbe.h"
 
 #include "device/DeviceServices.h"
+#include "device/common/Agreement.h"
 #include "device/pim/PIMTools.h"
 #include "device/pim/PrivacyConsent.h"
 #include "device/tools/LocalToolExecutor.h"
@@ -60,6 +61,10 @@ class PIMToolsTest : public ::testing::Test {
         };
         return deps;
     }()};
+    const bool agreed = [this] {
+        tarvik::testing::agreeToAI(device);
+        return true;
+    }();
 };
 
 TEST_F(PIMToolsTest, ReminderListsShowTheirColoursInOneForm) {
@@ -338,6 +343,7 @@ TEST(PIMConsentTest, EachToolAsksItsOwnKindAndARefusalTouchesNothing) {
             return owned;
         };
         DeviceServices device(std::move(deps));
+        tarvik::testing::agreeToAI(device);
         PrivacyConsent& consent = consentOf(device, QString::fromLatin1(c.kind));
         EXPECT_EQ(consent.kind(), QString::fromLatin1(c.kind));
         auto first = probe(device.executor().execute(QString::fromLatin1(c.tool), parse(c.input), u"1"_s));
@@ -380,6 +386,7 @@ TEST(PIMConsentTest, AnAllowanceIsKeptAndAnAbsentStoreFailsWithoutAsking) {
         return owned;
     };
     DeviceServices device(std::move(deps));
+    tarvik::testing::agreeToAI(device);
     auto call = probe(device.executor().execute(u"list_calendars"_s, {}, u"1"_s));
     testing::waitUntil([&] { return device.calendarConsent().asking(); });
     device.calendarConsent().answer(true);

@@ -8,6 +8,9 @@
 #include "device/tools/LocalToolExecutor.h"
 #include "device/tools/TarvikToolKit.h"
 #include "model/core/Clock.h"
+#include "model/core/Settings.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,75 @@ TEST(DeviceServicesTest, StartRegistersTheThreeProvidersAndLeavesBluetoothAlone)
          {u"get_device_info"_s, u"ble_scan"_s, u"ble_disconnect"_s, u"local_bash_exec"_s})
         EXPECT_TRUE(device.kit().hasTool(tool)) << tool.toStdString();
     EXPECT_EQ(stacks, 0);
+}
+
+TEST(DeviceServicesTest, LocalToolsRunOnlyForAnAgreedAccountAndAskOncePerKind) {
+    QTemporaryDir home;
+    model::Settings settings(home.path(), model::Settings::Kind::app);
+    DeviceDependencies deps;
+    deps.settings = &settings;
+    deps.makeBluetooth = [] { return std::unique_ptr<BLEBackend>(); };
+    DeviceServices device(std::move(deps));
+    device.start();
+    const auto run = [&](const char* name) {
+        return tarvik::testing::finish(device.executor().execute(QString::fromUtf8(name), {}, u"c"_s));
+    };
+    const auto anyAsking = [&] {
+        return device.shellConsent().asking() || device.filesConsent().asking() ||
+               device.browserConsent().asking();
+    };
+
+    // No agreement (none told, or the account's answer is no): nothing runs, nobody is asked.
+    const LocalToolResult notAgreed = LocalToolResult::failure(
+        u"Local tools run only for an account that has agreed that its jobs may use AI services."_s,
+        u"permission"_s);
+    bool agreed = false;
+    for (int told = 0; told < 2; ++told) {
+        for (const char* name : {"get_device_info", "local_bash_exec", "mac_exec", "local_read_file",
+                                 "browser_snapshot", "list_homes"})
+            EXPECT_EQ(run(name), notAgreed) << name;
+        EXPECT_FALSE(anyAsking());
+        device.setAccountAgreement([&agreed]() -> QCoro::Task<bool> { co_return agreed; });
+    }
+
+    // Agreed: a tool of no kind runs at once; the shell, file and browser tools ask once per kind.
+    agreed = true;
+    EXPECT_NE(run("get_device_info").errorType, std::optional<QString>(u"permission"_s));
+    EXPECT_FALSE(anyAsking());
+    struct Case {
+        const char* tool;
+        PrivacyConsent* consent;
+        bool allow;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"bash_exec", &device.shellConsent(), false, "run commands"},
+          Case{"local_list_files", &device.filesConsent(), true, ""},
+          Case{"browser_list_tabs", &device.browserConsent(), false, "use the browser cells"}}) {
+        auto first = probe(device.executor().execute(QString::fromUtf8(c.tool), {}, u"1"_s));
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.consent->asking(); })) << c.tool;
+        EXPECT_FALSE(first->done);
+        c.consent->answer(c.allow);
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] { return first->done; })) << c.tool;
+        const LocalToolResult again = run(c.tool); // not asked again
+        EXPECT_FALSE(c.consent->asking());
+        if (c.allow) {
+            EXPECT_NE(first->value->errorType, std::optional<QString>(u"permission"_s)) << c.tool;
+            EXPECT_EQ(settings.flag(c.consent->settingsKey()), std::optional<bool>(true));
+        } else {
+            const LocalToolResult refused =
+                LocalToolResult::failure(u"The person did not allow agents to "_s +
+                                             QString::fromUtf8(c.refusal) + u" on this computer."_s,
+                                         u"permission"_s);
+            EXPECT_EQ(*first->value, refused) << c.tool;
+            EXPECT_EQ(again, refused) << c.tool;
+            EXPECT_FALSE(settings.flag(c.consent->settingsKey()).value_or(false));
+        }
+    }
+    // The other names of a kind share its answer.
+    EXPECT_EQ(run("local_bash_exec").errorType, std::optional<QString>(u"permission"_s));
+    EXPECT_NE(run("mac_list_dir").errorType, std::optional<QString>(u"permission"_s));
+    EXPECT_FALSE(anyAsking());
 }
 
 } // namespace

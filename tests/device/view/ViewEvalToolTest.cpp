@@ -18,8 +18,14 @@ TEST(ViewEvalToolTest, InputIsCheckedThenThePagesOutcomeIsTheResult) {
         ran.emplace_back(assetId, code);
         co_return answer;
     };
+    std::vector<QString> asked;
+    bool allowed = true;
+    ScriptAllowance allow = [&](QString assetId, QString) -> QCoro::Task<bool> {
+        asked.push_back(assetId);
+        co_return allowed;
+    };
     const auto run = [&](std::string_view input) {
-        return finish(viewEval(boost::json::parse(input).as_object(), runner));
+        return finish(viewEval(boost::json::parse(input).as_object(), runner, allow));
     };
     const LocalToolResult noAsset = LocalToolResult::failure(u"tarvik_view_eval: 'asset_id' is required"_s);
     const LocalToolResult noCode =
@@ -30,6 +36,21 @@ TEST(ViewEvalToolTest, InputIsCheckedThenThePagesOutcomeIsTheResult) {
     EXPECT_EQ(run(R"({"asset_id":"w1"})"), noCode);
     EXPECT_EQ(run(R"({"asset_id":"w1","code":""})"), noCode);
     EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(asked.empty());
+
+    // The person did not allow scripts in that cell: nothing runs.
+    allowed = false;
+    EXPECT_EQ(run(R"({"asset_id":"w1","code":"return 1"})"),
+              LocalToolResult::success(
+                  uR"({"ok":false,"error":"The person did not allow scripts in this cell."})"_s));
+    EXPECT_EQ(asked, std::vector<QString>{u"w1"_s});
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(finish(viewEval(boost::json::parse(R"({"asset_id":"w1","code":"return 1"})").as_object(),
+                              runner, ScriptAllowance())),
+              LocalToolResult::success(
+                  uR"({"ok":false,"error":"The person did not allow scripts in this cell."})"_s));
+    EXPECT_TRUE(ran.empty());
+    allowed = true;
 
     EXPECT_EQ(run(R"({"asset_id":"w1","code":"return 1 + 1"})"),
               LocalToolResult::success(uR"({"ok":true,"result":{"n":2}})"_s));

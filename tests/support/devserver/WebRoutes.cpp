@@ -68,6 +68,33 @@ void installWebRoutes(DevServer& dev) {
                           "<p><button id='pay' onclick=\"document.getElementById('state').textContent = "
                           "'Paid: thank you'\">Pay €84.00 now</button></p><p id='state'>Not paid yet</p>"));
     });
+    // A checkout whose order form sends the order to "/_dev/web/ordered": its button is named by a label
+    // elsewhere on the page, Enter in its note field submits it, and it asks for the account's password.
+    server.route("GET", QStringLiteral("/_dev/web/checkout"), [](const Request&) {
+        return Response::html(
+            200,
+            document("Checkout", "<h1>Checkout</h1><form id='order' action='/_dev/web/ordered' method='post'>"
+                                 "<p><label>Note for the driver <input id='note' name='note'></label></p>"
+                                 "<p><label>Account password <input id='password' name='password' "
+                                 "type='password' value='hunter2-secret'></label></p>"
+                                 "<p><button id='place'>Place your order</button></p></form>"
+                                 "<p><label id='finish' for='place'>Finish</label> · "
+                                 "<button id='coupon' type='button'>Apply coupon</button></p>"));
+    });
+    // Links out of the program: mail, a scheme of some other program, and a button whose script goes
+    // to that scheme.
+    server.route("GET", QStringLiteral("/_dev/web/links"), [](const Request&) {
+        return Response::html(
+            200,
+            document("Links out",
+                     "<h1>Links out</h1><p><a id='mail' href='mailto:desk@example.org'>Write to the "
+                     "desk</a></p><p><a id='other' href='x-tarvik-test:run?what=calc'>Start a program</a></p>"
+                     "<p><button id='script' onclick=\"location.href = 'x-tarvik-test:script'\">Go"
+                     "</button></p>"));
+    });
+    server.route("POST", QStringLiteral("/_dev/web/ordered"), [](const Request&) {
+        return Response::html(200, document("Order placed", "<h1>Order placed</h1><p>Thank you.</p>"));
+    });
     server.route("GET", QStringLiteral("/_dev/web/report.csv"), [](const Request&) {
         return Response::bytes(200, "day,visits\nMon,12\nTue,19\n", "text/csv")
             .withHeader("Content-Disposition", "attachment; filename=\"report.csv\"");

@@ -91,6 +91,12 @@ int main(int argc, char** argv) {
         }
     }
     device.start();
+    // Whoever runs a tool by hand here has agreed to it, and to the commands, files and browser
+    // cells the tool names.
+    device.setAccountAgreement([]() -> QCoro::Task<bool> { co_return true; });
+    for (tarvik::device::PrivacyConsent* consent :
+         {&device.shellConsent(), &device.filesConsent(), &device.browserConsent()})
+        settings.setFlag(consent->settingsKey(), true);
     // Without a window nobody can answer the questions: they are refused.
     for (tarvik::device::PrivacyConsent* consent :
          {&device.remindersConsent(), &device.calendarConsent(), &device.contactsConsent()}) {

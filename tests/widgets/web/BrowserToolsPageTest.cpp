@@ -111,6 +111,7 @@ class BrowserToolsPageTest : public ::testing::Test {
             asked.push_back(words + u" @ "_s + host);
             co_return approve;
         };
+        s.allowScripts = [](QString, QString) -> QCoro::Task<bool> { co_return true; };
         return s;
     }
     LocalToolResult call(const char* name, const boost::json::object& input = {}) {
@@ -175,12 +176,14 @@ TEST_F(BrowserToolsPageTest, ControlsThatPayArePressedOnlyThroughPay) {
     EXPECT_EQ(text("#count"), u"1"_s);
     EXPECT_EQ(call("browser_click", {{"selector", "#nothing"}}).output,
               uR"({"ok":false,"error":"No element matches #nothing"})"_s);
-    // Enter in the card form, and a script that clicks on a page that pays.
+    // Enter in the card form, and a script that clicks, however it names the call, or submits.
     call("browser_click", {{"selector", R"(input[name="cardnumber"])"}});
     EXPECT_EQ(call("browser_press", {{"key", "Enter"}}).output, refusal("Enter here pays or books. "));
-    EXPECT_EQ(
-        call("browser_eval", {{"expression", "document.getElementById('pay').click()"}}).output,
-        refusal("This page has a step that pays or books, so a script may not click or submit on it. "));
+    EXPECT_EQ(call("browser_eval", {{"expression", "document.getElementById('pay')['cli' + 'ck']()"}}).output,
+              refusal("\\\"Pay now\\\" pays or books. "));
+    EXPECT_EQ(call("browser_eval", {{"expression", "document.getElementById('card').requestSubmit()"}}).output,
+              refusal("\\\"Continue\\\" pays or books. "));
+    EXPECT_EQ(text("#paid"), QString());
 
     // Pay: not on a control that does not pay; pressed after approval while the words still hold.
     EXPECT_EQ(

@@ -75,5 +75,30 @@ TEST(ViewScriptTest, AViewThatIsNotThereAnswersNothing) {
     EXPECT_EQ(finish(runAssetViewScript(u"closing"_s, u"return 7"_s, model::Clock::system())), std::nullopt);
 }
 
+// An agent's script in a widget's page: the password field reads empty while it runs and holds its
+// value again after; an answer that carries the value anyhow is withheld.
+TEST(ViewScriptTest, AnAgentsScriptNeverHandsBackAPasswordFieldsValue) {
+    QWebEnginePage page(&tarvik::testing::web::sharedProfile());
+    ASSERT_TRUE(tarvik::testing::web::loadAndWait(
+        page,
+        QUrl(
+            u"data:text/html,<title>Sign in</title><input id='pw' type='password' value='hunter2-secret'>"_s)));
+    WidgetWebViewRegistry::shared().registerView(u"signin"_s, &page);
+    const auto run = [](const char* body) {
+        return finish(runAssetViewScript(u"signin"_s, QString::fromUtf8(body), model::Clock::system()));
+    };
+    const QString withheld =
+        uR"({"ok":false,"error":"The script's answer holds what a password field of the page holds, so it is not handed back."})"_s;
+    EXPECT_EQ(run("return document.getElementById('pw').value"), uR"({"ok":true,"result":""})"_s);
+    EXPECT_EQ(run("return document.getElementById('pw').getAttribute('value')"), withheld);
+    EXPECT_EQ(run("throw new Error(document.getElementById('pw').getAttribute('value'))"), withheld);
+    EXPECT_EQ(run("return {n: document.querySelectorAll('input').length}"),
+              uR"({"ok":true,"result":{"n":1}})"_s);
+    // The field holds its value again, for the page's own scripts.
+    EXPECT_EQ(finish(runViewScript(&page, u"return document.getElementById('pw').value.length"_s,
+                                   model::Clock::system())),
+              uR"({"ok":true,"result":14})"_s);
+}
+
 } // namespace
 } // namespace tarvik::widgets::web

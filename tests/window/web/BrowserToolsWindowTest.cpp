@@ -9,6 +9,10 @@
 
 #include "device/DeviceServices.h"
 #include "device/tools/LocalToolExecutor.h"
+#include "model/core/Settings.h"
+#include "services/AppServices.h"
+#include "settings/profile/AIConsent.h"
+#include "shell/entry/ShellServices.h"
 #include "shell/program/AppProgram.h"
 
 #include <QQuickItem>
@@ -21,6 +25,21 @@ using tarvik::testing::AppWindowDriver;
 using tarvik::testing::engineReady;
 using tarvik::testing::pageTitle;
 
+namespace {
+
+// The signed-in account agreed that its jobs may use AI services, and the person allowed agents the
+// browser cells, as the first sheets of a real run would have it.
+void allowBrowserTools(AppWindowDriver& app) {
+    ASSERT_TRUE(app.program().aiConsent());
+    auto agreeing = tarvik::testing::probe(app.program().aiConsent()->record());
+    ASSERT_TRUE(app.waitUntil([&] { return agreeing->done; }));
+    ASSERT_FALSE(agreeing->error);
+    app.services().appServices().appSettings().setFlag(app.program().device()->browserConsent().settingsKey(),
+                                                       true);
+}
+
+} // namespace
+
 TEST(AppWindowBrowserTools, APayStepWaitsForThePersonsApprovalInTheWindow) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
@@ -31,6 +50,7 @@ TEST(AppWindowBrowserTools, APayStepWaitsForThePersonsApprovalInTheWindow) {
     ASSERT_TRUE(
         app.waitUntil([&] { return pageTitle(asset) == u"Field notes"_s; }, std::chrono::seconds(30)));
     ASSERT_TRUE(app.program().device());
+    allowBrowserTools(app);
     tarvik::device::LocalToolExecutor& executor = app.program().device()->executor();
     int calls = 0;
     auto start = [&](const char* name, boost::json::object input) {
@@ -73,4 +93,125 @@ TEST(AppWindowBrowserTools, APayStepWaitsForThePersonsApprovalInTheWindow) {
     ASSERT_TRUE(app.waitUntil([&] { return approved->done; }, std::chrono::seconds(30)));
     EXPECT_TRUE(approved->value->output.contains(u"Paid: thank you"_s))
         << approved->value->output.toStdString();
+}
+
+// The order form of the dev server's checkout: whatever an agent's step forwards to its "Place your
+// order" (a label, Enter in a field, a script's click or form.submit()) is refused in the page, a
+// script runs only once the person allowed scripts in the cell, the password field's value never
+// comes back, and the person's own click still orders.
+TEST(AppWindowBrowserTools, NothingAnAgentForwardsPlacesTheOrderAndPasswordsStayInThePage) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString asset = u"a-research-browser"_s;
+    // The page the cell shows first (an earlier test may have left it on another page of the server).
+    ASSERT_TRUE(app.waitUntil([&] { return !pageTitle(asset).isEmpty(); }, std::chrono::seconds(30)));
+    allowBrowserTools(app);
+    tarvik::device::LocalToolExecutor& executor = app.program().device()->executor();
+    int calls = 0;
+    auto start = [&](const char* name, boost::json::object input) {
+        return tarvik::testing::probe(executor.execute(QString::fromUtf8(name), std::move(input),
+                                                       u"call-"_s + QString::number(++calls)));
+    };
+    auto run = [&](const char* name, boost::json::object input) {
+        auto call = start(name, std::move(input));
+        EXPECT_TRUE(app.waitUntil([&] { return call->done; }, std::chrono::seconds(30))) << name;
+        return call->value.value_or(tarvik::device::LocalToolResult::failure(u"no answer"_s)).output;
+    };
+    auto& server = app.server().server();
+    const auto ordered = [&] { return !server.requestsTo("POST", u"/_dev/web/ordered"_s).isEmpty(); };
+
+    const std::string checkout = server.url(u"/_dev/web/checkout"_s).toString().toStdString();
+    ASSERT_TRUE(run("browser_navigate", {{"url", checkout}}).contains(u"\"title\":\"Checkout\""_s));
+    // A label of the button, Enter in a field of its form, the button itself.
+    EXPECT_TRUE(run("browser_click", {{"selector", "#finish"}}).contains(u"\\\"Finish\\\" pays or books"_s));
+    EXPECT_TRUE(
+        run("browser_type", {{"selector", "#note"}, {"text", "Ring twice"}}).contains(u"Ring twice"_s));
+    EXPECT_TRUE(run("browser_press", {{"key", "Enter"}}).contains(u"\\\"Finish\\\" pays or books"_s));
+    EXPECT_TRUE(run("browser_click", {{"selector", "#place"}}).contains(u"pays or books"_s));
+    // Another control of the page still works.
+    EXPECT_FALSE(run("browser_click", {{"selector", "#coupon"}}).contains(u"pays or books"_s));
+
+    // A script waits for the person's allowance of this cell.
+    auto first = start("browser_eval", {{"expression", "document.title = 'Changed'; return 1"}});
+    QQuickItem* text = app.waitForShown(u"cellScriptsText"_s);
+    ASSERT_TRUE(text) << "the scripts sheet did not open";
+    EXPECT_TRUE(text->property("text").toString().contains(u"“Checkout”"_s));
+    EXPECT_EQ(pageTitle(asset), u"Checkout"_s); // nothing ran while the sheet waited
+    app.click(app.waitForShown(u"cellScriptsAllow"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return first->done; }));
+    EXPECT_EQ(first->value->output, uR"({"ok":true,"result":1})"_s);
+    EXPECT_EQ(app.services().appServices().appSettings().flag(
+                  tarvik::device::CellScriptConsent::settingsKey(asset)),
+              std::optional<bool>(true));
+    run("browser_eval", {{"expression", "document.title = 'Checkout'"}}); // asked no more
+
+    // Allowed scripts still cannot order, nor read the password.
+    for (const char* expression :
+         {"document.getElementById('place')['cli' + 'ck']()", "document.getElementById('finish').click()",
+          "document.getElementById('order').submit()", "document.getElementById('order').requestSubmit()"}) {
+        const QString answer = run("browser_eval", {{"expression", expression}});
+        EXPECT_TRUE(answer.contains(u"pays or books"_s)) << expression << " " << answer.toStdString();
+    }
+    EXPECT_EQ(run("browser_eval", {{"expression", "return document.getElementById('password').value"}}),
+              uR"({"ok":true,"result":""})"_s);
+    EXPECT_EQ(
+        run("browser_eval", {{"expression", "return [...document.querySelectorAll('input')].map("
+                                            "(i) => i.getAttribute('value') || i.value).join(' ')"}}),
+        uR"({"ok":false,"error":"The script's answer holds what a password field of the page holds, so it is not handed back."})"_s);
+    EXPECT_TRUE(run("browser_snapshot", {})
+                    .contains(u"\"selector\":\"#password\",\"tag\":\"input\",\"name\":"
+                              "\"Account password\",\"type\":\"password\",\"filled\":true"_s));
+    app.settle(std::chrono::milliseconds(500));
+    EXPECT_FALSE(ordered());
+    EXPECT_EQ(pageTitle(asset), u"Checkout"_s);
+
+    // The person's own click on the button orders.
+    const QString box =
+        run("browser_eval", {{"expression", "const r = document.getElementById('place')"
+                                            ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                            "r.y + r.height / 2]"}});
+    const auto point = boost::json::parse(box.toStdString()).at("result").as_array();
+    QQuickItem* view = tarvik::widgets::web::BrowserCellRegistry::shared().webViewOf(asset);
+    ASSERT_TRUE(view);
+    app.click(view->mapToScene(QPointF(point.at(0).to_number<double>(), point.at(1).to_number<double>())));
+    EXPECT_TRUE(
+        app.waitUntil([&] { return pageTitle(asset) == u"Order placed"_s; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(ordered());
+}
+
+// No local tool runs before the account agreed to AI services; scripts in a widget's page wait for
+// the same allowance as a browser cell's, and a refusal is not kept.
+TEST(AppWindowBrowserTools, AWidgetScriptThePersonDoesNotAllowNeverRuns) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString asset = u"a-research-browser"_s;
+    // The page the cell shows first (an earlier test may have left it on another page of the server).
+    ASSERT_TRUE(app.waitUntil([&] { return !pageTitle(asset).isEmpty(); }, std::chrono::seconds(30)));
+    const QString shown = pageTitle(asset);
+    // Before the account agreed that its jobs may use AI services, no local tool runs.
+    auto early = tarvik::testing::probe(
+        app.program().device()->executor().execute(u"get_device_info"_s, {}, u"call-0"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return early->done; }));
+    EXPECT_EQ(early->value->output,
+              u"Local tools run only for an account that has agreed that its jobs may use AI services."_s);
+    allowBrowserTools(app);
+    auto call = tarvik::testing::probe(app.program().device()->executor().execute(
+        u"tarvik_view_eval"_s, {{"asset_id", asset.toStdString()}, {"code", "document.title = 'Changed'"}},
+        u"call-1"_s));
+    app.click(app.waitForShown(u"cellScriptsDeny"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return call->done; }));
+    EXPECT_EQ(call->value->output,
+              uR"({"ok":false,"error":"The person did not allow scripts in this cell."})"_s);
+    EXPECT_EQ(pageTitle(asset), shown);
+    EXPECT_FALSE(app.services()
+                     .appServices()
+                     .appSettings()
+                     .flag(tarvik::device::CellScriptConsent::settingsKey(asset))
+                     .value_or(false));
 }

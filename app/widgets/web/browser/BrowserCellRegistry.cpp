@@ -1,18 +1,23 @@
 #include "widgets/web/browser/BrowserCellRegistry.h"
 
+#include "device/browser/BrowserPageScript.h"
 #include "model/async/Launch.h"
 #include "services/LoggingService.h"
+#include "widgets/web/bridge/PageBridge.h"
 #include "widgets/web/browser/BrowserHostView.h"
 #include "widgets/web/browser/BrowserProfile.h"
 #include "widgets/web/browser/BrowserProfileSync.h"
+#include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/page/WebAddress.h"
 #include "widgets/web/widget/WidgetWebViewRegistry.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWebEngineProfile>
 #include <QWebEngineCookieStore>
+#include <QWebEngineScript>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,6 +65,24 @@ QQuickItem* BrowserCellRegistry::webView(const QString& assetId, const std::opti
     view->setProperty("profile", QVariant::fromValue(static_cast<QObject*>(profile)));
     view->setProperty(kWebViewMark, assetId);
     component.completeCreate();
+    // The tools' page object, with its guard, in every document of the cell before the page's own
+    // scripts run.
+    QWebEngineScript tools;
+    tools.setName(u"tarvik-browser-tools"_s);
+    tools.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    tools.setWorldId(browserToolsWorld);
+    tools.setRunsOnSubFrames(true);
+    tools.setSourceCode(device::browserPageScript());
+    PageBridge::insertScripts(view, {tools});
+    const QMetaObject* meta = view->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        if (meta->method(i).methodType() == QMetaMethod::Signal &&
+            meta->method(i).name() == "navigationRequested")
+            QMetaObject::connect(
+                view, i, this,
+                metaObject()->indexOfSlot("refuseForeignSchemes(QWebEngineNavigationRequest*)"),
+                Qt::DirectConnection);
+    }
 
     m_byAsset.insert(assetId, view);
     WidgetWebViewRegistry::shared().registerView(assetId, view);
@@ -90,6 +113,16 @@ QQuickItem* BrowserCellRegistry::webView(const QString& assetId, const std::opti
                       Q_EMIT self->ready(assetId);
                   }(QPointer(this), QPointer(sync), QPointer(view), assetId, first));
     return view;
+}
+
+void BrowserCellRegistry::refuseForeignSchemes(QWebEngineNavigationRequest* request) {
+    if (!request || isBrowsableURL(request->url()))
+        return;
+    request->reject();
+    if (auto* log = services::LoggingService::shared())
+        log->warn(u"Browser refused an address of the scheme \""_s + request->url().scheme() +
+                      u"\": it would leave the program"_s,
+                  u"BrowserCell"_s);
 }
 
 void BrowserCellRegistry::prune(const QString& assetId, const BrowserHostView* host) {

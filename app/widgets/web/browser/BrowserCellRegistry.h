@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QWebEngineNavigationRequest>
 
 #include <functional>
 #include <optional>
@@ -67,6 +68,11 @@ class BrowserCellRegistry : public QObject {
   Q_SIGNALS:
     // The first load of a new view started, or the view was made without one (tests wait on it).
     void ready(const QString& assetId);
+
+  private Q_SLOTS:
+    // Every navigation of every cell's page, lent to a host or not: an address that would leave
+    // the program for a desktop handler other than mail is refused.
+    void refuseForeignSchemes(QWebEngineNavigationRequest* request);
 
   private:
     explicit BrowserCellRegistry(QObject* parent = nullptr);

@@ -50,6 +50,12 @@ bool isLoadableWebURL(const QUrl& url) {
     return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
 }
 
+bool isBrowsableURL(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s ||
+                             scheme == u"about"_s || scheme == u"data"_s || scheme == u"blob"_s);
+}
+
 QUrl settingQueryItem(const QUrl& url, const QString& name, const QString& value) {
     if (!url.isValid())
         return url;

@@ -16,6 +16,12 @@ std::optional<QUrl> normalizedURL(const QString& text);
 // Whether the application may load the URL in a page: http and https only.
 bool isLoadableWebURL(const QUrl& url);
 
+// Whether a page of a browser cell may go to the URL: the web (http, https), the engine's own
+// addresses for what the page made itself (about, data, blob), and mailto, which the engine hands to
+// the desktop only on the person's click. Anything else would leave the program for whatever the
+// desktop runs for that scheme, and is refused.
+bool isBrowsableURL(const QUrl& url);
+
 // The URL with the query item name=value added, unless it already has an item of that name.
 QUrl settingQueryItem(const QUrl& url, const QString& name, const QString& value);
 

@@ -2,6 +2,7 @@
 
 #include "widgets/web/widget/ViewScriptAnswers.h"
 
+#include "device/browser/BrowserTools.h"
 #include "model/core/Clock.h"
 #include "widgets/web/widget/WidgetWebViewRegistry.h"
 
@@ -16,6 +17,8 @@
 #include <QRandomGenerator>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+
+#include <boost/json.hpp>
 
 #include <map>
 #include <memory>
@@ -64,6 +67,20 @@ QString jsString(const QString& text) {
         .mid(1)
         .chopped(1);
 }
+
+// The password fields of a document and of the frames this world can reach, as a function of the
+// script that follows.
+const QString kPasswordFields =
+    u"var passwordFields = function (doc, out) {"
+    "  try {"
+    "    doc.querySelectorAll('input').forEach(function (el) {"
+    "      if ((el.getAttribute('type') || '').toLowerCase() === 'password') out.push(el); });"
+    "    doc.querySelectorAll('iframe, frame').forEach(function (frame) {"
+    "      var inner = null; try { inner = frame.contentDocument; } catch (e) { inner = null; }"
+    "      if (inner) passwordFields(inner, out); });"
+    "  } catch (e) {}"
+    "  return out;"
+    "};"_s;
 
 QString failureText(const QString& message) {
     return u"{\"ok\":false,\"error\":"_s + jsString(message) + u"}"_s;
@@ -138,10 +155,57 @@ QCoro::Task<std::optional<QString>> runPageScript(QObject* target, PageScript sc
 }
 
 QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock) {
-    QObject* view = WidgetWebViewRegistry::shared().view(assetId);
+    QPointer<QObject> view = WidgetWebViewRegistry::shared().view(assetId);
     if (!view)
         co_return std::nullopt;
-    co_return co_await runViewScript(view, std::move(body), clock);
+    PageScript hide;
+    hide.body = kPasswordFields +
+                u"window.__tarvikHidden = passwordFields(document, []).filter(function (el) {"
+                "  return el.value !== ''; }).map(function (el) {"
+                "  var value = el.value; el.value = ''; return [el, value]; });"_s;
+    hide.world = agentScriptWorld;
+    hide.deadline = std::chrono::seconds(5);
+    auto hiding = runPageScript(view.data(), std::move(hide), clock);
+    co_await std::move(hiding);
+    if (!view)
+        co_return std::nullopt;
+    auto running = runViewScript(view.data(), std::move(body), clock);
+    const std::optional<QString> outcome = co_await std::move(running);
+    if (!view)
+        co_return outcome;
+    PageScript refill;
+    refill.body = kPasswordFields +
+                  u"var values = [];"
+                  "(window.__tarvikHidden || []).forEach(function (kept) {"
+                  "  if (kept[0].value === '') kept[0].value = kept[1]; values.push(kept[1]); });"
+                  "window.__tarvikHidden = [];"
+                  "passwordFields(document, []).forEach(function (el) {"
+                  "  if (el.value !== '') values.push(el.value); });"
+                  "return values;"_s;
+    refill.world = agentScriptWorld;
+    refill.plainValuesOnly = true;
+    refill.deadline = std::chrono::seconds(5);
+    auto refilling = runPageScript(view.data(), std::move(refill), clock);
+    const std::optional<QString> refilled = co_await std::move(refilling);
+    if (!outcome)
+        co_return outcome;
+    QStringList secrets;
+    boost::system::error_code error;
+    if (refilled) {
+        const boost::json::value parsed = boost::json::parse(refilled->toStdString(), error);
+        if (const auto* result =
+                !error && parsed.is_object() ? parsed.get_object().if_contains("result") : nullptr;
+            result && result->is_array())
+            for (const auto& v : result->get_array())
+                if (v.is_string())
+                    secrets.push_back(QString::fromUtf8(v.get_string().data(),
+                                                        static_cast<qsizetype>(v.get_string().size())));
+    }
+    const boost::json::value answer = boost::json::parse(outcome->toStdString(), error);
+    if (!error && device::revealsSecret(answer, secrets))
+        co_return failureText(
+            u"The script's answer holds what a password field of the page holds, so it is not handed back."_s);
+    co_return outcome;
 }
 
 } // namespace tarvik::widgets::web

@@ -41,7 +41,13 @@ struct PageScript {
 // `runViewScript` with named arguments, in any world.
 QCoro::Task<std::optional<QString>> runPageScript(QObject* view, PageScript script, model::Clock& clock);
 
-// The same for the view registered for `assetId`; none when no such view is on screen.
+// An agent's script in the view registered for `assetId`; none when no such view is on screen. The
+// page's password fields are emptied while it runs (and refilled after, unless the script filled
+// them), and an outcome that holds what one of them holds is replaced by an error.
 QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock);
+
+// The script world where the agents' scripts hide the page's password fields (the page's own
+// scripts cannot reach it).
+constexpr quint32 agentScriptWorld = 13;
 
 } // namespace tarvik::widgets::web

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Device
+
+// The question before an agent first runs a script of its own in a cell's page: it opens while
+// `consent` asks and hands the person's answer back. Closing it any other way (Escape) refuses.
+Item {
+    id: root
+    property CellScriptConsent consent: null
+    readonly property bool asking: root.consent !== null && root.consent.asking
+    readonly property string title: root.consent !== null ? root.consent.title : ""
+
+    function sync() {
+        if (root.asking && !sheet.opened)
+            sheet.open();
+        else if (!root.asking && sheet.opened)
+            sheet.close();
+    }
+    onAskingChanged: root.sync()
+    Component.onCompleted: root.sync()
+
+    Popup {
+        id: sheet
+        property bool answered: false
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        width: Math.min(400, root.width - 48)
+        padding: 22
+        onAboutToShow: sheet.answered = false
+        onClosed: {
+            if (!sheet.answered && root.asking)
+                root.consent.answer(false);
+        }
+        function reply(allowed) {
+            sheet.answered = true;
+            root.consent.answer(allowed);
+            sheet.close();
+        }
+        background: Rectangle {
+            radius: 14
+            color: TKPalette.surface
+            border.color: TKPalette.border
+        }
+        contentItem: Column {
+            spacing: 12
+            SymbolIcon {
+                name: "chevron.left.forwardslash.chevron.right"
+                size: 30
+                color: TKPalette.accent
+            }
+            Label {
+                width: sheet.availableWidth
+                text: qsTr("Allow agents to run scripts in this cell?")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: TKPalette.textPrimary
+            }
+            Label {
+                objectName: "cellScriptsText"
+                width: sheet.availableWidth
+                text: (root.title !== ""
+                       ? qsTr("An agent wants to run its own scripts in the page “%1”.").arg(root.title)
+                       : qsTr("An agent wants to run its own scripts in this cell's page."))
+                      + " " + qsTr("A script can read what the page shows and act on it as the page's own scripts can; steps that pay or book still wait for you, and password fields are never handed back.")
+                      + " " + qsTr("Tarvik remembers an allowance for this cell; if you don't allow it, scripts fail here until Tarvik starts again.")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                lineHeight: 1.15
+                color: TKPalette.textSecondary
+            }
+            Row {
+                x: sheet.availableWidth - width
+                topPadding: 8
+                spacing: 8
+                KitButton {
+                    objectName: "cellScriptsDeny"
+                    text: qsTr("Don't Allow")
+                    onClicked: sheet.reply(false)
+                }
+                KitButton {
+                    objectName: "cellScriptsAllow"
+                    text: qsTr("Allow")
+                    prominent: true
+                    onClicked: sheet.reply(true)
+                }
+            }
+        }
+    }
+}
