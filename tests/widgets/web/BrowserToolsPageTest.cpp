@@ -181,8 +181,9 @@ TEST_F(BrowserToolsPageTest, ControlsThatPayArePressedOnlyThroughPay) {
     EXPECT_EQ(call("browser_press", {{"key", "Enter"}}).output, refusal("Enter here pays or books. "));
     EXPECT_EQ(call("browser_eval", {{"expression", "document.getElementById('pay')['cli' + 'ck']()"}}).output,
               refusal("\\\"Pay now\\\" pays or books. "));
-    EXPECT_EQ(call("browser_eval", {{"expression", "document.getElementById('card').requestSubmit()"}}).output,
-              refusal("\\\"Continue\\\" pays or books. "));
+    EXPECT_EQ(
+        call("browser_eval", {{"expression", "document.getElementById('card').requestSubmit()"}}).output,
+        refusal("\\\"Continue\\\" pays or books. "));
     EXPECT_EQ(text("#paid"), QString());
 
     // Pay: not on a control that does not pay; pressed after approval while the words still hold.
