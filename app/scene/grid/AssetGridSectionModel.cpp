@@ -655,8 +655,9 @@ void AssetGridSectionModel::setSize(const QString& id, int cols, int rows) {
     const Asset* asset = assetById(id);
     if (!asset)
         return;
+    const auto config = withSize(*asset, cols, rows);
     setDragged(std::nullopt);
-    sendViewConfig(id, withSize(*asset, cols, rows));
+    sendViewConfig(id, config);
 }
 
 void AssetGridSectionModel::setHideTitle(const QString& id, bool hidden) {

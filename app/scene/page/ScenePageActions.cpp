@@ -60,8 +60,9 @@ void ScenePageModel::annotateAnchor(const QString& assetId, const QString& ancho
 }
 
 void ScenePageModel::enterSelectModeForAsset(const model::Asset& cell) {
+    const model::Asset held = cell; // select mode gives the sections new inputs
     setSelectMode(true);
-    annotateAsset(cell);
+    annotateAsset(held);
 }
 
 bool ScenePageModel::isAnchored(const QString& assetId) const {
@@ -129,12 +130,15 @@ void ScenePageModel::moveToLayer(const QString& assetId, const QVariant& layer) 
 
 // --- view configurations ------------------------------------------------------------------------
 
-void ScenePageModel::updateViewConfig(const model::Asset& cell, const model::AssetViewConfig& config) {
+void ScenePageModel::updateViewConfig(model::Asset cell, model::AssetViewConfig config) {
+    // Both are the page's own copies: the new list below gives every section new cells, and a
+    // caller's cell may be one of theirs.
     if (auto* shown = rules::findCell(m_enrichedAssets.edit(), cell.id)) {
         shown->viewConfig = config;
         setEnrichedAssets(std::move(m_enrichedAssets));
     }
-    m_pendingViewConfigUpdates.insert_or_assign(cell.id, std::pair{cell, config});
+    QString id = cell.id;
+    m_pendingViewConfigUpdates.insert_or_assign(std::move(id), std::pair{std::move(cell), std::move(config)});
     const quint64 debounce = ++m_viewConfigDebounce;
     model::launch(this, flushViewConfigUpdates(debounce, m_sceneId), u"view configuration save"_s);
 }

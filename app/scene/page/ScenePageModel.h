@@ -277,7 +277,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void annotateAsset(const model::Asset& cell);
     void annotateItem(const QString& assetId, const model::ListWidgetItem& item);
     void annotateAnchor(const QString& assetId, const QString& anchor, const std::optional<QString>& target);
-    void updateViewConfig(const model::Asset& cell, const model::AssetViewConfig& config);
+    void updateViewConfig(model::Asset cell, model::AssetViewConfig config);
     void applyViewConfigUpdates(const std::vector<std::pair<QString, model::AssetViewConfig>>& updates);
     void addItemAsAsset(const model::Asset& parent, const QString& title,
                         const std::optional<QString>& externalId, const std::optional<QString>& url);
