@@ -12,15 +12,21 @@
 
 namespace tarvik::jobs::composer {
 
-// What a page that hosts a new-job composer shares with it: the scene's cells, the anchor chips and
-// the selected cells it keeps, and its requests to edit a scheduled job or to schedule an existing
-// job (each taken once). The cells are the page's own list, shared, not a copy. The page tells the composer
-// of changes through its signals enrichedAssetsChanged, anchorsChanged, selectionChanged and
-// scheduleRequestsChanged.
+// What a page that hosts a new-job composer shares with it: the scene's cells, the composer's text
+// (the page keeps it as the scene's draft), the anchor chips and the selected cells it keeps, and its
+// requests to edit a scheduled job or to schedule an existing job (each taken once). The cells are
+// the page's own list, shared, not a copy. The page tells the composer of changes through its
+// signals enrichedAssetsChanged, composerTextChanged, anchorsChanged, selectionChanged and
+// scheduleRequestsChanged. All of it belongs to the scene the page shows now (composerSceneId): a
+// composer of another scene shares none of it.
 class ComposerHost {
   public:
     virtual ~ComposerHost() = default;
+    virtual QString composerSceneId() const = 0;
     virtual store::SharedValue<std::vector<model::Asset>> composerAssets() const = 0;
+    virtual QString composerText() const = 0;
+    // Also saves the text as the scene's draft, a moment after the last change.
+    virtual void setComposerText(const QString& text) = 0;
     virtual std::vector<model::AnchorRef> composerAnchors() const = 0;
     virtual void setComposerAnchors(std::vector<model::AnchorRef> anchors) = 0;
     virtual QSet<QString> composerSelection() const = 0;

@@ -28,6 +28,15 @@ void ComposerPages::install(Services services) {
 JobComposerModel* ComposerPages::makeSceneComposer(QObject* owner, QObject* page, const QString& sceneId) {
     if (!m_services)
         return nullptr;
+    // The scene's composer set aside when the page left the scene comes back with what it holds.
+    if (owner)
+        for (auto* parked : owner->findChildren<JobComposerModel*>(Qt::FindDirectChildrenOnly))
+            if (parked->isParked() && parked->sceneId() == sceneId) {
+                parked->setParked(false);
+                parked->hostTextChanged();
+                parked->hostChanged();
+                return parked;
+            }
     QPointer<QObject> host(page);
     JobComposerServices services = m_services([host](const QString& jobId) {
         if (host)
@@ -70,6 +79,17 @@ JobComposerModel* ComposerPages::makeFollowUpComposer(QObject* owner, QObject* p
 }
 
 void ComposerPages::release(QObject* composer) {
+    auto* model = qobject_cast<JobComposerModel*>(composer);
+    if (model) {
+        // The last keys typed still count, for the scene the composer was made for.
+        model->flushTyping();
+        // A scene's attachments stay with it while the page shows another scene: the composer
+        // waits, set aside, until the page comes back to its scene.
+        if (!model->isFollowUp() && model->attachments()->count() > 0 && model->parent()) {
+            model->setParked(true);
+            return;
+        }
+    }
     if (composer)
         composer->deleteLater();
 }

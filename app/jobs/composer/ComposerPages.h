@@ -36,14 +36,17 @@ class ComposerPages : public QObject {
     void install(Services services);
     bool available() const { return static_cast<bool>(m_services); }
 
-    // A composer that starts jobs in the scene: a new job opens through `page`'s selectJob.
+    // A composer that starts jobs in the scene: a new job opens through `page`'s selectJob. Its text
+    // is the page's (the scene's draft).
     Q_INVOKABLE tarvik::jobs::composer::JobComposerModel* makeSceneComposer(QObject* owner, QObject* page,
                                                                             const QString& sceneId);
 
     // A composer under a job page: it sends follow-ups (or the first message of "new") through `page`.
     Q_INVOKABLE tarvik::jobs::composer::JobComposerModel* makeFollowUpComposer(QObject* owner, QObject* page);
 
-    // A composer that is no longer shown goes (after the current turn).
+    // A composer that is no longer shown goes (after the current turn), its last typing handed on
+    // first. A scene composer that holds attachments is set aside instead, and makeSceneComposer
+    // gives it back when its owner shows its scene again.
     Q_INVOKABLE void release(QObject* composer);
 
   Q_SIGNALS:

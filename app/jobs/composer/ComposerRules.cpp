@@ -25,7 +25,12 @@ bool showsStopButton(const ComposerSnapshot& s) {
 bool canSend(const ComposerSnapshot& s) {
     if (showsStopButton(s) || s.isRecording)
         return true;
-    return (hasText(s) || s.attachmentCount > 0) && s.allAttachmentsUploaded;
+    return hasContentToSend(s) && s.allAttachmentsUploaded;
+}
+
+bool hasContentToSend(const ComposerSnapshot& s) {
+    const bool startsJob = !s.followUp || s.createsJob;
+    return hasText(s) || s.attachmentCount - (startsJob ? s.placeCount : 0) > 0;
 }
 
 bool showsSendButton(const ComposerSnapshot& s) {

@@ -19,6 +19,8 @@ struct ComposerSnapshot {
     // The text input reports text before it reaches `inputText`.
     bool inputHasText = false;
     int attachmentCount = 0;
+    // Of them, places (a new job's message never carries them).
+    int placeCount = 0;
     bool allAttachmentsUploaded = true;
     bool uploadsInProgress = false;
     bool isRecording = false;
@@ -46,6 +48,10 @@ bool isCompact(const ComposerSnapshot& s);
 bool hasText(const ComposerSnapshot& s);
 bool showsStopButton(const ComposerSnapshot& s);
 bool canSend(const ComposerSnapshot& s);
+// Whether there is something to send: text, or an attachment the message carries. A new job's
+// message carries no places, so a place alone starts nothing (it would be an empty message that
+// loses the place).
+bool hasContentToSend(const ComposerSnapshot& s);
 bool showsSendButton(const ComposerSnapshot& s);
 bool showsAgentChip(const ComposerSnapshot& s);
 bool hasDraftContent(const ComposerSnapshot& s);

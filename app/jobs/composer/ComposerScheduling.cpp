@@ -96,12 +96,15 @@ void JobComposerModel::setHost(QObject* object, ComposerHost* host) {
         if (object->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1).constData()) >=
             0)
             connect(object, signal, this, SLOT(hostChanged()));
+    if (object->metaObject()->indexOfSignal("composerTextChanged()") >= 0)
+        connect(object, SIGNAL(composerTextChanged()), this, SLOT(hostTextChanged()));
+    hostTextChanged();
     hostChanged();
 }
 
 void JobComposerModel::hostChanged() {
-    if (!m_hostObject || !m_host)
-        return;
+    if (!sharesHostScene())
+        return; // the page shows another scene now: its cells and requests are not this composer's
     shareEnrichedAssets(m_host->composerAssets());
     if (const auto edit = m_host->takeEditScheduleJob())
         editScheduledJob(*edit);

@@ -1,6 +1,7 @@
 #include "jobs/composer/FollowUpComposer.h"
 
 #include "jobs/browser/JobPageModel.h"
+#include "store/DataStore.h"
 
 #include <QPointer>
 
@@ -41,6 +42,7 @@ JobComposerModel* makeFollowUpComposer(JobComposerServices services, browser::Jo
         if (held)
             held->setSelectedAssetIds(std::move(ids));
     };
+    store::DataStore& store = services.store;
     auto* composer = new JobComposerModel(std::move(services), parent);
     composer->setSceneId(page.sceneId());
     composer->setFollowUp(followUpOf(page));
@@ -55,6 +57,15 @@ JobComposerModel* makeFollowUpComposer(JobComposerServices services, browser::Jo
                         &Page::loadingChanged, &Page::jobChanged})
         QObject::connect(&page, signal, composer, follow);
     QObject::connect(&page, &Page::anchorsChanged, composer, &JobComposerModel::bindingsChanged);
+    // The anchor chips name their cells from the store's cells of the page's scene, read while
+    // there are chips to name (a large scene is not copied on every change for nothing).
+    const auto shareCells = [composer, held, &store] {
+        if (held && !composer->anchors().empty())
+            composer->setEnrichedAssets(store.assets(held->sceneId()));
+    };
+    QObject::connect(&page, &Page::anchorsChanged, composer, shareCells);
+    QObject::connect(&store, &store::DataStore::revisionChanged, composer, shareCells);
+    shareCells();
     QObject::connect(&page, &Page::selectionChanged, composer, &JobComposerModel::bindingsChanged);
     // The text goes both ways: the page restores each job's draft, the composer types and clears.
     QObject::connect(&page, &Page::inputTextChanged, composer, [composer, held] {

@@ -136,7 +136,7 @@ void JobComposerModel::submitFromInput() {
     if (insertHighlightedMention())
         return;
     const auto s = snapshot();
-    if ((rules::hasText(s) || s.attachmentCount > 0) && s.allAttachmentsUploaded)
+    if (rules::hasContentToSend(s) && s.allAttachmentsUploaded)
         submit();
 }
 
@@ -163,7 +163,31 @@ void JobComposerModel::setInputText(const QString& text) {
     if (text == m_inputText)
         return;
     m_inputText = text;
+    // The hosting page keeps the text as its scene's draft. Typing that reaches a composer whose
+    // scene the page has left (the last keys before a switch) is still that scene's draft.
+    if (sharesHostScene())
+        m_host->setComposerText(text);
+    else if (m_hostObject && m_host)
+        m_services.drafts.save(text, store::ComposerDraftStore::Context::scene(m_sceneId));
     Q_EMIT changed();
+}
+
+bool JobComposerModel::sharesHostScene() const {
+    return m_hostObject && m_host && m_host->composerSceneId() == m_sceneId;
+}
+
+void JobComposerModel::hostTextChanged() {
+    if (!sharesHostScene())
+        return;
+    const QString text = m_host->composerText();
+    if (text == m_inputText)
+        return;
+    m_inputText = text; // the page's own text: nothing to hand back
+    Q_EMIT changed();
+}
+
+void JobComposerModel::flushTyping() {
+    m_textInput->flushTyping();
 }
 
 void JobComposerModel::setInputHasText(bool value) {
@@ -267,9 +291,12 @@ ComposerSnapshot JobComposerModel::snapshot() const {
     s.inputHasText = m_inputHasText;
     const auto& list = m_attachments->attachments();
     s.attachmentCount = int(list.size());
-    for (const auto& a : list)
+    for (const auto& a : list) {
         if (a.uploadStatus.kind != inputs::UploadStatus::Kind::uploaded)
             s.allAttachmentsUploaded = false;
+        if (a.locationAttachment)
+            ++s.placeCount;
+    }
     s.uploadsInProgress = m_attachments->hasUploadsInProgress();
     s.isRecording = isRecording();
     s.isTranscribing = isTranscribing();
@@ -402,6 +429,10 @@ void JobComposerModel::startJob() {
         model::launch(this, createScheduledJob(std::move(start)), u"scheduled job"_s);
         return;
     }
+    // Nothing the message would carry (no text, at most places): no job starts, and the
+    // composer keeps what it holds.
+    if (!rules::hasContentToSend(snapshot()))
+        return;
     m_isCreatingJob = true;
     Q_EMIT changed();
     const QString text = m_inputText.trimmed();

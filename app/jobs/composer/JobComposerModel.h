@@ -199,9 +199,19 @@ class JobComposerModel : public QObject {
     // (its bindings are made by whoever makes the composer). Gone with `object`.
     void setHost(QObject* object, ComposerHost* host);
 
+    // Whether the host shows this composer's scene (it shares its values only then).
+    bool sharesHostScene() const;
+    // Hands what the input still holds of the typing to the composer at once.
+    void flushTyping();
+    // A scene composer set aside while its page shows another scene, kept for what it holds.
+    bool isParked() const { return m_parked; }
+    void setParked(bool parked) { m_parked = parked; }
+
   public Q_SLOTS:
     // The host changed: its cells are read again and its schedule requests taken.
     void hostChanged();
+    // The host's text changed (a restored draft, a suggestion): the input shows it.
+    void hostTextChanged();
 
   public:
     // --- state ----------------------------------------------------------------------------------
@@ -479,6 +489,7 @@ class JobComposerModel : public QObject {
     store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
     QPointer<QObject> m_hostObject;
     ComposerHost* m_host = nullptr;
+    bool m_parked = false;
     std::optional<model::Job> m_editingJob;
     std::optional<EditDraft> m_draftBeforeEdit;
     // Bumped by every scene change and load: a result of an older generation is dropped.

@@ -20,6 +20,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik::jobs::inputs {
@@ -328,6 +329,12 @@ void ComposerAttachmentManager::addDropped(const QList<QUrl>& urls, const QVaria
     for (auto it = formats.begin(); it != formats.end(); ++it)
         if (it.key() != u"text/uri-list"_s)
             mime.setData(it.key(), it.value().toByteArray());
+    // A drop of several files is one item per file: every file becomes an attachment, in the
+    // drop's order. Anything else is one item, read by its first useful format.
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); })) {
+        importPasteboard(&mime, u"Dropped Image.png"_s);
+        return;
+    }
     addDroppedImages({&mime});
 }
 

@@ -101,7 +101,8 @@ class ComposerAttachmentManager : public QAbstractListModel {
     Q_INVOKABLE void pickFiles(const QList<QUrl>& files);
     // Items dropped onto the composer; each becomes at most one attachment.
     void addDroppedImages(const std::vector<const QMimeData*>& items);
-    // A drop from QML: its file URLs and its data by MIME type.
+    // A drop on the composer from QML: its file URLs and its data by MIME type. Every dropped file
+    // becomes an attachment, in the drop's order; other content is one dropped item.
     Q_INVOKABLE void addDropped(const QList<QUrl>& urls, const QVariantMap& formats);
     // Paste or drop on the text field: true when the content was for the importer.
     bool importPasteboard(const QMimeData* mime, const QString& defaultFilename);

@@ -79,9 +79,11 @@ void ComposerTextInputModel::later(std::function<void()> work) {
 void ComposerTextInputModel::setText(const QString& text) {
     if (text == m_text)
         return;
+    // Before the text changes: until the field reports, whether the placeholder shows is read from
+    // the text, and a change of it must still be told.
+    setEditorIsEmpty(text.isEmpty());
     m_text = text;
     Q_EMIT textChanged();
-    setEditorIsEmpty(text.isEmpty());
     reportHasText(text);
     reportOverflow(overflowsSingleLine(text, m_singleLineWidth, m_font));
     if (shouldApplyBindingText(text) && m_editorText != text)
@@ -250,6 +252,11 @@ void ComposerTextInputModel::publishNow(const QString& text) {
     // in its change handler.
     if (m_text == text)
         m_pendingLocalText.reset();
+}
+
+void ComposerTextInputModel::flushTyping() {
+    if (m_publishWaiting && m_pendingLocalText)
+        publishNow(*m_pendingLocalText);
 }
 
 bool ComposerTextInputModel::moveHighlight(int delta) {

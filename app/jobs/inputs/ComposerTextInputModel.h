@@ -120,6 +120,8 @@ class ComposerTextInputModel : public QObject {
     Q_INVOKABLE bool moveHighlight(int delta);
     // The field's selection, kept for a replacement of its text by the composer.
     Q_INVOKABLE void selectionMoved(int start, int end, int cursor);
+    // Typing still waiting for its quiet moment reaches the composer now.
+    void flushTyping();
 
   Q_SIGNALS:
     void textChanged();

@@ -169,6 +169,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     const std::optional<QString>& scheduleSourceJobId() const { return m_scheduleSourceJobId; }
 
     // --- the composer under the page (ComposerHost) ---------------------------------------------
+    QString composerSceneId() const override { return m_sceneId; }
     store::SharedValue<std::vector<model::Asset>> composerAssets() const override { return m_enrichedAssets; }
     std::vector<model::AnchorRef> composerAnchors() const override { return m_anchors; }
     void setComposerAnchors(std::vector<model::AnchorRef> anchors) override {
@@ -258,8 +259,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer);
 
     // --- composer -------------------------------------------------------------------------------
-    QString composerText() const { return m_composerText; }
-    void setComposerText(const QString& text);
+    QString composerText() const override { return m_composerText; }
+    void setComposerText(const QString& text) override;
     Q_INVOKABLE void selectSuggestion(int index);
     Q_INVOKABLE void removeSuggestion(int index);
     void fillComposer(const api::SceneWelcomeSuggestion& suggestion);

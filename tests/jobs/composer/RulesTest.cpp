@@ -35,6 +35,14 @@ TEST(ComposerRules, ValuesOfTheBarFollowTheComposerState) {
     uploadingCompact.uploadsInProgress = true;
     ComposerSnapshot editingCompact = blankCompact;
     editingCompact.editingJob = true;
+    // A new job's message carries no places; a follow-up's does.
+    ComposerSnapshot placeAlone;
+    placeAlone.attachmentCount = 1;
+    placeAlone.placeCount = 1;
+    ComposerSnapshot placeAloneFollowUp = placeAlone;
+    placeAloneFollowUp.followUp = true;
+    ComposerSnapshot placeAloneNewJobPage = placeAloneFollowUp;
+    placeAloneNewJobPage.createsJob = true;
 
     const Case cases[] = {
         {"no size class is not compact", {}, false, false, true, false, true, false},
@@ -47,6 +55,9 @@ TEST(ComposerRules, ValuesOfTheBarFollowTheComposerState) {
         {"compact has its own stop button", streamingCompact, false, false, false, false, false, false},
         {"an upload keeps send on compact", uploadingCompact, false, false, true, false, false, false},
         {"editing shows send and chip", editingCompact, false, false, true, false, true, true},
+        {"a place alone starts no job", placeAlone, false, false, true, false, true, true},
+        {"a place alone follows up", placeAloneFollowUp, false, true, true, false, true, true},
+        {"a place alone on a new job's page", placeAloneNewJobPage, false, false, true, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,14 +16,24 @@ class FakeComposerHost : public QObject, public ComposerHost {
 
   public:
     // Shared with the composer, as the page's own list is; the page edits it in place.
+    QString sceneId = u"s1"_s;
     store::SharedValue<std::vector<model::Asset>> assets;
+    QString text;
     std::vector<model::AnchorRef> anchors;
     QSet<QString> selection;
     std::optional<QString> editRequest;
     std::optional<QString> sourceRequest;
     QStringList selectedJobs;
 
+    QString composerSceneId() const override { return sceneId; }
     store::SharedValue<std::vector<model::Asset>> composerAssets() const override { return assets; }
+    QString composerText() const override { return text; }
+    void setComposerText(const QString& value) override {
+        if (text == value)
+            return;
+        text = value;
+        Q_EMIT composerTextChanged();
+    }
     std::vector<model::AnchorRef> composerAnchors() const override { return anchors; }
     void setComposerAnchors(std::vector<model::AnchorRef> value) override {
         anchors = std::move(value);
@@ -43,6 +53,7 @@ class FakeComposerHost : public QObject, public ComposerHost {
 
   Q_SIGNALS:
     void enrichedAssetsChanged();
+    void composerTextChanged();
     void anchorsChanged();
     void selectionChanged();
     void scheduleRequestsChanged();
@@ -127,6 +138,30 @@ TEST_F(SceneHostTest, ThePagesChipsSelectionAndRequestsReachTheComposer) {
     page.sourceRequest = u"j2"_s;
     Q_EMIT page.scheduleRequestsChanged();
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c->inputText() == u"Tidy the inbox"_s; }));
+}
+
+TEST_F(SceneHostTest, TheTextIsThePagesDraftOfItsSceneOnly) {
+    FakeComposerHost page;
+    page.text = u"Saved draft"_s;
+    std::unique_ptr<JobComposerModel> c(ComposerPages::instance().makeSceneComposer(nullptr, &page, u"s1"_s));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->inputText(), u"Saved draft"_s) << "the page's draft is not in the composer";
+
+    // Typing is the page's text; the page's own change (a restored draft, a suggestion) is the
+    // composer's.
+    c->setInputText(u"Typed"_s);
+    EXPECT_EQ(page.text, u"Typed"_s);
+    page.setComposerText(u"Plan it"_s);
+    EXPECT_EQ(c->inputText(), u"Plan it"_s);
+
+    // Once the page shows another scene, neither reaches the other: the last keys of this scene are
+    // still saved as this scene's draft.
+    page.sceneId = u"s2"_s;
+    page.setComposerText(u"Other scene"_s);
+    EXPECT_EQ(c->inputText(), u"Plan it"_s);
+    c->setInputText(u"Late keys"_s);
+    EXPECT_EQ(page.text, u"Other scene"_s);
+    EXPECT_EQ(drafts->load(store::ComposerDraftStore::Context::scene(u"s1"_s)), u"Late keys"_s);
 }
 
 } // namespace

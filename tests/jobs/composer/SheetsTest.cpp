@@ -78,7 +78,10 @@ TEST_F(SheetsTest, APlaceFromTheSheetIsAttachedWithoutAnUpload) {
     EXPECT_EQ(place.filename, u"Cafe One"_s);
     EXPECT_EQ(place.uploadStatus, inputs::UploadStatus::uploaded());
     EXPECT_TRUE(server.requestsTo("POST", u"/api/uploads/presign"_s).empty()) << "a place is never uploaded";
-    EXPECT_TRUE(c.canSend()) << "a place alone can be sent";
+    // A new job's message carries no place: alone it is nothing to send; with text it goes.
+    EXPECT_FALSE(c.canSend()) << "a place alone starts an empty job";
+    c.setInputText(u"Meet here"_s);
+    EXPECT_TRUE(c.canSend());
 }
 
 TEST_F(SheetsTest, ChosenPhotosBecomeAttachmentsAndTheChoiceEmpties) {

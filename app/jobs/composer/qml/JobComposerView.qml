@@ -340,7 +340,7 @@ Item {
                     objectName: "composer.input"
                     input: root.composer.textInput
                     quiet: root.composer.isDropTargeted
-                    onFileDropped: function(urls, formats) { root.composer.attachments.addDropped(urls, formats) }
+                    onFileDropped: function(urls, formats) { root.composer.attachments.importDrop(urls, formats) }
                 }
 
                 Row {

@@ -84,10 +84,18 @@ Item {
             persistentSelection: false
             Accessible.name: root.input.placeholder
 
-            Component.onCompleted: {
+            // The field shows its model's text when it is made and whenever it is handed another
+            // model (the page's next scene keeps the same field).
+            function showModelText() {
                 area.applying = true
                 area.text = root.input.editorText
                 area.applying = false
+                root.input.contentMeasured(area.contentHeight, area.width)
+            }
+            Component.onCompleted: area.showModelText()
+            Connections {
+                target: root
+                function onInputChanged() { area.showModelText() }
             }
             onTextChanged: if (!area.applying) root.input.textEdited(area.text)
             onContentHeightChanged: root.input.contentMeasured(area.contentHeight, area.width)
