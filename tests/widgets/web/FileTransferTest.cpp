@@ -128,10 +128,67 @@ TEST_F(Downloads, ATypeThePageCannotShowIsDownloadedAfterTheUserChose) {
     QSignalSpy finished(&transfer, &WebFileTransfer::finished);
     startDownload(u"/dl/binary"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panels->suggestedNames.isEmpty(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !stagingEmpty() && !finished.count(); }, 20000));
+    EXPECT_EQ(finished.count(), 0);
     panels->release();
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(readAll(folder.filePath(u"data.bin"_s)), QByteArray("\x01\x02"));
+}
+
+// A page that names its file "../../.bashrc" and sends it slowly: the panel proposes "bashrc", the
+// download waits paused while the panel is open, goes on once the person chose, and can be cancelled
+// at any time with the chosen file left as it was.
+TEST_F(Downloads, NothingComesInBeforeThePersonChoseAndTheNameKeepsNoFolderNorLeadingDot) {
+    const auto stream = server.eventStream(u"/dl/dotted-unused"_s);
+    server.route("GET", u"/dl/dotted"_s, [stream](const Request&) {
+        return Response::eventStream(stream).withHeader("Content-Disposition",
+                                                        "attachment; filename=\"../../.bashrc\"");
+    });
+    panels->hold = true;
+    panels->saveAnswers = {destination()};
+    QSignalSpy finished(&transfer, &WebFileTransfer::finished);
+    startDownload(u"/dl/dotted"_s);
+    ASSERT_TRUE(stream->waitForClient());
+    stream->sendRaw("first ");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto p = transfer.progress();
+            return p.size() == 1 && p.front().paused;
+        },
+        20000));
+    EXPECT_EQ(panels->suggestedNames, QStringList{u"bashrc"_s});
+    EXPECT_FALSE(transfer.progress().front().placed);
+    EXPECT_EQ(transfer.progress().front().name, u"bashrc"_s);
+
+    panels->release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto p = transfer.progress();
+            return p.size() == 1 && p.front().placed && !p.front().paused;
+        },
+        20000));
+    EXPECT_EQ(transfer.progress().front().name, u"report.txt"_s);
+    stream->sendRaw("second");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.progress().front().received == 12; }, 20000));
+    // Cancelled by the person: nothing replaces the old file, nothing stays behind.
+    transfer.cancel(transfer.progress().front().id);
+    EXPECT_TRUE(transfer.progress().empty());
+    EXPECT_EQ(readAll(destination()), QByteArray("old"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stagingEmpty(); }, 5000));
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST(DownloadNames, AProposedNameKeepsNoFolderNorLeadingDot) {
+    struct Case {
+        const char* suggested;
+        const char* proposed;
+    };
+    for (const Case& c : {Case{"report.txt", "report.txt"}, Case{"../../.bashrc", "bashrc"},
+                          Case{"..\\..\\evil.exe", "evil.exe"}, Case{"/etc/passwd", "passwd"},
+                          Case{"...", "download"}, Case{"", "download"}, Case{" .hidden ", "hidden"},
+                          Case{"a\nb\tc.txt", "abc.txt"}, Case{"dir/", "download"}})
+        EXPECT_EQ(tarvik::widgets::web::proposedDownloadName(QString::fromUtf8(c.suggested)),
+                  QString::fromUtf8(c.proposed))
+            << c.suggested;
 }
 
 TEST_F(Downloads, ShowableInlineResponsesAreShown) {

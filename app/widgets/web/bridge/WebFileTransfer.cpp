@@ -11,6 +11,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -35,9 +36,28 @@ std::filesystem::path fsPath(const QString& path) {
 
 } // namespace
 
+QString proposedDownloadName(const QString& suggested) {
+    QString name = suggested;
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    QString kept;
+    for (const QChar c : std::as_const(name))
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            kept += c;
+    qsizetype start = 0;
+    while (start < kept.size() && (kept[start] == u'.' || kept[start].isSpace()))
+        ++start;
+    kept = kept.mid(start).trimmed();
+    return kept.isEmpty() ? u"download"_s : kept;
+}
+
 struct WebFileTransfer::Entry {
     QPointer<QWebEngineDownloadRequest> download;
     QPointer<QObject> near;
+    quint64 serial = 0;
+    quint32 id = 0;
+    QString proposed;
     QString staging;
     std::optional<QString> destination;
     bool completed = false;
@@ -101,6 +121,9 @@ void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near)
         return;
     auto entry = std::make_shared<Entry>();
     entry->download = download;
+    entry->serial = ++m_serial;
+    entry->id = download->id();
+    entry->proposed = proposedDownloadName(download->suggestedFileName());
     entry->near = near ? near : download->property("view").value<QObject*>();
     const QString folder = stagingFolder();
     const QString name = randomName() + u".part"_s;
@@ -116,9 +139,23 @@ void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near)
         else
             QFile::remove(staging); // the engine may still write or keep a part after we let go
     });
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this, key] {
+        if (m_entries.contains(key))
+            holdUntilPlaced(key);
+    });
+    connect(download, &QWebEngineDownloadRequest::isPausedChanged, this, [this, key] {
+        if (!m_entries.contains(key))
+            return;
+        // A pause that took effect after the person chose the place is let go at once.
+        if (key->destination && key->download && key->download->isPaused() && !key->done)
+            key->download->resume();
+        Q_EMIT progressChanged();
+    });
+    connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this, &WebFileTransfer::progressChanged);
     download->accept();
+    Q_EMIT progressChanged();
 
-    const QString suggested = download->suggestedFileName();
+    const QString suggested = entry->proposed;
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     std::weak_ptr<Entry> weak = entry;
     auto panels = m_panels;
@@ -139,15 +176,66 @@ void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near)
                           co_return;
                       }
                       entry->destination = QFileInfo(*chosen).absoluteFilePath();
+                      Q_EMIT self->progressChanged();
                       if (entry->completed)
                           self->place(entry.get());
+                      else if (entry->download && entry->download->isPaused())
+                          entry->download->resume();
                   }(this, weak, panels, suggested, downloads, entry->near));
+}
+
+void WebFileTransfer::holdUntilPlaced(Entry* entry) {
+    // Nothing more comes in before the person has said where it goes.
+    if (entry->download && !entry->done && !entry->destination && !entry->download->isPaused() &&
+        entry->download->state() == QWebEngineDownloadRequest::DownloadInProgress)
+        entry->download->pause();
+    Q_EMIT progressChanged();
+}
+
+std::vector<DownloadProgress> WebFileTransfer::progress() const {
+    std::vector<std::pair<quint64, DownloadProgress>> running;
+    for (const auto& entry : m_entries) {
+        if (entry->done)
+            continue;
+        DownloadProgress p;
+        p.id = entry->id;
+        p.name = entry->destination ? QFileInfo(*entry->destination).fileName() : entry->proposed;
+        p.placed = entry->destination.has_value();
+        if (entry->download) {
+            p.received = entry->download->receivedBytes();
+            p.total = entry->download->totalBytes();
+            p.paused = entry->download->isPaused();
+        }
+        running.emplace_back(entry->serial, p);
+    }
+    std::sort(running.begin(), running.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DownloadProgress> out;
+    for (auto& [serial, p] : running)
+        out.push_back(std::move(p));
+    return out;
+}
+
+void WebFileTransfer::cancel(quint32 id) {
+    for (const auto& entry : m_entries) {
+        if (entry->id != id || entry->done)
+            continue;
+        const std::shared_ptr<Entry> kept = entry; // forget() lets go of the table's own
+        kept->cancelledByUs = true;
+        const QPointer<QWebEngineDownloadRequest> download = kept->download;
+        forget(kept.get());
+        if (download)
+            download->cancel();
+        return;
+    }
 }
 
 void WebFileTransfer::onStateChanged(Entry* entry) {
     if (!entry->download || entry->done)
         return;
     switch (entry->download->state()) {
+    case QWebEngineDownloadRequest::DownloadInProgress:
+        holdUntilPlaced(entry);
+        break;
     case QWebEngineDownloadRequest::DownloadCompleted:
         entry->completed = true;
         if (entry->destination)
@@ -211,6 +299,7 @@ void WebFileTransfer::forget(Entry* entry) {
     entry->done = true;
     QFile::remove(entry->staging);
     m_entries.remove(entry);
+    Q_EMIT progressChanged();
 }
 
 } // namespace tarvik::widgets::web

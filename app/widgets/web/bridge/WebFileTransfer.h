@@ -1,8 +1,10 @@
 #pragma once
 // Downloads of every embedded web view, one instance for the run.
 //
-// A download starts at once into a private staging file (the engine wants an answer while its signal
-// is delivered); meanwhile the save panel asks where it goes. A cancelled panel cancels the download.
+// A download is taken into a private staging file (the engine wants an answer while its signal is
+// delivered) and held there, paused, until the person has chosen where it goes in the save panel; only
+// then does it go on. A cancelled panel cancels the download, and so does `cancel` at any time. The
+// name the panel proposes is the page's file name without any folder part and without leading dots.
 // Only a download that completed replaces the chosen file, in one rename (a copy beside it first when
 // the staging folder is on another file system); until then whatever is at the chosen place stays as
 // it was, and a folder there is never replaced. A failed download logs
@@ -17,10 +19,26 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWebEngineDownloadRequest;
 
 namespace tarvik::widgets::web {
+
+// The name the save panel proposes for a page's suggested file name: its last path component, with
+// no control characters and no leading dots or spaces ("download" when nothing is left).
+QString proposedDownloadName(const QString& suggested);
+
+// Where one running download stands.
+struct DownloadProgress {
+    quint32 id = 0;
+    QString name;        // the chosen file's name, or the proposed one while the panel is open
+    qint64 received = 0; // bytes
+    qint64 total = -1;   // bytes; -1 when the page does not say
+    bool placed = false; // the person has chosen where it goes
+    bool paused = false; // held by the engine (until it is placed)
+    friend bool operator==(const DownloadProgress&, const DownloadProgress&) = default;
+};
 
 class WebFileTransfer : public QObject {
     Q_OBJECT
@@ -46,8 +64,14 @@ class WebFileTransfer : public QObject {
 
     // The chosen file of each running download.
     int runningCount() const { return static_cast<int>(m_entries.size()); }
+    // The running downloads, oldest first.
+    std::vector<DownloadProgress> progress() const;
+    // Cancels the running download `id` (its staging file goes; the chosen file stays as it was).
+    void cancel(quint32 id);
 
   Q_SIGNALS:
+    // progress() changed.
+    void progressChanged();
     // The file is in place.
     void finished(const QString& path);
     void failed(const QString& message);
@@ -59,6 +83,7 @@ class WebFileTransfer : public QObject {
     struct Entry;
     QString stagingFolder();
     void onStateChanged(Entry* entry);
+    void holdUntilPlaced(Entry* entry);
     void place(Entry* entry);
     void fail(Entry* entry, const QString& reason);
     void forget(Entry* entry);
@@ -66,6 +91,7 @@ class WebFileTransfer : public QObject {
     std::shared_ptr<FilePanels> m_panels;
     QString m_stagingFolder;
     QHash<Entry*, std::shared_ptr<Entry>> m_entries;
+    quint64 m_serial = 0;
 };
 
 } // namespace tarvik::widgets::web
