@@ -51,23 +51,4 @@ void SettingsPages::release(QObject* model) {
         model->deleteLater();
 }
 
-void SettingsPages::leaveSceneSettingsOpen(const QString& sceneId, const QString& section) {
-    m_leftOpenScene = sceneId;
-    m_leftOpenSection = section.isEmpty() ? u"general"_s : section;
-    m_leftOpenSince.start();
-    Q_EMIT sceneSettingsLeftOpen(sceneId);
-}
-
-QString SettingsPages::takeSceneSettingsOpen(const QString& sceneId) {
-    const bool taken = !sceneId.isEmpty() && sceneId == m_leftOpenScene && m_leftOpenSince.isValid() &&
-                       m_leftOpenSince.elapsed() < 1000;
-    const QString section = taken ? m_leftOpenSection : QString();
-    if (taken || (m_leftOpenSince.isValid() && m_leftOpenSince.elapsed() >= 1000)) {
-        m_leftOpenScene.clear();
-        m_leftOpenSection.clear();
-        m_leftOpenSince.invalidate();
-    }
-    return section;
-}
-
 } // namespace tarvik::settings

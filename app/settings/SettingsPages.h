@@ -3,7 +3,6 @@
 #include "settings/SettingsServices.h"
 #include "settings/scene/SceneSettingsModel.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,24 +37,14 @@ class SettingsPages : public QObject {
     Q_INVOKABLE tarvik::settings::design::DesignPageModel*
     makeDesignPage(QObject* owner, const QString& sceneId, bool isWorld);
     Q_INVOKABLE void release(QObject* model);
-    // A scene page that goes while its settings sheet is open (the window changed between its two
-    // columns and its stack of pages) leaves the sheet, on the section it showed, to the page of
-    // the same scene that replaces it within a second. The take gives that section ("general" when
-    // none was named), or "" when nothing was left to this scene.
-    Q_INVOKABLE void leaveSceneSettingsOpen(const QString& sceneId, const QString& section = {});
-    Q_INVOKABLE QString takeSceneSettingsOpen(const QString& sceneId);
 
   Q_SIGNALS:
     void availableChanged();
-    void sceneSettingsLeftOpen(const QString& sceneId);
 
   private:
     struct Key {};
     explicit SettingsPages(Key);
     std::optional<SettingsServices> m_services;
-    QString m_leftOpenScene;
-    QString m_leftOpenSection;
-    QElapsedTimer m_leftOpenSince;
 };
 
 } // namespace tarvik::settings

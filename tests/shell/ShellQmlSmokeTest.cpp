@@ -5,6 +5,7 @@
 #include "support/qml/QmlHarness.h"
 
 #include <QDirIterator>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -225,6 +226,69 @@ TEST(ShellQmlSmokeTest, CompactStackFollowsItsPathAndGoesBack) {
     qml->settle();
     EXPECT_FALSE(stack());
     EXPECT_TRUE(qml->warnings().isEmpty()) << qml->warnings().join(u'\n').toStdString();
+}
+
+// A change of layout moves the pages rather than making them again: the sidebar and the selected
+// scene's page of the columns are the ones the stack of pages shows, and the ones the columns show
+// again. The columns' page follows the selection, and goes when no scene is selected.
+TEST(ShellQmlSmokeTest, AChangeOfLayoutMovesTheSamePages) {
+    testing::ShellFixture shell;
+    shell.context.setSignedIn(true);
+    MainViewModel& main = *shell.context.main();
+    main.setWorld(u"w1"_s, {u"s1"_s, u"s2"_s});
+    main.selectScene(u"s1"_s);
+    tarvik::testing::QmlHarness qml(QSize(1400, 760));
+    QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Shell\nContentView { }"_s);
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    auto made = [item](const char* type) {
+        QList<QQuickItem*> found;
+        for (QQuickItem* child : item->findChildren<QQuickItem*>())
+            if (QString::fromUtf8(child->metaObject()->className()).startsWith(QLatin1String(type)))
+                found.append(child);
+        return found;
+    };
+    auto inStack = [](QQuickItem* page) {
+        for (QQuickItem* p = page; p; p = p->parentItem())
+            if (p->inherits("QQuickStackView"))
+                return true;
+        return false;
+    };
+    ASSERT_EQ(made("DetailPlaceholder").size(), 1);
+    ASSERT_EQ(made("SidebarPlaceholder").size(), 1);
+    const QPointer<QQuickItem> page = made("DetailPlaceholder").front();
+    const QPointer<QQuickItem> sidebar = made("SidebarPlaceholder").front();
+    EXPECT_TRUE(page->isVisible());
+
+    shell.navigation.setWindowWidth(500);
+    qml.settle();
+    ASSERT_TRUE(main.compact());
+    ASSERT_EQ(main.compactDepth(), 1);
+    ASSERT_TRUE(page && sidebar) << "a page was made again";
+    EXPECT_EQ(made("DetailPlaceholder").size(), 1);
+    EXPECT_EQ(made("SidebarPlaceholder").size(), 1);
+    EXPECT_TRUE(inStack(page) && inStack(sidebar));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->property("sceneId").toString(), u"s1"_s);
+    EXPECT_EQ(page->width(), item->width());
+
+    shell.navigation.setWindowWidth(1400);
+    qml.settle();
+    ASSERT_FALSE(main.compact());
+    ASSERT_TRUE(page && sidebar) << "a page was made again";
+    EXPECT_EQ(made("DetailPlaceholder").size(), 1);
+    EXPECT_FALSE(inStack(page) || inStack(sidebar));
+    EXPECT_TRUE(page->isVisible() && sidebar->isVisible());
+
+    main.selectScene(u"s2"_s);
+    qml.settle();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("sceneId").toString(), u"s2"_s);
+    main.selectScene(QString());
+    qml.settle();
+    EXPECT_FALSE(page) << "the page of no scene stayed";
+    EXPECT_TRUE(made("DetailPlaceholder").isEmpty());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
 TEST(ShellQmlSmokeTest, RootViewFollowsTheSignedInState) {

@@ -6,6 +6,7 @@ import Tarvik.Shell
 // The main view of a narrow window: one stack of pages with the world's scene list at its root
 // (or the no-world placeholder), then the scene pages and job pages of the compact path, and a back
 // row over every page but the root. The stack follows Shell.main's compact path; back pops it.
+// `sidebar` and `detail` are the places of the window's kept pages (a scene's gets its sceneId).
 Item {
     id: compact
     property Component sidebar
@@ -20,6 +21,10 @@ Item {
     property bool built: false
 
     function sync() {
+        // The window is leaving this layout: the path is handed to the split layout, and the
+        // pages stay where they are until they are moved there.
+        if (!Shell.main.compact)
+            return;
         if (stack.depth === 0) { // the stack's root is not placed yet
             Qt.callLater(compact.sync);
             return;

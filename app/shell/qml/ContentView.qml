@@ -45,6 +45,7 @@ Rectangle {
     }
     onWidthChanged: reportWidth(width)
     Component.onCompleted: {
+        content.compactLayoutShown = content.compactLayoutShown;
         reportWidth(width);
         Shell.main.viewShown();
         if (Shell.updater)
@@ -52,12 +53,50 @@ Rectangle {
     }
     Component.onDestruction: if (Shell.main) Shell.main.viewHidden()
 
+    // The pages both layouts show, kept across a change of layout (see PageShelf).
+    PageShelf {
+        id: pageShelf
+        anchors.fill: layout
+        sidebar: content.sidebar
+        scenePage: content.detail
+    }
+    Component {
+        id: sidebarSlot
+        PageSlot {
+            shelf: pageShelf
+            kind: "sidebar"
+        }
+    }
+    // A scene page of the compact stack (the stack sets its sceneId).
+    Component {
+        id: sceneSlot
+        PageSlot {
+            shelf: pageShelf
+        }
+    }
+
+    // The layout the window shows: the one of the start (its binding ends once the view is made),
+    // then the handler below sets it. A change of layout parks the pages first, so the layout that
+    // goes takes none of them with it and the next one places the same pages.
+    property bool compactLayoutShown: Shell.main.compact
+    Connections {
+        target: Shell.main
+        function onCompactChanged() {
+            if (content.compactLayoutShown === Shell.main.compact)
+                return;
+            pageShelf.park();
+            content.compactLayoutShown = Shell.main.compact;
+            pageShelf.sweepSoon();
+        }
+    }
+
     // While the arrival banner shows, the columns start below it: the page's title, toolbar and
     // toasts stay in view and usable.
     Loader {
+        id: layout
         anchors.fill: parent
         anchors.topMargin: arrival.shown ? arrival.height : 0
-        sourceComponent: Shell.main.compact ? compactLayout : splitLayout
+        sourceComponent: content.compactLayoutShown ? compactLayout : splitLayout
         Behavior on anchors.topMargin { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
     }
 
@@ -75,20 +114,31 @@ Rectangle {
                 SplitView.preferredWidth: 320
                 SplitView.minimumWidth: 280
                 SplitView.maximumWidth: 420
-                sourceComponent: Shell.main.hasWorld ? content.sidebar : noWorld
+                sourceComponent: Shell.main.hasWorld ? sidebarSlot : noWorld
             }
-            Loader {
+            // The selected scene's page follows the selection; without one, the column's
+            // placeholder.
+            Item {
                 SplitView.fillWidth: true
-                sourceComponent: Shell.main.selectedSceneId.length > 0 ? content.detail
-                               : Shell.main.hasWorld ? noScenes : noWorld
+                PageSlot {
+                    anchors.fill: parent
+                    shelf: pageShelf
+                    sceneId: Shell.main.selectedSceneId
+                    follows: true
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: Shell.main.selectedSceneId.length === 0
+                    sourceComponent: Shell.main.hasWorld ? noScenes : noWorld
+                }
             }
         }
     }
     Component {
         id: compactLayout
         CompactStack {
-            sidebar: content.sidebar
-            detail: content.detail
+            sidebar: sidebarSlot
+            detail: sceneSlot
             jobPage: content.jobPage
             noWorldPage: noWorld
         }

@@ -4,7 +4,10 @@
 #include "services/AppServices.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
+#include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
+#include "shell/main/MainViewModel.h"
+#include "shell/navigation/NavigationCoordinator.h"
 #include "shell/program/AppProgram.h"
 #include "support/OfflineServices.h"
 #include "support/WaitUntil.h"
@@ -401,6 +404,22 @@ boost::json::object* AppWindowDriver::sceneAsset(boost::json::object& seed, cons
         }
     }
     return nullptr;
+}
+
+bool AppWindowDriver::setWindowWidth(int width) {
+    QQuickWindow* shown = window();
+    shell::MainViewModel* main = services().context().main();
+    if (!shown || !main) {
+        return false;
+    }
+    shown->resize(width, shown->height());
+    const bool compact = shell::NavigationCoordinator::compactFits(width);
+    if (!waitUntil([&] { return shown->width() == width && main->compact() == compact; })) {
+        return false;
+    }
+    // The layout's pages are placed and drawn, and the stack's pages have slid in.
+    settle(std::chrono::milliseconds(400));
+    return true;
 }
 
 bool AppWindowDriver::openScene(const QString& name) {

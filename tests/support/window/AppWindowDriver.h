@@ -127,6 +127,10 @@ class AppWindowDriver {
     void type(const QString& text);
     // Closes the window as the window system's close button does.
     void closeWindow();
+    // Resizes the window to `width` (its height kept), as a person dragging its edge does, and
+    // waits until the main view shows the layout of that width (the stack of pages of a narrow
+    // window, or the columns) and the window has drawn it. False when it never did.
+    bool setWindowWidth(int width);
 
     // The seed's cell `assetId` (in any world's scene), to edit in `editSeed`; null when none.
     static boost::json::object* sceneAsset(boost::json::object& seed, const QString& assetId);

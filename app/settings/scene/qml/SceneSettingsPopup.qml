@@ -51,15 +51,19 @@ Popup {
     }
     onShownChanged: root.shown ? root.present() : root.close()
     Component.onCompleted: if (root.shown) root.present()
-    // A sheet that goes with its page (the window changed layout) saves its edit as a close does.
-    Component.onDestruction: if (root.sheet) root.sheet.saveIfChanged()
-    onClosed: {
+    // What a close does with the sheet: an unsaved edit is saved and the sheet let go. A sheet
+    // that goes with its page (the scene went, a sign-out) takes the same path.
+    function finish() {
         const old = root.sheet;
-        if (old) {
-            old.saveIfChanged();
-            root.sheet = null;
-            SettingsPages.release(old);
-        }
+        if (!old)
+            return;
+        old.saveIfChanged();
+        root.sheet = null;
+        SettingsPages.release(old);
+    }
+    Component.onDestruction: root.finish()
+    onClosed: {
+        root.finish();
         root.dismissed();
     }
     Connections {

@@ -44,13 +44,20 @@ Popup {
             root.present()
     }
     Component.onCompleted: if (root.shown) root.present()
-    onClosed: {
+    // What a close does with the page: an uncommitted name or description is saved, and the page
+    // is let go once its saves have run. A sheet that goes with its presenter (the sidebar went)
+    // takes the same path.
+    function finish() {
         const old = root.sheet;
-        if (old) {
-            old.disappear();
-            root.sheet = null;
-            WorldSheets.release(old);
-        }
+        if (!old)
+            return;
+        old.disappear();
+        root.sheet = null;
+        WorldSheets.release(old);
+    }
+    Component.onDestruction: root.finish()
+    onClosed: {
+        root.finish();
         root.dismissed();
     }
     Connections {
