@@ -4,9 +4,15 @@
 // sends, commits or saves what was typed once, and only when the person asks or closes it. One test
 // per family of sheets: a cell's share sheet, a note's editor in the detail sheet, an item form in
 // the add-to-scene sheet, the world settings, the scene settings' design, and the scene's composer.
+// A scene page that really goes (a link replaces it) commits the note open on it as a close does.
 
 #include "AppWindowDriver.h"
 
+#include "shell/entry/LinkHandler.h"
+#include "shell/entry/ShellContext.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/main/MainViewModel.h"
+#include "shell/program/AppProgram.h"
 #include "support/FakeServer.h"
 
 #include <QQuickItem>
@@ -84,7 +90,7 @@ TEST(AppWindowLayoutChange, ACellsShareSheetKeepsItsRecipientAndNote) {
     app.type(u"The dates moved"_s);
     ASSERT_EQ(textOf(app, u"shareNote"_s), u"The dates moved"_s);
 
-    EXPECT_TRUE(keptThroughNarrowAndWide(app, [&] {
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         return app.findItem(u"cellSheet-share"_s) && app.findItem(u"shareRemove-m:grace"_s) &&
                textOf(app, u"shareNote"_s) == u"The dates moved"_s;
     }));
@@ -118,7 +124,7 @@ TEST(AppWindowLayoutChange, ANotesEditorKeepsItsTextAndClosingCommitsItOnce) {
                 ++count;
         return count;
     };
-    EXPECT_TRUE(keptThroughNarrowAndWide(app, [&] {
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         QQuickItem* sheet = app.findItem(u"widgetDetailSheet"_s);
         return sheet && sheet->width() > 0 && textOf(app, u"noteEditorText"_s) == typed;
     }));
@@ -134,6 +140,37 @@ TEST(AppWindowLayoutChange, ANotesEditorKeepsItsTextAndClosingCommitsItOnce) {
             EXPECT_EQ(r.path, u"/api/scenes/s-launch/assets/a-launch-notes"_s);
             EXPECT_TRUE(bodyText(r).contains(u"Docs too."_s)) << r.body.toStdString();
         }
+}
+
+// A page that really goes closes its sheets as a close does: in the stack of pages a link to another
+// scene replaces the scene's page, and the note's editor open on it commits what was typed.
+TEST(AppWindowLayoutChange, AScenePageThatGoesCommitsTheNoteOpenOnIt) {
+    AppWindowDriver::Options narrow;
+    narrow.size = QSize(600, 900);
+    AppWindowDriver app(narrow);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    tarvik::shell::MainViewModel& main = *app.services().context().main();
+    ASSERT_TRUE(app.waitUntil([&] { return main.compact(); }));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s) || app.waitUntil([&] { return main.compactDepth() == 1; }));
+    app.settle(800ms); // the stack's push transition
+    ASSERT_TRUE(app.openCell(u"a-launch-notes"_s));
+    QQuickItem* text = app.waitForItem(u"noteEditorText"_s);
+    ASSERT_TRUE(text) << "no note editor in the detail sheet";
+    app.click(text);
+    app.key(Qt::Key_End, Qt::ControlModifier);
+    app.type(u" Docs too."_s);
+
+    app.program().shell().links()->handleIncomingURL(u"tarvik://scene/s-research?org_id=w-studio"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return main.compactPage(0).value(u"sceneId"_s) == u"s-research"_s; }));
+    const auto committed = [&] {
+        for (const auto& r : app.server().server().requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s))
+            if (bodyText(r).contains(u"\"commit\":true"_s) && bodyText(r).contains(u"Docs too."_s) &&
+                r.path == u"/api/scenes/s-launch/assets/a-launch-notes"_s)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(app.waitUntil(committed)) << "the editor went without committing";
+    EXPECT_TRUE(app.waitUntilGone(u"noteEditorText"_s));
 }
 
 // The Markets provider's create entry opens its item form (the seed's create is instant: made a
@@ -171,7 +208,7 @@ TEST(AppWindowLayoutChange, TheAddToSceneSheetKeepsAnItemFormBeingFilledIn) {
     replaceText(app, name, u"Harvest odds"_s);
     ASSERT_EQ(textOf(app, u"input-name"_s), u"Harvest odds"_s);
 
-    EXPECT_TRUE(keptThroughNarrowAndWide(app, [&] {
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         return app.findItem(u"browserStack"_s) && textOf(app, u"input-name"_s) == u"Harvest odds"_s;
     }));
     EXPECT_TRUE(app.server().server().requestsTo("POST", u"/api/providers/:id/crud"_s).isEmpty());
@@ -233,7 +270,7 @@ TEST(AppWindowLayoutChange, TheScenesDesignDraftStaysAndClosingStillAsks) {
     ASSERT_EQ(textOf(app, u"brandNameField"_s), u"Spring"_s);
 
     const auto saves = [&] { return app.server().server().requestsTo("PUT", u"/api/scenes/:id/brand"_s); };
-    EXPECT_TRUE(keptThroughNarrowAndWide(app, [&] {
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         QQuickItem* notSaved = app.findItem(u"notSavedYet"_s);
         return textOf(app, u"brandNameField"_s) == u"Spring"_s && notSaved && notSaved->isVisible();
     }));
@@ -262,7 +299,7 @@ TEST(AppWindowLayoutChange, TheScenesComposerKeepsItsTypedText) {
     }
     ASSERT_EQ(input->property("text").toString(), ask);
 
-    EXPECT_TRUE(keptThroughNarrowAndWide(app, [&] {
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         QQuickItem* shown = app.findItem(u"composer.input.textView"_s);
         return shown && shown->property("text").toString() == ask;
     }));

@@ -38,6 +38,13 @@ Item {
             ++keep;
         const popping = compact.shownKeys.length > keep;
         const pushing = keys.length > keep;
+        // The pages popped really go, now: a popped page is kept by the stack until a later
+        // transition, and its sheets would stay open over the page that replaced it.
+        for (let i = stack.depth - 1; i > keep; --i) {
+            const popped = stack.get(i, StackView.DontLoad);
+            if (popped)
+                popped.leave();
+        }
         if (popping)
             stack.pop(stack.get(keep, StackView.ForceLoad), pushing || !animate ? StackView.Immediate : StackView.PopTransition);
         for (let i = keep; i < keys.length; ++i) {
@@ -146,6 +153,11 @@ Item {
                 target: pageLoader.item
                 ignoreUnknownSignals: true
                 function onDismissed() { Shell.main.popCompact() }
+            }
+            // Popped: the window's page shown here goes (a job page goes with this loader).
+            function leave() {
+                if (pageLoader.item && pageLoader.item.leave !== undefined)
+                    pageLoader.item.leave();
             }
             // A scene page shown makes its scene the selected one.
             StackView.onActivated: if (pageLoader.route.kind === "scene") Shell.main.adoptPushedScene(pageLoader.route.sceneId)

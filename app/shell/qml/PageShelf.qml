@@ -58,14 +58,14 @@ Item {
 
     // The page for the slot: the one it holds, else a parked page of the same kind and scene, else a
     // new one. A slot that follows its scene turns its own page to a new scene rather than
-    // making another. No page for a scene slot without a scene.
+    // making another. No page for a scene slot without a scene, nor for a slot left.
     function take(slot) {
         const kind = slot.kind;
         const sceneId = kind === "scene" ? slot.sceneId : "";
         const own = shelf.entryIn(slot);
         if (own && (kind === "sidebar" || own.sceneId === sceneId))
             return own.item;
-        if (kind === "scene" && sceneId.length === 0) {
+        if (kind.length === 0 || (kind === "scene" && sceneId.length === 0)) {
             shelf.give(slot);
             return null;
         }

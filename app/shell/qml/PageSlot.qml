@@ -7,7 +7,7 @@ import QtQuick
 Item {
     id: slot
     property PageShelf shelf: null
-    // "sidebar" or "scene".
+    // "sidebar" or "scene" ("" once the page has left).
     property string kind: "scene"
     property string sceneId
     property bool follows: false
@@ -15,6 +15,12 @@ Item {
     function place() {
         if (slot.shelf)
             slot.shelf.take(slot);
+    }
+    // The page goes from here (its layout pops it); the slot shows nothing after.
+    function leave() {
+        slot.kind = "";
+        if (slot.shelf)
+            slot.shelf.give(slot);
     }
     Component.onCompleted: slot.place()
     onSceneIdChanged: slot.place()
