@@ -582,8 +582,15 @@ void JobPageModel::onImageTap(const QString& payload) {
 }
 
 void JobPageModel::onOpenAssetPreview(const QString& assetId) {
-    m_assetPreview = assetId;
-    Q_EMIT assetPreviewRequested();
+    // The scene page that holds the cell opens its sheet, in the window's sheet layer above this
+    // page. A request that no page takes is dropped at once, so it cannot open a sheet later.
+    auto& navigation = m_services.navigation;
+    const shell::NavigationCoordinator::OpenCellRequest request{QUuid::createUuid(), assetId, false};
+    navigation.setOpenCellRequest(request);
+    if (navigation.openCellRequest() == request) {
+        navigation.setOpenCellRequest(std::nullopt);
+        model::logWarn(u"No page shows the cell the chat page asked to preview"_s, kSource);
+    }
 }
 
 void JobPageModel::onLoadError(const QString& error) {

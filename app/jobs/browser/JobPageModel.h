@@ -164,7 +164,6 @@ class JobPageModel : public QObject {
     const std::optional<QString>& assetBrowserInitialProvider() const { return m_assetBrowserProvider; }
     QString assetBrowserProviderText() const { return m_assetBrowserProvider.value_or(QString()); }
     const std::optional<QString>& selectedImageRequest() const { return m_selectedImage; }
-    const std::optional<QString>& assetPreviewRequest() const { return m_assetPreview; }
     QString shareLinkText() const { return m_shareLink.toString(); }
 
     // The page's scene (a placeholder when the store does not hold it) and its world.
@@ -245,7 +244,6 @@ class JobPageModel : public QObject {
     void conversationChanged();
     void selectionChanged();
     void imageRequested();
-    void assetPreviewRequested();
     // The host is to close the page (after the host's own close action ran).
     void closed();
 
@@ -294,7 +292,6 @@ class JobPageModel : public QObject {
     std::optional<model::TokenUsage> m_lastTokenUsage;
     bool m_isReady = false;
     bool m_isNearBottom = true;
-    std::optional<QString> m_assetPreview;
     std::optional<ChatSignal> m_scrollSignal;
     bool m_wasOnline = true;
     bool m_isRefreshingJob = false;

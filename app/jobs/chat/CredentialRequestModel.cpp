@@ -100,8 +100,7 @@ QVariantList CredentialRequestModel::forms() const {
                             {QStringLiteral("label"), field.label},
                             {QStringLiteral("hidden"), field.hidden},
                             {QStringLiteral("required"), field.required},
-                            {QStringLiteral("placeholder"), field.placeholder.value_or(field.label)},
-                            {QStringLiteral("caption"), field.placeholder.has_value()}});
+                            {QStringLiteral("placeholder"), field.placeholder.value_or(field.label)}});
         out.append(QVariantMap{{QStringLiteral("title"), f.title},
                                {QStringLiteral("header"), several ? f.title : QString()},
                                {QStringLiteral("why"), f.why.value_or(QString())},

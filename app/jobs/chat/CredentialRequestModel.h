@@ -38,7 +38,7 @@ class CredentialRequestModel : public QObject {
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     // One map per form: title, header (shown only with two or more forms), why, hasAudience and
-    // fields (maps of key, label, hidden, required, placeholder, caption).
+    // fields (maps of key, label, hidden, required, placeholder).
     Q_PROPERTY(QVariantList forms READ forms NOTIFY changed)
 
   public:

@@ -3,29 +3,45 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QMimeDatabase>
 #include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::jobs {
 
-bool ImageSharing::copyImage(const QVariant& grab) const {
-    const QImage image = grab.value<QImage>();
-    if (image.isNull() || !QGuiApplication::clipboard())
+QString suggestedImageName(const QUrl& address, const QByteArray& bytes) {
+    const QString name = address.fileName();
+    if (!name.isEmpty())
+        return name;
+    const QString suffix = QMimeDatabase().mimeTypeForData(bytes).preferredSuffix();
+    return suffix.isEmpty() ? u"Image"_s : u"Image."_s + suffix;
+}
+
+bool copyImageBytes(const QByteArray& bytes, const QString& name) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (bytes.isEmpty() || !clipboard)
         return false;
-    QGuiApplication::clipboard()->setImage(image);
+    auto* data = new QMimeData;
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(name, bytes);
+    if (type.isValid() && !type.isDefault())
+        data->setData(type.name(), bytes);
+    if (const QImage image = QImage::fromData(bytes); !image.isNull())
+        data->setImageData(image);
+    if (data->formats().isEmpty()) {
+        delete data;
+        return false;
+    }
+    clipboard->setMimeData(data);
     return true;
 }
 
-bool ImageSharing::saveImage(const QVariant& grab, const QUrl& file) const {
-    const QImage image = grab.value<QImage>();
-    if (image.isNull() || !file.isLocalFile())
+bool saveImageBytes(const QByteArray& bytes, const QString& path) {
+    if (bytes.isEmpty() || path.isEmpty())
         return false;
-    const QString path = file.toLocalFile();
-    const bool jpeg =
-        path.endsWith(u".jpg", Qt::CaseInsensitive) || path.endsWith(u".jpeg", Qt::CaseInsensitive);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&out, jpeg ? "JPEG" : "PNG"))
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
         return false;
     return out.commit();
 }

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QObject>
+#include <QByteArray>
+#include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 namespace tarvik::jobs {
 
-// What the image viewer offers in place of a system share picker: the image shown, put on the
-// clipboard or written to a file the user chose. The image comes from the viewer's own drawing
-// (`grabToImage`), so nothing is downloaded again.
-class ImageSharing : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-  public:
-    using QObject::QObject;
-    // `grab` is the result of Item.grabToImage (its `image`).
-    Q_INVOKABLE bool copyImage(const QVariant& grab) const;
-    // Writes the grab as PNG (or JPEG for a ".jpg"/".jpeg" name) to a local file.
-    Q_INVOKABLE bool saveImage(const QVariant& grab, const QUrl& file) const;
-};
+// What the image viewer offers in place of a system share picker: the picture's own bytes, as the
+// server sent them, put on the clipboard or written to the file the person chose.
+
+// The name a save panel suggests: the address's file name, else "Image" with the suffix of what
+// the bytes are.
+QString suggestedImageName(const QUrl& address, const QByteArray& bytes);
+
+// Puts the bytes on the clipboard under their own type, and as an image where they decode to one;
+// false when there is no clipboard or the bytes are empty.
+bool copyImageBytes(const QByteArray& bytes, const QString& name);
+
+// Writes the bytes as they are to a local file, whole or not at all.
+bool saveImageBytes(const QByteArray& bytes, const QString& path);
 
 } // namespace tarvik::jobs

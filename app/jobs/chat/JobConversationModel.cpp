@@ -1,14 +1,18 @@
 #include "jobs/chat/JobConversationModel.h"
 
+#include "api/APIService.h"
 #include "jobs/browser/JobPageModel.h"
 #include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatWebViewCache.h"
 #include "jobs/chat/CredentialLinks.h"
+#include "jobs/chat/ImageSharing.h"
 #include "model/async/Launch.h"
 #include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
+#include "model/core/Log.h"
 #include "widgets/web/bridge/PageBridge.h"
 #include "widgets/web/bridge/PageTokenInterceptor.h"
+#include "widgets/web/bridge/WebFileTransfer.h"
 
 #include <QWebEngineScript>
 
@@ -37,6 +41,36 @@ void installStartScript(QObject* view, const QString& source) {
     for (const auto& s : old)
         QMetaObject::invokeMethod(collection, "remove", Q_ARG(QWebEngineScript, s));
     QMetaObject::invokeMethod(collection, "insert", Q_ARG(QWebEngineScript, script));
+}
+
+// Fetches the picture the viewer shows, as the server sent it, and puts it on the clipboard or, once
+// the person chose where, into that file. A save panel comes first, so the person is not kept
+// waiting; a cancelled panel fetches nothing.
+QCoro::Task<void> shareImage(api::APIService* api, QString address, bool save, QPointer<QObject> near) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!api || !url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
+        co_return;
+    std::optional<QString> path;
+    if (save) {
+        const auto panels = widgets::web::WebFileTransfer::shared().panels();
+        if (!panels)
+            co_return;
+        path = co_await panels->chooseSaveFile(suggestedImageName(url, {}), QString(), near);
+        if (!path)
+            co_return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = co_await api->downloadData(url.toString(QUrl::FullyEncoded));
+    } catch (const std::exception&) {
+        model::logWarn(QStringLiteral("The image could not be fetched"), QStringLiteral("[ImageViewer]"));
+        co_return;
+    }
+    const bool done = save ? saveImageBytes(bytes, *path) : copyImageBytes(bytes, url.fileName());
+    if (!done)
+        model::logWarn(save ? QStringLiteral("The image could not be saved")
+                            : QStringLiteral("The image could not be copied"),
+                       QStringLiteral("[ImageViewer]"));
 }
 
 } // namespace
@@ -296,6 +330,14 @@ void JobConversationModel::closeCredentials() {
     m_credentialToken.reset();
     releaseCredentialRequest();
     Q_EMIT credentialTokenChanged();
+}
+
+void JobConversationModel::copyImage(const QString& address) {
+    model::launch(this, shareImage(m_context.api, address, false, nullptr), QStringLiteral("copy image"));
+}
+
+void JobConversationModel::saveImage(const QString& address, QObject* near) {
+    model::launch(this, shareImage(m_context.api, address, true, near), QStringLiteral("save image"));
 }
 
 void JobConversationModel::closeImages() {

@@ -98,6 +98,10 @@ class JobConversationModel : public QObject {
     Q_INVOKABLE void credentialsSaved(const QString& token);
     Q_INVOKABLE void closeCredentials();
     Q_INVOKABLE void closeImages();
+    // The image at `address` as the server sent it: on the clipboard, or saved where the person
+    // chooses in a save panel shown in `near`'s window, its file name suggested.
+    Q_INVOKABLE void copyImage(const QString& address);
+    Q_INVOKABLE void saveImage(const QString& address, QObject* near);
 
   Q_SIGNALS:
     void conversationIdChanged();

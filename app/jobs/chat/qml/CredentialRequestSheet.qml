@@ -174,8 +174,9 @@ Popup {
                                 required property var modelData
                                 width: section.width
                                 spacing: 2
+                                // Every field is named above it: the prompt inside goes once a value is in.
                                 Label {
-                                    visible: fieldRow.modelData.caption
+                                    objectName: "credentialLabel." + fieldRow.modelData.key
                                     text: fieldRow.modelData.label
                                     textFormat: Text.PlainText
                                     font.pixelSize: 13

@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Tarvik.Kit
 import Tarvik.Jobs
 
 // The images a chat page opened, one at a time, large on black: pinch, Ctrl+wheel, double click or
 // + − 0 to zoom, drag to pan a zoomed image, pull down to close; the arrow keys page through the
-// list. Share puts the image on the clipboard or saves it.
+// list. Share puts the image, as the server sent it, on the clipboard or saves it where the person
+// chooses.
 Popup {
     id: root
+    property JobConversationModel conversation: null
     property var urls: []
     property int currentIndex: 0
     signal dismissed()
@@ -137,6 +138,7 @@ Popup {
                 anchors.left: parent.left
                 anchors.leftMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
+                objectName: "imageViewer.close"
                 symbol: "xmark"
                 tint: "white"
                 Accessible.name: qsTr("Close")
@@ -152,6 +154,7 @@ Popup {
             }
             ChromeButton {
                 id: share
+                objectName: "imageViewer.share"
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
@@ -165,23 +168,16 @@ Popup {
             id: shareMenu
             property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
             MenuItem {
+                objectName: "imageViewer.copy"
                 text: qsTr("Copy Image")
-                enabled: picture.status === Image.Ready
-                onTriggered: picture.grabToImage(function (result) { ImageSharing.copyImage(result.image) })
+                enabled: picture.status === Image.Ready && root.conversation !== null
+                onTriggered: root.conversation.copyImage(root.urls[root.currentIndex])
             }
             MenuItem {
+                objectName: "imageViewer.save"
                 text: qsTr("Save Image…")
-                enabled: picture.status === Image.Ready
-                onTriggered: saveDialog.open()
-            }
-        }
-        FileDialog {
-            id: saveDialog
-            fileMode: FileDialog.SaveFile
-            nameFilters: [qsTr("PNG image (*.png)"), qsTr("JPEG image (*.jpg *.jpeg)")]
-            onAccepted: {
-                const file = saveDialog.selectedFile;
-                picture.grabToImage(function (result) { ImageSharing.saveImage(result.image, file) });
+                enabled: picture.status === Image.Ready && root.conversation !== null
+                onTriggered: root.conversation.saveImage(root.urls[root.currentIndex], share)
             }
         }
     }

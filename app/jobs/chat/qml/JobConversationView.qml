@@ -95,6 +95,7 @@ Item {
 
     ImageViewerSheet {
         id: images
+        conversation: root.conversation
         urls: root.conversation ? root.conversation.imageUrls : []
         currentIndex: root.conversation ? root.conversation.imageStartIndex : 0
         onDismissed: if (root.conversation) root.conversation.closeImages()
