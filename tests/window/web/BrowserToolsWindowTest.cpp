@@ -215,3 +215,35 @@ TEST(AppWindowBrowserTools, AWidgetScriptThePersonDoesNotAllowNeverRuns) {
                      .flag(tarvik::device::CellScriptConsent::settingsKey(asset))
                      .value_or(false));
 }
+
+// The widget-script tool reaches the page of a web widget on screen.
+TEST(AppWindowBrowserTools, AWidgetScriptRunsInTheWebWidgetOnScreen) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    QQuickItem* page = app.waitForItem(
+        [](QQuickItem* i) {
+            return i->inherits("QQuickWebEngineView") &&
+                   i->property("title").toString() == u"Team dashboard"_s && !i->property("loading").toBool();
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(page) << "the dashboard's page did not load";
+    ASSERT_TRUE(app.isOnScreen(page));
+    ASSERT_TRUE(app.program().device());
+    allowBrowserTools(app);
+    const QString asset = u"a-research-dashboard"_s;
+    app.services().appServices().appSettings().setFlag(tarvik::device::CellScriptConsent::settingsKey(asset),
+                                                       true);
+    auto call = tarvik::testing::probe(app.program().device()->executor().execute(
+        u"tarvik_view_eval"_s,
+        {{"asset_id", asset.toStdString()},
+         {"code", "return {title: document.title, cell: location.pathname};"}},
+        u"call-1"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return call->done; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(call->value);
+    EXPECT_FALSE(call->value->isError) << call->value->output.toStdString();
+    EXPECT_EQ(call->value->output.toStdString(),
+              R"({"ok":true,"result":{"title":"Team dashboard","cell":"/view/a-research-dashboard"}})");
+}

@@ -174,21 +174,8 @@ void WidgetWebBridge::attach(QObject* view) {
     m_tornDown = false;
     setPanelAnchor(view);
 
-    if (m_inputAssetId) {
-        QList<QWebEngineScript> scripts;
-        if (m_env.cameras) {
-            if (const auto camera = m_env.cameras->camera(*m_inputAssetId);
-                camera && encodeCameraChecked(*camera))
-                scripts << documentScript(u"tarvik-initial-camera"_s, initialCameraScript(*camera));
-        }
-        scripts << documentScript(u"tarvik-scroll-tracker"_s, scrollTrackerScript(QString(handlerName)));
-        PageBridge::insertScripts(view, scripts);
-        m_assetId = m_inputAssetId;
-        m_pageBridge = new PageBridge(QString(handlerName), this);
-        m_pageBridge->attach(view);
-        connect(m_pageBridge, &PageBridge::messageReceived, this,
-                [this](const model::AnyCodable& body, const PageSender&) { handleMessage(body); });
-    }
+    if (m_inputAssetId)
+        bindToAsset();
     PageRedirectGuard::guard(view, m_env.token);
 
     if (auto* page = qobject_cast<QWebEnginePage*>(view)) {
@@ -222,19 +209,50 @@ void WidgetWebBridge::attach(QObject* view) {
     m_lastRequestedIdentity = requestIdentity(m_url);
     load(*m_lastRequest);
 
-    if (m_assetId) {
-        WidgetWebViewRegistry::shared().registerView(*m_assetId, view);
-        if (m_inputHostsChrome && m_env.chrome) {
-            m_hostsChrome = true;
-            m_env.chrome->registerView(view, *m_assetId);
-        }
-    }
+    if (m_assetId)
+        registerForAsset();
     update();
+}
+
+void WidgetWebBridge::bindToAsset() {
+    QList<QWebEngineScript> scripts;
+    if (m_env.cameras) {
+        if (const auto camera = m_env.cameras->camera(*m_inputAssetId);
+            camera && encodeCameraChecked(*camera))
+            scripts << documentScript(u"tarvik-initial-camera"_s, initialCameraScript(*camera));
+    }
+    scripts << documentScript(u"tarvik-scroll-tracker"_s, scrollTrackerScript(QString(handlerName)));
+    PageBridge::insertScripts(m_view, scripts);
+    m_assetId = m_inputAssetId;
+    m_pageBridge = new PageBridge(QString(handlerName), this);
+    m_pageBridge->attach(m_view);
+    connect(m_pageBridge, &PageBridge::messageReceived, this,
+            [this](const model::AnyCodable& body, const PageSender&) { handleMessage(body); });
+}
+
+void WidgetWebBridge::registerForAsset() {
+    WidgetWebViewRegistry::shared().registerView(*m_assetId, m_view);
+    if (m_inputHostsChrome && m_env.chrome) {
+        m_hostsChrome = true;
+        m_env.chrome->registerView(m_view, *m_assetId);
+    }
+}
+
+void WidgetWebBridge::adoptLateAssetId() {
+    if (!m_inputAssetId || m_assetId)
+        return;
+    // The view came before its cell: the page's scripts and message bridge are set up now and the
+    // page loads again so that they run in it, and tools that know only the cell reach this view.
+    bindToAsset();
+    registerForAsset();
+    if (m_lastRequest)
+        load(*m_lastRequest);
 }
 
 void WidgetWebBridge::update() {
     if (!m_view || m_tornDown)
         return;
+    adoptLateAssetId();
     const QUrl target = targetURL();
     const QString identity = requestIdentity(m_url);
     if (m_lastRequestedIdentity && *m_lastRequestedIdentity == identity) {

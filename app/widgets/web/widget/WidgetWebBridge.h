@@ -96,6 +96,11 @@ class WidgetWebBridge : public FileTransferWebDelegate {
     void onRenderProcessTerminated();
 
   private:
+    // The page's cell-bound parts: its document scripts and message bridge, then its place in the
+    // registry of views (and the chrome's) under the cell's id.
+    void bindToAsset();
+    void registerForAsset();
+    void adoptLateAssetId();
     QString assetIdText() const { return m_inputAssetId.value_or(QString()); }
     void setAssetIdText(const QString& id) { setAssetId(id.isEmpty() ? std::nullopt : std::optional(id)); }
     QVariantList selectedAnchorList() const;
