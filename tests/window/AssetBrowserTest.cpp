@@ -279,6 +279,18 @@ TEST(AppWindowAssetBrowser, AModelSubscriptionOpensItsProvidersPage) {
     QQuickItem* agent = app.waitForItem(u"composer.agent"_s);
     ASSERT_TRUE(agent) << "no agent button";
     app.click(agent);
+    // The row's name shows whole in the popover.
+    QQuickItem* title = app.waitForItem(u"subscriptionsRowTitle"_s);
+    ASSERT_TRUE(title) << "no subscriptions row";
+    ASSERT_TRUE(app.waitUntil([&] { return title->isVisible() && title->width() > 0; }));
+    EXPECT_FALSE(title->property("truncated").toBool());
+    EXPECT_GE(title->width(), title->implicitWidth());
+    QQuickItem* row = app.findItem(u"subscriptionsRow"_s);
+    ASSERT_TRUE(row);
+    const auto inScene = [](QQuickItem* i) {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    };
+    EXPECT_TRUE(inScene(row).contains(inScene(title)));
     ASSERT_TRUE(app.clickText(u"Model Subscriptions"_s)) << "no subscriptions row";
     QQuickItem* option = app.waitForItem(u"subscription_anthropic"_s);
     ASSERT_TRUE(option) << "the subscriptions sheet did not open";

@@ -148,6 +148,7 @@ Rectangle {
             }
             AbstractButton {
                 id: subscriptionsRow
+                objectName: "subscriptionsRow"
                 visible: root.picker.showsSubscriptionsRow
                 Layout.fillWidth: true
                 implicitHeight: subscriptionsContent.implicitHeight + 24
@@ -165,15 +166,20 @@ Rectangle {
                     anchors.rightMargin: 16
                     spacing: 12
                     SymbolIcon { name: "key.horizontal"; size: 14; color: TKPalette.textPrimary }
+                    // The row's name keeps its whole width; the providers after it give way in
+                    // a narrow popover.
                     Text {
-                        Layout.fillWidth: true
+                        objectName: "subscriptionsRowTitle"
                         text: qsTr("Model Subscriptions")
-                        elide: Text.ElideRight
                         font.pixelSize: 16
                         color: TKPalette.textPrimary
                     }
                     Text {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        horizontalAlignment: Text.AlignRight
                         text: "ChatGPT \u00b7 Grok \u00b7 Kimi"
+                        elide: Text.ElideRight
                         font.pixelSize: 13
                         color: TKPalette.textTertiary
                     }
