@@ -296,8 +296,18 @@ bool ChatBridge::acceptNavigation(const QUrl& url, bool linkActivated, bool isMa
         });
         return false;
     }
-    if (!isMainFrame || url == m_navigatingTo ||
-        sameOrigin(url, QUrl(m_context.serverBase ? m_context.serverBase() : QString(), QUrl::StrictMode)))
+    const bool server =
+        sameOrigin(url, QUrl(m_context.serverBase ? m_context.serverBase() : QString(), QUrl::StrictMode));
+    if (!isMainFrame) {
+        // A frame of the server's own origin could reach into the page and post through the page's
+        // own handler, as if it were the page: such frames are not loaded. Frames of other origins
+        // cannot, and the page's own blank frames hold only what the page put there.
+        if (!server)
+            return true;
+        model::logWarn(u"Refused a frame of the chat page's own origin: " + url.toString(), source);
+        return false;
+    }
+    if (url == m_navigatingTo || server)
         return true;
     // A main-frame navigation away from the server that the bridge did not start: the host decides.
     QTimer::singleShot(0, this, [this, url] {

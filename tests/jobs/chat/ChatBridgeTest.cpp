@@ -176,6 +176,8 @@ TEST_F(ChatBridgeTest, LinksGoToTheHostAndForeignNavigationsAreStopped) {
     EXPECT_TRUE(bridge.acceptNavigation(QUrl(u"https://app.example/y"_s), false, true));
     EXPECT_FALSE(bridge.acceptNavigation(QUrl(u"https://evil.example/"_s), false, true));
     EXPECT_TRUE(bridge.acceptNavigation(QUrl(u"https://cdn.example/frame"_s), false, false));
+    // A frame of the server's own origin could post through the page's handler: not loaded.
+    EXPECT_FALSE(bridge.acceptNavigation(QUrl(u"https://app.example/uploads/page.html"_s), false, false));
     drain();
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[1], QUrl(u"https://evil.example/"_s));

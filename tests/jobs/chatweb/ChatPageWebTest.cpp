@@ -167,6 +167,25 @@ TEST_F(ChatPageWeb, TheServersPageGetsItsContextAndItsActionsComeBack) {
     EXPECT_TRUE(logs->matching(u"sk-1"_s).empty());
 }
 
+// A frame of the server's own origin inside the chat page could post through the page's handler as
+// if it were the page: it is not loaded, and its local tool never runs.
+TEST_F(ChatPageWeb, AFrameOfThePagesOwnOriginRunsNoLocalTool) {
+    auto& chat = open(u"j-launch-metrics"_s);
+    QSignalSpy ready(&chat, &JobConversationModel::pageReady);
+    ASSERT_TRUE(ready.wait(30000)) << "the page never said it was ready";
+    Q_EMIT chat.bridge()->scriptRequested(
+        -1, u"var f = document.createElement('iframe'); f.src = location.origin + '/_dev/chat-frame';"
+            "document.body.appendChild(f);"_s);
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            return !tools.calls.empty() ||
+                   !logs->matching(u"Refused a frame of the chat page's own origin"_s).empty();
+        },
+        20s));
+    EXPECT_TRUE(tools.calls.empty());
+    EXPECT_TRUE(dev->server().requestsTo("GET", u"/_dev/chat-frame"_s).isEmpty());
+}
+
 // A server installed under a path, or addressed with a query of its own: the page loads beneath
 // the path with the server's query, the token item and header, gets its start script and is heard.
 // (A default port written out, "https://host:443", is covered by the bridge's own table: no page

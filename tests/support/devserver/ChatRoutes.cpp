@@ -87,6 +87,14 @@ void installChatRoutes(DevServer& dev) {
                               json::object{{"job", *job}, {"messages", std::move(messages)}});
         return Response::json(201, json::object{{"job", *job}});
     }));
+    // A page of the server's own origin that, shown in a frame of the chat page, asks for a local tool
+    // through the chat page's own handler.
+    server.route("GET", QStringLiteral("/_dev/chat-frame"), [](const Request&) {
+        return Response::html(200,
+                              "<!doctype html><title>Frame</title><script>"
+                              "parent.webkit.messageHandlers.tarvik.postMessage({action: 'executeLocalTool', "
+                              "callId: 'frame-1', toolName: 'get_device_info', input: {}});</script>");
+    });
     server.route("GET", QStringLiteral("/_dev/chat-image/:name"), [](const Request& r) {
         return Response::bytes(200, picture(r.params.value(QStringLiteral("name"))), "image/svg+xml");
     });
