@@ -1,7 +1,7 @@
 // What the scene composer holds as the person moves between scenes, in the program's real window:
 // each scene keeps its own text and attachments, a job that was never made gives its text back, the
 // welcome suggestions fill the composer, every dropped file becomes an attachment, a place alone
-// starts no job, and the job page's anchor chips name their cells.
+// starts no job, and the job page's anchor chips name their cells and its draft comes back.
 
 #include "AppWindowDriver.h"
 
@@ -351,4 +351,44 @@ TEST(AppWindowComposerDrafts, TheJobPagesAnchorChipNamesItsCell) {
     EXPECT_TRUE(app.waitUntil([&] { return chipShows(u"Release checklist"_s); }))
         << "the chip does not name the cell";
     EXPECT_FALSE(chipShows(u"Unknown"_s));
+}
+
+// A job's follow-up draft comes back when its page opens again, drawn without the placeholder.
+TEST(AppWindowComposerDrafts, AJobsFollowUpDraftComesBackWithoutItsPlaceholder) {
+    AppWindowDriver::Options o;
+    o.jobsStrips = true;
+    o.size = QSize(1200, 900); // the dock is a card over the page
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    auto& navigation = app.services().navigation();
+    const auto openJob = [&] {
+        QQuickItem* title = app.waitForItem([](QQuickItem* i) {
+            return AppWindowDriver::hasText(i, u"Draft the release notes"_s) && i->inherits("QQuickText") &&
+                   i->isVisible();
+        });
+        if (!title)
+            return false;
+        app.settle(std::chrono::milliseconds(300));
+        app.click(title);
+        return app.waitUntil([&] { return navigation.dockedJobId() == u"j-launch-notes"_s; });
+    };
+    ASSERT_TRUE(openJob()) << "the job did not open";
+    QQuickItem* bar = followUpBar(app);
+    ASSERT_TRUE(bar);
+    app.settle(std::chrono::milliseconds(800)); // the dock's entrance
+    app.click(textViewOf(bar));
+    app.type(u"Ship it on Friday"_s);
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return composerOf(bar)->property("inputText").toString() == u"Ship it on Friday"_s; }));
+
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !navigation.dockedJobId().has_value(); }));
+    ASSERT_TRUE(openJob()) << "the job did not open again";
+    bar = followUpBar(app);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return textViewOf(bar)->property("text").toString() == u"Ship it on Friday"_s;
+    })) << textViewOf(bar)->property("text").toString().toStdString();
+    EXPECT_FALSE(placeholderShows(bar)) << "the placeholder is drawn over the restored draft";
 }

@@ -215,6 +215,19 @@ TEST_F(TextInputTest, EmptinessAndHasText) {
     EXPECT_EQ(reports, (std::vector<bool>{false, true, false}));
 }
 
+// A text the composer gives a field that never reported (a restored draft) hides the placeholder,
+// and says so to whoever draws it.
+TEST_F(TextInputTest, TheComposersFirstTextHidesThePlaceholder) {
+    ASSERT_TRUE(input->placeholderVisible());
+    QSignalSpy placeholder(input.get(), &ComposerTextInputModel::placeholderVisibleChanged);
+    input->setText(u"Restored draft"_s);
+    EXPECT_FALSE(input->placeholderVisible());
+    EXPECT_EQ(placeholder.count(), 1);
+    input->setText(QString());
+    EXPECT_TRUE(input->placeholderVisible());
+    EXPECT_EQ(placeholder.count(), 2);
+}
+
 TEST_F(TextInputTest, OverflowRules) {
     QFont font = input->font();
     const double wide = std::ceil(QFontMetricsF(font).horizontalAdvance(u"a fairly long line of text"_s));
