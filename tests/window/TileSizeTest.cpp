@@ -96,3 +96,27 @@ TEST(AppWindowTileSize, ASizeFromATilesMenuResizesThatCellAndNoOther) {
     others.erase("a-launch-tasks");
     EXPECT_EQ(after, others);
 }
+
+// "Hide Title" goes the same way as a size: the server hears of it for that cell alone.
+TEST(AppWindowTileSize, HideTitleFromATilesMenuIsSavedForThatCellAlone) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.waitForTile(u"a-launch-tasks"_s));
+    auto before = serverConfigs(app, u"s-launch"_s);
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-tasks"_s, u"Hide Title"_s))
+        << "the menu offered no Hide Title";
+    auto& server = app.server().server();
+    const auto sent = server.waitForRequest("PUT", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(sent) << "no view configuration was sent";
+    EXPECT_EQ(sent->path, u"/api/scenes/s-launch/assets/a-launch-tasks"_s);
+    const auto body =
+        boost::json::parse(std::string_view(sent->body.constData(), std::size_t(sent->body.size())));
+    EXPECT_EQ(body.as_object().at("view_config").as_object().at("hide_title"), boost::json::value(true));
+    app.settle(std::chrono::milliseconds(700)); // past the save's quiet moment: nothing more is sent
+    EXPECT_EQ(server.requestsTo("PUT", u"/api/scenes/:id/assets/:asset"_s).size(), 1);
+    auto after = serverConfigs(app, u"s-launch"_s);
+    after.erase("a-launch-tasks");
+    before.erase("a-launch-tasks");
+    EXPECT_EQ(after, before);
+}

@@ -696,7 +696,10 @@ void AssetGridSectionModel::openLinkedSceneTile(const QString& id) {
     if (!asset || !asset->externalId)
         return;
     std::optional<QString> world = m_worldResolver ? m_worldResolver(m_sceneId) : std::nullopt;
-    Q_EMIT openSceneRequested(*asset->externalId, world.value_or(m_sceneId));
+    // Copies: opening the scene gives this section other cells, or ends it.
+    const QString target = *asset->externalId;
+    const QString inWorld = world.value_or(m_sceneId);
+    Q_EMIT openSceneRequested(target, inWorld);
 }
 
 bool AssetGridSectionModel::canTransfer() const {

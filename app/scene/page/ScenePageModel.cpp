@@ -616,7 +616,8 @@ void ScenePageModel::restoreComposerDraft() {
 }
 
 void ScenePageModel::fillComposer(const api::SceneWelcomeSuggestion& suggestion) {
-    setComposerText(suggestion.prompt);
+    const QString prompt = suggestion.prompt; // the composer's answer may load the suggestions again
+    setComposerText(prompt);
 }
 
 void ScenePageModel::selectSuggestion(int index) {
