@@ -35,6 +35,9 @@ class SleepRelay final : public QObject {
         : QObject(host)
         , m_handle(handle)
         , m_stopped(stopped) {
+        // Waits are given in milliseconds and meant to the millisecond (a debounce of 350 ms): the
+        // coarse default may fire 5 % early.
+        m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fire(); });
         m_timer.start(std::max(duration, Clock::Duration::zero()));
@@ -58,7 +61,7 @@ class SleepRelay final : public QObject {
             handle.resume();
     }
 
-    QTimer m_timer;
+    QTimer m_timer{this};
     std::coroutine_handle<> m_handle;
     bool* m_stopped;
 };

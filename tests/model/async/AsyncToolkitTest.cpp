@@ -179,6 +179,23 @@ TEST_F(AsyncToolkitTest, ASystemSleepWakesOrEndsWithItsThread) {
     EXPECT_EQ(shortNap.load(), 1);
 }
 
+// A wait given in milliseconds is kept to the millisecond: Qt's coarse timers may fire 5 % early,
+// so a debounce of 350 ms would now and then end at 333 ms.
+TEST_F(AsyncToolkitTest, ASystemSleepRunsOnAPreciseTimer) {
+    std::atomic<int> outcome{0};
+    napOnTheSystemClock(2ms, &outcome);
+    std::vector<QTimer*> running;
+    for (QTimer* timer : QCoreApplication::instance()->findChildren<QTimer*>())
+        if (timer->isActive() && timer->interval() == 2)
+            running.push_back(timer);
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running.front()->timerType(), Qt::PreciseTimer);
+    const QDeadlineTimer patience(30s);
+    while (outcome.load() == 0 && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(outcome.load(), 1);
+}
+
 struct Counter {
     int starts = 0;
 };
