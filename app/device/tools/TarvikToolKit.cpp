@@ -126,7 +126,7 @@ QCoro::Task<std::optional<ToolResult>> TarvikToolKit::invoke(QString name, JSONO
     if (entry == m_tools.end())
         co_return std::nullopt;
     const std::shared_ptr<Inflight> inflight = m_inflight;
-    FlightKey key{callId, name};
+    const QString key = callId;
     if (const auto running = inflight->find(key); running != inflight->end()) {
         const std::shared_ptr<Flight> flight = running->second;
         FlightAwaiter joining{&flight->result, &flight->waiters};

@@ -19,8 +19,8 @@ namespace tarvik::device {
 
 // The registry and runner of the tools that providers offer the server's agents. Every call is raced
 // against its tool's time-out on the injected clock, shares one run with any overlapping call of the
-// same id and tool name, writes one log line with its duration and kind, and ends in a ToolResult.
-// GUI thread; the clock outlives the kit.
+// same id (the id alone names a call, whatever tool the later one names), writes one log line with its
+// duration and kind, and ends in a ToolResult. GUI thread; the clock outlives the kit.
 class TarvikToolKit : public QObject {
     Q_OBJECT
   public:
@@ -37,7 +37,8 @@ class TarvikToolKit : public QObject {
     std::vector<ProviderManifest> manifests() const;
 
     // Runs the named tool; nothing (no run, no log line) when no tool of that name is registered.
-    // A call whose id and tool name match a call still running waits for that run's result.
+    // A call whose id matches a call still running waits for that run's result, even when it names
+    // another (registered) tool.
     QCoro::Task<std::optional<ToolResult>> invoke(QString name, JSONObject input, QString callId,
                                                   ToolCallContext context = {});
 
@@ -46,8 +47,7 @@ class TarvikToolKit : public QObject {
 
   private:
     struct Flight;
-    using FlightKey = std::pair<QString, QString>; // call id, tool name
-    using Inflight = std::map<FlightKey, std::shared_ptr<Flight>>;
+    using Inflight = std::map<QString, std::shared_ptr<Flight>>; // by call id
 
     static QCoro::Task<ToolResult> run(model::Clock* clock, Tool tool, QString providerType, JSONObject input,
                                        ToolCallContext context);

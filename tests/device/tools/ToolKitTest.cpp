@@ -130,31 +130,59 @@ TEST_F(ToolKitTest, UnknownToolIsAbsentAndLogsNothing) {
     EXPECT_EQ(kit.runningCalls(), 0u);
 }
 
-TEST_F(ToolKitTest, OverlappingCallsShareARunPerIdAndName) {
-    SleepyTool sleepy{&clock};
-    kit.registerProvider(
-        {u"p"_s,
-         u"P"_s,
-         u"i"_s,
-         {Tool{u"slow"_s, 30, sleepy.handler(1s)}, Tool{u"slow2"_s, 30, sleepy.handler(1s)}}});
-    auto first = probe(kit.invoke(u"slow"_s, {}, u"same"_s));
-    auto second = probe(kit.invoke(u"slow"_s, {}, u"same"_s));
-    // The same id with another tool's name is a call of its own.
-    auto other = probe(kit.invoke(u"slow2"_s, {}, u"same"_s));
-    EXPECT_EQ(kit.runningCalls(), 2u);
-    clock.advance(1s);
-    ASSERT_TRUE(first->done && second->done && other->done);
-    EXPECT_EQ(sleepy.runs, 2);
-    EXPECT_EQ(**first->value, **second->value);
-    EXPECT_NE(**first->value, **other->value);
-    EXPECT_EQ(log->matching(u"tool=slow provider"_s).size(), 1u);
-    EXPECT_EQ(kit.runningCalls(), 0u);
+// The call id alone names a call: a second delivery while the first runs shares its run, whatever
+// registered tool it names; an unregistered name is no call at all.
+TEST_F(ToolKitTest, OverlappingCallsShareARunPerId) {
+    struct Case {
+        const char* name;
+        QString secondTool;
+        QString secondId;
+        bool shared;   // the second call gets the first's result
+        bool answered; // the second call has a result at all
+        int runs;      // runs of the tools once both are done
+        int logLines;  // lines the kit writes
+    };
+    const Case cases[] = {
+        {"same id, same tool", u"slow"_s, u"same"_s, true, true, 1, 1},
+        {"same id, another registered tool", u"slow2"_s, u"same"_s, true, true, 1, 1},
+        {"same id, a tool nobody registered", u"gone"_s, u"same"_s, false, false, 1, 1},
+        {"another id, same tool", u"slow"_s, u"other"_s, false, true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        SleepyTool sleepy{&clock};
+        TarvikToolKit fresh{clock};
+        fresh.registerProvider(
+            {u"p"_s,
+             u"P"_s,
+             u"i"_s,
+             {Tool{u"slow"_s, 30, sleepy.handler(1s)}, Tool{u"slow2"_s, 30, sleepy.handler(1s)}}});
+        auto first = probe(fresh.invoke(u"slow"_s, {}, u"same"_s));
+        auto second = probe(fresh.invoke(c.secondTool, {}, c.secondId));
+        EXPECT_EQ(fresh.runningCalls(), c.runs == 2 ? 2u : 1u);
+        clock.advance(1s);
+        ASSERT_TRUE(first->done && second->done);
+        EXPECT_EQ(sleepy.runs, c.runs);
+        ASSERT_TRUE(first->value && *first->value);
+        ASSERT_TRUE(second->value);
+        EXPECT_EQ(second->value->has_value(), c.answered);
+        if (c.answered) {
+            EXPECT_EQ(**first->value == **second->value, c.shared);
+        }
+        EXPECT_EQ(log->matching(u"tool="_s).size(), std::size_t(c.logLines));
+        EXPECT_EQ(fresh.runningCalls(), 0u);
+    }
 
     // Once it has finished, the same id runs again.
+    SleepyTool sleepy{&clock};
+    kit.registerProvider({u"p"_s, u"P"_s, u"i"_s, {Tool{u"slow"_s, 30, sleepy.handler(1s)}}});
+    auto done = probe(kit.invoke(u"slow"_s, {}, u"same"_s));
+    clock.advance(1s);
     auto again = probe(kit.invoke(u"slow"_s, {}, u"same"_s));
     clock.advance(1s);
-    ASSERT_TRUE(again->done);
-    EXPECT_EQ(sleepy.runs, 3);
+    ASSERT_TRUE(done->done && again->done);
+    EXPECT_EQ(sleepy.runs, 2);
 }
 
 TEST_F(ToolKitTest, TimeOutEndsTheCallAtItsDeadlineAndDropsTheLateResult) {
