@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -83,6 +84,37 @@ TEST(CacheIds, NameFormIsReversibleAndPathFree) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(cacheNameForId(q(c.id)), q(c.name));
     }
+}
+
+// Ids that differ only in surrogates without a partner are different ids with different names,
+// in the reversible form and in the digest alike; a whole pair keeps its UTF-8 name.
+TEST(CacheIds, LoneSurrogatesKeepIdsApart) {
+    using namespace Qt::Literals::StringLiterals;
+    const QString pair = u"\U0001F600"_s;
+    const QString ids[] = {
+        u"a"_s + QChar(0xd800),
+        u"a"_s + QChar(0xd801),
+        u"a"_s + QChar(0xdc00),
+        u"a"_s + QChar(0xdc00) + QChar(0xd800), // reversed: two lone units
+        u"a?"_s,
+        u"a\ufffd"_s,
+        u"a"_s,
+        u"a"_s + pair,
+    };
+    QSet<QString> names, digests;
+    for (const QString& id : ids) {
+        names.insert(cacheNameForId(id));
+        digests.insert(cacheNameForId(QString(200, u'x') + id));
+    }
+    EXPECT_EQ(names.size(), qsizetype(std::size(ids)));
+    EXPECT_EQ(digests.size(), qsizetype(std::size(ids)));
+    EXPECT_EQ(
+        cacheNameForId(u"a"_s + pair),
+        QString::fromLatin1((u"a"_s + pair)
+                                .toUtf8()
+                                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+    for (const QString& name : names)
+        EXPECT_FALSE(name.contains(u'/') || name.contains(u'.')) << name.toStdString();
 }
 
 TEST_F(CacheTest, LongIdsAreCachedUnderADigestName) {

@@ -55,8 +55,36 @@ namespace {
 constexpr auto kBase64Options = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 }
 
+// The UTF-8 bytes of the id, with a surrogate that has no partner written in the three-byte form of
+// its code unit (as UTF-8 would write any other unit of that size). No valid UTF-8 holds those
+// bytes, so every distinct id keeps distinct bytes; UTF-8 itself has no form for such a unit and
+// would replace it, making ids that differ only there one name.
+QByteArray idBytes(const QString& id) {
+    QByteArray bytes;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < id.size(); ++i) {
+        const QChar c = id.at(i);
+        if (c.isHighSurrogate() && i + 1 < id.size() && id.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!c.isSurrogate())
+            continue;
+        bytes += QStringView(id).mid(runStart, i - runStart).toUtf8();
+        const char16_t unit = c.unicode();
+        bytes += char(0xe0 | (unit >> 12));
+        bytes += char(0x80 | ((unit >> 6) & 0x3f));
+        bytes += char(0x80 | (unit & 0x3f));
+        runStart = i + 1;
+    }
+    if (runStart == 0)
+        return id.toUtf8();
+    bytes += QStringView(id).mid(runStart).toUtf8();
+    return bytes;
+}
+
 QString cacheNameForId(const QString& id) {
-    const QByteArray bytes = id.toUtf8();
+    const QByteArray bytes = idBytes(id);
     const QByteArray name = bytes.toBase64(kBase64Options);
     if (name.size() <= kMaxReversibleName)
         return QString::fromLatin1(name);

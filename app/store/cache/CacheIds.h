@@ -39,7 +39,8 @@ std::vector<model::Asset> uniqueAssets(std::vector<model::Asset>&& assets);
 std::vector<SharedValue<model::Asset>> uniqueCells(std::vector<SharedValue<model::Asset>>&& cells);
 
 // The form of a server id inside a file or folder name: the base64url text (no padding) of its UTF-8
-// bytes. It is reversible, so two ids never share a name, and its alphabet (letters, digits, "-", "_")
+// bytes, a surrogate without its partner written as the three bytes of its unit (never replaced).
+// It is reversible, so two ids never share a name, and its alphabet (letters, digits, "-", "_")
 // cannot form a path separator, "." or "..", whatever the id holds.
 //
 // An id whose text would pass kMaxReversibleName characters (ids over 186 bytes) could not be a file
