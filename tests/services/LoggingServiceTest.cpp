@@ -176,7 +176,20 @@ TEST(LogMasking, RedactsTokensAndBearerCredentials) {
         {"/x?signature_version=2&passwords=1", "/x?signature_version=2&passwords=1"},
         // Not a token parameter, not a credential: left alone.
         {"/x?mytoken=abc&tokens=2", "/x?mytoken=abc&tokens=2"},
-        {"token=abc", "token=abc"},
+        // Outside a query: in free text, in a fragment, in JSON (also quoted inside a text).
+        {"token=abc", "token=<redacted>"},
+        {"login failed password=hunter2 for a", "login failed password=<redacted> for a"},
+        {"(password=p1; user=a)", "(password=<redacted> user=a)"}, // the whole word goes
+        {"https://h.example/cb#access_token=abc&token_type=bearer&state=s",
+         "https://h.example/cb#access_token=<redacted>&token_type=bearer&state=s"},
+        {R"({"token": "abc.def", "user": "a"})", R"({"token": "<redacted>", "user": "a"})"},
+        {R"({"Access_Token":"x\"y","password" : "p"})",
+         R"({"Access_Token":"<redacted>","password" : "<redacted>"})"},
+        {R"(body "{\"token\":\"abc\",\"n\":1}")", R"(body "{\"token\":\"<redacted>\",\"n\":1}")"},
+        {R"({"token": "", "tokens": "t", "mytoken": "m", "token": 5})",
+         R"({"token": "", "tokens": "t", "mytoken": "m", "token": 5})"},
+        {"my_password=x mytoken=y x-token=z", "my_password=x mytoken=y x-token=z"},
+        {"cfg.token=z", "cfg.token=<redacted>"},
         {"/x?token=&b=1", "/x?token=&b=1"},
         {"bearer", "bearer"},
         {"no secrets here", "no secrets here"},

@@ -29,10 +29,25 @@ std::shared_ptr<LogSink> logSink() {
 }
 
 QString maskSecrets(const QString& text) {
+    // A secret's name and "=" wherever it stands as a parameter: in a query or a fragment
+    // ("#access_token=") and in free text ("password=…"), but not inside a longer name ("mytoken=").
     static const QRegularExpression queryToken(
-        QStringLiteral(R"(([?&](?:token|access_token|refresh_token|id_token|x-amz-signature|)"
+        QStringLiteral(R"(((?<![\w-])(?:token|access_token|refresh_token|id_token|x-amz-signature|)"
                        R"(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)=))"
                        R"([^&#\s]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // The same names as JSON members with a text value: {"token": "…"}, and in JSON quoted inside a
+    // text ({\"token\":\"…\"}).
+    static const QRegularExpression jsonToken(
+        QStringLiteral(R"re(("(?:token|access_token|refresh_token|id_token|x-amz-signature|)re"
+                       R"re(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)")re"
+                       R"re(\s*:\s*")(?:[^"\\]|\\.)+)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression quotedJSONToken(
+        QStringLiteral(
+            R"re((\\"(?:token|access_token|refresh_token|id_token|x-amz-signature|)re"
+            R"re(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)\\")re"
+            R"re(\s*:\s*\\")[^"\\]+)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression bearer(QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
                                            QRegularExpression::CaseInsensitiveOption |
@@ -47,6 +62,8 @@ QString maskSecrets(const QString& text) {
                                              QRegularExpression::UseUnicodePropertiesOption);
     QString out = text;
     out.replace(queryToken, QStringLiteral("\\1<redacted>"));
+    out.replace(jsonToken, QStringLiteral("\\1<redacted>"));
+    out.replace(quotedJSONToken, QStringLiteral("\\1<redacted>"));
     out.replace(bearer, QStringLiteral("\\1<redacted>"));
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch m = basic.match(out, from);
