@@ -39,6 +39,21 @@ TEST(ChatPageStart, LiteralsSurviveQuotesBackslashesAndLineBreaks) {
     EXPECT_EQ(jsStringLiteral({}), u"\"\""_s);
 }
 
+// A surrogate without its partner has no UTF-8 form: it goes out as its own escape, so the page's
+// string holds exactly the UTF-16 units that were sent; whole pairs go out as they are.
+TEST(ChatPageStart, LiteralsEscapeLoneSurrogates) {
+    const std::pair<QString, QString> cases[] = {
+        {QString(QChar(0xd83d)), uR"("\ud83d")"_s},
+        {u"a"_s + QChar(0xde00) + u"b"_s, uR"("a\ude00b")"_s},
+        {QString(QChar(0xde00)) + QChar(0xd83d), uR"("\ude00\ud83d")"_s},
+        {u"x"_s + QChar(0xd83d) + u"\\"_s, uR"("x\ud83d\\")"_s},
+        {u"\U0001F600 ok"_s, u"\"\U0001F600 ok\""_s},
+        {u"end "_s + QChar(0xdbff), uR"("end \udbff")"_s},
+    };
+    for (const auto& [text, literal] : cases)
+        EXPECT_EQ(jsStringLiteral(text), literal) << literal.toStdString();
+}
+
 TEST(ChatPageStart, TheScriptCarriesTheContextAndLeavesOutEmptyIds) {
     ChatStartValues v;
     v.token = u"tok\"en"_s;
