@@ -5,6 +5,7 @@
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 #include <cmath>
@@ -23,6 +24,20 @@ void warn(const QString& text) {
 }
 void debug(const QString& text) {
     model::logDebug(text, source);
+}
+
+// The first `count` characters as a reader counts them (grapheme clusters): a cut never splits a
+// surrogate pair, an emoji sequence or a letter from its accents.
+QString firstCharacters(const QString& text, int count) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+    }
+    return text.left(end);
 }
 
 QString qtext(const boost::json::string& s) {
@@ -256,7 +271,7 @@ void handleChatPageMessage(const boost::json::value& value, const ChatCallbacks&
         if (!summary)
             return;
         const auto jobId = textOf(body, "jobId");
-        info(u"Continue in new job with summary (" + summary->left(50) + u"...) from " +
+        info(u"Continue in new job with summary (" + firstCharacters(*summary, 50) + u"...) from " +
              jobId.value_or(QStringLiteral("current")));
         call(callbacks.onStartJobWithSummary, *summary, jobId);
     } else if (*action == u"fillCredentials") {
@@ -268,7 +283,7 @@ void handleChatPageMessage(const boost::json::value& value, const ChatCallbacks&
         const auto jobId = textOf(body, "jobId");
         if (!jobId)
             return;
-        info(u"Job created via WebView: " + jobId->left(8));
+        info(u"Job created via WebView: " + firstCharacters(*jobId, 8));
         call(callbacks.onJobCreated, *jobId);
     } else if (*action == u"executeLocalTool") {
         const auto callId = textOf(body, "callId");
@@ -279,7 +294,7 @@ void handleChatPageMessage(const boost::json::value& value, const ChatCallbacks&
         boost::json::object input;
         if (const auto* i = body.if_contains("input"); i && i->is_object())
             input = i->get_object();
-        info(u"Execute local tool: " + *toolName + u" for call " + callId->left(8));
+        info(u"Execute local tool: " + *toolName + u" for call " + firstCharacters(*callId, 8));
         call(effects.startLocalTool, *callId, *toolName, jobId, input);
     } else {
         warn(u"Unknown action: " + *action);

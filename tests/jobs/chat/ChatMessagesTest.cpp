@@ -1,5 +1,6 @@
 // The chat page's actions, as the bridge hands them to the host.
 #include "jobs/chat/ChatPageMessages.h"
+#include "model/coding/Coding.h"
 #include "model/coding/CodingJSON.h"
 #include "model/core/Clock.h"
 #include "support/CapturedLog.h"
@@ -121,6 +122,42 @@ TEST_F(ChatMessages, EveryActionAndItsMalformedBodies) {
     EXPECT_FALSE(logs->matching(u"Job created via WebView: job_1234"_s).empty());
     EXPECT_TRUE(logs->matching(u"job_123456789"_s).empty());
     EXPECT_EQ(logs->matching(u"Failed to parse token usage from: "_s).size(), 2u);
+}
+
+// Log lines cut the page's texts at whole characters: never inside a surrogate pair, an emoji
+// sequence or a letter with its accent.
+TEST_F(ChatMessages, LinesCutTextsAtWholeCharacters) {
+    const QString a49 = QString(49, u'a');
+    const QString flag = u"\U0001F1E9\U0001F1EA"_s; // two regional indicators: one flag
+    const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+    const QString accented = u"e\u0301"_s;
+    struct Case {
+        QString summary;
+        QString kept; // what the line shows before "..."
+    } cases[] = {
+        {a49 + u"\U0001F600tail"_s, a49 + u"\U0001F600"_s},
+        {a49 + flag + u"x"_s, a49 + flag},
+        {a49 + family + u"x"_s, a49 + family},
+        {a49 + accented + u"x"_s, a49 + accented},
+        {QString(50, u'b') + u"\U0001F600"_s, QString(50, u'b')},
+        {u"short \U0001F600"_s, u"short \U0001F600"_s},
+    };
+    for (const Case& c : cases) {
+        logs->clear();
+        boost::json::object body;
+        body["action"] = "startJobWithSummary";
+        const QByteArray utf8 = c.summary.toUtf8();
+        body["summary"] = std::string_view(utf8.constData(), std::size_t(utf8.size()));
+        post(model::JSONEncoder::serialize(boost::json::value(body)).constData());
+        const auto lines = logs->matching(u"Continue in new job with summary ("_s);
+        ASSERT_EQ(lines.size(), 1u) << c.kept.toStdString();
+        EXPECT_EQ(lines[0].message, u"Continue in new job with summary ("_s + c.kept + u"...) from current"_s)
+            << c.kept.toStdString();
+    }
+    logs->clear();
+    post(R"({"action":"jobCreated","jobId":"job_1\ud83d\ude00xyz"})");
+    EXPECT_EQ(logs->matching(u"Job created via WebView: "_s).at(0).message,
+              u"Job created via WebView: job_1\U0001F600xy"_s);
 }
 
 TEST_F(ChatMessages, UsageLinesShowFourDecimalsBelowOneCent) {
