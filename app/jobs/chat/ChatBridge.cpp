@@ -59,7 +59,8 @@ QString ChatBridge::serverOrigin() const {
 
 void ChatBridge::make(const ChatPageInputs& inputs) {
     m_inputs = inputs;
-    m_lastConversationId = inputs.conversationId;
+    // The id is the bridge's once its page starts loading (loadChatPage): an address that does not
+    // parse loads nothing and leaves the bridge as it was.
     ChatStartValues values = m_context.startValues ? m_context.startValues() : ChatStartValues{};
     if (const auto token = m_context.token ? m_context.token() : std::nullopt)
         values.token = *token;
@@ -100,14 +101,12 @@ void ChatBridge::update(const ChatPageInputs& inputs) {
     m_inputs = inputs;
     const QString& id = inputs.conversationId;
     if (!m_lastConversationId) {
-        m_lastConversationId = id;
-        loadChatPage();
+        loadChatPage(); // takes the id when the page starts loading
     } else if (*m_lastConversationId == id) {
     } else if (*m_lastConversationId == u"new") {
         // The page that created its job goes on showing it.
         m_lastConversationId = id;
     } else {
-        m_lastConversationId = id;
         loadChatPage();
     }
     if (inputs.refreshTrigger != m_lastRefreshTrigger) {

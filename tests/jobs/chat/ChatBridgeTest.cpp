@@ -131,6 +131,39 @@ TEST_F(ChatBridgeTest, MakingLoadsOnceAndUpdatesApplyEachInputOnce) {
     EXPECT_EQ(freshView.loads.size(), 2u);
 }
 
+// An address that does not parse loads nothing and leaves the bridge's conversation as it was.
+TEST_F(ChatBridgeTest, AnInvalidAddressLeavesTheBridgeAsItWas) {
+    struct Case {
+        const char* name;
+        bool loadedFirst; // j1 loaded with a good address before the address goes bad
+        QString next;     // the id the next update brings
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"made with a bad address", false, u"j1"_s, std::nullopt},
+        {"made with a bad address, then another id", false, u"j2"_s, std::nullopt},
+        {"loaded, then another id on a bad address", true, u"j2"_s, u"j1"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs->clear();
+        QString base = c.loadedFirst ? u"https://app.example"_s : u"ftp://app.example"_s;
+        context.serverBase = [&base] { return base; };
+        ChatBridge bridge(context);
+        FakeView view(bridge);
+        ChatPageInputs in;
+        in.conversationId = u"j1"_s;
+        bridge.make(in);
+        EXPECT_EQ(view.loads.size(), c.loadedFirst ? 1u : 0u);
+        base = u"ftp://app.example"_s;
+        in.conversationId = c.next;
+        bridge.update(in);
+        EXPECT_EQ(view.loads.size(), c.loadedFirst ? 1u : 0u);
+        EXPECT_EQ(bridge.lastConversationId(), c.expected);
+        EXPECT_FALSE(logs->matching(u"Invalid URL: ftp://app.example/v2-job/"_s + c.next).empty());
+    }
+}
+
 TEST_F(ChatBridgeTest, AFailedCallIsLoggedAndNotRepeated) {
     ChatBridge bridge(context);
     FakeView view(bridge);
