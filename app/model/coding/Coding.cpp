@@ -166,7 +166,7 @@ void requireDepthOfAll(std::vector<std::pair<const boost::json::value*, std::siz
             continue;
         if (depth + 1 > left)
             throw DecodingError(DecodingError::Kind::dataCorrupted, node.toPath(),
-                                "The value is nested too deeply.");
+                                DecodingError::kNestedTooDeeply);
         if (v->is_array()) {
             for (const auto& e : v->get_array())
                 pending.emplace_back(&e, depth + 1);
@@ -186,7 +186,7 @@ template <class Container>
 void requireDepthAtMost(const Container& container, std::size_t left, const PathNode& node) {
     if (left == 0)
         throw DecodingError(DecodingError::Kind::dataCorrupted, node.toPath(),
-                            "The value is nested too deeply.");
+                            DecodingError::kNestedTooDeeply);
     std::vector<std::pair<const boost::json::value*, std::size_t>> pending;
     for (const auto& element : container) {
         if constexpr (std::is_same_v<Container, boost::json::object>)
@@ -201,7 +201,7 @@ void requireDepthAtMost(const Container& container, std::size_t left, const Path
 
 void ValueReader::checkDepth() const {
     if (depthOf(m_node) > m_options->maxDepth)
-        fail(DecodingError::Kind::dataCorrupted, "The value is nested too deeply.");
+        fail(DecodingError::Kind::dataCorrupted, DecodingError::kNestedTooDeeply);
 }
 
 std::size_t ValueReader::depthLeft() const {

@@ -360,6 +360,21 @@ class ArrayReader {
         }
         return out;
     }
+    // As decodeAllOnce, leaving out each element whose read fails with an error `drop` accepts.
+    template <class T, class Drop> std::vector<T> decodeAllOnceDropping(Drop drop) const {
+        std::vector<T> out;
+        out.reserve(size());
+        for (std::size_t i = 0; i < size(); ++i) {
+            try {
+                out.push_back(at(i).decode<T>());
+            } catch (const DecodingError& error) {
+                if (!drop(error))
+                    throw;
+            }
+            forgetRead();
+        }
+        return out;
+    }
     // The array as a Boost.JSON array (for an array read straight from the bytes, a copy held until the
     // decode ends, as ValueReader::json()).
     const boost::json::array& json() const;

@@ -30,6 +30,12 @@ class DecodingError : public std::exception {
     std::string pathText() const;
     // Description with the path, for logs.
     const char* what() const noexcept override { return m_what.c_str(); }
+    // A value nested past the readers' bound: the bytes are JSON, only too deep to read.
+    bool isNestedTooDeeply() const {
+        return m_kind == Kind::dataCorrupted && m_description == kNestedTooDeeply;
+    }
+
+    static constexpr const char* kNestedTooDeeply = "The value is nested too deeply.";
 
   private:
     Kind m_kind;

@@ -154,7 +154,7 @@ void JSONTape::forget(const std::uint64_t* from, const std::uint64_t* to) const 
 
 boost::json::value JSONTape::toJSON(const std::uint64_t* w, std::size_t depthLeft) const {
     if ((kind(w) == '[' || kind(w) == '{') && depthLeft == 0)
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The value is nested too deeply.");
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {}, DecodingError::kNestedTooDeeply);
     const std::size_t inner = depthLeft == SIZE_MAX ? SIZE_MAX : depthLeft - 1;
     switch (kind(w)) {
     case 't':

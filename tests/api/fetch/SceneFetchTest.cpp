@@ -328,6 +328,49 @@ TEST_F(SceneFetchTest, AbsentAndEmptyListsStayApart) {
     EXPECT_FALSE(full.layerDestinations[0].value);
 }
 
+// A cell nested past the readers' bound is malformed alone: deep free-form fields leave that one
+// cell out (one error line), a deep widget payload keeps the cell without it; the other cells read.
+TEST_F(SceneFetchTest, ADeeplyNestedCellFailsAloneNotTheScene) {
+    const auto nested = [](int depth) {
+        json::value v = 1;
+        for (int i = 0; i < depth; ++i)
+            v = json::array{std::move(v)};
+        return v;
+    };
+    struct Case {
+        const char* what;
+        const char* key;
+        int depth;
+        bool kept;       // the deep cell is in the answer
+        bool hasPayload; // and has its widget payload
+    };
+    const Case cases[] = {
+        {"fields within the bound", "fields", 200, true, true},
+        {"fields past the bound", "fields", 300, false, false},
+        {"widget payload past the bound", "widgetData", 300, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs->clear();
+        json::object deep = cell("c2", "Deep");
+        if (std::string_view(c.key) == "fields")
+            deep["fields"] = {{"k", nested(c.depth)}};
+        else
+            deep["widgetData"] = nested(c.depth);
+        const auto f = fetched(payload("snapshot", {cell("c1", "One"), deep, cell("c3", "Three")}));
+        std::vector<QString> ids;
+        for (const auto& a : f.assetsChanged)
+            ids.push_back(a.id);
+        EXPECT_EQ(ids, c.kept ? (std::vector<QString>{QStringLiteral("c1"), QStringLiteral("c2"),
+                                                      QStringLiteral("c3")})
+                              : (std::vector<QString>{QStringLiteral("c1"), QStringLiteral("c3")}));
+        if (c.kept) {
+            EXPECT_EQ(f.assetsChanged[1].widgetData.has_value(), c.hasPayload);
+        }
+        EXPECT_EQ(logs->matching(QStringLiteral("[ServerAsset]")).size(), c.depth > 256 ? 1u : 0u);
+    }
+}
+
 // A cell whose widget payload is malformed is kept without it, and one error line names it; a cell
 // whose own required field is broken fails the whole answer with the decoder's error.
 TEST_F(SceneFetchTest, BadCellPayloadIsDroppedButABadCellFailsTheAnswer) {
