@@ -126,9 +126,23 @@ services::SchedulePayload ScheduleEditor::buildSchedule(const QString& systemZon
     return makePayload(text);
 }
 
+std::optional<ScheduleText> ScheduleEditor::untouchedText() const {
+    if (edited || !existing || !(existing->cron || existing->intervalSeconds))
+        return std::nullopt;
+    ScheduleText unchanged;
+    if (existing->cron)
+        unchanged.cron = existing->cron;
+    else
+        unchanged.intervalSeconds = existing->intervalSeconds;
+    return unchanged;
+}
+
 std::optional<ScheduleText> ScheduleEditor::currentSchedule(const QString& systemZone) const {
     if (preset == SchedulePreset::now)
         return std::nullopt;
+    // What "Done" would hand back, so the summary and the preview are of the text that is saved.
+    if (auto unchanged = untouchedText())
+        return unchanged;
     const auto payload = buildSchedule(systemZone);
     return ScheduleText{payload.cron, payload.intervalSeconds};
 }
@@ -149,14 +163,8 @@ services::SchedulePayload ScheduleEditor::makePayload(const ScheduleText& text) 
 std::optional<services::SchedulePayload> ScheduleEditor::commit(const QString& systemZone) const {
     if (preset == SchedulePreset::now)
         return std::nullopt;
-    if (!edited && existing && (existing->cron || existing->intervalSeconds)) {
-        ScheduleText unchanged;
-        if (existing->cron)
-            unchanged.cron = existing->cron;
-        else
-            unchanged.intervalSeconds = existing->intervalSeconds;
-        return makePayload(unchanged);
-    }
+    if (const auto unchanged = untouchedText())
+        return makePayload(*unchanged);
     return buildSchedule(systemZone);
 }
 
@@ -173,6 +181,13 @@ QString ScheduleEditor::stripTimeZone(const QString& text) {
 void ScheduleEditor::loadExisting(const model::ScheduleConfig& schedule) {
     if (schedule.cron) {
         const QString rest = stripTimeZone(*schedule.cron);
+        if (rest.startsWith(u"TZ="_s)) {
+            // A second zone prefix: the custom text keeps both, or building would drop the outer one.
+            cronTimezone = std::nullopt;
+            customCron = *schedule.cron;
+            preset = SchedulePreset::custom;
+            return;
+        }
         customCron = rest;
         const QStringList fields = rest.split(u' ', Qt::SkipEmptyParts);
         if (fields.size() != 5) {
@@ -191,17 +206,29 @@ void ScheduleEditor::loadExisting(const model::ScheduleConfig& schedule) {
         const auto weekdayValue = plainNumber(weekdayField, 0, 6);
         const auto dayValue = plainNumber(dayField, 1, 28);
         const bool shapedTime = m && h && isStar(monthField);
-        if (shapedTime && isStar(dayField) && weekdayValue) {
-            preset = SchedulePreset::weekly;
-            weekday = *weekdayValue + 1;
-        } else if (shapedTime && dayValue && isStar(weekdayField)) {
-            preset = SchedulePreset::monthly;
-            day = *dayValue;
-        } else if (shapedTime && isStar(dayField) && isStar(weekdayField)) {
-            preset = SchedulePreset::daily;
-        } else {
-            preset = SchedulePreset::custom;
+        SchedulePreset shape = SchedulePreset::custom;
+        if (shapedTime && isStar(dayField) && weekdayValue)
+            shape = SchedulePreset::weekly;
+        else if (shapedTime && dayValue && isStar(weekdayField))
+            shape = SchedulePreset::monthly;
+        else if (shapedTime && isStar(dayField) && isStar(weekdayField))
+            shape = SchedulePreset::daily;
+        // A preset shows the text it writes: one written otherwise ("05 09 * * *", "0 9 * * 01",
+        // doubled or trailing blanks) stays custom, as it stands, so what the sheet shows,
+        // summarises and previews is what "Done" saves.
+        if (shape != SchedulePreset::custom) {
+            const QString written =
+                QString::number(*m) + u' ' + QString::number(*h) + u' ' +
+                (shape == SchedulePreset::monthly ? QString::number(*dayValue) : u"*"_s) + u" * "_s +
+                (shape == SchedulePreset::weekly ? QString::number(*weekdayValue) : u"*"_s);
+            if (rest != written)
+                shape = SchedulePreset::custom;
         }
+        preset = shape;
+        if (shape == SchedulePreset::weekly)
+            weekday = *weekdayValue + 1;
+        else if (shape == SchedulePreset::monthly)
+            day = *dayValue;
         return;
     }
     if (schedule.intervalSeconds) {

@@ -61,8 +61,11 @@ struct ScheduleEditor {
 
     // The recurring preset's schedule (callers do not ask for it with `now`).
     services::SchedulePayload buildSchedule(const QString& systemZone) const;
-    // None for `now`, else the cron text and interval of buildSchedule.
+    // None for `now`; the existing text while nothing was edited (what commit hands back); else the
+    // cron text and interval of buildSchedule. The summary and the preview read this.
     std::optional<ScheduleText> currentSchedule(const QString& systemZone) const;
+    // The existing schedule's own text while nothing was edited since loading; else none.
+    std::optional<ScheduleText> untouchedText() const;
     // `enabled`, `prompt`, `anchors` and `runAs` come from the existing schedule (enabled when none).
     services::SchedulePayload makePayload(const ScheduleText& text) const;
     // What "Done" hands back: none for `now`; the existing cron or interval unchanged when nothing
@@ -71,8 +74,10 @@ struct ScheduleEditor {
 
     // Reads an existing schedule into the editor. A cron text loads into daily, weekly or monthly
     // only when it has exactly that preset's shape (whole numbers for minute 0-59 and hour 0-23,
-    // month "*", weekday "*" or one number 0-6, day "*" or one number 1-28, not both set);
-    // anything else loads as custom with its text unchanged, so nothing of it is lost on "Done".
+    // month "*", weekday "*" or one number 0-6, day "*" or one number 1-28, not both set) and is
+    // written as the preset writes it (no leading zeros, single blanks); anything else loads as
+    // custom with its text unchanged, so nothing of it is lost on "Done". A text with a second zone
+    // prefix loads whole into the custom text, with no zone of its own, so both prefixes stay.
     void loadExisting(const model::ScheduleConfig& schedule);
     // Splits a "TZ=<zone> " prefix off into `cronTimezone` (none without one) and gives the rest.
     QString stripTimeZone(const QString& text);

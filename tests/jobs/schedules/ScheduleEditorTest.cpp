@@ -113,6 +113,16 @@ TEST(ScheduleEditorLoad, PresetsOnlyForTheirExactShapesAndCustomForTheRest) {
         {u"+5 9 * * *"_s, SchedulePreset::custom, 11, 11, 2, 1, {}},
         {u"0 9 * *"_s, SchedulePreset::custom, 11, 11, 2, 1, {}},
         {u"TZ=UTC"_s, SchedulePreset::custom, 11, 11, 2, 1, {}},
+        // A preset's shape written otherwise than the preset writes it stays custom as it stands.
+        {u"05 09 * * *"_s, SchedulePreset::custom, 9, 5, 2, 1, {}},
+        {u"0 9 * * 01"_s, SchedulePreset::custom, 9, 0, 2, 1, {}},
+        {u"0 9 07 * *"_s, SchedulePreset::custom, 9, 0, 2, 1, {}},
+        {u"0  9 * * *"_s, SchedulePreset::custom, 9, 0, 2, 1, {}},
+        {u"0 9 * * * "_s, SchedulePreset::custom, 9, 0, 2, 1, {}},
+        {u" 0 9 * * 3"_s, SchedulePreset::custom, 9, 0, 2, 1, {}},
+        {u"TZ=UTC  0 9 * * *"_s, SchedulePreset::custom, 9, 0, 2, 1, u"UTC"_s},
+        // A second zone prefix: the whole text is the custom one, with no zone split off.
+        {u"TZ=Asia/Tokyo TZ=UTC 0 9 * * *"_s, SchedulePreset::custom, 11, 11, 2, 1, {}},
     };
     for (const auto& c : cases) {
         ScheduleEditor editor;
@@ -148,7 +158,8 @@ TEST(ScheduleEditorLoad, IntervalAndNeither) {
 TEST(ScheduleEditorRoundTrip, EveryPresetTextBuildsBackToItself) {
     for (const QString& text :
          {u"TZ=Asia/Tokyo 0 8 * * 5"_s, u"TZ=Europe/Paris 30 7 * * 1"_s, u"TZ=UTC 5 18 15 * *"_s,
-          u"TZ=America/New_York 0 9 * * *"_s, u"TZ=UTC 0 9 * * 1-5"_s, u"*/15 9 * * *"_s}) {
+          u"TZ=America/New_York 0 9 * * *"_s, u"TZ=UTC 0 9 * * 1-5"_s, u"*/15 9 * * *"_s,
+          u"TZ=UTC 05 09 * * 01"_s, u"TZ=UTC  0 9 * * * "_s, u"TZ=Asia/Tokyo TZ=UTC 0 9 * * *"_s}) {
         ScheduleEditor editor;
         editor.loadExisting(cronSchedule(text));
         EXPECT_EQ(editor.buildSchedule(u"Europe/Berlin"_s).cron, text) << text.toStdString();

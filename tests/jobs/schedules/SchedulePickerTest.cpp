@@ -148,6 +148,55 @@ TEST_F(SchedulePickerTest, NoTokenSendsNothingAndAFailureOrNoDatesShowsTheSummar
     EXPECT_TRUE(p.previewRows().isEmpty());
 }
 
+// Whatever the sheet shows, summarises and previews is the text "Done" saves: a text written
+// otherwise than a preset writes it shows as custom, as it stands; a text without a zone that
+// loads as a preset is previewed without one, as it is saved; both zones of a doubled prefix stay.
+TEST_F(SchedulePickerTest, ThePreviewAndTheSummaryAreOfTheTextDoneSaves) {
+    struct Case {
+        QString cron;
+        QString preset;
+        QString custom; // the custom field's text
+    };
+    const Case cases[] = {
+        {u"05 09 * * *"_s, u"custom"_s, u"05 09 * * *"_s},
+        {u"TZ=Asia/Tokyo 0 9 * * 01"_s, u"custom"_s, u"0 9 * * 01"_s},
+        {u"TZ=UTC 0  9 * * *"_s, u"custom"_s, u"0  9 * * *"_s},
+        {u"0 9 * * * "_s, u"custom"_s, u"0 9 * * * "_s},
+        {u"TZ=Asia/Tokyo TZ=UTC 0 9 * * *"_s, u"custom"_s, u"TZ=Asia/Tokyo TZ=UTC 0 9 * * *"_s},
+        {u"0 9 * * *"_s, u"daily"_s, u"0 9 * * *"_s},
+        {u"TZ=Asia/Tokyo 0 8 * * 5"_s, u"weekly"_s, u"0 8 * * 5"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cron.toStdString());
+        server.clearRequests();
+        results.clear();
+        model::ScheduleConfig existing;
+        existing.cron = c.cron;
+        auto& p = open(existing);
+        EXPECT_EQ(p.presetText(), c.preset);
+        EXPECT_EQ(p.customCron(), c.custom);
+        model::ScheduleConfig saved;
+        saved.cron = c.cron;
+        EXPECT_EQ(p.summary(), saved.summary());
+        clock.advance(350ms);
+        ASSERT_TRUE(server.waitForRequest("POST", u"/api/schedule/preview"_s));
+        EXPECT_EQ(std::string(bodyOf(previews().back()).at("cron").as_string()), c.cron.toStdString());
+        p.commit();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0]->cron, c.cron);
+    }
+
+    // Edited, the custom text of a doubled prefix still carries both zones.
+    results.clear();
+    model::ScheduleConfig doubled;
+    doubled.cron = u"TZ=Asia/Tokyo TZ=UTC 0 9 * * *"_s;
+    auto& p = open(doubled);
+    p.setCustomCron(u"TZ=Asia/Tokyo TZ=UTC 0 10 * * *"_s);
+    p.commit();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->cron, u"TZ=Asia/Tokyo TZ=UTC 0 10 * * *"_s);
+}
+
 TEST_F(SchedulePickerTest, DoneAndCancelResults) {
     {
         auto& p = open();
