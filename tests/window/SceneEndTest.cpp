@@ -130,3 +130,51 @@ TEST(AppWindowSceneEnd, FeaturedProviderTilesAreMadeOnlyForAPageThatShowsThem) {
     EXPECT_EQ(itemsNamed(root, u"featuredProvider"_s).size(), 0)
         << "the providers' tiles are made below a scene that hides them";
 }
+
+// A scene opened with no copy on disk (a first run, a cleared cache) shows its loading state until
+// its first load answers: never the empty scene's invitation, whose providers a click would open.
+// Once the cells come they show, and still no invitation.
+TEST(AppWindowSceneEnd, AScenesFirstLoadShowsItsLoadingStateNotTheEmptyOne) {
+    auto held = std::make_shared<std::shared_ptr<tarvik::testing::Gate>>();
+    AppWindowDriver::Options o;
+    o.prepare = [held](tarvik::devserver::DevServer& dev) {
+        *held = dev.server().gate();
+        dev.server().route("GET", u"/api/scenes/:id/fetch"_s, [&dev, gate = *held](const auto& r) {
+            const QString id = r.param(u"id"_s);
+            if (id == u"s-research"_s)
+                gate->wait();
+            const auto fetch = dev.cells().fetch(id, std::nullopt);
+            if (!fetch)
+                return tarvik::testing::Response::error(404, u"Scene not found"_s);
+            auto answer = tarvik::testing::Response::json(fetch->payload);
+            answer.body.replace("@DEVSERVER@", dev.server().baseUrl().toString().toUtf8());
+            return answer;
+        });
+    };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_TRUE((*held)->waitForWaiters()) << "the page never asked for its scene";
+
+    const auto invitation = [&] {
+        return app.findItem([&](QQuickItem* i) {
+            return (app.hasText(i, u"Connect assets to get started."_s) ||
+                    app.hasText(i, u"Browse all integrations"_s)) &&
+                   app.isOnScreen(i);
+        });
+    };
+    QQuickItem* skeleton = app.waitForItem([&](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"GridLoadingSkeleton"_s) &&
+               app.isOnScreen(i);
+    });
+    EXPECT_TRUE(skeleton) << "no loading state while the scene loads";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(invitation(), nullptr) << "the loading scene invites to connect assets";
+    QQuickItem* root = app.window()->contentItem();
+    EXPECT_TRUE(itemsNamed(root, u"featuredProvider"_s).isEmpty()) << "provider tiles under the loading page";
+
+    (*held)->open();
+    EXPECT_TRUE(app.waitForTile(u"a-research-board"_s)) << "the scene's cells never came";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(invitation(), nullptr) << "a scene with cells invites to connect assets";
+}

@@ -13,7 +13,9 @@ Column {
     // Whether any of it lies in the visible part of the page: its busy indicator turns only then (a
     // turning indicator has every frame drawn again, seen or not).
     property bool onScreen: true
-    readonly property bool showsProviders: !root.page.hasRealSceneAssets
+    // Only once the scene has loaded: until its first answer the page shows its loading state, and
+    // a scene whose cells are still on their way is not an empty one.
+    readonly property bool showsProviders: !root.page.hasRealSceneAssets && !root.page.isLoading
     readonly property bool showsSuggestions: root.page.isLoadingWelcomeSuggestions
                                              || root.page.welcomeSuggestions.length > 0
 
