@@ -18,6 +18,8 @@ namespace {
 constexpr double kMaxLatitude = 85.05112878;
 // The smallest stretch of flat map shown: about 600 m at the equator.
 constexpr double kMinimumSpan = 1.5e-5;
+// At most this share of each side is kept as the margin around the pins.
+constexpr double kInsetShare = 0.2;
 } // namespace
 
 std::optional<MapPin> MapPin::read(const boost::json::value& raw) {
@@ -69,8 +71,12 @@ std::vector<QPointF> fitPins(const std::vector<MapPin>& pins, double width, doub
         minY = std::min(minY, f.y());
         maxY = std::max(maxY, f.y());
     }
-    const double usableW = std::max(width - 2 * inset, 1.0);
-    const double usableH = std::max(height - 2 * inset, 1.0);
+    // The margin shrinks with a small view (a row tile is a few dozen points high): a fixed one
+    // would leave no room at all, and every pin would stand on one spot.
+    const double insetX = std::min(inset, width * kInsetShare);
+    const double insetY = std::min(inset, height * kInsetShare);
+    const double usableW = std::max(width - 2 * insetX, 1.0);
+    const double usableH = std::max(height - 2 * insetY, 1.0);
     const double spanX = std::max(maxX - minX, kMinimumSpan);
     const double spanY = std::max(maxY - minY, kMinimumSpan);
     const double scale = std::min(usableW / spanX, usableH / spanY);

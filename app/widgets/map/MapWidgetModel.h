@@ -34,8 +34,9 @@ struct MapPin {
 QPointF mercator(double latitude, double longitude);
 
 // The automatic camera: the part of the flat map shown so that every pin fits in a `width` ×
-// `height` view with `inset` points to spare on each side, the same scale on both axes, and no
-// closer than about a city block for a lone pin. Returns each pin's point in the view.
+// `height` view with `inset` points to spare on each side (a fifth of the side at most, for a small
+// view), the same scale on both axes, and no closer than about a city block for a lone pin. Returns each
+// pin's point in the view.
 std::vector<QPointF> fitPins(const std::vector<MapPin>& pins, double width, double height, double inset);
 
 // The map view's pins placed on a plain projection. The view hands its size over; a pin tapped
