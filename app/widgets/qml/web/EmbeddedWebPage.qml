@@ -49,6 +49,8 @@ Item {
             onFileDialogRequested: (request) => bridge.answerFileDialog(request)
             Component.onCompleted: bridge.attach(web)
             Component.onDestruction: bridge.tearDown()
+            // A wheel the page cannot scroll with goes on to the scene around the cell.
+            PageWheelPass { view: web }
         }
     }
 

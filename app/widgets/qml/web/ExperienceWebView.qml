@@ -13,4 +13,6 @@ WebEngineView {
     onHostChanged: if (host) host.attach(web)
     onFileDialogRequested: (request) => { if (host) host.answerFileDialog(request) }
     Component.onDestruction: if (host) host.tearDown()
+    // A wheel the page cannot scroll with goes on to the scene around the cell.
+    PageWheelPass { view: web }
 }
