@@ -73,6 +73,7 @@ class AllJobsSheetModel : public QObject {
     QString filterText() const { return rawValue(m_filter); }
     // The jobs the current filter shows, the latest change first.
     const std::vector<model::Job>& filteredJobs() const { return m_list.jobs(); }
+    const QString& sceneId() const { return m_sceneId; }
     JobListModel* jobList() { return &m_list; }
     bool isEmpty() const { return m_list.count() == 0; }
     // The server's count when the scene has counts, else the held jobs the filter shows.

@@ -3,6 +3,9 @@
 #include "scene/page/ScenePageRules.h"
 
 #include "scene/grid/AssetGridSectionModel.h"
+#include "scene/grid/JobCardSource.h"
+
+#include "jobs/browser/AllJobsSheetModel.h"
 
 #include "api/APIError.h"
 #include "loomwork/SceneSync.h"
@@ -751,6 +754,22 @@ void ScenePageModel::allJobsSelected(const QString& jobId) {
     m_showingAllJobs = false;
     Q_EMIT sheetsChanged();
     openJob(jobId, u"all-jobs sheet"_s);
+}
+
+void ScenePageModel::followAllJobsCards(QObject* cards, QObject* sheet) {
+    auto* source = qobject_cast<grid::JobCardSource*>(cards);
+    auto* jobs = qobject_cast<jobs::browser::AllJobsSheetModel*>(sheet);
+    if (!source || !jobs)
+        return;
+    const QPointer<grid::JobCardSource> target(source);
+    const QPointer<jobs::browser::AllJobsSheetModel> shown(jobs);
+    auto fill = [store = &m_services.store, target, shown] {
+        if (target && shown)
+            target->setJobs(shown->filteredJobs(), store->assets(shown->sceneId()));
+    };
+    // Tied to the card source: the sheet's grid and its cards go together.
+    connect(jobs, &jobs::browser::AllJobsSheetModel::listChanged, source, fill);
+    fill();
 }
 
 void ScenePageModel::allJobsScheduled(const QString& jobId) {

@@ -254,6 +254,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_INVOKABLE tarvik::providers::AssetBrowserModel* makeAssetBrowser(QObject* owner);
     Q_INVOKABLE void allJobsSelected(const QString& jobId);
     Q_INVOKABLE void allJobsScheduled(const QString& jobId);
+    // Keeps `cards` (a JobCardSource) drawing the jobs the all-jobs sheet `sheet` shows, the
+    // scene's cells as the cells each job touched.
+    Q_INVOKABLE void followAllJobsCards(QObject* cards, QObject* sheet);
     // The settings sheet archived the scene.
     Q_INVOKABLE void settingsArchived();
     void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer);

@@ -34,11 +34,45 @@ Popup {
                 function onJobSelected(jobId) { root.page.allJobsSelected(jobId) }
                 function onJobScheduled(jobId) { root.page.allJobsScheduled(jobId) }
             }
+            // The scene's own job cards: the cells each job touched, its people and its age.
+            JobCardSource {
+                id: cards
+                Component.onCompleted: if (holder.sheet) root.page.followAllJobsCards(cards, holder.sheet)
+            }
             Loader {
                 anchors.fill: parent
                 active: holder.sheet !== null
                 sourceComponent: AllJobsSheet {
                     sheet: holder.sheet
+                    cardHeight: 200
+                    smallCardHeight: 96
+                    card: Component {
+                        Item {
+                            id: slot
+                            objectName: "allJobsCard_" + slot.jobId
+                            property string jobId
+                            property bool small: false
+                            Loader {
+                                width: slot.width
+                                sourceComponent: slot.small ? tile : medium
+                            }
+                            Component {
+                                id: medium
+                                JobMediumCard {
+                                    look: { cards.looks; return cards.look(slot.jobId) }
+                                    now: cards.now
+                                    iconBarSize: 20
+                                }
+                            }
+                            Component {
+                                id: tile
+                                JobTile {
+                                    look: { cards.looks; return cards.look(slot.jobId) }
+                                    now: cards.now
+                                }
+                            }
+                        }
+                    }
                     onDismissed: root.close()
                 }
             }

@@ -6,12 +6,14 @@ import Tarvik.Jobs
 
 // The all-jobs sheet of one scene: the toolbar, the filter segments, the private-jobs notice, the
 // grid of cards with its end-of-list marker, and the bulk bar while jobs are selected. The
-// presenter may give its own card (`card`: it gets jobId, small, selected and selecting); the
-// sheet's own simple card stands in otherwise.
+// presenter gives its own card (`card`: it gets jobId and small) with the heights it draws at; the
+// sheet's own simple card stands in where none is given.
 Rectangle {
     id: root
     required property AllJobsSheetModel sheet
     property Component card: null
+    property real cardHeight: 140
+    property real smallCardHeight: 96
     signal dismissed()
     color: TKPalette.background
     implicitWidth: 520
@@ -218,7 +220,7 @@ Rectangle {
                 model: root.sheet.jobs
                 readonly property real spacing: 8
                 cellWidth: Math.max(10, width / root.sheet.columns)
-                cellHeight: root.sheet.smallGrid ? 104 : 148
+                cellHeight: (root.sheet.smallGrid ? root.smallCardHeight : root.cardHeight) + spacing
                 ScrollBar.vertical: ScrollBar {}
                 delegate: Item {
                     id: cell
@@ -374,16 +376,18 @@ Rectangle {
         }
     }
 
-    Menu {
+    KitMenu {
         id: cardMenu
-        property MenuPressGuard pressGuard: MenuPressGuard { menu: cardMenu }
+        objectName: "allJobsCardMenu"
         property string jobId
         property var entries: []
         Instantiator {
             model: cardMenu.entries
-            delegate: MenuItem {
+            delegate: SymbolMenuItem {
                 required property var modelData
                 text: modelData.divider ? "" : modelData.title
+                symbol: modelData.divider ? "" : modelData.symbol
+                destructive: modelData.destructive === true
                 enabled: !modelData.divider
                 height: modelData.divider ? 9 : implicitHeight
                 onTriggered: root.sheet.cardAction(cardMenu.jobId, modelData.action)

@@ -118,22 +118,24 @@ Rectangle {
             onClicked: pageMenu.popup(menuButton, 0, menuButton.height)
         }
     }
-    Menu {
+    KitMenu {
         id: pageMenu
-        property MenuPressGuard pressGuard: MenuPressGuard { menu: pageMenu }
-        MenuItem {
+        SymbolMenuItem {
             visible: root.page.offersEditSchedule
             height: visible ? implicitHeight : 0
             text: qsTr("Edit Schedule")
-            icon.name: "clock"
+            symbol: "clock"
             onTriggered: root.page.editSchedule()
         }
         MenuSeparator {
             visible: root.page.offersEditSchedule
             height: visible ? implicitHeight : 0
         }
-        MenuItem {
+        SymbolMenuItem {
+            objectName: "scheduledJobDelete"
             text: qsTr("Delete Trigger")
+            symbol: "trash"
+            destructive: true
             onTriggered: deleteDialog.open()
         }
     }
