@@ -119,3 +119,48 @@ TEST(AppWindowPageHost, AJobCardOpensItsJobInTheDock) {
         }) != nullptr;
     })) << "no page of the job was docked";
 }
+
+// In the wide window a schedule tile's "View Runs" shows the schedule's page in the detail column,
+// over the scene page, and back brings the scene page as it was.
+TEST(AppWindowPageHost, ViewRunsShowsTheSchedulesPageInTheWideWindow) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        boost::json::object* research = AppWindowDriver::seedScene(seed, u"s-research"_s);
+        ASSERT_TRUE(research);
+        (*research)["jobs"].as_array().push_back(boost::json::parse(R"({
+            "id": "sub_research_digest", "title": "Weekly digest", "sceneId": "s-research",
+            "status": "active", "messageCount": 0, "autoApprove": false, "isArchived": false,
+            "schedule": {"cron": "0 9 * * 1", "enabled": false, "prompt": "Summarise this week's new ideas"},
+            "createdAt": "2026-11-02T09:00:00.000Z", "updatedAt": "2026-12-12T09:00:00.000Z"})"));
+    };
+    options.size = QSize(1200, 1000);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    tarvik::shell::MainViewModel& main = *app.services().context().main();
+    ASSERT_FALSE(main.compact());
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    QQuickItem* menuButton = app.waitForItem(u"scheduleMenuButton"_s, std::chrono::seconds(20));
+    ASSERT_TRUE(menuButton);
+    app.click(menuButton);
+    QQuickItem* viewRuns = app.waitForMenuEntry(u"View Runs"_s);
+    ASSERT_TRUE(viewRuns && app.waitUntilAtRest(viewRuns)) << "the tile's menu did not open";
+    app.click(viewRuns);
+
+    QQuickItem* pageMenu = app.waitForShown(u"scheduledJobMenu"_s);
+    ASSERT_TRUE(pageMenu) << "View Runs showed no schedule page";
+    EXPECT_TRUE(app.isOnScreen(pageMenu));
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Weekly digest"_s) && i->inherits("QQuickText");
+    }));
+    EXPECT_EQ(main.splitDetailPage().value(u"kind"_s).toString(), u"scheduled"_s);
+    EXPECT_EQ(main.selectedSceneId(), std::optional<QString>(u"s-research"_s));
+
+    QQuickItem* back = app.waitForShown(u"splitDetailBack"_s);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->property("text").toString(), u"Research"_s);
+    app.click(back);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"scheduledJobMenu"_s); })) << "the page stays";
+    QQuickItem* again = app.waitForItem(u"scheduleMenuButton"_s);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(app.isOnScreen(again)) << "the scene page did not come back";
+}

@@ -629,11 +629,7 @@ QStringList MainViewModel::compactPageKeys() const {
     return keys;
 }
 
-QVariantMap MainViewModel::compactPage(int index) const {
-    if (index < 0 || index >= compactDepth()) {
-        return {};
-    }
-    const Route& route = m_compactPath[static_cast<std::size_t>(index)];
+QVariantMap MainViewModel::pageOf(const model::AppRoute& route) const {
     static const QString kinds[] = {u"list"_s, u"scene"_s, u"job"_s, u"scheduled"_s};
     QVariantMap page{{u"kind"_s, kinds[static_cast<int>(route.kind)]},
                      {u"organizationId"_s, route.organizationId},
@@ -645,6 +641,35 @@ QVariantMap MainViewModel::compactPage(int index) const {
         }
     }
     return page;
+}
+
+QVariantMap MainViewModel::compactPage(int index) const {
+    if (index < 0 || index >= compactDepth()) {
+        return {};
+    }
+    return pageOf(m_compactPath[static_cast<std::size_t>(index)]);
+}
+
+QVariantMap MainViewModel::splitDetailPage() const {
+    if (m_compact || m_splitDetailPath.empty()) {
+        return {};
+    }
+    return pageOf(m_splitDetailPath.back());
+}
+
+void MainViewModel::popSplitDetail() {
+    if (m_splitDetailPath.empty()) {
+        return;
+    }
+    std::vector<model::AppRoute> path = m_splitDetailPath;
+    path.pop_back();
+    setSplitDetailPath(std::move(path));
+}
+
+void MainViewModel::dockJob(const QString& jobId) {
+    if (!jobId.isEmpty()) {
+        m_navigation.setDockedJobId(jobId);
+    }
 }
 
 void MainViewModel::popCompact() {

@@ -52,6 +52,9 @@ class MainViewModel : public QObject {
     // One key per page of the compact stack, bottom first: "list:W", "scene:S", "job:S/J",
     // "scheduled:S/J".
     Q_PROPERTY(QStringList compactPageKeys READ compactPageKeys NOTIFY pathsChanged)
+    // The page the split layout's detail column shows over the scene page (a scheduled job's, opened
+    // from the page), as compactPage gives one; empty while the scene page shows alone.
+    Q_PROPERTY(QVariantMap splitDetailPage READ splitDetailPage NOTIFY pathsChanged)
     Q_PROPERTY(tarvik::shell::JobDockModel* dock READ dock CONSTANT)
     // The store's notices of worlds and scenes the person was added to.
     Q_PROPERTY(tarvik::kit::ArrivalBannerModel* arrivals READ arrivals CONSTANT)
@@ -142,6 +145,11 @@ class MainViewModel : public QObject {
     Q_INVOKABLE void popCompact();
     // A pushed scene page of the compact stack is shown.
     Q_INVOKABLE void adoptPushedScene(const QString& sceneId);
+    QVariantMap splitDetailPage() const;
+    // Back: the page over the split layout's scene page goes.
+    Q_INVOKABLE void popSplitDetail();
+    // A job of the selected scene opened from a page of the detail column: it docks beside it.
+    Q_INVOKABLE void dockJob(const QString& jobId);
     Columns columnVisibility() const { return m_columns; }
     Columns previousNonDetailVisibility() const { return m_previousNonDetail; }
     void setColumnVisibility(Columns value);
@@ -170,6 +178,8 @@ class MainViewModel : public QObject {
     void closeWindowRequested();
 
   private:
+    // The page of a route, as compactPage and splitDetailPage give it.
+    QVariantMap pageOf(const model::AppRoute& route) const;
     QString selectedSceneText() const { return m_scene ? m_scene->id : QString(); }
     QString selectedSceneName() const { return m_scene ? m_scene->name : QString(); }
     std::vector<model::AppRoute> sceneChain(const model::TKScene& scene) const;

@@ -131,6 +131,12 @@ Rectangle {
                     active: Shell.main.selectedSceneId.length === 0
                     sourceComponent: Shell.main.hasWorld ? noScenes : noWorld
                 }
+                // A page the scene page opened over itself (a schedule's runs); the scene page
+                // stays beneath it, as it was.
+                SplitDetailPage {
+                    anchors.fill: parent
+                    page: Shell.main.splitDetailPage
+                }
             }
         }
     }

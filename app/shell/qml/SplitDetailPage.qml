@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Kit
+import Tarvik.Shell
+
+// The split layout's page over the scene page: a scheduled job's page under a row back to the
+// scene. A new page is made for each route; a run opened in it docks beside it.
+Rectangle {
+    id: root
+    // The route (MainViewModel.splitDetailPage); empty: nothing shows.
+    property var page: ({})
+    readonly property bool shown: root.page.kind === "scheduled" && Shell.scheduledJobPage !== null
+    visible: root.shown
+    color: TKPalette.background
+
+    Item {
+        id: backRow
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 44
+        AbstractButton {
+            id: back
+            objectName: "splitDetailBack"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            height: 36
+            width: Math.min(implicitWidth, backRow.width - 8)
+            focusPolicy: Qt.StrongFocus
+            text: root.page.sceneName !== undefined && root.page.sceneName.length > 0 ? root.page.sceneName : qsTr("Back")
+            Accessible.name: qsTr("Back to %1").arg(text)
+            onClicked: Shell.main.popSplitDetail()
+            contentItem: Row {
+                spacing: 2
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.left"
+                    size: 20
+                    color: TKPalette.accent
+                    opacity: back.down ? 0.6 : 1
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, backRow.width - 48)
+                    text: back.text
+                    elide: Text.ElideRight
+                    font.pixelSize: 15
+                    color: TKPalette.accent
+                    opacity: back.down ? 0.6 : 1
+                }
+            }
+            background: Rectangle {
+                radius: 8
+                color: "transparent"
+                border.width: back.visualFocus ? 2 : 0
+                border.color: TKPalette.accent
+            }
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: TKPalette.border
+        }
+    }
+
+    Loader {
+        id: pageLoader
+        anchors.top: backRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        readonly property string identity: root.shown ? root.page.sceneId + "/" + root.page.jobId : ""
+        onIdentityChanged: {
+            sourceComponent = null;
+            if (identity !== "")
+                sourceComponent = Shell.scheduledJobPage;
+        }
+        Component.onCompleted: if (identity !== "") sourceComponent = Shell.scheduledJobPage
+        onLoaded: {
+            item.sceneId = root.page.sceneId;
+            item.jobId = root.page.jobId;
+        }
+        Connections {
+            target: pageLoader.item
+            ignoreUnknownSignals: true
+            // A page that deleted its job goes back.
+            function onDismissed() { Shell.main.popSplitDetail() }
+            function onOpenJob(sceneId, jobId) { Shell.main.dockJob(jobId) } // a run of this scene
+        }
+    }
+}
