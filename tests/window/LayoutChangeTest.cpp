@@ -4,10 +4,12 @@
 // sends, commits or saves what was typed once, and only when the person asks or closes it. One test
 // per family of sheets: a cell's share sheet, a note's editor in the detail sheet, an item form in
 // the add-to-scene sheet, the world settings, the scene settings' design, and the scene's composer.
-// A scene page that really goes (a link replaces it) commits the note open on it as a close does.
+// A docked job's composer keeps its text in the job's page of the stack. A scene page that really
+// goes (a link replaces it) commits the note open on it as a close does.
 
 #include "AppWindowDriver.h"
 
+#include "jobs/browser/JobPageModel.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
@@ -302,5 +304,52 @@ TEST(AppWindowLayoutChange, TheScenesComposerKeepsItsTypedText) {
     ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         QQuickItem* shown = app.findItem(u"composer.input.textView"_s);
         return shown && shown->property("text").toString() == ask;
+    }));
+}
+
+namespace {
+
+// The input of the docked or stacked job page's composer (not the scene's).
+QQuickItem* followUpInput(AppWindowDriver& app) {
+    return app.findItem([](QQuickItem* i) {
+        if (i->objectName() != u"composer.input.textView"_s)
+            return false;
+        for (QQuickItem* p = i; p; p = p->parentItem())
+            if (qobject_cast<tarvik::jobs::browser::JobPageModel*>(p->property("model").value<QObject*>()))
+                return true;
+        return false;
+    });
+}
+
+} // namespace
+
+// A job's page goes from the dock to the stack of pages and back (a page of each layout); what was
+// typed in its composer just before comes along.
+TEST(AppWindowLayoutChange, ADockedJobsComposerKeepsItsTypedText) {
+    AppWindowDriver::Options options = wide();
+    options.jobsStrips = true;
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* title = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Draft the release notes"_s) && i->inherits("QQuickText");
+    });
+    ASSERT_TRUE(title) << "the jobs strip shows no card";
+    app.settle(300ms);
+    app.click(title);
+    QQuickItem* input = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (input = followUpInput(app)) != nullptr; }))
+        << "no job page docked";
+    app.settle(500ms);
+    const QString reply = u"Add the dates too"_s;
+    for (int attempt = 0; attempt < 3 && input->property("text").toString() != reply; ++attempt) {
+        app.settle(200ms);
+        replaceText(app, input, reply);
+    }
+    ASSERT_EQ(input->property("text").toString(), reply);
+
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
+        QQuickItem* shown = followUpInput(app);
+        return shown && shown->property("text").toString() == reply;
     }));
 }

@@ -121,7 +121,7 @@ class ComposerTextInputModel : public QObject {
     // The field's selection, kept for a replacement of its text by the composer.
     Q_INVOKABLE void selectionMoved(int start, int end, int cursor);
     // Typing still waiting for its quiet moment reaches the composer now.
-    void flushTyping();
+    Q_INVOKABLE void flushTyping();
 
   Q_SIGNALS:
     void textChanged();

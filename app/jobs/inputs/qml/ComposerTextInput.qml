@@ -22,6 +22,9 @@ Item {
     opacity: root.input.disabled ? 0.6 : 1
     objectName: "composer.input"
     Accessible.name: root.input.placeholder
+    // A field that goes out of sight (its page hidden, the window changing layout) hands its
+    // typing over at once: a page of the same job made in its place starts from it.
+    onVisibleChanged: if (!root.visible) root.input.flushTyping()
 
     Behavior on implicitHeight {
         NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
