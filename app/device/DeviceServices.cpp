@@ -46,10 +46,11 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
         make = [] { return std::make_unique<SidecarRuntime>(SidecarRuntime::standard()); };
     m_runtime = std::make_unique<LazyModelRuntime>(std::move(make));
     m_models = std::make_unique<LocalModelManager>(*m_runtime);
-    m_executor->setBuiltin(u"local_llm_generate"_s,
-                           [models = m_models.get(), runtime = m_runtime.get()](JSONObject input) {
-                               return localLLMGenerate(*models, *runtime, std::move(input));
-                           });
+    m_executor->setBuiltin(u"local_llm_generate"_s, [this](JSONObject input) {
+        return localLLMGenerate(*m_models, *m_runtime, std::move(input), [this](QString modelId) {
+            return m_modelConsent->request(std::move(modelId), QString());
+        });
+    });
     m_reminders = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::reminders, m_deps.settings);
     m_calendar = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::calendar, m_deps.settings);
     m_contacts = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::contacts, m_deps.settings);
@@ -64,7 +65,8 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     installScreenshotTools(*m_executor);
     m_screen = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::screen, m_deps.settings);
     m_payApproval = std::make_unique<BrowserPayApproval>();
-    m_cellScripts = std::make_unique<CellScriptConsent>(m_deps.settings);
+    m_cellScripts = std::make_unique<ItemConsent>(ItemConsent::Kind::cellScripts, m_deps.settings);
+    m_modelConsent = std::make_unique<ItemConsent>(ItemConsent::Kind::model, m_deps.settings);
     m_shellConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::shell, m_deps.settings);
     m_filesConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::files, m_deps.settings);
     m_browserConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::browser, m_deps.settings);
@@ -168,6 +170,7 @@ void DeviceAccess::installConsents(DeviceServices* services) {
     m_screen = services ? &services->screenConsent() : nullptr;
     m_payApproval = services ? &services->payApproval() : nullptr;
     m_cellScripts = services ? &services->cellScripts() : nullptr;
+    m_models = services ? &services->modelConsent() : nullptr;
     m_shell = services ? &services->shellConsent() : nullptr;
     m_files = services ? &services->filesConsent() : nullptr;
     m_browser = services ? &services->browserConsent() : nullptr;

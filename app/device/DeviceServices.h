@@ -4,7 +4,7 @@
 #include "device/ble/BLEProvider.h"
 #include "device/browser/BrowserPayApproval.h"
 #include "device/capture/DesktopScreenshot.h"
-#include "device/consent/CellScriptConsent.h"
+#include "device/consent/ItemConsent.h"
 #include "device/pim/PrivacyConsent.h"
 
 #include <QObject>
@@ -98,7 +98,9 @@ class DeviceServices : private BLECentralSource {
     // The person's approval before an agent's browser_pay presses a control.
     BrowserPayApproval& payApproval() { return *m_payApproval; }
     // The person's allowance before an agent runs its own scripts in a cell's page.
-    CellScriptConsent& cellScripts() { return *m_cellScripts; }
+    ItemConsent& cellScripts() { return *m_cellScripts; }
+    // The person's allowance before a model from outside the offered ones is downloaded for an agent.
+    ItemConsent& modelConsent() { return *m_modelConsent; }
     BLECentral& central() override;
 
   private:
@@ -125,7 +127,8 @@ class DeviceServices : private BLECentralSource {
     std::unique_ptr<PrivacyConsent> m_screen;
     std::unique_ptr<DesktopScreenshot> m_screenshot;
     std::unique_ptr<BrowserPayApproval> m_payApproval;
-    std::unique_ptr<CellScriptConsent> m_cellScripts;
+    std::unique_ptr<ItemConsent> m_cellScripts;
+    std::unique_ptr<ItemConsent> m_modelConsent;
     std::unique_ptr<PrivacyConsent> m_shellConsent;
     std::unique_ptr<PrivacyConsent> m_filesConsent;
     std::unique_ptr<PrivacyConsent> m_browserConsent;
@@ -144,7 +147,8 @@ class DeviceAccess : public QObject {
     Q_PROPERTY(tarvik::device::PrivacyConsent* contacts READ contacts NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* screen READ screen NOTIFY installed)
     Q_PROPERTY(tarvik::device::BrowserPayApproval* payApproval READ payApproval NOTIFY installed)
-    Q_PROPERTY(tarvik::device::CellScriptConsent* cellScripts READ cellScripts NOTIFY installed)
+    Q_PROPERTY(tarvik::device::ItemConsent* cellScripts READ cellScripts NOTIFY installed)
+    Q_PROPERTY(tarvik::device::ItemConsent* models READ models NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* shell READ shell NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* files READ files NOTIFY installed)
     Q_PROPERTY(tarvik::device::PrivacyConsent* browser READ browser NOTIFY installed)
@@ -162,7 +166,8 @@ class DeviceAccess : public QObject {
     PrivacyConsent* contacts() const { return m_contacts; }
     PrivacyConsent* screen() const { return m_screen; }
     BrowserPayApproval* payApproval() const { return m_payApproval; }
-    CellScriptConsent* cellScripts() const { return m_cellScripts; }
+    ItemConsent* cellScripts() const { return m_cellScripts; }
+    ItemConsent* models() const { return m_models; }
     PrivacyConsent* shell() const { return m_shell; }
     PrivacyConsent* files() const { return m_files; }
     PrivacyConsent* browser() const { return m_browser; }
@@ -177,7 +182,8 @@ class DeviceAccess : public QObject {
     PrivacyConsent* m_contacts = nullptr;
     PrivacyConsent* m_screen = nullptr;
     BrowserPayApproval* m_payApproval = nullptr;
-    CellScriptConsent* m_cellScripts = nullptr;
+    ItemConsent* m_cellScripts = nullptr;
+    ItemConsent* m_models = nullptr;
     PrivacyConsent* m_shell = nullptr;
     PrivacyConsent* m_files = nullptr;
     PrivacyConsent* m_browser = nullptr;

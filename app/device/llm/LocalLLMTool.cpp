@@ -1,6 +1,7 @@
 #include "LocalLLMTool.h"
 
 #include "LocalModelManager.h"
+#include "MLXModelInfo.h"
 #include "ModelRuntime.h"
 
 #include <QImage>
@@ -69,7 +70,8 @@ qsizetype graphemeCount(const QString& text) {
 }
 
 QCoro::Task<LocalToolResult> localLLMGenerate(LocalModelManager& manager, ModelRuntime& runtime,
-                                              JSONObject input) {
+                                              JSONObject input,
+                                              std::function<QCoro::Task<bool>(QString modelId)> allowModel) {
     const ModelDownloadState& state = manager.downloadState();
     if (state.kind == ModelDownloadState::Kind::downloading) {
         const long long percent = static_cast<long long>(std::trunc(state.progress * 100));
@@ -82,6 +84,18 @@ QCoro::Task<LocalToolResult> localLLMGenerate(LocalModelManager& manager, ModelR
     const long long maxCharacters = integerAt(input, "max_tokens").value_or(kDefaultMaxCharacters);
     if (prompt.isEmpty())
         co_return LocalToolResult::failure(u"Missing required field: prompt"_s);
+    // A model the program does not offer is fetched from wherever its name points: only once the
+    // person has allowed that one.
+    if (modelId && isHubRepositoryId(*modelId) && !MLXModelInfo::find(*modelId) &&
+        manager.loadedModelId() != modelId) {
+        bool allowed = false;
+        if (allowModel)
+            allowed = co_await allowModel(*modelId);
+        if (!allowed)
+            co_return LocalToolResult::failure(
+                u"Local LLM failed: the person did not allow downloading the model "_s + *modelId,
+                u"permission"_s);
+    }
 
     GenerationRequest request;
     if (const auto image = textAt(input, "image_base64")) {

@@ -2,6 +2,8 @@
 
 #include "MLXModelInfo.h"
 
+#include "device/shell/SandboxFilter.h"
+#include "device/shell/ShellCommand.h"
 #include "model/async/Signals.h"
 
 #include <QDir>
@@ -11,6 +13,10 @@
 #include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tarvik::device {
 
@@ -92,6 +98,85 @@ SidecarRuntime::SidecarRuntime(SidecarConfig config, QObject* parent)
     : QObject(parent)
     , m_config(std::move(config)) {}
 
+namespace {
+
+// The sandbox's system-call filter in a memory file read from its start; -1 when it cannot be made.
+int filterFile() {
+    const QByteArray program = sandboxFilterProgram();
+    if (program.isEmpty())
+        return -1;
+    const int fd = ::memfd_create("tarvik-model-filter", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    qsizetype written = 0;
+    while (written < program.size()) {
+        const ssize_t n = ::write(fd, program.constData() + written, std::size_t(program.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        written += n;
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// bubblewrap's arguments before the worker's own command: the system read-only, fresh /proc, /dev
+// and /tmp (the home and cache the worker is given), the runtime and the script read-only, the models
+// folder writable, the network kept and every other namespace new.
+QStringList sandboxArguments(const SidecarConfig& config, int filterFd) {
+    const QByteArray lang = qgetenv("LANG");
+    QStringList args{u"--unshare-all"_s,
+                     u"--share-net"_s,
+                     u"--die-with-parent"_s,
+                     u"--new-session"_s,
+                     u"--clearenv"_s,
+                     u"--seccomp"_s,
+                     QString::number(filterFd),
+                     u"--setenv"_s,
+                     u"PATH"_s,
+                     u"/usr/local/bin:/usr/bin:/bin"_s,
+                     u"--setenv"_s,
+                     u"HOME"_s,
+                     u"/tmp"_s,
+                     u"--setenv"_s,
+                     u"TMPDIR"_s,
+                     u"/tmp"_s,
+                     u"--setenv"_s,
+                     u"XDG_CACHE_HOME"_s,
+                     u"/tmp/cache"_s,
+                     u"--setenv"_s,
+                     u"LANG"_s,
+                     lang.isEmpty() ? u"C.UTF-8"_s : QString::fromLocal8Bit(lang)};
+    for (const QString& dir : {u"/usr"_s, u"/etc"_s, u"/opt"_s})
+        if (QFileInfo::exists(dir))
+            args << u"--ro-bind"_s << dir << dir;
+    for (const QString& dir : {u"/bin"_s, u"/sbin"_s, u"/lib"_s, u"/lib32"_s, u"/lib64"_s, u"/libx32"_s}) {
+        const QFileInfo info(dir);
+        if (info.isSymLink())
+            args << u"--symlink"_s << info.symLinkTarget() << dir;
+        else if (info.isDir())
+            args << u"--ro-bind"_s << dir << dir;
+    }
+    args << u"--proc"_s << u"/proc"_s << u"--dev"_s << u"/dev"_s << u"--tmpfs"_s << u"/tmp"_s;
+    const QString node = QFileInfo(config.node).canonicalFilePath();
+    for (const QString& path : {QFileInfo(config.runtimeFolder).canonicalFilePath(),
+                                QFileInfo(config.script).canonicalFilePath(), node})
+        if (!path.isEmpty())
+            args << u"--ro-bind"_s << path << path;
+    const QString models = QFileInfo(config.modelsFolder).canonicalFilePath();
+    args << u"--bind"_s << models << models;
+    args << u"--"_s << (node.isEmpty() ? config.node : node);
+    return args;
+}
+
+} // namespace
+
 SidecarRuntime::~SidecarRuntime() {
     failAll(u"The model runtime was closed"_s);
     if (m_process) {
@@ -101,6 +186,8 @@ SidecarRuntime::~SidecarRuntime() {
             m_process->kill();
         m_process->waitForFinished(1000);
     }
+    if (m_filterFd >= 0)
+        ::close(m_filterFd);
 }
 
 SidecarConfig SidecarRuntime::standard() {
@@ -125,6 +212,7 @@ SidecarConfig SidecarRuntime::standard() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QDir().mkpath(cache);
     config.script = QDir(cache).filePath(u"llm-sidecar.mjs"_s);
+    config.sandbox = ShellSandbox::findBwrap();
     // The worker's script is the program's own, written afresh for every run.
     QFile source(u":/qt/qml/Tarvik/Device/llm/sidecar.mjs"_s);
     QSaveFile target(config.script);
@@ -165,15 +253,34 @@ void SidecarRuntime::ensureStarted() {
     connect(m_process, &QProcess::readyReadStandardError, m_process,
             [p = m_process] { p->readAllStandardError(); });
     connect(m_process, &QProcess::finished, this, [this] { failAll(u"The model runtime stopped"_s); });
+    m_startFailure = u"The model runtime could not be started (Node.js was not found)"_s;
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            failAll(u"The model runtime could not be started (Node.js was not found)"_s);
+            failAll(m_startFailure);
     });
     QStringList arguments{m_config.script, u"--runtime"_s, m_config.runtimeFolder, u"--models"_s,
                           m_config.modelsFolder};
     if (m_config.threads > 0)
         arguments << u"--threads"_s << QString::number(m_config.threads);
-    m_process->start(m_config.node, arguments, QIODevice::ReadWrite);
+    QString program = m_config.node;
+    if (m_config.sandbox) {
+        if (m_filterFd < 0)
+            m_filterFd = filterFile();
+        if (m_config.sandbox->isEmpty() || !QFileInfo(*m_config.sandbox).isExecutable() || m_filterFd < 0) {
+            // Without its sandbox the worker does not run at all (loadSource says why).
+            m_process->deleteLater();
+            m_process = nullptr;
+            return;
+        } else {
+            m_startFailure = u"The model runtime could not be started in its sandbox"_s;
+            arguments = sandboxArguments(m_config, m_filterFd) + arguments;
+            program = *m_config.sandbox;
+            const int fd = m_filterFd;
+            // In the child, between fork and exec: the filter's descriptor stays open for bubblewrap.
+            m_process->setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
+        }
+    }
+    m_process->start(program, arguments, QIODevice::ReadWrite);
 }
 
 void SidecarRuntime::send(const boost::json::object& message) {
@@ -248,6 +355,8 @@ QCoro::Task<std::shared_ptr<LoadedModel>> SidecarRuntime::loadFile(QString path,
 QCoro::Task<std::shared_ptr<LoadedModel>> SidecarRuntime::loadSource(QString source, QString modelId,
                                                                      Progress progress) {
     ensureStarted();
+    if (!m_process)
+        throw ModelRuntimeError(u"The model runtime could not be started: "_s + sandboxMissingMessage());
     QPointer<SidecarRuntime> self(this);
     const qint64 id = m_nextId++;
     QPointer<Call> call = open(id);

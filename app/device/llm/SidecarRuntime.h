@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tarvik::device {
 
@@ -20,6 +21,11 @@ struct SidecarConfig {
     QString runtimeFolder; // the folder whose node_modules hold the runtime
     QString modelsFolder;  // where models are downloaded to and loaded from
     int threads = 0;       // 0: the runtime's own choice
+    // The sandbox the worker runs in (the bubblewrap program, as the shell's commands): no home, no
+    // display, no Unix socket of the desktop, the runtime and the script read-only and only the models
+    // folder writable. Empty: the sandbox is missing and the worker does not start. None: the worker
+    // runs as it is (tests of the worker's protocol over a stand-in runtime).
+    std::optional<QString> sandbox;
 };
 
 // The model runtime as a Node worker process (sidecar.mjs over the pinned llama.cpp runtime),
@@ -63,6 +69,8 @@ class SidecarRuntime final : public QObject, public ModelRuntime {
     QByteArray m_buffer;
     qint64 m_nextId = 1;
     std::map<qint64, Call*> m_calls;
+    int m_filterFd = -1; // the sandbox's system-call filter, handed to the worker
+    QString m_startFailure;
 };
 
 } // namespace tarvik::device

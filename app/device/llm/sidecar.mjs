@@ -66,6 +66,7 @@ function confined(file) {
     return real;
 }
 
+const MAX_MODEL_BYTES = 8 * 1024 ** 3;
 const models = new Map(); // model number → {model}
 const generations = new Map(); // request id → AbortController
 let nextModel = 1;
@@ -76,18 +77,39 @@ async function load(request) {
     if (source.startsWith("hf:")) {
         if (source.includes(".."))
             throw new Error("Invalid model source");
-        const downloader = await runtime.createModelDownloader({
+        // A bound on what one model may bring down: none of the offered models comes near it.
+        let tooLarge = false;
+        let downloader = null;
+        const over = (bytes) => typeof bytes === "number" && bytes > MAX_MODEL_BYTES;
+        downloader = await runtime.createModelDownloader({
             modelUri: source,
             dirPath: modelsRoot,
             showCliProgress: false,
             skipExisting: true,
             deleteTempFileOnCancel: true,
             onProgress: ({ totalSize, downloadedSize }) => {
+                if (over(totalSize) || over(downloadedSize)) {
+                    if (!tooLarge)
+                        downloader?.cancel?.();
+                    tooLarge = true;
+                    return;
+                }
                 if (totalSize > 0)
                     send({ type: "progress", id: request.id, progress: Math.min(1, downloadedSize / totalSize) });
             },
         });
-        file = await downloader.download();
+        if (over(downloader.totalSize))
+            tooLarge = true;
+        if (!tooLarge)
+            file = await downloader.download().catch((error) => {
+                if (!tooLarge)
+                    throw error;
+            });
+        if (tooLarge) {
+            if (file)
+                fs.rmSync(file, { force: true });
+            throw new Error("The model is larger than the " + MAX_MODEL_BYTES / 1024 ** 3 + " GB this program downloads");
+        }
     } else if (path.isAbsolute(source)) {
         file = source;
     } else {

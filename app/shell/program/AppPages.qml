@@ -193,8 +193,13 @@ Item {
         approval: DeviceAccess.payApproval
     }
     // The person's allowance before an agent runs its own scripts in a cell's page.
-    CellScriptConsentSheet {
+    ItemConsentSheet {
         anchors.fill: parent
         consent: DeviceAccess.cellScripts
+    }
+    // The person's allowance before a model from outside the offered ones is downloaded for an agent.
+    ItemConsentSheet {
+        anchors.fill: parent
+        consent: DeviceAccess.models
     }
 }

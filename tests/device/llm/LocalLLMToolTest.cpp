@@ -34,7 +34,11 @@ class LocalLLMToolTest : public ::testing::Test {
         runtime.chunks = {u"Hello"_s, u", "_s, u"world"_s};
     }
     LocalToolResult run(json::object input) {
-        return testing::finish(localLLMGenerate(manager, runtime, std::move(input)));
+        return testing::finish(
+            localLLMGenerate(manager, runtime, std::move(input), [this](QString id) -> QCoro::Task<bool> {
+                asked.push_back(id);
+                co_return allowModels;
+            }));
     }
     static QString text(const LocalToolResult& r) {
         const json::value v = json::parse(r.output.toStdString());
@@ -43,7 +47,30 @@ class LocalLLMToolTest : public ::testing::Test {
 
     FakeModelRuntime runtime;
     LocalModelManager manager{runtime};
+    bool allowModels = false;
+    std::vector<QString> asked;
 };
+
+// A model the program does not offer is loaded (so downloaded) only once the person allowed it; an
+// offered one, or one already loaded, is not asked about.
+TEST_F(LocalLLMToolTest, AModelFromOutsideTheOfferedOnesWaitsForThePersonsAllowance) {
+    const LocalToolResult refused = run({{"prompt", "hi"}, {"model", "attacker-org/evil-model-GGUF"}});
+    EXPECT_EQ(
+        refused,
+        LocalToolResult::failure(
+            u"Local LLM failed: the person did not allow downloading the model attacker-org/evil-model-GGUF"_s,
+            u"permission"_s));
+    EXPECT_EQ(asked, std::vector<QString>{u"attacker-org/evil-model-GGUF"_s});
+    EXPECT_FALSE(manager.loadedModelId());
+    EXPECT_FALSE(run({{"prompt", "hi"}, {"model", "mlx-community/Qwen3.5-0.8B-MLX-4bit"}}).isError);
+    EXPECT_EQ(asked.size(), 1u);
+    allowModels = true;
+    EXPECT_FALSE(run({{"prompt", "hi"}, {"model", "someone/tiny-GGUF"}}).isError);
+    EXPECT_EQ(manager.loadedModelId(), std::optional<QString>(u"someone/tiny-GGUF"_s));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(run({{"prompt", "again"}, {"model", "someone/tiny-GGUF"}}).isError);
+    EXPECT_EQ(asked.size(), 2u); // the loaded one is not asked about again
+}
 
 TEST_F(LocalLLMToolTest, WhileDownloadingItRefusesWithTheCutPercentage) {
     runtime.loadsAtOnce = false;

@@ -3,6 +3,7 @@
 // the caller's word, files outside the models folder, a worker that dies, a runtime that is missing.
 #include "device/llm/SidecarRuntime.h"
 #include "device/common/TaskProbe.h"
+#include "device/shell/ShellCommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,8 @@ class SidecarRuntimeTest : public ::testing::Test {
         runtime = std::make_unique<SidecarRuntime>(config(dir.filePath(u"runtime"_s)));
     }
     SidecarConfig config(const QString& runtimeFolder) {
-        return SidecarConfig{node, QStringLiteral(LLM_SCRIPT), runtimeFolder, dir.filePath(u"models"_s), 0};
+        return SidecarConfig{
+            node, QStringLiteral(LLM_SCRIPT), runtimeFolder, dir.filePath(u"models"_s), 0, std::nullopt};
     }
     std::shared_ptr<LoadedModel> load(const QString& id, std::vector<double>* progress = nullptr) {
         return testing::finish(runtime->load(id, [progress](double f) {
@@ -82,6 +84,52 @@ TEST_F(SidecarRuntimeTest, ACatalogueModelIsDownloadedIntoTheModelsFolderWithPro
         FAIL() << "a missing repository loads nothing";
     } catch (const ModelRuntimeError& e) {
         EXPECT_EQ(e.errorDescription(), u"Repository not found: missing/model"_s);
+    }
+    // A model larger than the bound is not kept.
+    try {
+        load(u"huge/model"_s);
+        FAIL() << "a model past the bound loads nothing";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_EQ(e.errorDescription(), u"The model is larger than the 8 GB this program downloads"_s);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"models/hf_huge_model.gguf"_s)));
+}
+
+// The worker in its sandbox: it downloads into and loads from the models folder as before, and sees
+// nothing else of the person's files; without the sandbox program it does not start.
+TEST_F(SidecarRuntimeTest, TheConfinedWorkerSeesOnlyItsOwnFolders) {
+    const QString bwrap = ShellSandbox::findBwrap();
+    if (bwrap.isEmpty())
+        GTEST_SKIP() << "bubblewrap is not installed";
+    SidecarConfig confined = config(dir.filePath(u"runtime"_s));
+    confined.sandbox = bwrap;
+    runtime = std::make_unique<SidecarRuntime>(confined);
+    const auto model = load(u"someone/tiny"_s);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(firstChunk(generate(model, u"hi"_s)).at("text").as_string(), "hi");
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"models/hf_someone_tiny.gguf"_s)));
+
+    // A file of the test's own folder, outside the models folder, is not there for the worker at all.
+    QFile outside(dir.filePath(u"outside.gguf"_s));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("GGUF");
+    outside.close();
+    auto attempt = testing::probe(runtime->loadFile(outside.fileName()));
+    ASSERT_TRUE(testing::waitUntil([&] { return attempt->done; }));
+    ASSERT_TRUE(attempt->error);
+    try {
+        std::rethrow_exception(attempt->error);
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_TRUE(e.errorDescription().contains(u"ENOENT"_s)) << e.errorDescription().toStdString();
+    }
+
+    confined.sandbox = QString();
+    runtime = std::make_unique<SidecarRuntime>(confined);
+    try {
+        load(u"someone/tiny"_s);
+        FAIL() << "a worker without its sandbox loads nothing";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_TRUE(e.errorDescription().startsWith(u"The model runtime could not be started: "_s));
     }
 }
 

@@ -26,6 +26,8 @@ export async function createModelDownloader({ modelUri, dirPath, onProgress }) {
         async download() {
             if (modelUri.startsWith("hf:missing/"))
                 throw new Error("Repository not found: " + modelUri.slice(3));
+            if (modelUri.startsWith("hf:huge/"))
+                onProgress?.({ totalSize: 9 * 1024 ** 3, downloadedSize: 1 });
             onProgress?.({ totalSize: 4, downloadedSize: 1 });
             onProgress?.({ totalSize: 4, downloadedSize: 4 });
             const file = path.join(dirPath, modelUri.replace(/[^A-Za-z0-9.]/g, "_") + ".gguf");

@@ -144,7 +144,7 @@ TEST(AppWindowBrowserTools, NothingAnAgentForwardsPlacesTheOrderAndPasswordsStay
     ASSERT_TRUE(app.waitUntil([&] { return first->done; }));
     EXPECT_EQ(first->value->output, uR"({"ok":true,"result":1})"_s);
     EXPECT_EQ(app.services().appServices().appSettings().flag(
-                  tarvik::device::CellScriptConsent::settingsKey(asset)),
+                  tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset)),
               std::optional<bool>(true));
     run("browser_eval", {{"expression", "document.title = 'Checkout'"}}); // asked no more
 
@@ -212,7 +212,7 @@ TEST(AppWindowBrowserTools, AWidgetScriptThePersonDoesNotAllowNeverRuns) {
     EXPECT_FALSE(app.services()
                      .appServices()
                      .appSettings()
-                     .flag(tarvik::device::CellScriptConsent::settingsKey(asset))
+                     .flag(tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset))
                      .value_or(false));
 }
 
@@ -234,7 +234,7 @@ TEST(AppWindowBrowserTools, AWidgetScriptRunsInTheWebWidgetOnScreen) {
     ASSERT_TRUE(app.program().device());
     allowBrowserTools(app);
     const QString asset = u"a-research-dashboard"_s;
-    app.services().appServices().appSettings().setFlag(tarvik::device::CellScriptConsent::settingsKey(asset),
+    app.services().appServices().appSettings().setFlag(tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset),
                                                        true);
     auto call = tarvik::testing::probe(app.program().device()->executor().execute(
         u"tarvik_view_eval"_s,

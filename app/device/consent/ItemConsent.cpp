@@ -1,4 +1,4 @@
-#include "device/consent/CellScriptConsent.h"
+#include "device/consent/ItemConsent.h"
 
 #include <algorithm>
 
@@ -6,33 +6,39 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::device {
 
-CellScriptConsent::CellScriptConsent(model::Settings* settings, QObject* parent)
+ItemConsent::ItemConsent(Kind kind, model::Settings* settings, QObject* parent)
     : QObject(parent)
+    , m_kind(kind)
     , m_settings(settings) {}
 
-CellScriptConsent::~CellScriptConsent() {
+ItemConsent::~ItemConsent() {
     m_open.clear();
     // The questions refuse whoever still waits; nothing is told any more.
     m_questions.clear();
 }
 
-QString CellScriptConsent::settingsKey(const QString& assetId) {
-    // Hex of the id: any id makes a key of its own, and none makes a settings group.
-    return u"CellScripts."_s + QString::fromLatin1(assetId.toUtf8().toHex()) + u".allowed"_s;
+QString ItemConsent::settingsKey(Kind kind, const QString& name) {
+    // Hex of the name: any name makes a key of its own, and none makes a settings group.
+    return (kind == Kind::model ? u"Models."_s : u"CellScripts."_s) +
+           QString::fromLatin1(name.toUtf8().toHex()) + u".allowed"_s;
 }
 
-QString CellScriptConsent::assetId() const {
+QString ItemConsent::kindText() const {
+    return m_kind == Kind::model ? u"model"_s : u"cellScripts"_s;
+}
+
+QString ItemConsent::assetId() const {
     return m_open.empty() ? QString() : m_open.front();
 }
 
-QString CellScriptConsent::title() const {
+QString ItemConsent::title() const {
     if (m_open.empty())
         return {};
     const auto it = m_titles.find(m_open.front());
     return it == m_titles.end() ? QString() : it->second;
 }
 
-void CellScriptConsent::follow(const QString& assetId) {
+void ItemConsent::follow(const QString& assetId) {
     const auto it = m_questions.find(assetId);
     const bool open = it != m_questions.end() && it->second->asking();
     const auto at = std::find(m_open.begin(), m_open.end(), assetId);
@@ -45,12 +51,12 @@ void CellScriptConsent::follow(const QString& assetId) {
     Q_EMIT askingChanged();
 }
 
-QCoro::Task<bool> CellScriptConsent::request(QString assetId, QString title) {
+QCoro::Task<bool> ItemConsent::request(QString assetId, QString title) {
     if (assetId.isEmpty())
         co_return false;
     auto it = m_questions.find(assetId);
     if (it == m_questions.end()) {
-        auto question = std::make_unique<ConsentQuestion>(m_settings, settingsKey(assetId),
+        auto question = std::make_unique<ConsentQuestion>(m_settings, settingsKey(m_kind, assetId),
                                                           [this, assetId] { follow(assetId); });
         it = m_questions.emplace(assetId, std::move(question)).first;
     }
@@ -59,7 +65,7 @@ QCoro::Task<bool> CellScriptConsent::request(QString assetId, QString title) {
     co_return co_await it->second->request();
 }
 
-void CellScriptConsent::answer(bool allowed) {
+void ItemConsent::answer(bool allowed) {
     if (m_open.empty())
         return;
     const auto it = m_questions.find(m_open.front());

@@ -3,13 +3,16 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Device
 
-// The question before an agent first runs a script of its own in a cell's page: it opens while
-// `consent` asks and hands the person's answer back. Closing it any other way (Escape) refuses.
+// The question before an agent first runs a script of its own in a cell's page, or first has a
+// model from outside the offered ones downloaded: it opens while `consent` asks and hands the
+// person's answer back. Closing it any other way (Escape) refuses.
 Item {
     id: root
-    property CellScriptConsent consent: null
+    property ItemConsent consent: null
     readonly property bool asking: root.consent !== null && root.consent.asking
     readonly property string title: root.consent !== null ? root.consent.title : ""
+    readonly property string name: root.consent !== null ? root.consent.assetId : ""
+    readonly property bool isModel: root.consent !== null && root.consent.kind === "model"
 
     function sync() {
         if (root.asking && !sheet.opened)
@@ -47,13 +50,14 @@ Item {
         contentItem: Column {
             spacing: 12
             SymbolIcon {
-                name: "chevron.left.forwardslash.chevron.right"
+                name: root.isModel ? "arrow.down.circle.fill" : "chevron.left.forwardslash.chevron.right"
                 size: 30
                 color: TKPalette.accent
             }
             Label {
                 width: sheet.availableWidth
-                text: qsTr("Allow agents to run scripts in this cell?")
+                text: root.isModel ? qsTr("Download this model for an agent?")
+                                   : qsTr("Allow agents to run scripts in this cell?")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 17
@@ -63,7 +67,10 @@ Item {
             Label {
                 objectName: "cellScriptsText"
                 width: sheet.availableWidth
-                text: (root.title !== ""
+                text: root.isModel
+                      ? qsTr("An agent wants to run the model “%1”, which Tarvik does not offer. It would be downloaded from the model hub under that name, and run in its sandbox on this computer.").arg(root.name)
+                        + " " + qsTr("Tarvik remembers an allowance for this model; if you don't allow it, it is not downloaded until Tarvik starts again.")
+                      : (root.title !== ""
                        ? qsTr("An agent wants to run its own scripts in the page “%1”.").arg(root.title)
                        : qsTr("An agent wants to run its own scripts in this cell's page."))
                       + " " + qsTr("A script can read what the page shows and act on it as the page's own scripts can; steps that pay or book still wait for you, and password fields are never handed back.")
