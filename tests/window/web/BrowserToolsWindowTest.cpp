@@ -143,8 +143,8 @@ TEST(AppWindowBrowserTools, NothingAnAgentForwardsPlacesTheOrderAndPasswordsStay
     app.click(app.waitForShown(u"cellScriptsAllow"_s));
     ASSERT_TRUE(app.waitUntil([&] { return first->done; }));
     EXPECT_EQ(first->value->output, uR"({"ok":true,"result":1})"_s);
-    EXPECT_EQ(app.services().appServices().appSettings().flag(
-                  tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset)),
+    EXPECT_EQ(app.services().appServices().appSettings().flag(tarvik::device::ItemConsent::settingsKey(
+                  tarvik::device::ItemConsent::Kind::cellScripts, asset)),
               std::optional<bool>(true));
     run("browser_eval", {{"expression", "document.title = 'Checkout'"}}); // asked no more
 
@@ -212,7 +212,8 @@ TEST(AppWindowBrowserTools, AWidgetScriptThePersonDoesNotAllowNeverRuns) {
     EXPECT_FALSE(app.services()
                      .appServices()
                      .appSettings()
-                     .flag(tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset))
+                     .flag(tarvik::device::ItemConsent::settingsKey(
+                         tarvik::device::ItemConsent::Kind::cellScripts, asset))
                      .value_or(false));
 }
 
@@ -234,8 +235,9 @@ TEST(AppWindowBrowserTools, AWidgetScriptRunsInTheWebWidgetOnScreen) {
     ASSERT_TRUE(app.program().device());
     allowBrowserTools(app);
     const QString asset = u"a-research-dashboard"_s;
-    app.services().appServices().appSettings().setFlag(tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset),
-                                                       true);
+    app.services().appServices().appSettings().setFlag(
+        tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset),
+        true);
     auto call = tarvik::testing::probe(app.program().device()->executor().execute(
         u"tarvik_view_eval"_s,
         {{"asset_id", asset.toStdString()},
