@@ -93,6 +93,7 @@ struct FakeServer::Impl {
     QList<std::pair<QString, std::shared_ptr<EventStream>>> streams;
     QList<std::shared_ptr<Gate>> gates;
     Handler fallback;
+    QByteArray mountPath;
     QList<Request> captured;
     int sequence = 0;
 
@@ -260,6 +261,11 @@ void FakeServer::Impl::serve(Connection& connection) {
         const qsizetype question = request.target.indexOf('?');
         request.hasQuery = question >= 0;
         request.rawPath = request.hasQuery ? request.target.left(question) : request.target;
+        {
+            std::lock_guard lock(mutex);
+            if (!mountPath.isEmpty() && request.rawPath.startsWith(QByteArray(mountPath + '/')))
+                request.rawPath = request.rawPath.mid(mountPath.size());
+        }
         request.rawQuery = request.hasQuery ? request.target.mid(question + 1) : QByteArray();
         request.path = percentDecode(request.rawPath);
         for (const QByteArray& item : request.rawQuery.split('&')) {
@@ -457,6 +463,11 @@ void FakeServer::respond(const QByteArray& method, const QString& pattern, Respo
 void FakeServer::setFallback(Handler handler) {
     std::lock_guard lock(d->mutex);
     d->fallback = std::move(handler);
+}
+
+void FakeServer::setMountPath(const QByteArray& path) {
+    std::lock_guard lock(d->mutex);
+    d->mountPath = path;
 }
 
 std::shared_ptr<EventStream> FakeServer::eventStream(const QString& pattern) {

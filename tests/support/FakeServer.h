@@ -88,6 +88,9 @@ class FakeServer {
     void respond(const QByteArray& method, const QString& pattern, Response response);
     // The answer for requests no route matches.
     void setFallback(Handler handler);
+    // Serves as a server installed under `path` ("/tarvik"): a request beneath it is routed (and
+    // recorded) as though the path were not there; its `target` keeps what the client sent.
+    void setMountPath(const QByteArray& path);
 
     // The stream served by "GET <pattern>"; asking again for the same pattern gives the same stream.
     std::shared_ptr<EventStream> eventStream(const QString& pattern);

@@ -130,6 +130,7 @@ bool AppWindowDriver::start() {
         m_server = std::make_unique<devserver::DevServer>(
             devserver::SeedState::load(QString::fromUtf8(TARVIK_DEVSERVER_DEFAULT_SEED)));
     }
+    m_server->server().setMountPath(m_options.serverPath.toUtf8());
     if (m_options.prepare) {
         m_options.prepare(*m_server);
     }
@@ -137,7 +138,7 @@ bool AppWindowDriver::start() {
         m_failure = u"the dev server did not start"_s;
         return false;
     }
-    const QString url = u"http://127.0.0.1:%1"_s.arg(m_server->server().port());
+    const QString url = u"http://127.0.0.1:%1"_s.arg(m_server->server().port()) + m_options.serverPath;
     const QString settings = QDir(m_folder.path()).filePath(u"settings"_s);
     // What the program keeps in the desktop's data and cache folders (the browser engine's profiles
     // among them) goes into this run's own folder: test programs running side by side would

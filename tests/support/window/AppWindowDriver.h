@@ -52,6 +52,9 @@ class AppWindowDriver {
         std::function<void(devserver::DevServer&)> prepare;
         // Changes the seed (the parsed seed.json) before the dev server is made from it.
         std::function<void(boost::json::object&)> editSeed;
+        // The path of a server installed beneath one ("/tarvik"): the program's server address ends
+        // with it, and the dev server answers beneath it.
+        QString serverPath;
         // The window's size once shown.
         QSize size{1200, 800};
         // The seed's jobs strips (its "tarvik/runner" cells). Off by default: a strip's jobs arrive

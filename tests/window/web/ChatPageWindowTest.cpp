@@ -174,3 +174,24 @@ TEST(AppWindowChatPage, WhatThePageAsksForReachesThePerson) {
     ASSERT_TRUE(title) << "the cell's sheet did not open";
     EXPECT_EQ(title->property("text").toString(), u"Staging"_s);
 }
+
+// A server installed under a path of its own: the job's page loads beneath that path, with the
+// token, and the page is heard (it gets ready).
+TEST(AppWindowChatPage, AServerUnderAPathShowsTheJobsPage) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver::Options o;
+    o.jobsStrips = true;
+    o.serverPath = u"/tarvik"_s;
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    const QPointer<JobConversationModel> chat = openJobPage(app);
+    ASSERT_TRUE(chat) << "the job's chat page did not get ready";
+    const auto loads = app.server().server().requestsTo("GET", u"/v2-job/:job"_s);
+    ASSERT_FALSE(loads.isEmpty());
+    EXPECT_TRUE(loads.last().target.startsWith("/tarvik/v2-job/")) << loads.last().target.toStdString();
+    EXPECT_TRUE(loads.last().rawQuery.startsWith("token=")) << loads.last().rawQuery.toStdString();
+    const auto authorization = loads.last().header("Authorization");
+    EXPECT_TRUE(authorization && authorization->startsWith("Bearer "))
+        << "the page was loaded without the token";
+}
