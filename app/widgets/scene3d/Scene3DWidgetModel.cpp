@@ -3,6 +3,10 @@
 #include "model/widgets/Scene3DWidgetData.h"
 #include "widgets/image/ImageWidgetModel.h"
 #include "widgets/renderer/AssetRendering.h"
+#include "widgets/scene3d/ModelLimits.h"
+
+#include "model/async/Launch.h"
+#include "model/async/Worker.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -62,6 +66,7 @@ void Scene3DWidgetModel::setPhase(Phase phase, QUrl source, QString error) {
 }
 
 void Scene3DWidgetModel::start() {
+    ++m_generation;
     if (m_reply) {
         QNetworkReply* old = m_reply;
         m_reply = nullptr;
@@ -116,18 +121,38 @@ void Scene3DWidgetModel::finishFetch(QNetworkReply* reply) {
         setPhase(Phase::Failed, {}, tr("The model is too large to show."));
         return;
     }
+    model::launch(this, admit(bytes, m_generation), QStringLiteral("3-D model check"));
+}
+
+QCoro::Task<void> Scene3DWidgetModel::admit(QByteArray bytes, quint64 generation) {
+    QPointer<Scene3DWidgetModel> self(this);
+    auto check = [bytes] { return ModelLimits::check(bytes); };
+    const ModelLimits::Verdict verdict = co_await model::onWorker(nullptr, std::move(check));
+    if (!self || generation != m_generation)
+        co_return;
+    switch (verdict) {
+    case ModelLimits::Verdict::ok:
+        break;
+    case ModelLimits::Verdict::notModel:
+        setPhase(Phase::Failed, {}, tr("This file is not a glTF model."));
+        co_return;
+    case ModelLimits::Verdict::tooComplex:
+        setPhase(Phase::Failed, {}, tr("This model is too complex to show."));
+        co_return;
+    case ModelLimits::Verdict::tooLarge:
+        setPhase(Phase::Failed, {}, tr("The model is too large to show."));
+        co_return;
+    case ModelLimits::Verdict::externalData:
+        setPhase(Phase::Failed, {}, tr("This model needs files from outside it, which are not shown."));
+        co_return;
+    }
     // The loader picks its reader by the file's ending: binary glTF starts with "glTF".
     const bool binary = bytes.startsWith("glTF");
-    const bool json = bytes.trimmed().startsWith('{');
-    if (!binary && !json) {
-        setPhase(Phase::Failed, {}, tr("This file is not a glTF model."));
-        return;
-    }
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tarvik-model-XXXXXX") +
                                                  (binary ? QStringLiteral(".glb") : QStringLiteral(".gltf")));
     if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
         setPhase(Phase::Failed, {}, tr("The model could not be loaded."));
-        return;
+        co_return;
     }
     file->close();
     const QUrl local = QUrl::fromLocalFile(file->fileName());

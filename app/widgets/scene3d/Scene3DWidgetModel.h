@@ -5,6 +5,7 @@
 #include "widgets/common/WidgetViewModel.h"
 #include "widgets/scene3d/OrbitCamera.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,9 +25,10 @@ class QTemporaryFile;
 namespace tarvik::widgets {
 
 // The 3-D view's model file and camera. The model (glTF, binary or with its data embedded) is
-// fetched from its web address without any authorisation, at most kMaxBytes, into a temporary file
-// that the scene's loader reads; the camera starts from the saved one (or one that fits the
-// model) and every move the user makes is reported through `cameraChange`.
+// fetched from its web address without any authorisation, at most kMaxBytes, checked against
+// ModelLimits (off the GUI thread) and written into a temporary file that the scene's loader reads; the
+// camera starts from the saved one (or one that fits the model) and every move the user makes is reported
+// through `cameraChange`.
 class Scene3DWidgetModel : public WidgetViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -90,6 +92,8 @@ class Scene3DWidgetModel : public WidgetViewModel {
     void readPayload(const WidgetPayload& payload) override;
     void start();
     void finishFetch(QNetworkReply* reply);
+    // Reads the model off the GUI thread and hands it to the loader only within its bounds.
+    QCoro::Task<void> admit(QByteArray bytes, quint64 generation);
     void setPhase(Phase phase, QUrl source = {}, QString error = {});
     QNetworkAccessManager* network() const;
 
@@ -104,6 +108,7 @@ class Scene3DWidgetModel : public WidgetViewModel {
     OrbitCamera m_camera;
     bool m_moved = false;
 
+    quint64 m_generation = 0; // of the fetch now under way
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QTemporaryFile> m_file;

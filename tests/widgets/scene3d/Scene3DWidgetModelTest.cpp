@@ -6,6 +6,7 @@
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,18 @@ using Phase = Scene3DWidgetModel::Phase;
 
 QString q(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// A binary model with nothing in it but its asset record.
+QByteArray smallestGlb() {
+    const QByteArray json = R"({"asset":{"version":"2.0"}} )"; // padded to four bytes
+    const auto le = [](quint32 v) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<quint32>(v, out.data());
+        return out;
+    };
+    return QByteArray("glTF") + le(2) + le(quint32(20 + json.size())) + le(quint32(json.size())) +
+           QByteArray("JSON") + json;
 }
 
 void expectNear(const Camera3DConfig& a, const Camera3DConfig& b, const char* name) {
@@ -66,9 +79,8 @@ class Scene3DModelTest : public ::testing::Test {
 };
 
 TEST_F(Scene3DModelTest, FetchesTheModelIntoALocalFile) {
-    server.respond(
-        "GET", q("/m.glb"),
-        tarvik::testing::Response::bytes(200, QByteArray("glTF\x02\0\0\0rest", 12), "model/gltf-binary"));
+    server.respond("GET", q("/m.glb"),
+                   tarvik::testing::Response::bytes(200, smallestGlb(), "model/gltf-binary"));
     Scene3DWidgetModel m;
     m.setNetwork(&network);
     m.setPayload(tarvik::widgets::WidgetPayload(WidgetData(Scene3DWidgetData{at("/m.glb"), q("Chair")})));
@@ -97,6 +109,36 @@ TEST_F(Scene3DModelTest, RefusedAddressesAndBadAnswersFail) {
         EXPECT_TRUE(m.localSource().isEmpty());
     }
     EXPECT_EQ(server.requests().size(), 2u); // nothing was fetched for the refused schemes
+}
+
+// A model past the bounds never reaches the loader: a node tree 10,000 deep took the importer, and
+// the program with it, down.
+TEST_F(Scene3DModelTest, AModelPastItsBoundsIsRefusedBeforeTheLoader) {
+    std::string nodes = "[";
+    for (int i = 0; i < 10000; ++i)
+        nodes +=
+            (i > 0 ? "," : "") + (i + 1 < 10000 ? R"({"children":[)" + std::to_string(i + 1) + "]}" : "{}");
+    nodes += "]";
+    const QByteArray deep = QByteArray::fromStdString(
+        R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":)" + nodes + "}");
+    const QByteArray external =
+        R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":4,"uri":"/etc/passwd"}]})";
+    server.respond("GET", q("/deep.gltf"), tarvik::testing::Response::bytes(200, deep, "model/gltf+json"));
+    server.respond("GET", q("/outside.gltf"),
+                   tarvik::testing::Response::bytes(200, external, "model/gltf+json"));
+    const std::pair<const char*, QString> cases[] = {
+        {"/deep.gltf", q("This model is too complex to show.")},
+        {"/outside.gltf", q("This model needs files from outside it, which are not shown.")},
+    };
+    for (const auto& [path, error] : cases) {
+        Scene3DWidgetModel m;
+        m.setNetwork(&network);
+        m.setPayload(tarvik::widgets::WidgetPayload(WidgetData(Scene3DWidgetData{at(path), {}})));
+        ASSERT_TRUE(tarvik::testing::waitUntil([&] { return m.phase() != Phase::Loading; })) << path;
+        EXPECT_EQ(m.phase(), Phase::Failed) << path;
+        EXPECT_EQ(m.errorText(), error) << path;
+        EXPECT_TRUE(m.localSource().isEmpty()) << path;
+    }
 }
 
 TEST(Scene3DCamera, StartsFromTheSavedCameraAndReportsUserMoves) {
