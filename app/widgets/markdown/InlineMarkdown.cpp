@@ -2,7 +2,11 @@
 
 #include "widgets/links/WidgetLinks.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,29 +66,140 @@ class Parser {
     }
 
   private:
-    // The end of a backtick run of exactly `count` starting at or after `from`, or -1.
+    // The start of the first run of exactly `count` backticks at or after `from` (the end of a run)
+    // and before `end`, or -1. (No run crosses an `end`: each ends a span at a delimiter or "]".)
+    // The runs of each length are listed once, so a run without its match costs a look-up, not a
+    // scan to the end of the text.
     qsizetype closingBackticks(qsizetype from, qsizetype end, qsizetype count) const {
-        qsizetype i = from;
-        while (i < end) {
-            if (m_text.at(i) != u'`') {
-                ++i;
-                continue;
+        if (!m_runsListed) {
+            m_runsListed = true;
+            for (qsizetype i = 0; i < m_text.size();) {
+                if (m_text.at(i) != u'`') {
+                    ++i;
+                    continue;
+                }
+                qsizetype j = i;
+                while (j < m_text.size() && m_text.at(j) == u'`')
+                    ++j;
+                m_runsByLength[j - i].push_back(i);
+                i = j;
             }
-            qsizetype j = i;
-            while (j < end && m_text.at(j) == u'`')
-                ++j;
-            if (j - i == count)
-                return i;
-            i = j;
         }
-        return -1;
+        const auto runs = m_runsByLength.find(count);
+        if (runs == m_runsByLength.end())
+            return -1;
+        const auto at = std::lower_bound(runs->second.begin(), runs->second.end(), from);
+        return at != runs->second.end() && *at < end ? *at : -1;
+    }
+
+    // The next `c` at or after `from`, or -1, from a table made on first use.
+    qsizetype next(std::size_t table, QChar c, qsizetype from) const {
+        std::vector<qsizetype>& at = m_next[table];
+        if (at.empty()) {
+            at.resize(std::size_t(m_text.size()) + 1, -1);
+            for (qsizetype i = m_text.size(); i-- > 0;)
+                at[std::size_t(i)] = m_text.at(i) == c ? i : at[std::size_t(i) + 1];
+        }
+        return from >= m_text.size() ? -1 : at[std::size_t(from)];
+    }
+    qsizetype nextGreater(qsizetype from) const { return next(0, u'>', from); }
+    // The next blank that ends an address (a space or a line break).
+    qsizetype nextBreak(qsizetype from) const {
+        const qsizetype space = next(1, u' ', from), line = next(2, u'\n', from);
+        return space < 0 ? line : line < 0 ? space : std::min(space, line);
+    }
+
+    // Past the spaces at `from` (not beyond `end`).
+    qsizetype skipSpaces(qsizetype from, qsizetype end) const {
+        std::vector<qsizetype>& runEnd = m_spaceRunEnd;
+        if (runEnd.empty()) {
+            runEnd.resize(std::size_t(m_text.size()) + 1);
+            runEnd[std::size_t(m_text.size())] = m_text.size();
+            for (qsizetype i = m_text.size(); i-- > 0;)
+                runEnd[std::size_t(i)] = m_text.at(i) == u' ' ? runEnd[std::size_t(i) + 1] : i;
+        }
+        return from >= end ? from : std::min(runEnd[std::size_t(from)], end);
+    }
+
+    // Where a scan for "]" from `from` stops, nested brackets skipped and any character after a
+    // backslash passed over: the "]" that closes one level, or the text's end. Every position's
+    // answer follows from the ones after it, so one pass from the end gives them all.
+    qsizetype labelEnd(qsizetype from) const {
+        const qsizetype n = m_text.size();
+        if (m_labelEnd.empty()) {
+            m_labelEnd.resize(std::size_t(n) + 2, n);
+            for (qsizetype i = n; i-- > 0;) {
+                const QChar c = m_text.at(i);
+                qsizetype stop;
+                if (c == u'\\')
+                    stop = i + 2 >= n ? n : m_labelEnd[std::size_t(i) + 2];
+                else if (c == u']')
+                    stop = i;
+                else if (c == u'[') {
+                    const qsizetype inner = m_labelEnd[std::size_t(i) + 1];
+                    stop = inner >= n ? n : m_labelEnd[std::size_t(inner) + 1];
+                } else
+                    stop = m_labelEnd[std::size_t(i) + 1];
+                m_labelEnd[std::size_t(i)] = stop;
+            }
+        }
+        return from >= n ? n : m_labelEnd[std::size_t(from)];
+    }
+
+    // Where a link target that starts at `from` ends: at a space or line break, or at the ")" that
+    // closes one more than it opened; the text's end when neither comes. Made like labelEnd.
+    qsizetype targetEnd(qsizetype from) const {
+        const qsizetype n = m_text.size();
+        if (m_targetEnd.empty()) {
+            m_targetEnd.resize(std::size_t(n) + 2, n);
+            for (qsizetype i = n; i-- > 0;) {
+                const QChar c = m_text.at(i);
+                qsizetype stop;
+                if (c == u' ' || c == u'\n' || c == u')')
+                    stop = i;
+                else if (c == u'(') {
+                    const qsizetype inner = m_targetEnd[std::size_t(i) + 1];
+                    stop =
+                        inner >= n || m_text.at(inner) != u')' ? inner : m_targetEnd[std::size_t(inner) + 1];
+                } else
+                    stop = m_targetEnd[std::size_t(i) + 1];
+                m_targetEnd[std::size_t(i)] = stop;
+            }
+        }
+        return from >= n ? n : m_targetEnd[std::size_t(from)];
+    }
+
+    // Which of the five delimiters ("*", "**", "_", "__", "~~") a text is.
+    static std::size_t delimiterIndex(QStringView delimiter) {
+        const QChar c = delimiter.front();
+        const std::size_t base = c == u'*' ? 0 : c == u'_' ? 2 : 4;
+        return c == u'~' ? base : base + std::size_t(delimiter.size() - 1);
     }
 
     // Where `delimiter` closes a span opened just before `from`: not after a space, not inside a
     // code span, and with something between.
+    //
+    // The scan is a function of where it stands alone (past its first step), so a scan that reaches
+    // a place an earlier scan for the same delimiter and end passed on its way to finding nothing
+    // finds nothing too: each failed scan marks what it passed, and no place is passed twice. (That
+    // keeps a text full of openers without closers linear; a mark of another end is left alone.)
     qsizetype closing(qsizetype from, qsizetype end, QStringView delimiter) const {
+        std::vector<qsizetype>& failedFor = m_failedScan[delimiterIndex(delimiter)];
+        if (failedFor.empty())
+            failedFor.resize(std::size_t(m_text.size()) + 1, -1);
+        std::vector<qsizetype> passed;
+        const auto fail = [&] {
+            for (const qsizetype at : passed)
+                failedFor[std::size_t(at)] = end;
+            return qsizetype(-1);
+        };
         qsizetype i = from;
         while (i + delimiter.size() <= end) {
+            if (i > from) {
+                if (failedFor[std::size_t(i)] == end)
+                    return fail();
+                passed.push_back(i);
+            }
             const QChar c = m_text.at(i);
             if (c == u'\\') {
                 i += 2;
@@ -110,7 +225,7 @@ class Parser {
             }
             ++i;
         }
-        return -1;
+        return fail();
     }
 
     void parse(qsizetype begin, qsizetype end, QString& out, bool& lastWasSpace, int depth) {
@@ -193,16 +308,17 @@ class Parser {
                 }
             }
             if (c == u'<') {
-                const qsizetype close = m_text.indexOf(u'>', i + 1);
-                if (close > i + 1 && close < end) {
+                const qsizetype close = nextGreater(i + 1);
+                const qsizetype blank = nextBreak(i + 1);
+                const qsizetype colon = next(3, u':', i + 1);
+                if (close > i + 1 && close < end && (blank < 0 || blank > close) && colon >= 0 &&
+                    colon < close) {
                     const QString target = m_text.mid(i + 1, close - i - 1);
-                    if (!target.contains(u' ') && !target.contains(u'\n') && target.contains(u':')) {
-                        flush(i);
-                        emitTarget(target, target, out, lastWasSpace);
-                        i = close + 1;
-                        plainStart = i;
-                        continue;
-                    }
+                    flush(i);
+                    emitTarget(target, target, out, lastWasSpace);
+                    i = close + 1;
+                    plainStart = i;
+                    continue;
                 }
             }
             ++i;
@@ -218,58 +334,35 @@ class Parser {
     };
 
     std::optional<Link> readLink(qsizetype open, qsizetype end) const {
-        int nesting = 0;
-        qsizetype i = open + 1;
-        for (; i < end; ++i) {
-            const QChar c = m_text.at(i);
-            if (c == u'\\') {
-                ++i;
-                continue;
-            }
-            if (c == u'[')
-                ++nesting;
-            else if (c == u']' && nesting-- == 0)
-                break;
-        }
+        const qsizetype i = labelEnd(open + 1);
         if (i >= end || i + 1 >= end || m_text.at(i + 1) != u'(')
             return std::nullopt;
-        const qsizetype labelEnd = i;
+        const qsizetype labelStop = i;
         qsizetype j = i + 2;
-        QString target;
+        // The target is cut out only once the whole link has read: a failed try costs no copy.
+        qsizetype targetFrom = j, targetLength = 0;
         if (j < end && m_text.at(j) == u'<') {
-            const qsizetype close = m_text.indexOf(u'>', j + 1);
+            const qsizetype close = nextGreater(j + 1);
             if (close < 0 || close >= end)
                 return std::nullopt;
-            target = m_text.mid(j + 1, close - j - 1);
+            targetFrom = j + 1;
+            targetLength = close - j - 1;
             j = close + 1;
         } else {
-            int parens = 0;
-            const qsizetype start = j;
-            for (; j < end; ++j) {
-                const QChar c = m_text.at(j);
-                if (c == u' ' || c == u'\n')
-                    break;
-                if (c == u'(')
-                    ++parens;
-                else if (c == u')' && parens-- == 0)
-                    break;
-            }
-            target = m_text.mid(start, j - start);
+            j = std::min(targetEnd(j), end);
+            targetLength = j - targetFrom;
         }
         // An optional title, then ")".
-        while (j < end && m_text.at(j) == u' ')
-            ++j;
+        j = skipSpaces(j, end);
         if (j < end && (m_text.at(j) == u'"' || m_text.at(j) == u'\'')) {
-            const qsizetype close = m_text.indexOf(m_text.at(j), j + 1);
+            const qsizetype close = next(m_text.at(j) == u'"' ? 4 : 5, m_text.at(j), j + 1);
             if (close < 0 || close >= end)
                 return std::nullopt;
-            j = close + 1;
-            while (j < end && m_text.at(j) == u' ')
-                ++j;
+            j = skipSpaces(close + 1, end);
         }
         if (j >= end || m_text.at(j) != u')')
             return std::nullopt;
-        return Link{open + 1, labelEnd, target, j + 1};
+        return Link{open + 1, labelStop, m_text.mid(targetFrom, targetLength), j + 1};
     }
 
     void emitLink(qsizetype labelBegin, qsizetype labelEnd, QString target, QString& out, bool& lastWasSpace,
@@ -298,6 +391,15 @@ class Parser {
 
     const QString& m_text;
     const InlineMarkdownOptions& m_options;
+    // Tables of where things are, each made on first use in one pass over the text.
+    mutable bool m_runsListed = false;
+    mutable std::map<qsizetype, std::vector<qsizetype>> m_runsByLength; // backtick runs' starts
+    mutable std::array<std::vector<qsizetype>, 6> m_next;               // ">", " ", line break, ":", '"', "'"
+    mutable std::vector<qsizetype> m_spaceRunEnd;
+    mutable std::vector<qsizetype> m_labelEnd;
+    mutable std::vector<qsizetype> m_targetEnd;
+    // Per delimiter: the end of the failed scan that passed each place (-1: none did).
+    mutable std::array<std::vector<qsizetype>, 5> m_failedScan;
 };
 
 } // namespace

@@ -50,6 +50,50 @@ TEST(InlineMarkdown, Cases) {
         EXPECT_EQ(inlineMarkdown(c.text), c.styled) << c.text.toStdString();
 }
 
+// Openers, links and code spans that find no end, beside ones that do: a scan that found nothing
+// is not repeated, and what later scans find is what they found before.
+TEST(InlineMarkdown, UnclosedSpansBesideClosedOnes) {
+    struct Case {
+        QString text;
+        QString styled;
+    };
+    const Case cases[] = {
+        {u"*a *b* c"_s, u"<i>a *b</i> c"_s},
+        {u"*a **b** c* d *e"_s, u"<i>a *</i>b** c* d *e"_s},
+        {u"_a _b_ c_ and *x"_s, u"<i>a _b</i> c_ and *x"_s},
+        {u"**a *b c** d*"_s, u"<b>a *b c</b> d*"_s},
+        {u"~~a ~~b~~ c ~ d~~"_s, u"<s>a ~~b</s> c ~ d~~"_s},
+        {u"*[a*](https://e.org)* ~~[b](https://e.org)~~"_s,
+         u"<i>[a</i>](https://e.org)* <s><a href=\"https://e.org\">b</a></s>"_s},
+        // Code spans close only on a run of their own length.
+        {u"``a`` ` b `` ``` c"_s, u"<font face=\"monospace\">a</font> ` b `` ``` c"_s},
+        {u"` a `` b ` c"_s, u"<font face=\"monospace\">a `` b</font> c"_s},
+        {u"\\``x` and `` y"_s, u"`<font face=\"monospace\">x</font> and `` y"_s},
+        // Link labels nest; targets hold balanced brackets and end at a blank; titles close.
+        {u"[a [b] c](https://e.org) [d \\] e](https://e.org) [f"_s,
+         u"<a href=\"https://e.org\">a [b] c</a> <a href=\"https://e.org\">d ] e</a> [f"_s},
+        {u"[a](https://e.org/p(1)) [b](https://e.org/p(1 x) [c](https://e.org/(p)"_s,
+         u"<a href=\"https://e.org/p(1)\">a</a> [b](https://e.org/p(1 x) [c](https://e.org/(p)"_s},
+        {u"[a](https://e.org/x \"t\" ) [b](https://e.org/y 't) c"_s,
+         u"<a href=\"https://e.org/x\">a</a> [b](https://e.org/y 't) c"_s},
+        {u"[x](y)[a](https://e.org \"q)"_s, u"x[a](https://e.org &quot;q)"_s},
+        {u"[a](<https://e.org/a b>) [b](<https://e.org"_s,
+         u"<a href=\"https://e.org/a%20b\">a</a> [b](&lt;https://e.org"_s},
+        {u"<a b:c> <https://e.org/x> <no-colon> <a\nb:c>"_s,
+         u"&lt;a b:c&gt; <a href=\"https://e.org/x\">https://e.org/x</a> &lt;no-colon&gt; &lt;a<br>b:c&gt;"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inlineMarkdown(c.text), c.styled) << c.text.toStdString();
+
+    // A long text of openers that never close stays as written.
+    QString unclosed, expected;
+    for (int i = 0; i < 20000; ++i) {
+        unclosed += u"*a [b](c <d "_s;
+        expected += u"*a [b](c &lt;d "_s;
+    }
+    EXPECT_EQ(inlineMarkdown(unclosed), expected);
+}
+
 TEST(InlineMarkdown, UnderlinedLinksKeepTheirTextAndLoseTheLink) {
     InlineMarkdownOptions options;
     options.underlineLinks = true;

@@ -4,11 +4,14 @@
 #include "widgets/markdown/MarkdownRowModel.h"
 
 #include "kit/KitFixture.h"
+#include "model/async/Launch.h"
 #include "support/qml/QmlHarness.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,43 @@ TEST(MarkdownRowModel, ANewTextOrStyleIsReadAgain) {
     model.setMarkdown(u"# Only"_s);
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0), MarkdownRowModel::BlockRole).toMap().value(u"kind"_s), u"heading"_s);
+}
+
+// A long text is read on a worker: setting it leaves the rows the model had, and the new rows come
+// in one reset, the same rows the text's blocks make; a text set meanwhile wins over the long one.
+TEST(MarkdownRowModel, ALongTextIsReadOffTheWindowsThread) {
+    MarkdownRowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setMarkdown(u"Short"_s);
+    ASSERT_EQ(model.rowCount(), 1);
+    QString unclosed;
+    while (unclosed.size() <= MarkdownRowModel::kWorkerChars)
+        unclosed += u"*a [b](c "_s;
+    const QString text = u"# Long\n\n"_s + unclosed + u"\n\nThe **end**."_s;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setMarkdown(text);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(model.rowCount(), 1) << "the earlier rows stay until the new ones are read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reset.size() == 1; }, 30000));
+    const QVariantList expected = markdownRows(text, {});
+    ASSERT_EQ(model.rowCount(), expected.size());
+    for (int i = 0; i < model.rowCount(); ++i)
+        EXPECT_EQ(model.data(model.index(i), MarkdownRowModel::BlockRole), expected[i]) << i;
+
+    // A long text replaced before it is read is dropped: the texts set after it are what the model
+    // shows, in the order they were set.
+    const std::size_t before = tarvik::model::runningLaunches();
+    model.setMarkdown(text + u" again"_s);
+    model.setMarkdown(u"Other"_s);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0), MarkdownRowModel::BlockRole).toMap().value(u"text"_s), u"Other"_s);
+    model.setMarkdown(u"# Last\n\n"_s + unclosed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return reset.size() == 3 && tarvik::model::runningLaunches() <= before; }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reset.size(), 3);     // the first long text, "Other", the last: never the dropped one
+    ASSERT_EQ(model.rowCount(), 3); // the heading, the blank line, the paragraph
+    EXPECT_EQ(model.data(model.index(0), MarkdownRowModel::BlockRole).toMap().value(u"text"_s), u"Last"_s);
 }
 
 namespace {
