@@ -253,6 +253,43 @@ TEST(PngCodec, FilesItDoesNotTakeAreLeftToQt) {
     EXPECT_EQ(fromQt->bytes[0], 200);
 }
 
+// A flat picture compresses to almost nothing while its rows are many and long: what the reader
+// holds while it shrinks stays within its bound (16 MiB, and a quarter of the whole picture or
+// 1 MiB), and
+// one whose single output row would need more is left to Qt's reader.
+TEST(PngCodec, TheRowsHeldWhileShrinkingAreBounded) {
+    struct Case {
+        const char* what;
+        int width, height, maxSide;
+        bool shrinks;
+    } const cases[] = {
+        {"square, shrunk far", 4096, 4096, 32, true},
+        {"tall and narrow", 512, 32768, 256, true},
+        {"small", 512, 512, 4, true},
+        // 250 source rows of 70,000 samples make the one output row: 17.5 MB.
+        {"one output row past the bound", 70000, 250, 280, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PngShape grey = shapeOf(c.width, c.height, 0);
+        QByteArray rows(qsizetype(c.height) * (c.width + 1), char(0)); // filter 0, samples 0
+        for (qsizetype y = 0; y < c.height; ++y)
+            rows[y * (c.width + 1) + 1] = char(90); // each row's first sample, so not all flat
+        const QByteArray file = pngFile(grey, rows);
+        EXPECT_LT(file.size(), 1 << 20);
+        const auto shrunk = png::decodeShrunk(file, c.maxSide);
+        ASSERT_EQ(bool(shrunk), c.shrinks);
+        if (!shrunk)
+            continue;
+        const std::size_t picture = std::size_t(c.width) * std::size_t(c.height) * 4;
+        EXPECT_LE(shrunk->heldBytes, std::size_t(16) << 20);
+        EXPECT_LE(shrunk->heldBytes, std::max(picture / 4, std::size_t(1) << 20) + (std::size_t(64) << 10));
+        EXPECT_EQ(std::max(shrunk->width, shrunk->height), c.maxSide);
+        // The right column of pixels averages plain zeros.
+        EXPECT_EQ(at(*shrunk, shrunk->width - 1, shrunk->height - 1), (std::array<int, 4>{0, 0, 0, 255}));
+    }
+}
+
 // A file's own colour space is turned into sRGB as Qt's reader would: its gamma, or its profile.
 TEST(PngCodec, ColourSpacesAreConvertedToSRGB) {
     PngShape shape = shapeOf(8, 8, 2);

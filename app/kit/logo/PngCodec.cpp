@@ -24,6 +24,10 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // An ICC profile larger than this is not one.
 constexpr std::size_t kMaxProfileBytes = 4 * 1024 * 1024;
+// The most the rows being shrunk may take at once.
+constexpr quint64 kMaxHeldBytes = 16 * 1024 * 1024;
+// Below this the bound of a quarter of the picture does not apply: small pictures cost nothing.
+constexpr quint64 kMinHeldBytes = 1024 * 1024;
 
 quint32 readBE(const std::uint8_t* p) {
     return qFromBigEndian<quint32>(p);
@@ -285,7 +289,7 @@ std::optional<Shrunk> decodeShrunk(const QByteArray& data, int maxPixelSize) {
     if (widest * tallest > 65000)
         return std::nullopt;
 
-    Shrunk out{outW, outH, std::vector<std::uint8_t>(std::size_t(outW) * std::size_t(outH) * 4), {}};
+    Shrunk out{outW, outH, std::vector<std::uint8_t>(std::size_t(outW) * std::size_t(outH) * 4), {}, 0};
     // The source columns and rows each output pixel averages: [start[i], start[i + 1]).
     const auto starts = [](quint32 from, int to) {
         std::vector<quint32> start(std::size_t(to) + 1, from);
@@ -301,18 +305,41 @@ std::optional<Shrunk> decodeShrunk(const QByteArray& data, int maxPixelSize) {
     // The rows are inflated a group of output rows at a time into a ring of slots, never the whole
     // picture: this thread inflates and undoes the filters in order (each row's depends on the row
     // above), helpers average the groups as they are ready and hand their slots back.
+    //
+    // What the ring holds is bounded (kMaxHeldBytes, and a quarter of the whole picture, which this
+    // reader is meant to spare, or kMinHeldBytes when that is more): groups of fewer output rows and fewer
+    // slots where a picture's rows are long or many source rows make one output row. A picture of which not
+    // even one output row's source rows fit is left to Qt's reader.
     const std::size_t stride = std::size_t(h.width) * std::size_t(channels);
     const std::size_t rowBytes = stride + 1; // the filter byte first
-    constexpr int kGroupRows = 8;
-    const int groups = (outH + kGroupRows - 1) / kGroupRows;
-    const auto groupFirst = [&](int g) { return rowStart[std::size_t(g) * kGroupRows]; };
-    const auto groupEnd = [&](int g) { return rowStart[std::size_t(std::min(outH, (g + 1) * kGroupRows))]; };
+    const quint64 budget =
+        std::min<quint64>(kMaxHeldBytes, std::max<quint64>(kMinHeldBytes, quint64(h.width) * h.height));
+    int groupRows = 0, groups = 0, helperCount = 0, slotCount = 0;
     quint32 tallestGroup = 0;
-    for (int g = 0; g < groups; ++g)
-        tallestGroup = std::max(tallestGroup, groupEnd(g) - groupFirst(g));
-    const int helperCount = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, std::min(4, groups));
-    const int slotCount = 4 * helperCount + 2;
+    for (const int rows : {8, 4, 2, 1}) {
+        const int count = (outH + rows - 1) / rows;
+        quint32 tallest = 0;
+        for (int g = 0; g < count; ++g)
+            tallest = std::max(tallest, rowStart[std::size_t(std::min(outH, (g + 1) * rows))] -
+                                            rowStart[std::size_t(g) * std::size_t(rows)]);
+        const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, std::min(4, count));
+        // Besides the ring: the last row undone, and each helper's row in RGBA and its sums.
+        const quint64 besides = stride + quint64(helpers) * (quint64(h.width) * 4 + quint64(outW) * 16);
+        const quint64 fitting = budget > besides ? (budget - besides) / (quint64(tallest) * rowBytes) : 0;
+        const int slots = int(std::min<quint64>(quint64(4 * helpers + 2), fitting));
+        if (slots >= 2 || (rows == 1 && slots == 1)) {
+            groupRows = rows, groups = count, helperCount = helpers, slotCount = slots,
+            tallestGroup = tallest;
+            break;
+        }
+    }
+    if (slotCount == 0)
+        return std::nullopt;
+    const auto groupFirst = [&](int g) { return rowStart[std::size_t(g) * std::size_t(groupRows)]; };
+    const auto groupEnd = [&](int g) { return rowStart[std::size_t(std::min(outH, (g + 1) * groupRows))]; };
     std::vector<std::uint8_t> ring(std::size_t(slotCount) * tallestGroup * rowBytes);
+    out.heldBytes =
+        ring.size() + stride + std::size_t(helperCount) * (std::size_t(h.width) * 4 + std::size_t(outW) * 16);
     const auto slotOf = [&](int g) {
         return ring.data() + std::size_t(g % slotCount) * tallestGroup * rowBytes;
     };
@@ -337,7 +364,7 @@ std::optional<Shrunk> decodeShrunk(const QByteArray& data, int maxPixelSize) {
                 return;
             const std::uint8_t* slot = slotOf(g);
             const quint32 first = groupFirst(g);
-            for (int oy = g * kGroupRows; oy < std::min(outH, (g + 1) * kGroupRows); ++oy) {
+            for (int oy = g * groupRows; oy < std::min(outH, (g + 1) * groupRows); ++oy) {
                 std::fill(sums.begin(), sums.end(), 0);
                 const quint32 end = rowStart[std::size_t(oy) + 1];
                 for (quint32 y = rowStart[std::size_t(oy)]; y < end; ++y) {
