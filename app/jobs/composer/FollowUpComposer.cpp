@@ -5,6 +5,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <memory>
+
 namespace tarvik::jobs::composer {
 
 ComposerFollowUp followUpOf(browser::JobPageModel& page) {
@@ -57,11 +60,27 @@ JobComposerModel* makeFollowUpComposer(JobComposerServices services, browser::Jo
                         &Page::loadingChanged, &Page::jobChanged})
         QObject::connect(&page, signal, composer, follow);
     QObject::connect(&page, &Page::anchorsChanged, composer, &JobComposerModel::bindingsChanged);
-    // The anchor chips name their cells from the store's cells of the page's scene, read while
-    // there are chips to name (a large scene is not copied on every change for nothing).
-    const auto shareCells = [composer, held, &store] {
-        if (held && !composer->anchors().empty())
-            composer->setEnrichedAssets(store.assets(held->sceneId()));
+    // The anchor chips name their cells from the store's cells of the page's scene: the anchored
+    // ones are handed over when the chips or those cells change (a large scene is not copied on
+    // every change of the store).
+    auto handed = std::make_shared<std::vector<store::Cell>>();
+    const auto shareCells = [composer, held, &store, handed] {
+        if (!held)
+            return;
+        std::vector<store::Cell> cells;
+        if (const store::SceneState* state = store.state(held->sceneId()))
+            for (const auto& anchor : composer->anchors())
+                if (const auto found = state->assets.constFind(anchor.assetId); found != state->assets.cend())
+                    cells.push_back(found.value());
+        if (std::ranges::equal(cells, *handed,
+                               [](const store::Cell& a, const store::Cell& b) { return a.sharesWith(b); }))
+            return;
+        *handed = cells;
+        std::vector<model::Asset> assets;
+        assets.reserve(cells.size());
+        for (const auto& cell : cells)
+            assets.push_back(*cell);
+        composer->setEnrichedAssets(std::move(assets));
     };
     QObject::connect(&page, &Page::anchorsChanged, composer, shareCells);
     QObject::connect(&store, &store::DataStore::revisionChanged, composer, shareCells);
