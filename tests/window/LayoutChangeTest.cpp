@@ -353,3 +353,29 @@ TEST(AppWindowLayoutChange, ADockedJobsComposerKeepsItsTypedText) {
         return shown && shown->property("text").toString() == reply;
     }));
 }
+
+// The scene page moved into the stack of pages is the stack's page now: New Job opens the job's page
+// on the stack, not in the dock; moved back to the columns, it docks the job beside it again.
+TEST(AppWindowLayoutChange, AMovedScenePageOpensItsJobsWhereItsLayoutDoes) {
+    AppWindowDriver app(wide());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    tarvik::shell::MainViewModel& main = *app.services().context().main();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    const auto newJobButton = [&] {
+        return app.waitForItem([&](QQuickItem* i) {
+            return i->property("symbol").toString() == u"square.and.pencil"_s && app.isOnScreen(i);
+        });
+    };
+    ASSERT_TRUE(app.setWindowWidth(600));
+    ASSERT_EQ(main.compactDepth(), 1);
+    QQuickItem* newJob = newJobButton();
+    ASSERT_TRUE(newJob);
+    app.click(newJob);
+    ASSERT_TRUE(app.waitUntil([&] { return main.compactDepth() == 2; })) << "New Job opened nothing";
+    EXPECT_EQ(main.compactPage(1).value(u"kind"_s).toString(), u"job"_s);
+    EXPECT_FALSE(app.services().context().navigation()->dockedJobId());
+
+    ASSERT_TRUE(app.setWindowWidth(1400));
+    EXPECT_EQ(main.compactDepth(), 0);
+    EXPECT_TRUE(app.services().context().navigation()->dockedJobId()) << "the job's page was not docked";
+}
