@@ -46,6 +46,10 @@ class ShellContext : public QObject {
     // The program's job page for the tray panel's card (null: a placeholder). The program's window
     // sets it; the shell does not know the job page.
     Q_PROPERTY(QQmlComponent* jobCard READ jobCard WRITE setJobCard NOTIFY jobCardChanged)
+    // The program's scene page for the tray panel (properties sceneId and worldId; null: a
+    // placeholder). The program's window sets it; the shell does not know the scene page.
+    Q_PROPERTY(QQmlComponent* panelScenePage READ panelScenePage WRITE setPanelScenePage NOTIFY
+                   panelScenePageChanged)
     // The program's scene settings sheet for the sidebar (properties sceneId and shown, signals
     // dismissed and archived); null: a placeholder. The program's window sets it.
     Q_PROPERTY(
@@ -101,6 +105,13 @@ class ShellContext : public QObject {
             return;
         m_jobCard = card;
         Q_EMIT jobCardChanged();
+    }
+    QQmlComponent* panelScenePage() const { return m_panelScenePage.data(); }
+    void setPanelScenePage(QQmlComponent* page) {
+        if (page == m_panelScenePage)
+            return;
+        m_panelScenePage = page;
+        Q_EMIT panelScenePageChanged();
     }
     QQmlComponent* sceneSettings() const { return m_sceneSettings.data(); }
     void setSceneSettings(QQmlComponent* sheet) {
@@ -198,6 +209,7 @@ class ShellContext : public QObject {
     void sidebarChanged();
     void scheduledJobPageChanged();
     void jobCardChanged();
+    void panelScenePageChanged();
     void sceneSettingsChanged();
     void createSceneSheetChanged();
     void editSceneSheetChanged();
@@ -214,6 +226,7 @@ class ShellContext : public QObject {
     UpdaterService* m_updater = nullptr;
     SidebarModel* m_sidebar = nullptr;
     QPointer<QQmlComponent> m_jobCard;
+    QPointer<QQmlComponent> m_panelScenePage;
     QPointer<QQmlComponent> m_sceneSettings;
     QPointer<QQmlComponent> m_createSceneSheet;
     QPointer<QQmlComponent> m_editSceneSheet;

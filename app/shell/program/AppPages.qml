@@ -136,9 +136,21 @@ Item {
         property: "sceneSettings"
         value: SettingsPages.available ? sidebarSettings : null
     }
+    // The tray panel's scene page: its jobs and schedules open in the panel.
+    Component {
+        id: panelScenePage
+        ScenePage {
+            host: "panel"
+            docksJobs: false
+            composer: ComposerPages.available ? sceneComposer : null
+            settingsSheet: SettingsPages.available ? pageSettings : null
+            transferPicker: WorldSheets.available ? worldPickerSheet : null
+        }
+    }
     Component.onCompleted: {
         Shell.scheduledJobPage = scheduledJobPage;
         Shell.jobCard = panelCard;
+        Shell.panelScenePage = panelScenePage;
     }
     property Component detailPage: Component {
         ScenePage {

@@ -40,6 +40,8 @@
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/StartupMarks.h"
+#include "shell/tray/MenuBarViewModel.h"
+#include "shell/tray/TrayPanel.h"
 #include "store/StoreServices.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/links/WidgetOpener.h"
@@ -93,6 +95,7 @@ AppProgram::~AppProgram() {
     if (m_pagesInstalled) {
         scene::ScenePages::instance().install(std::nullopt);
         scene::ScenePages::instance().setMainView(nullptr);
+        scene::ScenePages::instance().setPanelRoutes({});
         cells::CellSheets::instance().install(std::nullopt);
         settings::scenes::SceneSheets::instance().install(std::nullopt);
         providers::ProviderPages::instance().install(std::nullopt);
@@ -125,6 +128,11 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         scene::scenePageServices(services.appServices(), services.storeServices(), services.navigation(),
                                  m_notes.get(), m_assetTypes.get()));
     scene::ScenePages::instance().setMainView(services.context().main());
+    // The tray panel's scene page opens its jobs and schedules in the panel.
+    scene::ScenePages::instance().setPanelRoutes([shell = &m_shell](const model::AppRoute& route) {
+        if (TrayPanel* tray = shell->tray(); tray && tray->view())
+            tray->view()->pushRoute(route);
+    });
     // A cell's detail sheet and its menu.
     cells::CellSheetServices cellSheets;
     cellSheets.api = &services.appServices().api();

@@ -34,6 +34,7 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
     Q_PROPERTY(bool hasWorld READ hasWorld NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedSceneId READ selectedSceneIdText NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedWorldId READ selectedWorldIdText NOTIFY selectionChanged)
     Q_PROPERTY(QString sceneTitle READ sceneTitle NOTIFY selectionChanged)
     Q_PROPERTY(bool showsSchedule READ showsSchedule NOTIFY pagesChanged)
     // The program's scheduled-job page (Shell.scheduledJobPage); null without one.
@@ -133,6 +134,7 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
 
   private:
     QString selectedSceneIdText() const { return m_selectedScene ? m_selectedScene->id : QString(); }
+    QString selectedWorldIdText() const { return m_selectedOrg ? m_selectedOrg->id : QString(); }
     std::vector<model::TKScene> scenes() const;
     void setSelectedOrg(const std::optional<model::TKScene>& world);
     void setPages(std::optional<model::AppRoute> route, std::optional<JobCard> job);

@@ -29,6 +29,7 @@ Window {
             anchors.margins: 1
             view: panel.view
             jobCard: Shell.jobCard
+            scenePage: Shell.panelScenePage
         }
     }
     Shortcut {

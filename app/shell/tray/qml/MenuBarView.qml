@@ -11,6 +11,8 @@ Item {
     required property MenuBarViewModel view
     // The program's job page as a card (null: a placeholder).
     property Component jobCard: null
+    // The program's scene page (properties sceneId and worldId; null: a placeholder).
+    property Component scenePage: null
     implicitWidth: 380
     implicitHeight: 680
     clip: true
@@ -98,14 +100,18 @@ Item {
                         help: qsTr("More")
                         symbolSize: 14
                         onActivated: moreMenu.popup(more, 0, more.height)
-                        Menu {
+                        KitMenu {
                             id: moreMenu
-                            property MenuPressGuard pressGuard: MenuPressGuard { menu: moreMenu }
-                            MenuItem { text: qsTr("Open Tarvik"); onTriggered: root.view.openMainWindow() }
-                            MenuItem { text: qsTr("Settings…"); onTriggered: root.view.openSettings() }
+                            objectName: "panelMoreMenu"
+                            SymbolMenuItem { text: qsTr("Open Tarvik"); symbol: "macwindow"; onTriggered: root.view.openMainWindow() }
+                            SymbolMenuItem { text: qsTr("Settings…"); symbol: "gearshape"; onTriggered: root.view.openSettings() }
                             MenuSeparator {}
-                            MenuItem { text: qsTr("Sign Out"); onTriggered: root.view.signOut() }
-                            MenuItem { text: qsTr("Quit Tarvik"); onTriggered: root.view.quit() }
+                            SymbolMenuItem {
+                                text: qsTr("Sign Out")
+                                symbol: "rectangle.portrait.and.arrow.right"
+                                onTriggered: root.view.signOut()
+                            }
+                            SymbolMenuItem { text: qsTr("Quit Tarvik"); symbol: "power"; onTriggered: root.view.quit() }
                         }
                     }
                 }
@@ -118,14 +124,34 @@ Item {
             }
         }
 
-        // The open scene.
+        // The open scene: the program's scene page, one for each scene opened.
         PanelPage {
+            id: scenePanel
             anchors.fill: parent
             shown: root.view.selectedSceneId.length > 0
             z: 1
             title: root.view.sceneTitle
             onBack: root.view.back()
-            body: qsTr("The scene opens here.")
+            body: root.scenePage ? "" : qsTr("The scene opens here.")
+            Loader {
+                id: sceneLoader
+                objectName: "panelScenePage"
+                anchors.fill: parent
+                anchors.topMargin: 40
+                readonly property string sceneId: root.view.selectedSceneId
+                // The scene, once the program's page is there (it may come after the panel).
+                readonly property string identity: root.scenePage ? sceneLoader.sceneId : ""
+                onIdentityChanged: {
+                    sourceComponent = null;
+                    if (identity !== "")
+                        sourceComponent = root.scenePage;
+                }
+                Component.onCompleted: if (identity !== "") sourceComponent = root.scenePage
+                onLoaded: {
+                    item.worldId = root.view.selectedWorldId;
+                    item.sceneId = sceneLoader.sceneId;
+                }
+            }
         }
         // A schedule over it: the program's scheduled-job page when it has one.
         PanelPage {
