@@ -4,6 +4,7 @@ import Tarvik.Scene
 import Tarvik.Device
 import Tarvik.Jobs
 import Tarvik.Settings
+import Tarvik.Widgets
 
 // What the program's window shows beyond its start: the page of the selected scene (one page
 // follows the selection from scene to scene; the compact stack gives each page it pushes its own
@@ -208,6 +209,10 @@ Item {
     ItemConsentSheet {
         anchors.fill: parent
         consent: DeviceAccess.cellScripts
+    }
+    // The downloads of the window's pages, with their progress and a Cancel each.
+    DownloadsStrip {
+        anchors.fill: parent
     }
     // The person's allowance before a model from outside the offered ones is downloaded for an agent.
     ItemConsentSheet {

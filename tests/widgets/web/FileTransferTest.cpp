@@ -3,9 +3,11 @@
 #include "support/FakeServer.h"
 #include "support/WaitUntil.h"
 #include "widgets/web/bridge/DownloadAnnouncer.h"
+#include "widgets/web/bridge/DownloadList.h"
 #include "widgets/web/bridge/FileTransferWebDelegate.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDir>
@@ -146,6 +148,9 @@ TEST_F(Downloads, NothingComesInBeforeThePersonChoseAndTheNameKeepsNoFolderNorLe
     panels->hold = true;
     panels->saveAnswers = {destination()};
     QSignalSpy finished(&transfer, &WebFileTransfer::finished);
+    // The window's list of downloads follows along.
+    tarvik::widgets::web::DownloadList list(transfer);
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     startDownload(u"/dl/dotted"_s);
     ASSERT_TRUE(stream->waitForClient());
     stream->sendRaw("first ");
@@ -158,6 +163,9 @@ TEST_F(Downloads, NothingComesInBeforeThePersonChoseAndTheNameKeepsNoFolderNorLe
     EXPECT_EQ(panels->suggestedNames, QStringList{u"bashrc"_s});
     EXPECT_FALSE(transfer.progress().front().placed);
     EXPECT_EQ(transfer.progress().front().name, u"bashrc"_s);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.index(0).data(tarvik::widgets::web::DownloadList::NameRole), QVariant(u"bashrc"_s));
+    EXPECT_EQ(list.index(0).data(tarvik::widgets::web::DownloadList::PlacedRole), QVariant(false));
 
     panels->release();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -169,9 +177,12 @@ TEST_F(Downloads, NothingComesInBeforeThePersonChoseAndTheNameKeepsNoFolderNorLe
     EXPECT_EQ(transfer.progress().front().name, u"report.txt"_s);
     stream->sendRaw("second");
     ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.progress().front().received == 12; }, 20000));
+    EXPECT_EQ(list.index(0).data(tarvik::widgets::web::DownloadList::ReceivedRole), QVariant(qint64(12)));
+    EXPECT_EQ(list.index(0).data(tarvik::widgets::web::DownloadList::NameRole), QVariant(u"report.txt"_s));
     // Cancelled by the person: nothing replaces the old file, nothing stays behind.
-    transfer.cancel(transfer.progress().front().id);
+    list.cancel(0);
     EXPECT_TRUE(transfer.progress().empty());
+    EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(readAll(destination()), QByteArray("old"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return stagingEmpty(); }, 5000));
     EXPECT_EQ(finished.count(), 0);

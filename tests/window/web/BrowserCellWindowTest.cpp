@@ -11,8 +11,10 @@
 #include "widgets/web/bridge/WebFileTransfer.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <QQuickItem>
@@ -264,4 +266,53 @@ TEST(AppWindowTodoSheet, ADoubleClickInTheTilesPageOpensTheSheetWithItsMenu) {
     EXPECT_TRUE(app.waitUntil([&] {
         return !server.requestsTo("DELETE", u"/api/orgs/:org/assets/:asset"_s).isEmpty();
     })) << "the cell was not deleted";
+}
+
+// A download of a browser cell shows in the window with how far it has come; the person's Cancel
+// ends it, and the file it was going to is never written.
+TEST(AppWindowBrowserCell, ADownloadShowsItsProgressAndCancelEndsIt) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString asset = u"a-research-browser"_s;
+    ASSERT_TRUE(app.waitUntil([&] { return !pageTitle(asset).isEmpty(); }, std::chrono::seconds(30)));
+    auto& server = app.server().server();
+    const auto stream = server.eventStream(u"/_dev/web/slow-unused"_s);
+    server.route("GET", u"/_dev/web/slow.bin"_s, [stream](const tarvik::testing::Request&) {
+        return tarvik::testing::Response::eventStream(stream).withHeader("Content-Disposition",
+                                                                         "attachment; filename=\"slow.bin\"");
+    });
+    QTemporaryDir folder;
+    const QString destination = folder.filePath(u"slow.bin"_s);
+    auto& transfer = tarvik::widgets::web::WebFileTransfer::shared();
+    BrowserCellRegistry::shared().webViewOf(asset)->setProperty("url", server.url(u"/_dev/web/slow.bin"_s));
+
+    // The save panel of the window: the file name typed, saved.
+    QPointer<QObject> files;
+    ASSERT_TRUE(app.waitUntil([&] {
+        QObject* panel = tarvik::widgets::web::QuickFilePanels::lastPanel();
+        files = panel ? panel->findChild<QObject*>(u"webFileDialog"_s) : nullptr;
+        return files && files->property("visible").toBool();
+    })) << "no save panel";
+    QQuickItem* strip = app.waitForShown(u"downloadsStrip"_s);
+    ASSERT_TRUE(strip) << "the download is not shown while the panel is open";
+    files->setProperty("selectedFile", QUrl::fromLocalFile(destination));
+    QMetaObject::invokeMethod(files, "accept");
+    ASSERT_TRUE(app.waitUntil([&] {
+        const auto running = transfer.progress();
+        return running.size() == 1 && running.front().placed;
+    }));
+    ASSERT_TRUE(stream->waitForClient());
+    stream->sendRaw(QByteArray(4096, 'x'));
+    ASSERT_TRUE(app.waitUntil([&] { return transfer.progress().front().received == 4096; }));
+    QQuickItem* name = app.waitForShown(u"downloadName"_s);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), u"slow.bin"_s);
+
+    app.click(app.waitForShown(u"downloadCancel"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return transfer.progress().empty(); }));
+    EXPECT_TRUE(app.waitUntil([&] { return !strip->isVisible(); }));
+    EXPECT_FALSE(QFile::exists(destination));
 }
