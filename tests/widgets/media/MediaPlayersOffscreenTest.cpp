@@ -58,4 +58,45 @@ TEST(MediaOffscreen, TheThreeDSceneLoadsAFetchedModel) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
+// A model whose nodes nest 10,000 deep took the importer, and the program, down: the view shows
+// why it is not drawn, and its loader is never made.
+TEST(MediaOffscreen, TheThreeDSceneRefusesAModelPastItsBounds) {
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::testing::FakeServer server;
+    ASSERT_TRUE(server.start());
+    QByteArray nodes = "[";
+    for (int i = 0; i < 10000; ++i) {
+        if (i > 0)
+            nodes += ',';
+        nodes += i + 1 < 10000 ? QByteArray(R"({"children":[)") + QByteArray::number(i + 1) + QByteArray("]}")
+                               : QByteArray(R"({"mesh":0})");
+    }
+    nodes += ']';
+    const QByteArray deep = QByteArray(kTriangle).replace(QByteArray(R"("nodes": [{"mesh": 0}])"),
+                                                          QByteArray(QByteArray(R"("nodes": )") + nodes));
+    ASSERT_NE(deep, QByteArray(kTriangle));
+    server.respond("GET", u"/deep.gltf"_s, tarvik::testing::Response::bytes(200, deep, "model/gltf+json"));
+    const QString json = uR"({"type":"scene_3d","title":"Deep","url":")"_s + server.baseUrl().toString() +
+                         uR"(/deep.gltf"})"_s;
+
+    tarvik::testing::QmlHarness qml(QSize(400, 300));
+    QQuickItem* item =
+        qml.create(u"import QtQuick\nimport Tarvik.Widgets\nScene3DWidgetView { }"_s,
+                   {{u"payload"_s, QVariant::fromValue(WidgetPayload::fromJson(json.toUtf8()))}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    auto* scene = item->findChild<Scene3DWidgetModel*>();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(
+        tarvik::testing::waitUntil([&] { return scene->phase() != Scene3DWidgetModel::Phase::Loading; }));
+    EXPECT_EQ(scene->phase(), Scene3DWidgetModel::Phase::Failed);
+    qml.settle();
+    EXPECT_FALSE(item->findChild<QObject*>(u"modelLoader"_s));
+    bool shown = false;
+    for (QObject* o : item->findChildren<QObject*>())
+        shown = shown || o->property("message").toString() == u"This model is too complex to show."_s;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(qml.render().isNull());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
 } // namespace
