@@ -184,11 +184,13 @@ class Parser {
     // finds nothing too: each failed scan marks what it passed, and no place is passed twice. (That
     // keeps a text full of openers without closers linear; a mark of another end is left alone.)
     qsizetype closing(qsizetype from, qsizetype end, QStringView delimiter) const {
+        // (The marks are made on the first failure; the places passed go into one kept list.)
         std::vector<qsizetype>& failedFor = m_failedScan[delimiterIndex(delimiter)];
-        if (failedFor.empty())
-            failedFor.resize(std::size_t(m_text.size()) + 1, -1);
-        std::vector<qsizetype> passed;
+        std::vector<qsizetype>& passed = m_passed;
+        passed.clear();
         const auto fail = [&] {
+            if (failedFor.empty())
+                failedFor.resize(std::size_t(m_text.size()) + 1, -1);
             for (const qsizetype at : passed)
                 failedFor[std::size_t(at)] = end;
             return qsizetype(-1);
@@ -196,7 +198,7 @@ class Parser {
         qsizetype i = from;
         while (i + delimiter.size() <= end) {
             if (i > from) {
-                if (failedFor[std::size_t(i)] == end)
+                if (!failedFor.empty() && failedFor[std::size_t(i)] == end)
                     return fail();
                 passed.push_back(i);
             }
@@ -400,6 +402,7 @@ class Parser {
     mutable std::vector<qsizetype> m_targetEnd;
     // Per delimiter: the end of the failed scan that passed each place (-1: none did).
     mutable std::array<std::vector<qsizetype>, 5> m_failedScan;
+    mutable std::vector<qsizetype> m_passed; // by the scan under way
 };
 
 } // namespace
