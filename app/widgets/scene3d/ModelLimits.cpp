@@ -230,6 +230,32 @@ Verdict checkData(const boost::json::object& root, std::optional<qint64> binaryC
                 return Verdict::notModel;
             if (*count > ModelLimits::kMaxAccessorCount)
                 return Verdict::tooLarge;
+            // Sparse values: their indices and values each within their own views.
+            if (const auto* sparseValue = accessor.if_contains("sparse")) {
+                if (!sparseValue->is_object())
+                    return Verdict::notModel;
+                const auto& sparse = sparseValue->get_object();
+                const auto sparseCount = wholeAt(sparse, "count");
+                const auto* indices = sparse.if_contains("indices");
+                const auto* values = sparse.if_contains("values");
+                if (!sparseCount || !indices || !indices->is_object() || !values || !values->is_object())
+                    return Verdict::notModel;
+                if (*sparseCount > *count)
+                    return Verdict::tooLarge;
+                const auto indexType = wholeAt(indices->get_object(), "componentType");
+                const std::pair<const boost::json::object*, int> parts[] = {
+                    {&indices->get_object(), indexType ? componentBytes(*indexType) : 0},
+                    {&values->get_object(), size},
+                };
+                for (const auto& [part, bytes] : parts) {
+                    const auto view = wholeAt(*part, "bufferView");
+                    const auto at = wholeAt(*part, "byteOffset", 0);
+                    if (bytes == 0 || !view || !at || std::size_t(*view) >= views.size())
+                        return Verdict::notModel;
+                    if (*at + *sparseCount * bytes > views[std::size_t(*view)].length)
+                        return Verdict::tooLarge;
+                }
+            }
             if (!accessor.contains("bufferView") || *count == 0)
                 continue; // all zeros (or sparse values alone)
             const auto viewIndex = wholeAt(accessor, "bufferView");

@@ -11,7 +11,7 @@ namespace tarvik::widgets {
 // thousands of levels deep, or a buffer that claims more than the file holds, would take the whole
 // program down.
 struct ModelLimits {
-    static constexpr int kMaxNodeDepth = 128;
+    static constexpr int kMaxNodeDepth = 256;
     static constexpr qsizetype kMaxNodes = 50000;
     static constexpr qint64 kMaxBufferBytes = 64LL * 1024 * 1024; // all buffers together
     static constexpr qint64 kMaxAccessorCount = 16LL * 1024 * 1024;

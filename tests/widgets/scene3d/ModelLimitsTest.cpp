@@ -122,6 +122,20 @@ TEST(ModelLimits, RefusesModelsPastTheirBoundsBeforeTheLoaderSeesThem) {
          QByteArray::fromStdString(model(
              {}, {}, R"(, "accessors": [{"componentType": 5126, "count": 1000000000, "type": "VEC3"}])")),
          Verdict::tooLarge},
+        {"sparse values within their views",
+         QByteArray::fromStdString(model(
+             {}, {},
+             R"(, "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "sparse":)"
+             R"( {"count": 1, "indices": {"bufferView": 0, "componentType": 5125},)"
+             R"( "values": {"bufferView": 0, "byteOffset": 4}}}])")),
+         Verdict::ok},
+        {"sparse values past their view",
+         QByteArray::fromStdString(model(
+             {}, {},
+             R"(, "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "sparse":)"
+             R"( {"count": 2, "indices": {"bufferView": 0, "componentType": 5125},)"
+             R"( "values": {"bufferView": 0, "byteOffset": 24}}}])")),
+         Verdict::tooLarge},
         {"a view of a buffer that is not there",
          QByteArray::fromStdString(model({}, {}, R"(, "bufferViews": [{"buffer": 4, "byteLength": 4}])")),
          Verdict::notModel},
