@@ -3,8 +3,7 @@
 namespace tarvik::api {
 
 ServerAssetsResponse ServerAssetsResponse::decode(const model::KeyedReader& r) {
-    return {r.decode<std::vector<ServerAsset>>("assets"),
-            r.optional<std::vector<QString>>("assetGroupOrder")};
+    return {decodeCells(r.at("assets").array()), r.optional<std::vector<QString>>("assetGroupOrder")};
 }
 
 FetchJobsResponse FetchJobsResponse::decode(const model::KeyedReader& r) {

@@ -41,7 +41,8 @@ ServerSceneFull ServerSceneFull::decode(const model::KeyedReader& r) {
     static_cast<ServerSceneRow&>(s) = decodeRow(r);
     s.stateHash = r.optional<QString>("stateHash");
     s.members = r.optional<std::vector<ServerSceneMember>>("members");
-    s.assets = r.optional<std::vector<ServerAsset>>("assets");
+    if (const auto cells = r.find("assets"); cells && !cells->isNull())
+        s.assets = decodeCells(cells->array());
     s.assetGroupOrder = r.optional<std::vector<QString>>("assetGroupOrder");
     s.jobs = r.optional<std::vector<ServerConversation>>("jobs");
     s.jobCounts = r.optional<ServerJobCounts>("jobCounts");

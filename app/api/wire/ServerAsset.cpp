@@ -60,6 +60,20 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     return a;
 }
 
+std::vector<ServerAsset> decodeCells(const model::ArrayReader& cells) {
+    return cells.decodeAllOnceDropping<ServerAsset>([](const model::DecodingError& error) {
+        if (!error.isNestedTooDeeply())
+            return false;
+        const QString text = QString::fromUtf8(error.what());
+        model::log({model::LogLevel::error,
+                    QStringLiteral("[ServerAsset] cell left out: ") + text,
+                    QStringLiteral("APIService"),
+                    text,
+                    {}});
+        return true;
+    });
+}
+
 ServerAsset::ServerAsset() noexcept = default;
 ServerAsset::ServerAsset(const ServerAsset&) = default;
 ServerAsset::ServerAsset(ServerAsset&&) noexcept = default;

@@ -64,6 +64,10 @@ struct ServerAsset {
     static ServerAsset decode(const model::KeyedReader& r);
 };
 
+// A list of cells as the server sends them: a cell nested past the readers' bound (its free-form
+// fields, say) is left out alone, with one error line; any other broken cell fails the list.
+std::vector<ServerAsset> decodeCells(const model::ArrayReader& cells);
+
 // The self-titled flag of a widget payload: the boolean under "selfTitled", false for anything else.
 // Only a payload that is not an object fails it.
 struct ServerWidgetChromePeek {

@@ -6,6 +6,7 @@
 #include "api/fetch/ServerConversion.h"
 #include "api/wire/ConversationRecords.h"
 #include "api/wire/FetchPayload.h"
+#include "api/wire/JobListRecords.h"
 #include "api/wire/SceneRecords.h"
 #include "api/wire/ServerAsset.h"
 #include "api/wire/ServerSceneMember.h"
@@ -296,6 +297,33 @@ TEST_F(WireTest, CellFieldsAndManagedFlag) {
 }
 
 // A cell's times are read with it; each reads as the conversion of its text would.
+// Every list of cells leaves out a cell nested past the readers' bound and reads the others: the
+// scene's cells call and the full scene record as the scene fetch does.
+TEST_F(WireTest, ListsOfCellsLeaveOutACellNestedTooDeep) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::string cells = R"([{"id":"c1","name":"One"},{"id":"c2","name":"Deep","fields":{"k":)" + deep +
+                              R"(}},{"id":"c3","name":"Three"}])";
+    const auto ids = [](const std::vector<ServerAsset>& list) {
+        std::vector<QString> out;
+        for (const auto& a : list)
+            out.push_back(a.id);
+        return out;
+    };
+    const std::vector<QString> kept{QStringLiteral("c1"), QStringLiteral("c3")};
+    const auto response = decode<ServerAssetsResponse>((R"({"assets":)" + cells + "}").c_str());
+    EXPECT_EQ(ids(response.assets), kept);
+    const auto full = decode<ServerSceneFull>(
+        (R"({"id":"s","name":"S","description":"","is_archived":false,"guestCount":0,"settings":{},)"
+         R"("createdAt":"2024-05-01T12:00:00Z",)"
+         R"("updatedAt":"2024-05-01T12:00:00Z","assets":)" +
+         cells + "}")
+            .c_str());
+    ASSERT_TRUE(full.assets);
+    EXPECT_EQ(ids(*full.assets), kept);
+    // Any other broken cell still fails the list.
+    EXPECT_THROW(decode<ServerAssetsResponse>(R"({"assets":[{"id":"c1"}]})"), DecodingError);
+}
+
 TEST_F(WireTest, CellTimesReadAsTheirTextsConvert) {
     const model::TKDate now = model::TKDate::fromReference(800000000);
     const struct {
