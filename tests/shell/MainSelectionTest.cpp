@@ -318,6 +318,39 @@ TEST(MainSelectionTest, FocusModeAndDeselectingBringTheSidebarBack) {
     EXPECT_EQ(f.main.columnVisibility(), Columns::doubleColumn);
 }
 
+// The scene shortcuts count the rows the sidebar shows: a scene nested in another is folded into
+// its parent's row, whatever the store's sort puts between them.
+TEST(MainSelectionTest, SceneShortcutsCountTheSidebarRows) {
+    MainStoreFixture f;
+    model::TKScene top = sceneIn("n1", "N");
+    model::TKScene nested = sceneIn("n1-inner", "N", "n1");
+    nested.sortOrder = 1;
+    model::TKScene second = sceneIn("n2", "N");
+    second.sortOrder = 2;
+    f.store.mergeScenes({world("N")}, {}, std::nullopt, false);
+    f.store.mergeScenes({top, nested, second}, {}, u"N"_s, true);
+    f.store.bumpRevision();
+    f.main.viewShown();
+    f.main.selectWorld(u"N"_s);
+    EXPECT_EQ(f.main.shortcutScenes(), (QStringList{u"n1"_s, u"n2"_s}));
+
+    using Intent = ShortcutIntent;
+    f.main.handleShortcutIntent(Intent::goToScene(2));
+    EXPECT_EQ(f.sceneId(), u"n2"_s);
+    f.main.handleShortcutIntent(Intent::goToScene(3));
+    EXPECT_EQ(f.sceneId(), u"n2"_s);
+    f.main.handleShortcutIntent(Intent::goToScene(1));
+    EXPECT_EQ(f.sceneId(), u"n1"_s);
+
+    // A nested scene open: the cycle goes on from its parent's row.
+    f.select("n1-inner");
+    f.main.handleShortcutIntent(Intent::plain(Intent::Kind::nextScene));
+    EXPECT_EQ(f.sceneId(), u"n2"_s);
+    f.select("n1-inner");
+    f.main.handleShortcutIntent(Intent::plain(Intent::Kind::previousScene));
+    EXPECT_EQ(f.sceneId(), u"n2"_s);
+}
+
 // --- resolution and application ------------------------------------------------------------------
 
 TEST(MainSelectionTest, RouteSummaryTakesTheLastOfEachKind) {

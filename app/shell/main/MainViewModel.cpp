@@ -239,13 +239,29 @@ void MainViewModel::refreshShortcutScenes() {
     if (!m_store) {
         return; // setWorld() gives them
     }
+    // The rows the sidebar shows, in its order: top-level scenes, each with the scenes nested in
+    // it folded away, so that the scene under a number is the one in that row.
     QStringList ids;
     if (m_org) {
-        for (const model::TKScene& scene : m_store->scenesInWorld(m_org->id, false)) {
-            ids.append(scene.id);
+        const auto& scenes = m_store->scenesInWorld(m_org->id, false);
+        for (const auto& row : loomwork::SceneTree::rows(scenes, loomwork::SceneTree::Fold::only({}))) {
+            ids.append(row.scene.id);
         }
     }
     m_scenes = ids;
+}
+
+qsizetype MainViewModel::shortcutPosition() const {
+    if (!m_scene) {
+        return -1;
+    }
+    const qsizetype own = m_scenes.indexOf(m_scene->id);
+    if (own >= 0 || !m_store || !m_org) {
+        return own;
+    }
+    // A nested scene counts from the row it is folded into, as the sidebar marks that row.
+    const auto chain = loomwork::SceneTree::ancestors(m_scene->id, m_store->scenesInWorld(m_org->id, false));
+    return chain.empty() ? -1 : m_scenes.indexOf(chain.front().id);
 }
 
 void MainViewModel::publishSelection() {
@@ -775,7 +791,7 @@ void MainViewModel::cycle(int step) {
         return;
     }
     const qsizetype count = m_scenes.size();
-    const qsizetype p = m_scene ? m_scenes.indexOf(m_scene->id) : -1;
+    const qsizetype p = shortcutPosition();
     if (p < 0) {
         // Nothing (or a scene of another list) selected: forward starts at the first scene,
         // backward at the last.

@@ -184,6 +184,8 @@ class MainViewModel : public QObject {
     QString selectedSceneName() const { return m_scene ? m_scene->name : QString(); }
     std::vector<model::AppRoute> sceneChain(const model::TKScene& scene) const;
     void cycle(int step);
+    // Where the selected scene stands among the shortcut scenes; -1 when it is not among them.
+    qsizetype shortcutPosition() const;
     void newJob();
     std::optional<model::TKScene> firstScene(const std::optional<model::TKScene>& world) const;
     std::optional<model::TKScene> initialWorld(const std::optional<QString>& storedId) const;
