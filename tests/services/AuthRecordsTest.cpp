@@ -17,6 +17,8 @@ TEST(AuthError, DescriptionsAreTheShownTexts) {
         {AuthError::invalidResponse(), "Invalid response from server"},
         {AuthError::unauthorized(), "Session expired. Please sign in again."},
         {AuthError::keychainError(), "Failed to save credentials"},
+        {AuthError::keychainRefused(), "Sign-in not saved: the keyring stayed locked"},
+        {AuthError::keychainNotCreated(), "Sign-in not saved: no keyring was created"},
     };
     for (const auto& [error, text] : cases)
         EXPECT_EQ(error.errorDescription(), q(text));

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using namespace tarvik::services;
@@ -41,10 +42,11 @@ class ScriptedKeychain final : public KeychainJobs {
         std::lock_guard lock(m_mutex);
         m_holding = true;
     }
-    // Writes end as turned down at the keychain's prompt, storing nothing.
-    void refuseWrites() {
+    // Writes end as turned down at the keychain's prompt (`refused`: to unlock it; `notCreated`: to
+    // create one where none was), storing nothing.
+    void refuseWrites(KeychainOutcome::Kind how = KeychainOutcome::Kind::refused) {
         std::lock_guard lock(m_mutex);
-        m_refuseWrites = true;
+        m_refuseWrites = how;
     }
     // Ends every held job, in the order started, and stops holding.
     void release() {
@@ -88,7 +90,7 @@ class ScriptedKeychain final : public KeychainJobs {
                 break;
             case KeychainOperation::write:
                 if (m_refuseWrites)
-                    outcome.kind = KeychainOutcome::Kind::refused;
+                    outcome.kind = *m_refuseWrites;
                 else
                     m_items.insert(job.key, job.value);
                 break;
@@ -104,7 +106,7 @@ class ScriptedKeychain final : public KeychainJobs {
     QHash<QString, QByteArray> m_items;
     std::vector<Job> m_held;
     bool m_holding = false;
-    bool m_refuseWrites = false;
+    std::optional<KeychainOutcome::Kind> m_refuseWrites;
     int m_started = 0;
 };
 
@@ -180,20 +182,21 @@ TEST(KeychainSecretStoreTest, EveryAbandonedJobMustEndBeforeCallsWaitAgain) {
 TEST(KeychainSecretStoreTest, AWriteWaitsForThePromptsAnswerWithoutHoldingOtherCallsUp) {
     struct Case {
         const char* name;
-        bool refuse;
+        std::optional<KeychainOutcome::Kind> refuse;
         SecretWrite::Status answer;
         std::optional<QByteArray> item;
     };
     const Case cases[] = {
-        {"unlocked", false, SecretWrite::Status::stored, QByteArray("tok")},
-        {"turned down", true, SecretWrite::Status::refused, std::nullopt},
+        {"unlocked", std::nullopt, SecretWrite::Status::stored, QByteArray("tok")},
+        {"turned down", KeychainOutcome::Kind::refused, SecretWrite::Status::refused, std::nullopt},
+        {"no keyring made", KeychainOutcome::Kind::notCreated, SecretWrite::Status::notCreated, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedKeychain keychain;
         KeychainSecretStore store(q("svc"), kWait, keychain);
         if (c.refuse)
-            keychain.refuseWrites();
+            keychain.refuseWrites(*c.refuse);
         keychain.hold(); // the prompt is open
 
         std::mutex mutex;

@@ -182,6 +182,7 @@ TEST_F(SignInTest, ASignInWaitsForTheKeyringsPrompt) {
     // The failures first: each leaves nobody signed in for the next case.
     const Case cases[] = {
         {"turned down", SecretWrite::Status::refused, AuthError::Kind::keychainRefused},
+        {"no keyring made", SecretWrite::Status::notCreated, AuthError::Kind::keychainNotCreated},
         {"broken", SecretWrite::Status::failed, AuthError::Kind::keychainError},
         {"unlocked", SecretWrite::Status::stored, std::nullopt},
     };

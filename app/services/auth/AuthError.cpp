@@ -18,6 +18,8 @@ QString AuthError::errorDescription() const {
         return QStringLiteral("Failed to save credentials");
     case Kind::keychainRefused:
         return QStringLiteral("Sign-in not saved: the keyring stayed locked");
+    case Kind::keychainNotCreated:
+        return QStringLiteral("Sign-in not saved: no keyring was created");
     }
     return {};
 }

@@ -17,7 +17,8 @@ class AuthError final : public api::DescribedError {
         invalidResponse,
         unauthorized,
         keychainError,
-        keychainRefused // the person turned down the keyring's prompt
+        keychainRefused,   // the person turned down the keyring's prompt to unlock it
+        keychainNotCreated // there was no keyring, and the person cancelled creating one
     };
 
     static AuthError serverError(QString message) { return AuthError(Kind::serverError, std::move(message)); }
@@ -27,6 +28,7 @@ class AuthError final : public api::DescribedError {
     static AuthError unauthorized() { return AuthError(Kind::unauthorized, {}); }
     static AuthError keychainError() { return AuthError(Kind::keychainError, {}); }
     static AuthError keychainRefused() { return AuthError(Kind::keychainRefused, {}); }
+    static AuthError keychainNotCreated() { return AuthError(Kind::keychainNotCreated, {}); }
 
     Kind kind() const { return m_kind; }
     // The text of a serverError (empty for the other kinds).

@@ -107,6 +107,8 @@ void TokenStore::settleWrite(const QString& token, const QString& key, SecretWri
     }
     if (written.status == SecretWrite::Status::refused)
         throw AuthError::keychainRefused();
+    if (written.status == SecretWrite::Status::notCreated)
+        throw AuthError::keychainNotCreated();
     if (!written.isStored())
         throw AuthError::keychainError();
     std::lock_guard lock(m_memoLock);

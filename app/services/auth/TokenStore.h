@@ -58,7 +58,8 @@ class TokenStore {
     void saveToken(const QString& token, const QString& key);
     // The same for a sign-in: waits for the keychain's answer however long its prompt stays open
     // (a keyring that must first be created or unlocked), without blocking a thread; a prompt the
-    // person turned down throws AuthError::keychainRefused. The store must outlive the wait.
+    // person turned down throws AuthError::keychainRefused (keychainNotCreated when it offered to
+    // create the keyring). The store must outlive the wait.
     QCoro::Task<void> saveSignInToken(QString token, QString key);
     // Removes the item; from then on the key reads as empty without a keychain query.
     void deleteToken(const QString& key);

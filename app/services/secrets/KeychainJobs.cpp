@@ -40,7 +40,7 @@ KeychainOutcome outcomeOf(QKeychain::Job* job) {
         // A keyring that had to be created first, whose prompt the person cancelled, leaves the
         // write naming a collection that does not exist.
         if (isMissingCollection(job->errorString())) {
-            outcome.kind = KeychainOutcome::Kind::refused;
+            outcome.kind = KeychainOutcome::Kind::notCreated;
             outcome.errorText = job->errorString();
             break;
         }

@@ -12,10 +12,11 @@ enum class KeychainOperation { read, write, remove };
 // How one keychain job ended.
 struct KeychainOutcome {
     enum class Kind {
-        ok,       // done; a read carries the item in `data`
-        notFound, // no item under the key
-        failed,   // refused or broken; `errorText` says why
-        refused,  // the person turned down the keychain's prompt
+        ok,         // done; a read carries the item in `data`
+        notFound,   // no item under the key
+        failed,     // refused or broken; `errorText` says why
+        refused,    // the person turned down the keychain's prompt to unlock it
+        notCreated, // there was no keyring, and the person cancelled the prompt to create one
     };
     Kind kind = Kind::failed;
     QString errorText;

@@ -32,6 +32,9 @@ SecretWrite writeOf(const KeychainOutcome& outcome) {
     case KeychainOutcome::Kind::refused:
         warn(QStringLiteral("write refused at the keychain's prompt"));
         return {SecretWrite::Status::refused};
+    case KeychainOutcome::Kind::notCreated:
+        warn(QStringLiteral("write refused: no keyring, and its creation was cancelled"));
+        return {SecretWrite::Status::notCreated};
     case KeychainOutcome::Kind::notFound:
     case KeychainOutcome::Kind::failed:
         break;
@@ -112,6 +115,7 @@ SecretRead KeychainSecretStore::read(const QString& key) {
         return {SecretRead::Status::missing, {}};
     case KeychainOutcome::Kind::failed:
     case KeychainOutcome::Kind::refused:
+    case KeychainOutcome::Kind::notCreated:
         break;
     }
     warn(QStringLiteral("read failed: ") + outcome->errorText);

@@ -25,9 +25,10 @@ struct SecretRead {
 struct SecretWrite {
     enum class Status {
         stored,
-        failed,   // refused or broken: the previous item is still there
-        timedOut, // no answer within the store's bounded wait: the write may still land later
-        refused,  // the person turned down the store's own prompt: the previous item is still there
+        failed,     // refused or broken: the previous item is still there
+        timedOut,   // no answer within the store's bounded wait: the write may still land later
+        refused,    // the person turned down the store's own prompt: the previous item is still there
+        notCreated, // there was no store to write to, and the person cancelled creating one
     };
     Status status = Status::failed;
 
