@@ -24,9 +24,18 @@ Rectangle {
 
     Flickable {
         id: scroller
+        // The page's padding above and below, and the header's: the full ones where the whole page
+        // fits with them, tighter ones in a shorter window, so that a window of the usual size
+        // still shows the whole form (the longest, "Create Account", down to its last link);
+        // shorter still, it scrolls.
+        readonly property bool roomy: header.implicitHeight + 2 * 32 + page.spacing + signIn.implicitHeight
+                                      + 2 * 48 <= height
+        readonly property real pagePadding: roomy ? 48 : 16
+        readonly property real headerPadding: roomy ? 32 : 12
+        objectName: "login-scroller"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, page.implicitHeight + 96)
+        contentHeight: Math.max(height, page.implicitHeight + 2 * pagePadding)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -34,14 +43,15 @@ Rectangle {
         ColumnLayout {
             id: page
             width: scroller.width
-            y: Math.max(48, (scroller.contentHeight - implicitHeight) / 2)
+            y: Math.max(scroller.pagePadding, (scroller.contentHeight - implicitHeight) / 2)
             spacing: 32
 
             // Header: the logo, the name and the tagline.
             ColumnLayout {
+                id: header
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 32
-                Layout.bottomMargin: 32
+                Layout.topMargin: scroller.headerPadding
+                Layout.bottomMargin: scroller.headerPadding
                 Layout.leftMargin: 48
                 Layout.rightMargin: 48
                 spacing: 16
