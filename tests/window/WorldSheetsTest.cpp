@@ -180,6 +180,48 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
         << "the settings stayed open";
 }
 
+// The first visit's coach mark lies over the page's top edge, above the page's title, not on it;
+// dismissed, it goes and the page moves up into its room.
+TEST(AppWindowWorldSheets, TheCoachMarkCoversNoneOfThePage) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
+    ASSERT_TRUE(switcher);
+    app.click(switcher);
+    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
+        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
+    });
+    ASSERT_TRUE(settings) << "no world Settings button";
+    app.click(settings);
+    QQuickItem* mark = app.waitForShown(u"worldCoachMark"_s);
+    ASSERT_TRUE(mark) << "no coach mark on the first visit";
+    QQuickItem* area = app.waitForShown(u"settingsPageArea"_s);
+    ASSERT_TRUE(area);
+    const auto heading = [&] {
+        return AppWindowDriver::findUnder(area, [](QQuickItem* i) {
+            return AppWindowDriver::hasText(i, u"General"_s) && i->inherits("QQuickText");
+        });
+    };
+    ASSERT_TRUE(heading());
+    const auto rectOf = [](QQuickItem* i) {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    };
+    ASSERT_TRUE(app.waitUntilStill(mark));
+    ASSERT_TRUE(app.waitUntilStill(heading()));
+    const QRectF markRect = rectOf(mark);
+    const QRectF headingRect = rectOf(heading());
+    EXPECT_FALSE(markRect.intersects(headingRect))
+        << "the mark ends at " << markRect.bottom() << ", the title starts at " << headingRect.top();
+    EXPECT_TRUE(rectOf(area).contains(markRect)) << "the mark is not over the page";
+
+    QQuickItem* dismiss = app.waitForItem(u"dismissCoachMark"_s);
+    ASSERT_TRUE(dismiss);
+    app.click(dismiss);
+    EXPECT_TRUE(app.waitUntilGone(u"worldCoachMark"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return rectOf(heading()).top() < headingRect.top() - 20; }))
+        << "the page kept the mark's room";
+}
+
 // A world row's menu in the switcher opens the settings of that world; the world shown stays.
 TEST(AppWindowWorldSheets, AWorldRowsMenuOpensThatWorldsSettings) {
     AppWindowDriver app;

@@ -15,6 +15,12 @@ Rectangle {
     property string tint
     property bool approvalsOn: false
     property var pages: ({})
+    // Room kept free above the page's title, for something laid over the page's top edge (a coach
+    // mark), so that it covers none of the page.
+    property real pageTopInset: 0
+    Behavior on pageTopInset { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+    // Where the page lies in the shell, for what is laid over it.
+    readonly property Item pageArea: pageArea
     signal iconTapped()
     // Below this width the sections go into a row under the header and the page takes the width.
     readonly property bool narrow: root.width < 640
@@ -252,11 +258,11 @@ Rectangle {
         Item {
             readonly property real inset: root.width < 760 ? 20 : 40
             width: pageArea.availableWidth
-            implicitHeight: page.implicitHeight + 30 + 40
+            implicitHeight: page.implicitHeight + 30 + root.pageTopInset + 40
             Column {
                 id: page
                 x: parent.inset
-                y: 30
+                y: 30 + root.pageTopInset
                 width: Math.min(640, parent.width - 2 * parent.inset)
                 spacing: 0
                 Text {

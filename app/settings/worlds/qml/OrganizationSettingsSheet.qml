@@ -27,6 +27,8 @@ Item {
         iconName: root.sheet.iconName
         tint: root.sheet.tint
         approvalsOn: root.sheet.requireApproval
+        // The coach mark takes the page's top edge; the page starts below it.
+        pageTopInset: root.sheet.showCoachMark ? coachMark.height : 0
         onIconTapped: root.showingIconPicker = true
         pages: ({
             "general": generalPage,
@@ -85,13 +87,14 @@ Item {
         WorldUsagePage { sheet: root.sheet }
     }
 
-    // The coach mark over the page's top edge.
+    // The coach mark over the page's top edge, in the room the shell keeps free for it there.
     Rectangle {
         id: coachMark
         objectName: "worldCoachMark"
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width - 32, 520)
-        y: root.sheet.showCoachMark ? 12 : -height - 12
+        readonly property Item area: shell.pageArea
+        x: area.x + (area.width - width) / 2
+        width: Math.min(area.width - 32, 520)
+        y: root.sheet.showCoachMark ? area.y + 12 : area.y - height - 12
         opacity: root.sheet.showCoachMark ? 1 : 0
         visible: opacity > 0
         height: coachRow.implicitHeight + 24
