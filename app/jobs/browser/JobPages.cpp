@@ -66,18 +66,27 @@ JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const Q
     return page;
 }
 
-AllJobsSheetModel* JobPages::makeSheet(QObject* owner, const QString& sceneId, bool canSchedule) {
+AllJobsSheetModel* JobPages::makeSheet(QObject* owner, const QString& sceneId, QObject* presenter) {
     if (!m_services || sceneId.isEmpty())
         return nullptr;
     auto* sheet = new AllJobsSheetModel(m_services->store, m_services->appDefaults, sceneId, {}, owner);
     QPointer<AllJobsSheetModel> self(sheet);
+    // Told to the presenter rather than through the sheet: the sheet's dismissal tears down the
+    // sheet and whatever listens to it before the action comes.
+    QPointer<QObject> target(presenter);
+    const auto tell = [target](const char* method, const QString& id) {
+        if (target)
+            QMetaObject::invokeMethod(target.data(), method, Q_ARG(QString, id));
+    };
     AllJobsSheetActions actions;
-    actions.onSelectJob = [self](const QString& id) {
+    actions.onSelectJob = [self, tell](const QString& id) {
+        tell("allJobsSelected", id);
         if (self)
             Q_EMIT self->jobSelected(id);
     };
-    if (canSchedule) {
-        actions.onScheduleJob = [self](const model::Job& job) {
+    if (presenter && presenter->metaObject()->indexOfMethod("allJobsScheduled(QString)") >= 0) {
+        actions.onScheduleJob = [self, tell](const model::Job& job) {
+            tell("allJobsScheduled", job.id);
             if (self)
                 Q_EMIT self->jobScheduled(job.id);
         };

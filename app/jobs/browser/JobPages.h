@@ -44,8 +44,12 @@ class JobPages : public QObject {
     Q_INVOKABLE tarvik::jobs::browser::JobPageModel* makePage(QObject* owner, const QString& sceneId,
                                                               const QString& jobId, const QString& kind,
                                                               QObject* host, bool isExpanded);
+    // The all-jobs sheet of the scene, owned by `owner`. Opening a job and scheduling one like it
+    // go to `presenter`, a model that outlives the sheet (its invokable "allJobsSelected(jobId)",
+    // and "allJobsScheduled(jobId)" where it has one: scheduling is offered only then), which
+    // closes the sheet and then acts. The sheet's jobSelected and jobScheduled tell the same.
     Q_INVOKABLE tarvik::jobs::browser::AllJobsSheetModel* makeSheet(QObject* owner, const QString& sceneId,
-                                                                    bool canSchedule);
+                                                                    QObject* presenter);
     // The move picker of the page's job (null while the page holds none); a move closes the page.
     Q_INVOKABLE tarvik::jobs::browser::JobMovePickerModel*
     makeMovePicker(QObject* owner, tarvik::jobs::browser::JobPageModel* page);

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "kit/sheet/PointerLayer.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickWindow;
-
 namespace tarvik::kit {
 
-// Makes a press outside an open menu only close it, as a desktop menu does: the press, the moves
-// and the release that follow it reach nothing under the menu. A menu alone lets the press go on
-// to the tile or card beneath, whose tap handlers take it even past a modal popup. Presses on the
-// menu and on the popups shown above it (its submenus) go on as usual; a press that comes before
-// the menu was first laid out finds its rows in place.
+// An open menu keeps the pointer (PointerLayer, modal): a press outside it only closes it, as a
+// desktop menu does, and the press, the moves and the release that follow it reach nothing under
+// the menu; a press on the menu reaches only the menu, so a disabled entry takes its click and
+// does nothing. Presses on the menu and on the popups shown above it (its submenus) go on as
+// usual; a press that comes before the menu was first laid out finds its rows in place.
 //
 //   Menu {
 //       id: menu
 //       property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
 //   }
-class MenuPressGuard : public QObject {
+class MenuPressGuard : public PointerLayer {
     Q_OBJECT
     QML_ELEMENT
     // The Menu (any popup with `visible`, `contentItem` and `close()`).
@@ -31,39 +31,25 @@ class MenuPressGuard : public QObject {
 
   public:
     explicit MenuPressGuard(QObject* parent = nullptr);
-    ~MenuPressGuard() override;
 
-    QObject* menu() const { return m_menu; }
+    QObject* menu() const { return target(); }
     void setMenu(QObject* menu);
     QQuickItem* passThrough() const;
     void setPassThrough(QQuickItem* item);
+    // The menu is only ever the one named: a guard whose menu comes later guards nothing meanwhile.
+    void componentComplete() override {}
 
   Q_SIGNALS:
     void menuChanged();
     void passThroughChanged();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private Q_SLOTS:
-    // Watches the menu's window while the menu shows or a press it took is still held.
-    void follow();
+    Outside pressOutside(QPointF scenePoint) override;
+    bool passes(QPointF scenePoint) const override;
+    void beforePress() override;
 
   private:
-    void watch(QQuickWindow* window);
-    bool menuShows() const;
-    // Whether `scenePoint` lies on neither the menu nor a popup above it.
-    bool outside(QPointF scenePoint) const;
-    // The start of a press or touch outside the shown menu: closes the menu.
-    bool takePress(QPointF scenePoint);
-
-    QPointer<QObject> m_menu;
     QPointer<QObject> m_passThrough; // a QQuickItem, held as an object as the window is
-    // Held as a plain object: the window is still compared with while it is being taken down,
-    // when its Qt Quick part is already gone.
-    QPointer<QObject> m_window;
-    QMetaObject::Connection m_visibleConnection;
-    bool m_holding = false; // a press outside is held: its moves and release go nowhere
 };
 
 } // namespace tarvik::kit

@@ -76,7 +76,11 @@ Item {
         width: root.panel.width
         height: root.panel.height
         visible: controller.presented
-        modal: !controller.docked
+        // Never made modal in Qt's sense: a popup left modal as it docks keeps blocking the page.
+        // The layer keeps the pointer instead: floating, every event in the window; docked, only
+        // what falls on the column.
+        modal: false
+        property PointerLayer pointerLayer: PointerLayer { modal: !controller.docked }
         dim: false
         padding: 0
         closePolicy: Popup.NoAutoClose

@@ -269,6 +269,7 @@ Rectangle {
         width: root.width
         height: root.height
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         background: null
         contentItem: TintPicker {

@@ -28,6 +28,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     closePolicy: Popup.CloseOnEscape
     width: Math.min(360, (parent ? parent.width : 360) - 48)
     padding: 20

@@ -16,6 +16,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     width: Math.min(480, (parent ? parent.width : 480) - 48)
     padding: 24

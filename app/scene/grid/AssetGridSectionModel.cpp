@@ -6,6 +6,7 @@
 #include "ScheduleTileLook.h"
 #include "TileFacts.h"
 #include "WidgetDropDelegate.h"
+#include "kit/sheet/CloseThenRun.h"
 #include "widgets/renderer/AssetRendering.h"
 #include "widgets/renderer/WidgetAsset.h"
 #include "widgets/table/TableViewModel.h"
@@ -730,6 +731,20 @@ void AssetGridSectionModel::deleteAsset(const QString& id) {
     const Asset* asset = assetById(id);
     if (asset && m_actions.onDeleteAsset)
         m_actions.onDeleteAsset(*asset);
+}
+
+void AssetGridSectionModel::closeThenRun(const QString& action, const QString& id) {
+    void (AssetGridSectionModel::*run)(const QString&) = nullptr;
+    if (action == u"deleteAsset"_s)
+        run = &AssetGridSectionModel::deleteAsset;
+    else if (action == u"removeAsset"_s)
+        run = &AssetGridSectionModel::remove;
+    else if (action == u"editAsset"_s)
+        run = &AssetGridSectionModel::editAsset;
+    if (!run)
+        return;
+    kit::closeThenRun(
+        this, [this] { closeWidgetDetail(); }, [this, run, id] { (this->*run)(id); });
 }
 
 void AssetGridSectionModel::editAsset(const QString& id) {

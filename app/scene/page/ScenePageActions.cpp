@@ -10,6 +10,7 @@
 #include "api/content/ProviderItemCalls.h"
 #include "api/content/SceneAssetCalls.h"
 #include "api/content/WorldAssetCalls.h"
+#include "kit/sheet/CloseThenRun.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
@@ -93,6 +94,20 @@ void ScenePageModel::removeAsset(const QString& assetId) {
 void ScenePageModel::editAsset(const QString& assetId) {
     if (const auto cell = cellById(assetId))
         editWidgetAsset(*cell);
+}
+
+void ScenePageModel::closeThenRun(const QString& action, const QString& assetId) {
+    void (ScenePageModel::*run)(const QString&) = nullptr;
+    if (action == u"deleteAsset"_s)
+        run = &ScenePageModel::deleteAsset;
+    else if (action == u"removeAsset"_s)
+        run = &ScenePageModel::removeAsset;
+    else if (action == u"editAsset"_s)
+        run = &ScenePageModel::editAsset;
+    if (!run)
+        return;
+    kit::closeThenRun(
+        this, [this] { dismissSheet(); }, [this, run, assetId] { (this->*run)(assetId); });
 }
 
 QVariantList ScenePageModel::editSheetAssets() const {

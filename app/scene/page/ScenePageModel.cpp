@@ -8,6 +8,7 @@
 #include "jobs/browser/AllJobsSheetModel.h"
 
 #include "api/APIError.h"
+#include "kit/sheet/CloseThenRun.h"
 #include "loomwork/SceneSync.h"
 #include "model/assets/AssetTypeRegistry.h"
 #include "model/async/Launch.h"
@@ -773,10 +774,16 @@ void ScenePageModel::followAllJobsCards(QObject* cards, QObject* sheet) {
 }
 
 void ScenePageModel::allJobsScheduled(const QString& jobId) {
-    m_showingAllJobs = false;
-    m_scheduleSourceJobId = jobId;
-    Q_EMIT sheetsChanged();
-    Q_EMIT scheduleRequestsChanged();
+    // The picker opens once the all-jobs sheet has gone.
+    kit::closeThenRun(
+        this,
+        [this] {
+            if (!m_showingAllJobs)
+                return;
+            m_showingAllJobs = false;
+            Q_EMIT sheetsChanged();
+        },
+        [this, jobId] { setScheduleSourceJob(jobId); });
 }
 
 void ScenePageModel::settingsArchived() {

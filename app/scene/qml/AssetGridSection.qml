@@ -184,19 +184,19 @@ Column {
         onCreated: function (slug, subject) { root.section.moveToLayer(subject, slug) }
     }
 
-    // The detail sheet of the cell last tapped, over the whole window.
-    Popup {
+    // The detail sheet of the cell last tapped, over the whole window. An item in the overlay, not
+    // a popup: a popup of the window's size would keep every press from the page beneath, also
+    // while the sheet is docked beside it. The sheet keeps the pointer itself.
+    Item {
         parent: Overlay.overlay
         x: 0
         y: 0
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        padding: 0
-        background: null
-        closePolicy: Popup.NoAutoClose
         visible: root.section.widgetDetailContext !== undefined || detail.presented
-        contentItem: Item {
+        Item {
             id: sheets
+            anchors.fill: parent
             // A to-do list opens in its own sheet where its experience page can be shown.
             readonly property var context: root.section.widgetDetailContext
             readonly property bool todo: context !== undefined && context !== null && Experiences.available
@@ -233,8 +233,8 @@ Column {
                     onDismissed: root.section.closeWidgetDetail()
                     onUpdateViewConfigRequested: function (asset, viewConfig) { root.section.updateViewConfig(asset.id, viewConfig) }
                     onSetAssetLayerRequested: function (assetId, layer) { root.section.moveToLayer(assetId, layer) }
-                    onDeleteAssetRequested: function (assetId) { root.section.deleteAsset(assetId) }
-                    onRemoveAssetRequested: function (assetId) { root.section.remove(assetId) }
+                    onDeleteAssetRequested: function (assetId) { root.section.closeThenRun("deleteAsset", assetId) }
+                    onRemoveAssetRequested: function (assetId) { root.section.closeThenRun("removeAsset", assetId) }
                 }
                 onLoaded: item.asset = sheets.context.asset
             }

@@ -19,6 +19,7 @@ Item {
         signal cancelled()
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         width: Math.min(360, parent.width - 48)
         padding: 20
         background: Rectangle {

@@ -6,7 +6,7 @@ import Tarvik.Scene
 
 // The scene's all-jobs sheet while the page presents it: a fresh sheet model for each showing
 // (its view state starts afresh; only the grid size is kept). Opening a job and scheduling one
-// like it go back to the page.
+// like it go back to the page, which closes the sheet and then acts.
 Popup {
     id: root
     required property ScenePageModel page
@@ -14,6 +14,7 @@ Popup {
     onPresentedChanged: root.presented ? root.open() : root.close()
     Component.onCompleted: if (root.presented) root.open()
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     width: Math.min(Math.max(520, parent.width * 0.7), parent.width - 24)
     height: Math.min(Math.max(560, parent.height * 0.8), parent.height - 24)
@@ -28,12 +29,7 @@ Popup {
         active: root.opened || root.presented
         sourceComponent: Item {
             id: holder
-            property AllJobsSheetModel sheet: JobPages.makeSheet(holder, root.page.sceneId, true)
-            Connections {
-                target: holder.sheet
-                function onJobSelected(jobId) { root.page.allJobsSelected(jobId) }
-                function onJobScheduled(jobId) { root.page.allJobsScheduled(jobId) }
-            }
+            property AllJobsSheetModel sheet: JobPages.makeSheet(holder, root.page.sceneId, root.page)
             // The scene's own job cards: the cells each job touched, its people and its age.
             JobCardSource {
                 id: cards

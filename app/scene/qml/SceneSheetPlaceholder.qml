@@ -30,6 +30,7 @@ Popup {
     }
     Component.onCompleted: if (root.sheet.length > 0) root.open()
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     width: Math.min(520, parent.width - 48)
     height: Math.min(560, parent.height - 48)

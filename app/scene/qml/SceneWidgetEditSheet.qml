@@ -5,7 +5,8 @@ import Tarvik.Cells
 import Tarvik.Scene
 
 // The widget edit sheet of the page's cell, over the page: a note's editor (at least 600 × 500,
-// ideally 880 × 720) or the swap view. Its callbacks go to the page's own actions.
+// ideally 880 × 720) or the swap view. Its callbacks go to the page's own actions; a delete or a
+// removal closes the sheet first, through the page.
 Popup {
     id: root
     required property ScenePageModel page
@@ -16,6 +17,7 @@ Popup {
     onPresentedChanged: root.presented ? root.open() : root.close()
     Component.onCompleted: if (root.presented) root.open()
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     focus: true
     anchors.centerIn: parent
     readonly property bool isNote: root.cell !== undefined && root.cell !== null && root.cell.type === "tarvik/note"
@@ -50,8 +52,8 @@ Popup {
                 onDismissed: root.close()
                 onUpdateViewConfigRequested: function (asset, viewConfig) { root.page.updateViewConfigOf(asset.id, viewConfig) }
                 onSetAssetLayerRequested: function (assetId, layer) { root.page.moveToLayer(assetId, layer) }
-                onDeleteAssetRequested: function (assetId) { root.page.deleteAsset(assetId) }
-                onRemoveAssetRequested: function (assetId) { root.page.removeAsset(assetId) }
+                onDeleteAssetRequested: function (assetId) { root.page.closeThenRun("deleteAsset", assetId) }
+                onRemoveAssetRequested: function (assetId) { root.page.closeThenRun("removeAsset", assetId) }
             }
         }
         Component {
@@ -65,8 +67,8 @@ Popup {
                 onDismissRequested: root.close()
                 onUpdateViewConfigRequested: function (asset, viewConfig) { root.page.updateViewConfigOf(asset.id, viewConfig) }
                 onSetAssetLayerRequested: function (assetId, layer) { root.page.moveToLayer(assetId, layer) }
-                onDeleteAssetRequested: function (assetId) { root.page.deleteAsset(assetId) }
-                onRemoveAssetRequested: function (assetId) { root.page.removeAsset(assetId) }
+                onDeleteAssetRequested: function (assetId) { root.page.closeThenRun("deleteAsset", assetId) }
+                onRemoveAssetRequested: function (assetId) { root.page.closeThenRun("removeAsset", assetId) }
             }
         }
     }

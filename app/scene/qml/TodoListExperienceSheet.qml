@@ -57,9 +57,6 @@ Rectangle {
                 onSetAssetLayerRequested: function (assetId, layer) { root.setAssetLayerRequested(assetId, layer) }
                 onDeleteAssetRequested: function (assetId) { root.deleteAssetRequested(assetId) }
                 onRemoveAssetRequested: function (assetId) { root.removeAssetRequested(assetId) }
-                // A delete or a removal is handed on by the menu a turn after it asks for the
-                // dismissal: the sheet goes a turn later still, so the menu is there to hand it on.
-                onDismissRequested: Qt.callLater(function () { Qt.callLater(root.dismissed) })
             }
         }
         Rectangle {

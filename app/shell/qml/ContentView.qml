@@ -183,8 +183,11 @@ Rectangle {
         onDismissed: Shell.main.showingCreateWorld = false
     }
 
+    // Over the docked job's rail, which would otherwise cover the card's buttons at the trailing
+    // edge; the shortcuts overlay and the update pill stay above it.
     ArrivalBanner {
         id: arrival
+        z: 1
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -206,12 +209,14 @@ Rectangle {
     // The shortcuts overlay lies above the dock and below the update pill.
     Loader {
         objectName: "shortcutsOverlayLayer"
+        z: 1
         anchors.fill: parent
         active: Shell.navigation.showingShortcutsOverlay
         sourceComponent: ShortcutsOverlay {}
     }
     Item {
         objectName: "updatePillLayer"
+        z: 1
         anchors.fill: parent
         visible: !Shell.main.compact
         UpdatePill {

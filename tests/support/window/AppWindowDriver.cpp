@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -554,6 +555,43 @@ bool AppWindowDriver::cellShows(const QQuickItem* cell) {
 
 QQuickItem* AppWindowDriver::waitForTile(const QString& assetId, std::chrono::milliseconds timeout) {
     return waitForItem([assetId](QQuickItem* i) { return isTileOf(i, assetId); }, timeout);
+}
+
+QList<QObject*> AppWindowDriver::shownMenus() const {
+    QList<QObject*> menus;
+    for (QQuickItem* entry : findItems([](QQuickItem* i) { return i->inherits("QQuickMenuItem"); })) {
+        QObject* menu = entry->property("menu").value<QObject*>();
+        if (menu && menu->property("visible").toBool() && !menus.contains(menu))
+            menus.append(menu);
+    }
+    return menus;
+}
+
+void AppWindowDriver::pointAt(QPointF windowPoint) {
+    QCursor::setPos(window()->mapToGlobal(windowPoint.toPoint()));
+}
+
+bool AppWindowDriver::rightClick(QQuickItem* item) {
+    const QPointer<QQuickItem> target(item);
+    if (target)
+        scrollIntoView(target);
+    if (!target || !waitUntilStill(target))
+        return false;
+    pointAt(centerOf(target));
+    click(target, Qt::RightButton);
+    return true;
+}
+
+bool AppWindowDriver::pickFromButtonMenu(const QString& buttonName, const QString& text) {
+    return pickFromMenu(
+        [&] {
+            const QPointer<QQuickItem> button = waitForItem(buttonName);
+            if (!button || !waitUntilStill(button))
+                return false;
+            click(button);
+            return true;
+        },
+        text);
 }
 
 bool AppWindowDriver::pickFromTileMenu(const QString& assetId, const QString& text) {

@@ -170,6 +170,16 @@ class AppWindowDriver {
     // while it opens, so this is repeated (three times at most) until the menu took the click: an
     // entry with a submenu opens it, any other closes the menu. False when it never did.
     bool pickFromMenu(const std::function<bool()>& open, const QString& text);
+    // The menus that show now (each once, submenus as menus of their own).
+    QList<QObject*> shownMenus() const;
+    // Puts the pointer where a window system would have it for a click at `windowPoint`: a menu
+    // opened at the pointer opens there.
+    void pointAt(QPointF windowPoint);
+    // A right click on the item once it is still, with the pointer on it; false when it is gone or
+    // never came to rest.
+    bool rightClick(QQuickItem* item);
+    // Opens the menu of the button (a click on it) and picks `text` from it (pickFromMenu).
+    bool pickFromButtonMenu(const QString& buttonName, const QString& text);
 
     // --- the program's own steps ------------------------------------------------------------------
     // Clicks the scene named `name` in the sidebar and waits for its page to show it.

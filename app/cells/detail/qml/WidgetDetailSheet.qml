@@ -408,6 +408,7 @@ Rectangle {
         parent: root
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         focus: true
         visible: root.Window.window !== null && root.model.confirmation !== null && root.model.confirmation !== undefined
         title: root.model.confirmation ? root.model.confirmation.title : ""
@@ -434,6 +435,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(360, root.width - 32)
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.Window.window !== null && root.model.failurePresented
         title: qsTr("Action failed")
         onClosed: root.model.dismissFailure()

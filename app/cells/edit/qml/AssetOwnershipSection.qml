@@ -84,6 +84,7 @@ ColumnLayout {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         width: Math.max(520, Math.min(600, (parent ? parent.width : 600) - 32))
         height: Math.max(560, Math.min(640, (parent ? parent.height : 640) - 32))
         padding: 0

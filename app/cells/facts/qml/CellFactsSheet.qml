@@ -228,6 +228,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         focus: true
         padding: 0
         width: parent ? Math.min(560, parent.width - 16) : 560

@@ -152,6 +152,7 @@ Item {
         parent: root
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.Window.window !== null && root.model.confirmRestore
         title: qsTr("Make this version live?")
         onClosed: root.model.confirmRestore = false

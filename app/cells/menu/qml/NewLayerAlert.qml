@@ -35,6 +35,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(360, parent ? parent.width - 32 : 360)
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         focus: true
         padding: 20
         topPadding: 12

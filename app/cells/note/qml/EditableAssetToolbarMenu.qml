@@ -5,7 +5,8 @@ import Tarvik.Widgets
 import Tarvik.Cells
 
 // The ellipsis button and menu of a sheet that edits a cell in place. Changes go to the host through
-// the signals; delete and remove close the presentation first and follow on the next turn.
+// the signals. Delete and remove are handed on at once: the host's own model closes the sheet and
+// then acts (the menu and the sheet are gone by then).
 Item {
     id: root
     required property widgetAsset asset
@@ -14,7 +15,6 @@ Item {
     signal setAssetLayerRequested(string assetId, var layer)
     signal deleteAssetRequested(string assetId)
     signal removeAssetRequested(string assetId)
-    signal dismissRequested()
 
     EditableAssetMenuModel {
         id: menuModel
@@ -51,11 +51,9 @@ Item {
             } else if (CellSheets.runAssetMenuEntry(asset, action, value)) {
                 // links and the share link, run by the cells' own services
             } else if (action === "deleteAsset") {
-                root.dismissRequested()
-                Qt.callLater(function () { root.deleteAssetRequested(asset.id) })
+                root.deleteAssetRequested(asset.id)
             } else if (action === "removeAsset") {
-                root.dismissRequested()
-                Qt.callLater(function () { root.removeAssetRequested(asset.id) })
+                root.removeAssetRequested(asset.id)
             }
         }
     }

@@ -174,7 +174,6 @@ Rectangle {
             onSetAssetLayerRequested: function (assetId, layer) { root.setAssetLayerRequested(assetId, layer) }
             onDeleteAssetRequested: function (assetId) { root.deleteAssetRequested(assetId) }
             onRemoveAssetRequested: function (assetId) { root.removeAssetRequested(assetId) }
-            onDismissRequested: root.dismissRequested()
         }
     }
 
@@ -206,6 +205,7 @@ Rectangle {
         parent: root
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         title: qsTr("Upload Failed")
         visible: root.Window.window !== null && root.model.errorMessage.length > 0
         width: Math.min(360, root.width - 32)

@@ -21,6 +21,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     focus: true
     padding: 0
     width: parent ? Math.min(Math.max(root.least.width, Math.min(root.wanted.width, parent.width - 48)), parent.width - 16) : root.wanted.width

@@ -465,6 +465,7 @@ Rectangle {
         id: deleteDialog
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         title: qsTr("Delete Agent")
         width: Math.min(root.width - 40, 380)
         Label {
@@ -492,6 +493,7 @@ Rectangle {
         id: errorAlert
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.editor.errorMessage.length > 0
         title: qsTr("Couldn't save")
         width: Math.min(root.width - 40, 380)
@@ -507,6 +509,7 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.showingIconPicker
         onClosed: root.showingIconPicker = false

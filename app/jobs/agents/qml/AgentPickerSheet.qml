@@ -194,6 +194,7 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.picker.subscriptions !== null
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -212,6 +213,7 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.picker.editor !== null
         closePolicy: Popup.CloseOnEscape

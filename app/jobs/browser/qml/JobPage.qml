@@ -234,6 +234,7 @@ Rectangle {
         width: Math.min(520, (parent ? parent.width : 520) - 24)
         height: Math.min(560, (parent ? parent.height : 560) - 24)
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.page.showingJobMovePicker
         onClosed: root.page.showingJobMovePicker = false
@@ -282,6 +283,7 @@ Rectangle {
         width: Math.min(460, (parent ? parent.width : 460) - 24)
         height: Math.min(520, (parent ? parent.height : 520) - 24)
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.page.reportingJob
         onClosed: root.page.reportingJob = false

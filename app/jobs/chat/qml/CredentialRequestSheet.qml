@@ -12,6 +12,7 @@ Popup {
     property CredentialRequestModel request: null
     signal dismissed()
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     closePolicy: root.request && root.request.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
     anchors.centerIn: parent
     width: Math.max(420, Math.min(480, parent.width - 48))

@@ -14,6 +14,7 @@ Popup {
     property int currentIndex: 0
     signal dismissed()
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     parent: Overlay.overlay
     x: 0
     y: 0

@@ -14,6 +14,7 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(380, parent ? parent.width - 48 : 380)
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     focus: true
     padding: 20
     closePolicy: Popup.CloseOnEscape

@@ -624,6 +624,8 @@ Item {
         margins: 8
         padding: 0
         modal: false
+        // What falls on the picker stays there; the rest closes it and goes on to the window.
+        property PointerLayer pointerLayer: PointerLayer {}
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAboutToShow: agentPopup.picker = root.composer.makeAgentPicker(agentPopup)
         onClosed: {
@@ -663,6 +665,7 @@ Item {
         height: Math.min(560, parent ? parent.height - 16 : 560)
         padding: 0
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         closePolicy: Popup.CloseOnEscape
         onAboutToShow: schedulePopup.picker = root.composer.makeSchedulePicker(schedulePopup)
         onClosed: {
@@ -744,6 +747,7 @@ Item {
         width: Math.min(520, parent ? parent.width - 32 : 520)
         height: Math.min(420, parent ? parent.height - 32 : 420)
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: root.composer.endAnnotation()
@@ -833,6 +837,7 @@ Item {
         height: Math.min(560, parent ? parent.height - 16 : 560)
         padding: 0
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         closePolicy: Popup.CloseOnEscape
         onAboutToShow: locationPopup.picker = root.composer.makeLocationPicker(locationPopup)
         onClosed: {

@@ -404,6 +404,7 @@ Rectangle {
         x: Math.round((parent.width - width) / 2)
         y: Math.round((parent.height - height) / 3)
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         title: qsTr("Delete this trigger?")
         width: 360
         standardButtons: Dialog.Cancel | Dialog.Discard
@@ -423,6 +424,7 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.page.schedulePicker !== null
         closePolicy: Popup.CloseOnEscape

@@ -15,6 +15,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     closePolicy: Popup.CloseOnEscape
     width: Math.max(360, Math.min(980, Math.min(820, (parent ? parent.width : 820) - 32)))

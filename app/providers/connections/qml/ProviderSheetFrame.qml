@@ -18,6 +18,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(frame.minimumWidth, Math.min(560, (parent ? parent.width : 560) - 32))
     height: Math.max(frame.minimumHeight, Math.min(860, (parent ? parent.height : 640) - 32))

@@ -50,6 +50,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.slots_.editor !== null
         closePolicy: Popup.CloseOnEscape

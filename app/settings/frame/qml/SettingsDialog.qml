@@ -13,6 +13,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 20
     topPadding: 20
     background: Rectangle {

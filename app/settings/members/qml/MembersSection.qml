@@ -154,6 +154,7 @@ Column {
         width: parent ? Math.max(520, Math.min(600, parent.width - 48)) : 520
         height: parent ? Math.max(560, Math.min(680, parent.height - 48)) : 560
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         closePolicy: Popup.CloseOnPressOutside
         property SceneInviteModel invite: null

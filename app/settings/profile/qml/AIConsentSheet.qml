@@ -37,6 +37,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(600, (parent ? parent.width : 600) - 32))
     height: Math.max(560, Math.min(860, (parent ? parent.height : 860) - 32))

@@ -32,6 +32,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(580, (parent ? parent.width : 580) - 32))
     height: Math.max(560, Math.min(680, (parent ? parent.height : 680) - 32))

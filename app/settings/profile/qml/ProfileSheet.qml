@@ -55,6 +55,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(620, (parent ? parent.width : 620) - 32))
     height: Math.max(560, Math.min(760, (parent ? parent.height : 760) - 32))

@@ -22,6 +22,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     // A margin of 24 around it; a window too small for that and the sheet's least size is filled.
     width: parent ? (parent.width - 48 < 520 ? parent.width : Math.min(960, parent.width - 48)) : 900

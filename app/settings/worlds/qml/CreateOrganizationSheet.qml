@@ -33,6 +33,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(420, Math.min(520, (parent ? parent.width : 520) - 32))
     height: Math.max(360, Math.min(420, (parent ? parent.height : 420) - 32))
@@ -180,6 +181,7 @@ Popup {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: sheet.showingIconPicker
         onClosed: { sheet.showingIconPicker = false; form.iconPickerClosed(); }

@@ -34,6 +34,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(560, (parent ? parent.width : 560) - 32))
     height: Math.max(560, Math.min(600, (parent ? parent.height : 600) - 32))

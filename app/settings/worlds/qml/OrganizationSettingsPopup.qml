@@ -18,6 +18,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
     height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640

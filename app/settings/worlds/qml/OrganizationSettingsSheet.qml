@@ -148,6 +148,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         onClosed: root.showingIconPicker = false
         contentItem: IconPicker {

@@ -13,6 +13,7 @@ Popup {
     onShownChanged: sheet.shown ? sheet.open() : sheet.close()
     Component.onCompleted: if (sheet.shown) sheet.open()
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (parent ? parent.width : 420) - 32)
     padding: 20

@@ -14,6 +14,9 @@ Popup {
     height: switcher.sidebar.switcherHeight
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // What falls on the switcher stays there: a right click on a world row opens only its menu,
+    // not the menu of the scene row under it too.
+    property PointerLayer pointerLayer: PointerLayer {}
     onClosed: switcher.sidebar.showingOrgSwitcher = false
 
     background: Rectangle {

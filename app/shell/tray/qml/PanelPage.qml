@@ -10,6 +10,8 @@ Rectangle {
     property string title
     property string body
     signal back()
+    // A shown page takes the taps that fall on it: none reaches the page beneath.
+    property PointerLayer pointerLayer: PointerLayer {}
     color: TKPalette.background
     opacity: page.shown ? 1 : 0
     scale: page.shown ? 1 : 0.94

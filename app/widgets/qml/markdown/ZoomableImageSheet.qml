@@ -24,6 +24,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    property PointerLayer pointerLayer: PointerLayer { modal: true }
     focus: true
     padding: 0
     width: Math.max(520, (parent ? parent.width : 800) * 0.85)

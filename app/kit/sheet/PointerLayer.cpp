@@ -1,0 +1,300 @@
+#include "kit/sheet/PointerLayer.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQuickWindow>
+#include <QScopedValueRollback>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tarvik::kit {
+
+namespace {
+
+// Set while a layer hands a press on to the window: every layer lets that one through.
+bool delivering = false;
+
+// The bottom of a layer's panel: takes what falls on the panel and nothing there took.
+class LayerSink final : public QQuickItem {
+  public:
+    explicit LayerSink(QQuickItem* panel)
+        : QQuickItem(panel) {
+        setObjectName(QStringLiteral("pointerLayerSink"));
+        setAcceptedMouseButtons(Qt::AllButtons);
+        setAcceptTouchEvents(true);
+        setZ(-1e9);
+    }
+
+    bool contains(const QPointF& point) const override {
+        const QQuickItem* panel = parentItem();
+        return panel && panel->contains(mapToItem(panel, point));
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    void touchEvent(QTouchEvent* event) override { event->accept(); }
+};
+
+QQuickItem* overlayOf(const QQuickWindow* window) {
+    if (!window)
+        return nullptr;
+    const auto children = window->contentItem()->childItems();
+    const auto found = std::find_if(children.cbegin(), children.cend(),
+                                    [](const QQuickItem* i) { return i->inherits("QQuickOverlay"); });
+    return found == children.cend() ? nullptr : *found;
+}
+
+// The popups' panels among the overlay's children (it may hold plain items too).
+QList<QQuickItem*> popupsIn(const QQuickItem* overlay) {
+    QList<QQuickItem*> panels;
+    for (QQuickItem* child : overlay->childItems())
+        if (child->parent() && child->parent()->inherits("QQuickPopup"))
+            panels.append(child);
+    return panels;
+}
+
+QList<QQuickItem*> byStacking(QList<QQuickItem*> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    return items;
+}
+
+bool contains(const QQuickItem* item, QPointF scenePoint) {
+    return item->isVisible() && item->contains(item->mapFromScene(scenePoint));
+}
+
+// The item a pointer handler acts for.
+QQuickItem* handlerItem(QObject* handler) {
+    if (auto* item = handler->property("parent").value<QQuickItem*>())
+        return item;
+    return qobject_cast<QQuickItem*>(handler->parent());
+}
+
+} // namespace
+
+PointerLayer::PointerLayer(QObject* parent)
+    : QObject(parent) {}
+
+PointerLayer::~PointerLayer() {
+    watch(nullptr);
+    delete m_sink.data();
+}
+
+void PointerLayer::componentComplete() {
+    if (!m_target && parent())
+        setTarget(parent());
+}
+
+void PointerLayer::setTarget(QObject* target) {
+    if (target == m_target)
+        return;
+    QObject::disconnect(m_visibleConnection);
+    m_target = target;
+    if (target)
+        m_visibleConnection = connect(target, SIGNAL(visibleChanged()), this, SLOT(follow()));
+    follow();
+    Q_EMIT targetChanged();
+}
+
+void PointerLayer::setModal(bool modal) {
+    if (modal == m_modal)
+        return;
+    m_modal = modal;
+    Q_EMIT modalChanged();
+}
+
+void PointerLayer::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    follow();
+    Q_EMIT enabledChanged();
+}
+
+bool PointerLayer::shows() const {
+    if (!m_enabled || !m_target)
+        return false;
+    if (auto* item = qobject_cast<QQuickItem*>(m_target.data()))
+        return item->isVisible() && item->window();
+    return m_target->property("visible").toBool();
+}
+
+QQuickItem* PointerLayer::panel() const {
+    if (auto* item = qobject_cast<QQuickItem*>(m_target.data()))
+        return item;
+    if (!m_target)
+        return nullptr;
+    // A popup's panel is the overlay's child that holds its content.
+    QQuickItem* panel = m_target->property("contentItem").value<QQuickItem*>();
+    if (!panel)
+        panel = m_target->property("background").value<QQuickItem*>();
+    while (panel && panel->parentItem() && !panel->parentItem()->inherits("QQuickOverlay"))
+        panel = panel->parentItem();
+    return panel && panel->parentItem() ? panel : nullptr;
+}
+
+QList<QQuickItem*> PointerLayer::stack() const {
+    QQuickItem* own = panel();
+    if (!own)
+        return {};
+    if (qobject_cast<QQuickItem*>(m_target.data())) {
+        QList<QQuickItem*> items{own};
+        if (QQuickItem* overlay = overlayOf(own->window()))
+            items += popupsIn(overlay);
+        return items;
+    }
+    const QList<QQuickItem*> popups = byStacking(popupsIn(own->parentItem()));
+    const auto from = std::find(popups.cbegin(), popups.cend(), own);
+    return QList<QQuickItem*>(from, popups.cend());
+}
+
+bool PointerLayer::inside(QPointF scenePoint) const {
+    const QList<QQuickItem*> items = stack();
+    return std::any_of(items.cbegin(), items.cend(),
+                       [scenePoint](const QQuickItem* item) { return contains(item, scenePoint); });
+}
+
+bool PointerLayer::within(const QQuickItem* item) const {
+    const QList<QQuickItem*> items = stack();
+    return item && std::any_of(items.cbegin(), items.cend(), [item](const QQuickItem* layer) {
+               return layer->isVisible() && (layer == item || layer->isAncestorOf(item));
+           });
+}
+
+bool PointerLayer::targetIsQtModal() const {
+    return !qobject_cast<QQuickItem*>(m_target.data()) && m_target && m_target->property("modal").toBool();
+}
+
+void PointerLayer::follow() {
+    if (!shows() && !m_holding) {
+        watch(nullptr);
+        return;
+    }
+    if (!shows())
+        return; // a held press ends where it started
+    QQuickItem* own = panel();
+    if (!own || !own->window())
+        return;
+    ensureSink();
+    watch(own->window());
+}
+
+void PointerLayer::watch(QQuickWindow* window) {
+    if (m_window && m_window != window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    // Installed again, a filter goes first: the layer shown last looks at an event before the
+    // layers beneath it.
+    if (window)
+        window->installEventFilter(this);
+}
+
+void PointerLayer::ensureSink() {
+    QQuickItem* own = panel();
+    if (!own || (m_sink && m_sink->parentItem() == own))
+        return;
+    delete m_sink.data();
+    m_sink = new LayerSink(own);
+}
+
+PointerLayer::Outside PointerLayer::pressOutside(QPointF scenePoint) {
+    if (passes(scenePoint))
+        return Outside::pass;
+    return targetIsQtModal() ? Outside::deliver : Outside::take;
+}
+
+void PointerLayer::deliverInside(QPointerEvent* event) {
+    const QPointer<PointerLayer> self(this);
+    {
+        const QScopedValueRollback<bool> handing(delivering, true);
+        QCoreApplication::sendEvent(m_window, event);
+    }
+    if (self)
+        releaseOutsideHandlers(event);
+}
+
+void PointerLayer::releaseOutsideHandlers(QPointerEvent* event) const {
+    const QPointingDevice* device = event->pointingDevice();
+    for (qsizetype i = 0; i < event->pointCount(); ++i) {
+        QEventPoint& point = event->point(i);
+        for (const QPointer<QObject>& grabber : event->passiveGrabbers(point)) {
+            if (!grabber || !grabber->inherits("QQuickPointerHandler") || within(handlerItem(grabber)))
+                continue;
+            // Told as a cancel, so that a tap handler lets its press go (and starts no long press).
+            Q_EMIT device->grabChanged(grabber, QPointingDevice::CancelGrabPassive, event, point);
+            event->removePassiveGrabber(point, grabber);
+        }
+        QObject* exclusive = event->exclusiveGrabber(point);
+        if (exclusive && exclusive->inherits("QQuickPointerHandler") && !within(handlerItem(exclusive))) {
+            Q_EMIT device->grabChanged(exclusive, QPointingDevice::CancelGrabExclusive, event, point);
+            event->setExclusiveGrabber(point, nullptr);
+        }
+    }
+}
+
+bool PointerLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window || delivering)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin: {
+        if (m_holding)
+            return true; // another button of the held press
+        auto* pointer = static_cast<QPointerEvent*>(event);
+        if (!shows() || pointer->pointCount() == 0)
+            return false;
+        beforePress();
+        const QPointF at = pointer->point(0).scenePosition();
+        if (!inside(at)) {
+            const Outside outside = m_modal ? pressOutside(at) : Outside::pass;
+            if (outside == Outside::pass)
+                return false;
+            if (outside == Outside::take) {
+                m_holding = true;
+                return true;
+            }
+        }
+        deliverInside(pointer);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // Handlers are not handed double clicks: only one outside a modal layer is taken here.
+        if (m_holding)
+            return true;
+        const QPointF at = static_cast<QMouseEvent*>(event)->scenePosition();
+        return shows() && m_modal && !inside(at) && !targetIsQtModal() && !passes(at);
+    }
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+        return m_holding;
+    case QEvent::MouseButtonRelease:
+        if (!m_holding)
+            return false;
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            m_holding = false;
+            follow();
+        }
+        return true;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (!m_holding)
+            return false;
+        m_holding = false;
+        follow();
+        return true;
+    case QEvent::Wheel:
+        // A wheel inside the layer ends at its sink when nothing in it takes the wheel.
+        return shows() && m_modal && !inside(static_cast<QWheelEvent*>(event)->scenePosition());
+    default:
+        return false;
+    }
+}
+
+} // namespace tarvik::kit

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QPointerEvent;
+class QQuickWindow;
+
+namespace tarvik::kit {
+
+// What is on top keeps the pointer. A layer (a sheet, a menu, a panel's page) that shows over the
+// window takes the presses, releases, right buttons and wheels that fall inside its bounds, and
+// nothing beneath it answers them: not the items under it, nor the tap and drag handlers there,
+// which Qt Quick lets take a press even after an item above accepted it. A modal layer takes every
+// such event inside the window until it closes; a non-modal one lets what falls outside it through.
+// A press inside the layer that nothing in it takes (a disabled menu entry, a gap) ends at the
+// layer. Popups shown above the layer (its menus, its submenus) count as the layer.
+//
+//   Popup {                                      // the layer is the object it is declared in
+//       modal: true
+//       property PointerLayer pointerLayer: PointerLayer { modal: true }
+//   }
+//   Rectangle {                                  // a page laid over another one
+//       property PointerLayer pointerLayer: PointerLayer {}
+//   }
+//
+// Menus use MenuPressGuard, which is this with the menu's own rule for a press outside it.
+class PointerLayer : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // A popup (anything with `visible` and `contentItem`) or an item; by default the object the
+    // layer is declared in.
+    Q_PROPERTY(QObject* target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(bool modal READ modal WRITE setModal NOTIFY modalChanged)
+    // Off: the layer keeps nothing (a layer that shows without being in use).
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+
+  public:
+    explicit PointerLayer(QObject* parent = nullptr);
+    ~PointerLayer() override;
+
+    QObject* target() const { return m_target; }
+    void setTarget(QObject* target);
+    bool modal() const { return m_modal; }
+    void setModal(bool modal);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // Whether the layer shows and keeps the pointer.
+    bool shows() const;
+    // The item that draws the layer: a popup's panel in the window's overlay, or the item itself.
+    QQuickItem* panel() const;
+    // Whether `scenePoint` falls on the layer or on a popup shown above it.
+    bool inside(QPointF scenePoint) const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+  Q_SIGNALS:
+    void targetChanged();
+    void modalChanged();
+    void enabledChanged();
+
+  protected:
+    // What becomes of a press outside a modal layer.
+    enum class Outside {
+        take,    // it, its moves and its release reach nothing
+        deliver, // the window has it, and no handler outside the layer answers it
+        pass,    // it goes on as the window gives it
+    };
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The default takes the press, unless the popup is modal in Qt's own sense: its overlay then
+    // blocks the items beneath (and closes the popup as its policy says).
+    virtual Outside pressOutside(QPointF scenePoint);
+    // Whether a press at `scenePoint`, outside the layer, goes on as the window gives it.
+    virtual bool passes(QPointF /*scenePoint*/) const { return false; }
+    // Before a press is looked at: a menu lays its rows out.
+    virtual void beforePress() {}
+
+  protected Q_SLOTS:
+    // Watches the window while the layer shows or a press it took is still held.
+    void follow();
+
+  private:
+    void watch(QQuickWindow* window);
+    void ensureSink();
+    // Lets the window deliver `event` now, then takes from the handlers outside the layer the
+    // press they were handed on the way.
+    void deliverInside(QPointerEvent* event);
+    void releaseOutsideHandlers(QPointerEvent* event) const;
+    bool within(const QQuickItem* item) const;
+    // The popups shown above the panel in the overlay (the panel first); for an item, every
+    // popup shown.
+    QList<QQuickItem*> stack() const;
+    bool targetIsQtModal() const;
+
+    QPointer<QObject> m_target;
+    // Held as a plain object: the window is still compared with while it is being taken down,
+    // when its Qt Quick part is already gone.
+    QPointer<QObject> m_window;
+    QPointer<QQuickItem> m_sink;
+    QMetaObject::Connection m_visibleConnection;
+    bool m_modal = false;
+    bool m_enabled = true;
+    bool m_holding = false; // a press taken outside: its moves and release go nowhere
+};
+
+} // namespace tarvik::kit
