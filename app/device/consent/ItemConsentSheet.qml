@@ -28,6 +28,7 @@ Item {
         property bool answered: false
         anchors.centerIn: parent
         modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
         focus: true
         closePolicy: Popup.CloseOnEscape
         width: Math.min(400, root.width - 48)
