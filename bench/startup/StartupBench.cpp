@@ -233,6 +233,10 @@ double medianOf(const std::vector<tarvik::bench::ProgramHost::Busy>& runs, Field
     return median(std::move(values));
 }
 
+// Below this much more resident memory than the 5-cell scene, the 5,000 cells are not held.
+constexpr double minOpenedMiB = 5.5;
+bool g_failed = false; // a run whose figures cannot be trusted: the program exits with 1
+
 // One start of `program` (this build when empty) on the quiet scene, then the 5-cell and the
 // 5,000-cell scene opened by their links; false (and the benchmark skipped) on failure.
 bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& program = {}) {
@@ -259,6 +263,17 @@ bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& prog
     g_host->stop();
     const auto& few = figures.few.back();
     const auto& many = figures.many.back();
+    // The 5,000 cells' records alone take 22 MiB and far more work than 5 cells: an open that
+    // cost no more than the small one, or held under a quarter of those records, showed nothing
+    // (a link the program dropped, a scene that never loaded), and its figures would flatter.
+    if (many.cpuSeconds <= few.cpuSeconds || many.residentMiB - few.residentMiB < minOpenedMiB) {
+        std::fprintf(stderr, "%s: the 5,000-cell scene did not open (%.2f s, +%.1f MiB)\n",
+                     program.isEmpty() ? "this build" : "baseline", many.cpuSeconds,
+                     many.residentMiB - few.residentMiB);
+        state.SkipWithError("the 5,000-cell scene did not open");
+        g_failed = true;
+        return false;
+    }
     std::fprintf(stderr,
                  "%s: 5 cells %.2f s, 5,000 cells %.2f s (window thread %.2f s, busy %.2f s), +%.1f MiB, "
                  "drawing %.2f s\n",
@@ -328,5 +343,5 @@ int main(int argc, char** argv) {
     g_host = host.get();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return g_failed ? 1 : 0;
 }
