@@ -3,6 +3,7 @@
 #include "model/async/Launch.h"
 #include "model/core/Settings.h"
 #include "store/DataStore.h"
+#include "store/edits/JobEdits.h"
 
 #include <QVariantMap>
 
@@ -57,9 +58,62 @@ void AllJobsSheetModel::setActions(AllJobsSheetActions actions) {
 // --- reads -----------------------------------------------------------------------------------------
 
 void AllJobsSheetModel::refresh() {
-    m_sceneJobs = m_store.jobs(m_sceneId);
     m_counts = m_store.jobCounts(m_sceneId);
-    applyFilter();
+    static const QHash<QString, model::Job> none;
+    const store::SceneState* held = m_store.state(m_sceneId);
+    const QHash<QString, model::Job>& jobs = held ? held->jobs : none;
+    const bool wasEmpty = isEmpty();
+    if (!jobs.isSharedWith(m_heldJobs))
+        mergeHeldJobs(jobs);
+    announceList(wasEmpty);
+}
+
+void AllJobsSheetModel::mergeHeldJobs(const QHash<QString, model::Job>& jobs) {
+    // What went or changed (as it was) and what arrived or changed (as it is now).
+    std::vector<model::Job> gone;
+    std::vector<model::Job> came;
+    qsizetype kept = 0;
+    for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
+        const auto old = m_heldJobs.constFind(it.key());
+        if (old == m_heldJobs.cend()) {
+            came.push_back(it.value());
+            continue;
+        }
+        ++kept;
+        if (!(old.value() == it.value())) {
+            gone.push_back(old.value());
+            came.push_back(it.value());
+        }
+    }
+    if (kept != m_heldJobs.size()) {
+        for (auto it = m_heldJobs.cbegin(); it != m_heldJobs.cend(); ++it) {
+            if (!jobs.contains(it.key()))
+                gone.push_back(it.value());
+        }
+    }
+    m_heldJobs = jobs;
+
+    if (!gone.empty()) {
+        QSet<QString> goneIds;
+        goneIds.reserve(qsizetype(gone.size()));
+        for (const model::Job& job : gone)
+            goneIds.insert(job.id);
+        std::erase_if(m_sceneJobs, [&](const model::Job& job) { return goneIds.contains(job.id); });
+    }
+    std::vector<model::Job> cameSorted = came;
+    std::sort(cameSorted.begin(), cameSorted.end(), store::listedBefore);
+    const auto middle = std::ptrdiff_t(m_sceneJobs.size());
+    m_sceneJobs.insert(m_sceneJobs.end(), std::make_move_iterator(cameSorted.begin()),
+                       std::make_move_iterator(cameSorted.end()));
+    if (middle > 0 && !cameSorted.empty() &&
+        store::listedBefore(m_sceneJobs[std::size_t(middle)], m_sceneJobs[std::size_t(middle - 1)]))
+        std::inplace_merge(m_sceneJobs.begin(), m_sceneJobs.begin() + middle, m_sceneJobs.end(),
+                           store::listedBefore);
+
+    const auto hidden = [this](const model::Job& job) { return !showsJob(m_filter, job); };
+    std::erase_if(gone, hidden);
+    std::erase_if(came, hidden);
+    m_list.mergeJobs(std::move(gone), std::move(came));
 }
 
 void AllJobsSheetModel::applyFilter() {
@@ -71,6 +125,10 @@ void AllJobsSheetModel::applyFilter() {
             shown.push_back(job);
     }
     m_list.setJobs(std::move(shown));
+    announceList(wasEmpty);
+}
+
+void AllJobsSheetModel::announceList(bool wasEmpty) {
     Q_EMIT countsChanged();
     if (wasEmpty != isEmpty())
         Q_EMIT pagingChanged();

@@ -137,6 +137,9 @@ class AllJobsSheetModel : public QObject {
   private:
     void refresh();
     void applyFilter();
+    // Brings the held and shown jobs up to the store's, by what changed since the last look.
+    void mergeHeldJobs(const QHash<QString, model::Job>& jobs);
+    void announceList(bool wasEmpty);
     void firstPage(JobFilter filter);
     void setSelected(QSet<QString> ids);
     std::optional<model::Job> shownJob(const QString& jobId) const;
@@ -152,7 +155,8 @@ class AllJobsSheetModel : public QObject {
     std::map<JobFilter, bool> m_hasMore;
     std::set<JobFilter> m_loadedFilters;
     std::optional<store::JobCounts> m_counts;
-    std::vector<model::Job> m_sceneJobs; // the scene's held jobs, latest first
+    std::vector<model::Job> m_sceneJobs;   // the scene's held jobs, in listing order
+    QHash<QString, model::Job> m_heldJobs; // the store's jobs as last merged (shared, not copied)
     JobListModel m_list;
 };
 

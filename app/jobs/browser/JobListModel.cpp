@@ -1,5 +1,7 @@
 #include "jobs/browser/JobListModel.h"
 
+#include "store/edits/JobEdits.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -129,6 +131,87 @@ void JobListModel::setJobs(std::vector<model::Job> next) {
             Q_EMIT dataChanged(at, at);
         }
         ++i;
+    }
+    if (int(m_jobs.size()) != before)
+        Q_EMIT countChanged();
+}
+
+int JobListModel::rowOf(const model::Job& job) const {
+    // Found by its place in the order; a row list not in that order is searched through.
+    const auto at = std::lower_bound(m_jobs.begin(), m_jobs.end(), job, store::listedBefore);
+    if (at != m_jobs.end() && at->id == job.id)
+        return int(at - m_jobs.begin());
+    const auto found =
+        std::find_if(m_jobs.begin(), m_jobs.end(), [&](const model::Job& j) { return j.id == job.id; });
+    return found == m_jobs.end() ? -1 : int(found - m_jobs.begin());
+}
+
+void JobListModel::mergeJobs(std::vector<model::Job> gone, std::vector<model::Job> came) {
+    const int before = int(m_jobs.size());
+    QHash<QString, std::size_t> cameAt;
+    cameAt.reserve(qsizetype(came.size()));
+    for (std::size_t k = 0; k < came.size(); ++k)
+        cameAt.insert(came[k].id, k);
+    std::vector<bool> placed(came.size(), false);
+
+    // Records that changed where they stand take their new values in place; the other rows of
+    // `gone` go.
+    std::vector<int> removed;
+    for (const model::Job& old : gone) {
+        const int row = rowOf(old);
+        if (row < 0)
+            continue;
+        const auto next = cameAt.constFind(old.id);
+        if (next != cameAt.cend()) {
+            const model::Job& now = came[*next];
+            const bool stays =
+                (row == 0 || store::listedBefore(m_jobs[std::size_t(row - 1)], now)) &&
+                (row + 1 == int(m_jobs.size()) || store::listedBefore(now, m_jobs[std::size_t(row + 1)]));
+            if (stays) {
+                placed[*next] = true;
+                if (!(m_jobs[std::size_t(row)] == now)) {
+                    m_jobs[std::size_t(row)] = now;
+                    const QModelIndex at = index(row);
+                    Q_EMIT dataChanged(at, at);
+                }
+                continue;
+            }
+        }
+        removed.push_back(row);
+    }
+    std::sort(removed.begin(), removed.end());
+    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+    // In runs from the end, so the rows still to go keep their numbers.
+    for (auto last = removed.rbegin(); last != removed.rend();) {
+        auto first = last;
+        while (std::next(first) != removed.rend() && *std::next(first) == *first - 1)
+            ++first;
+        beginRemoveRows({}, *first, *last);
+        m_jobs.erase(m_jobs.begin() + *first, m_jobs.begin() + *last + 1);
+        endRemoveRows();
+        last = std::next(first);
+    }
+
+    // The rest of `came` in order, each run that falls between the same two rows in one insert.
+    std::vector<model::Job> arriving;
+    arriving.reserve(came.size());
+    for (std::size_t k = 0; k < came.size(); ++k) {
+        if (!placed[k])
+            arriving.push_back(std::move(came[k]));
+    }
+    std::sort(arriving.begin(), arriving.end(), store::listedBefore);
+    for (std::size_t i = 0; i < arriving.size();) {
+        const auto at = std::upper_bound(m_jobs.begin(), m_jobs.end(), arriving[i], store::listedBefore);
+        const int row = int(at - m_jobs.begin());
+        std::size_t end = i + 1;
+        while (end < arriving.size() &&
+               (row == int(m_jobs.size()) || store::listedBefore(arriving[end], m_jobs[std::size_t(row)])))
+            ++end;
+        beginInsertRows({}, row, row + int(end - i) - 1);
+        m_jobs.insert(m_jobs.begin() + row, std::make_move_iterator(arriving.begin() + std::ptrdiff_t(i)),
+                      std::make_move_iterator(arriving.begin() + std::ptrdiff_t(end)));
+        endInsertRows();
+        i = end;
     }
     if (int(m_jobs.size()) != before)
         Q_EMIT countChanged();

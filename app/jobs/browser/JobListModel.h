@@ -44,6 +44,11 @@ class JobListModel : public QAbstractListModel {
     int count() const { return int(m_jobs.size()); }
     const std::vector<model::Job>& jobs() const { return m_jobs; }
     void setJobs(std::vector<model::Job> jobs);
+    // What changed, for rows kept in listing order (`store::listedBefore`): `gone` holds the shown
+    // records that went or changed, as they were, and `came` the records that arrived or changed,
+    // as they are now. A record that changed in place gets a value change; the rest are row
+    // removals and inserts at their place in the order. Costs what changed, not what is shown.
+    void mergeJobs(std::vector<model::Job> gone, std::vector<model::Job> came);
     // Rows whose selection flips get a change of their selected role only.
     void setSelection(const QSet<QString>& selected);
 
@@ -51,6 +56,9 @@ class JobListModel : public QAbstractListModel {
     void countChanged();
 
   private:
+    // The row of the shown record `job` (as it was shown), or -1.
+    int rowOf(const model::Job& job) const;
+
     std::vector<model::Job> m_jobs;
     QSet<QString> m_selected;
 };

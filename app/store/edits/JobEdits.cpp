@@ -28,12 +28,16 @@ std::vector<model::Job> JobEdits::jobs(const QString& sceneId) const {
     const SceneState* held = m_store.state(sceneId);
     if (!held)
         return list;
-    list.reserve(static_cast<std::size_t>(held->jobs.size()));
+    // Sorted by reference, then copied once: a job is a large record to move about.
+    std::vector<const model::Job*> order;
+    order.reserve(static_cast<std::size_t>(held->jobs.size()));
     for (const model::Job& job : held->jobs)
-        list.push_back(job);
-    std::stable_sort(list.begin(), list.end(), [](const model::Job& a, const model::Job& b) {
-        return a.updatedAt.secondsSinceReferenceDate > b.updatedAt.secondsSinceReferenceDate;
-    });
+        order.push_back(&job);
+    std::sort(order.begin(), order.end(),
+              [](const model::Job* a, const model::Job* b) { return listedBefore(*a, *b); });
+    list.reserve(order.size());
+    for (const model::Job* job : order)
+        list.push_back(*job);
     return list;
 }
 

@@ -15,6 +15,14 @@ namespace tarvik::store {
 
 class DataStore;
 
+// The order jobs are listed in: the latest change first, equal times by id, so that a list kept in
+// this order can be searched and merged into.
+inline bool listedBefore(const model::Job& a, const model::Job& b) {
+    if (a.updatedAt.secondsSinceReferenceDate != b.updatedAt.secondsSinceReferenceDate)
+        return a.updatedAt.secondsSinceReferenceDate > b.updatedAt.secondsSinceReferenceDate;
+    return a.id < b.id;
+}
+
 // A change of a job's done or archive flag, applied to the held job before the server answers.
 struct JobFlagChange {
     std::optional<model::JobStatus> status;
@@ -32,7 +40,7 @@ class JobEdits {
     explicit JobEdits(DataStore& store)
         : m_store(store) {}
 
-    // The held jobs of a scene, the latest change first.
+    // The held jobs of a scene in listing order (`listedBefore`).
     std::vector<model::Job> jobs(const QString& sceneId) const;
     std::optional<JobCounts> jobCounts(const QString& sceneId) const;
     std::optional<model::Job> job(const QString& jobId, const QString& sceneId) const;

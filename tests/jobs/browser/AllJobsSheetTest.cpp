@@ -98,6 +98,95 @@ TEST_F(AllJobsSheetTest, EachFilterListsItsJobsNewestFirst) {
     EXPECT_FALSE(jobFilterFromRaw(u"open"_s)); // raw values are exact
 }
 
+// Each store change reaches the shown rows as what changed: the list matches a sheet made anew,
+// a value change stays a value change in its row, and nothing is reset.
+TEST_F(AllJobsSheetTest, StoreChangesMergeIntoTheShownRows) {
+    startStore();
+    hold({heldJob("a", 500), heldJob("b", 400), heldJob("c", 300), heldJob("d", 200), heldJob("e", 100)});
+    AllJobsSheetModel& s = makeSheet();
+    QAbstractItemModel* list = s.jobList();
+    struct Counts {
+        int inserted = 0, removed = 0, changed = 0, resets = 0;
+    } seen;
+    QObject::connect(list, &QAbstractItemModel::rowsInserted,
+                     [&](auto, int f, int l) { seen.inserted += l - f + 1; });
+    QObject::connect(list, &QAbstractItemModel::rowsRemoved,
+                     [&](auto, int f, int l) { seen.removed += l - f + 1; });
+    QObject::connect(list, &QAbstractItemModel::dataChanged, [&] { ++seen.changed; });
+    QObject::connect(list, &QAbstractItemModel::modelReset, [&] { ++seen.resets; });
+    const auto without = [this](std::initializer_list<const char*> ids) {
+        store::SceneState held = *store->state(q("s1"));
+        for (const char* id : ids)
+            held.jobs.remove(q(id));
+        store->applySceneState(q("s1"), std::move(held), u"test"_s);
+    };
+    const auto retitled = [](model::Job j) {
+        j.title = u"Renamed"_s;
+        return j;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<const char*> shown;
+        Counts expected;
+    };
+    const std::vector<Case> cases{
+        {"a new job on top",
+         [&] { hold({heldJob("f", 600)}); },
+         {"f", "a", "b", "c", "d", "e"},
+         {1, 0, 0, 0}},
+        {"new jobs between and at the end",
+         [&] {
+             hold({heldJob("g", 350), heldJob("h", 50), heldJob("i", 340)});
+         },
+         {"f", "a", "b", "g", "i", "c", "d", "e", "h"},
+         {3, 0, 0, 0}},
+        {"a value change in place",
+         [&] { hold({retitled(heldJob("c", 300))}); },
+         {"f", "a", "b", "g", "i", "c", "d", "e", "h"},
+         {0, 0, 1, 0}},
+        {"a newer change moves its job up",
+         [&] { hold({heldJob("d", 700)}); },
+         {"d", "f", "a", "b", "g", "i", "c", "e", "h"},
+         {1, 1, 0, 0}},
+        {"an archived job leaves the open list",
+         [&] { hold({heldJob("b", 400, JobStatus::active, std::nullopt, true)}); },
+         {"d", "f", "a", "g", "i", "c", "e", "h"},
+         {0, 1, 0, 0}},
+        {"jobs that go",
+         [&] {
+             without({"f", "a", "h"});
+         },
+         {"d", "g", "i", "c", "e"},
+         {0, 3, 0, 0}},
+        {"equal times keep one order",
+         [&] {
+             hold({heldJob("k", 350), heldJob("j", 350)});
+         },
+         {"d", "g", "j", "k", "i", "c", "e"},
+         {2, 0, 0, 0}},
+        {"a store change that leaves the jobs alone",
+         [&] { store->bumpRevision(); },
+         {"d", "g", "j", "k", "i", "c", "e"},
+         {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        seen = {};
+        c.change();
+        QStringList expected;
+        for (const char* id : c.shown)
+            expected << q(id);
+        EXPECT_EQ(idsOf(s.filteredJobs()), expected) << c.what;
+        AllJobsSheetModel fresh(*store, app, q("s1"), {});
+        EXPECT_EQ(idsOf(s.filteredJobs()), idsOf(fresh.filteredJobs())) << c.what;
+        EXPECT_EQ(s.filteredJobs(), fresh.filteredJobs()) << c.what; // the values too
+        EXPECT_EQ(seen.inserted, c.expected.inserted) << c.what;
+        EXPECT_EQ(seen.removed, c.expected.removed) << c.what;
+        EXPECT_EQ(seen.changed, c.expected.changed) << c.what;
+        EXPECT_EQ(seen.resets, 0) << c.what;
+    }
+}
+
 TEST_F(AllJobsSheetTest, CountsTitlesAndTheNotice) {
     startStore();
     hold({heldJob("a", 10), heldJob("b", 20, JobStatus::done), heldJob("c", 30, JobStatus::done)});
