@@ -94,6 +94,7 @@ struct FakeServer::Impl {
     QList<std::shared_ptr<Gate>> gates;
     Handler fallback;
     QByteArray mountPath;
+    bool uniqueRoutes = false;
     QList<Request> captured;
     int sequence = 0;
 
@@ -453,7 +454,23 @@ QUrl FakeServer::webSocketUrl(const QString& pathAndQuery) const {
 
 void FakeServer::route(const QByteArray& method, const QString& pattern, Handler handler) {
     std::lock_guard lock(d->mutex);
-    d->routes.append({method, RoutePattern(pattern), std::move(handler)});
+    RoutePattern added(pattern);
+    if (d->uniqueRoutes) {
+        const QString shape = added.shape();
+        for (const Route& known : std::as_const(d->routes)) {
+            if (known.method == method && known.pattern.shape() == shape) {
+                throw DuplicateRoute("a second route for " + method.toStdString() + ' ' +
+                                     pattern.toStdString() + " (already routed as " +
+                                     known.pattern.text().toStdString() + ')');
+            }
+        }
+    }
+    d->routes.append({method, std::move(added), std::move(handler)});
+}
+
+void FakeServer::setUniqueRoutes(bool unique) {
+    std::lock_guard lock(d->mutex);
+    d->uniqueRoutes = unique;
 }
 
 void FakeServer::respond(const QByteArray& method, const QString& pattern, Response response) {

@@ -15,7 +15,9 @@
 //
 // Routes: route(method, pattern, handler). Patterns are paths with ":name" segments and an optional
 // final "*rest"; the query is not matched. The route registered last wins, so a test can override a
-// route a helper installed. Unmatched requests get 404 {"error": "Not found"} (setFallback changes
+// route a helper installed. While setUniqueRoutes(true) holds, a second route for the same method and
+// path shape (parameter names aside) throws DuplicateRoute instead: a server that installs its own
+// routes in parts turns it on so that no part hides another's route by accident. Unmatched requests get 404 {"error": "Not found"} (setFallback changes
 // that). Handlers run on the server's connection threads, one thread per connection; they get the
 // whole Request (HttpMessage.h: method, raw target, raw and decoded path, decoded path parameters,
 // headers in the order received, query items, body bytes, multipart parts) and answer with any
@@ -61,8 +63,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace tarvik::testing {
+
+// A route registered twice for the same method and path while unique routes were asked for.
+class DuplicateRoute : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
 
 class FakeServer {
   public:
@@ -84,6 +93,9 @@ class FakeServer {
     QUrl webSocketUrl(const QString& pathAndQuery) const; // the same with "ws://"
 
     void route(const QByteArray& method, const QString& pattern, Handler handler);
+    // On: route() (and respond(), eventStream()) throws DuplicateRoute for a method and path shape
+    // already routed. Off (the default): the later route wins.
+    void setUniqueRoutes(bool unique);
     // A route that always gives the same answer.
     void respond(const QByteArray& method, const QString& pattern, Response response);
     // The answer for requests no route matches.

@@ -10,6 +10,18 @@ RoutePattern::RoutePattern(QString pattern)
     : m_text(std::move(pattern))
     , m_segments(m_text.split(QLatin1Char('/'))) {}
 
+QString RoutePattern::shape() const {
+    QStringList out;
+    out.reserve(m_segments.size());
+    for (const QString& segment : m_segments) {
+        if (segment.startsWith(QLatin1Char(':')) || segment.startsWith(QLatin1Char('*')))
+            out.append(segment.left(1));
+        else
+            out.append(segment);
+    }
+    return out.join(QLatin1Char('/'));
+}
+
 std::optional<QMap<QString, QString>> RoutePattern::match(const QByteArray& rawPath) const {
     const QList<QByteArray> segments = rawPath.split('/');
     QMap<QString, QString> params;

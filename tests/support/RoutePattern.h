@@ -20,6 +20,9 @@ class RoutePattern {
     // segment stays inside that segment.
     std::optional<QMap<QString, QString>> match(const QByteArray& rawPath) const;
     const QString& text() const { return m_text; }
+    // The pattern with its parameter names left out ("/api/scenes/:/fetch"): two patterns with the
+    // same shape match the same paths.
+    QString shape() const;
 
   private:
     QString m_text;

@@ -3,9 +3,13 @@
 
 #include "support/TokenAuth.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <boost/json.hpp>
+
+#include <atomic>
+#include <memory>
 
 namespace tarvik::devserver {
 
@@ -16,8 +20,12 @@ namespace json = boost::json;
 namespace {
 
 // The chat page the server would serve, as a stand-in: it keeps the page's names and shapes (the
-// chat object, its actions, local tool results) and shows the job's seeded messages.
-QByteArray chatPage(const json::object& boot) {
+// chat object, its actions, local tool results) and shows the job's messages. Its boot values also
+// carry the seed's "localTools" ([{"name", "input"}]), which a person picks from to make the agent
+// call a tool of this computer.
+QByteArray chatPage(const DevServer& dev, json::object boot) {
+    if (const json::value* tools = dev.seed().content().if_contains("localTools"); tools && tools->is_array())
+        boot["tools"] = *tools;
     QFile file(QStringLiteral(TARVIK_DEVSERVER_CHAT_PAGE));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("<!doctype html><title>Chat</title><p>The chat page is missing.</p>");
@@ -41,23 +49,25 @@ void installChatRoutes(DevServer& dev) {
     auto& server = dev.server();
     const auto& auth = dev.auth();
 
-    server.route("GET", QStringLiteral("/v2-chat/*scene"), [](const Request& r) {
+    server.route("GET", QStringLiteral("/v2-chat/*scene"), [&dev](const Request& r) {
+        return Response::html(
+            200, chatPage(dev, {{"scene", r.params.value(QStringLiteral("scene")).toStdString()}}));
+    });
+    server.route("GET", QStringLiteral("/v2-chat"), [&dev](const Request&) {
+        return Response::html(200, chatPage(dev, {{"scene", ""}}));
+    });
+    server.route("GET", QStringLiteral("/v2-job/:job"), [&dev](const Request& r) {
         return Response::html(200,
-                              chatPage({{"scene", r.params.value(QStringLiteral("scene")).toStdString()}}));
-    });
-    server.route("GET", QStringLiteral("/v2-chat"), [](const Request&) {
-        return Response::html(200, chatPage({{"scene", ""}}));
-    });
-    server.route("GET", QStringLiteral("/v2-job/:job"), [](const Request& r) {
-        return Response::html(200, chatPage({{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
+                              chatPage(dev, {{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
     });
     // The same pages of a server installed under a path of its own ("https://host/tarvik").
-    server.route("GET", QStringLiteral("/:prefix/v2-chat/*scene"), [](const Request& r) {
-        return Response::html(200,
-                              chatPage({{"scene", r.params.value(QStringLiteral("scene")).toStdString()}}));
+    server.route("GET", QStringLiteral("/:prefix/v2-chat/*scene"), [&dev](const Request& r) {
+        return Response::html(
+            200, chatPage(dev, {{"scene", r.params.value(QStringLiteral("scene")).toStdString()}}));
     });
-    server.route("GET", QStringLiteral("/:prefix/v2-job/:job"), [](const Request& r) {
-        return Response::html(200, chatPage({{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
+    server.route("GET", QStringLiteral("/:prefix/v2-job/:job"), [&dev](const Request& r) {
+        return Response::html(200,
+                              chatPage(dev, {{"job", r.params.value(QStringLiteral("job")).toStdString()}}));
     });
     // The stand-in page starts a job on its first message, as the server's own chat page does: the
     // job lists in its scene from then on and its page shows the message.
@@ -95,6 +105,31 @@ void installChatRoutes(DevServer& dev) {
                               "parent.webkit.messageHandlers.tarvik.postMessage({action: 'executeLocalTool', "
                               "callId: 'frame-1', toolName: 'get_device_info', input: {}});</script>");
     });
+    // Every later message of a job the page shows (a follow-up, the agent's answer, a tool's result)
+    // is kept with the job, so the page's next load shows the whole conversation.
+    auto counter = std::make_shared<std::atomic<int>>(0);
+    server.route(
+        "POST", QStringLiteral("/_dev/jobs/:job/messages"), auth.protect([&dev, counter](const Request& r) {
+            json::error_code ec;
+            const json::value body = json::parse(r.body.toStdString(), ec);
+            const json::object* fields = !ec ? body.if_object() : nullptr;
+            const json::value* role = fields ? fields->if_contains("role") : nullptr;
+            const json::value* content = fields ? fields->if_contains("content") : nullptr;
+            if (!role || !role->is_string() || !content || !content->is_string()) {
+                return Response::error(400, QStringLiteral("Expected {\"role\", \"content\"}"));
+            }
+            const QString job = r.params.value(QStringLiteral("job"));
+            const std::string id = job.toStdString() + "-m" + std::to_string(++*counter + 2);
+            json::object message{
+                {"id", id},
+                {"role", role->as_string()},
+                {"content", content->as_string()},
+                {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
+            if (!dev.services().appendJobMessage(job, message)) {
+                return Response::error(404, QStringLiteral("Job not found"));
+            }
+            return Response::json(201, message);
+        }));
     server.route("GET", QStringLiteral("/_dev/chat-image/:name"), [](const Request& r) {
         return Response::bytes(200, picture(r.params.value(QStringLiteral("name"))), "image/svg+xml");
     });

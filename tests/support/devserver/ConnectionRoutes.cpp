@@ -13,9 +13,10 @@
 #include <vector>
 
 // What the provider connection sheets and item forms call: a device-code flow that completes on
-// the third poll (or takes the pasted code "TARVIK-OK"), the e-ink claim, the world's account assets,
-// the field choices of a cell's select fields, provider item saves, and the provider sign-in page,
-// which sends the browser straight back with the provider linked.
+// the third poll (or takes the pasted code "TARVIK-OK"), the e-ink claim, the world's account assets
+// (the seed's "orgAssets" by type, then those connected and changed in this run), the field choices
+// of a cell's select fields, and the provider sign-in page, which sends the browser straight back
+// with the provider linked. Provider item saves are the provider routes'.
 namespace tarvik::devserver {
 
 using tarvik::testing::Request;
@@ -41,8 +42,37 @@ struct ConnectionState {
     std::mutex lock;
     std::map<std::string, int> polls;                          // device auth id → polls answered
     std::map<std::string, std::vector<json::object>> accounts; // world id → account assets
+    std::vector<json::object> seeded;                          // every world starts with these
     int next = 0;
+
+    // The world's accounts, the seeded ones first; the caller holds the lock.
+    std::vector<json::object>& of(const std::string& world) {
+        auto found = accounts.find(world);
+        if (found == accounts.end())
+            found = accounts.emplace(world, seeded).first;
+        return found->second;
+    }
 };
+
+std::vector<json::object> seededAccounts(const json::object& content) {
+    std::vector<json::object> out;
+    const auto* assets = content.if_contains("orgAssets");
+    if (!assets || !assets->is_object())
+        return out;
+    for (const auto& [type, list] : assets->as_object()) {
+        if (!list.is_array())
+            continue;
+        for (const auto& asset : list.as_array()) {
+            if (!asset.is_object())
+                continue;
+            json::object a = asset.as_object();
+            if (!a.contains("type"))
+                a["type"] = type;
+            out.push_back(std::move(a));
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -50,6 +80,7 @@ void installConnectionRoutes(DevServer& dev) {
     auto& server = dev.server();
     auto& auth = dev.auth();
     auto state = std::make_shared<ConnectionState>();
+    state->seeded = seededAccounts(dev.seed().content());
 
     server.route("POST", QStringLiteral("/api/providers/:id/auth/device/start"),
                  auth.protect([state](const Request& r) {
@@ -103,7 +134,7 @@ void installConnectionRoutes(DevServer& dev) {
         const std::string type = r.queryValue(QStringLiteral("type")).value_or(QString()).toStdString();
         std::lock_guard hold(state->lock);
         json::array out;
-        for (const auto& a : state->accounts[r.param(QStringLiteral("id")).toStdString()])
+        for (const auto& a : state->of(r.param(QStringLiteral("id")).toStdString()))
             if (type.empty() || text(a, "type") == type)
                 out.push_back(a);
         return Response::json(out);
@@ -123,7 +154,7 @@ void installConnectionRoutes(DevServer& dev) {
             {"name", text(*body, "name").empty() ? type.substr(0, type.find('/')) : text(*body, "name")},
             {"type", type},
             {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
-        state->accounts[r.param(QStringLiteral("id")).toStdString()].push_back(asset);
+        state->of(r.param(QStringLiteral("id")).toStdString()).push_back(asset);
         return Response::json(201, asset);
     }));
     server.route("PATCH", QStringLiteral("/api/orgs/:id/assets/:asset"),
@@ -132,7 +163,7 @@ void installConnectionRoutes(DevServer& dev) {
                      if (!body)
                          return Response::error(400, QStringLiteral("Expected a JSON object"));
                      std::lock_guard hold(state->lock);
-                     for (auto& a : state->accounts[r.param(QStringLiteral("id")).toStdString()]) {
+                     for (auto& a : state->of(r.param(QStringLiteral("id")).toStdString())) {
                          if (text(a, "id") != r.param(QStringLiteral("asset")).toStdString())
                              continue;
                          if (!text(*body, "name").empty())
@@ -153,23 +184,6 @@ void installConnectionRoutes(DevServer& dev) {
                 channels.push_back(json::object{{"value", name}, {"label", std::string("#") + name}});
             return Response::json(json::object{{"options", json::object{{"channel", channels}}}});
         }));
-
-    // An item of a provider created or changed: any body with a world, a type and fields is taken.
-    server.route("POST", QStringLiteral("/api/providers/:id/crud"), auth.protect([](const Request& r) {
-        const auto body = bodyOf(r);
-        const auto* fields = body ? body->if_contains("fields") : nullptr;
-        if (!body || text(*body, "orgId").empty() || text(*body, "type").empty() || !fields ||
-            !fields->is_object())
-            return Response::json(
-                400, json::object{{"success", false}, {"error", "Expected orgId, type and fields"}});
-        if (text(*body, "operation") == "delete")
-            return Response::json(json::object{{"success", true}});
-        json::object item{{"id", text(*body, "itemId").empty() ? "item_new" : text(*body, "itemId")},
-                          {"name", text(fields->as_object(), "title").empty()
-                                       ? text(*body, "name")
-                                       : text(fields->as_object(), "title")}};
-        return Response::json(json::object{{"success", true}, {"item", item}});
-    }));
 
     // The provider sign-in page: no provider here, so the browser goes straight back, linked. The
     // browser says who signs in with a one-time hand-off the program minted for it.

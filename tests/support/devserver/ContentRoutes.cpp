@@ -82,6 +82,34 @@ void addSnakeKeys(json::object& record,
     }
 }
 
+// A custom agent as the agent list carries it, from its cell: the cell's id, the agent's fields
+// (the cell's name and description where a field is missing) and the section "Custom".
+json::object customAgent(const json::object& cell) {
+    const json::value* stored = cell.if_contains("fields");
+    const json::object fields = stored && stored->is_object() ? stored->as_object() : json::object();
+    const auto field = [&](std::string_view key, std::string_view fallbackKey, const char* fallback) {
+        if (const json::value* v = fields.if_contains(key); v && v->is_string() && !v->as_string().empty())
+            return *v;
+        if (const json::value* v = cell.if_contains(fallbackKey);
+            v && v->is_string() && !v->as_string().empty())
+            return *v;
+        return json::value(fallback);
+    };
+    json::object agent{{"id", cell.at("id")},
+                       {"agentId", field("agent_id", "id", "")},
+                       {"displayName", field("display_name", "name", "Agent")},
+                       {"description", field("description", "description", "")},
+                       {"icon", field("icon", "icon", "sparkles")},
+                       {"color", field("color", "color", "#7C5CFF")},
+                       {"costTier", field("cost_tier", "", "standard")},
+                       {"section", "Custom"}};
+    if (const json::value* prompt = fields.if_contains("system_prompt"); prompt && prompt->is_string())
+        agent["systemPrompt"] = *prompt;
+    if (const json::value* executor = fields.if_contains("executor"); executor && executor->is_object())
+        agent["executor"] = *executor;
+    return agent;
+}
+
 Response notFound(const char* what) {
     return Response::error(404, QString::fromLatin1(what) + QStringLiteral(" not found"));
 }
@@ -124,26 +152,38 @@ void installContentRoutes(DevServer& dev) {
                                            {"limit", limit}});
     }));
 
-    // The seeded catalogues.
-    server.route(
-        "GET", QStringLiteral("/api/scenes/:id/agents"), auth.protect([&seed, &content](const Request& r) {
-            if (!seed.hasScene(r.param(QStringLiteral("id")))) {
-                return notFound("Scene");
-            }
-            const json::value* seeded = content.if_contains("agents");
-            json::value answer = seeded ? *seeded : json::value(json::object{{"agents", json::array()}});
-            if (json::value* list = answer.is_object() ? answer.as_object().if_contains("agents") : nullptr;
-                list && list->is_array()) {
-                for (json::value& agent : list->as_array()) {
-                    if (agent.is_object()) {
-                        addSnakeKeys(agent.as_object(), {{"agentId", "agent_id"},
-                                                         {"displayName", "display_name"},
-                                                         {"costTier", "cost_tier"}});
-                    }
-                }
-            }
-            return Response::json(answer);
-        }));
+    // The seeded catalogues. A scene's agents are the seed's built-in ones and the custom agents of
+    // its world: the "tarvik/agent" cells of the world's root scene as the run left them.
+    server.route("GET", QStringLiteral("/api/scenes/:id/agents"),
+                 auth.protect([&seed, &content, &cells](const Request& r) {
+                     const QString sceneId = r.param(QStringLiteral("id"));
+                     if (!seed.hasScene(sceneId)) {
+                         return notFound("Scene");
+                     }
+                     const json::value* seeded = content.if_contains("agents");
+                     json::object answer =
+                         seeded && seeded->is_object() ? seeded->as_object() : json::object();
+                     json::array agents;
+                     if (const json::value* list = answer.if_contains("agents"); list && list->is_array()) {
+                         agents = list->as_array();
+                     }
+                     if (const auto worldCells = cells.assets(seed.worldOf(sceneId))) {
+                         for (const json::value& cell : *worldCells) {
+                             if (cell.is_object() && text(cell.as_object(), "type") == u"tarvik/agent") {
+                                 agents.push_back(customAgent(cell.as_object()));
+                             }
+                         }
+                     }
+                     for (json::value& agent : agents) {
+                         if (agent.is_object()) {
+                             addSnakeKeys(agent.as_object(), {{"agentId", "agent_id"},
+                                                              {"displayName", "display_name"},
+                                                              {"costTier", "cost_tier"}});
+                         }
+                     }
+                     answer["agents"] = std::move(agents);
+                     return Response::json(answer);
+                 }));
     server.route("GET", QStringLiteral("/api/models"), auth.protect([&content](const Request&) {
         const json::value* models = content.if_contains("models");
         return Response::json(models ? *models

@@ -16,7 +16,7 @@ void installWorldRoutes(DevServer& dev);   // "/api/orgs/...", "/api/search", "/
 void installSceneRoutes(DevServer& dev);   // "/api/scenes/<id>/fetch"
 void installStreamRoutes(DevServer& dev);  // "/api/me/stream", "/api/scenes/<id>/stream"
 void installContentRoutes(DevServer& dev); // jobs, agents, providers, models, cells and layers
-// "/api/providers/<id>/browse" and "/crud", "/api/orgs/<id>/assets"
+// "/api/providers/<id>/browse" and "/crud"
 void installProviderRoutes(DevServer& dev);
 void installServiceRoutes(DevServer& dev);  // "/api/logs", "/health", and the shared service routes
 void installKitRoutes(DevServer& dev);      // "/api/issues", the font proxy "/_fonts/..."
@@ -39,7 +39,7 @@ void installCellSheetRoutes(DevServer& dev);
 void installSettingsRoutes(DevServer& dev);
 void installExperienceRoutes(DevServer& dev); // "/api/asset-experiences/<id>/manifest" and the bundle
 // Device-code connections, the e-ink claim, the world's account assets, field choices and the
-// provider sign-in page "/auth/<provider>" (installed first: the routes of other areas win).
+// provider sign-in page "/auth/<provider>".
 void installConnectionRoutes(DevServer& dev);
 // "/api/suggest-icon": an icon and tint for a new scene's name
 void installSceneSheetRoutes(DevServer& dev);

@@ -11,6 +11,9 @@ DevServer::DevServer(SeedState seed)
     , m_auth(m_seed.user())
     , m_accountStream(std::make_shared<tarvik::testing::EventStream>()) {
     m_accountStream->setGreeting("data: {\"type\":\"hello\"}\n\n");
+    // One route per method and path among the server's own: a second one is a fault of the server,
+    // found here at start rather than as an edit that silently goes to the wrong handler.
+    m_server.setUniqueRoutes(true);
     installConnectionRoutes(*this);
     installAuthRoutes(*this);
     installWorldRoutes(*this);
@@ -19,7 +22,6 @@ DevServer::DevServer(SeedState seed)
     installServiceRoutes(*this);
     installScheduleRoutes(*this);
     installPeopleRoutes(*this);
-    // Before the content routes, whose provider list and cells stand.
     installProviderRoutes(*this);
     installContentRoutes(*this);
     installKitRoutes(*this);
@@ -37,6 +39,8 @@ DevServer::DevServer(SeedState seed)
     installBrandRoutes(*this);
     installProfileRoutes(*this);
     installWorldSheetRoutes(*this);
+    // Tests may override a route deliberately from here on.
+    m_server.setUniqueRoutes(false);
 }
 
 bool DevServer::start(quint16 port) {

@@ -101,9 +101,8 @@ void installEditRoutes(DevServer& dev) {
         return Response::json(copy);
     }));
 
-    // Jobs: a flag, a move ("scene_id"), a delete, several at once.
+    // Jobs: a flag, a move ("scene_id"), several at once (a delete is the service routes').
     server.route("PATCH", QStringLiteral("/api/jobs/:id"), auth.protect(accepted));
-    server.route("DELETE", QStringLiteral("/api/jobs/:id"), auth.protect(accepted));
     server.route("POST", QStringLiteral("/api/jobs/bulk"), auth.protect(accepted));
 
     // Members: the added member as stored, role changes, removal and blocking.

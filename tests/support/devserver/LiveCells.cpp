@@ -248,7 +248,10 @@ std::optional<json::object> LiveCells::create(const QString& sceneId, const json
             asset[key] = *v;
         }
     }
-    asset["fields"] = body.contains("metadata") ? body.at("metadata") : json::object();
+    // A provider's cell brings its fields as "metadata", an agent as "fields".
+    asset["fields"] = body.contains("metadata") ? body.at("metadata")
+                      : body.contains("fields") ? body.at("fields")
+                                                : json::object();
     asset["viewConfig"] = body.contains("view_config") ? body.at("view_config")
                                                        : json::object{{"widget_size", 2}, {"widget_rows", 1}};
     summariseFields(asset);
@@ -368,6 +371,43 @@ bool LiveCells::remove(const QString& sceneId, const QString& assetId) {
             scene->assets.erase(it);
             ++scene->revision;
             return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> LiveCells::findByExternalId(const QString& sceneId, const QString& type,
+                                                   const QString& externalId) {
+    std::lock_guard lock(m_mutex);
+    Scene* scene = live(sceneId);
+    if (!scene) {
+        return std::nullopt;
+    }
+    for (const json::value& asset : scene->assets) {
+        if (asset.is_object() && text(asset.as_object(), "type") == type &&
+            text(asset.as_object(), "externalId") == externalId) {
+            return text(asset.as_object(), "id");
+        }
+    }
+    return std::nullopt;
+}
+
+bool LiveCells::removeJob(const QString& jobId) {
+    std::lock_guard lock(m_mutex);
+    for (const json::value& row : m_seed.worldSummaries(true)) {
+        const QString worldId = text(row.as_object(), "id");
+        for (const QString& sceneId : m_seed.sceneIdsOfWorld(worldId)) {
+            Scene* scene = live(sceneId);
+            if (!scene) {
+                continue;
+            }
+            for (auto it = scene->jobs.begin(); it != scene->jobs.end(); ++it) {
+                if (it->is_object() && text(it->as_object(), "id") == jobId) {
+                    scene->jobs.erase(it);
+                    ++scene->revision;
+                    return true;
+                }
+            }
         }
     }
     return false;

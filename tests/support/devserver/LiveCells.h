@@ -39,6 +39,11 @@ class LiveCells {
     // cells take the order of the list (cells not named follow in their old order).
     bool reorder(const QString& sceneId, const boost::json::array& updates);
     bool remove(const QString& sceneId, const QString& assetId);
+    // The id of the scene's first cell of that type with that external id.
+    std::optional<QString> findByExternalId(const QString& sceneId, const QString& type,
+                                            const QString& externalId);
+    // Takes the job off its scene's list (wherever it is); false when no scene lists it.
+    bool removeJob(const QString& jobId);
 
     // A job the chat page started: listed first among the scene's jobs, its title the first line of
     // its first message; the job record, or nothing for an unknown scene.

@@ -1,6 +1,6 @@
 // The provider routes of the development server: each provider's items by type from the seed
-// ("providerItems"), their creates and deletes for the run, and the world's account assets
-// ("orgAssets"). The provider list and the scene's cells are the content routes'.
+// ("providerItems"), their creates, edits and deletes for the run. The provider list and the scene's
+// cells are the content routes', the world's account assets the connection routes'.
 
 #include "DevRoutes.h"
 #include "DevServer.h"
@@ -34,13 +34,7 @@ void installProviderRoutes(DevServer& dev) {
             }
         }
     }
-    if (const auto* assets = content.if_contains("orgAssets"); assets && assets->is_object()) {
-        for (const auto& [type, list] : assets->as_object()) {
-            if (list.is_array())
-                routes.setOrgAssets(QString::fromUtf8(type.data(), qsizetype(type.size())), list.as_array());
-        }
-    }
-    routes.install(dev.server(), false);
+    routes.installItems(dev.server());
 }
 
 } // namespace tarvik::devserver

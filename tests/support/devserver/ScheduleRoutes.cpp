@@ -1,12 +1,15 @@
 // The seed's schedules as subscriptions of the service routes, so that a schedule cell's pause,
 // resume, run-now, delete and run list work against the development server, and the seed's
-// feature flag definitions.
+// feature flag definitions. A subscription made, changed or deleted in the run shows as its scene's
+// schedule cell ("tarvik/schedule", external id the subscription's), as the server lists them.
 #include "DevRoutes.h"
 #include "DevServer.h"
 
 #include "support/routes/ScheduleRunRoutes.h"
 
 #include <boost/json.hpp>
+
+#include <cstdlib>
 
 namespace tarvik::devserver {
 
@@ -53,9 +56,58 @@ QStringList seededSceneIds(const SeedState& seed) {
     return ids;
 }
 
+// The fields of a schedule cell from a subscription: its timer or interval, whether it runs, its
+// prompt and the schedule object the client sent with the run.
+boost::json::object scheduleFields(const boost::json::object& subscription) {
+    boost::json::object fields;
+    const auto* run = member(subscription, "run");
+    if (run && run->is_object()) {
+        if (const auto* schedule = member(run->as_object(), "schedule"); schedule && schedule->is_object())
+            fields = schedule->as_object();
+        if (const std::string prompt = textOf(run->as_object(), "prompt"); !prompt.empty())
+            fields["prompt"] = prompt;
+    }
+    const std::string stream = textOf(subscription, "stream");
+    if (stream.rfind("interval:", 0) == 0)
+        fields["interval_seconds"] = std::atoll(stream.c_str() + 9);
+    else if (stream.rfind("timer:", 0) == 0 && !fields.contains("cron"))
+        fields["cron"] = stream.substr(6);
+    if (const auto* enabled = member(subscription, "enabled"); enabled && enabled->is_bool())
+        fields["enabled"] = enabled->as_bool();
+    return fields;
+}
+
+void followSubscriptions(DevServer& dev) {
+    dev.services().setSubscriptionObserver([&dev](const char* change,
+                                                  const boost::json::object& subscription) {
+        const QString sceneId = QString::fromStdString(textOf(subscription, "scene_id"));
+        const QString id = QString::fromStdString(textOf(subscription, "id"));
+        const std::string what(change);
+        const auto cellId = dev.cells().findByExternalId(sceneId, QStringLiteral("tarvik/schedule"), id);
+        const boost::json::object fields = scheduleFields(subscription);
+        if (what == "created" && !cellId) {
+            const std::string prompt = textOf(fields, "prompt");
+            const std::string name = prompt.empty() ? "Scheduled job" : prompt.substr(0, prompt.find('\n'));
+            if (!dev.cells().create(sceneId, boost::json::object{{"name", name},
+                                                                 {"type", "tarvik/schedule"},
+                                                                 {"externalId", id.toStdString()},
+                                                                 {"metadata", fields}}))
+                return;
+        } else if (what == "changed" && cellId) {
+            dev.cells().update(sceneId, *cellId, boost::json::object{{"fields", fields}});
+        } else if (what == "deleted" && cellId) {
+            dev.cells().remove(sceneId, *cellId);
+        } else {
+            return;
+        }
+        dev.pulseScene(sceneId);
+    });
+}
+
 } // namespace
 
 void installScheduleRoutes(DevServer& dev) {
+    followSubscriptions(dev);
     const SeedState& seed = dev.seed();
     for (const QString& sceneId : seededSceneIds(seed)) {
         const boost::json::value* assets = seed.sceneValue(sceneId, "assets");

@@ -146,6 +146,27 @@ std::vector<std::pair<QString, json::value>> SeedState::jobReplies() const {
                 messages = m->as_array();
             }
             job.erase("messages");
+            // A job seeded without its conversation opens with the ask that started it and, once
+            // the agent answered, that answer.
+            if (messages.empty()) {
+                const json::value* createdAt = job.if_contains("createdAt");
+                const json::value when = createdAt ? *createdAt : json::value("2026-12-01T09:00:00.000Z");
+                const QString ask = text(job, "prompt").isEmpty() ? text(job, "title") : text(job, "prompt");
+                const std::string id = text(job, "id").toStdString();
+                if (!ask.isEmpty()) {
+                    messages.push_back(json::object{{"id", id + "-m1"},
+                                                    {"role", "user"},
+                                                    {"content", ask.toStdString()},
+                                                    {"createdAt", when}});
+                }
+                if (const QString answer = text(job, "lastMessage"); !answer.isEmpty()) {
+                    messages.push_back(
+                        json::object{{"id", id + "-m2"},
+                                     {"role", "assistant"},
+                                     {"content", answer.toStdString()},
+                                     {"createdAt", job.contains("updatedAt") ? job.at("updatedAt") : when}});
+                }
+            }
             if (!job.contains("userId")) {
                 job["userId"] = m_user.at("id");
             }

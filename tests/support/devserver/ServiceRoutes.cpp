@@ -23,6 +23,8 @@ void installServiceRoutes(DevServer& dev) {
     for (auto& [id, reply] : dev.seed().jobReplies()) {
         services.addJob(id, std::move(reply));
     }
+    // A deleted job leaves its scene's list too.
+    services.setJobRemovedObserver([&dev](const QString& jobId) { dev.cells().removeJob(jobId); });
     const boost::json::object& seeded = dev.seed().services();
     if (const auto* users = seeded.if_contains("githubUsers"); users && users->is_array()) {
         for (const boost::json::value& user : users->as_array()) {

@@ -17,8 +17,15 @@
 //                                         setBrowseAnswer() instead; held while holdBrowse()'s gate is shut
 //   POST   /api/providers/:id/crud        "create": a new item (id "item-<n>", name from the "name" or
 //                                         "title" field) kept under the type, 200 {"success": true,
-//                                         "item"}; "delete": the item goes, 200 {"success": true}; an
-//                                         answer set with setCrudAnswer() instead
+//                                         "item"}; "edit": the item "itemId" of the type takes the new
+//                                         name and its fields (kept as "metadata"), 200 {"success": true,
+//                                         "item"}, an item not listed here (one a list cell shows) is
+//                                         answered as edited and remembered (edits()), never added;
+//                                         "delete": the item goes, 200 {"success": true}; any other
+//                                         operation 400; an answer set with setCrudAnswer() instead
+//
+// installItems() installs only the browse and crud routes, for a server that answers the provider
+// list and the world's assets itself.
 //   GET    /api/orgs/:id/assets           the world's assets of the "type" set with setOrgAssets()
 //   GET    /api/scenes/:id/assets         {"assets": [...]} the scene's cells (setSceneCells())
 //   POST   /api/scenes/:id/assets         201: the new cell ("cell-<n>"), kept; an answer set with
@@ -91,6 +98,12 @@ class ProviderRoutes {
         return it == d->listings.end() ? boost::json::array() : it->second.items;
     }
 
+    // The edits the crud route took, in order: {"provider", "type", "itemId", "fields", "name"?}.
+    boost::json::array edits() const {
+        std::lock_guard lock(d->mutex);
+        return d->edits;
+    }
+
     // `withScenes` false leaves the scene cell routes to another helper (the development server's).
     void install(FakeServer& server, bool withScenes = true) const {
         auto state = d;
@@ -99,6 +112,21 @@ class ProviderRoutes {
             std::lock_guard lock(state->mutex);
             return Response::json(state->providers);
         }));
+        installItems(server);
+        server.route("GET", QStringLiteral("/api/orgs/:id/assets"), auth.protect([state](const Request& r) {
+            std::lock_guard lock(state->mutex);
+            const std::string type = r.queryValue(QStringLiteral("type")).value_or(QString()).toStdString();
+            const auto it = state->orgAssets.find(type);
+            return Response::json(it == state->orgAssets.end() ? boost::json::array() : it->second);
+        }));
+        if (withScenes)
+            installSceneCells(server);
+    }
+
+    // The browse and crud routes alone.
+    void installItems(FakeServer& server) const {
+        auto state = d;
+        const auto& auth = m_auth;
         server.route(
             "GET", QStringLiteral("/api/providers/:id/browse"), auth.protect([state](const Request& r) {
                 std::shared_ptr<Gate> gate;
@@ -152,14 +180,53 @@ class ProviderRoutes {
                     listing.items = std::move(kept);
                     return Response::json(boost::json::object{{"success", true}});
                 }
+                const std::string operation = text(body, "operation");
                 const auto* fields = body.if_contains("fields");
-                std::string name = "New item";
+                std::string name;
                 if (fields && fields->is_object()) {
                     if (auto n = text(fields->as_object(), "name"); !n.empty())
                         name = n;
                     else if (auto t = text(fields->as_object(), "title"); !t.empty())
                         name = t;
                 }
+                if (name.empty())
+                    name = text(body, "name");
+                if (operation == "edit") {
+                    const std::string id = text(body, "itemId");
+                    if (id.empty())
+                        return Response::json(400, boost::json::object{{"success", false},
+                                                                       {"error", "An edit needs an itemId"}});
+                    boost::json::object edit{{"provider", r.param(QStringLiteral("id")).toStdString()},
+                                             {"type", type},
+                                             {"itemId", id},
+                                             {"fields", fields ? *fields : boost::json::object()}};
+                    if (!name.empty())
+                        edit["name"] = name;
+                    state->edits.push_back(edit);
+                    for (auto& value : listing.items) {
+                        auto& item = value.as_object();
+                        if (text(item, "id") != id)
+                            continue;
+                        if (!name.empty())
+                            item["name"] = name;
+                        if (fields && fields->is_object()) {
+                            auto& metadata = item["metadata"];
+                            if (!metadata.is_object())
+                                metadata = boost::json::object();
+                            for (const auto& [k, v] : fields->as_object())
+                                metadata.as_object()[k] = v;
+                        }
+                        return Response::json(boost::json::object{{"success", true}, {"item", item}});
+                    }
+                    boost::json::object item{{"id", id}, {"name", name.empty() ? id : name}};
+                    return Response::json(boost::json::object{{"success", true}, {"item", item}});
+                }
+                if (operation != "create")
+                    return Response::json(
+                        400, boost::json::object{{"success", false},
+                                                 {"error", "Unknown operation \"" + operation + "\""}});
+                if (name.empty())
+                    name = "New item";
                 boost::json::object item{{"id", "item-" + std::to_string(++state->created)}, {"name", name}};
                 if (auto account = text(body, "accountId"); !account.empty())
                     item["accountId"] = account;
@@ -168,14 +235,12 @@ class ProviderRoutes {
                 listing.items.push_back(item);
                 return Response::json(boost::json::object{{"success", true}, {"item", item}});
             }));
-        server.route("GET", QStringLiteral("/api/orgs/:id/assets"), auth.protect([state](const Request& r) {
-            std::lock_guard lock(state->mutex);
-            const std::string type = r.queryValue(QStringLiteral("type")).value_or(QString()).toStdString();
-            const auto it = state->orgAssets.find(type);
-            return Response::json(it == state->orgAssets.end() ? boost::json::array() : it->second);
-        }));
-        if (!withScenes)
-            return;
+    }
+
+  private:
+    void installSceneCells(FakeServer& server) const {
+        auto state = d;
+        const auto& auth = m_auth;
         server.route("GET", QStringLiteral("/api/scenes/:id/assets"), auth.protect([state](const Request& r) {
             std::lock_guard lock(state->mutex);
             const auto it = state->cells.find(r.param(QStringLiteral("id")).toStdString());
@@ -217,6 +282,7 @@ class ProviderRoutes {
                      }));
     }
 
+  public:
     static boost::json::object bodyOf(const Request& request) {
         boost::json::error_code ec;
         const auto v = boost::json::parse(request.body.toStdString(), ec);
@@ -239,6 +305,7 @@ class ProviderRoutes {
         std::map<std::string, boost::json::array> orgAssets;
         std::map<std::string, boost::json::array> cells;
         std::optional<std::pair<int, boost::json::value>> createCellAnswer;
+        boost::json::array edits;
         int created = 0;
     };
 

@@ -20,7 +20,8 @@
 //   DELETE /api/subscriptions/:id         200 {"ok": true}; 404 when unknown
 //   GET    /api/feature-flags             200 {"definitions": [set with setFeatureFlags()]}
 //   DELETE /api/jobs/:id, GET /api/jobs/:id   the jobs added with addJob(); 404 when unknown
-//   POST   /api/schedule/preview          200 {"runs": [<count> ISO times with fractional seconds]}
+//   POST   /api/schedule/preview          200 {"runs": [<count> ISO times with fractional seconds]}: the
+//                                         coming whole hour from now, then one a day
 //   POST   /api/uploads/presign           200 {"uploadUrl", "fileUrl", "key", "exists": false}, or
 //                                         {"fileUrl", "key", "exists": true} once the bucket holds
 //                                         the key "<hash>/<filename>"; 400 without "hash"; the
@@ -37,11 +38,13 @@
 #include "support/StorageBucket.h"
 #include "support/TokenAuth.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
 #include <boost/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,9 +58,36 @@ class ServiceRoutes {
         : m_auth(auth)
         , m_bucket(bucket) {}
 
+    // Told of every subscription the routes create ("created"), change ("changed") or delete
+    // ("deleted"), after the change and outside the routes' lock: a server that shows schedules as
+    // cells follows them here.
+    using SubscriptionObserver =
+        std::function<void(const char* change, const boost::json::object& subscription)>;
+    void setSubscriptionObserver(SubscriptionObserver observer) {
+        std::lock_guard lock(d->mutex);
+        d->subscriptionObserver = std::move(observer);
+    }
+    // Told of every job the delete route removed, outside the routes' lock.
+    void setJobRemovedObserver(std::function<void(const QString& jobId)> observer) {
+        std::lock_guard lock(d->mutex);
+        d->jobRemoved = std::move(observer);
+    }
+
     void addJob(const QString& id, boost::json::value reply) {
         std::lock_guard lock(d->mutex);
         d->jobs[id.toStdString()] = std::move(reply);
+    }
+    // Appends a message to the "messages" of a job added with addJob(); false for an unknown job.
+    bool appendJobMessage(const QString& id, boost::json::object message) {
+        std::lock_guard lock(d->mutex);
+        const auto it = d->jobs.find(id.toStdString());
+        if (it == d->jobs.end() || !it->second.is_object())
+            return false;
+        auto& messages = it->second.as_object()["messages"];
+        if (!messages.is_array())
+            messages = boost::json::array();
+        messages.as_array().push_back(std::move(message));
+        return true;
     }
     void addGitHubUser(boost::json::object user) {
         std::lock_guard lock(d->mutex);
@@ -118,23 +148,37 @@ class ServiceRoutes {
             for (const char* key : {"scene_id", "stream", "run", "enabled", "graders"})
                 if (const auto* v = body.as_object().if_contains(key))
                     sub[key] = *v;
-            std::lock_guard lock(state->mutex);
-            state->subscriptions[std::string(sub["id"].as_string())] = sub;
+            SubscriptionObserver observer;
+            {
+                std::lock_guard lock(state->mutex);
+                state->subscriptions[std::string(sub["id"].as_string())] = sub;
+                observer = state->subscriptionObserver;
+            }
+            if (observer)
+                observer("created", sub);
             return Response::json(201, boost::json::object{{"subscription", sub}});
         }));
 
         server.route(
             "PATCH", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
                 const boost::json::value body = parse(r.body);
-                std::lock_guard lock(state->mutex);
-                const auto it = state->subscriptions.find(r.param(QStringLiteral("id")).toStdString());
-                if (it == state->subscriptions.end())
-                    return Response::error(404, QStringLiteral("Subscription not found"));
-                if (body.is_object())
-                    for (const char* key : {"stream", "run", "enabled"})
-                        if (const auto* v = body.as_object().if_contains(key))
-                            it->second[key] = *v;
-                return Response::json(200, boost::json::object{{"subscription", it->second}});
+                SubscriptionObserver observer;
+                boost::json::object changed;
+                {
+                    std::lock_guard lock(state->mutex);
+                    const auto it = state->subscriptions.find(r.param(QStringLiteral("id")).toStdString());
+                    if (it == state->subscriptions.end())
+                        return Response::error(404, QStringLiteral("Subscription not found"));
+                    if (body.is_object())
+                        for (const char* key : {"stream", "run", "enabled"})
+                            if (const auto* v = body.as_object().if_contains(key))
+                                it->second[key] = *v;
+                    changed = it->second;
+                    observer = state->subscriptionObserver;
+                }
+                if (observer)
+                    observer("changed", changed);
+                return Response::json(200, boost::json::object{{"subscription", changed}});
             }));
 
         server.route("POST", QStringLiteral("/api/subscriptions/:id/trigger"),
@@ -147,13 +191,23 @@ class ServiceRoutes {
                          return Response::json(202, boost::json::object{{"jobId", state->newId("job_")}});
                      }));
 
-        server.route("DELETE", QStringLiteral("/api/subscriptions/:id"),
-                     auth.protect([state](const Request& r) {
-                         std::lock_guard lock(state->mutex);
-                         if (state->subscriptions.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
-                             return Response::error(404, QStringLiteral("Subscription not found"));
-                         return Response::json(boost::json::object{{"ok", true}});
-                     }));
+        server.route(
+            "DELETE", QStringLiteral("/api/subscriptions/:id"), auth.protect([state](const Request& r) {
+                SubscriptionObserver observer;
+                boost::json::object gone;
+                {
+                    std::lock_guard lock(state->mutex);
+                    const auto it = state->subscriptions.find(r.param(QStringLiteral("id")).toStdString());
+                    if (it == state->subscriptions.end())
+                        return Response::error(404, QStringLiteral("Subscription not found"));
+                    gone = std::move(it->second);
+                    state->subscriptions.erase(it);
+                    observer = state->subscriptionObserver;
+                }
+                if (observer)
+                    observer("deleted", gone);
+                return Response::json(boost::json::object{{"ok", true}});
+            }));
 
         server.route("GET", QStringLiteral("/api/feature-flags"), auth.protect([state](const Request&) {
             std::lock_guard lock(state->mutex);
@@ -161,9 +215,15 @@ class ServiceRoutes {
         }));
 
         server.route("DELETE", QStringLiteral("/api/jobs/:id"), auth.protect([state](const Request& r) {
-            std::lock_guard lock(state->mutex);
-            if (state->jobs.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
-                return Response::error(404, QStringLiteral("Job not found"));
+            std::function<void(const QString&)> observer;
+            {
+                std::lock_guard lock(state->mutex);
+                if (state->jobs.erase(r.param(QStringLiteral("id")).toStdString()) == 0)
+                    return Response::error(404, QStringLiteral("Job not found"));
+                observer = state->jobRemoved;
+            }
+            if (observer)
+                observer(r.param(QStringLiteral("id")));
             return Response::json(boost::json::object{{"ok", true}});
         }));
 
@@ -180,9 +240,12 @@ class ServiceRoutes {
             const auto* count = body.is_object() ? body.as_object().if_contains("count") : nullptr;
             if (!count || !count->is_int64())
                 return Response::error(400, QStringLiteral("count required"));
+            // The next runs from now on: the coming whole hour, then a day apart each.
+            QDateTime next = QDateTime::currentDateTimeUtc();
+            next = QDateTime(next.date(), QTime(next.time().hour(), 0), Qt::UTC).addSecs(3600);
             boost::json::array runs;
-            for (std::int64_t i = 1; i <= count->as_int64(); ++i)
-                runs.emplace_back("2025-06-0" + std::to_string(i) + "T09:00:00.000Z");
+            for (std::int64_t i = 0; i < count->as_int64(); ++i)
+                runs.emplace_back(next.addDays(i).toString(Qt::ISODateWithMs).toStdString());
             return Response::json(boost::json::object{{"runs", runs}});
         }));
 
@@ -273,6 +336,8 @@ class ServiceRoutes {
         std::map<std::string, boost::json::object> subscriptions;
         boost::json::array featureFlags;
         std::map<std::string, boost::json::value> jobs;
+        SubscriptionObserver subscriptionObserver;
+        std::function<void(const QString&)> jobRemoved;
         std::vector<boost::json::object> githubUsers;
         boost::json::value icons = boost::json::object{{"tintColors", boost::json::array()}};
         boost::json::value assetTypes = boost::json::array();

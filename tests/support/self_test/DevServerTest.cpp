@@ -2,6 +2,7 @@
 
 #include "DevServer.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -420,6 +421,188 @@ TEST_F(DevServerTest, ACellAddedFromAProviderShowsItsFields) {
                                 R"({"name":"Scratch","type":"tarvik/note","metadata":{"content":"hi"}})");
     ASSERT_EQ(note.status, 201);
     EXPECT_FALSE(parse(note.body).as_object().contains("widgetData"));
+}
+
+} // namespace
+
+namespace {
+
+// A provider item's edit changes the item in place (the listing keeps its length and shows the new
+// name), a create adds one; a seeded account of the world takes a rename and lists renamed.
+TEST_F(DevServerTest, ProviderItemAndAccountEditsChangeTheRecordInPlace) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto repositories = [&] {
+        return parse(get(u"/api/providers/github/browse?orgId=w-studio&type=repository"_s).body)
+            .at("items")
+            .as_array();
+    };
+    const std::size_t before = repositories().size();
+    const TestReply edited = send("POST", u"/api/providers/github/crud"_s,
+                                  R"({"orgId":"w-studio","type":"repository","operation":"edit",
+                                      "itemId":"repo-site","fields":{"name":"tarvik/website"}})");
+    ASSERT_EQ(edited.status, 200) << edited.body.toStdString();
+    EXPECT_EQ(parse(edited.body).at("item").at("id"), "repo-site");
+    json::array listed = repositories();
+    ASSERT_EQ(listed.size(), before);
+    EXPECT_EQ(listed.at(1).at("name"), "tarvik/website");
+    EXPECT_EQ(listed.at(1).at("metadata").at("owner"), "tarvik");
+    EXPECT_EQ(send("POST", u"/api/providers/github/crud"_s,
+                   R"({"orgId":"w-studio","type":"repository","operation":"edit","fields":{}})")
+                  .status,
+              400);
+    ASSERT_EQ(
+        send("POST", u"/api/providers/github/crud"_s,
+             R"({"orgId":"w-studio","type":"repository","operation":"create","fields":{"name":"ada/x"}})")
+            .status,
+        200);
+    EXPECT_EQ(repositories().size(), before + 1);
+
+    const QString accounts = u"/api/orgs/w-studio/assets?type=google-calendar/account"_s;
+    ASSERT_EQ(parse(get(accounts).body).as_array().size(), 1u);
+    const TestReply renamed =
+        send("PATCH", u"/api/orgs/w-studio/assets/acc-google-ada"_s, R"({"name":"Ada at work"})");
+    ASSERT_EQ(renamed.status, 200) << renamed.body.toStdString();
+    EXPECT_EQ(parse(get(accounts).body).at(0).at("name"), "Ada at work");
+    EXPECT_EQ(send("PATCH", u"/api/orgs/w-studio/assets/acc-none"_s, R"({"name":"x"})").status, 404);
+}
+
+} // namespace
+
+namespace {
+
+// Custom agents are cells of the world's root scene: a created one keeps its fields and lists among
+// every scene's agents of that world, the seeded one takes an edit and a delete.
+TEST_F(DevServerTest, CustomAgentsAreCellsOfTheirWorldAndListBack) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto agent = [&](const char* id) -> std::optional<json::object> {
+        const json::value listed = parse(get(u"/api/scenes/s-launch/agents"_s).body);
+        for (const json::value& a : listed.at("agents").as_array())
+            if (a.at("id") == id)
+                return a.as_object();
+        return std::nullopt;
+    };
+    const auto seeded = agent("ast_planner");
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->at("displayName"), "Launch planner");
+    EXPECT_EQ(seeded->at("section"), "Custom");
+    EXPECT_EQ(seeded->at("executor").at("params").at("model"), "tarvik-large");
+    EXPECT_TRUE(agent("agent-writer"));
+
+    const TestReply created = send("POST", u"/api/scenes/w-studio/assets"_s, R"({
+        "type":"tarvik/agent","name":"Critic","description":"Finds holes",
+        "fields":{"agent_id":"critic","display_name":"Critic","description":"Finds holes","icon":"eye",
+                  "color":"#E5484D","cost_tier":"premium","system_prompt":"Be blunt.",
+                  "executor":{"tool":"llm_generate","params":{"model":"tarvik-large"}}}})");
+    ASSERT_EQ(created.status, 201) << created.body.toStdString();
+    const json::value made = parse(created.body);
+    EXPECT_EQ(made.at("fields").at("agent_id"), "critic");
+    const auto listed = agent(made.at("id").as_string().c_str());
+    ASSERT_TRUE(listed) << "the created agent is not listed";
+    EXPECT_EQ(listed->at("agentId"), "critic");
+    EXPECT_EQ(listed->at("costTier"), "premium");
+    EXPECT_EQ(listed->at("systemPrompt"), "Be blunt.");
+
+    const TestReply edited = send("PATCH", u"/api/scenes/w-studio/assets/ast_planner"_s,
+                                  R"({"name":"Planner","fields":{"display_name":"Planner"}})");
+    ASSERT_EQ(edited.status, 200) << edited.body.toStdString();
+    EXPECT_EQ(agent("ast_planner")->at("displayName"), "Planner");
+    ASSERT_EQ(send("DELETE", u"/api/scenes/w-studio/assets/ast_planner"_s, {}).status, 200);
+    EXPECT_FALSE(agent("ast_planner"));
+}
+
+} // namespace
+
+namespace {
+
+// What the stand-in chat page keeps: every message of a job, seeded jobs with their conversation,
+// and a deleted job leaves its scene's list.
+TEST_F(DevServerTest, AJobKeepsEveryMessageAndADeleteTakesItOffItsScene) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto messages = [&](const QString& job) {
+        return parse(get(u"/api/jobs/"_s + job).body).at("messages").as_array();
+    };
+    // A job seeded with no conversation opens with its ask.
+    ASSERT_FALSE(messages(u"j-launch-2"_s).empty());
+    const std::size_t before = messages(u"j-launch-1"_s).size();
+    ASSERT_EQ(send("POST", u"/_dev/jobs/j-launch-1/messages"_s, R"({"role":"user","content":"And the FAQ?"})")
+                  .status,
+              201);
+    ASSERT_EQ(
+        send("POST", u"/_dev/jobs/j-launch-1/messages"_s, R"({"role":"tool","content":"Tool call-1: {}"})")
+            .status,
+        201);
+    const json::array after = messages(u"j-launch-1"_s);
+    ASSERT_EQ(after.size(), before + 2);
+    EXPECT_EQ(after.at(before).at("content"), "And the FAQ?");
+    EXPECT_EQ(after.at(before + 1).at("role"), "tool");
+    EXPECT_NE(after.at(before).at("id"), after.at(before + 1).at("id"));
+    EXPECT_EQ(send("POST", u"/_dev/jobs/j-none/messages"_s, R"({"role":"user","content":"x"})").status, 404);
+    EXPECT_EQ(send("POST", u"/_dev/jobs/j-launch-1/messages"_s, R"({"role":"user"})").status, 400);
+
+    ASSERT_EQ(send("DELETE", u"/api/jobs/j-launch-1"_s, {}).status, 200);
+    EXPECT_EQ(get(u"/api/jobs/j-launch-1"_s).status, 404);
+    const json::value listed = parse(get(u"/api/jobs?scene_id=s-launch"_s).body);
+    for (const json::value& job : listed.at("jobs").as_array())
+        EXPECT_NE(job.at("id"), "j-launch-1");
+}
+
+// A scheduled job made in the run is listed back as its scene's schedule cell, follows a pause and
+// goes with its delete; previews start from now.
+TEST_F(DevServerTest, ACreatedScheduleListsAsItsScenesScheduleCell) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto scheduleCell = [&](const std::string& id) -> std::optional<json::object> {
+        const json::value listed = parse(get(u"/api/scenes/s-launch/assets"_s).body);
+        for (const json::value& cell : listed.at("assets").as_array())
+            if (cell.at("type") == "tarvik/schedule" && cell.as_object().contains("externalId") &&
+                cell.at("externalId") == id.c_str())
+                return cell.as_object();
+        return std::nullopt;
+    };
+    const TestReply made = send("POST", u"/api/subscriptions"_s,
+                                R"({"scene_id":"s-launch","stream":"timer:0 9 * * 1","enabled":true,
+                                    "run":{"prompt":"Sum up the week\nbriefly","schedule":{"cron":"0 9 * * 1"}}})");
+    ASSERT_EQ(made.status, 201) << made.body.toStdString();
+    const std::string id(parse(made.body).at("subscription").at("id").as_string());
+    auto cell = scheduleCell(id);
+    ASSERT_TRUE(cell) << "the new schedule is not listed";
+    EXPECT_EQ(cell->at("name"), "Sum up the week");
+    EXPECT_EQ(cell->at("fields").at("cron"), "0 9 * * 1");
+    EXPECT_EQ(cell->at("fields").at("prompt"), "Sum up the week\nbriefly");
+
+    ASSERT_EQ(
+        send("PATCH", u"/api/subscriptions/"_s + QString::fromStdString(id), R"({"enabled":false})").status,
+        200);
+    EXPECT_EQ(scheduleCell(id)->at("fields").at("enabled"), false);
+    ASSERT_EQ(send("DELETE", u"/api/subscriptions/"_s + QString::fromStdString(id), {}).status, 200);
+    EXPECT_FALSE(scheduleCell(id));
+
+    const TestReply preview = send("POST", u"/api/schedule/preview"_s, R"({"cron":"0 9 * * *","count":2})");
+    const json::array runs = parse(preview.body).at("runs").as_array();
+    ASSERT_EQ(runs.size(), 2u);
+    const QDateTime first =
+        QDateTime::fromString(QString::fromUtf8(runs.at(0).as_string().c_str()), Qt::ISODateWithMs);
+    EXPECT_GT(first, QDateTime::currentDateTimeUtc());
+    EXPECT_LT(first, QDateTime::currentDateTimeUtc().addSecs(2 * 3600));
 }
 
 } // namespace

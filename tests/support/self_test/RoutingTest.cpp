@@ -281,3 +281,32 @@ TEST(FakeServerLifecycle, TwoInstancesRunSideBySide) {
 }
 
 } // namespace
+
+namespace {
+
+// A server that installs its own routes in parts asks for one route per method and path: a second
+// one for the same pair, whatever its parameters are called, is refused at once; another method or
+// another path is not, and once the check is off a test overrides as before.
+TEST(FakeServerUniqueRoutes, ASecondRouteForTheSameMethodAndPathIsAnError) {
+    FakeServer server;
+    server.setUniqueRoutes(true);
+    server.respond("POST", u"/api/providers/:id/crud"_s, Response::text(200, "first"));
+    EXPECT_THROW(server.respond("POST", u"/api/providers/:provider/crud"_s, Response::text(200, "second")),
+                 DuplicateRoute);
+    server.respond("GET", u"/api/providers/:id/crud"_s, Response::text(200, "get"));
+    EXPECT_THROW(server.eventStream(u"/api/providers/:x/crud"_s), DuplicateRoute);
+    server.respond("POST", u"/api/providers/eink/crud"_s, Response::text(200, "literal"));
+    server.respond("POST", u"/api/providers/:id/crud/:more"_s, Response::text(200, "longer"));
+    server.respond("POST", u"/storage/*key"_s, Response::text(200, "rest"));
+    EXPECT_THROW(server.respond("POST", u"/storage/*path"_s, Response::text(200, "rest again")),
+                 DuplicateRoute);
+
+    server.setUniqueRoutes(false);
+    server.respond("POST", u"/api/providers/:id/crud"_s, Response::text(200, "override"));
+    ASSERT_TRUE(server.start());
+    QNetworkAccessManager nam;
+    EXPECT_EQ(finishReply(nam.post(makeRequest(server.url(u"/api/providers/p/crud"_s)), QByteArray())).body,
+              "override");
+}
+
+} // namespace
