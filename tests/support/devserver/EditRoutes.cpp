@@ -1,10 +1,12 @@
 // The edits the data store sends for worlds, scenes, jobs, members and share links. The development
-// server accepts each and answers as the real server does, with the changed record; it keeps the
-// worlds and scenes it creates, and otherwise the seeded workspace as it is: the next load shows
-// the seeded state again.
+// server accepts each and answers as the real server does, with the changed record, and keeps the
+// worlds and scenes it creates, changes, copies and deletes for as long as it runs. A world or scene
+// named as one of the seed's "refusedNames" (content) is refused with that name's error, so the
+// failure of a creation can be seen.
 #include "DevRoutes.h"
 #include "DevServer.h"
 
+#include <QDateTime>
 #include <QUuid>
 
 #include <boost/json.hpp>
@@ -30,20 +32,45 @@ std::string newId(const char* prefix) {
     return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
 
-// The seeded record of a world or scene with the body's top-level keys laid over it.
-Response changedRecord(const SeedState& seed, const Request& r) {
+// The record of a world or scene (seeded or made in this run) with the body's top-level keys laid
+// over it, kept for the run.
+Response changedRecord(const SeedState& seed, MadeRecords& made, const Request& r) {
     const QString id = r.param(QStringLiteral("id"));
-    const json::value* record = seed.sceneValue(id, "record");
-    if (!record || !record->is_object())
+    if (made.isRemoved(id))
         return Response::error(404, QStringLiteral("Scene not found"));
-    json::object answer = record->as_object();
+    json::object answer;
+    if (const json::value* record = seed.sceneValue(id, "record"); record && record->is_object()) {
+        answer = record->as_object();
+        made.applyEdits(answer);
+    } else if (auto created = made.fetch(id)) {
+        answer = created->at("scene").as_object();
+    } else {
+        return Response::error(404, QStringLiteral("Scene not found"));
+    }
+    json::object changes;
     if (const auto body = bodyObject(r)) {
         for (const auto& entry : *body) {
             if (entry.key() != "settings")
-                answer[entry.key()] = entry.value();
+                changes[entry.key()] = entry.value();
         }
     }
+    for (const auto& entry : changes)
+        answer[entry.key()] = entry.value();
+    made.edit(id, changes);
     return Response::json(answer);
+}
+
+// The refusal the seed names for a new world's or scene's name, if any.
+std::optional<Response> refusal(const SeedState& seed, const json::object& body) {
+    const json::value* names = seed.content().if_contains("refusedNames");
+    const json::value* name = body.if_contains("name");
+    if (!names || !names->is_object() || !name || !name->is_string())
+        return std::nullopt;
+    const json::value* refused = names->as_object().if_contains(name->as_string());
+    if (!refused || !refused->is_object())
+        return std::nullopt;
+    const json::value* status = refused->as_object().if_contains("status");
+    return Response::json(status && status->is_int64() ? int(status->as_int64()) : 500, *refused);
 }
 
 Response accepted(const Request&) {
@@ -59,8 +86,10 @@ void installEditRoutes(DevServer& dev) {
     MadeRecords& made = dev.made();
 
     // Worlds and scenes.
-    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([&made](const Request& r) {
+    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([&seed, &made](const Request& r) {
         const auto body = bodyObject(r).value_or(json::object{});
+        if (auto refused = refusal(seed, body))
+            return *refused;
         json::object world{{"id", newId("w-")},
                            {"name", body.contains("name") ? body.at("name") : json::value("World")},
                            {"slug", body.contains("slug") ? body.at("slug") : json::value("")},
@@ -76,13 +105,19 @@ void installEditRoutes(DevServer& dev) {
         return Response::json(201, world);
     }));
     server.route("PUT", QStringLiteral("/api/orgs/:id"),
-                 auth.protect([&seed](const Request& r) { return changedRecord(seed, r); }));
-    server.route("DELETE", QStringLiteral("/api/orgs/:id"), auth.protect(accepted));
+                 auth.protect([&seed, &made](const Request& r) { return changedRecord(seed, made, r); }));
+    const auto removed = [&made](const Request& r) {
+        made.remove(r.param(QStringLiteral("id")));
+        return accepted(r);
+    };
+    server.route("DELETE", QStringLiteral("/api/orgs/:id"), auth.protect(removed));
     server.route("PUT", QStringLiteral("/api/scenes/:id"),
-                 auth.protect([&seed](const Request& r) { return changedRecord(seed, r); }));
-    server.route("DELETE", QStringLiteral("/api/scenes/:id"), auth.protect(accepted));
-    server.route("POST", QStringLiteral("/api/scenes"), auth.protect([&made](const Request& r) {
+                 auth.protect([&seed, &made](const Request& r) { return changedRecord(seed, made, r); }));
+    server.route("DELETE", QStringLiteral("/api/scenes/:id"), auth.protect(removed));
+    server.route("POST", QStringLiteral("/api/scenes"), auth.protect([&seed, &made](const Request& r) {
         const auto body = bodyObject(r).value_or(json::object{});
+        if (auto refused = refusal(seed, body))
+            return *refused;
         json::object scene = body;
         scene["id"] = newId("s-");
         scene["rootSceneId"] = body.contains("parentId") ? body.at("parentId") : json::value(nullptr);
@@ -92,14 +127,38 @@ void installEditRoutes(DevServer& dev) {
         made.addScene(scene);
         return Response::json(201, scene);
     }));
-    server.route("POST", QStringLiteral("/api/scenes/:id/copy"), auth.protect([&seed](const Request& r) {
-        const json::value* record = seed.sceneValue(r.param(QStringLiteral("id")), "record");
-        if (!record || !record->is_object())
-            return Response::error(404, QStringLiteral("Scene not found"));
-        json::object copy = record->as_object();
-        copy["id"] = newId("s-");
-        return Response::json(copy);
-    }));
+    // A copy is a new scene of the target world ("target_world_id"), under the name asked for.
+    server.route(
+        "POST", QStringLiteral("/api/scenes/:id/copy"), auth.protect([&seed, &made](const Request& r) {
+            const QString id = r.param(QStringLiteral("id"));
+            json::object copy;
+            if (const json::value* record = seed.sceneValue(id, "record"); record && record->is_object()) {
+                copy = record->as_object();
+                made.applyEdits(copy);
+            } else if (auto created = made.fetch(id)) {
+                copy = created->at("scene").as_object();
+            } else {
+                return Response::error(404, QStringLiteral("Scene not found"));
+            }
+            const auto body = bodyObject(r).value_or(json::object{});
+            const json::value* target = body.if_contains("target_world_id");
+            const QString world =
+                target && target->is_string() ? QString::fromUtf8(target->as_string().c_str()) : QString();
+            const bool known = !world.isEmpty() && (seed.worldFull(world, true) || made.world(world));
+            if (!known)
+                return Response::error(400,
+                                       QStringLiteral("Expected the id of a world in \"target_world_id\""));
+            copy["id"] = newId("s-");
+            copy["parentId"] = *target;
+            copy["rootSceneId"] = *target;
+            if (const json::value* name = body.if_contains("name");
+                name && name->is_string() && !name->as_string().empty())
+                copy["name"] = *name;
+            copy["createdAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+            copy["updatedAt"] = copy["createdAt"];
+            made.addScene(copy);
+            return Response::json(copy);
+        }));
 
     // Jobs: a flag, a move ("scene_id"), several at once (a delete is the service routes').
     server.route("PATCH", QStringLiteral("/api/jobs/:id"), auth.protect(accepted));

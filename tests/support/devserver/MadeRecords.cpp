@@ -1,5 +1,7 @@
 #include "MadeRecords.h"
 
+#include <algorithm>
+
 namespace tarvik::devserver {
 
 namespace json = boost::json;
@@ -97,6 +99,46 @@ std::optional<json::object> MadeRecords::fetch(const QString& sceneId) const {
         }
     }
     return std::nullopt;
+}
+
+void MadeRecords::edit(const QString& id, const json::object& changes) {
+    std::lock_guard lock(m_mutex);
+    for (auto* list : {&m_scenes, &m_worlds}) {
+        for (json::object& record : *list) {
+            if (textOf(record, "id") == id) {
+                for (const auto& entry : changes)
+                    record[entry.key()] = entry.value();
+                return;
+            }
+        }
+    }
+    json::object& kept = m_edits[id];
+    for (const auto& entry : changes)
+        kept[entry.key()] = entry.value();
+}
+
+void MadeRecords::applyEdits(json::object& record) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_edits.find(textOf(record, "id"));
+    if (it == m_edits.end())
+        return;
+    for (const auto& entry : it->second)
+        record[entry.key()] = entry.value();
+}
+
+void MadeRecords::remove(const QString& id) {
+    std::lock_guard lock(m_mutex);
+    const auto made = [&](const json::object& record) { return textOf(record, "id") == id; };
+    const std::size_t before = m_scenes.size() + m_worlds.size();
+    std::erase_if(m_scenes, made);
+    std::erase_if(m_worlds, made);
+    if (m_scenes.size() + m_worlds.size() == before)
+        m_removed.insert(id);
+}
+
+bool MadeRecords::isRemoved(const QString& id) const {
+    std::lock_guard lock(m_mutex);
+    return m_removed.contains(id);
 }
 
 std::optional<QString> MadeRecords::worldOf(const QString& sceneId) const {

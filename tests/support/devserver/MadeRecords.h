@@ -5,15 +5,17 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tarvik::devserver {
 
-// The worlds and scenes a run of the development server was asked to create, kept beside the
-// read-only seed so that a reload of the world list, a world or a new scene finds them. Guarded by
-// a lock: route handlers run on several connection threads.
+// The worlds and scenes a run of the development server was asked to create, change or delete, kept
+// beside the read-only seed so that a reload of the world list, a world or a scene finds them as
+// the run left them. Guarded by a lock: route handlers run on several connection threads.
 class MadeRecords {
   public:
     void addWorld(boost::json::object record);
@@ -33,11 +35,22 @@ class MadeRecords {
     // The world a created or moved scene now belongs to; none for a scene this run did not touch.
     std::optional<QString> worldOf(const QString& sceneId) const;
 
+    // A world's or scene's record changed: the keys of `changes` replace the record's. A created
+    // record takes them itself; a seeded one keeps them beside the seed (applyEdits lays them over).
+    void edit(const QString& id, const boost::json::object& changes);
+    // Lays the run's changes of the record with the same "id" over it.
+    void applyEdits(boost::json::object& record) const;
+    // A world or scene deleted: a created one goes, a seeded one is left out from then on.
+    void remove(const QString& id);
+    bool isRemoved(const QString& id) const;
+
   private:
     mutable std::mutex m_mutex;
     std::vector<boost::json::object> m_worlds;
     std::vector<boost::json::object> m_scenes;
     std::vector<std::pair<QString, QString>> m_moves; // scene id, new world id
+    std::map<QString, boost::json::object> m_edits;   // seeded record id → changed keys
+    std::set<QString> m_removed;                      // seeded records deleted
 };
 
 } // namespace tarvik::devserver

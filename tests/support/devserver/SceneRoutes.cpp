@@ -31,16 +31,19 @@ void installSceneRoutes(DevServer& dev) {
                          }
                          return Response::error(404, QStringLiteral("Scene not found"));
                      }
-                     Response answer = Response::json(fetch->payload);
-                     // A scene this run moved answers in its new world.
-                     if (const auto world = made.worldOf(id)) {
-                         boost::json::object payload = fetch->payload;
-                         if (auto* scene = payload.if_contains("scene"); scene && scene->is_object()) {
+                     if (made.isRemoved(id)) {
+                         return Response::error(404, QStringLiteral("Scene not found"));
+                     }
+                     // The scene as the run changed it, and in its new world when the run moved it.
+                     boost::json::object payload = fetch->payload;
+                     if (auto* scene = payload.if_contains("scene"); scene && scene->is_object()) {
+                         made.applyEdits(scene->as_object());
+                         if (const auto world = made.worldOf(id)) {
                              scene->as_object()["parentId"] = world->toStdString();
                              scene->as_object()["rootSceneId"] = world->toStdString();
                          }
-                         answer = Response::json(payload);
                      }
+                     Response answer = Response::json(payload);
                      answer.body.replace("@DEVSERVER@", server.baseUrl().toString().toUtf8());
                      return Response::conditional(r, fetch->etag, std::move(answer));
                  }));

@@ -27,8 +27,13 @@ namespace tarvik::devserver {
 // scene may also carry "versions", "brand", "inviteLinks" and "joinRequests"; top-level
 // "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional. "content"
 // (optional) holds the catalogues of the content routes: "agents" (a scene's agent list), "models"
-// (the model catalogue), "providers" (the providers of every world) and "providerPermissions"
-// (provider id -> its permission answer).
+// (the model catalogue), "providers" (the providers of every world), "providerPermissions"
+// (provider id -> its permission answer), "providerItems" (provider -> type -> its listing),
+// "orgAssets" (type -> the accounts every world starts with), "localTools" (the tools the stand-in
+// chat page offers to call, each {"name", "input"}) and "refusedNames" (a name -> {"status",
+// "error"}: creating a world or scene of that name is refused with that answer). A world's custom
+// agents are its "tarvik/agent" cells; a job's "messages" open its chat page (a job without them
+// opens with its ask and its last message).
 class SeedState {
   public:
     // Throws std::runtime_error naming the problem when the file cannot be read or lacks a key.

@@ -59,7 +59,14 @@ void installWorldRoutes(DevServer& dev) {
 
     // The seeded worlds, then the ones this run created; a world's created scenes after its seeded.
     server.route("GET", QStringLiteral("/api/orgs/summary"), auth.protect([&seed, &made](const Request& r) {
-        boost::json::array rows = seed.worldSummaries(includeArchived(r));
+        boost::json::array rows;
+        for (auto& row : seed.worldSummaries(includeArchived(r))) {
+            if (!row.is_object() || made.isRemoved(text(row.as_object(), "id"))) {
+                continue;
+            }
+            made.applyEdits(row.as_object());
+            rows.push_back(std::move(row));
+        }
         for (auto& row : made.worldRows()) {
             rows.push_back(std::move(row));
         }
@@ -68,7 +75,10 @@ void installWorldRoutes(DevServer& dev) {
 
     server.route("GET", QStringLiteral("/api/orgs/:id/full"), auth.protect([&seed, &made](const Request& r) {
         const QString id = r.param(QStringLiteral("id"));
-        auto full = seed.worldFull(id, includeArchived(r));
+        auto full = made.isRemoved(id) ? std::nullopt : seed.worldFull(id, includeArchived(r));
+        if (full) {
+            made.applyEdits(*full);
+        }
         if (!full) {
             full = made.world(id);
         } else {
@@ -82,7 +92,12 @@ void installWorldRoutes(DevServer& dev) {
                                             static_cast<qsizetype>(sceneId->as_string().size()))
                         : QString();
                 const auto now = made.worldOf(key);
-                it = now && *now != id ? scenes.erase(it) : it + 1;
+                if ((now && *now != id) || made.isRemoved(key)) {
+                    it = scenes.erase(it);
+                    continue;
+                }
+                made.applyEdits(it->as_object());
+                ++it;
             }
             for (auto& scene : made.scenesOf(id)) {
                 scenes.push_back(std::move(scene));

@@ -606,3 +606,52 @@ TEST_F(DevServerTest, ACreatedScheduleListsAsItsScenesScheduleCell) {
 }
 
 } // namespace
+
+namespace {
+
+// World and scene edits last for the run: a rename shows in the world list, the world and the scene
+// fetch; a copy lands in its target world; a delete leaves it out; a seeded refused name fails.
+TEST_F(DevServerTest, WorldAndSceneEditsLastForTheRun) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto sceneNamed = [&](const QString& world, const char* name) -> std::optional<json::object> {
+        const json::value full = parse(get(u"/api/orgs/"_s + world + u"/full"_s).body);
+        for (const json::value& scene : full.at("scenes").as_array())
+            if (scene.at("name") == name)
+                return scene.as_object();
+        return std::nullopt;
+    };
+    ASSERT_EQ(send("PUT", u"/api/scenes/s-launch"_s, R"({"name":"Winter launch"})").status, 200);
+    EXPECT_TRUE(sceneNamed(u"w-studio"_s, "Winter launch"));
+    EXPECT_EQ(parse(get(u"/api/scenes/s-launch/fetch"_s).body).at("scene").at("name"), "Winter launch");
+    ASSERT_EQ(send("PUT", u"/api/orgs/w-home"_s, R"({"name":"Our home"})").status, 200);
+    bool renamed = false;
+    const json::value rows = parse(get(u"/api/orgs/summary"_s).body);
+    for (const json::value& row : rows.as_array())
+        renamed = renamed || (row.at("id") == "w-home" && row.at("name") == "Our home");
+    EXPECT_TRUE(renamed);
+
+    const TestReply copied =
+        send("POST", u"/api/scenes/s-launch/copy"_s, R"({"target_world_id":"w-home","name":"Launch copy"})");
+    ASSERT_EQ(copied.status, 200) << copied.body.toStdString();
+    EXPECT_EQ(parse(copied.body).at("rootSceneId"), "w-home");
+    const auto copy = sceneNamed(u"w-home"_s, "Launch copy");
+    ASSERT_TRUE(copy) << "the copy is not in its target world";
+    EXPECT_EQ(send("POST", u"/api/scenes/s-launch/copy"_s, R"({"target_world_id":"w-none"})").status, 400);
+
+    ASSERT_EQ(send("DELETE", u"/api/scenes/s-launch"_s, {}).status, 200);
+    EXPECT_FALSE(sceneNamed(u"w-studio"_s, "Winter launch"));
+    EXPECT_EQ(get(u"/api/scenes/s-launch/fetch"_s).status, 404);
+
+    const TestReply refused = send("POST", u"/api/scenes"_s, R"({"parentId":"w-studio","name":"Fail"})");
+    EXPECT_EQ(refused.status, 500);
+    EXPECT_FALSE(parse(refused.body).at("error").as_string().empty());
+    EXPECT_EQ(send("POST", u"/api/orgs"_s, R"({"name":"Fail"})").status, 500);
+    EXPECT_FALSE(sceneNamed(u"w-studio"_s, "Fail"));
+}
+
+} // namespace
