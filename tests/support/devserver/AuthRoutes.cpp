@@ -109,13 +109,23 @@ void installAuthRoutes(DevServer& dev) {
     const SeedState& seed = dev.seed();
     auth.install(server);
     auto registry = std::make_shared<Registry>();
-    // A second person with the seeded password, for trying the profile's second account.
-    registry->byEmail[QString::fromLatin1(kSecondEmail)] =
-        Registry::Account{seed.password(), json::object{{"id", "u-grace"},
-                                                        {"username", "grace"},
-                                                        {"email", kSecondEmail},
-                                                        {"name", "Grace Hopper"},
-                                                        {"email_verified", true}}};
+    // A second person with the seeded password, for trying the profile's second account: she signed
+    // up with GitHub and has an API key.
+    registry->byEmail[QString::fromLatin1(kSecondEmail)] = Registry::Account{
+        seed.password(),
+        json::object{{"id", "u-grace"},
+                     {"username", "grace"},
+                     {"email", kSecondEmail},
+                     {"name", "Grace Hopper"},
+                     {"email_verified", true},
+                     {"github_id", "1001"},
+                     {"auth_type", "github"},
+                     {"api_key", "tvk_dev_5f2c9a71e4b04d38a6c1"},
+                     {"linked_github_accounts",
+                      json::array{json::object{{"id", "gh-1001"},
+                                               {"display_name", "Grace Hopper"},
+                                               {"username", "grace"},
+                                               {"created_at", "2026-09-03T10:00:00.000Z"}}}}}};
 
     auto credentialsMatch = [&seed](const QString& email, const QString& password) {
         return email.compare(seed.email(), Qt::CaseInsensitive) == 0 && password == seed.password();

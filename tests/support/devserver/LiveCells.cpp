@@ -448,7 +448,7 @@ std::optional<json::object> LiveCells::setLayer(const QString& sceneId, const QS
                  // "mine": the caller's own (personal) layer.
                  (*layer == QStringLiteral("mine") &&
                   text(l.as_object(), "kind") == QStringLiteral("personal")))) {
-                placed = {{"layerSlug", l.at("slug")}, {"layerId", l.at("id")}, {"layerValue", l.at("slug")}};
+                placed = {{"layerSlug", l.at("slug")}, {"layerId", l.at("id")}, {"layerValue", l.at("id")}};
             }
         }
         if (placed.empty()) {

@@ -55,7 +55,8 @@ class LiveCells {
     // Appends a layer; the scene's layers afterwards.
     std::optional<boost::json::array> addLayer(const QString& sceneId, const QString& name);
     // Puts the cell on the layer with that slug or id (none: off any layer); the cell's layer
-    // fields afterwards ("layerSlug", "layerId", "layerValue").
+    // fields afterwards ("layerSlug", "layerId", and "layerValue": the id, as the scene's destinations carry
+    // it).
     std::optional<boost::json::object> setLayer(const QString& sceneId, const QString& assetId,
                                                 const std::optional<QString>& layer);
 

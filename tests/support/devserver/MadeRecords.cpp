@@ -141,6 +141,26 @@ bool MadeRecords::isRemoved(const QString& id) const {
     return m_removed.contains(id);
 }
 
+json::array MadeRecords::sceneList(const QString& sceneId, const std::string& key,
+                                   const json::value* seeded) const {
+    std::lock_guard lock(m_mutex);
+    if (const auto it = m_lists.find({sceneId, key}); it != m_lists.end())
+        return it->second;
+    return seeded && seeded->is_array() ? seeded->as_array() : json::array();
+}
+
+void MadeRecords::changeSceneList(const QString& sceneId, const std::string& key, const json::value* seeded,
+                                  const std::function<void(json::array&)>& change) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_lists.find({sceneId, key});
+    if (it == m_lists.end())
+        it = m_lists
+                 .emplace(std::pair{sceneId, key},
+                          seeded && seeded->is_array() ? seeded->as_array() : json::array())
+                 .first;
+    change(it->second);
+}
+
 std::optional<QString> MadeRecords::worldOf(const QString& sceneId) const {
     std::lock_guard lock(m_mutex);
     for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it) {

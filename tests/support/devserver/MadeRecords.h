@@ -5,10 +5,12 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace tarvik::devserver {
@@ -44,6 +46,13 @@ class MadeRecords {
     void remove(const QString& id);
     bool isRemoved(const QString& id) const;
 
+    // A list of a scene's seed entry ("inviteLinks", "joinRequests") as the run changed it: `change`
+    // gets the current list (the seed's until the first change) under the lock and may change it.
+    boost::json::array sceneList(const QString& sceneId, const std::string& key,
+                                 const boost::json::value* seeded) const;
+    void changeSceneList(const QString& sceneId, const std::string& key, const boost::json::value* seeded,
+                         const std::function<void(boost::json::array&)>& change);
+
   private:
     mutable std::mutex m_mutex;
     std::vector<boost::json::object> m_worlds;
@@ -51,6 +60,7 @@ class MadeRecords {
     std::vector<std::pair<QString, QString>> m_moves; // scene id, new world id
     std::map<QString, boost::json::object> m_edits;   // seeded record id → changed keys
     std::set<QString> m_removed;                      // seeded records deleted
+    std::map<std::pair<QString, std::string>, boost::json::array> m_lists; // (scene, key) → list
 };
 
 } // namespace tarvik::devserver

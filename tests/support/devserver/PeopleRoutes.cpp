@@ -65,22 +65,23 @@ void installPeopleRoutes(DevServer& dev) {
     }));
 
     server.route(
-        "GET", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([&seed](const Request& r) {
+        "GET", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([&seed, &dev](const Request& r) {
             const QString id = r.param(QStringLiteral("id"));
             if (!seed.hasScene(id)) {
                 return unknownScene();
             }
-            return Response::json(json::object{{"links", listOrEmpty(seed.sceneValue(id, "inviteLinks"))}});
+            return Response::json(json::object{
+                {"links", dev.made().sceneList(id, "inviteLinks", seed.sceneValue(id, "inviteLinks"))}});
         }));
-    server.route("GET", QStringLiteral("/api/scenes/:id/join-requests"),
-                 auth.protect([&seed](const Request& r) {
-                     const QString id = r.param(QStringLiteral("id"));
-                     if (!seed.hasScene(id)) {
-                         return unknownScene();
-                     }
-                     return Response::json(
-                         json::object{{"waiting", listOrEmpty(seed.sceneValue(id, "joinRequests"))}});
-                 }));
+    server.route(
+        "GET", QStringLiteral("/api/scenes/:id/join-requests"), auth.protect([&seed, &dev](const Request& r) {
+            const QString id = r.param(QStringLiteral("id"));
+            if (!seed.hasScene(id)) {
+                return unknownScene();
+            }
+            return Response::json(json::object{
+                {"waiting", dev.made().sceneList(id, "joinRequests", seed.sceneValue(id, "joinRequests"))}});
+        }));
 }
 
 } // namespace tarvik::devserver

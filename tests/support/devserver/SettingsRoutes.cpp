@@ -3,6 +3,10 @@
 
 #include <boost/json.hpp>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 namespace tarvik::devserver {
 
 namespace json = boost::json;
@@ -102,13 +106,26 @@ void installSettingsRoutes(DevServer& dev) {
     const auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
 
-    // Suggested GitHub accounts for the invite sheet.
-    server.route("GET", QStringLiteral("/api/github/suggestions"), auth.protect([](const Request&) {
-        return Response::json(json::object{
-            {"suggestions",
-             json::array{{{"login", "octocat"}, {"avatarUrl", ""}, {"source", "mutual"}},
-                         {{"login", "hubot"}, {"avatarUrl", ""}, {"source", "org"}},
-                         {{"login", "monalisa"}, {"avatarUrl", ""}, {"source", "collaborator"}}}}});
+    // Suggested GitHub accounts for the invite sheet: the seed's GitHub users, whose profiles the
+    // GitHub look-up finds, so a suggestion can be added.
+    server.route("GET", QStringLiteral("/api/github/suggestions"), auth.protect([&dev](const Request&) {
+        json::array suggestions;
+        const char* sources[] = {"mutual", "org", "collaborator"};
+        std::size_t n = 0;
+        if (const auto* users = dev.seed().services().if_contains("githubUsers");
+            users && users->is_array()) {
+            for (const json::value& user : users->as_array()) {
+                const json::object* profile = user.if_object();
+                if (!profile || !profile->contains("login"))
+                    continue;
+                suggestions.push_back(
+                    json::object{{"login", profile->at("login")},
+                                 {"avatarUrl", profile->contains("avatar_url") ? profile->at("avatar_url")
+                                                                               : json::value("")},
+                                 {"source", sources[n++ % 3]}});
+            }
+        }
+        return Response::json(json::object{{"suggestions", std::move(suggestions)}});
     }));
     server.route("GET", QStringLiteral("/api/usage"),
                  auth.protect([](const Request& r) { return Response::json(usageReport(r)); }));
@@ -129,25 +146,77 @@ void installSettingsRoutes(DevServer& dev) {
         return Response::json(json::object{{"moved", 3}});
     }));
 
-    // Invite links and join requests: every change is accepted (the lists stay the seed's).
-    server.route("POST", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([](const Request& r) {
-        const std::string id = r.param(QStringLiteral("id")).toStdString();
-        return Response::json(201, json::object{{"link",
-                                                 {{"id", "il-new"},
-                                                  {"url", "https://tarvik.test/join/" + id + "-new"},
-                                                  {"role", "member"},
-                                                  {"requiresApproval", true},
-                                                  {"uses", 0},
-                                                  {"createdAt", "2026-12-20T09:00:00.000Z"},
-                                                  {"status", "open"}}}});
-    }));
+    // Invite links and join requests: every change is kept for the run (the lists start as the seed's).
+    auto& made = dev.made();
+    auto links = std::make_shared<std::atomic<int>>(0);
+    server.route("POST", QStringLiteral("/api/scenes/:id/invite-links"),
+                 auth.protect([&seed, &made, links](const Request& r) {
+                     const QString scene = r.param(QStringLiteral("id"));
+                     if (!seed.hasScene(scene)) {
+                         return unknownScene();
+                     }
+                     const std::string n = std::to_string(++*links);
+                     json::object link{
+                         {"id", "il-new-" + n},
+                         {"url", "https://tarvik.test/join/" + scene.toStdString() + "-new-" + n},
+                         {"role", "member"},
+                         {"requiresApproval", true},
+                         {"uses", 0},
+                         {"createdAt", "2026-12-20T09:00:00.000Z"},
+                         {"status", "open"}};
+                     made.changeSceneList(scene, "inviteLinks", seed.sceneValue(scene, "inviteLinks"),
+                                          [&](json::array& list) { list.push_back(link); });
+                     return Response::json(201, json::object{{"link", link}});
+                 }));
     auto accepted = [](const Request&) { return Response::json(json::object{}); };
-    server.route("PATCH", QStringLiteral("/api/scenes/:id/invite-links/:link"), auth.protect(accepted));
-    server.route("DELETE", QStringLiteral("/api/scenes/:id/invite-links/:link"), auth.protect(accepted));
-    server.route("POST", QStringLiteral("/api/scenes/:id/join-requests/:request/approve"),
-                 auth.protect(accepted));
-    server.route("POST", QStringLiteral("/api/scenes/:id/join-requests/:request/decline"),
-                 auth.protect(accepted));
+    // Changes an entry of a scene's list by id; 404 when the scene or the entry is unknown.
+    auto changeEntry = [&seed, &made](const Request& r, const char* key, const QString& entry,
+                                      const std::function<void(json::array&, std::size_t)>& change) {
+        const QString scene = r.param(QStringLiteral("id"));
+        if (!seed.hasScene(scene)) {
+            return unknownScene();
+        }
+        bool found = false;
+        made.changeSceneList(scene, key, seed.sceneValue(scene, key), [&](json::array& list) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (list[i].is_object() && text(list[i].as_object(), "id") == entry) {
+                    found = true;
+                    change(list, i);
+                    return;
+                }
+            }
+        });
+        return found ? Response::json(json::object{}) : Response::error(404, QStringLiteral("Not found"));
+    };
+    server.route("PATCH", QStringLiteral("/api/scenes/:id/invite-links/:link"),
+                 auth.protect([changeEntry](const Request& r) {
+                     json::error_code ec;
+                     const json::value body = json::parse(r.body.toStdString(), ec);
+                     const json::value* approval = !ec && body.is_object()
+                                                       ? body.as_object().if_contains("requires_approval")
+                                                       : nullptr;
+                     if (!approval || !approval->is_bool()) {
+                         return Response::error(
+                             400, QStringLiteral("Expected {\"requires_approval\": true or false}"));
+                     }
+                     return changeEntry(r, "inviteLinks", r.param(QStringLiteral("link")),
+                                        [&](json::array& list, std::size_t i) {
+                                            list[i].as_object()["requiresApproval"] = approval->as_bool();
+                                        });
+                 }));
+    const auto erase = [](json::array& list, std::size_t i) { list.erase(list.begin() + std::ptrdiff_t(i)); };
+    server.route("DELETE", QStringLiteral("/api/scenes/:id/invite-links/:link"),
+                 auth.protect([changeEntry, erase](const Request& r) {
+                     return changeEntry(r, "inviteLinks", r.param(QStringLiteral("link")), erase);
+                 }));
+    // Let in or turned away: either way the request leaves the waiting list.
+    for (const char* answer : {"approve", "decline"}) {
+        server.route("POST",
+                     QStringLiteral("/api/scenes/:id/join-requests/:request/") + QLatin1String(answer),
+                     auth.protect([changeEntry, erase](const Request& r) {
+                         return changeEntry(r, "joinRequests", r.param(QStringLiteral("request")), erase);
+                     }));
+    }
     server.route("POST", QStringLiteral("/api/scenes/:id/members/:member/resend"), auth.protect(accepted));
 }
 

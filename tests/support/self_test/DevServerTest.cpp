@@ -655,3 +655,44 @@ TEST_F(DevServerTest, WorldAndSceneEditsLastForTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+// The settings' lists keep their changes: a link's approval switch, a new and a deleted link, and a
+// person let in leaving the waiting list; a cell moved to a layer answers the layer's id, as the
+// scene's destinations carry it.
+TEST_F(DevServerTest, InviteLinksJoinRequestsAndLayersKeepTheirChanges) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto links = [&] {
+        return parse(get(u"/api/scenes/s-launch/invite-links"_s).body).at("links").as_array();
+    };
+    ASSERT_EQ(links().at(0).at("requiresApproval"), true);
+    ASSERT_EQ(
+        send("PATCH", u"/api/scenes/s-launch/invite-links/il-launch-team"_s, R"({"requires_approval":false})")
+            .status,
+        200);
+    EXPECT_EQ(links().at(0).at("requiresApproval"), false);
+    const TestReply made = send("POST", u"/api/scenes/s-launch/invite-links"_s, "{}");
+    ASSERT_EQ(made.status, 201);
+    const std::string id(parse(made.body).at("link").at("id").as_string());
+    ASSERT_EQ(links().size(), 2u);
+    ASSERT_EQ(send("DELETE", u"/api/scenes/s-launch/invite-links/il-launch-team"_s, {}).status, 200);
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links().at(0).at("id"), id.c_str());
+    EXPECT_EQ(send("DELETE", u"/api/scenes/s-launch/invite-links/il-none"_s, {}).status, 404);
+
+    ASSERT_EQ(send("POST", u"/api/scenes/s-launch/join-requests/jr-launch-alan/approve"_s, {}).status, 200);
+    EXPECT_TRUE(parse(get(u"/api/scenes/s-launch/join-requests"_s).body).at("waiting").as_array().empty());
+
+    const TestReply placed =
+        send("POST", u"/api/scenes/s-launch/assets/a-launch-notes/layer"_s, R"({"layer":"public"})");
+    ASSERT_EQ(placed.status, 200) << placed.body.toStdString();
+    EXPECT_EQ(parse(placed.body).at("layerValue"), "l-public");
+}
+
+} // namespace

@@ -69,6 +69,7 @@ Rectangle {
         leadingText: qsTr("Cancel")
         onLeadingClicked: root.editor.cancel()
         trailing: KitButton {
+            objectName: "agentEditor.save"
             text: root.editor.isSaving ? "" : root.editor.confirmText
             font.bold: true
             enabled: !root.editor.isSaving && !root.editor.isDeleting
@@ -142,6 +143,7 @@ Rectangle {
             Labelled {
                 label: qsTr("Name")
                 TextField {
+                    objectName: "agentEditor.name"
                     Layout.fillWidth: true
                     text: root.editor.name
                     placeholderText: qsTr("e.g. Code Reviewer, Data Analyst")

@@ -64,6 +64,7 @@ ProviderSheetFrame {
 
     FolderDialog {
         id: folderDialog
+        objectName: "localFolderDialog"
         title: qsTr("Choose a Folder")
         onAccepted: connection.setFolderUrl(folderDialog.selectedFolder)
     }
