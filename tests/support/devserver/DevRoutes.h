@@ -23,8 +23,9 @@ void installKitRoutes(DevServer& dev);      // "/api/issues", the font proxy "/_
 void installPeopleRoutes(DevServer& dev);   // arrivals, members, versions, invite links, join requests
 void installEditRoutes(DevServer& dev);     // world, scene, job and member edits, cell moves, share links
 void installScheduleRoutes(DevServer& dev); // the seed's schedules as subscriptions, feature flags
-void installChatRoutes(
-    DevServer& dev); // the chat page "/v2-chat/<scene>", "/v2-job/<job>", credential requests
+// The chat page "/v2-chat/<scene>", "/v2-job/<job>", its job's messages "/_dev/jobs/<job>/messages",
+// credential requests
+void installChatRoutes(DevServer& dev);
 void installPlaceRoutes(DevServer& dev);   // "/api/location/search", "/api/location/place/<id>"
 void installJobPageRoutes(DevServer& dev); // a job's share link and layer, "/auth/handoff"
 void installWebRoutes(

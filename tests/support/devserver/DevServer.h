@@ -35,8 +35,10 @@ class Handoffs {
 // and full worlds, the scene fetch (snapshot, delta, 304), the account and scene event streams, log
 // upload, the health probe, and the service routes the tests use (jobs, subscriptions and schedule
 // preview, upload presign with its storage bucket, heartbeat, GitHub, icons, asset types) with the
-// seed's data. Routes live in small files per area (DevRoutes.h); tests can add or
-// override routes through server().
+// seed's data. Routes live in small files per area (DevRoutes.h), one route per method and path: a
+// second registration while the server installs its own routes throws DuplicateRoute at start.
+// Every change the program makes lasts for as long as the server runs. Tests can add or override
+// routes through server() once it is made.
 class DevServer {
   public:
     explicit DevServer(SeedState seed);
@@ -50,7 +52,7 @@ class DevServer {
     const SeedState& seed() const { return m_seed; }
     // The cells and layers as the run changed them.
     LiveCells& cells() { return m_cells; }
-    // The worlds and scenes this run created.
+    // The worlds and scenes this run created, changed or deleted, and the settings lists it changed.
     MadeRecords& made() { return m_made; }
     Handoffs& handoffs() { return m_handoffs; }
 

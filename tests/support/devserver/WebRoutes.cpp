@@ -100,15 +100,27 @@ void installWebRoutes(DevServer& dev) {
             .withHeader("Content-Disposition", "attachment; filename=\"report.csv\"");
     });
 
-    // A widget page of the workspace ("/view/<asset id>").
+    // A widget page of the workspace ("/view/<asset id>"); shown in a cell's detail sheet ("chrome=host") it
+    // declares two toolbar items of its own, and says which one was pressed.
     server.route("GET", QStringLiteral("/view/:id"), [](const Request& r) {
         const QByteArray id = r.param(QStringLiteral("id")).toHtmlEscaped().toUtf8();
         return Response::html(
-            200, document("Team dashboard",
-                          "<h1>Team dashboard</h1><p>Open tasks: <b>7</b> · Done this week: <b>12</b></p>"
-                          "<p style='color:#777'>Cell " +
-                              id + "</p>",
-                          "#f6efe0"));
+            200,
+            document("Team dashboard",
+                     "<h1>Team dashboard</h1><p>Open tasks: <b>7</b> · Done this week: <b>12</b></p>"
+                     "<p style='color:#777'>Cell " +
+                         id +
+                         "</p><p id='pressed'></p><script>"
+                         "if (new URLSearchParams(location.search).get('chrome') === 'host' &&"
+                         " window.webkit && webkit.messageHandlers && webkit.messageHandlers.tarvikWidget)"
+                         " webkit.messageHandlers.tarvikWidget.postMessage({type: 'toolbar', items: ["
+                         "{id: 'refresh', title: 'Refresh', icon: 'arrow.clockwise'},"
+                         "{id: 'copy-summary', title: 'Copy Summary', icon: 'doc.on.doc', wants: "
+                         "'clipboardText'}]});"
+                         "window.tarvikChrome = {receive: function (d) { if (d && d.type === 'toolbarAction')"
+                         " document.getElementById('pressed').textContent = 'Pressed: ' + d.id; }};"
+                         "</script>",
+                     "#f6efe0"));
     });
 }
 
