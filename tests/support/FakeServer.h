@@ -17,12 +17,13 @@
 // final "*rest"; the query is not matched. The route registered last wins, so a test can override a
 // route a helper installed. While setUniqueRoutes(true) holds, a second route for the same method and
 // path shape (parameter names aside) throws DuplicateRoute instead: a server that installs its own
-// routes in parts turns it on so that no part hides another's route by accident. Unmatched requests get 404 {"error": "Not found"} (setFallback changes
-// that). Handlers run on the server's connection threads, one thread per connection; they get the
-// whole Request (HttpMessage.h: method, raw target, raw and decoded path, decoded path parameters,
-// headers in the order received, query items, body bytes, multipart parts) and answer with any
-// Response: any status, headers in order, any bytes (not UTF-8, empty, HTML), Response::conditional
-// for ETag / If-None-Match and 304, Response::dropConnection to hang up without an answer.
+// routes in parts turns it on so that no part hides another's route by accident. Unmatched requests
+// get 404 {"error": "Not found"} (setFallback changes that). Handlers run on the server's connection threads,
+// one thread per connection; they get the whole Request (HttpMessage.h: method, raw target, raw and decoded
+// path, decoded path parameters, headers in the order received, query items, body bytes, multipart parts) and
+// answer with any Response: any status, headers in order, any bytes (not UTF-8, empty, HTML),
+// Response::conditional for ETag / If-None-Match and 304, Response::dropConnection to hang up without an
+// answer.
 //
 // Delays: a handler waits on a Gate (server.gate()) that the test opens; gate->waitForWaiters()
 // tells the test that the request is being held. Every gate of a server opens when it stops.
