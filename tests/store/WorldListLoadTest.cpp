@@ -271,5 +271,29 @@ TEST_F(WorldListTest, ForegroundRefreshRunsAtMostOnceInTenSecondsUnlessForced) {
     EXPECT_EQ(server.requestsTo("GET", q("/api/orgs/:id/full")).size(), 2);
 }
 
+// A world's settings decide on its owner's controls before the world itself has been fetched:
+// the listing's role is the user's role until a fetch of the world names another.
+TEST_F(WorldListTest, TheListedRoleIsTheUsersRoleBeforeTheWorldIsFetched) {
+    twoAccounts();
+    other.route("GET", q("/api/orgs/summary"), [](const Request&) { return Response::json(rows({})); });
+    server.route("GET", q("/api/orgs/summary"), [](const Request&) {
+        auto owned = worldJSON("w-own", "Own");
+        owned["userRole"] = "owner";
+        auto joined = worldJSON("w-member", "Joined");
+        joined["userRole"] = "member";
+        auto unnamed = worldJSON("w-none", "Unnamed");
+        return Response::json(boost::json::array{owned, joined, unnamed});
+    });
+    server.route("GET", q("/api/me/arrivals"), [](const Request&) {
+        return Response::json({{"arrivals", boost::json::array{}}});
+    });
+    DataStore& s = start();
+
+    runLoop(s.loadOrganizations(true));
+    EXPECT_EQ(s.myRole(q("w-own")), model::MemberRole::owner);
+    EXPECT_EQ(s.myRole(q("w-member")), model::MemberRole::member);
+    EXPECT_EQ(s.myRole(q("w-none")), std::nullopt);
+}
+
 } // namespace
 } // namespace tarvik::store::testing

@@ -71,7 +71,8 @@ model::TKScene sceneFromOrganizationSummary(const ServerOrganizationSummary& org
     model::TKScene s = worldScene(org, now);
     s.isVisibleToOrg = true;
     s.notifyOnComplete = true;
-    s.requireApproval = true;
+    // The approval switch is a safety setting: the summary's own value stands where it carries one
+    // (worldScene read it), so a world that asks nothing never reads as one that asks first.
     s.sortOrder = org.sortOrder.value_or(0);
     s.metadata = org.metadata;
     s.lastActivityAt = parseOptionalDate(org.lastActivityAt, now);

@@ -5,8 +5,6 @@
 #include "model/core/Settings.h"
 #include "model/workspace/SceneMember.h"
 #include "services/AppServices.h"
-#include "settings/SettingsServicesFactory.h"
-#include "store/StoreServices.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,9 +22,9 @@ QUrl configuredPage(const model::Settings& settings, const QString& key, const Q
 
 } // namespace
 
-WorldSheetServices worldSheetServices(services::AppServices& app, store::StoreServices& store) {
+WorldSheetServices worldSheetServices(services::AppServices& app, SettingsServices settingsServices) {
     WorldSheetServices s;
-    s.settings = settingsServices(app, store);
+    s.settings = std::move(settingsServices);
     // The product's site: the host of its documentation.
     const QUrl site = model::memberRole::helpURL().adjusted(QUrl::RemovePath | QUrl::RemoveQuery);
     model::Settings& settings = app.appSettings();

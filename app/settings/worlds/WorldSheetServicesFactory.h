@@ -5,14 +5,12 @@
 namespace tarvik::services {
 class AppServices;
 }
-namespace tarvik::store {
-class StoreServices;
-}
 
 namespace tarvik::settings::worlds {
 
-// The world sheets' services from the program's own: the settings screens' services and the world
-// icon catalogue of the icon service.
-WorldSheetServices worldSheetServices(services::AppServices& app, store::StoreServices& store);
+// The world sheets' services from the program's own: the settings screens' services (the one set the
+// scene sheets use too, so a world's design preview draws its pages as a scene's does) and the
+// world's addresses and theme.
+WorldSheetServices worldSheetServices(services::AppServices& app, SettingsServices settingsServices);
 
 } // namespace tarvik::settings::worlds

@@ -281,12 +281,12 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     settings::SettingsServices settingsServices =
         settings::settingsServices(services.appServices(), services.storeServices());
     settingsServices.webPreviews = widgets::web::webEngineAvailable();
-    settings::SettingsPages::instance().install(std::move(settingsServices));
+    settings::SettingsPages::instance().install(settingsServices);
     // The profile sheet, its account pages and the add-account sheet.
     settings::profile::ProfilePages::instance().install(settings::profile::profileServices(
         services.appServices(), services.storeServices(), m_aiConsent.get()));
     settings::worlds::WorldSheets::instance().install(
-        settings::worlds::worldSheetServices(services.appServices(), services.storeServices()));
+        settings::worlds::worldSheetServices(services.appServices(), std::move(settingsServices)));
     m_chatInstalled = true;
     startupMark("pages-installed");
     return started;

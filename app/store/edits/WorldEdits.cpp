@@ -347,11 +347,15 @@ std::vector<model::SceneMember> WorldEdits::inheritedMembers(const QString& scen
     if (!held || held->scene.isWorld())
         return {};
     QSet<QString> direct;
-    for (const model::SceneMember& member : held->members)
-        direct.insert(member.userId);
+    for (const model::SceneMember& member : held->members) {
+        if (!member.userId.isEmpty())
+            direct.insert(member.userId);
+    }
+    // Only people who are in the world: a pending invitation names no user yet, so it cannot be
+    // added to a scene, and an empty id matches nobody.
     std::vector<model::SceneMember> inherited;
     for (model::SceneMember& member : m_store.members(held->scene.worldId())) {
-        if (!direct.contains(member.userId))
+        if (!member.userId.isEmpty() && !direct.contains(member.userId))
             inherited.push_back(std::move(member));
     }
     return inherited;

@@ -59,6 +59,16 @@ std::vector<model::TKScene> worldsOf(const std::vector<api::WorldListing>& listi
     return worlds;
 }
 
+// The user's role in each listed world, where the listing names one; a world already known keeps
+// its role unless `wins`.
+void addRoles(const std::vector<api::WorldListing>& listings, QHash<QString, model::MemberRole>& roles,
+              bool wins = true) {
+    for (const auto& listing : listings) {
+        if (listing.myRole && (wins || !roles.contains(listing.world.id)))
+            roles.insert(listing.world.id, *listing.myRole);
+    }
+}
+
 double seconds(std::chrono::milliseconds monotonic) {
     return static_cast<double>(monotonic.count()) / 1000.0;
 }
@@ -124,7 +134,9 @@ QCoro::Task<void> WorldListLoad::fromActiveServer(bool allowCachedSummary, std::
     }
     const QString accountId = s.config.activeAccountId().value_or(QString());
     std::vector<model::TKScene> worlds = worldsOf(*listings, accountId);
-    m_store.m_state.replaceWorlds(worlds, accountId);
+    QHash<QString, model::MemberRole> roles;
+    addRoles(*listings, roles);
+    m_store.m_state.replaceWorlds(worlds, accountId, roles);
     m_store.setLastOrganizationsRefresh(s.clock.now());
     m_store.bumpRevision(QStringLiteral("loadOrgsFromActiveServer"));
     co_await s.cache.saveOrganizations(std::move(worlds));
@@ -160,6 +172,7 @@ QCoro::Task<void> WorldListLoad::fromAllServers(std::vector<services::ServerAcco
     std::vector<model::TKScene> merged;
     QHash<QString, std::size_t> position;
     std::optional<QString> firstError;
+    QHash<QString, model::MemberRole> roles;
     const auto add = [&](model::TKScene world, bool fromActive) {
         const auto it = position.constFind(world.id);
         if (it == position.cend()) {
@@ -172,6 +185,7 @@ QCoro::Task<void> WorldListLoad::fromAllServers(std::vector<services::ServerAcco
     for (auto& outcome : outcomes) {
         const bool fromActive = active && *active == outcome.accountId;
         if (outcome.listings) {
+            addRoles(*outcome.listings, roles, fromActive);
             for (auto& world : worldsOf(*outcome.listings, outcome.accountId))
                 add(std::move(world), fromActive);
         } else if (outcome.error) {
@@ -183,7 +197,7 @@ QCoro::Task<void> WorldListLoad::fromAllServers(std::vector<services::ServerAcco
                 firstError = api::describeError(outcome.error);
         }
     }
-    m_store.m_state.replaceWorlds(merged, std::nullopt);
+    m_store.m_state.replaceWorlds(merged, std::nullopt, roles);
     m_store.setLastOrganizationsRefresh(s.clock.now());
     m_store.bumpRevision(QStringLiteral("loadOrgsFromAllServers: ") + QString::number(merged.size()) +
                          QStringLiteral(" orgs"));

@@ -154,7 +154,8 @@ QString StoreState::accountIdForScene(const QString& sceneId,
 }
 
 void StoreState::replaceWorlds(const std::vector<model::TKScene>& worlds,
-                               const std::optional<QString>& onlyAccount) {
+                               const std::optional<QString>& onlyAccount,
+                               const QHash<QString, model::MemberRole>& roles) {
     QSet<QString> incoming;
     for (const auto& world : worlds)
         incoming.insert(world.id);
@@ -174,10 +175,11 @@ void StoreState::replaceWorlds(const std::vector<model::TKScene>& worlds,
     for (const auto& world : worlds) {
         const auto it = m_states.find(world.id);
         const bool wasHeld = it != m_states.end();
+        auto held = wasHeld ? it : m_states.insert(world.id, SceneState::listed(world));
         if (wasHeld)
-            it->scene = world;
-        else
-            m_states.insert(world.id, SceneState::listed(world));
+            held->scene = world;
+        if (const auto role = roles.constFind(world.id); role != roles.cend())
+            held->myRole = role.value();
         stepState(world.id, wasHeld);
     }
 }

@@ -67,8 +67,10 @@ class StoreState {
     // Replaces the held worlds (all of them, or with `onlyAccount` those of that account) by
     // `worlds`. Each replaced world comes back with a fresh state of its own; a world that is not
     // listed again leaves with its list and the scenes only it listed. A world listed twice is held
-    // once, with the record listed last.
-    void replaceWorlds(const std::vector<model::TKScene>& worlds, const std::optional<QString>& onlyAccount);
+    // once, with the record listed last. `roles` holds the user's role in each world as the listing
+    // names it: a fresh state holds it as its stored role until a fetch of the world says otherwise.
+    void replaceWorlds(const std::vector<model::TKScene>& worlds, const std::optional<QString>& onlyAccount,
+                       const QHash<QString, model::MemberRole>& roles = {});
 
     // Empties the states, the lists and the pending invitations.
     void clear();

@@ -71,7 +71,7 @@ TEST_F(WorldSummariesTest, RowsBecomeWorldsWithTheirRole) {
     EXPECT_FALSE(first.myRole);
     EXPECT_EQ(first.world.iconName, QStringLiteral("cube"));
     EXPECT_EQ(first.world.sortOrder, 0);
-    EXPECT_TRUE(first.world.requireApproval) << "the summary's approval setting is not read";
+    EXPECT_FALSE(first.world.requireApproval) << "the summary's approval setting is the server's";
     EXPECT_FALSE(first.world.hooks);
     EXPECT_FALSE(first.world.theme);
     EXPECT_FALSE(first.world.parentId);
@@ -89,6 +89,7 @@ TEST_F(WorldSummariesTest, RowsBecomeWorldsWithTheirRole) {
     EXPECT_TRUE(second.world.viewerIsGuest);
     EXPECT_TRUE(second.world.isVisibleToOrg);
     EXPECT_EQ(second.world.theme, QStringLiteral("dark"));
+    EXPECT_TRUE(second.world.requireApproval) << "no setting asks first";
 }
 
 TEST_F(WorldSummariesTest, FailuresOfTheAccountRoad) {
