@@ -286,6 +286,16 @@ TEST_F(WorldEditsTest, EffectiveRoleAndInheritedMembers) {
     EXPECT_EQ(inherited.front().userId, q("u2"));
     EXPECT_TRUE(s.inheritedMembers(q("w1")).empty());
     EXPECT_TRUE(s.inheritedMembers(q("nope")).empty());
+
+    // A pending invitation of the world names no user: it is nobody to add to a scene, even where
+    // the scene holds someone without an id of their own yet.
+    auto pending = personIn("wp", "w1", "", R::member);
+    pending.joinedAt.reset();
+    put("w1", {personIn("wm", "w1", "u1", R::viewer), personIn("wo", "w1", "u2", R::member), pending}, true);
+    put("s1", {personIn("sm", "s1", "u1", R::admin), personIn("sg", "s1", "", R::member)}, true);
+    const auto offered = s.inheritedMembers(q("s1"));
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered.front().userId, q("u2"));
 }
 
 } // namespace

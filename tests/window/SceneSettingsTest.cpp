@@ -120,34 +120,46 @@ TEST(AppWindowSceneSettings, TheMembersSectionListsTheScenesPeopleAndItsInviteLi
         [&] { return app.server().server().requestsTo("PUT", u"/api/scenes/:id"_s).size() == 1; }));
 }
 
+// The outcome's Done ends the sheet by a click and, as the sheet's default button, by Return.
 TEST(AppWindowSceneSettings, InvitingByEmailFromTheMembersSectionEndsInTheOutcome) {
-    AppWindowDriver app;
-    ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openSettings(app));
-    app.click(app.waitForItem(u"settingsSection-members"_s));
-    QQuickItem* invite = app.waitForItem(u"inviteMember"_s);
-    ASSERT_TRUE(invite);
-    app.click(invite);
-    QQuickItem* search = app.waitForItem(u"inviteSearch"_s);
-    ASSERT_TRUE(search) << "the invite sheet did not open";
-    app.settle(300ms);
-    app.click(search);
-    app.type(u"new.person@tarvik.test"_s);
-    app.key(Qt::Key_Return); // chooses the address
-    ASSERT_TRUE(app.waitForItem(u"inviteeCard"_s));
-    app.click(app.waitForItem(u"inviteSend"_s));
-    ASSERT_TRUE(app.waitUntil(
-        [&] { return app.server().server().requestsTo("POST", u"/api/scenes/:id/members"_s).size() == 1; }));
-    EXPECT_TRUE(app.server()
-                    .server()
-                    .requestsTo("POST", u"/api/scenes/:id/members"_s)
-                    .front()
-                    .body.contains("new.person@tarvik.test"));
-    QQuickItem* done = app.waitForItem(u"inviteDone"_s);
-    ASSERT_TRUE(done) << "no outcome";
-    app.click(done);
-    EXPECT_TRUE(
-        app.waitUntil([&] { return !app.findItem(u"inviteSearch"_s) && !app.findItem(u"inviteDone"_s); }));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Return" : "click");
+        AppWindowDriver app;
+        ASSERT_TRUE(app.start()) << app.failure().toStdString();
+        ASSERT_TRUE(openSettings(app));
+        app.click(app.waitForItem(u"settingsSection-members"_s));
+        QQuickItem* invite = app.waitForItem(u"inviteMember"_s);
+        ASSERT_TRUE(invite);
+        app.click(invite);
+        QQuickItem* search = app.waitForItem(u"inviteSearch"_s);
+        ASSERT_TRUE(search) << "the invite sheet did not open";
+        app.settle(300ms);
+        app.click(search);
+        app.type(u"new.person@tarvik.test"_s);
+        app.key(Qt::Key_Return); // chooses the address
+        ASSERT_TRUE(app.waitForItem(u"inviteeCard"_s));
+        app.click(app.waitForItem(u"inviteSend"_s));
+        ASSERT_TRUE(app.waitUntil([&] {
+            return app.server().server().requestsTo("POST", u"/api/scenes/:id/members"_s).size() == 1;
+        }));
+        EXPECT_TRUE(app.server()
+                        .server()
+                        .requestsTo("POST", u"/api/scenes/:id/members"_s)
+                        .front()
+                        .body.contains("new.person@tarvik.test"));
+        QQuickItem* done = app.waitForShown(u"inviteDone"_s);
+        ASSERT_TRUE(done) << "no outcome";
+        if (byKey) {
+            ASSERT_TRUE(app.waitUntil([&] { return done->hasActiveFocus(); })) << "Done does not take Return";
+            app.key(Qt::Key_Return);
+        } else {
+            app.click(done);
+        }
+        EXPECT_TRUE(app.waitUntil(
+            [&] { return !app.findItem(u"inviteSearch"_s) && !app.findItem(u"inviteDone"_s); }));
+        // One invitation only: Return did not send again.
+        EXPECT_EQ(app.server().server().requestsTo("POST", u"/api/scenes/:id/members"_s).size(), 1);
+    }
 }
 
 TEST(AppWindowSceneSettings, ANarrowWindowPutsTheSectionsInARowAboveTheFullWidthPage) {

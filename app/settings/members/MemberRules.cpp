@@ -33,7 +33,10 @@ bool isGuest(const model::SceneMember& member, bool isScene,
              const std::vector<model::SceneMember>& worldMembers) {
     if (member.isPending() || !isScene || worldMembers.empty())
         return false;
-    return std::none_of(worldMembers.begin(), worldMembers.end(),
+    // A world's pending invitations name no user: an empty id is nobody's, so it never makes a
+    // scene member one of the world's.
+    return member.userId.isEmpty() ||
+           std::none_of(worldMembers.begin(), worldMembers.end(),
                         [&member](const auto& w) { return w.userId == member.userId; });
 }
 

@@ -82,6 +82,11 @@ TEST(MemberRulesTest, GuestsAreSceneMembersTheWorldDoesNotHold) {
     EXPECT_FALSE(members::isGuest(ada, true, {}));         // the world's members are not held yet
     EXPECT_FALSE(members::isGuest(ada, false, {worldBo})); // a world has no guests
     EXPECT_FALSE(members::isGuest(invite, true, {worldBo}));
+    // Someone added from GitHub holds no user id yet; the world's pending invitation holds none
+    // either, and the two empty ids are not the same person.
+    const auto fromGitHub = member("g", "s1", nullptr, MemberRole::member, "octo");
+    const auto worldInvite = member("wp", "w1", nullptr, MemberRole::member, "y@y.test", false, "y@y.test");
+    EXPECT_TRUE(members::isGuest(fromGitHub, true, {worldAda, worldInvite}));
 }
 
 TEST(MemberRulesTest, AccessTextByPlaceVisibilityAndRole) {

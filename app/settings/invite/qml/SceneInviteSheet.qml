@@ -80,6 +80,8 @@ Rectangle {
     // The outcome of an e-mail invitation.
     Column {
         visible: root.invite.emailed
+        // Done is the outcome's default button: it takes the keys as the outcome shows.
+        onVisibleChanged: if (visible) done.forceActiveFocus()
         anchors.top: header.bottom
         anchors.topMargin: 32
         width: parent.width
@@ -108,6 +110,7 @@ Rectangle {
             color: TKPalette.textSecondary
         }
         AbstractButton {
+            id: done
             objectName: "inviteDone"
             x: 24
             width: parent.width - 48
@@ -115,6 +118,7 @@ Rectangle {
             Accessible.name: qsTr("Done")
             onClicked: root.dismissed()
             Keys.onReturnPressed: root.dismissed()
+            Keys.onEnterPressed: root.dismissed()
             background: Rectangle { radius: 12; color: TKPalette.accent }
             contentItem: Text {
                 text: qsTr("Done")
