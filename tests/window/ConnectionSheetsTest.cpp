@@ -330,7 +330,9 @@ TEST(AppWindowConnectionSheets, TheOAuthSheetSendsTheBrowserToSignInAndClosesWhe
     EXPECT_EQ(query.queryItemValue(u"audience"_s), u"mine"_s);
     // "write" includes "read": only the widest set of the two is asked for.
     EXPECT_EQ(query.queryItemValue(u"access"_s), u"write"_s);
-    EXPECT_FALSE(query.queryItemValue(u"token"_s).isEmpty());
+    // The browser gets a one-time hand-off for the account, never its long-lived token.
+    EXPECT_FALSE(query.queryItemValue(u"handoff"_s).isEmpty());
+    EXPECT_FALSE(query.hasQueryItem(u"token"_s));
     EXPECT_FALSE(connect->isEnabled()) << "Connect stays offered while the sheet waits";
 
     // The browser signs in: the server's page sends it back to the program with the link.
