@@ -82,12 +82,9 @@ std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInp
             cols = asset.viewConfig->widgetSize < 2 ? 1 : asset.viewConfig->widgetSize;
             rows = asset.viewConfig->widgetRows < 2 ? 1 : asset.viewConfig->widgetRows;
         }
-        Entry sizes;
-        sizes.kind = Entry::Kind::section;
-        sizes.title = u"Size"_s;
-        sizes.icon = u"square.resize"_s;
-        sizes.children = sizePresets(cols, rows, true);
-        entries.push_back(std::move(sizes));
+        // The presets follow on their own, with no heading of their own.
+        for (auto& preset : sizePresets(cols, rows, in.regularWidth))
+            entries.push_back(std::move(preset));
         if (!asset.isNote() && asset.type != u"tarvik/note"_s) {
             const bool hidden = titleHidden(asset);
             entries.push_back(hidden ? action(u"setHideTitle"_s, u"Show Title"_s, u"text.append"_s, false)
@@ -150,6 +147,13 @@ void EditableAssetMenuModel::setAsset(const widgets::WidgetAsset& asset) {
     Q_EMIT changed();
 }
 
+void EditableAssetMenuModel::setRegularWidth(bool regular) {
+    if (regular == m_regularWidth)
+        return;
+    m_regularWidth = regular;
+    Q_EMIT changed();
+}
+
 void EditableAssetMenuModel::setOffered(const QStringList& offered) {
     if (offered == m_offered)
         return;
@@ -165,8 +169,8 @@ QVariantList EditableAssetMenuModel::entries() const {
     QVariantList list;
     if (!m_asset.asset())
         return list;
-    for (const auto& entry :
-         editableAssetMenuEntries({*m_asset.asset(), m_offered, model::Clock::system().now()}))
+    for (const auto& entry : editableAssetMenuEntries(
+             {*m_asset.asset(), m_offered, model::Clock::system().now(), m_regularWidth}))
         list.append(entry.toMap());
     return list;
 }

@@ -22,6 +22,8 @@ struct EditableAssetMenuInput {
     // "updateViewConfig", "setAssetLayer", "deleteAsset", "removeAsset".
     QStringList offered;
     model::TKDate now;
+    // A wide window (regular horizontal size class): the size presets include Extra Large.
+    bool regularWidth = false;
 };
 
 // Whether the menu shows at all: link items, or one of the callbacks.
@@ -40,6 +42,7 @@ class EditableAssetMenuModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(tarvik::widgets::WidgetAsset asset READ asset WRITE setAsset NOTIFY changed)
     Q_PROPERTY(QStringList offeredCallbacks READ offered WRITE setOffered NOTIFY changed)
+    Q_PROPERTY(bool regularWidth READ regularWidth WRITE setRegularWidth NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
   public:
@@ -48,6 +51,8 @@ class EditableAssetMenuModel : public QObject {
     void setAsset(const widgets::WidgetAsset& asset);
     QStringList offered() const { return m_offered; }
     void setOffered(const QStringList& offered);
+    bool regularWidth() const { return m_regularWidth; }
+    void setRegularWidth(bool regular);
     bool shown() const;
     QVariantList entries() const;
     // The configuration map an entry's callback gets.
@@ -59,6 +64,7 @@ class EditableAssetMenuModel : public QObject {
   private:
     widgets::WidgetAsset m_asset;
     QStringList m_offered;
+    bool m_regularWidth = false;
 };
 
 } // namespace tarvik::cells

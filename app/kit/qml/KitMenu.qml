@@ -8,6 +8,17 @@ Menu {
     id: menu
     property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
     padding: 4
+    // As wide as its widest shown entry (a title with its key, say), at least the panel's width.
+    readonly property real widestEntry: {
+        let widest = 0
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i)
+            if (entry && entry.visible)
+                widest = Math.max(widest, entry.implicitWidth)
+        }
+        return widest
+    }
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, widestEntry + leftPadding + rightPadding)
     delegate: SymbolMenuItem {}
     background: Rectangle {
         implicitWidth: 200

@@ -4,36 +4,101 @@ import Tarvik.Kit
 
 // A menu entry with its symbol before the text, in the palette's colours (so in the dark appearance
 // where the window is dark); a destructive one draws in the error tone. No symbol: the text alone,
-// in line with the others.
+// in line with the others. A checkable entry shows a check while checked: in the symbol's place when
+// it has none, else at its trailing edge.
+// Optional: a second, smaller line under the text (`detail`, the row grows to hold both lines), the
+// key binding at the trailing edge (`keys`), and `heading` for a group's title that is not picked.
 MenuItem {
     id: item
     property string symbol
     property bool destructive: false
-    readonly property color tone: !item.enabled ? TKPalette.textTertiary
-                                                : item.destructive ? TKPalette.error : TKPalette.textPrimary
+    property string detail
+    property string keys
+    property bool heading: false
+    readonly property color tone: item.heading ? TKPalette.textSecondary
+                                  : !item.enabled ? TKPalette.textTertiary
+                                  : item.destructive ? TKPalette.error : TKPalette.textPrimary
+    readonly property bool checkInPlace: item.checkable && item.symbol.length === 0
+    readonly property string shownSymbol: item.checkInPlace ? (item.checked ? "checkmark" : "") : item.symbol
 
-    contentItem: Row {
-        spacing: 8
-        leftPadding: 4
+    enabled: !item.heading
+    indicator: null
+    Accessible.name: text
+
+    contentItem: Item {
+        implicitHeight: Math.max(symbolIcon.implicitHeight, lines.implicitHeight)
+        implicitWidth: (item.heading ? 4 : 4 + 14 + 8) + Math.max(title.implicitWidth, detailText.visible ? detailText.implicitWidth : 0)
+                       + (trailing.width > 0 ? trailing.width + 20 : 0)
         SymbolIcon {
+            id: symbolIcon
+            visible: !item.heading
+            anchors.left: parent.left
+            anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             width: 14
-            name: item.symbol
+            name: item.shownSymbol
             size: 14
             color: item.tone
         }
-        Text {
+        Column {
+            id: lines
+            anchors.left: item.heading ? parent.left : symbolIcon.right
+            anchors.leftMargin: item.heading ? 4 : 8
+            anchors.right: trailing.width > 0 ? trailing.left : parent.right
+            anchors.rightMargin: trailing.width > 0 ? 16 : 0
             anchors.verticalCenter: parent.verticalCenter
-            text: item.text
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            color: item.tone
+            spacing: 1
+            Text {
+                id: title
+                width: Math.min(implicitWidth, lines.width)
+                text: item.text
+                elide: Text.ElideRight
+                font.family: Theme.fontFamily
+                font.pixelSize: item.heading ? 11 : 13
+                font.weight: item.heading ? Font.DemiBold : Font.Normal
+                color: item.tone
+            }
+            Text {
+                id: detailText
+                visible: item.detail.length > 0
+                width: Math.min(implicitWidth, lines.width)
+                text: item.detail
+                elide: Text.ElideRight
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: item.enabled ? TKPalette.textSecondary : TKPalette.textTertiary
+            }
+        }
+        Row {
+            id: trailing
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Text {
+                id: keyText
+                visible: item.keys.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.keys
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                color: TKPalette.textTertiary
+            }
+            SymbolIcon {
+                objectName: "menuItemCheck"
+                visible: item.checkable && !item.checkInPlace && item.checked
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? 14 : 0
+                name: "checkmark"
+                size: 13
+                color: item.tone
+            }
         }
     }
     background: Rectangle {
         implicitWidth: 200
-        implicitHeight: 28
+        implicitHeight: item.detail.length > 0 ? 40 : (item.heading ? 24 : 28)
         radius: 6
-        color: item.highlighted ? Theme.withAlpha(TKPalette.textPrimary, 0.08) : "transparent"
+        color: item.highlighted && !item.heading ? Theme.withAlpha(TKPalette.textPrimary, 0.08) : "transparent"
     }
 }

@@ -190,20 +190,23 @@ Rectangle {
                 radius: 14
                 border.color: menuButton.visualFocus ? TKPalette.accent : "transparent"
             }
-            Menu {
+            KitMenu {
                 id: menu
-                property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
-                MenuItem {
+                SymbolMenuItem {
                     text: qsTr("View Runs")
+                    symbol: "clock.arrow.circlepath"
                     onTriggered: tile.section.viewScheduleRuns(tile.asset.id)
                 }
-                MenuItem {
+                SymbolMenuItem {
                     text: tile.look.paused ? qsTr("Resume") : qsTr("Pause")
+                    symbol: tile.look.paused ? "play" : "pause"
                     onTriggered: tile.section.toggleSchedulePause(tile.asset.id)
                 }
                 MenuSeparator { }
-                MenuItem {
+                SymbolMenuItem {
                     text: qsTr("Delete")
+                    symbol: "trash"
+                    destructive: true
                     onTriggered: tile.section.deleteSchedule(tile.asset.id)
                 }
             }

@@ -180,10 +180,15 @@ TEST(EditableAssetMenu, Entries) {
     auto n = asset(u"n"_s, u"tarvik/note"_s);
     n.layerSlug = u"private"_s;
     const QStringList all{u"updateViewConfig"_s, u"setAssetLayer"_s, u"deleteAsset"_s, u"removeAsset"_s};
-    // A note can be shared by link: its link items come first.
+    // A note can be shared by link: its link items come first. The size presets stand on their own,
+    // under no heading, and a narrow window has no Extra Large.
     EXPECT_EQ(titles(editableAssetMenuEntries({n, all, now})),
-              (QStringList{u"Share by Link"_s, u"|"_s, u"Size"_s, u"|"_s, u"Show on Share Link"_s, u"|"_s,
-                           u"Delete"_s}));
+              (QStringList{u"Share by Link"_s, u"|"_s, u"Icon"_s, u"Row"_s, u"Small"_s, u"Medium"_s,
+                           u"Large"_s, u"|"_s, u"Show on Share Link"_s, u"|"_s, u"Delete"_s}));
+    const auto wide = editableAssetMenuEntries({n, {u"updateViewConfig"_s}, now, true});
+    EXPECT_EQ(titles(wide), (QStringList{u"Share by Link"_s, u"|"_s, u"Icon"_s, u"Row"_s, u"Small"_s,
+                                         u"Medium"_s, u"Large"_s, u"Extra Large"_s}));
+    EXPECT_EQ(wide[2].icon, u"checkmark"_s); // no view configuration: 1 × 1 is current
     EXPECT_EQ(titles(editableAssetMenuEntries({n, {u"removeAsset"_s}, now})),
               (QStringList{u"Share by Link"_s, u"|"_s, u"Remove"_s}));
     EXPECT_TRUE(editableAssetMenuShown(n, {})); // link items alone show the menu
@@ -215,9 +220,9 @@ TEST(EditableAssetMenu, ConfigurationsSent) {
     EXPECT_FALSE(sized.interactive);
     // Neither a note, self-titled nor a web cell: "Hide Title" sends true on a 1 × 1 base.
     const auto entries = editableAssetMenuEntries({bare, {u"updateViewConfig"_s}, {}});
-    ASSERT_EQ(titles(entries).size(), 2);
-    EXPECT_EQ(entries[1].title, u"Hide Title"_s);
-    const auto hidden = editableAssetMenuConfig(bare, entries[1].action, entries[1].value);
+    ASSERT_EQ(titles(entries).size(), 6);
+    EXPECT_EQ(entries[5].title, u"Hide Title"_s);
+    const auto hidden = editableAssetMenuConfig(bare, entries[5].action, entries[5].value);
     EXPECT_EQ(hidden.widgetSize, 1);
     EXPECT_EQ(hidden.hideTitle, true);
 

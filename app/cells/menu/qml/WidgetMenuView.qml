@@ -141,7 +141,8 @@ Menu {
             palette.disabled.buttonText: TKPalette.textTertiary
             palette.buttonText: item.entry.destructive ? TKPalette.error : TKPalette.textPrimary
             leftPadding: 34
-            implicitHeight: 30
+            // A row with a detail holds both its lines.
+            implicitHeight: item.entry.detail ? Math.max(30, implicitContentHeight + topPadding + bottomPadding) : 30
             SymbolIcon {
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter

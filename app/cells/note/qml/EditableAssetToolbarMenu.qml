@@ -20,6 +20,8 @@ Item {
         id: menuModel
         asset: root.asset
         offeredCallbacks: root.offeredCallbacks
+        // The window's horizontal size class: regular from the width where the compact layout ends.
+        regularWidth: root.Window.width >= 640
     }
     // Whether the menu has anything to offer (it draws nothing otherwise).
     readonly property bool shown: menuModel.shown

@@ -247,6 +247,9 @@ Item {
                         width: 32
                         height: 32
                         Accessible.name: qsTr("Add")
+                        ToolTip.visible: plusHover.hovered && !plusMenu.visible
+                        ToolTip.delay: 600
+                        ToolTip.text: qsTr("Attach or capture")
                         onClicked: plusMenu.open()
                         contentItem: SymbolIcon {
                             name: "plus"
@@ -259,49 +262,39 @@ Item {
                             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
                         }
                         HoverHandler { id: plusHover }
-                        Menu {
+                        KitMenu {
                             id: plusMenu
-                            property MenuPressGuard pressGuard: MenuPressGuard { menu: plusMenu }
                             y: -height - 4
-                            // The kit's menu surface and text colours, light and dark.
-                            palette.windowText: TKPalette.textPrimary
-                            palette.buttonText: TKPalette.textPrimary
-                            palette.text: TKPalette.textPrimary
-                            palette.disabled.windowText: TKPalette.textTertiary
-                            palette.disabled.buttonText: TKPalette.textTertiary
-                            palette.disabled.text: TKPalette.textTertiary
-                            palette.mid: TKPalette.border
-                            background: Rectangle {
-                                implicitWidth: 220
-                                implicitHeight: 40
-                                radius: 8
-                                color: TKPalette.surface
-                                border.width: 1
-                                border.color: TKPalette.border
-                            }
-                            MenuItem {
+                            SymbolMenuItem {
                                 objectName: "composer.attachFiles"
                                 text: qsTr("Attach Files…")
+                                symbol: "paperclip"
+                                keys: root.composer.shortcutSequence("compose.attach")
                                 onTriggered: fileDialog.open()
                             }
-                            MenuItem {
+                            SymbolMenuItem {
                                 objectName: "composer.photos"
                                 text: qsTr("Photos…")
+                                symbol: "photo"
                                 visible: root.composer.agentSupportsImages
                                 height: visible ? implicitHeight : 0
                                 onTriggered: photoDialog.open()
                             }
                             MenuSeparator {}
-                            MenuItem {
+                            SymbolMenuItem {
                                 objectName: "composer.screenshot"
                                 text: qsTr("Screenshot")
+                                symbol: "rectangle.dashed.and.paperclip"
+                                keys: root.composer.shortcutSequence("compose.screenshot")
                                 enabled: !root.composer.isCapturingScreenshot
                                 // The menu closes before the picture is taken.
                                 onTriggered: Qt.callLater(root.composer.captureScreenshot)
                             }
-                            MenuItem {
+                            SymbolMenuItem {
                                 objectName: "composer.record"
                                 text: root.composer.isScreenRecording ? qsTr("Stop Recording") : qsTr("Screen Recording")
+                                symbol: root.composer.isScreenRecording ? "stop.circle" : "record.circle"
+                                keys: root.composer.shortcutSequence("compose.record")
                                 visible: root.composer.offersScreenRecording
                                 height: visible ? implicitHeight : 0
                                 onTriggered: Qt.callLater(root.composer.toggleScreenRecording)
@@ -310,24 +303,29 @@ Item {
                                 visible: root.composer.offersLocation
                                 height: visible ? implicitHeight : 0
                             }
-                            MenuItem {
+                            SymbolMenuItem {
                                 objectName: "composer.location"
                                 text: qsTr("Location")
+                                symbol: "mappin.circle"
                                 visible: root.composer.offersLocation
                                 height: visible ? implicitHeight : 0
                                 onTriggered: locationPopup.open()
                             }
+                            // Only where a private run can be made: not in a follow-up, nor while a
+                            // scheduled job is edited.
                             MenuSeparator {
-                                visible: !root.composer.isEditingSchedule
+                                visible: privateToggle.visible
                                 height: visible ? implicitHeight : 0
                             }
-                            MenuItem {
+                            SymbolMenuItem {
+                                id: privateToggle
                                 objectName: "composer.privateToggle"
                                 text: qsTr("Private run")
+                                symbol: "lock"
+                                keys: root.composer.shortcutSequence("compose.private")
                                 checkable: true
                                 checked: root.composer.isPrivateRun
-                                enabled: root.composer.canRunPrivately
-                                visible: !root.composer.isEditingSchedule
+                                visible: root.composer.canRunPrivately && !root.composer.isEditingSchedule
                                 height: visible ? implicitHeight : 0
                                 onToggled: root.composer.isPrivateRun = checked
                             }

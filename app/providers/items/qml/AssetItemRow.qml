@@ -181,17 +181,25 @@ AbstractButton {
             enabled: row.canEdit || row.canDelete
             onTapped: menu.popup()
         }
-        Menu {
+        // Only what the type offers: no entry for an action it lacks.
+        KitMenu {
             id: menu
-            property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
-            MenuItem {
+            objectName: "rowMenu"
+            SymbolMenuItem {
+                objectName: "rowMenu.edit"
                 text: qsTr("Edit")
-                enabled: row.canEdit
+                symbol: "pencil"
+                visible: row.canEdit
+                height: visible ? implicitHeight : 0
                 onTriggered: row.editRequested()
             }
-            MenuItem {
+            SymbolMenuItem {
+                objectName: "rowMenu.delete"
                 text: qsTr("Delete")
-                enabled: row.canDelete
+                symbol: "trash"
+                destructive: true
+                visible: row.canDelete
+                height: visible ? implicitHeight : 0
                 onTriggered: row.deleteRequested()
             }
         }

@@ -149,17 +149,19 @@ Item {
             }
             Component {
                 id: menuComponent
-                Menu {
+                KitMenu {
                     id: menu
-                    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
                     objectName: "roleMenu"
                     y: pill.height
-                    MenuItem { text: qsTr("Role"); enabled: false; visible: root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
+                    SymbolMenuItem { text: qsTr("Role"); heading: true; visible: root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
                     Instantiator {
                         model: root.row.roles
-                        delegate: MenuItem {
+                        delegate: SymbolMenuItem {
                             required property string modelData
-                            text: (modelData === root.row.role ? "✓ " : "") + modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                            objectName: "roleMenu:" + modelData
+                            text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                            // The member's current role carries the check.
+                            symbol: modelData === root.row.role ? "checkmark" : ""
                             onTriggered: root.roleChosen(modelData)
                         }
                         // After the "Role" heading, in the order given.
@@ -167,21 +169,28 @@ Item {
                         onObjectRemoved: (index, object) => menu.removeItem(object)
                     }
                     MenuSeparator { visible: root.row.pending && root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
-                    MenuItem {
+                    SymbolMenuItem {
                         text: qsTr("Resend Invite")
+                        symbol: "envelope.arrow.triangle.branch"
                         visible: root.row.pending && root.row.roles.length > 0
                         height: visible ? implicitHeight : 0
                         onTriggered: root.resendChosen()
                     }
                     MenuSeparator { visible: root.row.canRemove; height: visible ? implicitHeight : 0 }
-                    MenuItem {
+                    SymbolMenuItem {
+                        objectName: "roleMenu.remove"
                         text: root.row.pending ? qsTr("Withdraw Invite") : qsTr("Remove from %1").arg(root.place)
+                        symbol: "person.badge.minus"
+                        destructive: true
                         visible: root.row.canRemove
                         height: visible ? implicitHeight : 0
                         onTriggered: root.removeChosen()
                     }
-                    MenuItem {
+                    SymbolMenuItem {
+                        objectName: "roleMenu.block"
                         text: qsTr("Block")
+                        symbol: "hand.raised"
+                        destructive: true
                         visible: root.row.canRemove && root.row.canBlock
                         height: visible ? implicitHeight : 0
                         onTriggered: root.blockChosen()
