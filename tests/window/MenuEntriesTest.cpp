@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -306,4 +307,75 @@ TEST(AppWindowMenuEntries, ThePlusMenuShowsItsSymbolsAndKeysAndAFollowUpHasNoPri
         return i->objectName() == u"composer.privateToggle"_s && AppWindowDriver::menuIsOpen(i) &&
                i->isVisible();
     })) << "a private run in a follow-up";
+}
+
+// A cell menu's layer row with a second line ("Everyone" over "All members") is tall enough for
+// both lines, and the row is picked where a person sees it.
+TEST(AppWindowMenuEntries, ACellMenusLayerRowHoldsBothItsLines) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* tile = app.waitForTile(u"a-launch-notes"_s);
+    ASSERT_TRUE(tile);
+    app.scrollIntoView(tile);
+    ASSERT_TRUE(app.waitUntilStill(tile));
+    QCursor::setPos(app.window()->mapToGlobal(app.centerOf(tile).toPoint()));
+    app.click(tile, Qt::RightButton);
+    QQuickItem* row = app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickMenuItem") && AppWindowDriver::menuIsOpen(i) &&
+               i->property("entry").toMap().value(u"detail"_s).toString() == u"All members"_s;
+    });
+    ASSERT_TRUE(row) << "no layer row with a detail";
+    ASSERT_TRUE(app.waitUntilAtRest(row));
+    auto* content = row->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    const double needed = content->implicitHeight() + row->property("topPadding").toDouble() +
+                          row->property("bottomPadding").toDouble();
+    EXPECT_GE(row->height(), needed) << "the second line is cut";
+    EXPECT_GE(content->height(), content->implicitHeight());
+}
+
+namespace {
+
+// The rows the open menu around `entry` shows, top to bottom: an entry's text, "|" for a
+// separator, "" for a row that shows nothing.
+QStringList shownRows(QQuickItem* entry) {
+    QObject* menu = entry ? entry->property("menu").value<QObject*>() : nullptr;
+    auto* panel = menu ? menu->property("contentItem").value<QQuickItem*>() : nullptr;
+    auto* list = panel ? panel->property("contentItem").value<QQuickItem*>() : nullptr;
+    QList<QQuickItem*> rows;
+    for (QQuickItem* child : list ? list->childItems() : QList<QQuickItem*>())
+        if (child->isVisible() && child->height() > 0.5)
+            rows << child;
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    QStringList out;
+    for (QQuickItem* row : rows)
+        out << (row->inherits("QQuickMenuSeparator") ? u"|"_s : row->property("text").toString());
+    return out;
+}
+
+} // namespace
+
+// The menu bar's File and Help menus show no empty row: File's rows, a separator and Quit; Help's
+// rows, its entries and separators where they part groups, none doubled.
+TEST(AppWindowMenuEntries, TheFileAndHelpMenusShowNoEmptyRow) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.clickText(u"File"_s));
+    QQuickItem* quit = app.waitForMenuEntry(u"Quit"_s);
+    ASSERT_TRUE(quit && app.waitUntilAtRest(quit));
+    const QStringList file = shownRows(quit);
+    EXPECT_EQ(file, (QStringList{u"New Job"_s, u"New Scene"_s, u"Close Job"_s, u"|"_s, u"Quit"_s}))
+        << file.join(u", "_s).toStdString();
+    app.key(Qt::Key_Escape);
+
+    ASSERT_TRUE(app.clickText(u"Help"_s));
+    QQuickItem* docs = app.waitForMenuEntry(u"Tarvik Documentation"_s);
+    ASSERT_TRUE(docs && app.waitUntilAtRest(docs));
+    const QStringList help = shownRows(docs);
+    EXPECT_FALSE(help.contains(QString())) << help.join(u", "_s).toStdString();
+    EXPECT_NE(help.first(), u"|"_s);
+    EXPECT_NE(help.last(), u"|"_s);
+    for (qsizetype i = 1; i < help.size(); ++i)
+        EXPECT_FALSE(help[i] == u"|"_s && help[i - 1] == u"|"_s) << help.join(u", "_s).toStdString();
 }

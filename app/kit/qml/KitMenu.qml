@@ -6,7 +6,10 @@ import Tarvik.Kit
 // SymbolMenuItems; it keeps the pointer while it is open (MenuPressGuard).
 Menu {
     id: menu
-    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
+    // A press on this item goes on to it while the menu is open (a menu bar, which switches its
+    // menus); any other press outside only closes the menu.
+    property Item passThrough: null
+    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu; passThrough: menu.passThrough }
     padding: 4
     // As wide as its widest shown entry (a title with its key, say), at least the panel's width.
     readonly property real widestEntry: {

@@ -23,6 +23,17 @@ MenuItem {
 
     enabled: !item.heading
     indicator: null
+    // The submenu's chevron at the trailing edge, in the entry's tone.
+    arrow: SymbolIcon {
+        visible: item.subMenu !== null
+        x: item.mirrored ? item.leftPadding : item.width - width - item.rightPadding
+        y: item.topPadding + (item.availableHeight - height) / 2
+        width: 12
+        height: 12
+        name: "chevron.right"
+        size: 11
+        color: item.tone
+    }
     Accessible.name: text
 
     contentItem: Item {

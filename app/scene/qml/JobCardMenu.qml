@@ -3,19 +3,18 @@ import QtQuick.Controls
 import Tarvik.Kit
 
 // The menu of a job card or tile: Open Job, and "Schedule this" when offered.
-Menu {
+KitMenu {
     id: menu
-    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
     property bool offersSchedule: false
     signal openRequested()
     signal scheduleRequested()
 
-    JobMenuItem {
+    SymbolMenuItem {
         text: qsTr("Open %1").arg(qsTr("Job"))
         symbol: "arrow.right.circle"
         onTriggered: menu.openRequested()
     }
-    JobMenuItem {
+    SymbolMenuItem {
         visible: menu.offersSchedule
         height: visible ? implicitHeight : 0
         text: qsTr("Schedule this")

@@ -48,7 +48,7 @@ MenuBar {
         LateMenuEntry {
             menu: file
             position: 1
-            ShortcutMenuItem {
+            SymbolMenuItem {
                 text: qsTr("Quit")
                 keys: "Ctrl+Q"
                 onTriggered: Qt.quit()
@@ -87,7 +87,7 @@ MenuBar {
         LateMenuEntry {
             menu: help
             position: 1
-            MenuItem {
+            SymbolMenuItem {
                 text: Shell.updater ? Shell.updater.checkMenuTitle : qsTr("Check for Updates…")
                 enabled: Shell.updater !== null
                 onTriggered: Shell.updater.checkNow()
@@ -97,12 +97,12 @@ MenuBar {
             menu: help
             position: 2
             submenu: true
-            Menu {
+            KitMenu {
                 title: qsTr("Update Channel")
                 enabled: Shell.updater !== null
                 Repeater {
                     model: ["stable", "edge"]
-                    delegate: MenuItem {
+                    delegate: SymbolMenuItem {
                         required property string modelData
                         text: modelData.charAt(0).toUpperCase() + modelData.slice(1)
                         checkable: true
@@ -115,7 +115,7 @@ MenuBar {
         LateMenuEntry {
             menu: help
             position: 3
-            MenuItem {
+            SymbolMenuItem {
                 text: qsTr("Restart to Update")
                 visible: Shell.updater !== null && Shell.updater.ready
                 height: visible ? implicitHeight : 0
@@ -130,7 +130,7 @@ MenuBar {
         LateMenuEntry {
             menu: help
             position: 5
-            MenuItem {
+            SymbolMenuItem {
                 text: qsTr("Tarvik Documentation")
                 enabled: Shell.documentationURL("/docs").toString() !== ""
                 onTriggered: Shell.openExternal(Shell.documentationURL("/docs"))
@@ -139,7 +139,7 @@ MenuBar {
         LateMenuEntry {
             menu: help
             position: 6
-            MenuItem {
+            SymbolMenuItem {
                 text: qsTr("Keyboard Shortcuts Reference")
                 enabled: Shell.documentationURL("/docs/keyboard-shortcuts").toString() !== ""
                 onTriggered: Shell.openExternal(Shell.documentationURL("/docs/keyboard-shortcuts"))

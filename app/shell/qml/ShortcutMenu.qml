@@ -5,7 +5,7 @@ import Tarvik.Shell
 
 // One menu of the menu bar: the shortcut rows of `menuName` first, then its late entries
 // (LateMenuEntry), then any items declared inside.
-Menu {
+KitMenu {
     id: menu
     required property string menuName
     // Whether the rows are made (the menu bar makes them after the window's first frame).
@@ -13,13 +13,12 @@ Menu {
     // The menu bar it drops from: a press on the bar goes on to it, which opens, switches and
     // closes its menus; a press anywhere else only closes the menu.
     property Item bar: null
-    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu; passThrough: menu.bar }
-    implicitWidth: 300
+    passThrough: menu.bar
 
     Instantiator {
         active: menu.rowsMade
         model: Shell.menuRows(menu.menuName)
-        delegate: ShortcutMenuItem {
+        delegate: SymbolMenuItem {
             required property var modelData
             text: modelData.title
             keys: modelData.sequence

@@ -152,11 +152,10 @@ Column {
             property Menu menu: null
             Component {
                 id: copyMenu
-                Menu {
-                    id: menu
-                    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
-                    MenuItem {
+                KitMenu {
+                    SymbolMenuItem {
                         text: qsTr("Copy %1").arg(row.key)
+                        symbol: "doc.on.doc"
                         onTriggered: Pasteboard.copy(row.value)
                     }
                 }

@@ -5,9 +5,8 @@ import Tarvik.Widgets
 
 // A list row's menu: the item's link, "View Detail", "Add as Cell" (when the host can add it), then
 // the item's actions.
-Menu {
+KitMenu {
     id: menu
-    property MenuPressGuard pressGuard: MenuPressGuard { menu: menu }
     required property var look
     property var selectCallback: null
     property var actionCallback: null
@@ -15,25 +14,28 @@ Menu {
 
     readonly property bool addsItem: typeof addItemCallback === "function"
 
-    MenuItem {
+    SymbolMenuItem {
         text: qsTr("Open in Browser")
+        symbol: "safari"
         visible: menu.look.url.length > 0
         height: visible ? implicitHeight : 0
         onTriggered: Pasteboard.open(menu.look.url)
     }
-    MenuItem {
+    SymbolMenuItem {
         text: qsTr("Copy Link")
+        symbol: "doc.on.doc"
         visible: menu.look.url.length > 0
         height: visible ? implicitHeight : 0
         onTriggered: Pasteboard.copy(menu.look.url)
     }
-    MenuItem {
+    SymbolMenuItem {
         text: qsTr("View Detail")
+        symbol: "doc.text"
         visible: menu.look.viewDetail
         height: visible ? implicitHeight : 0
         onTriggered: menu.selectCallback(menu.look.item)
     }
-    MenuItem {
+    SymbolMenuItem {
         text: qsTr("Add as Cell")
         visible: menu.addsItem
         height: visible ? implicitHeight : 0
@@ -45,9 +47,11 @@ Menu {
     }
     Instantiator {
         model: menu.look.actions
-        delegate: MenuItem {
+        delegate: SymbolMenuItem {
             required property var modelData
             text: modelData.name
+            symbol: modelData.icon || ""
+            destructive: modelData.destructive === true
             onTriggered: menu.actionCallback(menu.look.item, modelData)
         }
         onObjectAdded: (index, object) => menu.insertItem(menu.count, object)

@@ -208,16 +208,17 @@ Item {
                         else
                             sendMenu.popup(sendLink, 0, sendLink.height)
                     }
-                    Menu {
+                    KitMenu {
                         id: sendMenu
-                        property MenuPressGuard pressGuard: MenuPressGuard { menu: sendMenu }
-                        MenuItem {
+                        SymbolMenuItem {
                             objectName: "shareEmailLink"
                             text: qsTr("Email Link…")
+                            symbol: "envelope"
                             onTriggered: root.model.emailLink()
                         }
-                        MenuItem {
+                        SymbolMenuItem {
                             text: qsTr("Copy Link")
+                            symbol: "doc.on.doc"
                             onTriggered: root.model.copyLink()
                         }
                     }

@@ -103,10 +103,9 @@ Rectangle {
                         enabled: entry.kind === "agent" && root.picker.canEdit
                         onTapped: rowMenu.popup()
                     }
-                    Menu {
+                    KitMenu {
                         id: rowMenu
-                        property MenuPressGuard pressGuard: MenuPressGuard { menu: rowMenu }
-                        MenuItem {
+                        SymbolMenuItem {
                             text: entry.custom ? qsTr("Edit") : qsTr("Customize")
                             onTriggered: root.picker.editAgent(entry.index)
                         }

@@ -71,18 +71,16 @@ Rectangle {
                     implicitWidth: 32
                     implicitHeight: 32
                     onClicked: sizeMenu.open()
-                    Menu {
+                    KitMenu {
                         id: sizeMenu
-                        property MenuPressGuard pressGuard: MenuPressGuard { menu: sizeMenu }
                         y: sizeButton.height
-                        MenuItem {
+                        SymbolMenuItem {
                             text: qsTr("Small")
-                            icon.name: ""
                             checkable: true
                             checked: root.sheet.smallGrid
                             onTriggered: root.sheet.setGridSize("small")
                         }
-                        MenuItem {
+                        SymbolMenuItem {
                             text: qsTr("Medium")
                             checkable: true
                             checked: !root.sheet.smallGrid

@@ -210,19 +210,20 @@ Rectangle {
     }
 
     // Sharing: the link to copy or to mail.
-    Menu {
+    KitMenu {
         id: shareMenu
-        property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
         x: root.width - shareMenu.width - 12
         y: 44
         visible: root.page.shareLink.length > 0
         onClosed: root.page.clearShareLink()
-        MenuItem {
+        SymbolMenuItem {
             text: qsTr("Copy Link")
+            symbol: "doc.on.doc"
             onTriggered: root.page.copyShareLink()
         }
-        MenuItem {
+        SymbolMenuItem {
             text: qsTr("Email Link")
+            symbol: "envelope"
             onTriggered: root.page.emailShareLink()
         }
     }

@@ -165,16 +165,16 @@ Popup {
                 onClicked: shareMenu.popup(share, 0, share.height)
             }
         }
-        Menu {
+        KitMenu {
             id: shareMenu
-            property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
-            MenuItem {
+            SymbolMenuItem {
                 objectName: "imageViewer.copy"
                 text: qsTr("Copy Image")
+                symbol: "doc.on.doc"
                 enabled: picture.status === Image.Ready && root.conversation !== null
                 onTriggered: root.conversation.copyImage(root.urls[root.currentIndex])
             }
-            MenuItem {
+            SymbolMenuItem {
                 objectName: "imageViewer.save"
                 text: qsTr("Save Image…")
                 enabled: picture.status === Image.Ready && root.conversation !== null

@@ -84,15 +84,16 @@ ColumnLayout {
                         textColor: TKPalette.accent
                         small: true
                         onClicked: shareMenu.open()
-                        Menu {
+                        KitMenu {
                             id: shareMenu
-                            property MenuPressGuard pressGuard: MenuPressGuard { menu: shareMenu }
-                            MenuItem {
+                            SymbolMenuItem {
                                 text: qsTr("Copy Link")
+                                symbol: "doc.on.doc"
                                 onTriggered: list.copyLink(row.modelData.approvalUrl)
                             }
-                            MenuItem {
+                            SymbolMenuItem {
                                 text: qsTr("Email Link")
+                                symbol: "envelope"
                                 onTriggered: list.mailLink(row.modelData.approvalUrl)
                             }
                         }
