@@ -178,6 +178,11 @@ TEST(AppWindowCellSheets, EditCodeSavesTheEditedPage) {
     ASSERT_TRUE(chooseFromCellMenu(app, u"Edit Code"_s));
     ASSERT_TRUE(app.waitForShown(u"cellSheet-code"_s));
     EXPECT_TRUE(textShown(app, u"<p>Key dates</p>"_s));
+    // Copy and Edit carry their symbols.
+    QQuickItem* copy = app.waitForShown(u"codeCopy"_s);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->property("symbol").toString(), u"doc.on.doc"_s);
+    EXPECT_EQ(app.waitForShown(u"codeEdit"_s)->property("symbol").toString(), u"pencil"_s);
     app.click(app.waitForShown(u"codeEdit"_s));
     QQuickItem* editor = app.waitForShown(u"codeEditor"_s);
     ASSERT_TRUE(editor);

@@ -3,8 +3,8 @@
 #include "api/APIError.h"
 #include "api/APIService.h"
 #include "api/content/SceneAssetCalls.h"
-#include "cells/Logging.h"
 #include "model/async/Launch.h"
+#include "model/core/Log.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
@@ -75,8 +75,11 @@ QCoro::Task<void> CodeSaves::run(QString assetId) {
         // it, so nobody is told.
         if (!self)
             co_return;
+        // To the program's log (the logging service, once installed), whether or not a sheet is left
+        // to show the failure.
         if (failure)
-            qCWarning(lcCells).noquote() << u"Widget code save failed: "_s + *failure;
+            model::logError(u"Widget code save failed: "_s + *failure, std::nullopt,
+                            u"WidgetCodeViewerSheet"_s);
         if (save.done)
             save.done(failure);
     }

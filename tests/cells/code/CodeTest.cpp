@@ -10,7 +10,10 @@
 #include "widgets/common/Pasteboard.h"
 #include "widgets/renderer/WidgetAsset.h"
 
+#include "model/core/Log.h"
+
 #include <QCoreApplication>
+#include <QMutex>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,23 @@ TEST(WidgetCode, SourceTable) {
 }
 
 namespace {
+
+// The log entries written while it is installed.
+class RecordedLog : public model::LogSink {
+  public:
+    void write(const model::LogEntry& entry) override {
+        QMutexLocker lock(&m_mutex);
+        m_entries.push_back(entry);
+    }
+    std::vector<model::LogEntry> entries() const {
+        QMutexLocker lock(&m_mutex);
+        return m_entries;
+    }
+
+  private:
+    mutable QMutex m_mutex;
+    std::vector<model::LogEntry> m_entries;
+};
 
 class CodeSheet : public ::testing::Test {
   protected:
@@ -175,7 +195,9 @@ TEST_F(CodeSheet, QuickSavesReachTheServerInOrderAndAFailedOneIsRetriedByDone) {
 }
 
 TEST_F(CodeSheet, AFailedSaveAtCloseIsToldAndComesBackNextTime) {
-    routes.answer("updateAsset", 500, json::object{});
+    const auto log = std::make_shared<RecordedLog>();
+    model::setLogSink(log);
+    routes.answer("updateAsset", 500, json::object{{"error", "Disk full"}});
     auto sheet = open(twoFields);
     sheet->setCode(u"lost?"_s);
     sheet->close();
@@ -183,6 +205,15 @@ TEST_F(CodeSheet, AFailedSaveAtCloseIsToldAndComesBackNextTime) {
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !late.empty(); }));
     ASSERT_EQ(late.size(), 1u);
     EXPECT_TRUE(late[0].startsWith(u"Couldn't save the code: "_s));
+    model::setLogSink(nullptr);
+    std::vector<model::LogEntry> errors;
+    for (const auto& entry : log->entries())
+        if (entry.level == model::LogLevel::error)
+            errors.push_back(entry);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, u"Widget code save failed: Server error: Disk full"_s);
+    EXPECT_EQ(errors[0].source, u"WidgetCodeViewerSheet"_s);
+    EXPECT_FALSE(errors[0].error.has_value());
     auto again = open(twoFields);
     EXPECT_EQ(again->code(), u"lost?"_s);
     routes.answer("updateAsset", 200,

@@ -41,12 +41,14 @@ Item {
                 visible: !root.model.isEditing
                 objectName: "codeCopy"
                 text: root.model.didCopy ? qsTr("Copied") : qsTr("Copy")
+                symbol: root.model.didCopy ? "checkmark" : "doc.on.doc"
                 onClicked: root.model.copyCode()
             }
             KitButton {
                 visible: !root.model.isEditing
                 objectName: "codeEdit"
                 text: qsTr("Edit")
+                symbol: "pencil"
                 onClicked: root.model.startEditing()
             }
             KitButton {
