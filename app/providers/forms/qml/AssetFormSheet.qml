@@ -95,6 +95,7 @@ ProviderSheetFrame {
 
     Flickable {
         id: scroller
+        objectName: "formScroller"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 40
         clip: true

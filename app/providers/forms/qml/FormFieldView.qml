@@ -4,19 +4,25 @@ import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Providers
 
-// One field of the item form: a label line for text-like fields with a placeholder, the control of
-// the field's kind and its description. Every control writes its text through the form's model.
+// One field of the item form: the control of the field's kind under its title, and its description.
+// A typed field (text, secret, address, number, code) shows its title above the input whether it is
+// filled or not, with the field's prompt inside; a picker or switch carries the title on its row and
+// a file field shows none. Every control writes its text through the form's model.
 ColumnLayout {
     id: entry
     property var fieldData: ({})
     property var formModel: null
     property string orgId
     readonly property string kind: entry.fieldData.kind || "text"
+    readonly property bool typed: ["text", "secret", "url", "number", "code"].indexOf(entry.kind) >= 0
     objectName: "field-" + (entry.fieldData.id || "")
     spacing: 4
 
     Text {
-        visible: entry.fieldData.labelLine === true
+        objectName: "fieldTitle-" + (entry.fieldData.id || "")
+        visible: entry.fieldData.labelLine === true || entry.typed
+        Layout.fillWidth: true
+        elide: Text.ElideRight
         text: entry.fieldData.label || ""
         font.pixelSize: 13
         color: TKPalette.textSecondary
@@ -49,8 +55,7 @@ ColumnLayout {
         id: lineInput
         TKTextField {
             objectName: "input-" + entry.fieldData.id
-            placeholderText: entry.fieldData.labelLine ? entry.fieldData.prompt
-                             : (entry.fieldData.prompt.length > 0 ? entry.fieldData.prompt : entry.fieldData.label)
+            placeholderText: entry.fieldData.prompt
             echoMode: entry.kind === "secret" ? TextInput.Password : TextInput.Normal
             inputMethodHints: entry.kind === "url" ? Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText : Qt.ImhNoPredictiveText
             text: entry.fieldData.value
@@ -60,13 +65,21 @@ ColumnLayout {
     }
     Component {
         id: codeInput
-        ScrollView {
+        // A plain flickable, not a scroll view (which keeps every wheel turn): it scrolls its own
+        // text only once the text is taller than the field, and until then the wheel goes on to the
+        // form around it.
+        Flickable {
+            id: codeScroll
             implicitHeight: Math.min(Math.max(area.implicitHeight, area.font.pixelSize * 1.4 * 5 + 24),
                                      area.font.pixelSize * 1.4 * 20 + 24)
-            TextArea {
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height + 1
+            ScrollBar.vertical: ScrollBar { policy: codeScroll.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+            TextArea.flickable: TextArea {
                 id: area
                 objectName: "input-" + entry.fieldData.id
-                placeholderText: entry.fieldData.prompt.length > 0 ? entry.fieldData.prompt : entry.fieldData.label
+                placeholderText: entry.fieldData.prompt
                 font.family: Theme.monospaceFamily
                 font.pixelSize: 13
                 color: TKPalette.textPrimary
