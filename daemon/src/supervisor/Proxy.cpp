@@ -4,6 +4,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <optional>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -339,31 +341,81 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
     }
 }
 
+// A worker's duplicate of the listening socket, never registered with the worker's own reactor
+// (every registration is woken for every connection), and the epoll set through which the loop
+// waits for it: the set holds only the listener, as an exclusive waiter.
+struct WorkerAcceptors::Listener {
+    int fd = -1;
+    asio::posix::stream_descriptor ready;
+
+    Listener(const asio::any_io_executor& ex, int listener)
+        : fd(listener)
+        , ready(ex) {}
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    ~Listener() { close(); }
+
+    // Makes the set; false (and the listener closed) when it cannot be made.
+    bool watch() {
+        const int set = ::epoll_create1(EPOLL_CLOEXEC);
+        if (set < 0) {
+            close();
+            return false;
+        }
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLEXCLUSIVE;
+        // Kernels before 4.5 refuse the flag: then every loop is woken, as with a plain wait.
+        if (::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) != 0) {
+            event.events = EPOLLIN;
+            if (::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) != 0) {
+                ::close(set);
+                close();
+                return false;
+            }
+        }
+        boost::system::error_code ec;
+        ready.assign(set, ec);
+        if (ec) {
+            ::close(set);
+            close();
+            return false;
+        }
+        return true;
+    }
+    void close() {
+        boost::system::error_code ignored;
+        ready.close(ignored);
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
 namespace {
 
 // One worker's accept loop, on its own duplicate of the listener; ends once the listener is closed.
-asio::awaitable<void> accept_on_worker(const Context& context, std::shared_ptr<tcp::acceptor> listener,
+asio::awaitable<void> accept_on_worker(const Context& context,
+                                       std::shared_ptr<WorkerAcceptors::Listener> listener,
                                        std::size_t worker, DaemonConfig config,
                                        std::shared_ptr<SupervisorState> state) {
     ExecutorPool& pool = *context.connections;
-    asio::steady_timer pause(listener->get_executor());
+    asio::steady_timer pause(listener->ready.get_executor());
     const DescriptorBudget budget = DescriptorBudget::of(context);
     const std::uint64_t bound = budget.max_connections();
-    while (listener->is_open()) {
+    while (listener->fd >= 0) {
         if (state->active_connections.load() >= bound) {
             pause.expires_after(context.tuning.accept_resume_poll);
             co_await pause.async_wait(asio::use_awaitable);
             continue;
         }
-        const int fd = ::accept4(listener->native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             const int error = errno;
             boost::system::error_code ec;
             if (error == EAGAIN || error == EWOULDBLOCK) {
-                // Every waiting worker is woken for a new connection; those that lose the race to
-                // accept it come back here.
-                co_await listener->async_wait(tcp::acceptor::wait_read,
-                                              asio::redirect_error(asio::use_awaitable, ec));
+                // Drained: wait until the kernel wakes this loop for the next connection.
+                co_await listener->ready.async_wait(asio::posix::stream_descriptor::wait_read,
+                                                    asio::redirect_error(asio::use_awaitable, ec));
             } else if (resource_exhausted(error)) {
                 pause.expires_after(std::chrono::milliseconds(10));
                 co_await pause.async_wait(asio::use_awaitable);
@@ -398,15 +450,11 @@ std::shared_ptr<WorkerAcceptors> WorkerAcceptors::start(const Context& context, 
         }
         if (fd < 0)
             continue;
-        auto acceptor = std::make_shared<tcp::acceptor>(pool.executor(i));
-        boost::system::error_code ec;
-        acceptor->assign(tcp::v4(), fd, ec);
-        if (ec) {
-            ::close(fd);
+        auto own = std::make_shared<Listener>(pool.executor(i), fd);
+        if (!own->watch())
             continue;
-        }
-        acceptors->listeners_.push_back(acceptor);
-        asio::co_spawn(pool.executor(i), accept_on_worker(context, std::move(acceptor), i, config, state),
+        acceptors->listeners_.push_back(own);
+        asio::co_spawn(pool.executor(i), accept_on_worker(context, std::move(own), i, config, state),
                        asio::detached);
     }
     if (!given)
@@ -417,10 +465,7 @@ std::shared_ptr<WorkerAcceptors> WorkerAcceptors::start(const Context& context, 
 void WorkerAcceptors::stop() {
     for (const auto& weak : listeners_)
         if (auto listener = weak.lock())
-            asio::post(listener->get_executor(), [listener] {
-                boost::system::error_code ignored;
-                listener->close(ignored);
-            });
+            asio::post(listener->ready.get_executor(), [listener] { listener->close(); });
 }
 
 } // namespace tarvikd

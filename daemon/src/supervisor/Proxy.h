@@ -26,17 +26,20 @@ boost::asio::awaitable<void> accept_loop(const Context& context, boost::asio::ip
                                          DaemonConfig config, std::shared_ptr<SupervisorState> state);
 
 // Accept loops on the first workers of context.connections, all on the one bound socket (each of
-// them waits on a duplicate of it). Whichever of them the kernel wakes first takes a new
-// connection, so a connection usually starts on a thread that is already awake, with no hand-over
-// between threads. It keeps the connection while it carries no more connections than any other
-// worker; otherwise the connection goes to the least loaded worker, so that connections are still
-// spread over every worker. Connections accepted once shutting_down is set are closed at once.
+// them holds a duplicate of it). Each loop watches its duplicate through an epoll set of its own,
+// added as an exclusive waiter, so the kernel wakes one loop for a new connection rather than all
+// of them racing to accept it; a connection usually starts on a thread that is already awake, with
+// no hand-over between threads. It keeps the connection while it carries no more connections than
+// any other worker; otherwise the connection goes to the least loaded worker, so that connections
+// are still spread over every worker. Connections accepted once shutting_down is set are closed at
+// once.
 class WorkerAcceptors {
   public:
-    // Every waiting accept loop is woken for each new connection and all but one find nothing, so
-    // the loops are few: two, so that one busy relaying does not hold new clients up. (More only
-    // cost wake-ups, with no faster accepts; one alone was slower.)
+    // Two, so that one busy relaying does not hold new clients up (one alone was slower).
     static constexpr std::size_t accepting_workers = 2;
+
+    // One loop's listener and what it waits on (in Proxy.cpp).
+    struct Listener;
 
     // Takes `listener` (a bound, listening, non-blocking socket) and starts the loops. Needs
     // context.connections; the pool must outlive the loops.
@@ -49,7 +52,7 @@ class WorkerAcceptors {
 
   private:
     // Each loop owns its listener; these let stop() reach the ones still open.
-    std::vector<std::weak_ptr<boost::asio::ip::tcp::acceptor>> listeners_;
+    std::vector<std::weak_ptr<Listener>> listeners_;
 };
 
 // How many descriptors the proxy may use: the process's limit (or the tuning's, in tests), less a
