@@ -39,6 +39,10 @@ Refusal Refusal::of(const QByteArray& body, int status) {
 }
 
 QString describeError(const std::exception& error) {
+    // A transfer that gave no answer reads as the client's own network case, so every screen's
+    // prefix ("Save Failed: ", "Upload failed: ") is followed by the same "Network error: " text.
+    if (const auto* transfer = dynamic_cast<const TransferError*>(&error))
+        return APIError::networkError(transfer->errorDescription()).errorDescription();
     if (const auto* described = dynamic_cast<const DescribedError*>(&error))
         return described->errorDescription();
     if (const auto* decoding = dynamic_cast<const model::DecodingError*>(&error))

@@ -98,7 +98,8 @@ class SettingsCallError final : public DescribedError {
 };
 
 // The description of any failure a call can throw, for logs and screens: the user-facing text of our
-// own errors, the description of a decoding error, what() of anything else.
+// own errors, "Network error: " and the transport's text for a transfer that gave no answer, the
+// description of a decoding error, what() of anything else.
 QString describeError(const std::exception& error);
 QString describeError(const std::exception_ptr& error);
 // The failure written out for a log line as its case and payload ("serverError(\"Down\")",

@@ -35,8 +35,7 @@ QCoro::Task<UploadedNoteFile> uploadNoteFile(services::UploadService& uploads, s
         throw services::UploadError::noAuthToken();
     const std::optional<QString> hash = services::sha256HexOfFile(path);
     if (!hash || !info.isFile())
-        throw api::TransferError(api::TransferError::Kind::failed, QNetworkReply::ContentAccessDenied,
-                                 u"The file \u201C"_s + name + u"\u201D couldn't be read."_s);
+        throw model::UserFacingError(u"The file \u201C"_s + name + u"\u201D couldn't be read."_s);
     const auto answer =
         co_await uploads.presign(name, type.mimeType, *hash, info.size(), std::nullopt, std::nullopt, *token);
     if (!answer.exists && answer.uploadUrl)

@@ -179,8 +179,7 @@ QCoro::Task<void> UploadService::uploadFile(QString uploadUrl, QString path, QSt
         throw UploadError::invalidResponse();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw api::TransferError(api::TransferError::Kind::failed, QNetworkReply::ContentAccessDenied,
-                                 QStringLiteral("The file could not be read."));
+        throw model::UserFacingError(QStringLiteral("The file could not be read."));
     co_await put(std::move(uploadUrl), &file, std::move(contentType), std::move(onProgress));
 }
 
