@@ -27,7 +27,9 @@ const std::string tableCell = R"("type": "tarvik/table", "widgetData": {"type": 
                  "confirm": "Roll back to the last release?", "destructive": true}]})";
 
 const std::string documentCell = R"("type": "tarvik/document", "widgetData": {"type": "document",
-    "title": "Launch notes", "content": "# Winter release\n\nThe new grid is here. Cells open in full."})";
+    "title": "Launch notes", "subtitle": "Field notes from the winter release", "wordCount": 1234,
+    "readingTimeMinutes": 6, "sourceUrl": "https://docs.example.org/winter",
+    "content": "# Winter release\n\nThe new grid is here. Cells open in full.\n\n- Drag tiles to reorder\n- Share a cell by link"})";
 
 const std::string listCell =
     R"("type": "tarvik/list", "widgetData": {"type": "list", "title": "Incidents", "items": [
@@ -121,9 +123,10 @@ void addCellsScreens(ScreenRegistry& registry) {
                   {{u"context"_s, context(sceneCell)}}, dark);
         addDetail(registry, u"cells-detail-menu-"_s + look, u"The cell menu on the sheet"_s, wide,
                   {{u"context"_s, context(tableCell)}, {u"openMenu"_s, true}}, dark);
+        addDetail(registry, u"cells-detail-document-"_s + look,
+                  u"A titled document: subtitle, length, markdown and its source"_s, wide,
+                  {{u"context"_s, context(documentCell)}}, dark);
     }
-    addDetail(registry, u"cells-detail-document-light"_s, u"A titled document"_s, wide,
-              {{u"context"_s, context(documentCell)}});
     addDetail(registry, u"cells-detail-note-light"_s, u"A note full-bleed in its editor"_s, wide,
               {{u"context"_s, context(noteCell)}});
     const QVariant note = QVariant::fromValue(cell(longNote));

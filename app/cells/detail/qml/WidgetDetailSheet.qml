@@ -343,17 +343,21 @@ Rectangle {
                         visible: active
                         sourceComponent: CellRenderer {}
                     }
-                    // A document's markdown as native blocks.
-                    MarkdownContentView {
+                    // A document drawn whole (its subtitle, length, markdown and source link), its
+                    // blocks made as the scroller reaches them.
+                    Loader {
                         id: markdownView
-                        objectName: "detailMarkdown"
                         width: parent.width
-                        visible: root.model.documentMarkdown.length > 0
-                        markdown: visible ? root.model.documentMarkdown : ""
-                        style: "compact"
-                        fullContent: true
-                        selectable: true
-                        viewport: cellScroll
+                        active: root.model.documentMarkdown.length > 0
+                        visible: active
+                        sourceComponent: DocumentWidgetView {
+                            objectName: "detailDocument"
+                            markdownName: "detailMarkdown"
+                            asset: root.model.asset
+                            size: WidgetSize.Medium
+                            fullContent: true
+                            viewport: cellScroll
+                        }
                     }
                     // A note or to-do list: a tap anywhere on it opens its editor.
                     MouseArea {

@@ -15,9 +15,14 @@ Item {
     property int size: WidgetSize.Medium
     property bool fullContent: false
     property int maxVisibleBlocks: -1
+    // The scroller a full document lies in: its markdown makes only the blocks on screen, and the
+    // view is as tall as the whole document.
+    property Flickable viewport: null
+    // The object name of the markdown's own view, for hosts that look for it.
+    property string markdownName
     clip: true
     implicitWidth: 320
-    implicitHeight: 200
+    implicitHeight: root.viewport && pageLoader.item ? pageLoader.item.implicitHeight : 200
 
     DocumentWidgetModel {
         id: doc
@@ -40,6 +45,7 @@ Item {
     }
 
     Loader {
+        id: pageLoader
         anchors.fill: parent
         active: !doc.isNoteTile
         visible: active
@@ -50,6 +56,7 @@ Item {
         id: page
         Item {
             clip: true
+            implicitHeight: column.implicitHeight
             Column {
                 id: column
                 width: parent.width
@@ -78,10 +85,12 @@ Item {
                 }
 
                 MarkdownContentView {
+                    objectName: root.markdownName
                     visible: !doc.isEmpty
                     width: column.width
                     markdown: doc.markdown
-                    rows: doc.rows
+                    rows: root.viewport ? [] : doc.rows
+                    viewport: root.viewport
                     style: "regular"
                     fullContent: root.fullContent
                     maxBlocks: root.fullContent ? 0 : doc.visibleBlocks
@@ -105,7 +114,7 @@ Item {
             }
 
             Rectangle {
-                visible: doc.truncated || column.height > parent.height
+                visible: !root.viewport && (doc.truncated || column.height > parent.height)
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
