@@ -7,6 +7,7 @@
 #include "widgets/links/WidgetLinks.h"
 #include "widgets/web/stores/TranslationStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
 
@@ -15,6 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace tarvik::cells {
 
 namespace {
+
+// Nothing on the desktop took a web link.
+QString browserNotOpened() {
+    return QCoreApplication::translate("CellMenuActions", "No browser opened the link");
+}
 
 QCoro::Task<void> shareLink(QPointer<QObject> owner, store::DataStore* store, QString assetId, bool share,
                             bool reset, QString then, std::function<void(const QString&)> report) {
@@ -35,9 +41,10 @@ QCoro::Task<void> shareLink(QPointer<QObject> owner, store::DataStore* store, QS
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         co_return;
-    if (then == u"open"_s)
-        widgets::Pasteboard(nullptr).open(url.toString());
-    else
+    if (then == u"open"_s) {
+        if (!widgets::Pasteboard(nullptr).open(url.toString()) && report)
+            report(browserNotOpened());
+    } else
         widgets::Pasteboard(nullptr).copy(url.toString());
 }
 
@@ -59,8 +66,9 @@ std::optional<TranslateMenuState> translateMenuState(const QString& assetId,
 bool runCellMenuEntry(const CellSheetServices& services, const model::Asset& asset, const QString& action,
                       const QVariant& value) {
     if (action == u"openLink"_s) {
-        if (widgets::WidgetLinks::openable(value.toString()))
-            widgets::Pasteboard(nullptr).open(value.toString());
+        if (widgets::WidgetLinks::openable(value.toString()) &&
+            !widgets::Pasteboard(nullptr).open(value.toString()) && services.lateFailure)
+            services.lateFailure(browserNotOpened());
         return true;
     }
     if (action == u"copyLink"_s) {

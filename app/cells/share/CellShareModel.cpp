@@ -8,7 +8,6 @@
 #include "store/DataStore.h"
 #include "widgets/common/Pasteboard.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrlQuery>
 
@@ -221,10 +220,8 @@ void CellShareModel::emailLink() {
     query.addQueryItem(u"body"_s, QString::fromUtf8(QUrl::toPercentEncoding(m_linkUrl->toString())));
     mail.setQuery(query);
     // A mail without a recipient: the link only ever goes in its body.
-    if (m_openMail)
-        m_openMail(mail);
-    else
-        QDesktopServices::openUrl(mail);
+    if (!widgets::Pasteboard::openUrl(mail))
+        m_toast.show(tr("No email app opened the link"), kit::ToastState::Style::Error);
 }
 
 void CellShareModel::turnOffLink() {

@@ -6,6 +6,7 @@
 // The link rows wait for each other: while one link request runs they are disabled, and a failed
 // request says so in the "Link" section; a failed "Turn Off" keeps the link shown as on.
 #include "cells/share/Recipient.h"
+#include "kit/toast/ToastState.h"
 #include "model/workspace/SceneMember.h"
 
 #include <QCoro/QCoroTask>
@@ -50,11 +51,11 @@ class CellShareModel : public QObject {
     Q_PROPERTY(bool linkBusy READ linkBusy NOTIFY changed)
     Q_PROPERTY(QString linkError READ linkError NOTIFY changed)
     Q_PROPERTY(QString linkFooter READ linkFooter NOTIFY changed)
+    // What the sheet says of a link nothing on the desktop would open.
+    Q_PROPERTY(tarvik::kit::ToastState* toast READ toast CONSTANT)
 
   public:
     CellShareModel(api::APIService* api, store::DataStore* store, QObject* parent = nullptr);
-    // Where "Email Link…" hands its new mail (the desktop's opener unless replaced).
-    void setMailOpener(std::function<void(const QUrl&)> open) { m_openMail = std::move(open); }
 
     Q_INVOKABLE void setContext(const QString& sceneId, const QString& assetId, const QString& assetName,
                                 bool linkShared);
@@ -82,6 +83,7 @@ class CellShareModel : public QObject {
     bool linkBusy() const { return m_linkBusy; }
     QString linkError() const { return m_linkError.value_or(QString()); }
     QString linkFooter() const;
+    kit::ToastState* toast() { return &m_toast; }
 
     Q_INVOKABLE void commitDraft();
     void addRecipient(const Recipient& recipient);
@@ -93,7 +95,8 @@ class CellShareModel : public QObject {
     Q_INVOKABLE void copyLink();
     // "Send Link…" before the address is known: fetches it.
     Q_INVOKABLE void fetchLink();
-    // "Email Link…": a new mail with the link as its body, through the opener.
+    // "Email Link…": a new mail with the link as its body, through the desktop's opener; a toast
+    // when nothing takes it.
     Q_INVOKABLE void emailLink();
     Q_INVOKABLE void resetLink();
     Q_INVOKABLE void turnOffLink();
@@ -124,7 +127,7 @@ class CellShareModel : public QObject {
     std::optional<QUrl> m_linkUrl;
     bool m_linkBusy = false;
     std::optional<QString> m_linkError;
-    std::function<void(const QUrl&)> m_openMail;
+    kit::ToastState m_toast;
 };
 
 } // namespace tarvik::cells

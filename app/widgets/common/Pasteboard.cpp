@@ -38,12 +38,11 @@ void Pasteboard::copy(const QString& text) const {
 bool Pasteboard::open(const QString& link) const {
     if (!WidgetLinks::openable(link))
         return false;
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
-    if (opener())
-        opener()(url);
-    else
-        QDesktopServices::openUrl(url);
-    return true;
+    return openUrl(QUrl(link.trimmed(), QUrl::StrictMode));
+}
+
+bool Pasteboard::openUrl(const QUrl& url) {
+    return opener() ? opener()(url) : QDesktopServices::openUrl(url);
 }
 
 void Pasteboard::setCopier(Copier c) {

@@ -26,11 +26,15 @@ class Pasteboard : public QObject {
 
     // Clears the clipboard and puts the text on it as plain text.
     Q_INVOKABLE void copy(const QString& text) const;
-    // False (and nothing opened) for a link that may not be opened.
+    // False for a link that may not be opened (nothing is opened), and when nothing on the desktop
+    // took the link.
     Q_INVOKABLE bool open(const QString& link) const;
+    // Hands an address the caller has made (a new mail) to the desktop; false when nothing took it.
+    static bool openUrl(const QUrl& url);
 
     using Copier = std::function<void(const QString&)>;
-    using Opener = std::function<void(const QUrl&)>;
+    // Opens the address; false when nothing could.
+    using Opener = std::function<bool(const QUrl&)>;
     // Replaces the system ends for the whole process (null: back to the system's); tests only.
     static void setCopier(Copier copier);
     static void setOpener(Opener opener);

@@ -144,7 +144,10 @@ class ShareSheet : public ::testing::Test {
         sheet = std::make_unique<CellShareModel>(api.get(), nullptr);
         sheet->setContext(u"s1"_s, u"a1"_s, u"Budget"_s, false);
         widgets::Pasteboard::setCopier([this](const QString& text) { copied.push_back(text); });
-        widgets::Pasteboard::setOpener([this](const QUrl& url) { opened.push_back(url); });
+        widgets::Pasteboard::setOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
     }
     void TearDown() override {
         widgets::Pasteboard::setCopier(nullptr);
@@ -235,7 +238,10 @@ class LinkRows : public ::testing::Test {
         ASSERT_TRUE(stack.serving);
         routes.install(stack.server);
         widgets::Pasteboard::setCopier([this](const QString& text) { copied.push_back(text); });
-        widgets::Pasteboard::setOpener([this](const QUrl& url) { opened.push_back(url); });
+        widgets::Pasteboard::setOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return desktopTakesLinks;
+        });
     }
     void TearDown() override {
         widgets::Pasteboard::setCopier(nullptr);
@@ -244,7 +250,6 @@ class LinkRows : public ::testing::Test {
     std::unique_ptr<CellShareModel> open(bool shared) {
         auto sheet = std::make_unique<CellShareModel>(&stack.api, &stack.store);
         sheet->setContext(u"s1"_s, u"a1"_s, u"Budget"_s, shared);
-        sheet->setMailOpener([this](const QUrl& url) { opened.push_back(url); });
         return sheet;
     }
     bool idle(CellShareModel& sheet) {
@@ -254,6 +259,7 @@ class LinkRows : public ::testing::Test {
     tarvik::testing::CellSheetRoutes routes;
     std::vector<QString> copied;
     std::vector<QUrl> opened;
+    bool desktopTakesLinks = true; // what the desktop's opener answers
 };
 
 } // namespace
@@ -320,4 +326,21 @@ TEST_F(LinkRows, FailuresLeaveTheLinkAsItWasAndSaySo) {
     EXPECT_EQ(sheet->linkUrl(), u"https://tarvik.test/v/a1"_s);
     EXPECT_EQ(sheet->linkError(), QString());
     EXPECT_TRUE(copied.empty());
+}
+
+// A desktop with no mail program: the new mail was offered, and the sheet says nothing took it.
+TEST_F(LinkRows, AnEmailNothingOpensIsToldInAToast) {
+    auto sheet = open(false);
+    sheet->copyLink();
+    ASSERT_TRUE(idle(*sheet));
+    sheet->emailLink();
+    EXPECT_FALSE(sheet->toast()->shown()) << "a mail the desktop took";
+    desktopTakesLinks = false;
+    sheet->emailLink();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].scheme(), u"mailto"_s);
+    ASSERT_TRUE(sheet->toast()->shown());
+    EXPECT_EQ(sheet->toast()->message(), u"No email app opened the link"_s);
+    EXPECT_EQ(sheet->toast()->style(), kit::ToastState::Style::Error);
+    EXPECT_TRUE(sheet->linkShared()) << "the link stays as it was";
 }

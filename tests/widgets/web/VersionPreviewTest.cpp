@@ -89,7 +89,10 @@ struct PreviewFixture {
                        Response::html(200, "<p>in</p>").withHeader("Set-Cookie", "app=1; Path=/"));
         server.respond("GET", u"/probe"_s, Response::empty(204));
         server.respond("GET", u"/read"_s, Response::html(200, "<p>read</p>"));
-        tarvik::widgets::Pasteboard::setOpener([this](const QUrl& url) { opened.push_back(url); });
+        tarvik::widgets::Pasteboard::setOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
     }
     ~PreviewFixture() { tarvik::widgets::Pasteboard::setOpener(nullptr); }
 

@@ -23,7 +23,10 @@ TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
     std::vector<QUrl> opened;
-    tarvik::widgets::Pasteboard::setOpener([&opened](const QUrl& url) { opened.push_back(url); });
+    tarvik::widgets::Pasteboard::setOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     // 800,000 spaces are more than a data address takes once percent-encoded.

@@ -294,6 +294,13 @@ Item {
         }
     }
 
+    ToastHost {
+        objectName: "shareToast"
+        anchors.fill: parent
+        z: 10
+        toastState: root.model.toast
+    }
+
     component LinkRow: AbstractButton {
         id: link
         property string symbol
