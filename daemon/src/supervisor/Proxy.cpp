@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvikd {
 
@@ -150,7 +151,16 @@ asio::awaitable<std::size_t> splice_waiting(int in, int out, std::size_t size, t
     }
 }
 
-void end_of_input(tcp::socket& to) {
+// The two directions of one connection, on one executor. The first to reach end of file shuts
+// down the sending side of its `to`; the second needs no call of its own: the connection ends with
+// it, and closing the sockets sends that side's end of file (nothing is left unread on them).
+struct Directions {
+    bool one_ended = false;
+};
+
+void end_of_input(tcp::socket& to, Directions& directions) {
+    if (std::exchange(directions.one_ended, true))
+        return;
     boost::system::error_code ignored;
     to.shutdown(tcp::socket::shutdown_send, ignored);
 }
@@ -160,17 +170,17 @@ void end_of_input(tcp::socket& to) {
 //
 // Small reads (requests, short answers) are copied through the direction's own 8 KiB buffer: one
 // read and one write, where a splice costs two calls and a pipe. The read goes through the
-// reactor's own receive: it is tried at once only while the last read filled the buffer; after a
-// short read, which says the socket is drained, it waits for the next readiness instead of
-// reading again into an empty socket. (A bare wait for readiness would instead re-arm the socket
-// in epoll, one more system call, every time.)
+// reactor's own receive, which tries the socket at once before it waits: after a short read that
+// try finds it empty (EAGAIN), one call per message. A bare wait for readiness costs the same, as
+// the reactor re-arms the socket in epoll for every wait; only a reactor that kept readiness itself
+// would save it.
 //
 // A read that fills the buffer means more is waiting: the direction then moves to splice(2),
 // socket to pipe to socket inside the kernel, which for bulk saves two copies and many calls per
 // megabyte. Once a splice moves less than the buffer would have held, the flow has slowed again:
 // the pipe is given back and copying resumes, so an idle connection holds no pipe.
 asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
-                            const DescriptorBudget& budget) {
+                            const DescriptorBudget& budget, Directions& directions) {
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
     for (;;) {
@@ -181,7 +191,7 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
             const std::size_t size = co_await from.async_read_some(
                 asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
             if (ec == asio::error::eof) {
-                end_of_input(to);
+                end_of_input(to, directions);
                 co_return;
             }
             if (ec)
@@ -203,7 +213,7 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
         const std::size_t n = co_await splice_waiting(from.native_handle(), pipe->write_end, pipe->capacity,
                                                       from, tcp::socket::wait_read);
         if (n == 0) {
-            end_of_input(to);
+            end_of_input(to, directions);
             co_return;
         }
         for (std::size_t left = n; left > 0;)
@@ -275,7 +285,9 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
     no_delay(upstream);
     try {
         SupervisorState& state = counted.state();
-        co_await (relay(client, upstream, state, budget) && relay(upstream, client, state, budget));
+        Directions directions;
+        co_await (relay(client, upstream, state, budget, directions) &&
+                  relay(upstream, client, state, budget, directions));
     } catch (const boost::system::system_error&) {
         // A read or write error on either side ends the connection; nothing is reported.
     }
