@@ -87,6 +87,16 @@ TEST(AppWindowTrayPanel, ASceneOpensAsItsPageInThePanelAndTheMenuFollowsTheAppea
     EXPECT_TRUE(QRectF(0, 0, panel->width(), panel->height()).intersects(shown))
         << "the tile lies outside the panel";
 
+    // Back to the list, whose header holds the "…" menu (the scene's page lies over it and keeps
+    // its taps).
+    QQuickItem* back =
+        inPanel(panel, [](QQuickItem* i) { return i->property("help").toString() == u"Back"_s; });
+    ASSERT_TRUE(back);
+    clickIn(panel, back);
+    ASSERT_TRUE(app.waitUntil([&] {
+        return !inPanel(panel, [](QQuickItem* i) { return classOf(i).startsWith(u"ScenePage_"_s); });
+    })) << "Back left the scene's page";
+
     // The "…" menu: dark like the app, its entries with their symbols.
     QQuickItem* more = inPanel(panel, [](QQuickItem* i) {
         return classOf(i).startsWith(u"PanelButton_"_s) && i->property("symbol").toString() == u"ellipsis"_s;
