@@ -160,9 +160,24 @@ void installEditRoutes(DevServer& dev) {
             return Response::json(copy);
         }));
 
-    // Jobs: a flag, a move ("scene_id"), several at once (a delete is the service routes').
-    server.route("PATCH", QStringLiteral("/api/jobs/:id"), auth.protect(accepted));
-    server.route("POST", QStringLiteral("/api/jobs/bulk"), auth.protect(accepted));
+    // Jobs: a flag, a move ("scene_id"), several at once, kept in their scenes' lists (a delete is the
+    // service routes').
+    server.route("PATCH", QStringLiteral("/api/jobs/:id"), auth.protect([&dev](const Request& r) {
+        dev.cells().patchJob(r.param(QStringLiteral("id")), bodyObject(r).value_or(json::object{}));
+        return accepted(r);
+    }));
+    server.route("POST", QStringLiteral("/api/jobs/bulk"), auth.protect([&dev](const Request& r) {
+        const auto body = bodyObject(r).value_or(json::object{});
+        const json::value* ids = body.if_contains("job_ids");
+        const json::value* updates = body.if_contains("updates");
+        if (ids && ids->is_array() && updates && updates->is_object()) {
+            for (const json::value& id : ids->as_array()) {
+                if (id.is_string())
+                    dev.cells().patchJob(QString::fromUtf8(id.as_string().c_str()), updates->as_object());
+            }
+        }
+        return accepted(r);
+    }));
 
     // Members: the added member as stored, role changes, removal and blocking.
     server.route("POST", QStringLiteral("/api/scenes/:id/members"), auth.protect([](const Request& r) {

@@ -413,6 +413,49 @@ bool LiveCells::removeJob(const QString& jobId) {
     return false;
 }
 
+bool LiveCells::patchJob(const QString& jobId, const json::object& updates) {
+    std::lock_guard lock(m_mutex);
+    for (const json::value& row : m_seed.worldSummaries(true)) {
+        for (const QString& sceneId : m_seed.sceneIdsOfWorld(text(row.as_object(), "id"))) {
+            Scene* scene = live(sceneId);
+            if (!scene) {
+                continue;
+            }
+            for (auto it = scene->jobs.begin(); it != scene->jobs.end(); ++it) {
+                if (!it->is_object() || text(it->as_object(), "id") != jobId) {
+                    continue;
+                }
+                json::object& job = it->as_object();
+                for (const auto& [wire, key] :
+                     {std::pair{"is_done", "isDone"}, std::pair{"is_archived", "isArchived"},
+                      std::pair{"auto_approve", "autoApprove"}}) {
+                    if (const json::value* v = updates.if_contains(wire); v && v->is_bool()) {
+                        job[key] = *v;
+                    }
+                }
+                if (const json::value* done = updates.if_contains("is_done"); done && done->is_bool()) {
+                    job["status"] = done->as_bool() ? "done" : "active";
+                }
+                ++scene->revision;
+                const json::value* target = updates.if_contains("scene_id");
+                const QString targetId =
+                    target && target->is_string() ? text(updates, "scene_id") : QString();
+                if (!targetId.isEmpty() && targetId != sceneId) {
+                    if (Scene* to = live(targetId)) {
+                        json::object moved = job;
+                        moved["sceneId"] = jsonText(targetId);
+                        scene->jobs.erase(it);
+                        to->jobs.insert(to->jobs.begin(), std::move(moved));
+                        ++to->revision;
+                    }
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::optional<json::array> LiveCells::addLayer(const QString& sceneId, const QString& name) {
     std::lock_guard lock(m_mutex);
     Scene* scene = live(sceneId);

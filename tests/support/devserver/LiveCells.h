@@ -44,6 +44,9 @@ class LiveCells {
                                             const QString& externalId);
     // Takes the job off its scene's list (wherever it is); false when no scene lists it.
     bool removeJob(const QString& jobId);
+    // A job's flags changed ("is_done", "is_archived", "auto_approve") or the job moved to another
+    // scene ("scene_id"); false when no scene lists it.
+    bool patchJob(const QString& jobId, const boost::json::object& updates);
 
     // A job the chat page started: listed first among the scene's jobs, its title the first line of
     // its first message; the job record, or nothing for an unknown scene.

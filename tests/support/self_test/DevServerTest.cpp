@@ -696,3 +696,36 @@ TEST_F(DevServerTest, InviteLinksJoinRequestsAndLayersKeepTheirChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// A job marked done stays done in its scene's list, and a job moved lists in its new scene only.
+TEST_F(DevServerTest, AJobsFlagsAndMovesStayInTheScenesLists) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto job = [&](const QString& scene, const char* id) -> std::optional<json::object> {
+        const json::value listed = parse(get(u"/api/jobs?scene_id="_s + scene + u"&filter=all"_s).body);
+        for (const json::value& j : listed.at("jobs").as_array())
+            if (j.at("id") == id)
+                return j.as_object();
+        return std::nullopt;
+    };
+    ASSERT_EQ(send("PATCH", u"/api/jobs/j-launch-2"_s, R"({"is_done":true})").status, 200);
+    ASSERT_TRUE(job(u"s-launch"_s, "j-launch-2"));
+    EXPECT_EQ(job(u"s-launch"_s, "j-launch-2")->at("isDone"), true);
+    ASSERT_EQ(
+        send("POST", u"/api/jobs/bulk"_s, R"({"job_ids":["j-launch-3"],"updates":{"is_archived":true}})")
+            .status,
+        200);
+    EXPECT_FALSE(job(u"s-launch"_s, "j-launch-3")) << "an archived job is still listed";
+    ASSERT_EQ(send("PATCH", u"/api/jobs/j-launch-4"_s, R"({"scene_id":"s-research"})").status, 200);
+    EXPECT_FALSE(job(u"s-launch"_s, "j-launch-4"));
+    ASSERT_TRUE(job(u"s-research"_s, "j-launch-4"));
+    EXPECT_EQ(job(u"s-research"_s, "j-launch-4")->at("sceneId"), "s-research");
+}
+
+} // namespace
