@@ -121,6 +121,11 @@ struct Proxy : ::testing::TestWithParam<Accept> {
         int error = 0;
         const int fd = tarvikd::bind_listener(0, error);
         ASSERT_GE(fd, 0) << error;
+        start(fd);
+    }
+
+    // Starts the proxy on `fd`, a bound, listening, non-blocking socket.
+    void start(int fd) {
         sockaddr_in addr{};
         socklen_t len = sizeof addr;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -354,6 +359,58 @@ TEST_P(Proxy, PeerClosingHalfWayEndsTheConnection) {
         EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
         EXPECT_EQ(state->splice_pipes.load(), 0u);
     }
+    rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, ChildResettingItsSideEndsTheConnectionOfAnIdleClient) {
+    // The child takes the client's message and resets the connection, while the client stays
+    // connected and sends nothing more: the relay must give up the client's side as well, though
+    // nothing ends the wait for the client's next message but the failure of the other direction.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), [](int fd) {
+        tarvikd::test::read_exactly(fd, 5);
+        const linger reset{1, 0}; // the close that follows sends a reset
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    });
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    timeval patience{15, 0}; // a proxy that never closes fails the test instead of hanging it
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "hello"));
+    char byte;
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "the client's connection is not closed";
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, ClientsOfAListenerThatReportsNoQueuedBytesAreRelayed) {
+    // A listener made elsewhere, without the kernel's count of queued bytes on its sockets: each
+    // read then tries the socket again before it waits, and a message with its end of file still
+    // arrives whole, after a first exchange as at the start.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    tarvikd::loopback::bind_any_port(listener);
+    ASSERT_EQ(::listen(listener, 16), 0);
+    start(listener);
+    for (const bool exchange_first : {false, true}) {
+        const int fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        if (exchange_first) {
+            ASSERT_TRUE(tarvikd::test::send_all(fd, "first"));
+            ASSERT_EQ(tarvikd::test::read_exactly(fd, 5), "first");
+        }
+        ASSERT_TRUE(tarvikd::test::send_all(fd, "last"));
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_EQ(tarvikd::test::read_to_end(fd), "last") << exchange_first;
+        ::close(fd);
+    }
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
     rt.stop(); // before the workers go
 }
 

@@ -1,5 +1,7 @@
 #include "Proxy.h"
 
+#include "RelaySocket.h"
+
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -40,6 +42,8 @@ int bind_listener(std::uint16_t port, int& error) {
     }
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // Accepted sockets inherit it: their receives tell the relay when they have emptied them.
+    report_queued_bytes(fd);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -169,11 +173,10 @@ void end_of_input(tcp::socket& to, Directions& directions) {
 // `to`. Any other error ends the relay: it throws, and the other direction is cancelled.
 //
 // Small reads (requests, short answers) are copied through the direction's own 8 KiB buffer: one
-// read and one write, where a splice costs two calls and a pipe. The read goes through the
-// reactor's own receive, which tries the socket at once before it waits: after a short read that
-// try finds it empty (EAGAIN), one call per message. A bare wait for readiness costs the same, as
-// the reactor re-arms the socket in epoll for every wait; only a reactor that kept readiness itself
-// would save it.
+// read and one write, where a splice costs two calls and a pipe. A read that leaves the socket
+// empty (the kernel says so with each read) lets the next one wait for readiness at once, with no
+// read that would only find it empty; data and end of file that arrive together are still read as
+// two (see RelaySocket.h).
 //
 // A read that fills the buffer means more is waiting: the direction then moves to splice(2),
 // socket to pipe to socket inside the kernel, which for bulk saves two copies and many calls per
@@ -188,8 +191,8 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
         if (!pipe) {
             lease.reset();
             boost::system::error_code ec;
-            const std::size_t size = co_await from.async_read_some(
-                asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+            const std::size_t size = co_await async_relay_receive(
+                from, asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
             if (ec == asio::error::eof) {
                 end_of_input(to, directions);
                 co_return;
@@ -222,6 +225,27 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
         if (n < buffer.size())
             lease.reset(); // the pipe is empty: everything has been written out
     }
+}
+
+// Connects `socket` (non-blocking) to `to`: connect(2) and, while it is in progress, a wait until
+// the socket is writable and its error. (Asio's connect polls the socket once more before that.)
+asio::awaitable<void> connect_socket(tcp::socket& socket, const tcp::endpoint& to,
+                                     boost::system::error_code& ec) {
+    if (::connect(socket.native_handle(), to.data(), static_cast<socklen_t>(to.size())) == 0)
+        co_return;
+    if (errno != EINPROGRESS && errno != EINTR) { // an interrupted connect goes on by itself
+        ec.assign(errno, boost::system::system_category());
+        co_return;
+    }
+    co_await socket.async_wait(tcp::socket::wait_write, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec)
+        co_return;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        error = errno;
+    if (error != 0)
+        ec.assign(error, boost::system::system_category());
 }
 
 bool resource_exhausted(int error) {
@@ -270,8 +294,11 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
         } else {
             upstream = tcp::socket(ex);
             upstream.assign(tcp::v4(), fd, ec);
-            if (!ec)
-                co_await upstream.async_connect(child, asio::redirect_error(asio::use_awaitable, ec));
+            if (!ec) {
+                adopt_relay_socket(upstream); // made with SOCK_NONBLOCK, and the process's own
+                report_queued_bytes(fd);
+                co_await connect_socket(upstream, child, ec);
+            }
         }
         if (!ec)
             break;
@@ -305,6 +332,7 @@ void start_connection(const Context& context, int fd, const asio::any_io_executo
         ::close(fd);
         return;
     }
+    adopt_relay_socket(socket); // accepted with SOCK_NONBLOCK, and the process's own
     asio::co_spawn(where, proxy_connection(context, std::move(socket), config, budget, std::move(counted)),
                    asio::detached);
 }

@@ -88,9 +88,9 @@ class ConnectionCount {
     std::atomic<std::uint32_t>* worker_load_ = nullptr;
 };
 
-// Relays one client connection to 127.0.0.1:child_port, waiting up to the connect limit for the
-// child to accept; `budget` is the accept loop's, from which splice pipes are leased; `counted`
-// keeps it in active_connections for its whole life.
+// Relays one client connection (a non-blocking socket) to 127.0.0.1:child_port, waiting up to the
+// connect limit for the child to accept; `budget` is the accept loop's, from which splice pipes are
+// leased; `counted` keeps it in active_connections for its whole life.
 boost::asio::awaitable<void> proxy_connection(const Context& context, boost::asio::ip::tcp::socket client,
                                               DaemonConfig config, DescriptorBudget budget,
                                               ConnectionCount counted);
