@@ -1,6 +1,7 @@
 // The sidebar's profile sheet in the real window: the profile button opens it, the signed-in
 // account's row opens its page with its handle, Dark switches the window's appearance, and Done
-// closes the sheet; Add Account checks the server and signs in a second person.
+// closes the sheet; Add Account checks the server and signs in a second person; the writing-rules
+// editor draws each note's symbol beside its line.
 
 #include "AppWindowDriver.h"
 
@@ -12,6 +13,7 @@
 #include "widgets/web/stores/TranslationStore.h"
 
 #include <QQuickItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -187,4 +189,59 @@ TEST(AppWindowProfile, TheAccountPageResetsCardLanguagesAndSignsOut) {
                 AppWindowDriver::hasText(i, u"Continue with Email"_s)) &&
                i->isVisible();
     })) << "the sign-in screen did not show";
+}
+
+// The writing-rules editor, opened from the account's page: each privacy note shows its own symbol
+// beside its first line ("person.2" by the shared-job note, "eye" by the other), not below them.
+TEST(AppWindowProfile, TheRulesEditorsNotesEachShowTheirSymbolBesideTheirFirstLine) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    app.click(app.waitForItem(u"profileButton"_s));
+    QQuickItem* account = namedStart(app, u"profile.account."_s);
+    ASSERT_TRUE(account && app.waitUntilStill(account));
+    app.click(account);
+    QQuickItem* row = app.waitForItem(u"rules.row"_s);
+    ASSERT_TRUE(row && app.waitUntilStill(row)) << "no rules row on the account's page";
+    // The page has slid in (a page that is still coming takes no clicks).
+    app.settle(std::chrono::milliseconds(500));
+    app.click(row);
+    QQuickItem* editor = app.waitForShown(u"rules.editor"_s);
+    ASSERT_TRUE(editor && app.waitUntilStill(editor)) << "the rules editor did not open";
+
+    const struct {
+        QString text;
+        QString symbol;
+    } notes[] = {{u"In a shared job, whoever asks gets their own rules."_s, u"person.2"_s},
+                 {u"Not private: they travel with your messages, so people in a shared job can read them."_s,
+                  u"eye"_s}};
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.symbol.toStdString());
+        QQuickItem* text = app.waitForItem([&](QQuickItem* i) {
+            return AppWindowDriver::hasText(i, note.text) && AppWindowDriver::isTextItem(i) &&
+                   AppWindowDriver::isWithin(i, editor);
+        });
+        ASSERT_TRUE(text) << "no note";
+        ASSERT_TRUE(app.waitUntilStill(text));
+        // The symbols drawn beside this note's text, and where its first line lies.
+        const QRectF textRect = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const int lines = std::max(1, text->property("lineCount").toInt());
+        const double firstLineBottom = textRect.top() + textRect.height() / lines;
+        EXPECT_NEAR(text->height(), text->implicitHeight(), 0.5) << "the text keeps a stale height";
+        const QList<QQuickItem*> beside = app.findItems([&](QQuickItem* i) {
+            if (i->objectName() != u"rules.noteSymbol"_s || !AppWindowDriver::isWithin(i, editor))
+                return false;
+            const QRectF r = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+            return r.center().y() >= textRect.top() && r.center().y() <= firstLineBottom &&
+                   r.right() <= textRect.left() + 0.5 && r.right() >= textRect.left() - 12;
+        });
+        ASSERT_EQ(beside.size(), 1) << "the note's first line has " << beside.size() << " symbols beside it";
+        EXPECT_EQ(beside.front()->property("name").toString(), note.symbol);
+        EXPECT_FALSE(beside.front()->property("text").toString().isEmpty()) << "the symbol draws nothing";
+    }
+    // Two note symbols in all: none drawn elsewhere in the editor.
+    EXPECT_EQ(app.findItems([&](QQuickItem* i) {
+                     return i->objectName() == u"rules.noteSymbol"_s && AppWindowDriver::isWithin(i, editor);
+                 })
+                  .size(),
+              2);
 }

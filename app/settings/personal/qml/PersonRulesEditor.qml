@@ -171,14 +171,30 @@ Item {
                         { symbol: "person.2", text: qsTr("In a shared job, whoever asks gets their own rules.") },
                         { symbol: "eye", text: qsTr("Not private: they travel with your messages, so people in a shared job can read them.") }
                     ]
-                    delegate: RowLayout {
+                    // The symbol beside the note's first line, the text wrapping beside it. Placed by
+                    // hand: in a row layout, a wrapped text measured while the page slid in kept that
+                    // height, and the symbol centred on it fell below both notes.
+                    delegate: Item {
+                        id: note
                         required property var modelData
+                        objectName: "rules.note." + note.modelData.symbol
                         Layout.fillWidth: true
-                        spacing: 4
-                        SymbolIcon { Layout.preferredWidth: 20; name: modelData.symbol; size: 13; color: TKPalette.textTertiary }
+                        implicitHeight: noteText.implicitHeight
+                        FontMetrics { id: noteMetrics; font: noteText.font }
+                        SymbolIcon {
+                            objectName: "rules.noteSymbol"
+                            width: 20
+                            height: noteMetrics.height
+                            name: note.modelData.symbol
+                            size: 13
+                            color: TKPalette.textTertiary
+                        }
                         Label {
-                            Layout.fillWidth: true
-                            text: modelData.text
+                            id: noteText
+                            x: 24
+                            width: note.width - 24
+                            text: note.modelData.text
+                            textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
                             font.pixelSize: 13
                             color: TKPalette.textTertiary
