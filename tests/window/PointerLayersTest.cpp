@@ -113,7 +113,7 @@ TEST(AppWindowPointerLayers, NothingUnderAModalSheetAnswersARightClick) {
     ASSERT_TRUE(remove) << "the row's menu did not open";
     ASSERT_TRUE(app.waitUntilAtRest(remove));
     ASSERT_EQ(app.shownMenus().size(), 1) << describe(app);
-    EXPECT_EQ(entriesOf(app, app.shownMenus().first()), (QStringList{u"Edit"_s, u"Delete"_s}));
+    EXPECT_EQ(entriesOf(app, app.shownMenus().first()), (QStringList{u"Delete"_s}));
     app.key(Qt::Key_Escape);
     ASSERT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); })) << describe(app);
 
@@ -140,24 +140,30 @@ TEST(AppWindowPointerLayers, NothingUnderAModalSheetAnswersARightClick) {
     }
 }
 
-// Markets can be deleted but not edited: a click on the disabled Edit adds nothing to the scene,
-// and the row stays as it was.
+// A tile's menu heads its layer rows with "Move to", an entry that does nothing: a click on it
+// leaves that one menu open, asks the server nothing and opens nothing beneath it.
 TEST(AppWindowPointerLayers, ADisabledEntryTakesItsClickAndDoesNothing) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* row = openMarkets(app);
-    ASSERT_TRUE(row) << "the provider page did not list its items";
-    ASSERT_TRUE(app.rightClick(row));
-    QQuickItem* edit = app.waitForMenuEntry(u"Edit"_s);
-    ASSERT_TRUE(edit) << "the row's menu did not open";
-    ASSERT_TRUE(app.waitUntilAtRest(edit));
-    ASSERT_FALSE(edit->isEnabled());
-    app.click(edit);
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* tile = app.waitForTile(u"a-launch-notes"_s);
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(app.rightClick(tile));
+    QQuickItem* heading = app.waitForMenuEntry(u"Move to"_s);
+    ASSERT_TRUE(heading) << "the tile's menu did not open";
+    ASSERT_TRUE(app.waitUntilAtRest(heading));
+    ASSERT_FALSE(heading->isEnabled());
+    auto& navigation = app.services().navigation();
+    const auto focused = navigation.focusedAssetId();
+    const auto before = app.server().server().requests().size();
+    app.click(heading);
     app.settle(500ms);
-    EXPECT_TRUE(app.server().server().requestsTo("POST", u"/api/scenes/:id/assets"_s).isEmpty())
-        << "the disabled entry added the item";
-    EXPECT_FALSE(row->property("added").toBool());
-    EXPECT_FALSE(row->property("busy").toBool());
+    EXPECT_TRUE(AppWindowDriver::menuIsOpen(heading)) << "the menu closed";
+    EXPECT_EQ(app.shownMenus().size(), 1) << describe(app);
+    EXPECT_EQ(navigation.focusedAssetId(), focused) << "a cell beneath the menu opened";
+    const auto requests = app.server().server().requests();
+    for (auto i = before; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].method, QByteArray("GET")) << requests[i].path.toStdString();
 }
 
 // A docked detail sheet leaves the rest of the page answering: a click on another tile's title
