@@ -41,7 +41,7 @@ QQuickItem* shownEntry(AppWindowDriver& app, const QString& text) {
 }
 
 // Each expected entry is in the open menu with its symbol and tone, and its text carries no mark
-// of its own.
+// of its own; that menu is the only one open.
 void expectEntries(AppWindowDriver& app, const std::vector<Expected>& expected) {
     for (const auto& e : expected) {
         QQuickItem* entry = shownEntry(app, e.text);
@@ -49,6 +49,7 @@ void expectEntries(AppWindowDriver& app, const std::vector<Expected>& expected) 
         EXPECT_EQ(entry->property("symbol").toString(), e.symbol) << e.text.toStdString();
         EXPECT_EQ(entry->property("destructive").toBool(), e.destructive) << e.text.toStdString();
     }
+    EXPECT_EQ(app.shownMenus().size(), 1) << "more than the one menu is open";
 }
 
 // The menu's panel colour behind an open entry.
@@ -129,6 +130,57 @@ TEST(AppWindowMenuEntries, AMembersRoleMenuChecksTheRoleAndTintsRemoveAndBlock) 
     })) << "Remove did not ask first";
 }
 
+// A world's pending invitation, as its owner sees it: the role menu checks the invited role and
+// offers Resend Invite with its symbol and Withdraw Invite in the error tone, no Block; Withdraw
+// asks first.
+TEST(AppWindowMenuEntries, AnInvitationsRoleMenuOffersResendAndATintedWithdraw) {
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 1000);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
+    ASSERT_TRUE(switcher && app.waitUntilStill(switcher));
+    app.click(switcher);
+    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
+        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
+    });
+    ASSERT_TRUE(settings && app.waitUntilStill(settings)) << "no world Settings button";
+    app.click(settings);
+    QQuickItem* section = app.waitForItem(u"settingsSection-members"_s);
+    ASSERT_TRUE(section && app.waitUntilStill(section));
+    app.click(section);
+    QQuickItem* address = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"charles@tarvik.test"_s) && AppWindowDriver::isTextItem(i);
+    });
+    QQuickItem* pill = nullptr;
+    for (QQuickItem* p = address; p && !pill; p = p->parentItem())
+        pill = AppWindowDriver::findUnder(p, [](QQuickItem* i) { return i->objectName() == u"rolePill"_s; });
+    ASSERT_TRUE(pill && app.waitUntilStill(pill)) << "no role pill on the invitation";
+    app.click(pill);
+
+    QQuickItem* viewer = shownEntry(app, u"Viewer"_s);
+    ASSERT_TRUE(viewer) << "the role menu did not open";
+    EXPECT_EQ(viewer->property("symbol").toString(), u"checkmark"_s) << "the invited role is not checked";
+    expectEntries(app, {{u"Resend Invite"_s, u"envelope.arrow.triangle.branch"_s},
+                        {u"Withdraw Invite"_s, u"person.badge.minus"_s, true}});
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->inherits("QQuickMenuItem") && i->property("text").toString() == u"Block"_s &&
+               i->isVisible() && i->height() > 0 && AppWindowDriver::menuIsOpen(i);
+    })) << "an invitation offers Block";
+
+    QQuickItem* withdraw = shownEntry(app, u"Withdraw Invite"_s);
+    ASSERT_TRUE(withdraw && app.waitUntilAtRest(withdraw));
+    auto& server = app.server().server();
+    const auto before = server.requests().size();
+    app.click(withdraw);
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Withdraw the invite to charles@tarvik.test?"_s) &&
+               i->isVisible();
+    })) << "Withdraw did not ask first";
+    for (const auto& r : server.requests().mid(before))
+        EXPECT_NE(r.method, "DELETE") << "withdrawn before the answer: " << r.path.toStdString();
+}
+
 // A schedule tile's "…" menu is the kit's menu, dark in the dark appearance, with View Runs, Resume
 // for a paused schedule and Delete in the error tone, each with its symbol; Resume reaches the server.
 TEST(AppWindowMenuEntries, AScheduleTilesMenuHasItsSymbolsInTheKitsMenu) {
@@ -176,6 +228,8 @@ TEST(AppWindowMenuEntries, AnItemRowsMenuHasNoEditForATypeWithoutEdit) {
     QQuickItem* stack = app.waitForItem(u"browserStack"_s);
     ASSERT_TRUE(row && stack && app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
     ASSERT_TRUE(app.waitUntilStill(row));
+    // The menu opens at the pointer, where a window system would have it.
+    app.pointAt(app.centerOf(row));
     app.click(row, Qt::RightButton);
     expectEntries(app, {{u"Delete"_s, u"trash"_s, true}});
     EXPECT_FALSE(app.findItem([](QQuickItem* i) {
