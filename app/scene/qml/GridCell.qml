@@ -231,7 +231,9 @@ DropArea {
         id: dragger
         enabled: cell.look.draggable && cell.drawnInFull && cell.tileShown
         target: null
-        dragThreshold: 8
+        // No drag distance of its own: the desktop's, the one the page scrolls at. The tile is taken
+        // by the move that would start a scroll, whatever the direction; with a longer distance, a
+        // slow or slanted move up or down would pass the page's first and scroll it instead.
         onActiveChanged: {
             if (active) {
                 if (cell.section.startDrag(cell.model.assetId))
@@ -252,15 +254,23 @@ DropArea {
     function movesTile(event) {
         return event.keys.indexOf("application/x-tarvik-cell") >= 0
     }
+    // A tile of this grid coming over this one (no tile drag running: refused).
+    function tileEntered(event) {
+        if (!cell.tileShown || cell.section.draggedAssetId === "") {
+            event.accepted = false
+            return
+        }
+        cell.section.dragOver(cell.model.assetId, event.x)
+    }
+    function tileDropped(drop) {
+        cell.section.drop()
+        drop.accept(Qt.MoveAction)
+    }
     onEntered: (event) => {
         if (!cell.tileShown) {
             event.accepted = false
         } else if (cell.movesTile(event)) {
-            if (cell.section.draggedAssetId === "") {
-                event.accepted = false
-                return
-            }
-            cell.section.dragOver(cell.model.assetId, event.x)
+            cell.tileEntered(event)
         } else if (cell.asset.type !== "tarvik/note" || cell.section.draggedAssetId !== "" || !event.hasUrls) {
             event.accepted = false
         }
@@ -271,8 +281,7 @@ DropArea {
     }
     onDropped: (drop) => {
         if (cell.movesTile(drop)) {
-            cell.section.drop()
-            drop.accept(Qt.MoveAction)
+            cell.tileDropped(drop)
         } else if (cell.section.draggedAssetId === "" && CellSheets.dropFilesOnNote(drop.urls, cell.asset, cell.section.sceneId)) {
             drop.accept(Qt.CopyAction)
         }
@@ -289,6 +298,22 @@ DropArea {
         }
     }
     Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()
+
+    // While a tile of this grid is dragged, a page drawn in a tile (a browser cell, a web widget)
+    // would take the drag over it for its own: this layer over the whole tile takes it for the grid.
+    // Kept out of the drawn tree while no tile is dragged, like the other loaders here.
+    Loader {
+        anchors.fill: parent
+        z: 99
+        active: cell.body.draggingCell !== null && cell.tileShown
+        visible: active
+        sourceComponent: DropArea {
+            keys: ["application/x-tarvik-cell"]
+            onEntered: (event) => cell.tileEntered(event)
+            onPositionChanged: (event) => cell.section.dragOver(cell.model.assetId, event.x)
+            onDropped: (drop) => cell.tileDropped(drop)
+        }
+    }
 
     // Last in paint order and always shown, it draws nothing: the scene graph takes a hidden
     // tile's nodes out of the cell only when a shown part follows them (with none, they would stay

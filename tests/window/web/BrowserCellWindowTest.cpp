@@ -10,6 +10,7 @@
 #include "widgets/web/bridge/QuickFilePanels.h"
 #include "widgets/web/bridge/WebFileTransfer.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
+#include "window/GridOrder.h"
 
 #include <QFile>
 #include <QPointer>
@@ -315,4 +316,45 @@ TEST(AppWindowBrowserCell, ADownloadShowsItsProgressAndCancelEndsIt) {
     ASSERT_TRUE(app.waitUntil([&] { return transfer.progress().empty(); }));
     EXPECT_TRUE(app.waitUntil([&] { return !strip->isVisible(); }));
     EXPECT_FALSE(QFile::exists(destination));
+}
+
+// A tile dragged over a browser cell's page and dropped there lands beside the cell, as over any
+// other tile: the page does not take the drag for its own. The server is sent that order, no other
+// cell moved, and the page of the scene holds still.
+TEST(AppWindowBrowserCell, ATileDroppedOnItsPageMovesBesideIt) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString browser = u"a-research-browser"_s;
+    const QString board = u"a-research-board"_s;
+    ASSERT_TRUE(
+        app.waitUntil([&] { return pageTitle(browser) == u"Field notes"_s; }, std::chrono::seconds(30)));
+    QQuickItem* page = app.waitForShown(u"browserPageArea"_s);
+    ASSERT_TRUE(page);
+    QQuickItem* tile = app.waitForTile(browser);
+    ASSERT_TRUE(tile && app.waitForTile(board));
+    app.settle(std::chrono::milliseconds(200));
+    QQuickItem* scroller = tarvik::testing::pageScroller(tile);
+    ASSERT_TRUE(scroller);
+    const double pageWasAt = tarvik::testing::contentY(scroller);
+    const QStringList shown = tarvik::testing::shownOrder(tile);
+    ASSERT_TRUE(shown.contains(board) && shown.contains(browser)) << tarvik::testing::listed({shown});
+
+    // Dropped on the half of the page that puts the board on the browser's other side.
+    const bool after = shown.indexOf(board) < shown.indexOf(browser);
+    const QPointF onPage(tile->mapToScene(QPointF(tile->width() * (after ? 0.8 : 0.2), 0)).x(),
+                         page->mapToScene(QPointF(0, page->height() * 0.5)).y());
+    app.drag(app.waitForTile(board), onPage);
+
+    const QStringList expected = tarvik::testing::movedBeside(shown, board, browser, after);
+    auto& server = app.server().server();
+    EXPECT_TRUE(server.waitForRequest("PUT", u"/api/scenes/:id/assets/reorder"_s))
+        << "the drop on the page was ignored";
+    EXPECT_EQ(tarvik::testing::listed(tarvik::testing::sentOrders(server)),
+              tarvik::testing::listed({expected}));
+    EXPECT_TRUE(app.waitUntil([&] { return tarvik::testing::shownOrder(tile) == expected; }))
+        << tarvik::testing::listed({tarvik::testing::shownOrder(tile)});
+    EXPECT_EQ(tarvik::testing::contentY(scroller), pageWasAt) << "the page scrolled";
 }
