@@ -1,13 +1,15 @@
 // The edits the data store sends for worlds, scenes, jobs, members and share links. The development
 // server accepts each and answers as the real server does, with the changed record, and keeps the
-// worlds and scenes it creates, changes, copies and deletes for as long as it runs. A world or scene
-// named as one of the seed's "refusedNames" (content) is refused with that name's error, so the
-// failure of a creation can be seen.
+// worlds and scenes it creates, changes, copies and deletes, and the members it adds, changes and
+// removes, for as long as it runs. A world or scene named as one of the seed's "refusedNames"
+// (content) is refused with that name's error, so the failure of a creation can be seen.
 #include "DevRoutes.h"
 #include "DevServer.h"
 
 #include <QDateTime>
 #include <QUuid>
+
+#include <functional>
 
 #include <boost/json.hpp>
 
@@ -30,6 +32,21 @@ std::optional<json::object> bodyObject(const Request& r) {
 
 std::string newId(const char* prefix) {
     return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+// "invited_at" → "invitedAt": the keys of a body as the seed's records spell them.
+std::string camelKey(std::string_view key) {
+    std::string out;
+    bool upper = false;
+    for (const char c : key) {
+        if (c == '_') {
+            upper = true;
+            continue;
+        }
+        out.push_back(upper && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        upper = false;
+    }
+    return out;
 }
 
 // The record of a world or scene (seeded or made in this run) with the body's top-level keys laid
@@ -179,22 +196,69 @@ void installEditRoutes(DevServer& dev) {
         return accepted(r);
     }));
 
-    // Members: the added member as stored, role changes, removal and blocking.
-    server.route("POST", QStringLiteral("/api/scenes/:id/members"), auth.protect([](const Request& r) {
-        json::object member = bodyObject(r).value_or(json::object{});
-        member["id"] = newId("m-");
-        member["scene_id"] = r.param(QStringLiteral("id")).toStdString();
-        if (!member.contains("invited_at"))
-            member["invited_at"] = "2026-01-01T00:00:00.000Z";
-        if (!member.contains("name"))
-            member["name"] = member.contains("email") ? member.at("email") : json::value("Invitee");
-        if (!member.contains("role"))
-            member["role"] = "member";
-        return Response::json(201, member);
+    // Members: kept in the scene's list for the run (it starts as the seed's): an added member as
+    // stored, a role change, a removal and a block (which removes too).
+    const auto members = [&seed, &made](const Request& r,
+                                        const std::function<Response(json::array&)>& change) {
+        const QString scene = r.param(QStringLiteral("id"));
+        if (!seed.hasScene(scene) || made.isRemoved(scene))
+            return Response::error(404, QStringLiteral("Scene not found"));
+        Response answer;
+        made.changeSceneList(scene, "members", seed.sceneValue(scene, "members"),
+                             [&](json::array& list) { answer = change(list); });
+        return answer;
+    };
+    const auto memberAt = [](json::array& list, const QString& id) -> json::object* {
+        for (json::value& m : list) {
+            if (m.is_object() && text(m.as_object(), "id") == id)
+                return &m.as_object();
+        }
+        return nullptr;
+    };
+    server.route("POST", QStringLiteral("/api/scenes/:id/members"), auth.protect([members](const Request& r) {
+        return members(r, [&r](json::array& list) {
+            json::object member;
+            for (const auto& entry : bodyObject(r).value_or(json::object{}))
+                member[camelKey(entry.key())] = entry.value();
+            member["id"] = newId("m-");
+            member["sceneId"] = r.param(QStringLiteral("id")).toStdString();
+            if (!member.contains("invitedAt"))
+                member["invitedAt"] =
+                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+            if (!member.contains("name"))
+                member["name"] = member.contains("email") ? member.at("email") : json::value("Invitee");
+            if (!member.contains("role"))
+                member["role"] = "member";
+            list.push_back(member);
+            return Response::json(201, member);
+        });
     }));
-    server.route("PUT", QStringLiteral("/api/scenes/:id/members/:member"), auth.protect(accepted));
-    server.route("DELETE", QStringLiteral("/api/scenes/:id/members/:member"), auth.protect(accepted));
-    server.route("POST", QStringLiteral("/api/scenes/:id/members/:member/block"), auth.protect(accepted));
+    server.route("PUT", QStringLiteral("/api/scenes/:id/members/:member"),
+                 auth.protect([members, memberAt](const Request& r) {
+                     return members(r, [&](json::array& list) {
+                         json::object* member = memberAt(list, r.param(QStringLiteral("member")));
+                         if (!member)
+                             return Response::error(404, QStringLiteral("Member not found"));
+                         const auto body = bodyObject(r).value_or(json::object{});
+                         if (const json::value* role = body.if_contains("role"); role && role->is_string())
+                             (*member)["role"] = *role;
+                         return Response::json(*member);
+                     });
+                 }));
+    const auto removeMember = [members](const Request& r) {
+        return members(r, [&r](json::array& list) {
+            const QString id = r.param(QStringLiteral("member"));
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->is_object() && text(it->as_object(), "id") == id) {
+                    list.erase(it);
+                    return accepted(r);
+                }
+            }
+            return Response::error(404, QStringLiteral("Member not found"));
+        });
+    };
+    server.route("DELETE", QStringLiteral("/api/scenes/:id/members/:member"), auth.protect(removeMember));
+    server.route("POST", QStringLiteral("/api/scenes/:id/members/:member/block"), auth.protect(removeMember));
 
     // Cells: a move or copy to another scene keeps the cell's id; share links.
     server.route(

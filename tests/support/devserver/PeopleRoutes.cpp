@@ -34,23 +34,26 @@ void installPeopleRoutes(DevServer& dev) {
 
     // Members: a bare list, or {"people": [...]} for the audience of a scene (the world's members
     // join a scene's own when inherited ones are asked for).
-    server.route("GET", QStringLiteral("/api/scenes/:id/members"), auth.protect([&seed](const Request& r) {
-        const QString id = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(id)) {
-            return unknownScene();
-        }
-        json::array members = listOrEmpty(seed.sceneValue(id, "members"));
-        const QString world = seed.worldOf(id);
-        if (r.queryValue(QStringLiteral("inherited")) == QStringLiteral("1") && world != id) {
-            for (const json::value& m : listOrEmpty(seed.sceneValue(world, "members"))) {
-                members.push_back(m);
+    // The lists are the seed's as the run changed them.
+    server.route(
+        "GET", QStringLiteral("/api/scenes/:id/members"), auth.protect([&seed, &dev](const Request& r) {
+            const QString id = r.param(QStringLiteral("id"));
+            if (!seed.hasScene(id)) {
+                return unknownScene();
             }
-        }
-        if (r.queryValue(QStringLiteral("audience")) == QStringLiteral("1")) {
-            return Response::json(json::object{{"people", std::move(members)}});
-        }
-        return Response::json(members);
-    }));
+            json::array members = dev.made().sceneList(id, "members", seed.sceneValue(id, "members"));
+            const QString world = seed.worldOf(id);
+            if (r.queryValue(QStringLiteral("inherited")) == QStringLiteral("1") && world != id) {
+                for (const json::value& m :
+                     dev.made().sceneList(world, "members", seed.sceneValue(world, "members"))) {
+                    members.push_back(m);
+                }
+            }
+            if (r.queryValue(QStringLiteral("audience")) == QStringLiteral("1")) {
+                return Response::json(json::object{{"people", std::move(members)}});
+            }
+            return Response::json(members);
+        }));
 
     server.route("GET", QStringLiteral("/api/scenes/:id/versions"), auth.protect([&seed](const Request& r) {
         const QString id = r.param(QStringLiteral("id"));

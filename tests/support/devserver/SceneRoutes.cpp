@@ -43,6 +43,9 @@ void installSceneRoutes(DevServer& dev) {
                              scene->as_object()["rootSceneId"] = world->toStdString();
                          }
                      }
+                     if (const auto* members = payload.if_contains("members")) {
+                         payload["members"] = made.sceneList(id, "members", members);
+                     }
                      Response answer = Response::json(payload);
                      answer.body.replace("@DEVSERVER@", server.baseUrl().toString().toUtf8());
                      return Response::conditional(r, fetch->etag, std::move(answer));

@@ -1,11 +1,14 @@
 #include "DevRoutes.h"
 #include "DevServer.h"
 
+#include <QDateTime>
+
 #include <boost/json.hpp>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarvik::devserver {
 
@@ -209,12 +212,39 @@ void installSettingsRoutes(DevServer& dev) {
                  auth.protect([changeEntry, erase](const Request& r) {
                      return changeEntry(r, "inviteLinks", r.param(QStringLiteral("link")), erase);
                  }));
-    // Let in or turned away: either way the request leaves the waiting list.
-    for (const char* answer : {"approve", "decline"}) {
+    // Let in or turned away: either way the request leaves the waiting list; a person let in joins
+    // the scene's members in the role they asked for.
+    for (const bool approve : {true, false}) {
         server.route("POST",
-                     QStringLiteral("/api/scenes/:id/join-requests/:request/") + QLatin1String(answer),
-                     auth.protect([changeEntry, erase](const Request& r) {
-                         return changeEntry(r, "joinRequests", r.param(QStringLiteral("request")), erase);
+                     QStringLiteral("/api/scenes/:id/join-requests/:request/") +
+                         QLatin1String(approve ? "approve" : "decline"),
+                     auth.protect([changeEntry, &seed, &made, approve](const Request& r) {
+                         std::optional<json::object> asked;
+                         Response answer = changeEntry(r, "joinRequests", r.param(QStringLiteral("request")),
+                                                       [&](json::array& list, std::size_t i) {
+                                                           asked = list[i].as_object();
+                                                           list.erase(list.begin() + std::ptrdiff_t(i));
+                                                       });
+                         if (!approve || !asked) {
+                             return answer;
+                         }
+                         const QString scene = r.param(QStringLiteral("id"));
+                         const std::string now =
+                             QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+                         json::object member{
+                             {"id", "m-" + text(*asked, "id").toStdString()},
+                             {"sceneId", scene.toStdString()},
+                             {"role", asked->contains("role") ? asked->at("role") : json::value("member")},
+                             {"invitedAt", now},
+                             {"joinedAt", now}};
+                         for (const char* key : {"userId", "name", "email", "avatarUrl"}) {
+                             if (const json::value* v = asked->if_contains(key)) {
+                                 member[key] = *v;
+                             }
+                         }
+                         made.changeSceneList(scene, "members", seed.sceneValue(scene, "members"),
+                                              [&](json::array& list) { list.push_back(member); });
+                         return answer;
                      }));
     }
     server.route("POST", QStringLiteral("/api/scenes/:id/members/:member/resend"), auth.protect(accepted));

@@ -106,6 +106,9 @@ void installWorldRoutes(DevServer& dev) {
         if (!full) {
             return Response::error(404, QStringLiteral("World not found"));
         }
+        if (const auto* members = full->if_contains("members")) {
+            (*full)["members"] = made.sceneList(id, "members", members);
+        }
         return Response::json(*full);
     }));
 

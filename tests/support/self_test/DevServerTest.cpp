@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <boost/json.hpp>
 
 using namespace tarvik::testing;
@@ -688,6 +691,12 @@ TEST_F(DevServerTest, InviteLinksJoinRequestsAndLayersKeepTheirChanges) {
 
     ASSERT_EQ(send("POST", u"/api/scenes/s-launch/join-requests/jr-launch-alan/approve"_s, {}).status, 200);
     EXPECT_TRUE(parse(get(u"/api/scenes/s-launch/join-requests"_s).body).at("waiting").as_array().empty());
+    bool letIn = false;
+    const json::value members = parse(get(u"/api/scenes/s-launch/members"_s).body);
+    for (const json::value& m : members.as_array())
+        letIn = letIn ||
+                (m.at("userId") == "u-alan" && m.at("role") == "member" && m.at("name") == "Alan Turing");
+    EXPECT_TRUE(letIn) << "the person let in is not a member";
 
     const TestReply placed =
         send("POST", u"/api/scenes/s-launch/assets/a-launch-notes/layer"_s, R"({"layer":"public"})");
@@ -726,6 +735,61 @@ TEST_F(DevServerTest, AJobsFlagsAndMovesStayInTheScenesLists) {
     EXPECT_FALSE(job(u"s-launch"_s, "j-launch-4"));
     ASSERT_TRUE(job(u"s-research"_s, "j-launch-4"));
     EXPECT_EQ(job(u"s-research"_s, "j-launch-4")->at("sceneId"), "s-research");
+}
+
+} // namespace
+
+namespace {
+
+// Members keep their changes for the run, in the members list, the scene's fetch and the world's
+// own list: one added, a role changed, one removed and one blocked.
+TEST_F(DevServerTest, MemberEditsLastForTheRun) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto member = [&](const json::array& list, const char* name) -> std::optional<json::object> {
+        for (const json::value& m : list)
+            if (m.at("name") == name)
+                return m.as_object();
+        return std::nullopt;
+    };
+    const auto members = [&] { return parse(get(u"/api/scenes/s-launch/members"_s).body).as_array(); };
+    const TestReply added = send("POST", u"/api/scenes/s-launch/members"_s,
+                                 R"({"name":"Linus","email":"linus@tarvik.test","role":"viewer",
+                                     "github_username":"linus"})");
+    ASSERT_EQ(added.status, 201) << added.body.toStdString();
+    const auto listed = member(members(), "Linus");
+    ASSERT_TRUE(listed) << "the added member is not listed";
+    EXPECT_EQ(listed->at("role"), "viewer");
+    EXPECT_EQ(listed->at("githubUsername"), "linus");
+    EXPECT_EQ(listed->at("sceneId"), "s-launch");
+    EXPECT_EQ(listed->at("id"), parse(added.body).at("id"));
+
+    const TestReply promoted =
+        send("PUT", u"/api/scenes/s-launch/members/m-launch-grace"_s, R"({"role":"admin"})");
+    ASSERT_EQ(promoted.status, 200);
+    EXPECT_EQ(parse(promoted.body).at("role"), "admin");
+    EXPECT_EQ(member(members(), "Grace Hopper")->at("role"), "admin");
+    const json::value fetched = parse(get(u"/api/scenes/s-launch/fetch"_s).body);
+    EXPECT_EQ(member(fetched.at("members").as_array(), "Grace Hopper")->at("role"), "admin");
+    EXPECT_TRUE(member(fetched.at("members").as_array(), "Linus"));
+
+    const std::string linus(listed->at("id").as_string());
+    ASSERT_EQ(
+        send("POST", QString::fromStdString("/api/scenes/s-launch/members/" + linus + "/block"), {}).status,
+        200);
+    EXPECT_FALSE(member(members(), "Linus"));
+    ASSERT_EQ(send("DELETE", u"/api/scenes/w-studio/members/m-studio-grace"_s, {}).status, 200);
+    EXPECT_FALSE(
+        member(parse(get(u"/api/orgs/w-studio/full"_s).body).at("members").as_array(), "Grace Hopper"));
+    EXPECT_TRUE(member(members(), "Grace Hopper")) << "a world's removal took a scene's own member";
+
+    EXPECT_EQ(send("PUT", u"/api/scenes/s-launch/members/m-none"_s, R"({"role":"admin"})").status, 404);
+    EXPECT_EQ(send("DELETE", u"/api/scenes/s-launch/members/m-none"_s, {}).status, 404);
+    EXPECT_EQ(send("POST", u"/api/scenes/s-none/members"_s, R"({"name":"x","role":"member"})").status, 404);
 }
 
 } // namespace
