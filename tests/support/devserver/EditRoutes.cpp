@@ -1,8 +1,8 @@
-// The edits the data store sends for worlds, scenes, jobs, members and share links. The development
-// server accepts each and answers as the real server does, with the changed record, and keeps the
-// worlds and scenes it creates, changes, copies and deletes, and the members it adds, changes and
-// removes, for as long as it runs. A world or scene named as one of the seed's "refusedNames"
-// (content) is refused with that name's error, so the failure of a creation can be seen.
+// The edits the data store sends for worlds, scenes, jobs, members, cells moved or copied and share
+// links. The development server accepts each and answers as the real server does, with the changed
+// record, and keeps every change for as long as it runs. A world or scene named as one of the seed's
+// "refusedNames" (content) is refused with that name's error, so the failure of a creation can be
+// seen.
 #include "DevRoutes.h"
 #include "DevServer.h"
 
@@ -260,10 +260,24 @@ void installEditRoutes(DevServer& dev) {
     server.route("DELETE", QStringLiteral("/api/scenes/:id/members/:member"), auth.protect(removeMember));
     server.route("POST", QStringLiteral("/api/scenes/:id/members/:member/block"), auth.protect(removeMember));
 
-    // Cells: a move or copy to another scene keeps the cell's id; share links.
+    // Cells: a move to another scene takes the cell there under its id, a copy puts a new cell there;
+    // share links.
     server.route(
-        "POST", QStringLiteral("/api/scenes/:id/assets/:asset/transfer"), auth.protect([](const Request& r) {
-            return Response::json(json::object{{"asset_id", r.param(QStringLiteral("asset")).toStdString()}});
+        "POST", QStringLiteral("/api/scenes/:id/assets/:asset/transfer"),
+        auth.protect([&dev](const Request& r) {
+            const auto body = bodyObject(r).value_or(json::object{});
+            const QString target = text(body, "target_scene_id");
+            const QString mode = text(body, "mode");
+            if (target.isEmpty() || (mode != u"move" && mode != u"copy"))
+                return Response::error(
+                    400, QStringLiteral("Expected \"target_scene_id\" and a \"mode\" of move or copy"));
+            const json::value* view = body.if_contains("include_view_config");
+            const auto id =
+                dev.cells().transfer(r.param(QStringLiteral("id")), r.param(QStringLiteral("asset")), target,
+                                     mode == u"move", view && view->is_bool() && view->as_bool());
+            if (!id)
+                return Response::error(404, QStringLiteral("Asset not found"));
+            return Response::json(json::object{{"asset_id", id->toStdString()}});
         }));
     auto link = [](const Request& r) {
         return Response::json(

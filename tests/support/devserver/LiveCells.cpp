@@ -376,6 +376,39 @@ bool LiveCells::remove(const QString& sceneId, const QString& assetId) {
     return false;
 }
 
+std::optional<QString> LiveCells::transfer(const QString& sceneId, const QString& assetId,
+                                           const QString& targetSceneId, bool move, bool withViewConfig) {
+    std::lock_guard lock(m_mutex);
+    Scene* from = live(sceneId);
+    Scene* to = live(targetSceneId);
+    if (!from || !to || from == to) {
+        return std::nullopt;
+    }
+    auto it = std::find_if(from->assets.begin(), from->assets.end(), [&](const json::value& asset) {
+        return asset.is_object() && text(asset.as_object(), "id") == assetId;
+    });
+    if (it == from->assets.end()) {
+        return std::nullopt;
+    }
+    json::object asset = it->as_object();
+    if (move) {
+        from->assets.erase(it);
+        ++from->revision;
+    } else {
+        asset["id"] = jsonText(QStringLiteral("a-live-") + QString::number(m_nextId++));
+        asset["createdAt"] = nowText();
+    }
+    if (!withViewConfig) {
+        asset["viewConfig"] = json::object{{"widget_size", 2}, {"widget_rows", 1}};
+    }
+    asset["sceneOwnerId"] = jsonText(targetSceneId);
+    asset["updatedAt"] = nowText();
+    const QString id = text(asset, "id");
+    to->assets.push_back(std::move(asset));
+    ++to->revision;
+    return id;
+}
+
 std::optional<QString> LiveCells::findByExternalId(const QString& sceneId, const QString& type,
                                                    const QString& externalId) {
     std::lock_guard lock(m_mutex);

@@ -39,6 +39,11 @@ class LiveCells {
     // cells take the order of the list (cells not named follow in their old order).
     bool reorder(const QString& sceneId, const boost::json::array& updates);
     bool remove(const QString& sceneId, const QString& assetId);
+    // Moves the cell to the end of another scene (keeping its id) or puts a copy there under a new
+    // id, without its view configuration unless `withViewConfig`; the cell's id in the target
+    // scene, or nothing when either scene or the cell is unknown.
+    std::optional<QString> transfer(const QString& sceneId, const QString& assetId,
+                                    const QString& targetSceneId, bool move, bool withViewConfig);
     // The id of the scene's first cell of that type with that external id.
     std::optional<QString> findByExternalId(const QString& sceneId, const QString& type,
                                             const QString& externalId);

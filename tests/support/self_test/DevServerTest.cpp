@@ -297,9 +297,6 @@ TEST_F(DevServerTest, EditsAreAcceptedWithTheChangedRecord) {
 
     EXPECT_EQ(send("POST", u"/api/jobs/bulk"_s, R"({"job_ids":[],"updates":{}})").status, 200);
     EXPECT_EQ(send("PATCH", u"/api/jobs/j-1"_s, R"({"is_done":true})").status, 200);
-    const TestReply moved = send("POST", u"/api/scenes/s-launch/assets/c-7/transfer"_s,
-                                 R"({"target_scene_id":"s-x","mode":"move"})");
-    EXPECT_EQ(parse(moved.body).at("asset_id"), "c-7");
     const TestReply link = send("GET", u"/api/views/c-7/share"_s, {});
     EXPECT_FALSE(parse(link.body).at("url").as_string().empty());
     EXPECT_EQ(send("PATCH", u"/api/jobs/j-1"_s, "{}").status, 200);
@@ -790,6 +787,52 @@ TEST_F(DevServerTest, MemberEditsLastForTheRun) {
     EXPECT_EQ(send("PUT", u"/api/scenes/s-launch/members/m-none"_s, R"({"role":"admin"})").status, 404);
     EXPECT_EQ(send("DELETE", u"/api/scenes/s-launch/members/m-none"_s, {}).status, 404);
     EXPECT_EQ(send("POST", u"/api/scenes/s-none/members"_s, R"({"name":"x","role":"member"})").status, 404);
+}
+
+// A cell moved to another scene leaves its own and lists in the other under its id; a copy lists
+// there under a new id and leaves the original.
+TEST_F(DevServerTest, ACellMovedOrCopiedToAnotherSceneListsThere) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto ids = [&](const QString& scene) {
+        std::vector<std::string> out;
+        const json::value fetched = parse(get(u"/api/scenes/"_s + scene + u"/fetch"_s).body);
+        for (const json::value& cell : fetched.at("assets").at("changed").as_array())
+            out.emplace_back(cell.at("id").as_string());
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& list, const std::string& id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    const TestReply moved =
+        send("POST", u"/api/scenes/s-launch/assets/a-launch-notes/transfer"_s,
+             R"({"target_scene_id":"s-research","mode":"move","include_view_config":true})");
+    ASSERT_EQ(moved.status, 200) << moved.body.toStdString();
+    EXPECT_EQ(parse(moved.body).at("asset_id"), "a-launch-notes");
+    EXPECT_FALSE(has(ids(u"s-launch"_s), "a-launch-notes"));
+    EXPECT_TRUE(has(ids(u"s-research"_s), "a-launch-notes"));
+
+    const TestReply copied =
+        send("POST", u"/api/scenes/s-launch/assets/a-launch-tasks/transfer"_s,
+             R"({"target_scene_id":"s-research","mode":"copy","include_view_config":true})");
+    ASSERT_EQ(copied.status, 200) << copied.body.toStdString();
+    const std::string copy(parse(copied.body).at("asset_id").as_string());
+    EXPECT_NE(copy, "a-launch-tasks");
+    EXPECT_TRUE(has(ids(u"s-launch"_s), "a-launch-tasks"));
+    EXPECT_TRUE(has(ids(u"s-research"_s), copy));
+
+    EXPECT_EQ(send("POST", u"/api/scenes/s-launch/assets/a-none/transfer"_s,
+                   R"({"target_scene_id":"s-research","mode":"move"})")
+                  .status,
+              404);
+    EXPECT_EQ(send("POST", u"/api/scenes/s-launch/assets/a-launch-tasks/transfer"_s,
+                   R"({"target_scene_id":"s-research","mode":"swap"})")
+                  .status,
+              400);
 }
 
 } // namespace
