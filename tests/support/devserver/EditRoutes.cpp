@@ -64,11 +64,21 @@ Response changedRecord(const SeedState& seed, MadeRecords& made, const Request& 
     } else {
         return Response::error(404, QStringLiteral("Scene not found"));
     }
+    // The body's keys in the record's spelling; its "settings" are laid over the record's own.
     json::object changes;
     if (const auto body = bodyObject(r)) {
         for (const auto& entry : *body) {
-            if (entry.key() != "settings")
-                changes[entry.key()] = entry.value();
+            if (entry.key() != "settings") {
+                changes[camelKey(entry.key())] = entry.value();
+                continue;
+            }
+            if (!entry.value().is_object())
+                continue;
+            const json::value* held = answer.if_contains("settings");
+            json::object settings = held && held->is_object() ? held->as_object() : json::object{};
+            for (const auto& setting : entry.value().as_object())
+                settings[camelKey(setting.key())] = setting.value();
+            changes["settings"] = std::move(settings);
         }
     }
     for (const auto& entry : changes)

@@ -836,3 +836,39 @@ TEST_F(DevServerTest, ACellMovedOrCopiedToAnotherSceneListsThere) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene's settings keep their changes for the run, each laid over the others: the approval
+// switch, a rule removed, and a key the body spells in snake case.
+TEST_F(DevServerTest, ASceneSettingsChangeLastsAndKeepsTheOtherSettings) {
+    auto put = [&](const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(u"/api/scenes/s-launch"_s),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            "PUT", body));
+    };
+    const auto settings = [&] {
+        return parse(get(u"/api/scenes/s-launch/fetch"_s).body).at("scene").at("settings").as_object();
+    };
+    ASSERT_EQ(settings().at("approvalRules").as_array().size(), 2u);
+    ASSERT_EQ(put(R"({"settings":{"require_approval":false}})").status, 200);
+    const TestReply removed = put(R"({"settings":{"approval_rules":[{"tool":"get_device_info",
+                                      "added_at":"2026-12-12T14:30:00.000Z","added_by":"Grace Hopper"}]},
+                                      "icon_name":"star"})");
+    ASSERT_EQ(removed.status, 200);
+    EXPECT_EQ(parse(removed.body).at("iconName"), "star");
+    const json::object now = settings();
+    EXPECT_EQ(now.at("requireApproval"), false);
+    ASSERT_EQ(now.at("approvalRules").as_array().size(), 1u);
+    EXPECT_EQ(now.at("approvalRules").at(0).at("tool"), "get_device_info");
+    EXPECT_TRUE(now.contains("hooks"));
+    const json::value full = parse(get(u"/api/orgs/w-studio/full"_s).body);
+    for (const json::value& scene : full.at("scenes").as_array()) {
+        if (scene.at("id") == "s-launch") {
+            EXPECT_EQ(scene.at("iconName"), "star");
+        }
+    }
+}
+
+} // namespace
