@@ -28,7 +28,19 @@ void installJobPageRoutes(DevServer& dev) {
         const QString token = dev.handoffs().mint();
         return Response::json(json::object{{"token", token.toStdString()}});
     }));
-    server.route("POST", QStringLiteral("/api/jobs/:id/layer"), auth.protect([](const Request&) {
+    // {"layer": a slug or id, or null}: the job moves to that layer of its scene for the run.
+    server.route("POST", QStringLiteral("/api/jobs/:id/layer"), auth.protect([&dev](const Request& r) {
+        json::error_code ec;
+        const json::value body = json::parse(r.body.toStdString(), ec);
+        const json::value* layer = !ec && body.is_object() ? body.as_object().if_contains("layer") : nullptr;
+        if (!layer || !(layer->is_string() || layer->is_null())) {
+            return Response::error(400, QStringLiteral("Expected {\"layer\": a layer or null}"));
+        }
+        const auto target =
+            layer->is_string() ? std::optional(QString::fromUtf8(layer->as_string().c_str())) : std::nullopt;
+        if (!dev.cells().setJobLayer(r.param(QStringLiteral("id")), target)) {
+            return Response::error(404, QStringLiteral("Job or layer not found"));
+        }
         return Response::json(json::object{{"ok", true}});
     }));
 }

@@ -518,18 +518,11 @@ std::optional<json::object> LiveCells::setLayer(const QString& sceneId, const QS
     }
     json::object placed;
     if (layer) {
-        for (const json::value& l : scene->layers) {
-            if (l.is_object() &&
-                (text(l.as_object(), "slug") == *layer || text(l.as_object(), "id") == *layer ||
-                 // "mine": the caller's own (personal) layer.
-                 (*layer == QStringLiteral("mine") &&
-                  text(l.as_object(), "kind") == QStringLiteral("personal")))) {
-                placed = {{"layerSlug", l.at("slug")}, {"layerId", l.at("id")}, {"layerValue", l.at("id")}};
-            }
-        }
-        if (placed.empty()) {
+        const json::object* l = layerOf(*scene, *layer);
+        if (!l) {
             return std::nullopt;
         }
+        placed = {{"layerSlug", l->at("slug")}, {"layerId", l->at("id")}, {"layerValue", l->at("id")}};
     }
     for (std::string_view key : {"layerSlug", "layerId", "layerValue"}) {
         if (const json::value* v = placed.if_contains(key)) {
@@ -540,6 +533,47 @@ std::optional<json::object> LiveCells::setLayer(const QString& sceneId, const QS
     }
     ++scene->revision;
     return placed;
+}
+
+const json::object* LiveCells::layerOf(const Scene& scene, const QString& layer) {
+    const json::object* found = nullptr;
+    for (const json::value& l : scene.layers) {
+        if (l.is_object() && (text(l.as_object(), "slug") == layer || text(l.as_object(), "id") == layer ||
+                              // "mine": the caller's own (personal) layer.
+                              (layer == QStringLiteral("mine") &&
+                               text(l.as_object(), "kind") == QStringLiteral("personal")))) {
+            found = &l.as_object();
+        }
+    }
+    return found;
+}
+
+bool LiveCells::setJobLayer(const QString& jobId, const std::optional<QString>& layer) {
+    std::lock_guard lock(m_mutex);
+    for (const json::value& row : m_seed.worldSummaries(true)) {
+        for (const QString& sceneId : m_seed.sceneIdsOfWorld(text(row.as_object(), "id"))) {
+            Scene* scene = live(sceneId);
+            if (!scene) {
+                continue;
+            }
+            for (json::value& entry : scene->jobs) {
+                if (!entry.is_object() || text(entry.as_object(), "id") != jobId) {
+                    continue;
+                }
+                json::object& job = entry.as_object();
+                if (!layer) {
+                    job.erase("layerId");
+                } else if (const json::object* l = layerOf(*scene, *layer)) {
+                    job["layerId"] = l->at("id");
+                } else {
+                    return false;
+                }
+                ++scene->revision;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace tarvik::devserver

@@ -68,6 +68,10 @@ class LiveCells {
     std::optional<boost::json::object> setLayer(const QString& sceneId, const QString& assetId,
                                                 const std::optional<QString>& layer);
 
+    // Puts the job on its scene's layer with that slug or id (none: off any layer) as its "layerId";
+    // false when no scene lists the job or its scene has no such layer.
+    bool setJobLayer(const QString& jobId, const std::optional<QString>& layer);
+
   private:
     struct Scene {
         boost::json::array assets;
@@ -78,6 +82,8 @@ class LiveCells {
     // The scene's live state, copied from the seed on first use; nullptr for an unknown scene.
     Scene* live(const QString& sceneId);
     boost::json::object* cell(Scene& scene, const QString& assetId);
+    // The scene's layer with that slug or id ("mine": the personal layer); nullptr when none.
+    static const boost::json::object* layerOf(const Scene& scene, const QString& layer);
 
     const SeedState& m_seed;
     mutable std::mutex m_mutex;

@@ -699,6 +699,22 @@ TEST_F(DevServerTest, InviteLinksJoinRequestsAndLayersKeepTheirChanges) {
         send("POST", u"/api/scenes/s-launch/assets/a-launch-notes/layer"_s, R"({"layer":"public"})");
     ASSERT_EQ(placed.status, 200) << placed.body.toStdString();
     EXPECT_EQ(parse(placed.body).at("layerValue"), "l-public");
+
+    // A job moved to a layer carries that layer's id in its scene's list, and leaves it with null.
+    const auto jobLayer = [&]() -> std::optional<json::value> {
+        const json::value listed = parse(get(u"/api/jobs?scene_id=s-launch&filter=all"_s).body);
+        for (const json::value& job : listed.at("jobs").as_array()) {
+            if (job.at("id") == "j-launch-2")
+                return job.as_object().contains("layerId") ? std::optional(job.at("layerId")) : std::nullopt;
+        }
+        return std::nullopt;
+    };
+    ASSERT_EQ(send("POST", u"/api/jobs/j-launch-2/layer"_s, R"({"layer":"personal"})").status, 200);
+    EXPECT_EQ(jobLayer(), json::value("l-personal"));
+    ASSERT_EQ(send("POST", u"/api/jobs/j-launch-2/layer"_s, R"({"layer":null})").status, 200);
+    EXPECT_FALSE(jobLayer());
+    EXPECT_EQ(send("POST", u"/api/jobs/j-launch-2/layer"_s, R"({"layer":"l-none"})").status, 404);
+    EXPECT_EQ(send("POST", u"/api/jobs/j-none/layer"_s, R"({"layer":"personal"})").status, 404);
 }
 
 } // namespace
