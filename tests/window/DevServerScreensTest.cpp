@@ -1,10 +1,13 @@
 // Screens walked to their end on the development server's own seed, as `scripts/run` shows them: a
 // provider item's edit is saved as an edit of that item, the computer's own provider keeps the
-// folder picked for the file tools, and a custom agent made in the agent editor is listed back.
+// folder picked for the file tools, and a custom agent made in the agent editor is listed back; the
+// stand-in chat page offers every local tool the program has.
 
 #include "AppWindowDriver.h"
 #include "device/DeviceServices.h"
 #include "device/files/FilesFolder.h"
+#include "device/tools/LocalToolExecutor.h"
+#include "device/tools/TarvikToolKit.h"
 #include "shell/program/AppProgram.h"
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -222,4 +226,35 @@ TEST(AppWindowDevServerScreens, AnAgentMadeInTheEditorIsListedBack) {
             EXPECT_EQ(agent.at("executor").at("params").at("model"), "tarvik-large");
         }
     EXPECT_TRUE(listed) << "the new agent is not listed back";
+}
+
+// The tools the stand-in chat page lets a person pick are the program's own: every tool its kit
+// and its built-in table hold, and nothing else but the browser-cell tools (which take every
+// "browser_" name).
+TEST(AppWindowDevServerScreens, TheChatPageOffersEveryLocalToolOfTheProgram) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    auto* device = app.program().device();
+    ASSERT_TRUE(device);
+    QSet<QString> program;
+    for (const auto& manifest : device->kit().manifests())
+        for (const auto& tool : manifest.tools)
+            program.insert(tool.name);
+    for (const QString& name : device->executor().builtinNames())
+        program.insert(name);
+    ASSERT_TRUE(program.contains(u"get_device_info"_s));
+
+    QSet<QString> offered;
+    const auto* tools = app.server().seed().content().if_contains("localTools");
+    ASSERT_TRUE(tools && tools->is_array());
+    for (const auto& tool : tools->as_array()) {
+        const QString name = QString::fromUtf8(tool.at("name").as_string().c_str());
+        EXPECT_TRUE(tool.at("input").is_object()) << name.toStdString();
+        EXPECT_FALSE(offered.contains(name)) << name.toStdString() << " is listed twice";
+        offered.insert(name);
+        EXPECT_TRUE(program.contains(name) || name.startsWith(u"browser_"_s))
+            << name.toStdString() << " is no tool of the program";
+    }
+    for (const QString& name : program)
+        EXPECT_TRUE(offered.contains(name)) << name.toStdString() << " cannot be picked in the chat page";
 }
