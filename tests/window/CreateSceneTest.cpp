@@ -44,3 +44,30 @@ TEST(AppWindowCreateScene, ANamedSceneIsMadeListedAndSelected) {
     EXPECT_EQ(body.at("parentId"), "w-studio");
     EXPECT_EQ(body.at("isVisibleToOrg"), true);
 }
+
+// A scene named as the development server's seed refuses fails where a person sees it: the sheet
+// says so, and the sidebar lists no such scene.
+TEST(AppWindowCreateScene, ARefusedNameShowsTheFailure) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* plus = app.waitForItem(u"newSceneButton"_s);
+    ASSERT_TRUE(plus);
+    app.click(plus);
+    QQuickItem* field = app.waitForItem(u"sceneNameField"_s);
+    ASSERT_TRUE(field) << "the New Scene sheet did not open";
+    app.click(field);
+    app.type(u"Fail"_s);
+    QQuickItem* create = app.waitForItem(u"createSceneButton"_s);
+    ASSERT_TRUE(create && app.waitUntil([create] { return create->isEnabled(); }));
+    app.click(create);
+
+    ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/scenes"_s)) << "Create sent nothing";
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->isVisible() && i->property("text").toString() ==
+                                     u"Failed to create scene. Check your connection and try again."_s;
+    })) << "the failure is not shown";
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->property("name").toString() == u"Fail"_s && i->property("sceneId").isValid();
+    })) << "a refused scene is listed";
+    EXPECT_EQ(app.server().server().requestsTo("POST", u"/api/scenes"_s).size(), 1);
+}

@@ -40,3 +40,32 @@ TEST(AppWindowCreateWorld, ANamedWorldIsMadeAndShown) {
     EXPECT_TRUE(app.waitForItem(
         [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Garden club"_s) && i->isVisible(); }));
 }
+
+// A world named as the development server's seed refuses fails where a person sees it: the sheet
+// stays open with the name and says the world could not be made, and no world is added.
+TEST(AppWindowCreateWorld, ARefusedNameShowsTheFailure) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    app.click(app.waitForItem(u"worldSwitcherButton"_s));
+    ASSERT_TRUE(app.clickText(u"New World"_s)) << "no New World button";
+    QQuickItem* field = app.waitForItem(u"worldNameField"_s);
+    ASSERT_TRUE(field) << "the New World sheet did not open";
+    app.click(field);
+    app.type(u"Fail"_s);
+    QQuickItem* create = app.waitForItem(u"createWorldButton"_s);
+    ASSERT_TRUE(create && app.waitUntil([create] { return create->isEnabled(); }));
+    app.click(create);
+
+    ASSERT_TRUE(app.server().server().waitForRequest("POST", u"/api/orgs"_s)) << "Create sent nothing";
+    QQuickItem* error = app.waitForItem(u"createWorldError"_s);
+    ASSERT_TRUE(error) << "the sheet shows no error";
+    EXPECT_EQ(error->property("text").toString(),
+              u"Couldn't create the world\nInvalid response from server"_s);
+    EXPECT_TRUE(field->isVisible()) << "the sheet closed";
+    EXPECT_EQ(field->property("text").toString(), u"Fail"_s);
+    EXPECT_EQ(app.server().server().requestsTo("POST", u"/api/orgs"_s).size(), 1);
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Fail"_s) && i->isVisible() &&
+               i->objectName() != u"worldNameField"_s;
+    })) << "a refused world is shown";
+}

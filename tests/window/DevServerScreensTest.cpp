@@ -1,7 +1,8 @@
 // Screens walked to their end on the development server's own seed, as `scripts/run` shows them: a
 // provider item's edit is saved as an edit of that item, the computer's own provider keeps the
-// folder picked for the file tools, and a custom agent made in the agent editor is listed back; the
-// stand-in chat page offers every local tool the program has.
+// folder picked for the file tools, a custom agent made in the agent editor is listed back, and the
+// seed's custom agent is renamed and deleted from its row's menu; the stand-in chat page offers
+// every local tool the program has.
 
 #include "AppWindowDriver.h"
 #include "device/DeviceServices.h"
@@ -226,6 +227,68 @@ TEST(AppWindowDevServerScreens, AnAgentMadeInTheEditorIsListedBack) {
             EXPECT_EQ(agent.at("executor").at("params").at("model"), "tarvik-large");
         }
     EXPECT_TRUE(listed) << "the new agent is not listed back";
+}
+
+TEST(AppWindowDevServerScreens, TheSeedsCustomAgentIsRenamedThenDeleted) {
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 1000);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    auto& server = app.server().server();
+    const auto agentRow = [&](const QString& name) {
+        return app.waitForItem(
+            [name](QQuickItem* i) { return i->isVisible() && AppWindowDriver::hasText(i, name); });
+    };
+    // Opens the picker and the editor of the agent named `name` from its row's menu.
+    const auto openEditor = [&](const QString& name) {
+        QQuickItem* agentButton = app.waitForItem(u"composer.agent"_s);
+        if (!agentButton)
+            return false;
+        app.click(agentButton);
+        QQuickItem* row = agentRow(name);
+        if (!row || !app.rightClick(row))
+            return false;
+        QQuickItem* edit = app.waitForMenuEntry(u"Edit"_s);
+        if (!edit || !app.waitUntilAtRest(edit))
+            return false;
+        app.click(edit);
+        return app.waitForItem(u"agentEditor.name"_s) != nullptr;
+    };
+
+    ASSERT_TRUE(openEditor(u"Launch planner"_s)) << "the seed's custom agent offers no Edit";
+    QQuickItem* name = app.waitForItem(u"agentEditor.name"_s);
+    EXPECT_EQ(name->property("text").toString(), u"Launch planner"_s);
+    app.settle(std::chrono::milliseconds(200));
+    app.click(name);
+    app.key(Qt::Key_A, Qt::ControlModifier);
+    app.type(u"Launch lead"_s);
+    app.click(app.waitForItem(u"agentEditor.save"_s));
+    const auto edited = server.waitForRequest("PATCH", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(edited) << "Save sent nothing";
+    EXPECT_EQ(edited->path, u"/api/scenes/w-studio/assets/ast_planner"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"agentEditor.name"_s); }))
+        << "the editor stayed open";
+    app.key(Qt::Key_Escape);
+    app.settle(std::chrono::milliseconds(200));
+
+    // The picker lists it under its new name; its editor deletes it.
+    ASSERT_TRUE(openEditor(u"Launch lead"_s)) << "the renamed agent is not listed";
+    ASSERT_TRUE(app.clickText(u"Delete Agent"_s)) << "the editor offers no delete";
+    ASSERT_TRUE(app.clickText(u"Delete"_s)) << "no confirmation";
+    const auto deleted = server.waitForRequest("DELETE", u"/api/scenes/:id/assets/:asset"_s);
+    ASSERT_TRUE(deleted) << "Delete sent nothing";
+    EXPECT_EQ(deleted->path, u"/api/scenes/w-studio/assets/ast_planner"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"agentEditor.name"_s); }))
+        << "the editor stayed open";
+    app.key(Qt::Key_Escape);
+    app.settle(std::chrono::milliseconds(200));
+    app.click(app.waitForItem(u"composer.agent"_s));
+    ASSERT_TRUE(agentRow(u"Writer"_s)) << "the picker did not open";
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->isVisible() && (AppWindowDriver::hasText(i, u"Launch lead"_s) ||
+                                  AppWindowDriver::hasText(i, u"Launch planner"_s));
+    })) << "the deleted agent is still listed";
 }
 
 // The tools the stand-in chat page lets a person pick are the program's own: every tool its kit

@@ -12,6 +12,8 @@
 #include "shell/entry/ShellServices.h"
 #include "widgets/web/stores/TranslationStore.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -135,6 +137,41 @@ TEST(AppWindowProfile, AddAccountChecksTheServerThenSignsInASecondPerson) {
                    .size() == 2;
     })) << "the profile sheet does not list both accounts";
     EXPECT_NE(config.activeAccountId(), first) << "the new account is the active one";
+
+    // Her page shows what signing up with GitHub and an API key bring: the GitHub permissions and
+    // the key, masked, which its row copies.
+    const auto second = config.activeAccountId();
+    ASSERT_TRUE(second);
+    QQuickItem* secondRow = app.waitForItem(u"profile.account."_s + *second);
+    ASSERT_TRUE(secondRow) << "her account has no row";
+    app.click(secondRow);
+    QQuickItem* copyKey = app.waitForItem(u"profile.copyAPIKey"_s);
+    ASSERT_TRUE(copyKey) << "her page shows no API key";
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"GitHub Permissions"_s) && i->isVisible();
+    })) << "her page shows no GitHub permissions";
+    EXPECT_FALSE(AppWindowDriver::findUnder(copyKey, [](QQuickItem* i) {
+        return i->property("text").toString().contains(u"5f2c9a71e4b04d38a6c1"_s);
+    })) << "the key is shown whole";
+    QGuiApplication::clipboard()->clear();
+    // The sheet's pages take no input while one slides in.
+    QQuickItem* pages = copyKey;
+    while (pages && !pages->inherits("QQuickStackView"))
+        pages = pages->parentItem();
+    ASSERT_TRUE(pages);
+    ASSERT_TRUE(app.waitUntil([pages] { return !pages->property("busy").toBool(); }));
+    app.click(copyKey);
+    EXPECT_TRUE(app.waitUntil([] {
+        return QGuiApplication::clipboard()->text() == u"tvk_dev_5f2c9a71e4b04d38a6c1"_s;
+    })) << "the key was not copied: "
+        << QGuiApplication::clipboard()->text().toStdString();
+    app.settle(std::chrono::milliseconds(300));
+    app.click(app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Accounts"_s) && i->isVisible() &&
+               i->inherits("QQuickAbstractButton");
+    }));
+    ASSERT_TRUE(app.waitForItem(u"profile.done"_s)) << "back did not return to the list";
+    app.settle(std::chrono::milliseconds(300));
 
     // With two accounts the sheet offers signing out of both at once.
     QQuickItem* signOutAll = app.waitForItem(u"profile.signOutAll"_s);

@@ -1,10 +1,15 @@
 // The scene settings sheet in the program's real window: opened from the scene's toolbar, edited
-// with the keyboard, its sections clicked, closed with Escape.
+// with the keyboard, its sections clicked, closed with Escape; what a person changed in it is
+// still there when it opens again.
 
 #include "AppWindowDriver.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +59,44 @@ QQuickItem* rowOf(QQuickItem* name) {
             return p;
     }
     return nullptr;
+}
+
+// The switch of a settings toggle row.
+QQuickItem* switchOf(AppWindowDriver& app, QQuickItem* toggle) {
+    return app.waitForItem([toggle](QQuickItem* i) {
+        return i->inherits("QQuickSwitch") && AppWindowDriver::isWithin(i, toggle);
+    });
+}
+
+// Closes the settings sheet with Escape and opens it again on the section `section`.
+bool reopenOn(AppWindowDriver& app, const QString& section) {
+    app.key(Qt::Key_Escape);
+    if (!app.waitUntil([&] { return !app.findItem(u"sceneNameField"_s); })) {
+        ADD_FAILURE() << "Escape left the sheet open";
+        return false;
+    }
+    if (!openSettings(app)) {
+        ADD_FAILURE() << "the settings sheet did not open again";
+        return false;
+    }
+    QQuickItem* tab = app.waitForItem(u"settingsSection-"_s + section);
+    if (!tab)
+        return false;
+    app.click(tab);
+    return true;
+}
+
+// What the development server answers to a GET of `path` now.
+boost::json::value serverAnswer(AppWindowDriver& app, const QString& path) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(app.server().server().url(path));
+    request.setRawHeader("Authorization", "Bearer " + app.server().auth().issue());
+    QNetworkReply* reply = network.get(request);
+    if (!app.waitUntil([reply] { return reply->isFinished(); }))
+        return nullptr;
+    const auto answer = boost::json::parse(reply->readAll().toStdString());
+    reply->deleteLater();
+    return answer;
 }
 
 QQuickItem* rolePillOf(QQuickItem* row) {
@@ -351,4 +394,117 @@ TEST(AppWindowSceneSettings, TheChosenSectionStaysAcrossTheWindowsLayoutChange) 
         EXPECT_FALSE(current(u"general"_s)) << "at " << width << " wide";
         EXPECT_TRUE(app.findItem(u"inviteMember"_s)) << "at " << width << " wide";
     }
+}
+
+// The invite link's approval switch turned off and a waiting person let in are still so when the
+// sheet opens again: the server kept both, and the person is now a member.
+TEST(AppWindowSceneSettings, TheInviteLinksSwitchAndAPersonLetInStayAfterReopening) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    app.click(app.waitForItem(u"settingsSection-members"_s));
+    auto& server = app.server().server();
+
+    QQuickItem* letIn = app.waitForItem(u"letIn-jr-launch-alan"_s);
+    ASSERT_TRUE(letIn) << "the waiting person is not offered";
+    app.click(letIn);
+    ASSERT_TRUE(server.waitForRequest("POST", u"/api/scenes/:id/join-requests/:request/approve"_s))
+        << "Let in sent nothing";
+    EXPECT_TRUE(app.waitUntilGone(u"letIn-jr-launch-alan"_s)) << "the person still waits";
+
+    QQuickItem* toggle = app.waitForItem(u"inviteApprovalToggle"_s);
+    ASSERT_TRUE(toggle) << "the invite link shows no approval switch";
+    ASSERT_TRUE(toggle->property("checked").toBool()) << "the seed's link asks for approval";
+    QQuickItem* sw = switchOf(app, toggle);
+    ASSERT_TRUE(sw);
+    ASSERT_TRUE(app.waitUntil([sw] { return sw->isEnabled(); }));
+    app.click(sw);
+    const auto patched = server.waitForRequest("PATCH", u"/api/scenes/:id/invite-links/:link"_s);
+    ASSERT_TRUE(patched) << "the switch sent nothing";
+    EXPECT_EQ(boost::json::parse(patched->body.toStdString()).at("requires_approval"), false);
+    EXPECT_TRUE(app.waitUntil([toggle] { return !toggle->property("checked").toBool(); }));
+
+    const auto linksAsked = server.requestsTo("GET", u"/api/scenes/:id/invite-links"_s).size();
+    const auto membersAsked = server.requestsTo("GET", u"/api/scenes/:id/members"_s).size();
+    ASSERT_TRUE(reopenOn(app, u"members"_s));
+    ASSERT_TRUE(app.waitUntil([&] {
+        return server.requestsTo("GET", u"/api/scenes/:id/invite-links"_s).size() > linksAsked &&
+               server.requestsTo("GET", u"/api/scenes/:id/members"_s).size() > membersAsked;
+    })) << "the sheet did not load the lists again";
+    toggle = app.waitForItem(u"inviteApprovalToggle"_s);
+    ASSERT_TRUE(toggle);
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_FALSE(toggle->property("checked").toBool()) << "the switch bounced back";
+    EXPECT_FALSE(app.findItem(u"letIn-jr-launch-alan"_s)) << "the person let in waits again";
+    QQuickItem* alan = app.waitForItem(
+        [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Alan Turing"_s) && rowOf(i) != nullptr; });
+    EXPECT_TRUE(alan) << "the person let in is not listed among the members";
+}
+
+// The approvals page's switch turned off is kept by the server with the scene's other settings
+// (its standing rules among them), and shows off when the sheet opens again.
+TEST(AppWindowSceneSettings, TheApprovalSwitchIsKeptWithTheScenesOtherSettings) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    app.click(app.waitForItem(u"settingsSection-approvals"_s));
+    QQuickItem* toggle = app.waitForItem(u"approvalToggle"_s);
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(toggle->property("checked").toBool()) << "the seed's scene asks before actions run";
+    QQuickItem* sw = switchOf(app, toggle);
+    ASSERT_TRUE(sw);
+    app.click(sw);
+    auto& server = app.server().server();
+    const auto sent = server.waitForRequest("PUT", u"/api/scenes/:id"_s);
+    ASSERT_TRUE(sent) << "the switch sent nothing";
+    EXPECT_EQ(sent->path, u"/api/scenes/s-launch"_s);
+    EXPECT_TRUE(app.waitUntil([toggle] { return !toggle->property("checked").toBool(); }));
+
+    const auto scene = serverAnswer(app, u"/api/scenes/s-launch/fetch"_s);
+    ASSERT_TRUE(scene.is_object());
+    const auto& settings = scene.at("scene").at("settings");
+    EXPECT_EQ(settings.at("requireApproval"), false);
+    EXPECT_EQ(settings.at("approvalRules").as_array().size(), 2u) << "the standing rules were lost";
+    EXPECT_TRUE(settings.as_object().contains("hooks")) << "the hooks were lost";
+
+    ASSERT_TRUE(reopenOn(app, u"approvals"_s));
+    toggle = app.waitForItem(u"approvalToggle"_s);
+    ASSERT_TRUE(toggle);
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_FALSE(toggle->property("checked").toBool()) << "the switch bounced back";
+    EXPECT_EQ(server.requestsTo("PUT", u"/api/scenes/:id"_s).size(), 1);
+}
+
+// A person suggested from GitHub is added from the invite sheet once their profile loaded, which
+// closes the sheet, and is among the scene's members when the settings open again.
+TEST(AppWindowSceneSettings, ASuggestedGitHubAccountIsAddedAndListedBack) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openSettings(app));
+    app.click(app.waitForItem(u"settingsSection-members"_s));
+    QQuickItem* invite = app.waitForItem(u"inviteMember"_s);
+    ASSERT_TRUE(invite);
+    app.click(invite);
+    ASSERT_TRUE(app.waitForItem(u"inviteSearch"_s)) << "the invite sheet did not open";
+    app.settle(300ms);
+    ASSERT_TRUE(app.clickText(u"@charles-b"_s)) << "the GitHub suggestions are not listed";
+    QQuickItem* add = app.waitForItem(u"inviteSend"_s);
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(app.waitUntil([add] { return add->isEnabled(); })) << "Add stays off";
+    app.click(add);
+    auto& server = app.server().server();
+    const auto sent = server.waitForRequest("POST", u"/api/scenes/:id/members"_s);
+    ASSERT_TRUE(sent) << "Add sent nothing";
+    EXPECT_TRUE(sent->body.contains("charles-b")) << sent->body.toStdString();
+    // An account added (not e-mailed) ends the invite sheet at once.
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"inviteSearch"_s); }))
+        << "the invite sheet stayed open";
+    EXPECT_FALSE(app.findItem(u"inviteDone"_s));
+
+    ASSERT_TRUE(reopenOn(app, u"members"_s));
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return (AppWindowDriver::hasText(i, u"Charles Babbage"_s) ||
+                AppWindowDriver::hasText(i, u"@charles-b"_s)) &&
+               rowOf(i) != nullptr;
+    })) << "the added person is not listed among the members";
 }
