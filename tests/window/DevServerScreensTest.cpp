@@ -321,3 +321,47 @@ TEST(AppWindowDevServerScreens, TheChatPageOffersEveryLocalToolOfTheProgram) {
     for (const QString& name : program)
         EXPECT_TRUE(offered.contains(name)) << name.toStdString() << " cannot be picked in the chat page";
 }
+
+// The tracker's ticket form is a full form, not an instant create: its fields are filled in, Save
+// sends them once, and the page lists the new ticket beside the seed's two.
+TEST(AppWindowDevServerScreens, ATicketMadeInItsFullFormIsListed) {
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 1000);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openProviderPage(app, u"tracker"_s));
+    ASSERT_TRUE(app.waitForItem(u"itemRow_ticket-1"_s)) << "the tracker's tickets are not listed";
+    QQuickItem* create = app.waitForItem(u"createEntry"_s);
+    ASSERT_TRUE(create) << "the page offers no new ticket";
+    app.click(create);
+
+    QQuickItem* title = app.waitForItem(u"input-title"_s);
+    ASSERT_TRUE(title) << "the ticket's form did not open";
+    EXPECT_TRUE(title->property("text").toString().isEmpty());
+    ASSERT_TRUE(app.waitForItem(u"input-state"_s)) << "the form has no state";
+    ASSERT_TRUE(app.waitForItem(u"input-notes"_s)) << "the form has no notes";
+    app.settle(std::chrono::milliseconds(200));
+    app.click(title);
+    app.type(u"Print the posters"_s);
+    app.click(app.waitForItem(u"input-due"_s));
+    app.type(u"2027-01-20"_s);
+    QQuickItem* save = app.waitForItem(u"formConfirmButton"_s);
+    ASSERT_TRUE(save && app.waitUntil([save] { return save->isEnabled(); })) << "Save stays off";
+    app.click(save);
+
+    auto& dev = app.server();
+    const auto sent = dev.server().waitForRequest("POST", u"/api/providers/tracker/crud"_s);
+    ASSERT_TRUE(sent) << "Save sent nothing";
+    const auto body = bodyOf(*sent);
+    EXPECT_EQ(body.at("operation"), "create");
+    EXPECT_EQ(body.at("type"), "ticket");
+    EXPECT_EQ(body.at("fields").at("title"), "Print the posters");
+    EXPECT_EQ(body.at("fields").at("state"), "open");
+    EXPECT_EQ(body.at("fields").at("due"), "2027-01-20");
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"input-title"_s); })) << "the form stayed open";
+    EXPECT_EQ(dev.server().requestsTo("POST", u"/api/providers/:id/crud"_s).size(), 1);
+    EXPECT_EQ(dev.providers().items(u"tracker"_s, u"ticket"_s).size(), 3u);
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->isVisible() && AppWindowDriver::hasText(i, u"Print the posters"_s);
+    })) << "the page does not list the new ticket";
+}
