@@ -3,7 +3,8 @@
 // on the second try; the device-code sheet shows the code the server gave, follows its polls to
 // "Connected!" and closes on Done; in paste mode the typed code goes to the server. The OAuth sheet
 // sends the browser to the server's sign-in page (caught here, so no browser opens) and closes when
-// the page's link back arrives; the e-ink claim sheet claims a typed device ID into the scene.
+// the page's link back arrives, and so does an item form whose account field signs in; the e-ink
+// claim sheet claims a typed device ID into the scene.
 
 #include "AppWindowDriver.h"
 
@@ -424,6 +425,57 @@ TEST(AppWindowConnectionSheets, TheClaimSheetKeepsARefusedIDAndClaimsTheDisplay)
         return std::any_of(cells.begin(), cells.end(),
                            [](const auto& cell) { return cell.type == u"eink/display"_s; });
     })) << "the claimed display is not a cell of the scene";
+}
+
+// The tracker's board form asks for a tracker account, which signs in in the browser: the form's
+// sign-in sends the browser to the server's sign-in page for the tracker, and the link back ends
+// the form.
+TEST(AppWindowConnectionSheets, AnItemFormWithAnAccountFieldSignsInAndEndsWhenLinked) {
+    BrowserCatcher browser;
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 1000);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    app.click(app.waitForItem(u"addToSceneButton"_s));
+    QQuickItem* tile = app.waitForItem(u"tile_tracker"_s);
+    ASSERT_TRUE(tile) << "no tracker tile";
+    app.click(tile);
+    QQuickItem* stack = app.waitForItem(u"browserStack"_s);
+    ASSERT_TRUE(stack && app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
+    QQuickItem* boards = app.waitForItem(u"typeChip_board"_s);
+    ASSERT_TRUE(boards) << "the tracker's page offers no boards";
+    app.click(boards);
+    QQuickItem* create = app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"createEntry"_s && i->isVisible() &&
+               AppWindowDriver::findUnder(
+                   i, [](QQuickItem* t) { return AppWindowDriver::hasText(t, u"New Board"_s); });
+    });
+    ASSERT_TRUE(create) << "the boards offer no New Board";
+    app.click(create);
+
+    QQuickItem* signIn = app.waitForItem(u"formSignInButton"_s);
+    ASSERT_TRUE(signIn) << "the board's form offers no sign-in for its account";
+    ASSERT_TRUE(app.waitUntil([signIn] { return signIn->isEnabled(); }));
+    app.click(signIn);
+    ASSERT_TRUE(app.waitUntil([&] { return !browser.opened.isEmpty(); })) << "the browser was not asked";
+    ASSERT_EQ(browser.opened.size(), 1);
+    const QUrl page = browser.opened.first();
+    auto& server = app.server().server();
+    EXPECT_EQ(page.host(), server.baseUrl().host());
+    EXPECT_EQ(page.path(), u"/auth/tracker"_s);
+    EXPECT_EQ(QUrlQuery(page).queryItemValue(u"orgId"_s), u"w-studio"_s);
+    EXPECT_FALSE(QUrlQuery(page).queryItemValue(u"handoff"_s).isEmpty());
+    EXPECT_FALSE(signIn->isEnabled()) << "the sign-in stays offered while the form waits";
+
+    const SignInPage answer = visit(app, page);
+    ASSERT_EQ(answer.status, 302) << "the server refused the sign-in page";
+    EXPECT_EQ(answer.location, u"tarvik://auth/tracker-linked"_s);
+    app.program().shell().links()->handleIncomingURL(answer.location);
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"formSignInButton"_s); }))
+        << "the form stayed open after the link";
+    EXPECT_TRUE(server.requestsTo("POST", u"/api/providers/:id/crud"_s).isEmpty())
+        << "the form sent an item of its own";
 }
 
 #include "ConnectionSheetsTest.moc"
