@@ -93,8 +93,11 @@ TEST(AppWindowTrayPanel, ASceneOpensAsItsPageInThePanelAndTheMenuFollowsTheAppea
         inPanel(panel, [](QQuickItem* i) { return i->property("help").toString() == u"Back"_s; });
     ASSERT_TRUE(back);
     clickIn(panel, back);
+    // The page over the list fades out, and takes the taps on it until it has: its back button
+    // goes with it.
     ASSERT_TRUE(app.waitUntil([&] {
-        return !inPanel(panel, [](QQuickItem* i) { return classOf(i).startsWith(u"ScenePage_"_s); });
+        return !inPanel(panel, [](QQuickItem* i) { return classOf(i).startsWith(u"ScenePage_"_s); }) &&
+               !inPanel(panel, [](QQuickItem* i) { return i->property("help").toString() == u"Back"_s; });
     })) << "Back left the scene's page";
 
     // The "…" menu: dark like the app, its entries with their symbols.
