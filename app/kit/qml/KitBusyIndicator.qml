@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic.impl
+import Tarvik.Kit
 
 // The busy indicator every screen uses: the Basic style's, turning the same and fading in and out
 // over a quarter second as it starts and stops, with the fade run by a plain animation instead of
@@ -12,15 +13,23 @@ import QtQuick.Controls.Basic.impl
 // been told to stop as well (every other animation having ended), it stayed running with nothing to
 // animate, and the window drew frames without end. A plain animation runs on until the item is
 // deleted, which comes after its start has been taken in.
+//
+// It turns in `color`, a colour of the kit's, not in the window's palette: the window gives the
+// palette's "dark" role the faint border colour, in which an indicator can hardly be seen. It draws
+// across the whole size it is given: the style's padding of 6 on each side left a 16- or 20-point
+// indicator (in a button, beside a line of text, in a row) a ring of a few points, which showed as
+// nothing at all.
 BusyIndicator {
     id: control
+    property color color: TKPalette.textSecondary
+    padding: 0
 
     contentItem: BusyIndicatorImpl {
         implicitWidth: 48
         implicitHeight: 48
 
-        pen: control.palette.dark
-        fill: control.palette.dark
+        pen: control.color
+        fill: control.color
 
         running: control.running
         opacity: control.running ? 1 : 0

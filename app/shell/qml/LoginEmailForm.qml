@@ -115,7 +115,7 @@ ColumnLayout {
                 implicitWidth: 20
                 implicitHeight: 20
                 padding: 0
-                palette.dark: TKPalette.background
+                color: "white"
             }
             SymbolIcon {
                 visible: !root.login.loading

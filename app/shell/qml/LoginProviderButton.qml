@@ -98,7 +98,7 @@ AbstractButton {
                 width: 18
                 height: 18
                 padding: 0
-                palette.dark: root.foreground
+                color: root.foreground
             }
         }
     }

@@ -109,7 +109,7 @@ Popup {
                 anchors.centerIn: parent
                 running: root.inRange && picture.status === Image.Loading
                 visible: running
-                palette.dark: "white"
+                color: "white"
             }
             Column {
                 anchors.centerIn: parent

@@ -60,7 +60,7 @@ AbstractButton {
                     height: tile.iconSize * 0.5
                     running: tile.quickAdd && tile.busy
                     visible: running
-                    palette.dark: "white"
+                    color: "white"
                 }
                 Rectangle {
                     objectName: "tileBadge"

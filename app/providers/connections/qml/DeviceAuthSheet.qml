@@ -61,7 +61,7 @@ ProviderSheetFrame {
             KitBusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
                 running: parent.visible
-                palette.dark: sheet.tint
+                color: sheet.tint
             }
             Text {
                 Layout.fillWidth: true

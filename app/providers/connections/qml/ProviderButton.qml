@@ -26,7 +26,7 @@ AbstractButton {
             running: visible
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
-            palette.dark: "white"
+            color: "white"
         }
         SymbolIcon {
             visible: button.symbol.length > 0 && !button.busy

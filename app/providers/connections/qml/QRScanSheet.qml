@@ -116,7 +116,7 @@ ProviderSheetFrame {
             visible: claim.phaseName === "claiming"
             running: visible
             Layout.alignment: Qt.AlignHCenter
-            palette.dark: sheet.tint
+            color: sheet.tint
         }
         Text {
             visible: claim.phaseName === "claiming"

@@ -194,7 +194,7 @@ Popup {
                             Layout.preferredHeight: 28
                             visible: state.isSaving
                             running: visible
-                            palette.dark: "white"
+                            color: "white"
                         }
                     }
                 }

@@ -78,7 +78,7 @@ Popup {
                     visible: form.isCreating
                     running: visible
                     scale: 0.8
-                    palette.dark: sheet.accent
+                    color: sheet.accent
                 }
             }
         }

@@ -77,7 +77,7 @@ Popup {
                     visible: form.isCreating
                     running: visible
                     scale: 0.8
-                    palette.dark: TKPalette.accent
+                    color: TKPalette.accent
                 }
             }
         }

@@ -74,7 +74,7 @@ Popup {
                     visible: form.isMoving
                     running: visible
                     scale: 0.8
-                    palette.dark: TKPalette.accent
+                    color: TKPalette.accent
                 }
             }
         }
