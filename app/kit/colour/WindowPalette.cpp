@@ -4,6 +4,7 @@
 #include "kit/colour/HexColor.h"
 #include "kit/colour/Palette.h"
 
+#include <QQuickItem>
 #include <QVariant>
 
 #include <array>
@@ -68,9 +69,65 @@ WindowPalette::WindowPalette(PaletteColors& colors, QObject* parent)
 void WindowPalette::setTarget(QQuickWindow* window) {
     if (m_target == window)
         return;
+    if (m_target && m_target->contentItem())
+        disconnect(m_target->contentItem(), nullptr, this, nullptr);
+    if (m_overlay)
+        disconnect(m_overlay, nullptr, this, nullptr);
+    m_overlay = nullptr;
     m_target = window;
     apply();
+    if (m_target && m_target->contentItem()) {
+        // The popup layer is made with the first popup.
+        connect(m_target->contentItem(), &QQuickItem::childrenChanged, this, &WindowPalette::watchOverlay);
+        watchOverlay();
+    }
     Q_EMIT targetChanged();
+}
+
+void WindowPalette::watchOverlay() {
+    if (m_overlay || !m_target)
+        return;
+    const QList<QQuickItem*> children = m_target->contentItem()->childItems();
+    for (QQuickItem* child : children) {
+        if (child->inherits("QQuickOverlay")) {
+            m_overlay = child;
+            connect(child, &QQuickItem::childrenChanged, this, &WindowPalette::mendDialogs);
+            mendDialogs();
+            return;
+        }
+    }
+}
+
+namespace {
+
+// The dialogs' path bars among the popups' items, a few levels down (a dialog holds its bar in its
+// header); a popup's own content is not searched deeper.
+void collectPathBars(QQuickItem* item, int depth, QList<QQuickItem*>& out) {
+    if (item->inherits("QQuickFolderBreadcrumbBar")) {
+        out.append(item);
+        return;
+    }
+    if (depth == 0)
+        return;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        collectPathBars(child, depth - 1, out);
+}
+
+} // namespace
+
+void WindowPalette::mendDialogs() {
+    if (!m_overlay)
+        return;
+    QList<QQuickItem*> bars;
+    collectPathBars(m_overlay, 6, bars);
+    for (QQuickItem* bar : std::as_const(bars)) {
+        if (auto* background = bar->property("background").value<QQuickItem*>())
+            background->setProperty("color", m_colors.surface());
+        // Its outline and the marks between the folders are drawn in the button colour.
+        if (QObject* palette = bar->property("palette").value<QObject*>())
+            palette->setProperty("button", m_colors.textTertiary());
+    }
 }
 
 void WindowPalette::apply() {
@@ -84,6 +141,7 @@ void WindowPalette::apply() {
     const QPalette p = windowPalette(m_colors);
     for (const auto& [role, name] : kRoles)
         target->setProperty(name, p.color(QPalette::Active, role));
+    mendDialogs();
 }
 
 } // namespace tarvik::kit

@@ -14,6 +14,11 @@ class PaletteColors;
 // that style's own palette is a light one whatever the theme. windowPalette() is the palette for
 // the given colours; a WindowPalette keeps a window's palette at it while the appearance or the
 // accent changes.
+//
+// The in-window file and folder dialogs (drawn by Qt Quick Dialogs where no desktop dialog is
+// offered) take their colours from that palette too, save their path bar, whose background is a
+// plain white rectangle: the WindowPalette colours the path bars of the dialogs that open in its
+// window from the palette as well.
 QPalette windowPalette(const PaletteColors& colors);
 
 class WindowPalette : public QObject {
@@ -34,9 +39,15 @@ class WindowPalette : public QObject {
 
   private:
     void apply();
+    // Follows the window's popup layer, where the dialogs open.
+    void watchOverlay();
+    // Colours the path bars found in the popup layer: each time a popup comes or goes there, as a
+    // dialog closed while the appearance changed comes back with the colours it had.
+    void mendDialogs();
 
     PaletteColors& m_colors;
     QPointer<QQuickWindow> m_target;
+    QPointer<QQuickItem> m_overlay;
 };
 
 } // namespace tarvik::kit
