@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik::kit {
@@ -76,6 +77,33 @@ TEST(ContrastingTint, ReachesThreeAgainstBothBackgrounds) {
     const auto blue = contrastingTint(u"315FC5"_s, LightDark::fixed(Qt::red));
     EXPECT_EQ(blue.light, QColor(0x31, 0x5F, 0xC5));
     EXPECT_EQ(blue.dark, QColor(0x31, 0x5F, 0xC5));
+}
+
+// A brand colour drawn as a foreground: as given in the light appearance; in the dark one, lifted
+// toward white to the minimum contrast of 3 on the dark background when it falls short of it, else
+// as given, opacity included.
+TEST(BrandTint, LiftsColoursShortOfTheMinimumContrastOnlyInTheDarkAppearance) {
+    const auto luminance = [](const QColor& c) { return relativeLuminance(c.redF(), c.greenF(), c.blueF()); };
+    const double background = luminance(palette::background().dark);
+    struct Case {
+        const char* hex;
+        bool lifted;
+    };
+    for (const Case& c :
+         {Case{"000000", true}, Case{"24292F", true}, Case{"1DB954", false}, Case{"0A66C2", false},
+          Case{"F76B15", false}, Case{"80F76B15", false}, Case{"FFFFFF", false}}) {
+        SCOPED_TRACE(c.hex);
+        const QString hex = QString::fromLatin1(c.hex);
+        const LightDark tint = brandTint(hex);
+        EXPECT_EQ(tint.light, hexColor(hex));
+        const double l = luminance(tint.dark);
+        const double ratio = (std::max(l, background) + 0.05) / (std::min(l, background) + 0.05);
+        EXPECT_GE(ratio, 3.0) << tint.dark.name().toStdString();
+        if (c.lifted)
+            EXPECT_NEAR(ratio, 3.0, 0.02) << "lifted further than it needs";
+        else
+            EXPECT_EQ(tint.dark, hexColor(hex));
+    }
 }
 
 TEST(ContrastingTint, AbsentOrEmptyHexGivesTheFallback) {

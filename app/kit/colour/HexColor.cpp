@@ -166,4 +166,10 @@ LightDark contrastingTint(const std::optional<QString>& hex, const LightDark& fa
             fromComponents(lit.r, lit.g, lit.b, 1)};
 }
 
+LightDark brandTint(QStringView hex) {
+    const QColor given = hexColor(hex);
+    const QColor lifted = contrastingTint(hex.toString(), LightDark::fixed(given)).dark;
+    return {given, lifted == QColor::fromRgbF(given.redF(), given.greenF(), given.blueF()) ? given : lifted};
+}
+
 } // namespace tarvik::kit

@@ -49,6 +49,10 @@ double relativeLuminance(double red, double green, double blue);
 // black for the light one, lightened toward white for the dark one. Absent or empty hex: the
 // fallback unchanged.
 LightDark contrastingTint(const std::optional<QString>& hex, const LightDark& fallback);
+// A brand colour drawn as a foreground (a provider's symbol, its "+"): in the light appearance the
+// colour as given; in the dark one lifted toward white until it reaches the same contrast of 3
+// against the dark background (a colour that already does stays as given).
+LightDark brandTint(QStringView hex);
 
 } // namespace tarvik::kit
 

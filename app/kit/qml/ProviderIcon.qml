@@ -22,7 +22,7 @@ Item {
             height: root.size
             name: root.sfSymbol
             size: root.size * 0.7
-            color: Theme.hexColor(root.color)
+            color: Theme.brandTint(root.color, Theme.dark)
         }
     }
     Loader {

@@ -110,6 +110,10 @@ QColor Theme::contrastingTint(const QString& hex, const QColor& fallback, bool d
     return kit::contrastingTint(hex, LightDark::fixed(fallback)).resolve(dark);
 }
 
+QColor Theme::brandTint(const QString& hex, bool dark) const {
+    return kit::brandTint(hex).resolve(dark);
+}
+
 QColor Theme::withAlpha(const QColor& c, double alpha) const {
     return kit::withAlpha(c, alpha);
 }

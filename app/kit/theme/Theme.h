@@ -62,6 +62,7 @@ class Theme : public QObject {
     Q_INVOKABLE QColor hexColor(const QString& hex) const;
     Q_INVOKABLE QColor dynamicColor(const QString& hex, bool dark) const;
     Q_INVOKABLE QColor contrastingTint(const QString& hex, const QColor& fallback, bool dark) const;
+    Q_INVOKABLE QColor brandTint(const QString& hex, bool dark) const;
     Q_INVOKABLE QColor withAlpha(const QColor& c, double alpha) const;
 
   Q_SIGNALS:

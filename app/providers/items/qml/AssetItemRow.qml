@@ -71,7 +71,7 @@ AbstractButton {
                     height: 20
                     name: row.iconName
                     size: 14
-                    color: Theme.hexColor(row.tint)
+                    color: Theme.brandTint(row.tint, Theme.dark)
                 }
             }
             Loader {

@@ -13,7 +13,7 @@ Flickable {
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    readonly property color providerColor: Theme.hexColor(root.page.providerColor)
+    readonly property color providerColor: Theme.brandTint(root.page.providerColor, Theme.dark)
 
     Row {
         id: row

@@ -37,7 +37,7 @@ ListView {
                 anchors.verticalCenter: parent.verticalCenter
                 name: list.pageModel.groupIcon
                 size: 12
-                color: Theme.hexColor(list.pageModel.providerColor)
+                color: Theme.brandTint(list.pageModel.providerColor, Theme.dark)
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

@@ -13,7 +13,7 @@ AbstractButton {
     property string subtitle
     property bool busy: false
     property bool connect: false
-    readonly property color tint: Theme.hexColor(card.tintHex)
+    readonly property color tint: Theme.brandTint(card.tintHex, Theme.dark)
 
     implicitHeight: Math.max(76, texts.implicitHeight + 32)
     Accessible.name: card.title
