@@ -27,7 +27,7 @@ Item {
 
     Flickable {
         anchors.fill: parent
-        contentWidth: board.width
+        contentWidth: board.x + board.width + 16 // the board with its margin on both sides
         contentHeight: height
         interactive: root.fullContent
         flickableDirection: Flickable.HorizontalFlick
@@ -92,6 +92,7 @@ Item {
                             }
                             Rectangle {
                                 id: count
+                                objectName: "kanbanColumnCount"
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: countText.implicitWidth + 12
                                 height: countText.implicitHeight + 4

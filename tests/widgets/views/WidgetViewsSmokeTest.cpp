@@ -142,9 +142,10 @@ TEST(KanbanViewSmoke, ColumnsAndCardsFollowEachBoardHandedToTheView) {
         }
         return d;
     };
-    // Medium columns are 260 wide, 12 apart.
+    // Medium columns are 260 wide, 12 apart, in a row with a margin of 16 on both sides (scrolled to
+    // its end, the last column keeps its margin).
     const auto boardWidth = [](int columns) {
-        return columns == 0 ? 0.0 : columns * 260.0 + (columns - 1) * 12.0;
+        return 32.0 + (columns == 0 ? 0.0 : columns * 260.0 + (columns - 1) * 12.0);
     };
 
     const Drawn first = drawn();
