@@ -22,6 +22,10 @@ Menu {
         return widest
     }
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, widestEntry + leftPadding + rightPadding)
+    // Kept clear of the window's edges, so a menu opened near one does not sit flush against it,
+    // and one taller than the room left scrolls inside it.
+    margins: 8
+    contentItem: KitMenuRows { menu: menu }
     delegate: SymbolMenuItem {}
     background: Rectangle {
         implicitWidth: 200

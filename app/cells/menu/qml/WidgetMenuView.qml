@@ -26,6 +26,9 @@ Menu {
     }
 
     background: MenuPanel {}
+    // Kept clear of the window's edges as the kit's menus are, scrolling when taller than the room.
+    margins: 8
+    contentItem: KitMenuRows { menu: root }
 
     // Built once it is complete, then again on each new list (entries given at creation build once).
     property bool completed: false
@@ -197,7 +200,10 @@ Menu {
     Component {
         id: submenu
         Menu {
+            id: nested
             property string symbol
+            margins: 8
+            contentItem: KitMenuRows { menu: nested }
             background: MenuPanel {}
             delegate: SubmenuEntry {}
         }
