@@ -289,6 +289,10 @@ double ProgramHost::cpuSeconds(bool windowThreadOnly) const {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+double ProgramHost::drawingSeconds() const {
+    return m_program ? drawingCpuSeconds(m_program->processId()) : 0;
+}
+
 double ProgramHost::residentMiB() const {
     if (!m_program)
         return 0;

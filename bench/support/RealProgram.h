@@ -78,6 +78,10 @@ class ProgramHost {
     // The running program's processor time since it started: every thread's, or with
     // `windowThreadOnly` the main thread's.
     double cpuSeconds(bool windowThreadOnly = false) const;
+    // Of that, the threads' that draw the window (the render thread, and llvmpipe's under Xvfb).
+    double drawingSeconds() const;
+    // The X display the program draws on (":<number>").
+    QString display() const { return m_display; }
 
   private:
     QProcessEnvironment programEnvironment() const;

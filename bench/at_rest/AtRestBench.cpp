@@ -1,0 +1,216 @@
+// The real program left alone, on an X server of its own (Xvfb, software GL) against the dev server,
+// signed in: its processor time, in per cent of one core, over a span in which nobody touches it.
+//
+// - BM_Quiet: a scene of one document, where nothing moves (aim: under 2 %).
+// - BM_PulsingDot: the scene with a running job, whose card's status dot pulses; the only pixels
+//   that change are the dot's.
+// - BM_ComposerFocused: the quiet scene with the job composer's text field focused, its caret
+//   blinking.
+//
+// Counters: cpu_pct (every thread), window_pct (the main thread), drawing_pct (the render thread and
+// llvmpipe's). TARVIK_BENCH_SECONDS sets the span (20 s unless told). TARVIK_BENCH_SHOT=<folder>
+// saves a picture of the screen at the start of each span (ImageMagick `import`), to see that the
+// state is the one meant. With TARVIK_BENCH_BASELINE naming another build of tarvik, each state is
+// measured on that build too and its figures are printed beside as baseline_*.
+//
+// The benchmark re-runs itself inside a private D-Bus session with a keyring daemon and a temporary
+// home; it needs Xvfb, dbus-run-session, gnome-keyring-daemon and xdotool.
+
+#include "support/RealProgram.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char quietScene[] = "s-bench-quiet";
+constexpr char runningScene[] = "s-launch"; // the seed's scene with a running job
+constexpr char world[] = "w-studio";
+
+// The seed with a scene of a single document added to the studio, and without the notices of
+// arrivals (their banner would come in during a span).
+boost::json::object benchSeed() {
+    boost::json::object seed = tarvik::bench::defaultSeed();
+    seed.erase("arrivals");
+    for (boost::json::value& entry : seed["worlds"].as_array()) {
+        if (entry.at("record").at("id").as_string() != world)
+            continue;
+        entry.as_object()["scenes"].as_array().push_back(boost::json::object{
+            {"record",
+             {{"id", quietScene},
+              {"parentId", world},
+              {"rootSceneId", world},
+              {"name", "Notes"},
+              {"description", ""},
+              {"iconName", "square.grid.2x2"},
+              {"isArchived", false},
+              {"createdAt", "2026-12-01T09:00:00.000Z"},
+              {"updatedAt", "2026-12-01T09:00:00.000Z"}}},
+            {"myRole", "admin"},
+            {"head", "h-quiet"},
+            {"assets",
+             boost::json::array{boost::json::object{
+                 {"id", "s-bench-quiet-note"},
+                 {"sceneId", quietScene},
+                 {"name", "Notes"},
+                 {"type", "tarvik/note"},
+                 {"createdAt", "2026-12-01T09:00:00.000Z"},
+                 {"widgetData",
+                  {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}}}});
+    }
+    return seed;
+}
+
+QString sceneLink(const char* scene) {
+    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(scene), QString::fromLatin1(world));
+}
+
+tarvik::bench::ProgramHost* g_host = nullptr;
+bool g_failed = false;
+
+double spanSeconds() {
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("TARVIK_BENCH_SECONDS").toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 20;
+}
+
+// xdotool on the program's display; false when it failed.
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, g_host->display());
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(u"xdotool"_s, arguments);
+    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+void shoot(const std::string& name) {
+    const QString folder = qEnvironmentVariable("TARVIK_BENCH_SHOT");
+    if (folder.isEmpty())
+        return;
+    QProcess shot;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, g_host->display());
+    shot.setProcessEnvironment(env);
+    shot.start(u"import"_s,
+               {u"-window"_s, u"root"_s, folder + u"/"_s + QString::fromStdString(name) + u".png"_s});
+    shot.waitForFinished(20000);
+}
+
+struct Figures {
+    double cpuPct = 0;
+    double windowPct = 0;
+    double drawingPct = 0;
+};
+
+enum class State { Quiet, PulsingDot, ComposerFocused };
+
+// Starts `program` in `state`, lets it settle, and measures it over the span.
+bool measure(benchmark::State& bm, State state, const QString& program, const std::string& label,
+             Figures& out) {
+    const char* scene = state == State::PulsingDot ? runningScene : quietScene;
+    if (!g_host->start({sceneLink(scene)}, program) || !g_host->waitForMark(u"scenes-drawn"_s, 60s)) {
+        bm.SkipWithError(g_host->error().toStdString().c_str());
+        g_failed = true;
+        return false;
+    }
+    // The scene's load and first drawing; a pulsing dot never lets the program be idle, so that
+    // wait ends at its time-out, a few seconds on.
+    g_host->waitIdle(state == State::PulsingDot ? 6s : 60s);
+    if (state == State::ComposerFocused) {
+        // The composer's text field sits at the foot of the scene page; a click there focuses it.
+        // The window is the program's only one on the display, without a window manager.
+        if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s, u"windowfocus"_s,
+                      u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, u"760"_s, u"760"_s, u"click"_s,
+                      u"1"_s, u"mousemove"_s, u"1590"_s, u"990"_s})) {
+            bm.SkipWithError("xdotool failed");
+            g_failed = true;
+            return false;
+        }
+        g_host->waitIdle(3s);
+    }
+    shoot(label);
+    if (state == State::ComposerFocused && !qEnvironmentVariableIsEmpty("TARVIK_BENCH_SHOT")) {
+        QThread::msleep(500); // half a blink on: the caret shows in one picture of the two
+        shoot(label + "-later");
+    }
+    const double span = spanSeconds();
+    const double cpu = g_host->cpuSeconds();
+    const double window = g_host->cpuSeconds(true);
+    const double drawing = g_host->drawingSeconds();
+    QThread::msleep(static_cast<unsigned long>(span * 1000));
+    out.cpuPct = 100 * (g_host->cpuSeconds() - cpu) / span;
+    out.windowPct = 100 * (g_host->cpuSeconds(true) - window) / span;
+    out.drawingPct = 100 * (g_host->drawingSeconds() - drawing) / span;
+    std::fprintf(stderr, "%s: cpu %.1f %% window %.1f %% drawing %.1f %%\n", label.c_str(), out.cpuPct,
+                 out.windowPct, out.drawingPct);
+    g_host->stop();
+    return true;
+}
+
+void run(benchmark::State& bm, State state, const char* name) {
+    const QString baseline = qEnvironmentVariable("TARVIK_BENCH_BASELINE");
+    Figures figures;
+    Figures base;
+    for (auto _ : bm) {
+        if (!measure(bm, state, {}, std::string(name), figures))
+            return;
+        bm.SetIterationTime(figures.cpuPct / 100);
+        if (!baseline.isEmpty() && !measure(bm, state, baseline, std::string(name) + "-baseline", base))
+            return;
+    }
+    bm.counters["cpu_pct"] = figures.cpuPct;
+    bm.counters["window_pct"] = figures.windowPct;
+    bm.counters["drawing_pct"] = figures.drawingPct;
+    if (!baseline.isEmpty()) {
+        bm.counters["baseline_cpu_pct"] = base.cpuPct;
+        bm.counters["baseline_window_pct"] = base.windowPct;
+        bm.counters["baseline_drawing_pct"] = base.drawingPct;
+    }
+}
+
+// Manual time: the processor seconds used per second of the span.
+void BM_Quiet(benchmark::State& bm) {
+    run(bm, State::Quiet, "quiet");
+}
+BENCHMARK(BM_Quiet)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PulsingDot(benchmark::State& bm) {
+    run(bm, State::PulsingDot, "pulsing-dot");
+}
+BENCHMARK(BM_PulsingDot)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ComposerFocused(benchmark::State& bm) {
+    run(bm, State::ComposerFocused, "composer-focused");
+}
+BENCHMARK(BM_ComposerFocused)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (const int code = tarvik::bench::enterProgramSession(argc, argv); code >= 0)
+        return code;
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto host = std::make_unique<tarvik::bench::ProgramHost>();
+    if (!host->setUp(benchSeed())) {
+        std::fprintf(stderr, "%s\n", qPrintable(host->error()));
+        return 1;
+    }
+    g_host = host.get();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}
