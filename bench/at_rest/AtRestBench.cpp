@@ -5,7 +5,8 @@
 // - BM_PulsingDot: the scene with a running job, whose card's status dot pulses; the only pixels
 //   that change are the dot's.
 // - BM_ComposerFocused: the quiet scene with the job composer's text field focused, its caret
-//   blinking.
+//   blinking; then 20 letters typed into it, 100 ms apart: the processor time of one key stroke
+//   (key_ms, of it key_window_ms and key_drawing_ms).
 //
 // Counters: cpu_pct (every thread), window_pct (the main thread), drawing_pct (the render thread and
 // llvmpipe's). TARVIK_BENCH_SECONDS sets the span (20 s unless told). TARVIK_BENCH_SHOT=<folder>
@@ -113,6 +114,10 @@ struct Figures {
     double cpuPct = 0;
     double windowPct = 0;
     double drawingPct = 0;
+    // Per key stroke typed into the composer, in ms of processor time.
+    double keyMs = 0;
+    double keyWindowMs = 0;
+    double keyDrawingMs = 0;
 };
 
 enum class State { Quiet, PulsingDot, ComposerFocused };
@@ -156,6 +161,24 @@ bool measure(benchmark::State& bm, State state, const QString& program, const st
     out.drawingPct = 100 * (g_host->drawingSeconds() - drawing) / span;
     std::fprintf(stderr, "%s: cpu %.1f %% window %.1f %% drawing %.1f %%\n", label.c_str(), out.cpuPct,
                  out.windowPct, out.drawingPct);
+    if (state == State::ComposerFocused) {
+        constexpr int keys = 20;
+        const double keyCpu = g_host->cpuSeconds();
+        const double keyWindow = g_host->cpuSeconds(true);
+        const double keyDrawing = g_host->drawingSeconds();
+        // The caret's blinks over the typing's two seconds count too, as they do for a person.
+        if (!xdotool({u"type"_s, u"--delay"_s, u"100"_s, QString(keys, u'a')})) {
+            bm.SkipWithError("xdotool failed");
+            g_failed = true;
+            return false;
+        }
+        g_host->waitIdle(10s);
+        out.keyMs = 1000 * (g_host->cpuSeconds() - keyCpu) / keys;
+        out.keyWindowMs = 1000 * (g_host->cpuSeconds(true) - keyWindow) / keys;
+        out.keyDrawingMs = 1000 * (g_host->drawingSeconds() - keyDrawing) / keys;
+        std::fprintf(stderr, "%s: a key stroke %.1f ms, window %.1f ms, drawing %.1f ms\n", label.c_str(),
+                     out.keyMs, out.keyWindowMs, out.keyDrawingMs);
+    }
     g_host->stop();
     return true;
 }
@@ -174,6 +197,16 @@ void run(benchmark::State& bm, State state, const char* name) {
     bm.counters["cpu_pct"] = figures.cpuPct;
     bm.counters["window_pct"] = figures.windowPct;
     bm.counters["drawing_pct"] = figures.drawingPct;
+    if (state == State::ComposerFocused) {
+        bm.counters["key_ms"] = figures.keyMs;
+        bm.counters["key_window_ms"] = figures.keyWindowMs;
+        bm.counters["key_drawing_ms"] = figures.keyDrawingMs;
+        if (!baseline.isEmpty()) {
+            bm.counters["baseline_key_ms"] = base.keyMs;
+            bm.counters["baseline_key_window_ms"] = base.keyWindowMs;
+            bm.counters["baseline_key_drawing_ms"] = base.keyDrawingMs;
+        }
+    }
     if (!baseline.isEmpty()) {
         bm.counters["baseline_cpu_pct"] = base.cpuPct;
         bm.counters["baseline_window_pct"] = base.windowPct;
