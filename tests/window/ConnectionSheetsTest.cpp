@@ -1,10 +1,10 @@
 // The provider connection sheets in the real window, opened from a provider's page in the
 // add-to-scene sheet: the API-key sheet sends the typed key, shows the server's refusal and closes
-// on the second try; the device-code sheet shows the code the server gave, follows its polls to
-// "Connected!" and closes on Done; in paste mode the typed code goes to the server. The OAuth sheet
-// sends the browser to the server's sign-in page (caught here, so no browser opens) and closes when
-// the page's link back arrives, and so does an item form whose account field signs in; the e-ink
-// claim sheet claims a typed device ID into the scene.
+// on the second try, and the provider stays connected; the device-code sheet shows the code the server gave,
+// follows its polls to "Connected!" and closes on Done; in paste mode the typed code goes to the server. The
+// OAuth sheet sends the browser to the server's sign-in page (caught here, so no browser opens) and closes
+// when the page's link back arrives, and so does an item form whose account field signs in; the e-ink claim
+// sheet claims a typed device ID into the scene.
 
 #include "AppWindowDriver.h"
 
@@ -219,6 +219,13 @@ TEST(AppWindowConnectionSheets, TheAPIKeySheetSendsTheKeyAndShowsARefusal) {
     EXPECT_TRUE(app.waitUntil([&] {
         return server.requestsTo("GET", u"/api/providers/:id/browse"_s).size() > browses;
     })) << "the provider's page did not reload its accounts";
+    // The server keeps the connection: the page asks for none any more.
+    EXPECT_TRUE(app.waitUntil([&] {
+        return !app.findItem([](QQuickItem* i) {
+            const QString name = i->objectName();
+            return (name == u"connectEntry"_s || name == u"connectEntryBottom"_s) && i->isVisible();
+        });
+    })) << "the page still asks for a connection";
 }
 
 TEST(AppWindowConnectionSheets, TheDeviceCodeSheetFollowsThePollsToConnected) {

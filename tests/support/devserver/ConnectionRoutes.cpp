@@ -16,7 +16,9 @@
 // the third poll (or takes the pasted code "TARVIK-OK"), the e-ink claim, the world's account assets
 // (the seed's "orgAssets" by type, then those connected and changed in this run), the field choices
 // of a cell's select fields, and the provider sign-in page, which sends the browser straight back
-// with the provider linked. Provider item saves are the provider routes'.
+// with the provider linked. A provider signed in to, by a device code, the sign-in page or a new
+// account, lists as connected in that world for the rest of the run. Provider item saves are the
+// provider routes'.
 namespace tarvik::devserver {
 
 using tarvik::testing::Request;
@@ -40,9 +42,10 @@ std::string text(const json::object& o, const char* key) {
 
 struct ConnectionState {
     std::mutex lock;
-    std::map<std::string, int> polls;                          // device auth id → polls answered
-    std::map<std::string, std::vector<json::object>> accounts; // world id → account assets
-    std::vector<json::object> seeded;                          // every world starts with these
+    std::map<std::string, int> polls;                           // device auth id → polls answered
+    std::map<std::string, std::pair<QString, QString>> signIns; // device auth id → (world, provider)
+    std::map<std::string, std::vector<json::object>> accounts;  // world id → account assets
+    std::vector<json::object> seeded;                           // every world starts with these
     int next = 0;
 
     // The world's accounts, the seeded ones first; the caller holds the lock.
@@ -82,12 +85,22 @@ void installConnectionRoutes(DevServer& dev) {
     auto state = std::make_shared<ConnectionState>();
     state->seeded = seededAccounts(dev.seed().content());
 
+    // A finished device sign-in connects its provider in the world it started in.
+    auto signedIn = [state, &dev](const std::string& id) {
+        const auto found = state->signIns.find(id);
+        if (found != state->signIns.end())
+            dev.providers().connect(found->second.first, found->second.second);
+    };
     server.route("POST", QStringLiteral("/api/providers/:id/auth/device/start"),
                  auth.protect([state](const Request& r) {
-                     const bool paste = r.param(QStringLiteral("id")).endsWith(QLatin1String("-paste"));
+                     const QString provider = r.param(QStringLiteral("id"));
+                     const bool paste = provider.endsWith(QLatin1String("-paste"));
+                     const auto body = bodyOf(r);
                      std::lock_guard hold(state->lock);
                      const std::string id = "da_" + std::to_string(++state->next);
                      state->polls[id] = 0;
+                     state->signIns[id] = {
+                         QString::fromStdString(body ? text(*body, "orgId") : std::string()), provider};
                      json::object answer{{"deviceAuthId", id},
                                          {"userCode", "TVK-" + std::to_string(4000 + state->next)},
                                          {"verificationUrl", "https://example.org/device"},
@@ -96,20 +109,26 @@ void installConnectionRoutes(DevServer& dev) {
                          answer["pasteMode"] = true;
                      return Response::json(answer);
                  }));
-    server.route(
-        "GET", QStringLiteral("/api/providers/:id/auth/device/poll/:auth"),
-        auth.protect([state](const Request& r) {
-            std::lock_guard hold(state->lock);
-            const auto found = state->polls.find(r.param(QStringLiteral("auth")).toStdString());
-            if (found == state->polls.end())
-                return Response::json(404, json::object{{"status", "expired"}});
-            return Response::json(json::object{{"status", ++found->second >= 3 ? "complete" : "pending"}});
-        }));
+    server.route("GET", QStringLiteral("/api/providers/:id/auth/device/poll/:auth"),
+                 auth.protect([state, signedIn](const Request& r) {
+                     std::lock_guard hold(state->lock);
+                     const std::string id = r.param(QStringLiteral("auth")).toStdString();
+                     const auto found = state->polls.find(id);
+                     if (found == state->polls.end())
+                         return Response::json(404, json::object{{"status", "expired"}});
+                     const bool complete = ++found->second >= 3;
+                     if (complete)
+                         signedIn(id);
+                     return Response::json(json::object{{"status", complete ? "complete" : "pending"}});
+                 }));
     server.route("POST", QStringLiteral("/api/providers/:id/auth/device/complete"),
-                 auth.protect([](const Request& r) {
+                 auth.protect([state, signedIn](const Request& r) {
                      const auto body = bodyOf(r);
-                     if (body && text(*body, "code") == "TARVIK-OK")
+                     if (body && text(*body, "code") == "TARVIK-OK") {
+                         std::lock_guard hold(state->lock);
+                         signedIn(text(*body, "deviceAuthId"));
                          return Response::json(json::object{{"status", "complete"}});
+                     }
                      return Response::json(
                          400, json::object{{"status", "failed"}, {"error", "That code did not work"}});
                  }));
@@ -139,24 +158,30 @@ void installConnectionRoutes(DevServer& dev) {
                 out.push_back(a);
         return Response::json(out);
     }));
-    server.route("POST", QStringLiteral("/api/orgs/:id/assets"), auth.protect([state](const Request& r) {
-        const auto body = bodyOf(r);
-        if (!body || text(*body, "type").empty())
-            return Response::error(400, QStringLiteral("An account needs a type"));
-        const auto* fields = body->if_contains("fields");
-        if (fields && fields->is_object() && fields->as_object().contains("api_key") &&
-            text(fields->as_object(), "api_key").rfind("bad", 0) == 0)
-            return Response::error(422, QStringLiteral("That API key was refused"));
-        std::lock_guard hold(state->lock);
-        const std::string type = text(*body, "type");
-        json::object asset{
-            {"id", "acct_" + std::to_string(++state->next)},
-            {"name", text(*body, "name").empty() ? type.substr(0, type.find('/')) : text(*body, "name")},
-            {"type", type},
-            {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
-        state->of(r.param(QStringLiteral("id")).toStdString()).push_back(asset);
-        return Response::json(201, asset);
-    }));
+    server.route(
+        "POST", QStringLiteral("/api/orgs/:id/assets"), auth.protect([state, &dev](const Request& r) {
+            const auto body = bodyOf(r);
+            if (!body || text(*body, "type").empty())
+                return Response::error(400, QStringLiteral("An account needs a type"));
+            const auto* fields = body->if_contains("fields");
+            if (fields && fields->is_object() && fields->as_object().contains("api_key") &&
+                text(fields->as_object(), "api_key").rfind("bad", 0) == 0)
+                return Response::error(422, QStringLiteral("That API key was refused"));
+            std::lock_guard hold(state->lock);
+            const std::string type = text(*body, "type");
+            json::object asset{
+                {"id", "acct_" + std::to_string(++state->next)},
+                {"name", text(*body, "name").empty() ? type.substr(0, type.find('/')) : text(*body, "name")},
+                {"type", type},
+                {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
+            state->of(r.param(QStringLiteral("id")).toStdString()).push_back(asset);
+            // An account connects its provider in the world.
+            if (const auto slash = type.find('/');
+                slash != std::string::npos && type.substr(slash + 1) == "account")
+                dev.providers().connect(r.param(QStringLiteral("id")),
+                                        QString::fromStdString(type.substr(0, slash)));
+            return Response::json(201, asset);
+        }));
     server.route("PATCH", QStringLiteral("/api/orgs/:id/assets/:asset"),
                  auth.protect([state](const Request& r) {
                      const auto body = bodyOf(r);
@@ -185,12 +210,26 @@ void installConnectionRoutes(DevServer& dev) {
             return Response::json(json::object{{"options", json::object{{"channel", channels}}}});
         }));
 
-    // The provider sign-in page: no provider here, so the browser goes straight back, linked. The
-    // browser says who signs in with a one-time hand-off the program minted for it.
-    server.route("GET", QStringLiteral("/auth/:provider"), [&dev](const Request& r) {
+    // The provider sign-in page: no provider here, so the browser goes straight back, linked, and the
+    // provider is connected in the world ("orgId") with an account of the seed's user. The browser
+    // says who signs in with a one-time hand-off the program minted for it.
+    server.route("GET", QStringLiteral("/auth/:provider"), [&dev, state](const Request& r) {
         const auto handoff = r.queryValue(QStringLiteral("handoff"));
         if (!handoff || !dev.handoffs().take(*handoff))
             return Response::html(401, "<!doctype html><p>This sign-in link is not valid.</p>");
+        const QString world = r.queryValue(QStringLiteral("orgId")).value_or(QString());
+        if (dev.seed().hasScene(world)) {
+            const QString linked = r.param(QStringLiteral("provider"));
+            dev.providers().connect(world, linked);
+            std::lock_guard hold(state->lock);
+            state->of(world.toStdString())
+                .push_back(json::object{{"id", "acct_" + std::to_string(++state->next)},
+                                        {"name", dev.seed().email().toStdString()},
+                                        {"type", linked.toStdString() + "/account"},
+                                        {"layer_slug", r.queryValue(QStringLiteral("audience")) == u"mine"
+                                                           ? "private-ada"
+                                                           : "shared"}});
+        }
         Response back = Response::html(302, "<!doctype html><p>Linked. You can close this page.</p>");
         const QByteArray provider = QUrl::toPercentEncoding(r.param(QStringLiteral("provider")));
         back.withHeader("Location", "tarvik://auth/" + provider + "-linked");

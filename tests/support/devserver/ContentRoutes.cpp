@@ -233,13 +233,23 @@ void installContentRoutes(DevServer& dev) {
                      blacklist->prompts.insert({sceneId, prompt});
                      return Response::json(json::object{{"ok", true}});
                  }));
-    server.route("GET", QStringLiteral("/api/providers"), auth.protect([&seed, &content](const Request& r) {
-        if (!seed.hasScene(r.queryValue(QStringLiteral("orgId")).value_or(QString()))) {
-            return notFound("World");
-        }
-        const json::value* providers = content.if_contains("providers");
-        return Response::json(providers ? *providers : json::value(json::array()));
-    }));
+    // The providers of the world, each connected in this run marked so.
+    server.route(
+        "GET", QStringLiteral("/api/providers"), auth.protect([&dev, &seed, &content](const Request& r) {
+            const QString world = r.queryValue(QStringLiteral("orgId")).value_or(QString());
+            if (!seed.hasScene(world)) {
+                return notFound("World");
+            }
+            const json::value* providers = content.if_contains("providers");
+            json::array listed = providers && providers->is_array() ? providers->as_array() : json::array();
+            for (json::value& provider : listed) {
+                if (provider.is_object() &&
+                    dev.providers().isConnected(world, text(provider.as_object(), "id"))) {
+                    provider.as_object()["connected"] = true;
+                }
+            }
+            return Response::json(listed);
+        }));
     server.route(
         "GET", QStringLiteral("/api/providers/:id/permissions"), auth.protect([&content](const Request& r) {
             const json::value* all = content.if_contains("providerPermissions");

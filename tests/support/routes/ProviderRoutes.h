@@ -12,9 +12,11 @@
 //
 //   GET    /api/providers                 the providers set with setProviders()
 //   GET    /api/providers/:id/browse      {"items", "accounts"?, "needsConnection"?} of the provider and
-//                                         "type"; with "accountId" or "parentId" only the items that
-//                                         name no account or parent, or that one; an answer set with
-//                                         setBrowseAnswer() instead; held while holdBrowse()'s gate is shut
+//                                         "type" ("needsConnection" no longer once connect() named the
+//                                         "orgId" and provider); with "accountId" or "parentId" only the
+//                                         items that name no account or parent, or that one; an answer set
+//                                         with setBrowseAnswer() instead; held while holdBrowse()'s gate is
+//                                         shut
 //   POST   /api/providers/:id/crud        "create": a new item (id "item-<n>", name from the "name" or
 //                                         "title" field) kept under the type, 200 {"success": true,
 //                                         "item"}; "edit": the item "itemId" of the type takes the new
@@ -42,6 +44,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tarvik::testing {
@@ -62,6 +65,16 @@ class ProviderRoutes {
         listing.items = std::move(items);
         listing.accounts = std::move(accounts);
         listing.needsConnection = needsConnection;
+    }
+    // The provider is connected in the world from now on: its listings there stop asking for a
+    // connection.
+    void connect(const QString& world, const QString& provider) {
+        std::lock_guard lock(d->mutex);
+        d->connected.insert({world.toStdString(), provider.toStdString()});
+    }
+    bool isConnected(const QString& world, const QString& provider) const {
+        std::lock_guard lock(d->mutex);
+        return d->connected.count({world.toStdString(), provider.toStdString()}) > 0;
     }
     void setBrowseAnswer(const QString& provider, const QString& type, int status, boost::json::value body) {
         std::lock_guard lock(d->mutex);
@@ -155,7 +168,10 @@ class ProviderRoutes {
                     }
                     if (it->second.accounts)
                         answer["accounts"] = *it->second.accounts;
-                    if (it->second.needsConnection)
+                    const std::pair<std::string, std::string> where{
+                        r.queryValue(QStringLiteral("orgId")).value_or(QString()).toStdString(),
+                        r.param(QStringLiteral("id")).toStdString()};
+                    if (it->second.needsConnection && !state->connected.count(where))
                         answer["needsConnection"] = true;
                 }
                 answer["items"] = std::move(items);
@@ -306,6 +322,7 @@ class ProviderRoutes {
         std::map<std::string, boost::json::array> cells;
         std::optional<std::pair<int, boost::json::value>> createCellAnswer;
         boost::json::array edits;
+        std::set<std::pair<std::string, std::string>> connected; // (world, provider)
         int created = 0;
     };
 

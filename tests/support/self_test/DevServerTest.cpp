@@ -888,3 +888,69 @@ TEST_F(DevServerTest, ASceneSettingsChangeLastsAndKeepsTheOtherSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// A provider signed in to lists as connected in that world for the run, and its listings stop
+// asking for a connection: by an account made with a key, by a finished device code and by the
+// browser's sign-in page, which also adds the account. The other world is not connected.
+TEST_F(DevServerTest, AProviderSignedInToListsAsConnectedInThatWorld) {
+    auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(
+            makeRequest(dev->server().url(path),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            verb, body));
+    };
+    const auto connected = [&](const char* world, const char* provider) {
+        const json::value listed = parse(get(u"/api/providers?orgId="_s + QString::fromLatin1(world)).body);
+        for (const json::value& p : listed.as_array()) {
+            if (p.at("id") == provider)
+                return p.at("connected").as_bool();
+        }
+        ADD_FAILURE() << provider << " is not listed";
+        return false;
+    };
+    const auto asksToConnect = [&](const char* provider) {
+        const json::value answer = parse(get(u"/api/providers/"_s + QString::fromLatin1(provider) +
+                                             u"/browse?orgId=w-studio&type=account"_s)
+                                             .body);
+        return answer.as_object().contains("needsConnection");
+    };
+    for (const char* provider : {"anthropic", "relay", "google-calendar"}) {
+        ASSERT_FALSE(connected("w-studio", provider)) << provider;
+    }
+    ASSERT_TRUE(asksToConnect("anthropic"));
+
+    ASSERT_EQ(send("POST", u"/api/orgs/w-studio/assets"_s,
+                   R"({"type":"anthropic/account","name":"Team key","fields":{"api_key":"sk-team"}})")
+                  .status,
+              201);
+    EXPECT_TRUE(connected("w-studio", "anthropic"));
+    EXPECT_FALSE(asksToConnect("anthropic"));
+    EXPECT_FALSE(connected("w-home", "anthropic")) << "another world was connected too";
+
+    const TestReply started =
+        send("POST", u"/api/providers/relay/auth/device/start"_s, R"({"orgId":"w-studio"})");
+    ASSERT_EQ(started.status, 200);
+    const QString poll = u"/api/providers/relay/auth/device/poll/"_s +
+                         QString::fromUtf8(parse(started.body).at("deviceAuthId").as_string().c_str());
+    EXPECT_EQ(parse(get(poll).body).at("status"), "pending");
+    EXPECT_FALSE(connected("w-studio", "relay")) << "connected before the sign-in finished";
+    get(poll);
+    EXPECT_EQ(parse(get(poll).body).at("status"), "complete");
+    EXPECT_TRUE(connected("w-studio", "relay"));
+    EXPECT_FALSE(asksToConnect("relay"));
+
+    const TestReply handoff = send("POST", u"/auth/handoff"_s, "{}");
+    ASSERT_EQ(handoff.status, 200);
+    const TestReply linked = get(u"/auth/google-calendar?orgId=w-studio&audience=mine&handoff="_s +
+                                 QString::fromUtf8(parse(handoff.body).at("token").as_string().c_str()));
+    ASSERT_EQ(linked.status, 302);
+    EXPECT_TRUE(connected("w-studio", "google-calendar"));
+    const json::value accounts = parse(get(u"/api/orgs/w-studio/assets?type=google-calendar/account"_s).body);
+    ASSERT_EQ(accounts.as_array().size(), 2u);
+    EXPECT_EQ(accounts.at(1).at("name"), "ada@tarvik.test");
+    EXPECT_EQ(accounts.at(1).at("layer_slug"), "private-ada");
+}
+
+} // namespace
