@@ -8,7 +8,6 @@
 #include "shell/entry/SharedGLContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
-#include "shell/entry/SoftwareGL.h"
 #include "shell/entry/StartupMarks.h"
 #include "shell/tray/TrayInstall.h"
 #include "shell/tray/TrayPanel.h"
@@ -97,7 +96,6 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     }
 
     sharedgl::waitUntilMade(); // the windows' contexts share with it from their creation
-    drawInSoftwareOnSoftwareGL();
     m_engine.load(rootQml);
     if (m_engine.rootObjects().isEmpty()) {
         return Start::failed;
