@@ -20,6 +20,12 @@ Column {
     // The scroll view that holds the section; without one nothing is windowed.
     property Flickable scrollArea: null
     readonly property real viewportHeight: scrollArea ? scrollArea.height : 0
+    // The tile being dragged on the page, shared by its sections; without one, only this grid's
+    // own drags lay the tiles' drop layers.
+    property PageTileDrag tileDrag: null
+
+    // A tile of another section dropped on a tile of this grid: for the section to take.
+    signal tileDroppedFromElsewhere(var drop)
 
     spacing: 12
 
@@ -111,9 +117,14 @@ Column {
         readonly property int viewportTick: viewport.tick
         property Item draggingCell: null
         property point grabOffset
+        // A tile of this grid or of another section of the page is being dragged.
+        readonly property bool tileDragged: draggingCell !== null
+                                            || (root.tileDrag !== null && root.tileDrag.cell !== null)
 
         function beginDrag(cell, scenePress) {
             draggingCell = cell
+            if (root.tileDrag)
+                root.tileDrag.cell = cell
             const local = cell.mapFromItem(null, scenePress.x, scenePress.y)
             grabOffset = Qt.point(local.x, local.y)
             ghost.width = cell.width
@@ -129,11 +140,16 @@ Column {
         function endDrag() {
             ghost.Drag.drop()
             ghost.Drag.active = false
+            if (root.tileDrag && root.tileDrag.cell === draggingCell)
+                root.tileDrag.cell = null
             draggingCell = null
             // A drag that ends anywhere but on a tile of this grid (another section, nowhere) ends
             // without a new order here.
             if (root.section.draggedAssetId !== "")
                 root.section.cancelDrag()
+        }
+        function dropFromElsewhere(drop) {
+            root.tileDroppedFromElsewhere(drop)
         }
         function showMenu(assetId, look, linkedScene) {
             tileMenu.openFor(assetId)

@@ -299,19 +299,34 @@ DropArea {
     }
     Component.onDestruction: if (cell.body.draggingCell === cell) cell.body.endDrag()
 
-    // While a tile of this grid is dragged, a page drawn in a tile (a browser cell, a web widget)
-    // would take the drag over it for its own: this layer over the whole tile takes it for the grid.
-    // Kept out of the drawn tree while no tile is dragged, like the other loaders here.
+    // While a tile of the page is dragged, a page drawn in a tile (a browser cell, a web widget)
+    // would take the drag over it for its own: this layer over the whole tile takes it instead. A
+    // tile of this grid moves beside this one; a tile of another section is taken as well (refused,
+    // it would pass on to the page beneath) and, dropped, handed to the section, which moves it to
+    // its layer as a drop beside the tiles would. Kept out of the drawn tree while no tile is
+    // dragged, like the other loaders here.
     Loader {
         anchors.fill: parent
         z: 99
-        active: cell.body.draggingCell !== null && cell.tileShown
+        active: cell.body.tileDragged && cell.tileShown
         visible: active
         sourceComponent: DropArea {
             keys: ["application/x-tarvik-cell"]
-            onEntered: (event) => cell.tileEntered(event)
-            onPositionChanged: (event) => cell.section.dragOver(cell.model.assetId, event.x)
-            onDropped: (drop) => cell.tileDropped(drop)
+            readonly property bool fromElsewhere: cell.section.draggedAssetId === ""
+            onEntered: (event) => {
+                if (!fromElsewhere)
+                    cell.tileEntered(event)
+            }
+            onPositionChanged: (event) => {
+                if (!fromElsewhere)
+                    cell.section.dragOver(cell.model.assetId, event.x)
+            }
+            onDropped: (drop) => {
+                if (fromElsewhere)
+                    cell.body.dropFromElsewhere(drop)
+                else
+                    cell.tileDropped(drop)
+            }
         }
     }
 

@@ -15,6 +15,9 @@ Flickable {
     ScrollBar.vertical: ScrollBar {}
     onDragEnded: if (root.contentY < -72) root.page.refresh()
 
+    // The tile being dragged, in any of the sections.
+    readonly property PageTileDrag tileDrag: PageTileDrag {}
+
     Column {
         id: stack
         y: 16
@@ -28,6 +31,7 @@ Flickable {
                 width: stack.width
                 page: root.page
                 scrollArea: root
+                tileDrag: root.tileDrag
             }
         }
 

@@ -17,6 +17,8 @@ Item {
     required property string dropLayer
     // The page's scroll view: the grid makes tiles only near its visible part.
     property Flickable scrollArea: null
+    // The tile being dragged on the page, shared by its sections.
+    property PageTileDrag tileDrag: null
 
     implicitHeight: grid.implicitHeight + (root.kind === "layer" ? 16 : 0)
 
@@ -73,21 +75,24 @@ Item {
         }
     }
 
-    // A cell dragged here from another section moves to this section's layer; a drop on a tile of
-    // its own grid is the grid's reorder. The id comes with the drag's source (a cell's ghost),
-    // or as text from a drag that carries mime data.
+    // A cell dragged here from another section moves to this section's layer, dropped beside the
+    // tiles or on one of them; a drop on a tile of its own grid is the grid's reorder. The id comes
+    // with the drag's source (a cell's ghost), or as text from a drag that carries mime data.
+    function takeCell(drop) {
+        if (!root.acceptsDrop)
+            return;
+        const fromGhost = drop.source && drop.source.cellId !== undefined ? drop.source.cellId : "";
+        const id = fromGhost.length > 0 ? fromGhost : (drop.hasText ? drop.text : "");
+        if (id.length === 0)
+            return;
+        drop.accept(Qt.MoveAction);
+        root.page.dropCell(id, root.dropLayer);
+    }
     DropArea {
         anchors.fill: parent
         enabled: root.acceptsDrop
         keys: ["application/x-tarvik-cell", "text/plain"]
-        onDropped: drop => {
-            const fromGhost = drop.source && drop.source.cellId !== undefined ? drop.source.cellId : "";
-            const id = fromGhost.length > 0 ? fromGhost : (drop.hasText ? drop.text : "");
-            if (id.length === 0)
-                return;
-            drop.accept(Qt.MoveAction);
-            root.page.dropCell(id, root.dropLayer);
-        }
+        onDropped: drop => root.takeCell(drop)
     }
 
     AssetGridSection {
@@ -96,5 +101,7 @@ Item {
         width: parent.width
         section: root.section
         scrollArea: root.scrollArea
+        tileDrag: root.tileDrag
+        onTileDroppedFromElsewhere: drop => root.takeCell(drop)
     }
 }

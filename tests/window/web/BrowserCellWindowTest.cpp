@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -357,4 +358,98 @@ TEST(AppWindowBrowserCell, ATileDroppedOnItsPageMovesBesideIt) {
     EXPECT_TRUE(app.waitUntil([&] { return tarvik::testing::shownOrder(tile) == expected; }))
         << tarvik::testing::listed({tarvik::testing::shownOrder(tile)});
     EXPECT_EQ(tarvik::testing::contentY(scroller), pageWasAt) << "the page scrolled";
+}
+
+namespace {
+
+// Research with its board in the personal layer: a section of its own below the cells, which keep
+// the browser cell and the web widget, made interactive (its page takes the pointer).
+AppWindowDriver::Options boardInPersonalLayer() {
+    AppWindowDriver::Options o;
+    o.size = QSize(1200, 1100); // both sections in view
+    o.editSeed = [](boost::json::object& seed) {
+        auto& research = *AppWindowDriver::seedScene(seed, u"s-research"_s);
+        research["layers"] = (*AppWindowDriver::seedScene(seed, u"s-launch"_s))["layers"];
+        auto& board = *AppWindowDriver::sceneAsset(seed, u"a-research-board"_s);
+        board["layerId"] = "l-personal";
+        board["layerSlug"] = "personal";
+        auto& dashboard = *AppWindowDriver::sceneAsset(seed, u"a-research-dashboard"_s);
+        dashboard["viewConfig"].as_object()["interactive"] = true;
+    };
+    return o;
+}
+
+// The page drawn in `tile` (a browser cell's or a web widget's), once it has loaded.
+QQuickItem* loadedPageIn(AppWindowDriver& app, QQuickItem* tile) {
+    const std::function<QQuickItem*(QQuickItem*)> find = [&find](QQuickItem* item) -> QQuickItem* {
+        if (item->inherits("QQuickWebEngineView"))
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* view = nullptr;
+    app.waitUntil(
+        [&] {
+            view = find(tile);
+            return view && view->isVisible() && view->height() > 0 && !view->property("loading").toBool() &&
+                   view->property("loadProgress").toInt() == 100;
+        },
+        std::chrono::seconds(30));
+    return view;
+}
+
+// A tile dragged from another section and dropped over the page of a browser cell or a web widget
+// moves to that section's layer, as a drop anywhere else in the section does: the page does not
+// take the drag. The server is sent that one layer move and no order, the tile shows among the
+// cells, and the page of the scene holds still. Run for the page of `target`, with the board dragged
+// there from the personal layer.
+void dropFromAnotherSectionOnThePageOf(const QString& target) {
+    const QString board = u"a-research-board"_s;
+    AppWindowDriver app(boardInPersonalLayer());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    QQuickItem* tile = app.waitForTile(target);
+    QQuickItem* moved = app.waitForTile(board);
+    ASSERT_TRUE(tile && moved);
+    ASSERT_FALSE(tarvik::testing::shownOrder(tile).contains(board)) << "the board is among the cells";
+    QQuickItem* page = loadedPageIn(app, tile);
+    ASSERT_TRUE(page) << "the tile's page did not load";
+    app.settle(std::chrono::milliseconds(200));
+    QQuickItem* scroller = tarvik::testing::pageScroller(tile);
+    ASSERT_TRUE(scroller);
+    const double pageWasAt = tarvik::testing::contentY(scroller);
+
+    app.drag(moved, page->mapToScene(QPointF(page->width() * 0.5, page->height() * 0.5)));
+
+    auto& server = app.server().server();
+    const QString layerRoute = u"/api/scenes/:id/assets/:asset/layer"_s;
+    ASSERT_TRUE(server.waitForRequest("POST", layerRoute)) << "the drop on the page was ignored";
+    EXPECT_TRUE(app.waitUntil([&] {
+        QQuickItem* cell = app.waitForTile(target);
+        return cell && tarvik::testing::shownOrder(cell).contains(board);
+    })) << "the board did not join the cells";
+    const auto sent = server.requestsTo("POST", layerRoute);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.front().path, u"/api/scenes/s-research/assets/a-research-board/layer"_s);
+    EXPECT_EQ(sent.front().body, QByteArray(R"({"layer":null})"));
+    EXPECT_TRUE(server.requestsTo("PUT", u"/api/scenes/:id/assets/reorder"_s).isEmpty())
+        << tarvik::testing::listed(tarvik::testing::sentOrders(server));
+    EXPECT_EQ(tarvik::testing::contentY(scroller), pageWasAt) << "the page scrolled";
+}
+
+} // namespace
+
+// One window a case: each runs in a program of its own.
+TEST(AppWindowBrowserCell, ATileFromAnotherSectionDroppedOnItsPageMovesToItsLayer) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    dropFromAnotherSectionOnThePageOf(u"a-research-browser"_s);
+}
+
+TEST(AppWindowBrowserCell, ATileFromAnotherSectionDroppedOnAWebWidgetsPageMovesToItsLayer) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    dropFromAnotherSectionOnThePageOf(u"a-research-dashboard"_s);
 }
