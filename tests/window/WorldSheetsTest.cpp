@@ -89,6 +89,7 @@ TEST(AppWindowWorldSheets, AMoveRefusedForAPersonIsMadeWithThemAdded) {
         [&] { return app.server().server().requestsTo("GET", u"/api/orgs/:id/full"_s).size() >= 2; }));
 }
 
+// Copy to World picks the target in its picker, and the copy is listed in that world.
 TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -107,6 +108,19 @@ TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->body.contains("w-home")) << copy->body.toStdString();
     EXPECT_TRUE(app.waitUntil([search] { return !search->isVisible(); })) << "the picker stayed open";
+
+    // The copy is a scene of Home: switching to Home lists it in the sidebar.
+    app.click(app.waitForItem(u"worldSwitcherButton"_s));
+    QQuickItem* homeRow = app.waitForItem([](QQuickItem* i) {
+        return i->property("name").toString() == u"Home"_s && i->property("archived").isValid() &&
+               !i->property("archived").toBool() && i->isVisible();
+    });
+    ASSERT_TRUE(homeRow) << "the switcher lists no Home";
+    app.click(homeRow);
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->property("name").toString() == u"Research"_s && i->property("sceneId").isValid() &&
+               i->property("sceneId").toString() != u"s-research"_s && i->isVisible();
+    })) << "Home does not list the copy";
 }
 
 // The menu key opens the menu of the scene row the keyboard is on (the menu is made as it first
