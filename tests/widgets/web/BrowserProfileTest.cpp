@@ -193,6 +193,32 @@ TEST(BrowserProfileSync, FlushWritesAtOnceAndTheTimerNoMore) {
     EXPECT_EQ(f.secrets.writeCount(), 1);
 }
 
+// The program ends: the write the closing window started has ended once the wait returns, and a
+// save after the keyring was taken away reaches it no more.
+TEST(BrowserProfileSync, AfterTheKeyringGoesNoSaveReachesIt) {
+    SyncFixture f;
+    f.make(u"closing"_s);
+    ASSERT_TRUE(f.restore());
+    QSignalSpy saved(f.sync.get(), &BrowserProfileSync::saved);
+    f.setCookie(u"a"_s, u"1"_s);
+    [](BrowserProfileSync* s) -> QCoro::Task<void> { co_await s->saveNow(); }(f.sync.get());
+    BrowserProfileSync::waitForKeyringCalls();
+    EXPECT_EQ(f.secrets.writeCount(), 1);
+
+    f.sync->detachSecrets();
+    f.setCookie(u"b"_s, u"2"_s);
+    [](BrowserProfileSync* s) -> QCoro::Task<void> { co_await s->saveNow(); }(f.sync.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() == 2; }, 5000));
+    EXPECT_TRUE(saved.at(0).at(0).toBool());
+    EXPECT_FALSE(saved.at(1).at(0).toBool());
+    f.setCookie(u"c"_s, u"3"_s);
+    f.clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() == 3; }, 5000));
+    EXPECT_FALSE(saved.at(2).at(0).toBool());
+    BrowserProfileSync::waitForKeyringCalls();
+    EXPECT_EQ(f.secrets.writeCount(), 1);
+}
+
 TEST(BrowserProfileSync, RestoreSkipsExpiredAndBrokenMirrorsAndAFailedWriteKeepsTheOld) {
     SyncFixture f;
     const double now = f.clock.now().unixSeconds();

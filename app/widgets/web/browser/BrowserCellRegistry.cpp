@@ -177,6 +177,13 @@ void BrowserCellRegistry::attach(QQuickItem* view, BrowserHostView* host) {
     Q_EMIT host->claimed(view);
 }
 
+void BrowserCellRegistry::closeMirrors() {
+    m_env.secrets = nullptr;
+    for (BrowserProfileSync* sync : std::as_const(m_syncs))
+        sync->detachSecrets();
+    BrowserProfileSync::waitForKeyringCalls();
+}
+
 QCoro::Task<void> BrowserCellRegistry::flush(const QString& assetId) {
     QPointer<BrowserProfileSync> sync = m_syncs.value(assetId);
     if (sync)

@@ -61,6 +61,9 @@ class BrowserCellRegistry : public QObject {
     void attach(QQuickItem* view, BrowserHostView* host);
     // Writes the asset's cookie mirror now (the cell disappeared).
     QCoro::Task<void> flush(const QString& assetId);
+    // The keyring of the environment goes away (the program ends): the mirrors stop reading and
+    // writing it, and the calls already under way end first.
+    void closeMirrors();
 
     // The hosts recorded for an asset, oldest claim first (tests).
     std::vector<BrowserHostView*> hosts(const QString& assetId) const;

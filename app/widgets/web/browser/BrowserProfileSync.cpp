@@ -32,6 +32,10 @@ bool sameCookie(const QNetworkCookie& a, const QNetworkCookie& b) {
 
 } // namespace
 
+void BrowserProfileSync::waitForKeyringCalls() {
+    keyringPool()->waitForDone();
+}
+
 QUuid BrowserProfileSync::profileIdentifier(const QString& assetId) {
     const QByteArray digest = QCryptographicHash::hash(assetId.toUtf8(), QCryptographicHash::Sha256);
     return QUuid::fromRfc4122(QByteArrayView(digest).first(16));

@@ -53,6 +53,11 @@ class BrowserProfileSync : public QObject {
     // Cancels a waiting save and writes the mirror now.
     QCoro::Task<void> saveNow();
 
+    // The keyring goes away: no later read or write reaches it (a save then reports false).
+    void detachSecrets() { m_secrets = nullptr; }
+    // Returns once every keyring read and write already handed to the worker has ended.
+    static void waitForKeyringCalls();
+
   Q_SIGNALS:
     // A mirror write ended (tests wait on it).
     void saved(bool stored);
