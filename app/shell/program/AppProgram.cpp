@@ -47,6 +47,7 @@
 #include "widgets/links/WidgetOpener.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/WebWidgetsInstall.h"
+#include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/experience/ExperienceScheme.h"
 #include "widgets/web/widget/ViewScript.h"
@@ -101,8 +102,12 @@ AppProgram::~AppProgram() {
         providers::ProviderPages::instance().install(std::nullopt);
         providers::ProviderSheets::instance().install(std::nullopt);
     }
-    if (m_webOwner)
+    if (m_webOwner) {
         widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment = nullptr;
+        // The keyring goes with the shell's services: the last cookie mirror writes (of the cells
+        // the closing window took away) end while it is still there, and none starts after.
+        widgets::web::BrowserCellRegistry::shared().closeMirrors();
+    }
     if (model::AssetTypeRegistry::shared() == m_assetTypes.get())
         model::AssetTypeRegistry::setShared(nullptr);
 }

@@ -58,9 +58,6 @@ void installWebWidgets(services::AppServices& services, QObject* owner) {
     browsers.secrets = &services.secrets();
     browsers.clock = &services.clock();
     BrowserCellRegistry::shared().setEnvironment(std::move(browsers));
-    // The keyring goes with the services, after this owner: the last mirror writes (the cells the
-    // closing window took away) end while it is still there, and none starts after.
-    QObject::connect(owner, &QObject::destroyed, [] { BrowserCellRegistry::shared().closeMirrors(); });
 
     WidgetWebEnvironment& env = WidgetWebEnvironment::shared();
     env.token = token;
