@@ -9,6 +9,7 @@
 #include <QQuickWebEngineProfile>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -42,10 +43,34 @@ void dropRegistrationNotice(QtMsgType type, const QMessageLogContext& context, c
 void initializeWebEngine() {
     if (available.exchange(true))
         return;
+    // The engine reads its flags when it starts, which is after this (with the first profile).
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
     registerExperienceScheme();
     registerHeldPageScheme();
     QtWebEngineQuick::initialize();
     previousHandler = qInstallMessageHandler(dropRegistrationNotice);
+}
+
+QByteArray engineFlags(const QByteArray& personFlags) {
+    const QList<QByteArray> flags = personFlags.simplified().split(' ');
+    auto names = [&flags](const char* name) {
+        return std::any_of(flags.begin(), flags.end(), [name](const QByteArray& flag) {
+            return flag == name || flag.startsWith(QByteArray(name).append('='));
+        });
+    };
+    if (names("--process-per-tab") || names("--single-process"))
+        return personFlags;
+    QByteArray out = personFlags.trimmed().isEmpty() ? QByteArray() : personFlags;
+    auto add = [&out, &names](const char* name, const char* flag) {
+        if (names(name))
+            return;
+        if (!out.isEmpty())
+            out += ' ';
+        out += flag;
+    };
+    add("--process-per-site", "--process-per-site");
+    add("--renderer-process-limit", "--renderer-process-limit=1");
+    return out;
 }
 
 bool isEngineRegistrationNotice(QtMsgType type, const QString& message) {
