@@ -339,6 +339,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_host = host.get();
+    // A first start fills the program's cache and lists the scenes: a link to a scene the program
+    // has never listed may open before the scene does.
+    if (host->start({sceneLink(kOneWidget)}) && host->waitForMark(u"scenes-drawn"_s, 60s))
+        host->waitIdle();
+    host->stop();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return g_failed ? 1 : 0;
