@@ -71,10 +71,13 @@ QVariant payload(const QString& url, bool browser = false) {
 }
 
 // The web views drawn under `item` (the widget pages; a browser cell's view is lent to its cell).
+// A view's own children are the engine's render items, which are left alone.
 void collectWebViews(QQuickItem* item, QList<QQuickItem*>& views) {
-    if (QByteArray(item->metaObject()->className()).startsWith("QQuickWebEngineView") &&
-        !BrowserCellRegistry::shared().isWebView(item))
-        views.append(item);
+    if (QByteArray(item->metaObject()->className()).startsWith("QQuickWebEngineView")) {
+        if (!BrowserCellRegistry::shared().isWebView(item))
+            views.append(item);
+        return;
+    }
     for (QQuickItem* child : item->childItems())
         collectWebViews(child, views);
 }
