@@ -175,11 +175,15 @@ void installConnectionRoutes(DevServer& dev) {
                 {"type", type},
                 {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
             state->of(r.param(QStringLiteral("id")).toStdString()).push_back(asset);
-            // An account connects its provider in the world.
+            // An account connects its provider in the world, and lists on the provider's page.
             if (const auto slash = type.find('/');
-                slash != std::string::npos && type.substr(slash + 1) == "account")
-                dev.providers().connect(r.param(QStringLiteral("id")),
-                                        QString::fromStdString(type.substr(0, slash)));
+                slash != std::string::npos && type.substr(slash + 1) == "account") {
+                const std::string provider = type.substr(0, slash);
+                dev.providers().connect(r.param(QStringLiteral("id")), QString::fromStdString(provider));
+                dev.providers().addItem(
+                    QString::fromStdString(provider), QStringLiteral("account"),
+                    json::object{{"id", provider + ":" + text(asset, "id")}, {"name", text(asset, "name")}});
+            }
             return Response::json(201, asset);
         }));
     server.route("PATCH", QStringLiteral("/api/orgs/:id/assets/:asset"),

@@ -66,6 +66,11 @@ class ProviderRoutes {
         listing.accounts = std::move(accounts);
         listing.needsConnection = needsConnection;
     }
+    // One item more in the provider's listing of `type` (an account made in the run).
+    void addItem(const QString& provider, const QString& type, boost::json::object item) {
+        std::lock_guard lock(d->mutex);
+        d->listings[key(provider, type)].items.push_back(std::move(item));
+    }
     // The provider is connected in the world from now on: its listings there stop asking for a
     // connection.
     void connect(const QString& world, const QString& provider) {

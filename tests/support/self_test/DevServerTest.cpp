@@ -927,6 +927,11 @@ TEST_F(DevServerTest, AProviderSignedInToListsAsConnectedInThatWorld) {
               201);
     EXPECT_TRUE(connected("w-studio", "anthropic"));
     EXPECT_FALSE(asksToConnect("anthropic"));
+    // The account is what the provider's page lists then.
+    const json::value listing =
+        parse(get(u"/api/providers/anthropic/browse?orgId=w-studio&type=account"_s).body);
+    ASSERT_EQ(listing.at("items").as_array().size(), 1u);
+    EXPECT_EQ(listing.at("items").at(0).at("name"), "Team key");
     EXPECT_FALSE(connected("w-home", "anthropic")) << "another world was connected too";
 
     const TestReply started =
