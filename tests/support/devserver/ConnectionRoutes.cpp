@@ -40,6 +40,17 @@ std::string text(const json::object& o, const char* key) {
     return v && v->is_string() ? std::string(v->as_string()) : std::string();
 }
 
+// The provider's name in the seed ("This Computer" for "local"), else its id.
+std::string providerName(DevServer& dev, const std::string& provider) {
+    const auto* providers = dev.seed().content().if_contains("providers");
+    if (providers && providers->is_array())
+        for (const json::value& p : providers->as_array())
+            if (p.is_object() && text(p.as_object(), "id") == provider &&
+                !text(p.as_object(), "name").empty())
+                return text(p.as_object(), "name");
+    return provider;
+}
+
 struct ConnectionState {
     std::mutex lock;
     std::map<std::string, int> polls;                           // device auth id → polls answered
@@ -169,11 +180,12 @@ void installConnectionRoutes(DevServer& dev) {
                 return Response::error(422, QStringLiteral("That API key was refused"));
             std::lock_guard hold(state->lock);
             const std::string type = text(*body, "type");
-            json::object asset{
-                {"id", "acct_" + std::to_string(++state->next)},
-                {"name", text(*body, "name").empty() ? type.substr(0, type.find('/')) : text(*body, "name")},
-                {"type", type},
-                {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
+            json::object asset{{"id", "acct_" + std::to_string(++state->next)},
+                               {"name", text(*body, "name").empty()
+                                            ? providerName(dev, type.substr(0, type.find('/')))
+                                            : text(*body, "name")},
+                               {"type", type},
+                               {"layer_slug", text(*body, "audience") == "mine" ? "private-ada" : "shared"}};
             state->of(r.param(QStringLiteral("id")).toStdString()).push_back(asset);
             // An account connects its provider in the world, and lists on the provider's page.
             if (const auto slash = type.find('/');

@@ -932,6 +932,11 @@ TEST_F(DevServerTest, AProviderSignedInToListsAsConnectedInThatWorld) {
         parse(get(u"/api/providers/anthropic/browse?orgId=w-studio&type=account"_s).body);
     ASSERT_EQ(listing.at("items").as_array().size(), 1u);
     EXPECT_EQ(listing.at("items").at(0).at("name"), "Team key");
+    // An account sent without a name (the computer's) takes its provider's.
+    const TestReply computer =
+        send("POST", u"/api/orgs/w-studio/assets"_s, R"({"type":"local/account","fields":{"files":"true"}})");
+    ASSERT_EQ(computer.status, 201);
+    EXPECT_EQ(parse(computer.body).at("name"), "This Computer");
     EXPECT_FALSE(connected("w-home", "anthropic")) << "another world was connected too";
 
     const TestReply started =
