@@ -331,17 +331,5 @@ BENCHMARK(BM_OpenScene)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillis
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const int code = tarvik::bench::enterProgramSession(argc, argv); code >= 0)
-        return code;
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto host = std::make_unique<tarvik::bench::ProgramHost>();
-    if (!host->setUp(benchSeed())) {
-        std::fprintf(stderr, "%s\n", qPrintable(host->error()));
-        return 1;
-    }
-    g_host = host.get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_failed ? 1 : 0;
+    return tarvik::bench::runProgramBenchmarks(argc, argv, benchSeed(), g_host, g_failed);
 }

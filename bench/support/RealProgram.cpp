@@ -3,6 +3,7 @@
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
 
+#include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
 #include <QCoreApplication>
@@ -103,6 +104,26 @@ int enterProgramSession(int argc, char** argv) {
     if (!session.waitForStarted(10000) || !session.waitForFinished(-1))
         return 1;
     return session.exitStatus() == QProcess::NormalExit ? session.exitCode() : 1;
+}
+
+int runProgramBenchmarks(int argc, char** argv, const boost::json::object& seed, ProgramHost*& host,
+                         const bool& failed, const std::function<void(ProgramHost&)>& first) {
+    if (const int code = enterProgramSession(argc, argv); code >= 0)
+        return code;
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto made = std::make_unique<ProgramHost>();
+    if (!made->setUp(seed)) {
+        std::fprintf(stderr, "%s\n", qPrintable(made->error()));
+        return 1;
+    }
+    host = made.get();
+    if (first)
+        first(*made);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    host = nullptr;
+    return failed ? 1 : 0;
 }
 
 boost::json::object defaultSeed() {

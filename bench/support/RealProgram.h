@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,6 +37,14 @@ int enterProgramSession(int argc, char** argv);
 
 // The seed the dev server reads (tests/support/devserver/seed.json), parsed, to edit.
 boost::json::object defaultSeed();
+
+class ProgramHost;
+
+// The whole main of a benchmark of the real program: the session, the application, a host set up
+// over `seed` and held in `host` while the registered benchmarks run (after `first`, when given).
+// Returns main's exit code: 1 when the host could not be set up or when `failed` is set afterwards.
+int runProgramBenchmarks(int argc, char** argv, const boost::json::object& seed, ProgramHost*& host,
+                         const bool& failed, const std::function<void(ProgramHost&)>& first = {});
 
 class ProgramHost {
   public:

@@ -329,22 +329,12 @@ BENCHMARK_CAPTURE(BM_WebCells, twenty_web_widgets_and_two_browser_cells, kBeside
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const int code = tarvik::bench::enterProgramSession(argc, argv); code >= 0)
-        return code;
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto host = std::make_unique<tarvik::bench::ProgramHost>();
-    if (!host->setUp(benchSeed())) {
-        std::fprintf(stderr, "%s\n", qPrintable(host->error()));
-        return 1;
-    }
-    g_host = host.get();
-    // A first start fills the program's cache and lists the scenes: a link to a scene the program
-    // has never listed may open before the scene does.
-    if (host->start({sceneLink(kOneWidget)}) && host->waitForMark(u"scenes-drawn"_s, 60s))
-        host->waitIdle();
-    host->stop();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_failed ? 1 : 0;
+    return tarvik::bench::runProgramBenchmarks(
+        argc, argv, benchSeed(), g_host, g_failed, [](tarvik::bench::ProgramHost& host) {
+            // A first start fills the program's cache and lists the scenes: a link to a scene the program
+            // has never listed may open before the scene does.
+            if (host.start({sceneLink(kOneWidget)}) && host.waitForMark(u"scenes-drawn"_s, 60s))
+                host.waitIdle();
+            host.stop();
+        });
 }
