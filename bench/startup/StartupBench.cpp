@@ -2,11 +2,13 @@
 // signed in, with its cache warm from an earlier start:
 //
 // - BM_StartToScenesDrawn: from the process start to the first frame that shows the sidebar's
-//   cached scene list with its rows (aim: within 500 ms), beside the window's first frame and the
-//   program's processor time from its start until it is idle (median); each start's steps (the
-//   program's marks) go to standard error. With TARVIK_BENCH_BASELINE naming
-//   another build of tarvik, its starts alternate with this build's, and its figures are printed
-//   beside them.
+//   cached scene list with its rows (aim: within 1.5 times the bare window's start), beside the
+//   window's first frame and the program's processor time from its start until it is idle
+//   (medians); each start's steps (the program's marks) go to standard error. The anchor is a bare
+//   Qt Quick program (bare/BareWindow.qml: one window, one list of a few rows) started the same way
+//   on the same X server, timed to its first frame; its starts alternate with the program's, and
+//   the ratio of the medians is printed. With TARVIK_BENCH_BASELINE naming another build of tarvik,
+//   its starts alternate with this build's, and its figures are printed beside them.
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
 //   of 5 cells opened the same way in the same run: the program's processor time until it is idle
 //   again (aim: under 1 s), the time it stays busy, and its resident memory after (aim: at most
@@ -41,6 +43,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,22 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// One start of the bare window up to its first frame, in ms; nullopt (and the benchmark skipped)
+// on failure.
+std::optional<double> startBareWindow(benchmark::State& state) {
+    const auto fail = [&state] {
+        state.SkipWithError(g_host->error().toStdString().c_str());
+        return std::nullopt;
+    };
+    if (!g_host->start({}, QString::fromUtf8(TARVIK_BARE_WINDOW)))
+        return fail();
+    const auto first = g_host->waitForMark(u"first-frame"_s, 60s);
+    if (!first)
+        return fail();
+    g_host->stop();
+    return first;
+}
+
 void BM_StartToScenesDrawn(benchmark::State& state) {
     const QString baseline = baselineProgram();
     // The first start fills the cache (and a start of a new binary pays for its first page-ins),
@@ -161,63 +180,87 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
         return;
     g_host->waitIdle();
     g_host->stop();
+    if (!startBareWindow(state))
+        return;
     if (!baseline.isEmpty()) {
         if (!startAndDraw(state, nullptr, nullptr, {}, baseline))
             return;
         g_host->waitIdle();
         g_host->stop();
     }
-    double firstFrame = 0;
-    double drawnSum = 0;
-    double worst = 0;
-    double baseFirstFrame = 0;
-    double baseDrawn = 0;
+    std::vector<double> firstFrames;
+    std::vector<double> drawnTimes;
+    std::vector<double> bareFirstFrames;
+    std::vector<double> baseFirstFrames;
+    std::vector<double> baseDrawnTimes;
     std::vector<double> startCpu;
     std::vector<double> baseStartCpu;
-    int runs = 0;
     for (auto _ : state) {
         double first = 0;
         double drawn = 0;
+        // The bare window goes first in every other round: neither start always follows the same one.
+        const bool bareFirst = firstFrames.size() % 2 == 1;
+        double bare = 0;
+        if (bareFirst) {
+            const auto made = startBareWindow(state);
+            if (!made)
+                return;
+            bare = *made;
+        }
         if (!startAndDraw(state, &first, &drawn))
             return;
         state.SetIterationTime(drawn / 1000.0);
         state.PauseTiming();
         printSteps("this build");
-        firstFrame += first;
-        drawnSum += drawn;
-        worst = std::max(worst, drawn);
-        ++runs;
+        firstFrames.push_back(first);
+        drawnTimes.push_back(drawn);
         g_host->waitIdle(); // what it writes to its cache is written before it is stopped
         startCpu.push_back(g_host->cpuSeconds());
         g_host->stop();
+        if (!bareFirst) {
+            const auto made = startBareWindow(state);
+            if (!made)
+                return;
+            bare = *made;
+        }
+        bareFirstFrames.push_back(bare);
+        std::fprintf(stderr, "bare window: first-frame %d\n", int(bare + 0.5));
         if (!baseline.isEmpty()) {
             double baseFirst = 0;
             double baseDrawnNow = 0;
             if (!startAndDraw(state, &baseFirst, &baseDrawnNow, {}, baseline))
                 return;
             printSteps("baseline");
-            baseFirstFrame += baseFirst;
-            baseDrawn += baseDrawnNow;
+            baseFirstFrames.push_back(baseFirst);
+            baseDrawnTimes.push_back(baseDrawnNow);
             g_host->waitIdle();
             baseStartCpu.push_back(g_host->cpuSeconds());
             g_host->stop();
         }
         state.ResumeTiming();
     }
-    if (runs == 0)
+    if (drawnTimes.empty())
         return;
-    state.counters["first_frame_ms"] = firstFrame / runs;
-    state.counters["drawn_ms"] = drawnSum / runs;
-    state.counters["worst_drawn_ms"] = worst;
-    state.counters["aim_drawn_ms"] = 500;
+    const double bare = median(bareFirstFrames);
+    state.counters["first_frame_ms"] = median(firstFrames);
+    state.counters["drawn_ms"] = median(drawnTimes);
+    state.counters["worst_drawn_ms"] = *std::max_element(drawnTimes.begin(), drawnTimes.end());
+    state.counters["bare_first_frame_ms"] = bare;
+    state.counters["drawn_over_bare"] = median(drawnTimes) / bare;
+    state.counters["aim_drawn_over_bare"] = 1.5;
     state.counters["start_cpu_s"] = median(std::move(startCpu));
+    std::fprintf(stderr, "medians: this build drawn %.0f ms, bare window %.0f ms: %.2fx\n",
+                 median(drawnTimes), bare, median(drawnTimes) / bare);
     if (!baseline.isEmpty()) {
-        state.counters["baseline_first_frame_ms"] = baseFirstFrame / runs;
-        state.counters["baseline_drawn_ms"] = baseDrawn / runs;
+        state.counters["baseline_first_frame_ms"] = median(baseFirstFrames);
+        state.counters["baseline_drawn_ms"] = median(baseDrawnTimes);
+        state.counters["baseline_drawn_over_bare"] = median(baseDrawnTimes) / bare;
         state.counters["baseline_start_cpu_s"] = median(std::move(baseStartCpu));
+        std::fprintf(stderr, "medians: baseline drawn %.0f ms: %.2fx\n", median(baseDrawnTimes),
+                     median(baseDrawnTimes) / bare);
     }
 }
-BENCHMARK(BM_StartToScenesDrawn)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToScenesDrawn)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The figures of one build's opens, one entry per start.
 struct OpenFigures {
