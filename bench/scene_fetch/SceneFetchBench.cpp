@@ -3,8 +3,10 @@
 // payload (parse included), and decode plus conversion into the records the data store applies (with
 // their freeing, and without) — the work a 200 answer costs once its bytes have arrived — and the
 // bare parse and the decode with conversion in turn, for a ratio that a busy machine moves less.
-// Each at 5,000 cells and at 50,000 for scaling. After the runs the program prints the ratios and
-// the peak and held memory.
+// Each at 5,000 cells and at 50,000 for scaling. After the runs, five rounds time the decode, the
+// decode with conversion, the Boost.JSON parse, the simdjson DOM parse and Node's JSON.parse of the
+// same bytes one after the other (Node in a child process, fed the bytes through a file), and the
+// program prints the ratios to each, with the peak and held memory.
 #include "WireScene.h"
 
 #include "api/fetch/AppliedFetch.h"
@@ -21,11 +23,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -258,7 +265,13 @@ std::size_t peakBytes(const std::function<void()>& work) {
         .peak;
 }
 
-void printMemory(int cells) {
+// The peaks over the input held of the decode and of the decode with conversion.
+struct Peaks {
+    std::size_t decode = 0;
+    std::size_t typed = 0;
+};
+
+Peaks printMemory(int cells) {
     const std::string& bytes = scene(cells);
     const double input = static_cast<double>(bytes.size());
     const double mib = 1024.0 * 1024.0;
@@ -292,6 +305,7 @@ void printMemory(int cells) {
                 static_cast<double>(typedPeak) / input);
     std::printf("  held records           %7.1f MiB  %.2fx input\n", static_cast<double>(held) / mib,
                 static_cast<double>(held) / input);
+    return {decodePeak, typedPeak};
 }
 
 // Keeps each run's processor time beside the console output, for the ratios at the end: on a busy
@@ -347,6 +361,234 @@ void printRatios(const std::map<std::string, double>& times, const std::map<std:
         std::printf("  scaling: 50,000 cells take %.2fx the time of 5,000 per cell\n", large / small / 10.0);
 }
 
+// --- interleaved rounds beside Node ----------------------------------------------------------------
+
+// Node's JSON.parse of the same bytes, timed inside a Node process: the bytes go to a file it reads
+// once into a string, and each line it is sent ("7") asks for that many parses, answered by their
+// times in milliseconds on one line. It runs on the processors this program is pinned to.
+class NodeParse {
+  public:
+    explicit NodeParse(const std::string& bytes) {
+        char path[] = "/tmp/scene-fetch-bench-XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd < 0)
+            return;
+        m_path = path;
+        const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        close(fd);
+        if (!written)
+            return;
+        static const char* const kScript =
+            "const text = require('fs').readFileSync(process.argv[1], 'utf8');"
+            "JSON.parse(text);"
+            "require('readline').createInterface({input: process.stdin}).on('line', (line) => {"
+            "  const times = [];"
+            "  for (let i = 0; i < Number(line); ++i) {"
+            "    const start = process.hrtime.bigint();"
+            "    const value = JSON.parse(text);"
+            "    times.push(Number(process.hrtime.bigint() - start) / 1e6);"
+            "    if (value.v === undefined) times[times.length - 1] = -1;"
+            "  }"
+            "  console.log(times.join(' '));"
+            "});";
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0)
+            return;
+        if (pipe(fromChild) != 0) {
+            close(toChild[0]);
+            close(toChild[1]);
+            return;
+        }
+        // A Node that is not there, or gone, closes its input: a write to it then fails instead of
+        // ending this program.
+        std::signal(SIGPIPE, SIG_IGN);
+        m_child = fork();
+        if (m_child == 0) {
+            dup2(toChild[0], STDIN_FILENO);
+            dup2(fromChild[1], STDOUT_FILENO);
+            close(toChild[0]);
+            close(toChild[1]);
+            close(fromChild[0]);
+            close(fromChild[1]);
+            execlp("node", "node", "-e", kScript, m_path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_to = fdopen(toChild[1], "w");
+        m_from = fdopen(fromChild[0], "r");
+    }
+    ~NodeParse() {
+        if (m_to)
+            std::fclose(m_to); // Node's input ends, and so does Node
+        if (m_from)
+            std::fclose(m_from);
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+        if (!m_path.empty())
+            unlink(m_path.c_str());
+    }
+    NodeParse(const NodeParse&) = delete;
+    NodeParse& operator=(const NodeParse&) = delete;
+
+    // The times of `count` parses in milliseconds; none when Node is not there or failed.
+    std::vector<double> parse(int count) {
+        if (!m_to || !m_from)
+            return {};
+        std::fprintf(m_to, "%d\n", count);
+        std::fflush(m_to);
+        std::string line;
+        for (int c = std::fgetc(m_from); c != EOF && c != '\n'; c = std::fgetc(m_from))
+            line.push_back(static_cast<char>(c));
+        std::istringstream in(line);
+        std::vector<double> times;
+        for (double t = 0; in >> t;)
+            times.push_back(t);
+        if (times.size() != static_cast<std::size_t>(count) ||
+            std::any_of(times.begin(), times.end(), [](double t) { return t < 0; })) {
+            std::fclose(m_to);
+            m_to = nullptr;
+            return {};
+        }
+        return times;
+    }
+
+  private:
+    std::string m_path;
+    pid_t m_child = -1;
+    std::FILE* m_to = nullptr;
+    std::FILE* m_from = nullptr;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median of `count` runs of `work`, in milliseconds of the wall clock (as Node's are).
+double medianMs(int count, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return median(times);
+}
+
+struct Spread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spreadOf(const std::vector<double>& v) {
+    if (v.empty())
+        return {};
+    return {median(v), *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
+}
+
+// Five rounds, each timing every one of the five in turn (the order turning by one each round) by the
+// median of `perRound` runs; the ratios are taken within each round, where the five met the same
+// machine, and given by their median and range over the rounds.
+void printRounds(int cells, int perRound, const Peaks& peaks) {
+    constexpr int kRounds = 5;
+    const std::string& bytes = scene(cells);
+    const auto& padded = paddedScene(cells);
+    const QString sceneId = QStringLiteral("scn_1");
+    simdjson::dom::parser simdParser;
+    NodeParse node(bytes);
+    enum Kind { decode, typed, boost, simd, nodeParse, kinds };
+    std::vector<double> times[kinds];
+    bool nodeThere = true;
+    // A round before the rounds, untimed: the first run of each meets a cold heap and cold pages.
+    for (int round = -1; round < kRounds; ++round) {
+        const int runs = round < 0 ? 1 : perRound;
+        const auto keep = [&](Kind kind, double ms) {
+            if (round >= 0)
+                times[kind].push_back(ms);
+        };
+        for (int step = 0; step < kinds; ++step) {
+            switch ((step + round + kinds) % kinds) {
+            case decode:
+                keep(decode, medianMs(runs, [&] {
+                         auto payload = decodePayload(bytes);
+                         benchmark::DoNotOptimize(payload);
+                     }));
+                break;
+            case typed:
+                keep(typed, medianMs(runs, [&] {
+                         auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
+                         benchmark::DoNotOptimize(applied);
+                     }));
+                break;
+            case boost:
+                keep(boost, medianMs(runs, [&] {
+                         auto v = json::parse(bytes);
+                         benchmark::DoNotOptimize(v);
+                     }));
+                break;
+            case simd:
+                keep(simd, medianMs(runs, [&] {
+                         simdjson::dom::element doc;
+                         benchmark::DoNotOptimize(simdParser.parse(padded).get(doc));
+                     }));
+                break;
+            case nodeParse:
+                if (nodeThere) {
+                    const auto t = node.parse(runs);
+                    nodeThere = !t.empty();
+                    if (nodeThere)
+                        keep(nodeParse, median(t));
+                }
+                break;
+            }
+        }
+    }
+    const double mib = 1024.0 * 1024.0;
+    const double input = static_cast<double>(bytes.size());
+    std::printf("rounds, %d cells (%.1f MiB), %d rounds of %d run%s each:\n", cells, input / mib, kRounds,
+                perRound, perRound == 1 ? "" : "s");
+    const auto line = [&](const char* name, Kind kind) {
+        const auto s = spreadOf(times[kind]);
+        std::printf("  %-28s %7.1f ms (%.1f–%.1f)\n", name, s.median, s.low, s.high);
+    };
+    line("decode", decode);
+    line("decode + convert", typed);
+    line("Boost.JSON parse and free", boost);
+    line("simdjson DOM parse", simd);
+    if (nodeThere)
+        line("Node JSON.parse", nodeParse);
+    else
+        std::printf("  Node JSON.parse              not measured: no node to run, or it failed\n");
+    const auto ratios = [&](Kind of, Kind to) {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < times[of].size() && i < times[to].size(); ++i)
+            r.push_back(times[to][i] > 0 ? times[of][i] / times[to][i] : 0);
+        return spreadOf(r);
+    };
+    for (const auto& [name, kind] : {std::pair{"decode", decode}, std::pair{"decode + convert", typed}}) {
+        const auto toBoost = ratios(kind, boost);
+        const auto toSimd = ratios(kind, simd);
+        std::printf("  %-17s %.2fx Boost.JSON (%.2f–%.2f), %.2fx simdjson DOM (%.2f–%.2f)", name,
+                    toBoost.median, toBoost.low, toBoost.high, toSimd.median, toSimd.low, toSimd.high);
+        if (nodeThere) {
+            const auto toNode = ratios(kind, nodeParse);
+            std::printf(", %.2fx Node (%.2f–%.2f)", toNode.median, toNode.low, toNode.high);
+        }
+        std::printf("\n");
+    }
+    std::printf("  peak on top of the input: decode %.1f MiB (%.2fx the input), decode + convert %.1f MiB "
+                "(%.2fx)\n",
+                static_cast<double>(peaks.decode) / mib, static_cast<double>(peaks.decode) / input,
+                static_cast<double>(peaks.typed) / mib, static_cast<double>(peaks.typed) / input);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -355,15 +597,17 @@ int main(int argc, char** argv) {
         return 1;
     // Memory first, before the larger scene is made: its making leaves the heap far larger than
     // what the decode of the smaller one needs.
-    printMemory(5000);
+    const Peaks small = printMemory(5000);
     std::printf("scene: 5,000 cells %.1f MiB, 50,000 cells %.1f MiB\n",
                 static_cast<double>(scene(5000).size()) / (1024.0 * 1024.0),
                 static_cast<double>(scene(50000).size()) / (1024.0 * 1024.0));
     // The larger scene's, where its buffers are past what the allocator serves from its heap.
-    printMemory(50000);
+    const Peaks large = printMemory(50000);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter.times, reporter.pairedRatios);
+    printRounds(5000, 7, small);
+    printRounds(50000, 1, large);
     benchmark::Shutdown();
     return 0;
 }
