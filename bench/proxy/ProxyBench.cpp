@@ -17,6 +17,21 @@
 // failed), its context switches (perf,
 // and /proc's voluntary and involuntary counts over its threads) and its CPU migrations. Each
 // proxy is measured alternately, three rounds; the medians are printed.
+//
+//   tarvikd_proxy_bench --wrk [--tarvikd PATH] [--baseline PATH] [--rounds 5] [--seconds 3]
+//                             [--cores WRK PROXIES SERVER | --cores none] [--no-perf] [--no-strace]
+//
+// --wrk runs no benchmark of its own either: it puts tarvikd (and the baseline), HAProxy (tcp mode)
+// and socat in front of one HTTP server (this program, `--http-server`, tarvikd's child), and
+// drives them and the server directly with wrk: 64-byte answers on 64 kept-alive connections,
+// 1 MiB answers on 8, and a new connection per request ("Connection: close"). wrk, the proxies and
+// the server run on cores of their own (taskset; by default the machine's last six, two each), the
+// paths take turns within each round, and the medians and the per-round ratios to direct and to
+// HAProxy are printed, with each proxy's context switches per request and then its system calls per
+// request: from a perf stat pass of each load (the calls as they are made, with the failures of the
+// main ones), and from a strace -c pass (every call by name, slowed by the tracing). Needs wrk;
+// HAProxy, socat, perf and strace are each left out when missing.
+#include "HttpBackend.h"
 #include "LoopbackSocket.h"
 
 #include <benchmark/benchmark.h>
@@ -129,7 +144,7 @@ bool wait_until_served(std::uint16_t port) {
 }
 
 pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-            const std::string& stderr_path = "/dev/null") {
+            const std::string& stderr_path = "/dev/null", const std::string& stdout_path = {}) {
     std::vector<std::string> envs;
     for (char** e = environ; *e; ++e)
         envs.emplace_back(*e);
@@ -147,6 +162,8 @@ pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, st
     posix_spawn_file_actions_init(&fa);
     // Keep the report readable.
     posix_spawn_file_actions_addopen(&fa, 2, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!stdout_path.empty())
+        posix_spawn_file_actions_addopen(&fa, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     if (::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
@@ -447,8 +464,9 @@ bool perf_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts) 
     return ok;
 }
 
-// strace -c over the load: which calls the proxy made, and how many of them failed.
-bool strace_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts) {
+// strace -c over `run`, which returns how many requests it made (0 when it failed): which calls
+// the proxy made per request, and how many of them failed.
+bool strace_counts(pid_t pid, const std::function<long()>& run, Counts& counts) {
     const std::string base = "/tmp/tarvikd-bench-strace-" + std::to_string(::getpid());
     const std::string out = base + ".txt", log = base + ".log";
     const pid_t strace = spawn({"strace", "-c", "-f", "-p", std::to_string(pid), "-o", out}, {}, log);
@@ -456,7 +474,8 @@ bool strace_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts
         return false;
     // One line for the process, however many threads it has ("attached with N threads").
     const bool attached = wait_for_text(log, "attached");
-    const bool ok = attached && load.run(port);
+    const long requests = attached ? run() : 0;
+    const bool ok = requests > 0;
     interrupt(strace);
     std::istringstream lines(read_text(out));
     ::unlink(out.c_str());
@@ -470,11 +489,37 @@ bool strace_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts
         if (f.size() < 5 || f.back() == "total" || f.back() == "syscall" || f[0].find('-') == 0)
             continue;
         const bool with_errors = f.size() >= 6;
-        counts.calls[f.back()] = std::atof(f[3].c_str()) / load.requests;
+        counts.calls[f.back()] = ok ? std::atof(f[3].c_str()) / static_cast<double>(requests) : 0;
         if (with_errors)
-            counts.errors[f.back()] = std::atof(f[4].c_str()) / load.requests;
+            counts.errors[f.back()] = ok ? std::atof(f[4].c_str()) / static_cast<double>(requests) : 0;
     }
     return ok;
+}
+
+bool strace_pass(pid_t pid, std::uint16_t port, const Load& load, Counts& counts) {
+    return strace_counts(
+        pid, [&] { return load.run(port) ? static_cast<long>(load.requests) : 0L; }, counts);
+}
+
+// The calls of one strace pass, most first, each with the share of them that failed.
+std::string call_summary(const Counts& counts) {
+    std::string calls;
+    std::vector<std::pair<double, std::string>> by_count;
+    for (const auto& [name, n] : counts.calls)
+        by_count.emplace_back(n, name);
+    std::sort(by_count.rbegin(), by_count.rend());
+    for (const auto& [n, name] : by_count) {
+        if (n < 0.05)
+            continue;
+        char part[96];
+        const auto failed = counts.errors.find(name);
+        if (failed != counts.errors.end() && failed->second >= 0.005)
+            std::snprintf(part, sizeof part, "%s %.2f (%.2f) ", name.c_str(), n, failed->second);
+        else
+            std::snprintf(part, sizeof part, "%s %.2f ", name.c_str(), n);
+        calls += part;
+    }
+    return calls;
 }
 
 double median(std::vector<double> values) {
@@ -516,22 +561,7 @@ int per_request(const std::vector<Proxy>& proxies) {
                     values.push_back(c.*field);
                 return median(values);
             };
-            std::string calls;
-            std::vector<std::pair<double, std::string>> by_count;
-            for (const auto& [name, n] : all.front().calls)
-                by_count.emplace_back(n, name);
-            std::sort(by_count.rbegin(), by_count.rend());
-            for (const auto& [n, name] : by_count) {
-                if (n < 0.05)
-                    continue;
-                char part[96];
-                const auto failed = all.front().errors.find(name);
-                if (failed != all.front().errors.end() && failed->second >= 0.005)
-                    std::snprintf(part, sizeof part, "%s %.2f (%.2f) ", name.c_str(), n, failed->second);
-                else
-                    std::snprintf(part, sizeof part, "%s %.2f ", name.c_str(), n);
-                calls += part;
-            }
+            const std::string calls = call_summary(all.front());
             std::printf("  %-10s %9.2f %9.2f %9.2f %9.2f %9.2f %9.3f   %s\n", proxy.name.c_str(),
                         of(&Counts::cpu_us), of(&Counts::syscalls), of(&Counts::switches),
                         of(&Counts::voluntary), of(&Counts::involuntary), of(&Counts::migrations),
@@ -542,14 +572,384 @@ int per_request(const std::vector<Proxy>& proxies) {
     return 0;
 }
 
+// --- HTTP through wrk ------------------------------------------------------------------------------
+
+// One load of the wrk comparison.
+struct WrkLoad {
+    const char* name;
+    const char* path; // "/64": a 64-byte answer, "/1m": 1 MiB
+    int connections;
+    bool close; // a new connection per request
+};
+
+const WrkLoad wrk_loads[] = {
+    {"64 B keep-alive, 64 conn.", "/64", 64, false},
+    {"1 MiB keep-alive, 8 conn.", "/1m", 8, false},
+    {"new connection per request (64 B), 64 conn.", "/64", 64, true},
+};
+
+struct WrkOptions {
+    std::string client_cores, proxy_cores, server_cores; // taskset lists; empty: not pinned
+    int rounds = 5;
+    int seconds = 3;
+    bool strace = true;
+    bool perf = true;
+};
+
+// What one wrk run did.
+struct WrkRun {
+    double rate = 0; // requests per second
+    long requests = 0;
+    long errors = 0; // socket errors and answers other than 2xx/3xx
+};
+
+std::vector<std::string> pinned(const std::string& cores, std::vector<std::string> args) {
+    if (!cores.empty())
+        args.insert(args.begin(), {"taskset", "-c", cores});
+    return args;
+}
+
+// The number of cores in a taskset list such as "9,10" or "9-12"; 1 when it is empty.
+int core_count(const std::string& cores) {
+    int count = 0;
+    std::istringstream parts(cores);
+    for (std::string part; std::getline(parts, part, ',');) {
+        const auto dash = part.find('-');
+        count +=
+            dash == std::string::npos ? 1 : std::atoi(part.c_str() + dash + 1) - std::atoi(part.c_str()) + 1;
+    }
+    return std::max(1, count);
+}
+
+bool tool_found(const std::string& name) {
+    return ::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+WrkRun run_wrk(const WrkOptions& options, std::uint16_t port, const WrkLoad& load) {
+    const std::string out = "/tmp/tarvikd-bench-wrk-" + std::to_string(::getpid()) + ".txt";
+    const int threads = std::min(load.connections, core_count(options.client_cores));
+    std::vector<std::string> args{"wrk",
+                                  "-t",
+                                  std::to_string(threads),
+                                  "-c",
+                                  std::to_string(load.connections),
+                                  "-d",
+                                  std::to_string(options.seconds) + "s"};
+    if (load.close)
+        args.insert(args.end(), {"-H", "Connection: close"});
+    args.push_back("http://127.0.0.1:" + std::to_string(port) + load.path);
+    WrkRun run;
+    const pid_t wrk = spawn(pinned(options.client_cores, args), {}, "/dev/null", out);
+    if (wrk <= 0)
+        return run;
+    int status = 0;
+    ::waitpid(wrk, &status, 0);
+    std::istringstream lines(read_text(out));
+    ::unlink(out.c_str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("requests in") != std::string::npos)
+            run.requests = std::atol(line.c_str());
+        else if (const auto at = line.find("Requests/sec:"); at != std::string::npos)
+            run.rate = std::atof(line.c_str() + at + 13);
+        else if (const auto errors = line.find("Socket errors:"); errors != std::string::npos) {
+            // "Socket errors: connect 0, read 0, write 0, timeout 0"
+            std::istringstream fields(line.substr(errors + 14));
+            for (std::string word; fields >> word;)
+                if (std::isdigit(static_cast<unsigned char>(word[0])))
+                    run.errors += std::atol(word.c_str());
+        } else if (const auto bad = line.find("Non-2xx or 3xx responses:"); bad != std::string::npos)
+            run.errors += std::atol(line.c_str() + bad + 25);
+    }
+    return run;
+}
+
+// One HTTP request with "Connection: close": true when it is answered with 200.
+bool http_answers(std::uint16_t port) {
+    const int fd = connect_to(port);
+    if (fd < 0)
+        return false;
+    const std::string request = "GET /64 HTTP/1.1\r\nHost: bench\r\nConnection: close\r\n\r\n";
+    std::string answer;
+    if (write_all(fd, request.data(), request.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer.rfind("HTTP/1.1 200", 0) == 0;
+}
+
+bool wait_until_http(std::uint16_t port) {
+    for (int i = 0; i < 200; ++i) {
+        if (http_answers(port))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+std::string load_average() {
+    double load[3] = {0, 0, 0};
+    if (::getloadavg(load, 3) != 3)
+        return "?";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+// The calls counted one by one in the perf pass, and those whose failures are counted too.
+const char* const perf_calls[] = {
+    "accept4",    "recvfrom",   "recvmsg", "sendto",  "sendmsg", "epoll_wait", "epoll_ctl",
+    "setsockopt", "getsockopt", "socket",  "connect", "close",   "shutdown",   "splice",
+    "pipe2",      "fcntl",      "ioctl",   "read",    "write",   "futex",      "clock_gettime"};
+const char* const perf_failing[] = {"accept4", "recvfrom", "recvmsg", "connect", "splice", "sendto"};
+
+// perf stat over `run` (which returns its requests, 0 when it failed): the proxy's system calls,
+// all of them and the ones of perf_calls one by one, with the failures of perf_failing, without
+// slowing the proxy as strace does.
+bool perf_counts(pid_t pid, const std::function<long()>& run, Counts& counts) {
+    const std::string out = "/tmp/tarvikd-bench-perf-" + std::to_string(::getpid()) + ".csv";
+    std::vector<std::string> args{
+        "perf", "stat", "-x", ",", "-p", std::to_string(pid), "-o", out, "-e", "raw_syscalls:sys_enter"};
+    for (const char* call : perf_calls)
+        args.insert(args.end(), {"-e", std::string("syscalls:sys_enter_") + call});
+    for (const char* call : perf_failing)
+        args.insert(args.end(), {"-e", std::string("syscalls:sys_exit_") + call, "--filter", "ret < 0"});
+    const pid_t perf = spawn(args, {});
+    if (perf <= 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // perf says nothing once attached
+    const long requests = run();
+    interrupt(perf);
+    std::istringstream lines(read_text(out));
+    ::unlink(out.c_str());
+    if (requests <= 0)
+        return false;
+    for (std::string line; std::getline(lines, line);) {
+        const auto first = line.find(',');
+        if (first == std::string::npos || line.empty() || line[0] == '#')
+            continue;
+        const auto second = line.find(',', first + 1);
+        const auto third = second == std::string::npos ? second : line.find(',', second + 1);
+        if (third == std::string::npos)
+            continue;
+        const std::string event = line.substr(second + 1, third - second - 1);
+        const double value = std::atof(line.substr(0, first).c_str()) / static_cast<double>(requests);
+        if (event == "raw_syscalls:sys_enter")
+            counts.syscalls = value;
+        else if (event.rfind("syscalls:sys_enter_", 0) == 0)
+            counts.calls[event.substr(19)] = value;
+        else if (event.rfind("syscalls:sys_exit_", 0) == 0)
+            counts.errors[event.substr(18)] = value;
+    }
+    return true;
+}
+
+// tarvikd (and the baseline build), HAProxy and socat against direct connections, all to the one
+// HTTP server, with wrk: interleaved rounds of each load on every path, the medians, and per
+// request the proxies' system calls (strace -c, a pass of its own) and context switches.
+int wrk_compare(const std::string& self, const std::string& tarvikd, const std::string& baseline,
+                const WrkOptions& options) {
+    if (!tool_found("wrk")) {
+        std::printf("wrk not found: the HTTP comparison is skipped (Debian: apt-get install wrk)\n");
+        return 0;
+    }
+    const bool with_haproxy = tool_found("haproxy") || ::access("/usr/sbin/haproxy", X_OK) == 0;
+    const bool with_socat = tool_found("socat");
+    const bool with_strace = options.strace && tool_found("strace");
+    for (const auto& [tool, found] : {std::pair{"haproxy", with_haproxy}, {"socat", with_socat}})
+        if (!found)
+            std::printf("%s not found: its rows are skipped\n", tool);
+    const std::uint16_t front = free_port(), child = free_port(), relay = free_port(), balancer = free_port(),
+                        before_front = free_port();
+    // The server is tarvikd's child, on cores of its own; every other path reaches it on its port.
+    std::vector<std::string> server = pinned(options.server_cores, {self, "--http-server"});
+    std::vector<std::string> command = pinned(options.proxy_cores, {tarvikd, "--"});
+    command.insert(command.end(), server.begin(), server.end());
+    const std::map<std::string, std::string> quick_stop{{"TARVIKD_GRACE_SECS", "2"},
+                                                        {"TARVIKD_DRAIN_SECS", "1"}};
+    auto env = quick_stop;
+    env["PORT"] = std::to_string(front);
+    env["TARVIKD_CHILD_PORT"] = std::to_string(child);
+    const pid_t daemon = spawn(command, env);
+    // The baseline relays to the same server; its own child only waits.
+    pid_t before = -1;
+    if (!baseline.empty()) {
+        auto before_env = quick_stop;
+        before_env["PORT"] = std::to_string(before_front);
+        before_env["TARVIKD_CHILD_PORT"] = std::to_string(child);
+        before = spawn(pinned(options.proxy_cores, {baseline, "--", "sleep", "1000000"}), before_env);
+    }
+    const std::string config = with_haproxy ? haproxy_config(balancer, child) : std::string();
+    const pid_t haproxy =
+        config.empty()
+            ? -1
+            : spawn(pinned(options.proxy_cores,
+                           {::access("/usr/sbin/haproxy", X_OK) == 0 ? "/usr/sbin/haproxy" : "haproxy", "-db",
+                            "-f", config}),
+                    {});
+    const pid_t socat =
+        with_socat
+            ? spawn(pinned(options.proxy_cores,
+                           {"socat", "TCP-LISTEN:" + std::to_string(relay) + ",bind=127.0.0.1,reuseaddr,fork",
+                            "TCP:127.0.0.1:" + std::to_string(child)}),
+                    {})
+            : -1;
+    const auto stop_all = [&] {
+        stop(socat);
+        stop(haproxy);
+        stop(before);
+        stop(daemon);
+        if (!config.empty())
+            ::unlink(config.c_str());
+    };
+    struct Path {
+        std::string name;
+        std::uint16_t port;
+        pid_t pid; // the proxy's process; -1 for direct connections
+    };
+    std::vector<Path> paths{{"direct", child, -1}, {"tarvikd", front, daemon}};
+    if (before > 0)
+        paths.push_back({"before", before_front, before});
+    if (haproxy > 0)
+        paths.push_back({"haproxy", balancer, haproxy});
+    if (socat > 0)
+        paths.push_back({"socat", relay, socat});
+    for (const Path& path : paths)
+        if (!wait_until_http(path.port)) {
+            std::fprintf(stderr, "%s does not answer HTTP on :%u\n", path.name.c_str(), path.port);
+            stop_all();
+            return 1;
+        }
+    std::printf(
+        "cores: wrk %s, proxies %s, server %s; %d rounds of %d s, interleaved\nload average at start: %s\n",
+        options.client_cores.empty() ? "any" : options.client_cores.c_str(),
+        options.proxy_cores.empty() ? "any" : options.proxy_cores.c_str(),
+        options.server_cores.empty() ? "any" : options.server_cores.c_str(), options.rounds, options.seconds,
+        load_average().c_str());
+    std::fflush(stdout);
+
+    // rates[load][path], one per round; switches per request of the proxy likewise.
+    std::map<std::string, std::map<std::string, std::vector<double>>> rates, switches;
+    long errors = 0;
+    for (int round = 0; round < options.rounds; ++round)
+        for (const WrkLoad& load : wrk_loads)
+            for (std::size_t k = 0; k < paths.size(); ++k) {
+                const Path& path = paths[(k + static_cast<std::size_t>(round)) % paths.size()];
+                const auto [v0, i0] = path.pid > 0 ? thread_switches(path.pid) : std::pair<long, long>{0, 0};
+                const WrkRun run = run_wrk(options, path.port, load);
+                const auto [v1, i1] = path.pid > 0 ? thread_switches(path.pid) : std::pair<long, long>{0, 0};
+                errors += run.errors;
+                rates[load.name][path.name].push_back(run.rate);
+                if (run.requests > 0)
+                    switches[load.name][path.name].push_back(static_cast<double>(v1 - v0 + i1 - i0) /
+                                                             static_cast<double>(run.requests));
+            }
+    std::printf("load average after the rounds: %s%s\n", load_average().c_str(),
+                errors ? (", " + std::to_string(errors) + " wrk errors").c_str() : "");
+
+    const auto median_of = [&](const std::string& load, const std::string& name) {
+        return median(rates[load][name]);
+    };
+    // The per-round ratio of two paths: its median and its range.
+    const auto ratio_text = [&](const std::string& load, const std::string& a, const std::string& b) {
+        const auto& x = rates[load][a];
+        const auto& y = rates[load][b];
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+            if (y[i] > 0)
+                ratios.push_back(x[i] / y[i]);
+        if (ratios.empty())
+            return std::string("      -");
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", median(ratios),
+                      *std::min_element(ratios.begin(), ratios.end()),
+                      *std::max_element(ratios.begin(), ratios.end()));
+        return std::string(text);
+    };
+    for (const WrkLoad& load : wrk_loads) {
+        std::printf("\n%s: requests/s (median of %d) | ratio to direct | ratio to haproxy (median, range) | "
+                    "context switches/request\n",
+                    load.name, options.rounds);
+        for (const Path& path : paths) {
+            const double rate = median_of(load.name, path.name);
+            std::printf("  %-8s %10.0f", path.name.c_str(), rate);
+            if (std::string(load.path) == "/1m")
+                std::printf(" (%6.0f MiB/s)", rate);
+            std::printf(" | %-18s | %-18s", ratio_text(load.name, path.name, "direct").c_str(),
+                        haproxy > 0 ? ratio_text(load.name, path.name, "haproxy").c_str() : "-");
+            if (path.pid > 0)
+                std::printf(" | %.2f", median(switches[load.name][path.name]));
+            std::printf("\n");
+        }
+    }
+    std::fflush(stdout);
+
+    if (options.perf && tool_found("perf")) {
+        std::printf("\nSystem calls per request (perf stat, one run of each load; all of them, then the main "
+                    "ones (failed)):\n");
+        for (const WrkLoad& load : wrk_loads) {
+            std::printf("\n%s:\n", load.name);
+            for (const Path& path : paths) {
+                if (path.pid <= 0 || path.name == "socat")
+                    continue;
+                Counts counts;
+                if (!perf_counts(
+                        path.pid, [&] { return run_wrk(options, path.port, load).requests; }, counts)) {
+                    std::printf("  %-8s perf failed\n", path.name.c_str());
+                    continue;
+                }
+                std::printf("  %-8s %6.2f  %s\n", path.name.c_str(), counts.syscalls,
+                            call_summary(counts).c_str());
+            }
+        }
+        std::fflush(stdout);
+    }
+
+    if (with_strace) {
+        std::printf(
+            "\nSystem calls per request (strace -c -f, one run of each load, made slower by the tracing):\n");
+        for (const WrkLoad& load : wrk_loads) {
+            std::printf("\n%s:\n", load.name);
+            for (const Path& path : paths) {
+                if (path.pid <= 0 || path.name == "socat")
+                    continue; // socat forks a process per connection
+                Counts counts;
+                if (!strace_counts(
+                        path.pid, [&] { return run_wrk(options, path.port, load).requests; }, counts)) {
+                    std::printf("  %-8s strace failed\n", path.name.c_str());
+                    continue;
+                }
+                double total = 0;
+                for (const auto& [name, n] : counts.calls)
+                    total += n;
+                std::printf("  %-8s %6.2f  %s\n", path.name.c_str(), total, call_summary(counts).c_str());
+            }
+        }
+        std::printf("load average at the end: %s\n", load_average().c_str());
+    }
+    stop_all();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--echo-server")
         return echo_server();
+    if (argc > 1 && std::string(argv[1]) == "--http-server")
+        return proxy_bench::http_server();
     std::signal(SIGPIPE, SIG_IGN);
     std::string tarvikd = TARVIKD_BINARY, baseline;
-    bool counting = false;
+    bool counting = false, with_wrk = false;
+    WrkOptions wrk;
+    // Six cores at the end of the machine's: two for wrk, two for the proxies, two for the server.
+    if (const long cores = ::sysconf(_SC_NPROCESSORS_ONLN); cores >= 6) {
+        const auto pair = [&](long from) { return std::to_string(from) + "," + std::to_string(from + 1); };
+        wrk.client_cores = pair(cores - 6);
+        wrk.proxy_cores = pair(cores - 4);
+        wrk.server_cores = pair(cores - 2);
+    }
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -559,7 +959,24 @@ int main(int argc, char** argv) {
             baseline = argv[++i];
         else if (arg == "--per-request")
             counting = true;
-        else
+        else if (arg == "--wrk")
+            with_wrk = true;
+        else if (arg == "--rounds" && i + 1 < argc)
+            wrk.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--seconds" && i + 1 < argc)
+            wrk.seconds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--no-strace")
+            wrk.strace = false;
+        else if (arg == "--no-perf")
+            wrk.perf = false;
+        else if (arg == "--cores" && i + 3 < argc) {
+            // wrk's, the proxies' and the server's, or "none" for no pinning
+            wrk.client_cores = argv[++i];
+            wrk.proxy_cores = argv[++i];
+            wrk.server_cores = argv[++i];
+            if (wrk.client_cores == "none")
+                wrk.client_cores = wrk.proxy_cores = wrk.server_cores = "";
+        } else
             rest.push_back(argv[i]);
     }
     char self[4096];
@@ -567,6 +984,8 @@ int main(int argc, char** argv) {
     if (len <= 0)
         return 1;
     self[len] = '\0';
+    if (with_wrk)
+        return wrk_compare(self, tarvikd, baseline, wrk);
 
     const std::uint16_t front = free_port(), child = free_port(), relay = free_port(), balancer = free_port();
     const auto start_tarvikd = [&](const std::string& binary, std::uint16_t port, std::uint16_t child_port) {
