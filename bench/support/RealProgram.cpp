@@ -207,6 +207,7 @@ QProcessEnvironment ProgramHost::programEnvironment() const {
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.insert(u"TARVIK_STARTUP_MARKS"_s, u"1"_s);
     env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    env.insert(m_variables);
     return env;
 }
 

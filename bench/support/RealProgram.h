@@ -91,6 +91,10 @@ class ProgramHost {
     double drawingSeconds() const;
     // The X display the program draws on (":<number>").
     QString display() const { return m_display; }
+    // The file the current start's standard error goes to.
+    QString stderrPath() const { return m_stderrPath; }
+    // Sets a variable in the environment of the starts after this one.
+    void setProgramVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
 
   private:
     QProcessEnvironment programEnvironment() const;
@@ -104,6 +108,7 @@ class ProgramHost {
     QElapsedTimer m_started;
     double m_startedAtMs = 0; // CLOCK_MONOTONIC at start()
     QString m_stderrPath;
+    QProcessEnvironment m_variables;
     int m_runs = 0;
     QString m_error;
 };

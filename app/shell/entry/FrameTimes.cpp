@@ -1,0 +1,80 @@
+#include "shell/entry/FrameTimes.h"
+
+#include <QEvent>
+#include <QQuickWindow>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace tarvik::shell {
+
+namespace {
+
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The steps of the frame under way. The request is written by the window's thread, the rest by the
+// thread that renders (the window's thread waits while a frame synchronises, so the request taken
+// before a sync belongs to the frame that sync starts).
+struct Frame {
+    std::atomic<double> request = 0;
+    double takenRequest = 0;
+    double sync = 0;
+    double synced = 0;
+    double render = 0;
+    double rendered = 0;
+};
+
+// Notes the moment the window's thread takes up an update request: the start of its part of a frame
+// (items polished, then the scene synchronised).
+class RequestWatch : public QObject {
+  public:
+    RequestWatch(QQuickWindow* window, std::shared_ptr<Frame> frame)
+        : QObject(window)
+        , m_frame(std::move(frame)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && m_frame->request.load() == 0)
+            m_frame->request.store(monotonicMs());
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::shared_ptr<Frame> m_frame;
+};
+
+} // namespace
+
+void installFrameTimes(QQuickWindow* window) {
+    static const bool wanted = qEnvironmentVariableIsSet("TARVIK_FRAME_TIMES");
+    if (!window || !wanted)
+        return;
+    auto frame = std::make_shared<Frame>();
+    new RequestWatch(window, frame);
+    const auto at = [window, frame](void (QQuickWindow::*signal)(), auto record) {
+        QObject::connect(
+            window, signal, window, [frame, record] { record(*frame); }, Qt::DirectConnection);
+    };
+    at(&QQuickWindow::beforeSynchronizing, [](Frame& f) {
+        f.takenRequest = f.request.exchange(0);
+        f.sync = monotonicMs();
+    });
+    at(&QQuickWindow::afterSynchronizing, [](Frame& f) { f.synced = monotonicMs(); });
+    at(&QQuickWindow::beforeRendering, [](Frame& f) { f.render = monotonicMs(); });
+    at(&QQuickWindow::afterRendering, [](Frame& f) { f.rendered = monotonicMs(); });
+    at(&QQuickWindow::frameSwapped, [](Frame& f) {
+        std::fprintf(stderr, "tarvik-frame %.3f %.3f %.3f %.3f %.3f %.3f\n", f.takenRequest, f.sync, f.synced,
+                     f.render, f.rendered, monotonicMs());
+        std::fflush(stderr);
+    });
+}
+
+} // namespace tarvik::shell

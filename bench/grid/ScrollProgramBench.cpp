@@ -1,0 +1,282 @@
+// The real program scrolled by the wheel, on an X server of its own (Xvfb, software GL) against the
+// dev server, signed in, over a scene of 5,000 cells of every payload kind: the frames as the
+// program's render loop times them (TARVIK_FRAME_TIMES, see shell/entry/FrameTimes.h), beside the
+// software renderer's offscreen figures of bench_grid_view (which draws the grid alone).
+//
+// - BM_WheelScroll: each start opens the scene by its link and, once the program is idle, turns the
+//   wheel over the grid: notches down the scene, a rest, and as many back up. Over every frame
+//   drawn while the wheel turns and the page settles after it:
+//   - frame_*: a frame's time, from the window's thread taking up its update request (the items
+//     polished, the scene synchronised) to the frame swapped onto the screen; median, p95, worst and
+//     the count over 16 ms (aim: none);
+//   - interval_*: the time between one swap and the next while the wheel turns, which also holds
+//     what the window's thread does between frames (the wheel's events, the animation's step, the
+//     tiles made as rows come in); worst and the count over 20 ms (a frame missed at 60 a second);
+//   - sync_ms_worst, render_ms_worst: the longest synchronisation and rendering.
+//   Each spin's figures go to standard error on one line.
+//
+// TARVIK_BENCH_NOTCHES sets the notches of a spin (60 unless told), TARVIK_BENCH_NOTCH_MS the time
+// between two (40 ms unless told). With TARVIK_BENCH_BASELINE naming another build of tarvik (one
+// that writes its frame times too), its starts alternate with this build's and its figures are
+// printed beside them as baseline_*. TARVIK_BENCH_FRAMES prints every frame's steps.
+//
+// The benchmark re-runs itself inside a private D-Bus session with a keyring daemon and a temporary
+// home; it needs Xvfb, dbus-run-session, gnome-keyring-daemon and xdotool.
+
+#include "GridFixture.h"
+#include "support/RealProgram.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char manyScene[] = "s-bench-many";
+constexpr char world[] = "w-studio";
+
+// The seed with a scene of 5,000 cells of mixed kinds and sizes in the studio, the newest, and
+// without the notices of arrivals (their banner would move the page as it comes in).
+boost::json::object benchSeed() {
+    boost::json::object seed = tarvik::bench::defaultSeed();
+    seed.erase("arrivals");
+    for (boost::json::value& entry : seed["worlds"].as_array()) {
+        if (entry.at("record").at("id").as_string() != world)
+            continue;
+        boost::json::array cells = tarvik::testing::mixedKindCellObjects(5000);
+        for (boost::json::value& cell : cells) {
+            cell.as_object()["sceneId"] = manyScene;
+            cell.as_object()["id"] = std::string(manyScene) + "-" + std::string(cell.at("id").as_string());
+        }
+        entry.as_object()["scenes"].as_array().push_back(
+            boost::json::object{{"record",
+                                 {{"id", manyScene},
+                                  {"parentId", world},
+                                  {"rootSceneId", world},
+                                  {"name", "Five thousand cells"},
+                                  {"description", ""},
+                                  {"iconName", "square.grid.2x2"},
+                                  {"isArchived", false},
+                                  {"createdAt", "2026-12-01T09:00:00.000Z"},
+                                  {"updatedAt", "2026-12-28T09:00:00.000Z"}}},
+                                {"myRole", "admin"},
+                                {"head", "h-many"},
+                                {"assets", std::move(cells)}});
+    }
+    return seed;
+}
+
+QString sceneLink() {
+    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(manyScene), QString::fromLatin1(world));
+}
+
+tarvik::bench::ProgramHost* g_host = nullptr;
+bool g_failed = false;
+
+int settingOr(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariable(name).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// xdotool on the program's display; false when it failed.
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, g_host->display());
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(u"xdotool"_s, arguments);
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// One frame's steps, in monotonic ms.
+struct Frame {
+    double request = 0; // 0: the frame came without an update request
+    double sync = 0, synced = 0, render = 0, rendered = 0, swapped = 0;
+    double begin() const { return request > 0 ? request : sync; }
+};
+
+// The frames in the program's standard error (`path`) swapped from `from` to `to`.
+std::vector<Frame> framesIn(const QString& path, double from, double to) {
+    std::vector<Frame> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 7 || words[0] != "tarvik-frame")
+            continue;
+        Frame f{words[1].toDouble(), words[2].toDouble(), words[3].toDouble(),
+                words[4].toDouble(), words[5].toDouble(), words[6].toDouble()};
+        if (f.swapped >= from && f.swapped <= to)
+            out.push_back(f);
+    }
+    return out;
+}
+
+double quantile(std::vector<double> values, double q) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(q * double(values.size() - 1) + 0.5))];
+}
+
+// The figures over a build's spins.
+struct Figures {
+    std::vector<double> frames;    // each frame's time
+    std::vector<double> intervals; // between swaps while the page moves
+    double worstSync = 0;
+    double worstRender = 0;
+    int spins = 0;
+
+    // `spin`'s frames; the wheel turned until `turnedUntil`.
+    void add(const std::vector<Frame>& spin, double turnedUntil) {
+        for (std::size_t i = 0; i < spin.size(); ++i) {
+            const Frame& f = spin[i];
+            frames.push_back(f.swapped - f.begin());
+            worstSync = std::max(worstSync, f.synced - f.sync);
+            worstRender = std::max(worstRender, f.rendered - f.render);
+            // While the wheel turns the page moves in every frame; after it, the page slows down
+            // and stops, and frames come only for what changes on it (tiles arriving).
+            if (i > 0 && f.swapped <= turnedUntil)
+                intervals.push_back(f.swapped - spin[i - 1].swapped);
+        }
+        ++spins;
+    }
+    int framesOver(double ms) const {
+        return int(std::count_if(frames.begin(), frames.end(), [ms](double v) { return v > ms; }));
+    }
+    int intervalsOver(double ms) const {
+        return int(std::count_if(intervals.begin(), intervals.end(), [ms](double v) { return v > ms; }));
+    }
+};
+
+void printSpin(const char* label, const char* direction, const std::vector<Frame>& spin, double from,
+               double turnedUntil) {
+    Figures one;
+    one.add(spin, turnedUntil);
+    std::fprintf(stderr,
+                 "%s %s: %zu frames, frame median %.1f p95 %.1f worst %.1f ms, %d over 16 ms; interval worst "
+                 "%.1f ms, %d of %zu over 20 ms; sync worst %.1f, render worst %.1f ms\n",
+                 label, direction, spin.size(), quantile(one.frames, 0.5), quantile(one.frames, 0.95),
+                 quantile(one.frames, 1), one.framesOver(16), quantile(one.intervals, 1),
+                 one.intervalsOver(20), one.intervals.size(), one.worstSync, one.worstRender);
+    if (!qEnvironmentVariableIsEmpty("TARVIK_BENCH_FRAMES")) {
+        for (const Frame& f : spin) {
+            std::fprintf(stderr, "  frame at %.1f: request %.1f sync %.1f render %.1f swap %.1f\n",
+                         f.swapped - from, f.request > 0 ? f.sync - f.request : 0, f.synced - f.sync,
+                         f.rendered - f.render, f.swapped - f.rendered);
+        }
+    }
+}
+
+// One start of `program` (this build when empty) on the 5,000-cell scene, and a spin of the wheel
+// down and one back up; false (and the benchmark skipped) on failure.
+bool spin(benchmark::State& state, Figures& figures, const QString& program, const char* label) {
+    if (!g_host->start({sceneLink()}, program) || !g_host->waitForMark(u"scenes-drawn"_s, 60s)) {
+        state.SkipWithError(g_host->error().toStdString().c_str());
+        g_failed = true;
+        return false;
+    }
+    g_host->waitIdle(); // the scene loaded and its first screen drawn
+    const QString stderrPath = g_host->stderrPath();
+    const int notches = settingOr("TARVIK_BENCH_NOTCHES", 60);
+    const QString delay = QString::number(settingOr("TARVIK_BENCH_NOTCH_MS", 40));
+    // The pointer over the scene's grid, right of the sidebar; the window is the display's only one
+    // (no window manager).
+    if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s, u"windowfocus"_s,
+                  u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, u"800"_s, u"500"_s})) {
+        state.SkipWithError("xdotool failed");
+        g_failed = true;
+        return false;
+    }
+    g_host->waitIdle(3s);
+    for (const auto& [button, direction] : {std::pair{"5", "down"}, std::pair{"4", "up"}}) {
+        const double from = monotonicMs();
+        if (!xdotool({u"click"_s, u"--repeat"_s, QString::number(notches), u"--delay"_s, delay,
+                      QString::fromLatin1(button)})) {
+            state.SkipWithError("xdotool failed");
+            g_failed = true;
+            return false;
+        }
+        const double turnedUntil = monotonicMs();
+        g_host->waitIdle(20s); // the page's last steps and the tiles made after them
+        const std::vector<Frame> frames = framesIn(stderrPath, from, monotonicMs());
+        if (frames.size() < 10) {
+            std::fprintf(stderr, "%s %s: %zu frames: the page did not move\n", label, direction,
+                         frames.size());
+            state.SkipWithError("the page did not move");
+            g_failed = true;
+            return false;
+        }
+        printSpin(label, direction, frames, from, turnedUntil);
+        figures.add(frames, turnedUntil);
+    }
+    g_host->stop();
+    return true;
+}
+
+void setCounters(benchmark::State& state, const Figures& figures, const std::string& prefix) {
+    state.counters[prefix + "frames"] = double(figures.frames.size());
+    state.counters[prefix + "frame_ms_median"] = quantile(figures.frames, 0.5);
+    state.counters[prefix + "frame_ms_p95"] = quantile(figures.frames, 0.95);
+    state.counters[prefix + "frame_ms_worst"] = quantile(figures.frames, 1);
+    state.counters[prefix + "frames_over_16ms"] = figures.framesOver(16);
+    state.counters[prefix + "interval_ms_median"] = quantile(figures.intervals, 0.5);
+    state.counters[prefix + "interval_ms_worst"] = quantile(figures.intervals, 1);
+    state.counters[prefix + "intervals"] = double(figures.intervals.size());
+    state.counters[prefix + "intervals_over_20ms"] = figures.intervalsOver(20);
+    state.counters[prefix + "sync_ms_worst"] = figures.worstSync;
+    state.counters[prefix + "render_ms_worst"] = figures.worstRender;
+}
+
+void BM_WheelScroll(benchmark::State& state) {
+    const QString baseline = qEnvironmentVariable("TARVIK_BENCH_BASELINE");
+    Figures figures;
+    Figures base;
+    for (auto _ : state) {
+        if (!spin(state, figures, {}, "this build"))
+            return;
+        state.SetIterationTime(quantile(figures.frames, 1) / 1000);
+        if (!baseline.isEmpty()) {
+            state.PauseTiming();
+            if (!spin(state, base, baseline, "baseline"))
+                return;
+            state.ResumeTiming();
+        }
+    }
+    setCounters(state, figures, "");
+    if (!baseline.isEmpty())
+        setCounters(state, base, "baseline_");
+    state.counters["aim_frame_ms"] = 16;
+}
+// Manual time: the worst frame so far.
+BENCHMARK(BM_WheelScroll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tarvik::bench::runProgramBenchmarks(
+        argc, argv, benchSeed(), g_host, g_failed,
+        [](tarvik::bench::ProgramHost& host) { host.setProgramVariable(u"TARVIK_FRAME_TIMES"_s, u"1"_s); });
+}
