@@ -46,16 +46,32 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     a.layerSlug = r.optional<QString>("layerSlug");
     a.layerValue = r.optional<QString>("layerValue");
 
-    if (auto toolbar = r.lenient<model::CellToolbarPeek>("widgetData"))
-        a.toolbarActions = std::move(toolbar->actions);
-    if (auto chrome = r.lenient<ServerWidgetChromePeek>("widgetData"))
-        a.selfTitled = chrome->selfTitled;
-    if (const auto payload = r.find("widgetData"); payload && !payload->isNull()) {
+    // The payload's object is looked over once for its three reads.
+    const auto payload = r.find("widgetData");
+    if (!payload || payload->isNull())
+        return a;
+    if (!payload->isObject()) {
+        // Neither peek reads anything but an object; the payload's read fails and is logged.
         try {
             a.widgetData = payload->decode<model::WidgetData>();
         } catch (const model::DecodingError& error) {
             logRejectedPayload(a, error);
         }
+        return a;
+    }
+    const model::KeyedReader widgetData = payload->object();
+    try {
+        a.toolbarActions = model::CellToolbarPeek::decode(widgetData).actions;
+    } catch (const model::DecodingError&) {
+    }
+    try {
+        a.selfTitled = ServerWidgetChromePeek::decode(widgetData).selfTitled;
+    } catch (const model::DecodingError&) {
+    }
+    try {
+        a.widgetData = model::WidgetData::decode(widgetData);
+    } catch (const model::DecodingError& error) {
+        logRejectedPayload(a, error);
     }
     return a;
 }

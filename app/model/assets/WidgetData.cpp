@@ -11,15 +11,15 @@ namespace {
 // The web payload of a page that projects a web view; none when the object is no such page.
 // Throws when the page is malformed, which the caller drops.
 std::optional<WebWidgetData> projectedPage(const KeyedReader& r) {
-    const QString type = r.decode<QString>("type");
-    if (type == QLatin1String("web"))
+    const std::string_view type = r.at("type").utf8();
+    if (type == "web")
         return std::nullopt; // a web widget reads by the normal path
-    if (type == QLatin1String("document") && r.contains("sourceUrl"))
+    if (type == "document" && r.contains("sourceUrl"))
         return std::nullopt;
     if (!r.contains("view"))
         return std::nullopt;
     const KeyedReader view = r.nested("view");
-    if (view.decode<QString>("type") != QLatin1String("web"))
+    if (view.at("type").utf8() != "web")
         return std::nullopt;
     WebWidgetData web = WebWidgetData::decode(view);
     if (!web.items) {
@@ -78,19 +78,22 @@ WidgetData WidgetData::fallback(QString originalType, WidgetData wrapped) {
 }
 
 WidgetData WidgetData::decode(const ValueReader& v) {
-    if (v.isObject()) {
-        try {
-            if (auto web = projectedPage(v.object()))
-                return WidgetData(std::move(*web));
-        } catch (const DecodingError&) {
-            // not a well-formed projected page: read the payload by its own kind
-        }
+    return decode(v.object());
+}
+
+WidgetData WidgetData::decode(const KeyedReader& r) {
+    try {
+        if (auto web = projectedPage(r))
+            return WidgetData(std::move(*web));
+    } catch (const DecodingError&) {
+        // not a well-formed projected page: read the payload by its own kind
     }
 
-    const KeyedReader r = v.object();
-    const QString type = r.decode<QString>("type");
-    if (const auto key = enumFromText<TypeKey>(type))
+    const std::string_view typeText = r.at("type").utf8();
+    if (const auto key = enumFromText<TypeKey>(typeText))
         return decodeKnown(*key, r, std::make_index_sequence<kKnownKinds>{});
+
+    const QString type = QString::fromUtf8(typeText.data(), static_cast<qsizetype>(typeText.size()));
 
     // An unknown kind: look at the shape, never at the values, to choose a rescue.
     const bool hasItems = r.contains("items");

@@ -130,6 +130,8 @@ class WidgetData {
     std::optional<QString> linkURL() const;
 
     static WidgetData decode(const ValueReader& v);
+    // The same for an object already being read (a payload whose other members are read too).
+    static WidgetData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
 
     friend bool operator==(const WidgetData& a, const WidgetData& b) { return a.m_payload == b.m_payload; }
