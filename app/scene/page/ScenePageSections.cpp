@@ -207,10 +207,8 @@ void ScenePageModel::consumePendingAsset() {
     if (!pending || m_sceneId.isEmpty())
         return;
     bool here = false;
-    for (const auto& section : m_sections->rows()) {
-        for (const auto& cell : section.cells)
-            here = here || cell.id == *pending;
-    }
+    for (const auto& section : m_sections->rows())
+        here = here || section.cellIds.contains(*pending);
     if (!here)
         return; // another scene's cell: the page of that scene takes it
     const QString assetId = *pending;

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::scene {
@@ -42,7 +44,16 @@ bool sameSection(const SceneSectionsModel::Section& a, const SceneSectionsModel:
         a.loadingStyle != b.loadingStyle || a.acceptsDrop != b.acceptsDrop || a.dropLayer != b.dropLayer ||
         a.showsAnchors != b.showsAnchors || a.pulses != b.pulses)
         return false;
-    return a.cells == b.cells;
+    // A row shows its cells' count, names and ids; the cells themselves are its model's.
+    return a.cellIds == b.cellIds && a.cellNames == b.cellNames;
+}
+
+QStringList namesOf(const std::vector<model::Asset>& cells) {
+    QStringList names;
+    names.reserve(qsizetype(cells.size()));
+    for (const auto& cell : cells)
+        names << cell.name;
+    return names;
 }
 
 } // namespace
@@ -139,12 +150,24 @@ grid::AssetGridSectionModel& SceneSectionsModel::modelFor(const Section& s) {
     return *model;
 }
 
+void SceneSectionsModel::handOver(grid::AssetGridSectionModel& model, Section& section) {
+    section.cellIds = grid::assetIds(section.cells);
+    section.cellNames = namesOf(section.cells);
+    model.setAssets(std::exchange(section.cells, {}));
+}
+
+const std::vector<model::Asset>& SceneSectionsModel::cellsOf(const Section& section) const {
+    static const std::vector<model::Asset> none;
+    const auto* model = m_models.value(section.key);
+    return model ? model->assets() : none;
+}
+
 void SceneSectionsModel::setSections(std::vector<Section> sections) {
     QSet<QString> keys;
-    for (const auto& s : sections) {
+    for (auto& s : sections) {
         keys.insert(s.key);
         auto& model = modelFor(s);
-        model.setAssets(s.cells);
+        handOver(model, s);
         feed(model, s);
     }
     applyRows(
@@ -194,8 +217,8 @@ bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
         for (const auto& cell : it->changed)
             named.insert(cell.id);
         qsizetype held = 0;
-        for (const auto& cell : s->cells)
-            held += named.contains(cell.id) ? 1 : 0;
+        for (const auto& id : s->cellIds)
+            held += named.contains(id) ? 1 : 0;
         if (held != named.size())
             return false;
     }
@@ -203,16 +226,17 @@ bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
     // that stay are in that order too.
     for (auto it = entering.cbegin(); it != entering.cend(); ++it) {
         const Section* s = section(it.key());
+        const QStringList* held = s ? &s->cellIds : nullptr;
         auto& change = bySection[it.key()];
-        std::size_t next = 0;
+        qsizetype next = 0;
         std::size_t kept = 0;
         for (const model::Asset& cell : cells) {
             if (change.came.size() == std::size_t(it->size()))
                 break;
-            if (s) {
-                while (next < s->cells.size() && change.gone.contains(s->cells[next].id))
+            if (held) {
+                while (next < held->size() && change.gone.contains(held->at(next)))
                     ++next;
-                if (next < s->cells.size() && s->cells[next].id == cell.id) {
+                if (next < held->size() && held->at(next) == cell.id) {
                     ++next;
                     ++kept;
                     continue;
@@ -229,16 +253,17 @@ bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
     // that keeps any and every cell of the new ones.
     std::vector<model::Asset> shown;
     for (const Section& s : m_rows) {
+        const auto& held = cellsOf(s);
         const auto change = bySection.constFind(s.key);
         if (change == bySection.cend()) {
-            if (!s.cells.empty())
-                shown.push_back(s.cells.front());
+            if (!held.empty())
+                shown.push_back(held.front());
             continue;
         }
-        const auto stays = std::find_if(s.cells.begin(), s.cells.end(), [&](const model::Asset& cell) {
+        const auto stays = std::find_if(held.begin(), held.end(), [&](const model::Asset& cell) {
             return !change->gone.contains(cell.id);
         });
-        if (stays != s.cells.end())
+        if (stays != held.end())
             shown.push_back(*stays);
         else if (!change->came.empty())
             shown.push_back(change->came.front().second);
@@ -270,15 +295,17 @@ bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
             if (change == bySection.cend())
                 continue;
             Section& s = m_rows[row];
-            grid::applyAssetChanges(s.cells, *change);
-            if (auto* model = m_models.value(s.key))
+            if (auto* model = m_models.value(s.key)) {
                 model->changeAssets(*change);
+                s.cellIds = grid::assetIds(model->assets());
+                s.cellNames = namesOf(model->assets());
+            }
             Q_EMIT dataChanged(index(int(row)), index(int(row)));
             continue;
         }
         // A new section: its cells are those that enter it.
         auto& model = modelFor(wanted);
-        model.setAssets(wanted.cells);
+        handOver(model, wanted);
         feed(model, wanted);
         beginInsertRows({}, int(row), int(row));
         m_rows.insert(m_rows.begin() + std::ptrdiff_t(row), std::move(wanted));
@@ -361,15 +388,11 @@ QVariant SceneSectionsModel::data(const QModelIndex& index, int role) const {
     case LoadingStyleRole:
         return s.loadingStyle;
     case CellCountRole:
-        return int(s.cells.size());
-    case CellNamesRole: {
-        QStringList names;
-        for (const auto& c : s.cells)
-            names << c.name;
-        return names;
-    }
+        return int(s.cellIds.size());
+    case CellNamesRole:
+        return s.cellNames;
     case CellIdsRole:
-        return grid::assetIds(s.cells);
+        return s.cellIds;
     case AcceptsDropRole:
         return s.acceptsDrop;
     case DropLayerRole:

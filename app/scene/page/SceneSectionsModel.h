@@ -60,7 +60,11 @@ class SceneSectionsModel : public store::KeyedListModel {
         QString layerKind;
         bool isLoading = false;
         QString loadingStyle;
+        // The section's cells as sectionsFor gives them. Handed over to the section's grid model
+        // (which holds the one copy of them), so a shown row keeps none: only their ids and names.
         std::vector<model::Asset> cells;
+        QStringList cellIds;
+        QStringList cellNames;
         bool acceptsDrop = false;
         std::optional<QString> dropLayer;
         bool showsAnchors = false;
@@ -120,6 +124,10 @@ class SceneSectionsModel : public store::KeyedListModel {
 
   private:
     void feed(grid::AssetGridSectionModel& model, const Section& section) const;
+    // Hands the section's cells over to its model, keeping their ids and names in the row.
+    static void handOver(grid::AssetGridSectionModel& model, Section& section);
+    // The cells a shown section holds: its model's.
+    const std::vector<model::Asset>& cellsOf(const Section& section) const;
     // The section's model, made when it has none yet, with the section's heading and loading state.
     grid::AssetGridSectionModel& modelFor(const Section& section);
 

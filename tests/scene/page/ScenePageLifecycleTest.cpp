@@ -85,7 +85,7 @@ TEST_F(ScenePageTest, AnOpenRebuildsTheSectionsOnceToPaintAndOnceForTheAnswer) {
     EXPECT_EQ(changes, 2);
     const auto* cells = p.sections()->section(u"cells"_s);
     ASSERT_TRUE(cells);
-    EXPECT_EQ(idsOf(cells->cells), (QStringList{u"a"_s}));
+    EXPECT_EQ(cells->cellIds, (QStringList{u"a"_s}));
     EXPECT_TRUE(cells->isLoading);
 
     // The answer comes in and ends the load in one turn: one rebuild more.
@@ -95,7 +95,7 @@ TEST_F(ScenePageTest, AnOpenRebuildsTheSectionsOnceToPaintAndOnceForTheAnswer) {
     EXPECT_EQ(changes, 3);
     cells = p.sections()->section(u"cells"_s);
     ASSERT_TRUE(cells);
-    EXPECT_EQ(idsOf(cells->cells), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(cells->cellIds, (QStringList{u"a"_s, u"b"_s}));
     EXPECT_FALSE(cells->isLoading);
 }
 
@@ -112,7 +112,7 @@ TEST_F(ScenePageTest, ACellThatChangesWhileThePageLoadsShowsAtTheEndOfThatTurn) 
     EXPECT_EQ(idsOf(p.enrichedAssets()), (QStringList{u"a"_s, u"c"_s}));
     ASSERT_TRUE(settle([&] {
         const auto* cells = p.sections()->section(u"cells"_s);
-        return cells && cells->cells.size() == 2;
+        return cells && cells->cellIds.size() == 2;
     })) << "the sections never showed the new cell while the page loaded";
     EXPECT_TRUE(p.isLoading());
 }

@@ -99,10 +99,11 @@ TEST_P(SectionChanges, AreShownLikeSectionsMadeFromTheNewList) {
         SCOPED_TRACE(want.key.toStdString());
         EXPECT_EQ(got.title, want.title);
         EXPECT_EQ(got.isLoading, want.isLoading);
-        EXPECT_EQ(got.cells, want.cells);
+        EXPECT_EQ(got.cellIds, want.cellIds);
+        EXPECT_EQ(got.cellNames, want.cellNames);
         auto* model = changed.sectionModel(want.key);
         ASSERT_TRUE(model);
-        EXPECT_EQ(model->assets(), want.cells);
+        EXPECT_EQ(model->assets(), made.sectionModel(want.key)->assets());
         EXPECT_EQ(model->grid()->ids(), made.sectionModel(want.key)->grid()->ids());
         EXPECT_EQ(model->sectionTitle(), want.title);
         if (const auto kept = modelsBefore.constFind(want.key); kept != modelsBefore.cend()) {
