@@ -6,9 +6,10 @@
 // - BM_WheelScroll: each start opens the scene by its link and, once the program is idle, turns the
 //   wheel over the grid: notches down the scene, a rest, and as many back up. Over every frame
 //   drawn while the wheel turns and the page settles after it:
-//   - frame_*: a frame's time, from the window's thread taking up its update request (the items
-//     polished, the scene synchronised) to the frame swapped onto the screen; median, p95, worst and
-//     the count over 16 ms (aim: none);
+//   - frame_*: a frame's time: the window's thread's polish of the items after taking up its update
+//     request, and the render thread's synchronisation, rendering and swap onto the screen (not the
+//     wait between them while the frame before is swapped); median, p95, worst and the count over
+//     16 ms (aim: none);
 //   - interval_*: the time between one swap and the next while the wheel turns, which also holds
 //     what the window's thread does between frames (the wheel's events, the animation's step, the
 //     tiles made as rows come in); worst and the count over 20 ms (a frame missed at 60 a second);
@@ -16,9 +17,11 @@
 //   Each spin's figures go to standard error on one line.
 //
 // TARVIK_BENCH_NOTCHES sets the notches of a spin (60 unless told), TARVIK_BENCH_NOTCH_MS the time
-// between two (40 ms unless told). With TARVIK_BENCH_BASELINE naming another build of tarvik (one
-// that writes its frame times too), its starts alternate with this build's and its figures are
-// printed beside them as baseline_*. TARVIK_BENCH_FRAMES prints every frame's steps.
+// between two (40 ms unless told). TARVIK_BENCH_PERF=<folder> records each spin with perf (call
+// chains, on the monotonic clock of the frames' times) into that folder. With TARVIK_BENCH_BASELINE naming
+// another build of tarvik (one that writes its frame times too), its starts alternate with this build's and
+// its figures are printed beside them as baseline_*. TARVIK_BENCH_FRAMES prints every frame's steps;
+// TARVIK_BENCH_SHOT=<folder> saves a picture of the screen before the spins and after each.
 //
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon and a temporary
 // home; it needs Xvfb, dbus-run-session, gnome-keyring-daemon and xdotool.
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -109,11 +113,27 @@ bool xdotool(const QStringList& arguments) {
     return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+// TARVIK_BENCH_SHOT=<folder>: a picture of the screen (ImageMagick `import`) named `name`.
+void shoot(const QString& name) {
+    const QString folder = qEnvironmentVariable("TARVIK_BENCH_SHOT");
+    if (folder.isEmpty())
+        return;
+    QProcess shot;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, g_host->display());
+    shot.setProcessEnvironment(env);
+    shot.start(u"import"_s, {u"-window"_s, u"root"_s, folder + u"/"_s + name + u".png"_s});
+    shot.waitForFinished(20000);
+}
+
 // One frame's steps, in monotonic ms.
 struct Frame {
-    double request = 0; // 0: the frame came without an update request
+    double request = 0, polished = 0; // 0: the frame came without an update request
     double sync = 0, synced = 0, render = 0, rendered = 0, swapped = 0;
-    double begin() const { return request > 0 ? request : sync; }
+    // The frame's own work: the window's thread's polish, then the render thread's part from the
+    // sync to the swap (not the wait between them, while the render thread finishes the frame
+    // before: that is the frame before's).
+    double time() const { return (request > 0 ? polished - request : 0) + swapped - sync; }
 };
 
 // The frames in the program's standard error (`path`) swapped from `from` to `to`.
@@ -124,10 +144,10 @@ std::vector<Frame> framesIn(const QString& path, double from, double to) {
         return out;
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
-        if (words.size() != 7 || words[0] != "tarvik-frame")
+        if (words.size() != 8 || words[0] != "tarvik-frame")
             continue;
-        Frame f{words[1].toDouble(), words[2].toDouble(), words[3].toDouble(),
-                words[4].toDouble(), words[5].toDouble(), words[6].toDouble()};
+        Frame f{words[1].toDouble(), words[2].toDouble(), words[3].toDouble(), words[4].toDouble(),
+                words[5].toDouble(), words[6].toDouble(), words[7].toDouble()};
         if (f.swapped >= from && f.swapped <= to)
             out.push_back(f);
     }
@@ -153,7 +173,7 @@ struct Figures {
     void add(const std::vector<Frame>& spin, double turnedUntil) {
         for (std::size_t i = 0; i < spin.size(); ++i) {
             const Frame& f = spin[i];
-            frames.push_back(f.swapped - f.begin());
+            frames.push_back(f.time());
             worstSync = std::max(worstSync, f.synced - f.sync);
             worstRender = std::max(worstRender, f.rendered - f.render);
             // While the wheel turns the page moves in every frame; after it, the page slows down
@@ -183,9 +203,12 @@ void printSpin(const char* label, const char* direction, const std::vector<Frame
                  one.intervalsOver(20), one.intervals.size(), one.worstSync, one.worstRender);
     if (!qEnvironmentVariableIsEmpty("TARVIK_BENCH_FRAMES")) {
         for (const Frame& f : spin) {
-            std::fprintf(stderr, "  frame at %.1f: request %.1f sync %.1f render %.1f swap %.1f\n",
-                         f.swapped - from, f.request > 0 ? f.sync - f.request : 0, f.synced - f.sync,
-                         f.rendered - f.render, f.swapped - f.rendered);
+            std::fprintf(
+                stderr,
+                "  frame at %.1f (%.1f): %.1f ms: polish %.1f wait %.1f sync %.1f render %.1f swap %.1f\n",
+                f.swapped - from, f.swapped, f.time(), f.request > 0 ? f.polished - f.request : 0,
+                f.request > 0 ? f.sync - f.polished : 0, f.synced - f.sync, f.rendered - f.render,
+                f.swapped - f.rendered);
         }
     }
 }
@@ -211,8 +234,21 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
         return false;
     }
     g_host->waitIdle(3s);
+    static int starts = 0;
+    const QString shotName = (program.isEmpty() ? u"this-"_s : u"baseline-"_s) + QString::number(++starts);
+    shoot(shotName + u"-opened"_s);
     for (const auto& [button, direction] : {std::pair{"5", "down"}, std::pair{"4", "up"}}) {
         const double from = monotonicMs();
+        QProcess perf;
+        const QString perfFolder = qEnvironmentVariable("TARVIK_BENCH_PERF");
+        if (!perfFolder.isEmpty()) {
+            static int recorded = 0;
+            perf.start(u"perf"_s, {u"record"_s, u"-g"_s, u"-F"_s, u"999"_s, u"-k"_s, u"CLOCK_MONOTONIC"_s,
+                                   u"-o"_s, u"%1/spin-%2.data"_s.arg(perfFolder).arg(++recorded), u"-p"_s,
+                                   QString::number(g_host->processId())});
+            perf.waitForStarted();
+            QThread::msleep(300); // perf attaches to every thread
+        }
         if (!xdotool({u"click"_s, u"--repeat"_s, QString::number(notches), u"--delay"_s, delay,
                       QString::fromLatin1(button)})) {
             state.SkipWithError("xdotool failed");
@@ -221,6 +257,10 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
         }
         const double turnedUntil = monotonicMs();
         g_host->waitIdle(20s); // the page's last steps and the tiles made after them
+        if (!perfFolder.isEmpty()) {
+            ::kill(pid_t(perf.processId()), SIGINT);
+            perf.waitForFinished(30000);
+        }
         const std::vector<Frame> frames = framesIn(stderrPath, from, monotonicMs());
         if (frames.size() < 10) {
             std::fprintf(stderr, "%s %s: %zu frames: the page did not move\n", label, direction,
@@ -229,6 +269,7 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
             g_failed = true;
             return false;
         }
+        shoot(shotName + u"-"_s + QString::fromLatin1(direction));
         printSpin(label, direction, frames, from, turnedUntil);
         figures.add(frames, turnedUntil);
     }

@@ -23,7 +23,9 @@ double monotonicMs() {
 // before a sync belongs to the frame that sync starts).
 struct Frame {
     std::atomic<double> request = 0;
+    std::atomic<double> polished = 0;
     double takenRequest = 0;
+    double takenPolished = 0;
     double sync = 0;
     double synced = 0;
     double render = 0;
@@ -59,20 +61,30 @@ void installFrameTimes(QQuickWindow* window) {
         return;
     auto frame = std::make_shared<Frame>();
     new RequestWatch(window, frame);
+    // On the window's thread, once the items are polished and just before the frame is handed to
+    // the render thread.
+    QObject::connect(
+        window, &QQuickWindow::afterAnimating, window,
+        [frame] {
+            if (frame->request.load() != 0)
+                frame->polished.store(monotonicMs());
+        },
+        Qt::DirectConnection);
     const auto at = [window, frame](void (QQuickWindow::*signal)(), auto record) {
         QObject::connect(
             window, signal, window, [frame, record] { record(*frame); }, Qt::DirectConnection);
     };
     at(&QQuickWindow::beforeSynchronizing, [](Frame& f) {
         f.takenRequest = f.request.exchange(0);
+        f.takenPolished = f.polished.exchange(0);
         f.sync = monotonicMs();
     });
     at(&QQuickWindow::afterSynchronizing, [](Frame& f) { f.synced = monotonicMs(); });
     at(&QQuickWindow::beforeRendering, [](Frame& f) { f.render = monotonicMs(); });
     at(&QQuickWindow::afterRendering, [](Frame& f) { f.rendered = monotonicMs(); });
     at(&QQuickWindow::frameSwapped, [](Frame& f) {
-        std::fprintf(stderr, "tarvik-frame %.3f %.3f %.3f %.3f %.3f %.3f\n", f.takenRequest, f.sync, f.synced,
-                     f.render, f.rendered, monotonicMs());
+        std::fprintf(stderr, "tarvik-frame %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", f.takenRequest,
+                     f.takenPolished, f.sync, f.synced, f.render, f.rendered, monotonicMs());
         std::fflush(stderr);
     });
 }
