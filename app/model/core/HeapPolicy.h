@@ -2,13 +2,16 @@
 
 namespace tarvik::model {
 
-// Sets how the program's heap treats large blocks; called once, first thing in main. Blocks of
-// 128 KiB and more (a reply's body, a parsed document's tape, a disk copy's text) get pages of their
-// own and give them back to the system when freed. Left to itself, the C library raises that bound
-// to the size of the largest block freed so far, up to 32 MiB: after one large scene, such blocks
-// come from the threads' heaps instead, between records that live on, and the resident size stays
-// tens of megabytes higher after the work is done. Does nothing where the C library has no such
-// setting.
+// Sets how the program's heap treats large blocks; called once, when the program's start is over
+// (its window's first frame is on screen). Blocks of 128 KiB and more (a reply's body, a parsed
+// document's tape, a disk copy's text) get pages of their own and give them back to the system when
+// freed. Left to itself, the C library raises that bound to the size of the largest block freed so
+// far, up to 32 MiB: after one large scene, such blocks come from the threads' heaps instead, between
+// records that live on, and the resident size stays tens of megabytes higher after the work is done.
+// The start itself is left to the library's own way: it makes and frees such blocks by the hundred
+// (the window's QML, the GL driver's buffers), and pages mapped for each and given back one by one
+// (every thread of the program stopped while they go) made it some 20 ms slower. What the start left
+// free in the heap is given back here. Does nothing where the C library has no such setting.
 void useOwnPagesForLargeBlocks();
 
 // The bound set above, in bytes.

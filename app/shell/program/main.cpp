@@ -2,6 +2,7 @@
 // pages, the web widgets and the on-device tools (AppProgram).
 #include "model/core/HeapPolicy.h"
 #include "model/core/PendingWork.h"
+#include "shell/entry/FirstFrame.h"
 #include "shell/entry/SharedGLContext.h"
 #include "shell/entry/StartupMarks.h"
 #include "shell/program/AppProgram.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    tarvik::model::useOwnPagesForLargeBlocks();
     tarvik::shell::startupMark("main");
     // The GL context the windows share with the browser engine's pages is made on a thread of its
     // own while the start goes on, and installed before the window is made.
@@ -31,9 +31,15 @@ int main(int argc, char** argv) {
         case tarvik::shell::ShellApplication::Start::failed:
             result = 1;
             break;
-        case tarvik::shell::ShellApplication::Start::running:
+        case tarvik::shell::ShellApplication::Start::running: {
+            // The heap's bound of large blocks, once the start is over (see HeapPolicy.h).
+            tarvik::shell::FirstFrame started;
+            QObject::connect(&started, &tarvik::shell::FirstFrame::shownChanged, &started,
+                             [] { tarvik::model::useOwnPagesForLargeBlocks(); });
+            started.setWindow(program.shell().window());
             result = QApplication::exec();
             break;
+        }
         }
     }
     tarvik::model::finishPendingWork();
