@@ -6,7 +6,9 @@
 // Each at 5,000 cells and at 50,000 for scaling. After the runs, five rounds time the decode, the
 // decode with conversion, the Boost.JSON parse, the simdjson DOM parse and Node's JSON.parse of the
 // same bytes one after the other (Node in a child process, fed the bytes through a file), and the
-// program prints the ratios to each, with the peak and held memory.
+// program prints the ratios to each, with the peak and held memory. "--rounds_only" gives the memory
+// and the rounds of the smaller scene alone; SCENE_FETCH_PROFILE=<n> in the environment runs n decodes
+// with conversion of the smaller scene and nothing else, for a profiler.
 #include "WireScene.h"
 
 #include "api/fetch/AppliedFetch.h"
@@ -34,6 +36,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tarvik;
@@ -592,9 +595,30 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // "--rounds_only": the memory and the rounds of the smaller scene alone, for a quick comparison.
+    const auto roundsOnly = std::find(argv + 1, argv + argc, std::string_view("--rounds_only"));
+    const bool quick = roundsOnly != argv + argc;
+    if (std::getenv("SCENE_FETCH_PROFILE")) {
+        const int runs = std::atoi(std::getenv("SCENE_FETCH_PROFILE"));
+        const std::string& bytes = scene(5000);
+        sceneBody(bytes);
+        for (int i = 0; i < runs; ++i) {
+            auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
+            benchmark::DoNotOptimize(applied);
+        }
+        return 0;
+    }
+    if (quick) {
+        std::rotate(roundsOnly, roundsOnly + 1, argv + argc);
+        --argc;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (quick) {
+        printRounds(5000, 7, printMemory(5000));
+        return 0;
+    }
     // Memory first, before the larger scene is made: its making leaves the heap far larger than
     // what the decode of the smaller one needs.
     const Peaks small = printMemory(5000);

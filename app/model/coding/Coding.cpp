@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -476,6 +477,43 @@ const boost::json::object& boostObject(const void* object) {
     return *static_cast<const boost::json::object*>(object);
 }
 
+// Whether the `n` bytes at `a` and at `b` are the same, looking at those bytes only, eight or four at
+// a time: member names and keys are short, and a call to compare them costs more than the compare.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        for (; n > 8; a += 8, b += 8, n -= 8) {
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
+    }
+    if (n >= 4) {
+        std::uint32_t x0 = 0;
+        std::uint32_t y0 = 0;
+        std::uint32_t x1 = 0;
+        std::uint32_t y1 = 0;
+        std::memcpy(&x0, a, 4);
+        std::memcpy(&y0, b, 4);
+        std::memcpy(&x1, a + n - 4, 4);
+        std::memcpy(&y1, b + n - 4, 4);
+        return x0 == y0 && x1 == y1;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+
 // The last member of an object on the tape spelled `name`, from the member whose name word is `from`:
 // a name that comes twice reads with its last value.
 const std::uint64_t* lastNamed(const JSONTape& tape, const std::uint64_t* from, std::string_view name) {
@@ -517,7 +555,7 @@ void KeyedReader::summarise() const {
             } else if (mayHaveSignature(signature)) {
                 for (std::size_t i = 0; i < count && !m_repeatedNames; ++i)
                     m_repeatedNames = m_nameSignatures[i] == signature &&
-                                      m_tape->text(m_tape->word(m_nameWords[i])) == name;
+                                      sameText(m_tape->text(m_tape->word(m_nameWords[i])), name);
             }
         }
         if (keeps) {
@@ -537,8 +575,14 @@ void KeyedReader::summarise() const {
 }
 
 const void* KeyedReader::findExact(std::string_view key, std::string_view* memberName) const {
-    if (m_tape)
-        return findExactInTape(key, memberName);
+    if (m_tape) {
+        // The object is looked over first: the cursor and the signatures hold only while every name is
+        // there once.
+        if (!m_summarised)
+            summarise();
+        const unsigned signature = signatureOf(key);
+        return mayHaveSignature(signature) ? findExactInTape(key, signature, memberName) : nullptr;
+    }
     // Member names are unique in a parsed object, so the member at the cursor, when it has the name,
     // is the one a search would find.
     const auto& object = boostObject(m_object);
@@ -567,13 +611,8 @@ const void* KeyedReader::findExact(std::string_view key, std::string_view* membe
     return &found->value();
 }
 
-const void* KeyedReader::findExactInTape(std::string_view key, std::string_view* memberName) const {
-    // The object is looked over first: the cursor and the signatures hold only while every name is
-    // there once.
-    if (!m_summarised)
-        summarise();
-    if (!mayHaveSignature(signatureOf(key)))
-        return nullptr;
+const void* KeyedReader::findExactInTape(std::string_view key, unsigned signature,
+                                         std::string_view* memberName) const {
     const auto* object = word(m_object);
     if (m_repeatedNames) {
         const auto* value = lastNamed(*m_tape, JSONTape::first(object), key);
@@ -584,7 +623,6 @@ const void* KeyedReader::findExactInTape(std::string_view key, std::string_view*
     if (m_keptNames) {
         // From the cursor to the end, then from the start to the cursor, among the names of the key's
         // signature.
-        const auto signature = static_cast<std::uint8_t>(signatureOf(key));
         const std::size_t count = m_keptNames;
         for (std::size_t k = 0, i = m_cursor; k < count; ++k, ++i) {
             if (i == count)
@@ -593,7 +631,7 @@ const void* KeyedReader::findExactInTape(std::string_view key, std::string_view*
                 continue;
             const auto* m = m_tape->word(m_nameWords[i]);
             const auto name = m_tape->text(m);
-            if (name == key) {
+            if (sameText(name, key)) {
                 m_cursor = static_cast<std::uint32_t>(i + 1);
                 if (memberName)
                     *memberName = name;
@@ -635,7 +673,7 @@ const void* KeyedReader::findConvertedInTape(std::string_view target, std::strin
                 continue;
             const auto* m = m_tape->word(m_nameWords[i]);
             const auto name = m_tape->text(m);
-            if (snakeCase ? convertedEquals(name, target) : name == target) {
+            if (snakeCase ? convertedEquals(name, target) : sameText(name, target)) {
                 if (memberName)
                     *memberName = name;
                 return m_repeatedNames ? lastNamed(*m_tape, m, name) : m + 1;
@@ -680,7 +718,28 @@ std::string_view convertedRecordKey(std::string_view key) {
 
 } // namespace
 
+const void* KeyedReader::locateInTape(std::string_view key, std::string_view* memberName) const {
+    // The same steps as below, each once.
+    if (!m_summarised)
+        summarise();
+    if (const unsigned signature = signatureOf(key); mayHaveSignature(signature))
+        if (const void* value = findExactInTape(key, signature, memberName))
+            return value;
+    if (!m_options->convertKeys)
+        return nullptr;
+    const bool plainKey = hasNoUnderscore(key);
+    if (plainKey && !m_snakeCaseMembers)
+        return nullptr;
+    const std::string_view converted = plainKey ? key : convertedRecordKey(key);
+    const std::string_view target = converted.empty() ? key : converted;
+    if (!m_snakeCaseMembers && !mayHaveSignature(signatureOf(target)))
+        return nullptr;
+    return findConvertedInTape(target, memberName);
+}
+
 const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {
+    if (m_tape)
+        return locateInTape(key, memberName);
     // Exact spelling first: the common case, and the only rule without key conversion.
     if (const void* value = findExact(key, memberName))
         return value;
@@ -699,8 +758,6 @@ const void* KeyedReader::locate(std::string_view key, std::string_view* memberNa
     // Only a name spelled as the converted key, or one holding an underscore, can match it.
     if (!m_snakeCaseMembers && !mayHaveSignature(signatureOf(target)))
         return nullptr;
-    if (m_tape)
-        return findConvertedInTape(target, memberName);
     for (const auto& member : boostObject(m_object)) {
         const std::string_view name(member.key().data(), member.key().size());
         if (hasNoUnderscore(name) && name != target)
@@ -715,7 +772,7 @@ const void* KeyedReader::locate(std::string_view key, std::string_view* memberNa
 }
 
 const void* KeyedReader::locatePresent(std::string_view key) const {
-    const void* v = locate(key);
+    const void* v = m_tape ? locateInTape(key, nullptr) : locate(key);
     if (!v)
         return nullptr;
     const bool null = m_tape ? tapeKind(v) == 'n' : boostValue(v).is_null();

@@ -280,7 +280,10 @@ class KeyedReader {
     const void* locatePresent(std::string_view key) const;
     // The value of the member spelled exactly as `key`, or nullptr.
     const void* findExact(std::string_view key, std::string_view* memberName = nullptr) const;
-    const void* findExactInTape(std::string_view key, std::string_view* memberName) const;
+    // With a tape, once the object is looked over: the same as locate, and the member spelled exactly
+    // as `key`, whose signature the object has.
+    const void* locateInTape(std::string_view key, std::string_view* memberName) const;
+    const void* findExactInTape(std::string_view key, unsigned signature, std::string_view* memberName) const;
     const void* findConvertedInTape(std::string_view target, std::string_view* memberName) const;
     // Looks the object's member names over once, on the first key not found where the last one was:
     // a bit per name signature (a key whose bit is clear has no member of its spelling) and whether a
