@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <netinet/tcp.h>
 #include <optional>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -384,6 +386,54 @@ TEST_P(Proxy, ChildResettingItsSideEndsTheConnectionOfAnIdleClient) {
     ::close(fd);
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
     rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, ChildThatSpeaksFirstIsHeardByAClientThatSendsNothing) {
+    // The child greets each client as it takes it and then waits for the client's end; the client
+    // only listens. The greeting reaches the relay before or after it begins to wait on the child,
+    // and nothing follows it that would wake a relay that missed it.
+    tarvikd::ExecutorPool workers(2);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), [](int fd) {
+        tarvikd::test::send_all(fd, "hello");
+        tarvikd::test::read_to_end(fd);
+    });
+    start();
+    for (int i = 0; i < 20; ++i) {
+        const int fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        timeval patience{5, 0}; // a greeting that is never relayed fails the test instead of hanging it
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        ASSERT_EQ(tarvikd::test::read_exactly(fd, 5), "hello") << "client " << i;
+        ::close(fd);
+    }
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST(ProxyListener, AcceptedClientsSendSmallWritesAtOnceAndReportTheirQueuedBytes) {
+    // The relay sets neither option on a client's socket: both come with it from the listener.
+    int error = 0;
+    const int listener = tarvikd::bind_listener(0, error);
+    ASSERT_GE(listener, 0) << error;
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int client = tarvikd::test::connect_to(ntohs(addr.sin_port));
+    ASSERT_GE(client, 0);
+    pollfd ready{listener, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 5000), 1);
+    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(accepted, 0);
+    for (const int option : {TCP_NODELAY, TCP_INQ}) {
+        int value = 0;
+        socklen_t size = sizeof value;
+        ASSERT_EQ(::getsockopt(accepted, IPPROTO_TCP, option, &value, &size), 0);
+        EXPECT_EQ(value, 1) << "option " << option;
+    }
+    ::close(accepted);
+    ::close(client);
+    ::close(listener);
 }
 
 TEST_P(Proxy, ClientsOfAListenerThatReportsNoQueuedBytesAreRelayed) {

@@ -6,7 +6,6 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -20,8 +19,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <optional>
-#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,8 +41,10 @@ int bind_listener(std::uint16_t port, int& error) {
     }
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    // Accepted sockets inherit it: their receives tell the relay when they have emptied them.
+    // Accepted sockets inherit both: their receives tell the relay when they have emptied them, and
+    // their small writes go out at once.
     report_queued_bytes(fd);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -227,25 +228,27 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
     }
 }
 
-// Connects `socket` (non-blocking) to `to`: connect(2) and, while it is in progress, a wait until
-// the socket is writable and its error. (Asio's connect polls the socket once more before that.)
-asio::awaitable<void> connect_socket(tcp::socket& socket, const tcp::endpoint& to,
+// Connects `fd` (a new non-blocking socket) to `to` and gives it to `socket`, which it registers with
+// the reactor once the connect has begun. On this thread's own io_context, the socket then counts as
+// having nothing to read yet: its first receive waits for the child's answer without a call.
+asio::awaitable<void> connect_socket(tcp::socket& socket, int fd, const tcp::endpoint& to, bool own_thread,
                                      boost::system::error_code& ec) {
-    if (::connect(socket.native_handle(), to.data(), static_cast<socklen_t>(to.size())) == 0)
-        co_return;
-    if (errno != EINPROGRESS && errno != EINTR) { // an interrupted connect goes on by itself
+    if (::connect(fd, to.data(), static_cast<socklen_t>(to.size())) != 0 && errno != EINPROGRESS &&
+        errno != EINTR) { // an interrupted connect goes on by itself
         ec.assign(errno, boost::system::system_category());
+        ::close(fd);
         co_return;
     }
-    co_await socket.async_wait(tcp::socket::wait_write, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec)
+    socket.assign(tcp::v4(), fd, ec);
+    if (ec) {
+        ::close(fd);
         co_return;
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_ERROR, &error, &size) != 0)
-        error = errno;
-    if (error != 0)
-        ec.assign(error, boost::system::system_category());
+    }
+    adopt_relay_socket(socket); // made with SOCK_NONBLOCK, and the process's own
+    if (own_thread)
+        nothing_to_read_yet(socket);
+    if (!connect_ended(fd, ec))
+        co_await async_connected(socket, asio::redirect_error(asio::use_awaitable, ec));
 }
 
 bool resource_exhausted(int error) {
@@ -280,8 +283,10 @@ std::uint64_t DescriptorBudget::max_connections() const {
 
 asio::awaitable<void> proxy_connection(const Context& context, tcp::socket client, DaemonConfig config,
                                        DescriptorBudget budget, ConnectionCount counted) {
-    no_delay(client);
+    // The client's socket has TCP_NODELAY from the listener.
     auto ex = co_await asio::this_coro::executor;
+    // The workers each run their own io_context on one thread.
+    const bool own_thread = context.connections != nullptr;
     const auto deadline = std::chrono::steady_clock::now() + context.tuning.connect_limit;
     const tcp::endpoint child(asio::ip::address_v4::loopback(), config.child_port);
     tcp::socket upstream(ex);
@@ -293,12 +298,8 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
             ec.assign(errno, boost::system::system_category());
         } else {
             upstream = tcp::socket(ex);
-            upstream.assign(tcp::v4(), fd, ec);
-            if (!ec) {
-                adopt_relay_socket(upstream); // made with SOCK_NONBLOCK, and the process's own
-                report_queued_bytes(fd);
-                co_await connect_socket(upstream, child, ec);
-            }
+            report_queued_bytes(fd);
+            co_await connect_socket(upstream, fd, child, own_thread, ec);
         }
         if (!ec)
             break;
@@ -322,18 +323,50 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
 
 namespace {
 
-// Starts the connection of an accepted client on `where`; a socket that cannot be adopted is closed.
-void start_connection(const Context& context, int fd, const asio::any_io_executor& where,
-                      ConnectionCount counted, const DaemonConfig& config, const DescriptorBudget& budget) {
-    tcp::socket socket(where);
+// An accepted descriptor on its way to its connection's task; closed if the task never takes it.
+class Accepted {
+  public:
+    explicit Accepted(int fd)
+        : fd_(fd) {}
+    Accepted(Accepted&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)) {}
+    Accepted(const Accepted&) = delete;
+    Accepted& operator=(const Accepted&) = delete;
+    Accepted& operator=(Accepted&&) = delete;
+    ~Accepted() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+// The task of one accepted client. Its socket is registered with the reactor from the task, on
+// the thread that runs that reactor when it is a worker's; the socket then counts as having shown
+// nothing to read yet, so that a first receive made before the client's request has come waits
+// for it without a call (a request already there is reported by the registration itself).
+asio::awaitable<void> run_connection(const Context& context, Accepted accepted, DaemonConfig config,
+                                     DescriptorBudget budget, ConnectionCount counted) {
+    tcp::socket socket(co_await asio::this_coro::executor);
+    const int fd = accepted.release();
     boost::system::error_code ec;
     socket.assign(tcp::v4(), fd, ec);
     if (ec) {
         ::close(fd);
-        return;
+        co_return;
     }
     adopt_relay_socket(socket); // accepted with SOCK_NONBLOCK, and the process's own
-    asio::co_spawn(where, proxy_connection(context, std::move(socket), config, budget, std::move(counted)),
+    if (context.connections)    // a worker: its io_context runs on this thread alone
+        nothing_to_read_yet(socket);
+    co_await proxy_connection(context, std::move(socket), std::move(config), budget, std::move(counted));
+}
+
+// Starts the connection of an accepted client on `where`.
+void start_connection(const Context& context, int fd, const asio::any_io_executor& where,
+                      ConnectionCount counted, const DaemonConfig& config, const DescriptorBudget& budget) {
+    asio::co_spawn(where, run_connection(context, Accepted(fd), config, budget, std::move(counted)),
                    asio::detached);
 }
 
@@ -381,53 +414,29 @@ asio::awaitable<void> accept_loop(const Context& context, tcp::acceptor listener
     }
 }
 
-// A worker's duplicate of the listening socket, never registered with the worker's own reactor
-// (every registration is woken for every connection), and the epoll set through which the loop
-// waits for it: the set holds only the listener, as an exclusive waiter.
+// A worker's duplicate of the listening socket, watched by the worker's own reactor as an exclusive
+// waiter where the kernel can (see watch_listener_alone): a new connection wakes one waiting
+// worker, which accepts until the listener is empty and then waits with no call to re-arm.
 struct WorkerAcceptors::Listener {
-    int fd = -1;
-    asio::posix::stream_descriptor ready;
+    tcp::socket socket;
 
-    Listener(const asio::any_io_executor& ex, int listener)
-        : fd(listener)
-        , ready(ex) {}
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-    ~Listener() { close(); }
+    explicit Listener(const asio::any_io_executor& ex)
+        : socket(ex) {}
 
-    // Makes the set; false (and the listener closed) when it cannot be made.
-    bool watch() {
-        const int set = ::epoll_create1(EPOLL_CLOEXEC);
-        if (set < 0) {
-            close();
-            return false;
-        }
-        epoll_event event{};
-        event.events = EPOLLIN | EPOLLEXCLUSIVE;
-        // Kernels before 4.5 refuse the flag: then every loop is woken, as with a plain wait.
-        if (::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) != 0) {
-            event.events = EPOLLIN;
-            if (::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) != 0) {
-                ::close(set);
-                close();
-                return false;
-            }
-        }
+    // Takes `fd` in; false (and `fd` closed) when the reactor cannot take it.
+    bool open(int fd) {
         boost::system::error_code ec;
-        ready.assign(set, ec);
+        socket.assign(tcp::v4(), fd, ec);
         if (ec) {
-            ::close(set);
-            close();
+            ::close(fd);
             return false;
         }
         return true;
     }
+    bool is_open() const { return socket.is_open(); }
     void close() {
         boost::system::error_code ignored;
-        ready.close(ignored);
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+        socket.close(ignored);
     }
 };
 
@@ -439,28 +448,31 @@ asio::awaitable<void> accept_on_worker(const Context& context,
                                        std::size_t worker, DaemonConfig config,
                                        std::shared_ptr<SupervisorState> state) {
     ExecutorPool& pool = *context.connections;
-    asio::steady_timer pause(listener->ready.get_executor());
+    asio::steady_timer pause(listener->socket.get_executor());
     const DescriptorBudget budget = DescriptorBudget::of(context);
     const std::uint64_t bound = budget.max_connections();
-    while (listener->fd >= 0) {
+    // From this worker's thread, which runs its reactor.
+    watch_listener_alone(listener->socket);
+    while (listener->is_open()) {
         if (state->active_connections.load() >= bound) {
             pause.expires_after(context.tuning.accept_resume_poll);
             co_await pause.async_wait(asio::use_awaitable);
             continue;
         }
-        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            const int error = errno;
-            boost::system::error_code ec;
-            if (error == EAGAIN || error == EWOULDBLOCK) {
-                // Drained: wait until the kernel wakes this loop for the next connection.
-                co_await listener->ready.async_wait(asio::posix::stream_descriptor::wait_read,
-                                                    asio::redirect_error(asio::use_awaitable, ec));
-            } else if (resource_exhausted(error)) {
+        // Accepts until the listener is empty, then waits for its next connection.
+        boost::system::error_code ec;
+        int fd = accept_now(listener->socket.native_handle(), ec);
+        if (fd < 0 && !ec) {
+            const std::size_t accepted =
+                co_await async_accept_one(listener->socket, asio::redirect_error(asio::use_awaitable, ec));
+            fd = static_cast<int>(accepted);
+        }
+        if (ec) {
+            if (resource_exhausted(ec.value())) {
                 pause.expires_after(std::chrono::milliseconds(10));
                 co_await pause.async_wait(asio::use_awaitable);
             }
-            continue;
+            continue; // ends once the listener is closed
         }
         const std::size_t target = pool.least_loaded(worker);
         std::optional<ConnectionCount> counted(std::in_place, state, &pool.load(target));
@@ -490,8 +502,8 @@ std::shared_ptr<WorkerAcceptors> WorkerAcceptors::start(const Context& context, 
         }
         if (fd < 0)
             continue;
-        auto own = std::make_shared<Listener>(pool.executor(i), fd);
-        if (!own->watch())
+        auto own = std::make_shared<Listener>(pool.executor(i));
+        if (!own->open(fd))
             continue;
         acceptors->listeners_.push_back(own);
         asio::co_spawn(pool.executor(i), accept_on_worker(context, std::move(own), i, config, state),
@@ -505,7 +517,7 @@ std::shared_ptr<WorkerAcceptors> WorkerAcceptors::start(const Context& context, 
 void WorkerAcceptors::stop() {
     for (const auto& weak : listeners_)
         if (auto listener = weak.lock())
-            asio::post(listener->ready.get_executor(), [listener] { listener->close(); });
+            asio::post(listener->socket.get_executor(), [listener] { listener->close(); });
 }
 
 } // namespace tarvikd

@@ -26,10 +26,11 @@ boost::asio::awaitable<void> accept_loop(const Context& context, boost::asio::ip
                                          DaemonConfig config, std::shared_ptr<SupervisorState> state);
 
 // Accept loops on the first workers of context.connections, all on the one bound socket (each of
-// them holds a duplicate of it). Each loop watches its duplicate through an epoll set of its own,
-// added as an exclusive waiter, so the kernel wakes one loop for a new connection rather than all
-// of them racing to accept it; a connection usually starts on a thread that is already awake, with
-// no hand-over between threads. It keeps the connection while it carries no more connections than
+// them holds a duplicate of it). Each loop's worker watches its duplicate in its own reactor as a
+// level-triggered exclusive waiter, so the kernel wakes one waiting loop for a new connection
+// rather than all of them racing to accept it, and each accept takes a connection without a call
+// that finds none; a connection usually starts on a thread that is already awake, with no
+// hand-over between threads. It keeps the connection while it carries no more connections than
 // any other worker; otherwise the connection goes to the least loaded worker, so that connections
 // are still spread over every worker. Connections accepted once shutting_down is set are closed at
 // once.

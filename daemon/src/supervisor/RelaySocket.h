@@ -13,6 +13,13 @@
 // without a call. The kernel's count of bytes still queued counts a pending end of file as one,
 // so data and end of file that arrive together are both read.
 //
+// A socket the relay registers itself, with nothing read from it yet, starts out as exhausted: its
+// registration reports whatever it already holds. The connect to the child is confirmed by a
+// zero-length send instead of a wait for writability and a read of the socket's error. And each
+// accepting worker's listener is watched by the worker's own reactor as an exclusive waiter, so
+// that one waiting worker is woken per connection, accepting until the listener is empty and then
+// waiting without a call to re-arm the watch.
+//
 // These reach into Asio's reactor, which is private to it; they are built only for the Asio this
 // program is built with (Debian 12's, on epoll) and otherwise fall back on Asio's own calls.
 
@@ -38,6 +45,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/epoll.h>
+#else
+#include <boost/asio/compose.hpp>
+#include <cerrno>
 #endif
 
 #include <netinet/in.h>
@@ -67,26 +78,113 @@ inline asio::detail::reactor& reactor_of(tcp::socket& socket) {
         asio::query(socket.get_executor(), asio::execution::context));
 }
 
-// Cancels one queued receive, as the `&&` of two directions does when the other fails.
+// Cancels one queued operation, as the `&&` of two directions does for a receive when the other
+// fails.
 class ReceiveCancellation {
   public:
     ReceiveCancellation(asio::detail::reactor* reactor, asio::detail::reactor::per_descriptor_data* data,
-                        int descriptor)
+                        int descriptor, int op_type = asio::detail::reactor::read_op)
         : reactor_(reactor)
         , data_(data)
-        , descriptor_(descriptor) {}
+        , descriptor_(descriptor)
+        , op_type_(op_type) {}
 
     void operator()(asio::cancellation_type_t type) {
         if (!!(type & (asio::cancellation_type::terminal | asio::cancellation_type::partial |
                        asio::cancellation_type::total)))
-            reactor_->cancel_ops_by_key(descriptor_, *data_, asio::detail::reactor::read_op, this);
+            reactor_->cancel_ops_by_key(descriptor_, *data_, op_type_, this);
     }
 
   private:
     asio::detail::reactor* reactor_;
     asio::detail::reactor::per_descriptor_data* data_;
     int descriptor_;
+    int op_type_;
 };
+
+// The reactor's epoll set, private to it, reached through the one door the language leaves open to
+// a private member: its address named in an explicit instantiation.
+struct EpollSetOf {
+    using type = int asio::detail::epoll_reactor::*;
+    friend type member(EpollSetOf);
+};
+template <typename Tag, typename Tag::type Member> struct PrivateMember {
+    friend typename Tag::type member(Tag) { return Member; }
+};
+template struct PrivateMember<EpollSetOf, &asio::detail::epoll_reactor::epoll_fd_>;
+
+// Whether the reactor tries an operation of each kind before it waits; cleared once a socket is
+// known to be drained, set again by its next readiness.
+struct TrySpeculativeOf {
+    using type =
+        bool (asio::detail::epoll_reactor::descriptor_state::*)[asio::detail::epoll_reactor::max_ops];
+    friend type member(TrySpeculativeOf);
+};
+template struct PrivateMember<TrySpeculativeOf,
+                              &asio::detail::epoll_reactor::descriptor_state::try_speculative_>;
+
+// An operation that makes one attempt each time the reactor performs it (at once when the
+// descriptor may be ready, then at each readiness): `attempt(ec, result)` returns not_done to wait
+// for the next readiness, done, or done_and_exhausted when the descriptor has nothing more for now
+// (the next operation of its kind then waits for readiness without an attempt).
+template <typename Attempt, typename Handler, typename IoExecutor>
+class AttemptOp : public asio::detail::reactor_op {
+  public:
+    BOOST_ASIO_DEFINE_HANDLER_PTR(AttemptOp);
+
+    AttemptOp(Attempt attempt, Handler& handler, const IoExecutor& io_ex)
+        : reactor_op(boost::system::error_code(), &AttemptOp::do_perform, &AttemptOp::do_complete)
+        , attempt_(std::move(attempt))
+        , handler_(std::move(handler))
+        , work_(handler_, io_ex) {}
+
+    static status do_perform(reactor_op* base) {
+        auto* o = static_cast<AttemptOp*>(base);
+        return o->attempt_(o->ec_, o->bytes_transferred_);
+    }
+
+    static void do_complete(void* owner, asio::detail::operation* base, const boost::system::error_code&,
+                            std::size_t) {
+        auto* o = static_cast<AttemptOp*>(base);
+        ptr p = {asio::detail::addressof(o->handler_), o, o};
+        asio::detail::handler_work<Handler, IoExecutor> w(std::move(o->work_));
+        asio::detail::binder2<Handler, boost::system::error_code, std::size_t> handler(o->handler_, o->ec_,
+                                                                                       o->bytes_transferred_);
+        p.h = asio::detail::addressof(handler.handler_);
+        p.reset();
+        if (owner) {
+            asio::detail::fenced_block b(asio::detail::fenced_block::half);
+            w.complete(handler, handler.handler_);
+        }
+    }
+
+  private:
+    Attempt attempt_;
+    Handler handler_;
+    asio::detail::handler_work<Handler, IoExecutor> work_;
+};
+
+// Starts an AttemptOp of `op_type` on `socket`, completing with (error_code, result).
+template <typename Attempt, typename Token>
+auto async_attempt(tcp::socket& socket, int op_type, Attempt attempt, Token&& token) {
+    return asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
+        [&socket, op_type, attempt = std::move(attempt)](auto handler) mutable {
+            using Handler = decltype(handler);
+            using Op = AttemptOp<Attempt, Handler, asio::any_io_executor>;
+            auto& impl = SocketAccess::implementation(socket);
+            asio::detail::reactor& reactor = reactor_of(socket);
+            const bool is_continuation = boost_asio_handler_cont_helpers::is_continuation(handler);
+            auto slot = asio::get_associated_cancellation_slot(handler);
+            typename Op::ptr p = {asio::detail::addressof(handler), Op::ptr::allocate(handler), nullptr};
+            p.p = new (p.v) Op(std::move(attempt), handler, socket.get_executor());
+            if (slot.is_connected())
+                p.p->cancellation_key_ = &slot.template emplace<ReceiveCancellation>(
+                    &reactor, &impl.reactor_data_, impl.socket_, op_type);
+            reactor.start_op(op_type, impl.socket_, impl.reactor_data_, p.p, is_continuation, true);
+            p.v = p.p = nullptr;
+        },
+        token);
+}
 
 // A receive into one buffer with recvmsg(2), reading the kernel's count of bytes left queued.
 template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::detail::reactor_op {
@@ -199,6 +297,107 @@ auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::muta
         token);
 }
 
+// Tells the reactor that `socket`, just assigned, has shown nothing to read yet, so that its first
+// receive waits for readiness without trying first. True to the kernel's word: whatever the socket
+// holds when it is registered, and whatever arrives later, is reported to the reactor as a
+// readiness it has not handled yet, which lets the receive try. Only for a socket whose io_context
+// runs on this thread alone, and right after it is assigned, with no readiness of it handled in
+// between.
+inline void nothing_to_read_yet(boost::asio::ip::tcp::socket& socket) {
+    namespace asio = boost::asio;
+    auto* data = relay_detail::SocketAccess::implementation(socket).reactor_data_;
+    if (data)
+        (data->*member(relay_detail::TrySpeculativeOf{}))[asio::detail::reactor::read_op] = false;
+}
+
+// Whether the connect of `fd` (non-blocking, begun) has ended: a zero-length send returns 0 once
+// connected, EAGAIN while the handshake is under way, and the connect's error when it failed. On
+// loopback the handshake is usually done by the time connect returns, so that this one call
+// replaces a wait for writability (an epoll_ctl) and the reading of the socket's error.
+// `ec` is set on failure; false while the connect goes on.
+inline bool connect_ended(int fd, boost::system::error_code& ec) {
+    for (;;) {
+        if (::send(fd, nullptr, 0, MSG_NOSIGNAL | MSG_DONTWAIT) == 0)
+            return true;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR) {
+            ec = boost::system::error_code(errno, boost::asio::error::get_system_category());
+            return true;
+        }
+    }
+}
+
+// Completes once the connect of `socket`, which connect_ended has just found under way, has ended:
+// with no error once connected, else with the connect's error.
+template <typename Token> auto async_connected(boost::asio::ip::tcp::socket& socket, Token&& token) {
+    namespace asio = boost::asio;
+    const int fd = socket.native_handle();
+    return relay_detail::async_attempt(
+        socket, asio::detail::reactor::connect_op,
+        [fd, tried = false](boost::system::error_code& ec, std::size_t&) mutable {
+            // The first attempt, made at once, would only find what connect_ended found.
+            if (!std::exchange(tried, true))
+                return asio::detail::reactor_op::not_done;
+            return connect_ended(fd, ec) ? asio::detail::reactor_op::done
+                                         : asio::detail::reactor_op::not_done;
+        },
+        std::forward<Token>(token));
+}
+
+// Takes `listener` (a listening socket, assigned to a socket object of its worker) into its
+// reactor's epoll set as an exclusive waiter, in place of Asio's own registration, so that a new
+// connection wakes one of the workers waiting on the listener instead of every one. (Through an
+// epoll set of its own, nested in the reactor's, the kernel still wakes all of them: it keeps to
+// one only for a thread that waits on the set itself.) Where the kernel refuses (before 4.5),
+// Asio's registration stays.
+inline void watch_listener_alone(boost::asio::ip::tcp::socket& listener) {
+    auto& impl = relay_detail::SocketAccess::implementation(listener);
+    const int set = relay_detail::reactor_of(listener).*member(relay_detail::EpollSetOf{});
+    ::epoll_ctl(set, EPOLL_CTL_DEL, impl.socket_, nullptr);
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLET | EPOLLEXCLUSIVE;
+    event.data.ptr = impl.reactor_data_;
+    if (::epoll_ctl(set, EPOLL_CTL_ADD, impl.socket_, &event) == 0)
+        return;
+    event.events = EPOLLIN | EPOLLERR | EPOLLHUP | EPOLLPRI | EPOLLET; // Asio's
+    ::epoll_ctl(set, EPOLL_CTL_ADD, impl.socket_, &event);
+}
+
+// One accept from `listener`: the connection's descriptor (non-blocking and close-on-exec), or -1
+// with `ec` set, or -1 without when there is none now.
+inline int accept_now(int listener, boost::system::error_code& ec) {
+    for (;;) {
+        const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (c >= 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            return c;
+        if (errno != EINTR) {
+            ec = boost::system::error_code(errno, boost::asio::error::get_system_category());
+            return -1;
+        }
+    }
+}
+
+// Accepts one connection from `listener`, which accept_now has just found empty, once one comes,
+// completing with (error_code, descriptor). It waits with no call to re-arm the watch.
+template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& listener, Token&& token) {
+    namespace asio = boost::asio;
+    const int fd = listener.native_handle();
+    return relay_detail::async_attempt(
+        listener, asio::detail::reactor::read_op,
+        [fd, tried = false](boost::system::error_code& ec, std::size_t& accepted) mutable {
+            // The first attempt, made at once, would only find the listener empty again.
+            if (!std::exchange(tried, true))
+                return asio::detail::reactor_op::not_done;
+            const int c = accept_now(fd, ec);
+            if (c < 0 && !ec)
+                return asio::detail::reactor_op::not_done;
+            accepted = static_cast<std::size_t>(c);
+            return asio::detail::reactor_op::done;
+        },
+        std::forward<Token>(token));
+}
+
 #else
 
 inline void adopt_relay_socket(boost::asio::ip::tcp::socket&) {}
@@ -207,6 +406,70 @@ template <typename Token>
 auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
                          Token&& token) {
     return socket.async_read_some(buffer, std::forward<Token>(token));
+}
+
+inline void nothing_to_read_yet(boost::asio::ip::tcp::socket&) {}
+
+inline bool connect_ended(int, boost::system::error_code&) {
+    return false;
+}
+
+// The wait for writability and the socket's error.
+template <typename Token> auto async_connected(boost::asio::ip::tcp::socket& socket, Token&& token) {
+    namespace asio = boost::asio;
+    return asio::async_compose<Token, void(boost::system::error_code, std::size_t)>(
+        [&socket, waited = false](auto& self, boost::system::error_code ec = {}) mutable {
+            if (!waited) {
+                waited = true;
+                socket.async_wait(asio::ip::tcp::socket::wait_write, std::move(self));
+                return;
+            }
+            if (!ec) {
+                int error = 0;
+                socklen_t size = sizeof error;
+                if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                    error = errno;
+                if (error != 0)
+                    ec.assign(error, boost::system::system_category());
+            }
+            self.complete(ec, 0);
+        },
+        token, socket);
+}
+
+inline int accept_now(int listener, boost::system::error_code& ec) {
+    for (;;) {
+        const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (c >= 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            return c;
+        if (errno != EINTR) {
+            ec = boost::system::error_code(errno, boost::system::system_category());
+            return -1;
+        }
+    }
+}
+
+inline void watch_listener_alone(boost::asio::ip::tcp::socket&) {}
+
+// A wait for the listener's readiness, then one accept.
+template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& listener, Token&& token) {
+    namespace asio = boost::asio;
+    return asio::async_compose<Token, void(boost::system::error_code, std::size_t)>(
+        [&listener](auto& self, boost::system::error_code ec = {}) {
+            if (!ec) {
+                const int c = accept_now(listener.native_handle(), ec);
+                if (c < 0 && !ec) {
+                    listener.async_wait(asio::ip::tcp::socket::wait_read, std::move(self));
+                    return;
+                }
+                if (!ec) {
+                    self.complete(ec, static_cast<std::size_t>(c));
+                    return;
+                }
+            }
+            self.complete(ec, 0);
+        },
+        token, listener);
 }
 
 #endif
