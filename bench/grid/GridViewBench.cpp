@@ -317,6 +317,8 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
     tarvik::kit::testing::KitFixture kit;
     // With TARVIK_BENCH_STEPS set, each step's parts and the tiles it made are printed as it ends.
     const bool printSteps = !qEnvironmentVariableIsEmpty("TARVIK_BENCH_STEPS");
+    bool slowSteps = false;
+    const double slowStepMs = qEnvironmentVariable("TARVIK_BENCH_SLOW_STEPS").toDouble(&slowSteps);
     std::optional<StepProbe> probe;
     if (printSteps)
         probe.emplace(); // before the harness, whose message capture passes the log on to it
@@ -433,6 +435,13 @@ void scrollSteps(benchmark::State& state, bool asApplication, CellMaker make, bo
             probe->print(stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, before,
                          made - madeBefore, handed - handedBefore, dropped - droppedBefore,
                          roled - roledBefore, switched - switchedBefore);
+        // TARVIK_BENCH_SLOW_STEPS=<ms>: the steps over that, with no probe set up (which slows every
+        // step).
+        if (slowSteps && stepMs > slowStepMs)
+            std::fprintf(stderr,
+                         "slow step=%d y=%.0f ms=%.3f scroll=%.3f events=%.3f frame=%.3f made=%g handed=%g\n",
+                         stepIndex, y, stepMs, stepScrollMs, stepEventsMs, stepFrameMs, made - madeBefore,
+                         handed - handedBefore);
         ++stepIndex;
         worstMs = std::max(worstMs, stepMs);
         if (stepMs > 16.0)

@@ -6,11 +6,13 @@ import Tarvik.Kit
 Item {
     id: root
     // The cell's fields: type ("provider/kind"), icon (symbol), color (hex), fields (object), and
-    // the state word of a status widget.
+    // the state word of a status widget. The logo comes from the fields, or is given as it is
+    // (a grid's tile reads its cell's without a script copy of the fields).
     property var assetType: null
     property var icon: null
     property var assetColor: null
     property var fields: null
+    property url logoURL: KitRules.chipLogo(root.fields)
     property var statusState: null
     property real size: 46
     // 0 mono dark, 1 paper, 2 hairline.
@@ -26,7 +28,7 @@ Item {
         fill: KitRules.tileFill(root.tileStyle)
         glyph: root.icon || ""
         glyphColor: KitRules.chipTint(root.assetColor, root.tileStyle, Theme.activeTheme.accent, Theme.dark)
-        logoURL: KitRules.chipLogo(root.fields)
+        logoURL: root.logoURL
         logoBacking: root.tileStyle === 1 ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
         isPerson: KitRules.chipIsPerson(root.assetType, root.icon)
         stroke: KitRules.tileStroke(root.tileStyle)

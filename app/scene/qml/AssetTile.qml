@@ -29,7 +29,7 @@ AbstractButton {
                 assetType: tile.asset.type
                 icon: tile.asset.icon
                 assetColor: tile.asset.color
-                fields: tile.asset.fields
+                logoURL: tile.asset.chipLogo
                 statusState: tile.asset.statusState
             }
             Text {

@@ -1,7 +1,10 @@
 #include "widgets/renderer/WidgetAsset.h"
 
+#include "kit/icons/ChipRules.h"
 #include "model/coding/Coding.h"
 #include "widgets/renderer/AssetRendering.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::widgets {
 
@@ -87,6 +90,21 @@ QVariantMap WidgetAsset::fields() const {
             out.insert(key, *t);
     }
     return out;
+}
+
+QUrl WidgetAsset::chipLogo() const {
+    if (!m_asset || !m_asset->fields)
+        return {};
+    // Only the fields the chip's rule reads, as fields() gives them.
+    QVariantMap texts;
+    for (const QString& key : {u"image_url"_s, u"logo_url"_s}) {
+        const model::AnyCodable* value = m_asset->fields->find(key);
+        if (value && !value->boolValue() && !value->intValue() && !value->doubleValue()) {
+            if (const auto text = value->textValue())
+                texts.insert(key, *text);
+        }
+    }
+    return kit::chipLogoURL(texts).value_or(QUrl());
 }
 
 QVariant WidgetAsset::statusState() const {

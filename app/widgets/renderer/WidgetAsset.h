@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -32,6 +33,9 @@ class WidgetAsset {
     Q_PROPERTY(bool linkShared READ linkShared CONSTANT)
     // The free-form fields whose values are texts, numbers or Booleans.
     Q_PROPERTY(QVariantMap fields READ fields CONSTANT)
+    // The logo an icon tile's chip shows from those fields (empty for none): read without a script
+    // copy of the fields, which a tile handed another cell would make each time.
+    Q_PROPERTY(QUrl chipLogo READ chipLogo CONSTANT)
     // The state word of a status payload, else null.
     Q_PROPERTY(QVariant statusState READ statusState CONSTANT)
     // The widget payload; an invalid handle when the cell has none.
@@ -77,6 +81,7 @@ class WidgetAsset {
     QString drawnKind() const;
     QString fallbackType() const;
     QVariantMap fields() const;
+    QUrl chipLogo() const;
     QVariant statusState() const;
 
     friend bool operator==(const WidgetAsset& a, const WidgetAsset& b) {

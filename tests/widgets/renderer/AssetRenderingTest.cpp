@@ -1,4 +1,5 @@
 #include "widgets/renderer/AssetRendering.h"
+#include "kit/icons/ChipRules.h"
 #include "widgets/renderer/RendererCards.h"
 #include "widgets/renderer/StatusCardModel.h"
 #include "widgets/renderer/WidgetAsset.h"
@@ -32,6 +33,33 @@ TEST(AssetRendering, BodyPrefersPayloadThenPreviewThenPlaceholder) {
     EXPECT_EQ(rendererBody(preview), RendererBody::preview);
     const auto neither = assetFrom(cell("").c_str());
     EXPECT_EQ(rendererBody(neither), RendererBody::placeholder);
+}
+
+// The icon tile's logo, read from the cell, is the chip's rule applied to the cell's fields as the
+// tile's script would pass them.
+TEST(AssetRendering, ChipLogoIsTheRuleOverTheFields) {
+    const struct {
+        const char* fields;
+        const char* logo;
+    } cases[] = {
+        {nullptr, ""},
+        {R"({})", ""},
+        {R"({"image_url": "https://a.example/i.png", "logo_url": "https://a.example/l.png"})",
+         "https://a.example/i.png"},
+        {R"({"logo_url": "https://a.example/l.png"})", "https://a.example/l.png"},
+        {R"({"image_url": 7, "logo_url": "https://a.example/l.png"})", "https://a.example/l.png"},
+        {R"({"image_url": true, "logo_url": null})", ""},
+        {R"({"image_url": "", "logo_url": "https://a.example/l.png"})", "https://a.example/l.png"},
+        {R"({"image_url": "http://[bad", "other": "https://a.example/o.png"})", ""},
+        {R"({"icon_url": "https://a.example/o.png"})", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string json = c.fields ? cell(std::string(R"("fields": )") + c.fields) : cell("");
+        const WidgetAsset asset = WidgetAsset::fromJson(QByteArrayView(json));
+        ASSERT_TRUE(asset.valid()) << json;
+        EXPECT_EQ(asset.chipLogo(), QUrl(QString::fromUtf8(c.logo))) << json;
+        EXPECT_EQ(asset.chipLogo(), kit::chipLogoURL(asset.fields()).value_or(QUrl())) << json;
+    }
 }
 
 TEST(AssetRendering, PlaceholderShowsDescriptionElseFixedNote) {
