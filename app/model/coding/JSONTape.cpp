@@ -5,6 +5,12 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,18 +37,94 @@ std::size_t JSONTape::count(const std::uint64_t* w) const {
     return out;
 }
 
+namespace {
+
+std::uint64_t load64(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::uint64_t load32(const char* p) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// A hash of a text of 1 to 32 bytes from a few words of it that together hold every byte, mixed
+// once: the table below compares the bytes of a text it finds, so the hash only picks the slot.
+std::uint64_t shortTextHash(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (n >= 8) {
+        a = load64(p);
+        b = load64(p + n - 8);
+        if (n > 16) {
+            a ^= std::rotl(load64(p + 8) * 0x9FB21C651E98DF25, 31);
+            b ^= std::rotl(load64(p + n - 16) * 0xC2B2AE3D27D4EB4F, 27);
+        }
+    } else if (n >= 4) {
+        a = load32(p);
+        b = load32(p + n - 4);
+    } else {
+        a = static_cast<unsigned char>(p[0]) |
+            static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
+            static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    std::uint64_t h = a * 0x9E3779B97F4A7C15 ^ std::rotl(b * 0xBF58476D1CE4E5B9, 32) ^ n;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EB;
+    return h ^ (h >> 32);
+}
+
+// The text of a document's UTF-8 bytes. Most texts are ASCII, whose UTF-16 is its bytes widened:
+// those are made here, sixteen bytes at a time, without the general decoder's setting up.
+QString textOfUtf8(std::string_view utf8) {
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))) != 0)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n));
+#endif
+    for (; i < n; ++i)
+        if (in[i] >= 0x80)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n));
+    if (n == 0)
+        return QString::fromUtf8(utf8.data(), 0);
+    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
+    auto* units = reinterpret_cast<char16_t*>(out.data());
+    i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        units[i] = in[i];
+    return out;
+}
+
+} // namespace
+
 QString JSONTape::textValue(std::string_view utf8) const {
     if (!m_sharedTexts || utf8.empty() || utf8.size() > SharedText::kLimit)
-        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        return textOfUtf8(utf8);
     // A text is shared from the second time it follows itself in its slot: the texts a document
     // repeats (ids of its account and owner, kinds, icons, colours, member names) are made a few times
     // at most, and the ones it gives once (ids, times) pass through without touching the table's texts.
-    const std::uint64_t hash = std::hash<std::string_view>{}(utf8);
+    const std::uint64_t hash = shortTextHash(utf8);
     SharedText& slot = m_sharedTexts[hash & (kSharedTextSlots - 1)];
     if (slot.hash == hash && slot.size == utf8.size() &&
         std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
         return slot.text;
-    QString made = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString made = textOfUtf8(utf8);
     if (slot.candidate != hash) {
         slot.candidate = hash;
         return made;

@@ -858,6 +858,67 @@ struct Lookups {
     }
 };
 
+// The members of an object as they stand, and whether each name, and each name with one byte
+// changed, finds what it should.
+struct EveryName {
+    std::map<QString, QString> members;
+    std::vector<std::string> failedLookups;
+    static EveryName decode(const KeyedReader& r) {
+        EveryName out;
+        std::vector<std::string> names;
+        r.forEachMember([&](std::string_view name, const ValueReader& value) {
+            names.emplace_back(name);
+            out.members[QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))] = value.text();
+        });
+        for (const auto& name : names) {
+            if (r.optional<QString>(name) != out.members[QString::fromStdString(name)])
+                out.failedLookups.push_back(name);
+            for (const std::size_t at : {std::size_t{1}, name.size() / 2, name.size() - 2, name.size() - 1}) {
+                if (at >= name.size())
+                    continue;
+                std::string changed = name;
+                changed[at] = '#';
+                if (r.optional<QString>(changed))
+                    out.failedLookups.push_back(changed);
+            }
+        }
+        return out;
+    }
+};
+
+TEST(Decoder, TextsAndNamesOfEveryLengthReadAsWritten) {
+    // Texts are made, and names compared, some bytes at a time: at every length from empty to past
+    // two words, in ASCII and with a character past it at the start, in the middle and at the end,
+    // a text reads as written and a key finds only the name spelled as it is.
+    std::string json = "[";
+    std::vector<std::map<QString, QString>> expected;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string ascii;
+        for (std::size_t i = 0; i < length; ++i)
+            ascii.push_back(static_cast<char>('a' + (i * 5 + length) % 26));
+        std::vector<std::string> texts{ascii};
+        for (const std::size_t at : {std::size_t{0}, length / 2, length})
+            texts.push_back(ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at));
+        json += length ? ",{" : "{";
+        auto& members = expected.emplace_back();
+        for (std::size_t v = 0; v < texts.size(); ++v) {
+            const std::string name = std::to_string(v) + texts[v];
+            json += (v ? ",\"" : "\"") + name + "\":\"" + texts[v] + "\"";
+            members[QString::fromStdString(name)] = QString::fromStdString(texts[v]);
+        }
+        json += "}";
+    }
+    json += "]";
+    for (const auto& objects : {sharedJSONDecoder().decode<std::vector<EveryName>>(std::string_view(json)),
+                                sharedJSONDecoder().decode<std::vector<EveryName>>(parseJSON(json))}) {
+        ASSERT_EQ(objects.size(), expected.size());
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            EXPECT_EQ(objects[i].members, expected[i]) << i;
+            EXPECT_EQ(objects[i].failedLookups, std::vector<std::string>{}) << i;
+        }
+    }
+}
+
 TEST(Decoder, LookupsInAnyOrderFindTheSameMembers) {
     // The reader tries the member after the last one found before searching: every order of reading,
     // repeats and absent keys among them, must find what a search finds.
