@@ -89,17 +89,29 @@ std::optional<model::ListWidgetItem> tappedItem(const Asset& asset, const QStrin
 AssetGridSectionModel::AssetGridSectionModel(QObject* parent)
     : QObject(parent) {}
 
+std::vector<Asset> AssetGridSectionModel::assets() const {
+    std::vector<Asset> out;
+    out.reserve(m_assets.size());
+    for (const SharedAsset& a : m_assets)
+        out.push_back(*a);
+    return out;
+}
+
 const Asset* AssetGridSectionModel::assetById(const QString& id) const {
-    for (const Asset& a : m_assets)
-        if (a.id == id)
-            return &a;
+    for (const SharedAsset& a : m_assets)
+        if (a->id == id)
+            return a.get();
     return nullptr;
 }
 
 void AssetGridSectionModel::setAssets(std::vector<Asset> assets) {
     const bool oldShows = showsSkeleton();
     const int oldColumns = skeletonColumns();
-    m_assets = std::move(assets);
+    std::vector<SharedAsset> cells;
+    cells.reserve(assets.size());
+    for (Asset& a : assets)
+        cells.push_back(std::make_shared<const Asset>(std::move(a)));
+    m_assets = std::move(cells);
     const QStringList ids = assetIds(m_assets);
     regroup();
     updateSkeletonState(oldShows, oldColumns);
@@ -111,19 +123,23 @@ void AssetGridSectionModel::setAssets(std::vector<Asset> assets) {
 }
 
 bool AssetGridSectionModel::replaceAssets(const std::vector<Asset>& assets) {
-    QHash<QString, const Asset*> fresh;
+    std::vector<SharedAsset> records;
+    records.reserve(assets.size());
+    QHash<QString, const SharedAsset*> fresh;
     for (const Asset& a : assets)
-        fresh.insert(a.id, &a);
-    std::vector<std::pair<Asset*, const Asset*>> places;
+        records.push_back(std::make_shared<const Asset>(a));
+    for (const SharedAsset& a : records)
+        fresh.insert(a->id, &a);
+    std::vector<std::pair<SharedAsset*, const SharedAsset*>> places;
     places.reserve(assets.size());
-    for (Asset& held : m_assets) {
-        if (const auto found = fresh.constFind(held.id); found != fresh.cend()) {
-            if (!keepsGridPlace(held, **found))
+    for (SharedAsset& held : m_assets) {
+        if (const auto found = fresh.constFind(held->id); found != fresh.cend()) {
+            if (!keepsGridPlace(*held, ***found))
                 return false;
             places.emplace_back(&held, *found);
         }
     }
-    if (places.size() != std::size_t(fresh.size()) || !m_grid.replaceAssets(assets))
+    if (places.size() != std::size_t(fresh.size()) || !m_grid.replaceAssets(records))
         return false;
     for (auto& [held, value] : places)
         *held = *value;
@@ -145,9 +161,9 @@ void AssetGridSectionModel::changeAssets(const AssetChanges& changes) {
     const auto strip = [](const Asset& a) {
         return a.type && (*a.type == QStringView(kScheduleType) || *a.type == QStringView(kRunnerType));
     };
-    for (const Asset& held : m_assets)
-        if (changes.gone.contains(held.id))
-            strips = strips || strip(held);
+    for (const SharedAsset& held : m_assets)
+        if (changes.gone.contains(held->id))
+            strips = strips || strip(*held);
     for (const Asset& cell : changes.changed) {
         fresh.insert(cell.id);
         strips = strips || strip(cell) || (assetById(cell.id) && strip(*assetById(cell.id)));
@@ -216,9 +232,9 @@ QHash<QString, QString> AssetGridSectionModel::annotationLabels() const {
     QHash<QString, QString> labels;
     if (!m_isSelectMode)
         return labels;
-    for (const Asset& a : m_assets)
-        if (const auto label = annotationLabel(a, m_anchors))
-            labels.insert(a.id, *label);
+    for (const SharedAsset& a : m_assets)
+        if (const auto label = annotationLabel(*a, m_anchors))
+            labels.insert(a->id, *label);
     return labels;
 }
 

@@ -104,7 +104,9 @@ class AssetGridSectionModel : public QObject {
     // A few cells of the section that go, change (and may move in the grid) or come: what setAssets
     // does with the list so changed, looking at no other cell.
     void changeAssets(const AssetChanges& changes);
-    const std::vector<model::Asset>& assets() const { return m_assets; }
+    // The section's cells, as the records its grid shares (cells()) or as copies of them.
+    const std::vector<SharedAsset>& cells() const { return m_assets; }
+    std::vector<model::Asset> assets() const;
     // For fixtures written in QML: a list of widgetAsset values.
     Q_INVOKABLE void setAssetList(const QVariantList& assets);
     void setAnchors(std::vector<model::AnchorRef> anchors);
@@ -355,7 +357,7 @@ class AssetGridSectionModel : public QObject {
     // Brings every built menu up to date (an equal key keeps it) and drops those of gone cells.
     void refreshMenus();
 
-    std::vector<model::Asset> m_assets;
+    std::vector<SharedAsset> m_assets;
     std::vector<model::Asset> m_schedules;
     std::vector<model::Asset> m_runners;
     QStringList m_assetIds;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace tarvik::scene::grid {
 
@@ -16,11 +17,26 @@ bool hasType(const model::Asset& a, const char16_t* type) {
     return a.type && *a.type == QStringView(type);
 }
 
-std::vector<model::Asset> ofType(const std::vector<model::Asset>& assets, const char16_t* type) {
+// The record of a cell of either kind of list, and what an ordered list of it holds.
+const model::Asset& recordOf(const model::Asset& a) {
+    return a;
+}
+const model::Asset& recordOf(const SharedAsset& a) {
+    return *a;
+}
+const model::Asset* entryOf(const model::Asset& a) {
+    return &a;
+}
+const SharedAsset& entryOf(const SharedAsset& a) {
+    return a;
+}
+
+template <class Cell>
+std::vector<model::Asset> ofType(const std::vector<Cell>& assets, const char16_t* type) {
     std::vector<model::Asset> out;
     for (const auto& a : assets)
-        if (hasType(a, type))
-            out.push_back(a);
+        if (hasType(recordOf(a), type))
+            out.push_back(recordOf(a));
     return out;
 }
 
@@ -35,6 +51,14 @@ std::vector<model::Asset> scheduleAssets(const std::vector<model::Asset>& assets
 }
 
 std::vector<model::Asset> runnerAssets(const std::vector<model::Asset>& assets) {
+    return ofType(assets, kRunnerType);
+}
+
+std::vector<model::Asset> scheduleAssets(const std::vector<SharedAsset>& assets) {
+    return ofType(assets, kScheduleType);
+}
+
+std::vector<model::Asset> runnerAssets(const std::vector<SharedAsset>& assets) {
     return ofType(assets, kRunnerType);
 }
 
@@ -104,26 +128,42 @@ bool keepsGridPlace(const model::Asset& before, const model::Asset& after) {
     return a.icon == b.icon && a.sortOrder == b.sortOrder && a.createdAt == b.createdAt;
 }
 
-std::vector<const model::Asset*> gridOrderOf(const std::vector<model::Asset>& assets,
-                                             const std::optional<QStringList>& localOrder) {
+namespace {
+
+template <class Cell>
+auto orderOf(const std::vector<Cell>& assets, const std::optional<QStringList>& localOrder) {
     // The cells are sorted by their keys, never moved themselves: a cell is a large record, and
     // moving thousands of them around in a sort costs more than the comparisons.
     const std::optional<Positions> positions =
         localOrder ? std::optional<Positions>(positionsOf(*localOrder)) : std::nullopt;
     const Positions* local = positions ? &*positions : nullptr;
-    std::vector<std::pair<OrderKey, const model::Asset*>> items;
+    std::vector<std::pair<OrderKey, const Cell*>> items;
     items.reserve(assets.size());
-    for (const auto& a : assets)
+    for (const auto& cell : assets) {
+        const model::Asset& a = recordOf(cell);
         if (!hasType(a, kScheduleType) && !hasType(a, kRunnerType))
-            items.emplace_back(orderKey(a, local), &a);
+            items.emplace_back(orderKey(a, local), &cell);
+    }
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
         return keyBefore(a.first, b.first, local != nullptr);
     });
-    std::vector<const model::Asset*> out;
+    std::vector<std::decay_t<decltype(entryOf(assets.front()))>> out;
     out.reserve(items.size());
     for (const auto& item : items)
-        out.push_back(item.second);
+        out.push_back(entryOf(*item.second));
     return out;
+}
+
+} // namespace
+
+std::vector<const model::Asset*> gridOrderOf(const std::vector<model::Asset>& assets,
+                                             const std::optional<QStringList>& localOrder) {
+    return orderOf(assets, localOrder);
+}
+
+std::vector<SharedAsset> gridOrderOf(const std::vector<SharedAsset>& assets,
+                                     const std::optional<QStringList>& localOrder) {
+    return orderOf(assets, localOrder);
 }
 
 std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
@@ -152,11 +192,36 @@ void applyAssetChanges(std::vector<model::Asset>& assets, const AssetChanges& ch
         assets.insert(assets.begin() + std::ptrdiff_t(std::min(at, assets.size())), cell);
 }
 
+void applyAssetChanges(std::vector<SharedAsset>& assets, const AssetChanges& changes) {
+    if (!changes.gone.isEmpty())
+        std::erase_if(assets, [&](const SharedAsset& a) { return changes.gone.contains(a->id); });
+    if (!changes.changed.empty()) {
+        QHash<QString, const model::Asset*> fresh;
+        fresh.reserve(qsizetype(changes.changed.size()));
+        for (const model::Asset& a : changes.changed)
+            fresh.insert(a.id, &a);
+        for (SharedAsset& held : assets)
+            if (const auto found = fresh.constFind(held->id); found != fresh.cend())
+                held = std::make_shared<const model::Asset>(**found);
+    }
+    for (const auto& [at, cell] : changes.came)
+        assets.insert(assets.begin() + std::ptrdiff_t(std::min(at, assets.size())),
+                      std::make_shared<const model::Asset>(cell));
+}
+
 QStringList assetIds(const std::vector<model::Asset>& assets) {
     QStringList ids;
     ids.reserve(static_cast<qsizetype>(assets.size()));
     for (const auto& a : assets)
         ids.append(a.id);
+    return ids;
+}
+
+QStringList assetIds(const std::vector<SharedAsset>& assets) {
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(assets.size()));
+    for (const auto& a : assets)
+        ids.append(a->id);
     return ids;
 }
 

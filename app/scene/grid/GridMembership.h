@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,10 +19,17 @@ namespace tarvik::scene::grid {
 inline constexpr char16_t kScheduleType[] = u"tarvik/schedule";
 inline constexpr char16_t kRunnerType[] = u"tarvik/runner";
 
+// A cell as a section's grid holds it: one record shared by the section's list, its tile and the
+// tile's handle in QML (a large scene's cells are held once there, not once each). A cell that
+// changes gets a new record; none is changed in place.
+using SharedAsset = std::shared_ptr<const model::Asset>;
+
 // Which of a group's cells the grid shows and in which order. Schedules and runners are shown
 // elsewhere; every other cell (one without a type too) is a grid item.
 std::vector<model::Asset> scheduleAssets(const std::vector<model::Asset>& assets);
 std::vector<model::Asset> runnerAssets(const std::vector<model::Asset>& assets);
+std::vector<model::Asset> scheduleAssets(const std::vector<SharedAsset>& assets);
+std::vector<model::Asset> runnerAssets(const std::vector<SharedAsset>& assets);
 
 // Icons after every larger tile; then the local order while a drag holds one (ids not in it after
 // the listed ones), else by sort order (cells without one last) and then by creation date. Stable.
@@ -30,6 +38,8 @@ std::vector<model::Asset> gridAssets(const std::vector<model::Asset>& assets,
 // The same order as the cells of `assets` themselves.
 std::vector<const model::Asset*> gridOrderOf(const std::vector<model::Asset>& assets,
                                              const std::optional<QStringList>& localOrder);
+std::vector<SharedAsset> gridOrderOf(const std::vector<SharedAsset>& assets,
+                                     const std::optional<QStringList>& localOrder);
 bool gridOrder(const model::Asset& a, const model::Asset& b, const std::optional<QStringList>& localOrder);
 // Whether `after`, a new value of the cell `before`, keeps its place in the grid (under any local
 // order): both are grid items and their sizes class, sort order and creation date agree.
@@ -45,8 +55,11 @@ struct AssetChanges {
 };
 // The list with the changes made to it.
 void applyAssetChanges(std::vector<model::Asset>& assets, const AssetChanges& changes);
+// The same for shared cells: those that change or come get records of their own.
+void applyAssetChanges(std::vector<SharedAsset>& assets, const AssetChanges& changes);
 
 QStringList assetIds(const std::vector<model::Asset>& assets);
+QStringList assetIds(const std::vector<SharedAsset>& assets);
 // True when the list is not empty and its last cell has this id.
 bool isLastAsset(const QString& id, const std::vector<model::Asset>& assets);
 

@@ -47,12 +47,10 @@ std::optional<QStringList> movedToEdge(const QStringList& order, const QString& 
     return moved;
 }
 
-std::vector<ReorderEntry> reorderEntries(const QStringList& order, const std::vector<model::Asset>& assets) {
-    QHash<QString, const model::Asset*> byId;
-    byId.reserve(qsizetype(assets.size()));
-    // The first cell with an id wins, as a scan from the front would find it.
-    for (auto it = assets.rbegin(); it != assets.rend(); ++it)
-        byId.insert(it->id, &*it);
+namespace {
+
+std::vector<ReorderEntry> entriesInOrder(const QStringList& order,
+                                         const QHash<QString, const model::Asset*>& byId) {
     std::vector<ReorderEntry> entries;
     entries.reserve(std::size_t(order.size()));
     for (qsizetype p = 0; p < order.size(); ++p) {
@@ -64,6 +62,25 @@ std::vector<ReorderEntry> reorderEntries(const QStringList& order, const std::ve
         entries.push_back({order[p], std::move(config)});
     }
     return entries;
+}
+
+} // namespace
+
+std::vector<ReorderEntry> reorderEntries(const QStringList& order, const std::vector<model::Asset>& assets) {
+    QHash<QString, const model::Asset*> byId;
+    byId.reserve(qsizetype(assets.size()));
+    // The first cell with an id wins, as a scan from the front would find it.
+    for (auto it = assets.rbegin(); it != assets.rend(); ++it)
+        byId.insert(it->id, &*it);
+    return entriesInOrder(order, byId);
+}
+
+std::vector<ReorderEntry> reorderEntries(const QStringList& order, const std::vector<SharedAsset>& assets) {
+    QHash<QString, const model::Asset*> byId;
+    byId.reserve(qsizetype(assets.size()));
+    for (auto it = assets.rbegin(); it != assets.rend(); ++it)
+        byId.insert((*it)->id, it->get());
+    return entriesInOrder(order, byId);
 }
 
 } // namespace tarvik::scene::grid

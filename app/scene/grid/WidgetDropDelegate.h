@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridMembership.h"
 #include "WidgetActions.h"
 #include "model/assets/Asset.h"
 
@@ -28,5 +29,6 @@ std::optional<QStringList> movedToEdge(const QStringList& order, const QString& 
 // One entry per id that names one of `assets`, with the id's position as its sort order: ids without
 // a cell are skipped and do not shift the others. A cell without a view configuration goes as 1 × 1.
 std::vector<ReorderEntry> reorderEntries(const QStringList& order, const std::vector<model::Asset>& assets);
+std::vector<ReorderEntry> reorderEntries(const QStringList& order, const std::vector<SharedAsset>& assets);
 
 } // namespace tarvik::scene::grid

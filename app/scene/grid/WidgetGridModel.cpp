@@ -25,10 +25,10 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
     const Tile& t = m_tiles[static_cast<std::size_t>(index.row())];
     switch (role) {
     case AssetIdRole:
-        return t.asset.id;
+        return t.asset().id;
     case NameRole:
     case Qt::DisplayRole:
-        return t.asset.name;
+        return t.asset().name;
     case XRole:
         return t.frame.x;
     case YRole:
@@ -50,15 +50,15 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
     case SizeRole:
         return sizeAt(index.row());
     case KindRole:
-        return int(tileKind(t.asset, tileSize(t.asset)));
+        return int(tileKind(t.asset(), tileSize(t.asset())));
     case LookRole:
         return QVariant::fromValue(tileLook(t));
     case CellLookRole:
         if (!t.cellLook)
-            t.cellLook = cellLook(t.asset, tileSize(t.asset), tileLook(t)->look().content);
+            t.cellLook = cellLook(t.asset(), tileSize(t.asset()), tileLook(t)->look().content);
         return QVariant::fromValue(*t.cellLook);
     case AnnotationLabelRole:
-        return m_annotationLabels.value(t.asset.id);
+        return m_annotationLabels.value(t.asset().id);
     case ShownRole:
         return t.shown;
     default:
@@ -69,12 +69,12 @@ QVariant WidgetGridModel::data(const QModelIndex& index, int role) const {
 const widgets::WidgetAsset& WidgetGridModel::handleAt(int row) const {
     const Tile& t = m_tiles[static_cast<std::size_t>(row)];
     if (!t.handle)
-        t.handle = widgets::WidgetAsset(t.asset);
+        t.handle = widgets::WidgetAsset(t.record);
     return *t.handle;
 }
 
 int WidgetGridModel::sizeAt(int row) const {
-    return int(tileSize(m_tiles[static_cast<std::size_t>(row)].asset));
+    return int(tileSize(m_tiles[static_cast<std::size_t>(row)].asset()));
 }
 
 QHash<int, QByteArray> WidgetGridModel::roleNames() const {
@@ -99,14 +99,14 @@ QHash<int, QByteArray> WidgetGridModel::roleNames() const {
 
 const model::Asset* WidgetGridModel::asset(const QString& id) const {
     const int row = rowOf(id);
-    return row < 0 ? nullptr : &m_tiles[static_cast<std::size_t>(row)].asset;
+    return row < 0 ? nullptr : m_tiles[static_cast<std::size_t>(row)].record.get();
 }
 
 std::vector<model::Asset> WidgetGridModel::assets() const {
     std::vector<model::Asset> out;
     out.reserve(m_tiles.size());
     for (const Tile& t : m_tiles)
-        out.push_back(t.asset);
+        out.push_back(t.asset());
     return out;
 }
 
@@ -114,7 +114,7 @@ QStringList WidgetGridModel::ids() const {
     QStringList out;
     out.reserve(qsizetype(m_tiles.size()));
     for (const Tile& t : m_tiles)
-        out.append(t.asset.id);
+        out.append(t.asset().id);
     return out;
 }
 
@@ -123,7 +123,7 @@ void WidgetGridModel::setAnnotationLabels(const QHash<QString, QString>& labels)
         return;
     const QHash<QString, QString> old = std::exchange(m_annotationLabels, labels);
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
-        const QString& id = m_tiles[i].asset.id;
+        const QString& id = m_tiles[i].asset().id;
         if (old.value(id) != labels.value(id)) {
             const QModelIndex at = index(int(i));
             Q_EMIT dataChanged(at, at, {AnnotationLabelRole});
@@ -134,7 +134,7 @@ void WidgetGridModel::setAnnotationLabels(const QHash<QString, QString>& labels)
 TileLook* WidgetGridModel::tileLook(const Tile& tile) const {
     if (tile.look)
         return tile.look;
-    const TileFrameLook look = tileFrameLook(tile.asset, tileSize(tile.asset));
+    const TileFrameLook look = tileFrameLook(tile.asset(), tileSize(tile.asset()));
     const auto same =
         std::find_if(m_looks.begin(), m_looks.end(), [&](const TileLook* l) { return l->look() == look; });
     tile.look = same != m_looks.end()
@@ -144,7 +144,7 @@ TileLook* WidgetGridModel::tileLook(const Tile& tile) const {
 }
 
 int WidgetGridModel::reuseKeyAt(int row) const {
-    const model::Asset& a = m_tiles[static_cast<std::size_t>(row)].asset;
+    const model::Asset& a = m_tiles[static_cast<std::size_t>(row)].asset();
     const int payload = a.widgetData ? int(a.widgetData->kind()) + 1 : 0;
     return int(tileKind(a, tileSize(a))) * 256 + payload;
 }
@@ -158,20 +158,19 @@ void WidgetGridModel::emitRowChanged(int row, const QList<int>& roles) {
     Q_EMIT dataChanged(i, i, roles);
 }
 
-void WidgetGridModel::replaceAsset(Tile& tile, model::Asset&& asset, int row) {
-    if (tile.asset == asset)
+void WidgetGridModel::replaceAsset(Tile& tile, SharedAsset asset, int row) {
+    if (tile.record == asset)
         return;
-    tile.asset = std::move(asset);
+    const bool same = *tile.record == *asset;
+    // An equal record from elsewhere is taken all the same, with nothing told: the row then shares
+    // the record its section holds instead of keeping one of its own.
+    tile.record = std::move(asset);
+    if (same)
+        return;
     tile.handle.reset();
     tile.look = nullptr;
     tile.cellLook.reset();
     emitRowChanged(row);
-}
-
-void WidgetGridModel::replaceAsset(Tile& tile, const model::Asset& asset, int row) {
-    if (tile.asset == asset)
-        return;
-    replaceAsset(tile, model::Asset(asset), row);
 }
 
 namespace {
@@ -182,17 +181,17 @@ struct OwnedCells {
     std::size_t size() const { return cells.size(); }
     const QString& id(std::size_t i) const { return cells[i].id; }
     bool mayDiffer(std::size_t) const { return true; }
-    model::Asset take(std::size_t i) { return std::move(cells[i]); }
+    SharedAsset take(std::size_t i) { return std::make_shared<const model::Asset>(std::move(cells[i])); }
 };
 
-// A new list of cells held elsewhere: only new rows and rows of changed cells copy theirs.
+// A new list of shared cells: only new rows and rows of changed cells look at theirs.
 struct SharedCells {
-    const std::vector<const model::Asset*>& cells;
+    const std::vector<SharedAsset>& cells;
     const QSet<QString>* changed;
     std::size_t size() const { return cells.size(); }
     const QString& id(std::size_t i) const { return cells[i]->id; }
     bool mayDiffer(std::size_t i) const { return !changed || changed->contains(cells[i]->id); }
-    const model::Asset& take(std::size_t i) const { return *cells[i]; }
+    const SharedAsset& take(std::size_t i) const { return cells[i]; }
 };
 
 // Which items of `seq` make one of its longest increasing runs (not necessarily adjacent).
@@ -223,21 +222,20 @@ void WidgetGridModel::setAssets(std::vector<model::Asset> assets) {
     relayout();
 }
 
-void WidgetGridModel::setAssetsFrom(const std::vector<const model::Asset*>& assets,
-                                    const QSet<QString>* changed) {
+void WidgetGridModel::setAssetsFrom(const std::vector<SharedAsset>& assets, const QSet<QString>* changed) {
     SharedCells incoming{assets, changed};
     applyOrder(incoming);
     relayout();
 }
 
-bool WidgetGridModel::replaceAssets(const std::vector<model::Asset>& assets) {
-    if (std::any_of(assets.begin(), assets.end(), [this](const model::Asset& a) { return rowOf(a.id) < 0; }))
+bool WidgetGridModel::replaceAssets(const std::vector<SharedAsset>& assets) {
+    if (std::any_of(assets.begin(), assets.end(), [this](const SharedAsset& a) { return rowOf(a->id) < 0; }))
         return false;
     bool spansChanged = false;
-    for (const model::Asset& a : assets) {
-        const int row = rowOf(a.id);
+    for (const SharedAsset& a : assets) {
+        const int row = rowOf(a->id);
         Tile& tile = m_tiles[static_cast<std::size_t>(row)];
-        spansChanged = spansChanged || !(itemSignature(a, m_columns) == tile.signature);
+        spansChanged = spansChanged || !(itemSignature(*a, m_columns) == tile.signature);
         replaceAsset(tile, a, row);
     }
     if (spansChanged) // the same spans give the same frames
@@ -253,7 +251,7 @@ template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
     // The same cells in the same order (a change to some of them): only the changed rows are told.
     bool sameOrder = count == m_tiles.size();
     for (std::size_t i = 0; sameOrder && i < count; ++i)
-        sameOrder = incoming.id(i) == m_tiles[i].asset.id;
+        sameOrder = incoming.id(i) == m_tiles[i].asset().id;
     if (sameOrder) {
         for (std::size_t row = 0; row < count; ++row)
             if (incoming.mayDiffer(row))
@@ -284,7 +282,7 @@ template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
             --first;
         beginRemoveRows({}, first, row);
         for (int gone = first; gone <= row; ++gone)
-            m_rowById.remove(m_tiles[static_cast<std::size_t>(gone)].asset.id);
+            m_rowById.remove(m_tiles[static_cast<std::size_t>(gone)].asset().id);
         m_tiles.erase(m_tiles.begin() + first, m_tiles.begin() + row + 1);
         ++m_placement;
         targets.erase(targets.begin() + first, targets.begin() + row + 1);
@@ -307,8 +305,8 @@ template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
         std::vector<Tile> made;
         made.reserve(end - target);
         for (std::size_t i = target; i < end; ++i)
-            made.push_back(Tile{
-                model::Asset(incoming.take(i)), {}, {}, true, true, std::nullopt, nullptr, std::nullopt});
+            made.push_back(
+                Tile{SharedAsset(incoming.take(i)), {}, {}, true, true, std::nullopt, nullptr, std::nullopt});
         m_tiles.insert(m_tiles.begin() + row, std::make_move_iterator(made.begin()),
                        std::make_move_iterator(made.end()));
         ++m_placement;
@@ -317,7 +315,7 @@ template <class Incoming> void WidgetGridModel::applyOrder(Incoming& incoming) {
         target = end - 1;
     }
     for (std::size_t row = shifted; row < m_tiles.size(); ++row)
-        m_rowById[m_tiles[row].asset.id] = static_cast<int>(row);
+        m_rowById[m_tiles[row].asset().id] = static_cast<int>(row);
 
     // The cells that stayed take their new values, once every row is found by its id again.
     for (std::size_t row = 0; row < count; ++row)
@@ -416,7 +414,7 @@ void WidgetGridModel::relayout() {
     std::vector<bool> spanMoved(m_tiles.size(), false);
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         Tile& t = m_tiles[i];
-        const ItemSignature s = itemSignature(t.asset, m_columns);
+        const ItemSignature s = itemSignature(t.asset(), m_columns);
         spanMoved[i] = !(s == t.signature);
         t.signature = s;
         signatures.push_back(s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridGeometry.h"
+#include "GridMembership.h"
 #include "TileLook.h"
 #include "TileLookMap.h"
 #include "WidgetGridLayout.h"
@@ -60,14 +61,14 @@ class WidgetGridModel : public QAbstractListModel {
 
     // The grid items, already in grid order.
     void setAssets(std::vector<model::Asset> assets);
-    // The same with the grid items given as the cells they show (read during the call only). With
-    // `changed`, the rows of cells not in it keep their values unread: the caller knows them equal.
-    void setAssetsFrom(const std::vector<const model::Asset*>& assets,
-                       const QSet<QString>* changed = nullptr);
+    // The same with the grid items given as the shared records of the cells they show, which the
+    // rows then share. With `changed`, the rows of cells not in it keep their values unread: the
+    // caller knows them equal.
+    void setAssetsFrom(const std::vector<SharedAsset>& assets, const QSet<QString>* changed = nullptr);
     // New values of cells the grid holds, each keeping its place (see keepsGridPlace): only their
     // rows are told, and the frames follow a changed size. False, changing nothing, when a cell is
     // not in the grid.
-    bool replaceAssets(const std::vector<model::Asset>& assets);
+    bool replaceAssets(const std::vector<SharedAsset>& assets);
     // The grid's measured width and the top of the grid inside the scroll area, and the viewport.
     void setGeometry(double width, double minY);
     void setViewportHeight(double height);
@@ -92,8 +93,8 @@ class WidgetGridModel : public QAbstractListModel {
     QStringList ids() const;
     double width() const { return m_width; }
     // Row-level reads without a QVariant, for views that follow many rows (row in range).
-    const QString& idAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset.id; }
-    const model::Asset& assetAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset; }
+    const QString& idAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset().id; }
+    const model::Asset& assetAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].asset(); }
     const Frame& frameAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].frame; }
     // Changes whenever a tile's frame or row changes (views that index the frames rebuild then).
     std::uint64_t placement() const { return m_placement; }
@@ -118,7 +119,8 @@ class WidgetGridModel : public QAbstractListModel {
 
   private:
     struct Tile {
-        model::Asset asset;
+        SharedAsset record;
+        const model::Asset& asset() const { return *record; }
         ItemSignature signature;
         Frame frame;
         bool drawnInFull = true;
@@ -140,8 +142,7 @@ class WidgetGridModel : public QAbstractListModel {
     const std::vector<int>& tileRows(const std::vector<ItemSignature>& signatures);
     // A row's values changed: every role, or only `roles`.
     void emitRowChanged(int row, const QList<int>& roles = {});
-    void replaceAsset(Tile& tile, model::Asset&& asset, int row);
-    void replaceAsset(Tile& tile, const model::Asset& asset, int row);
+    void replaceAsset(Tile& tile, SharedAsset asset, int row);
 
     std::vector<Tile> m_tiles;
     std::uint64_t m_placement = 0;

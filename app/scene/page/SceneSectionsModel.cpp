@@ -56,6 +56,14 @@ QStringList namesOf(const std::vector<model::Asset>& cells) {
     return names;
 }
 
+QStringList namesOf(const std::vector<grid::SharedAsset>& cells) {
+    QStringList names;
+    names.reserve(qsizetype(cells.size()));
+    for (const auto& cell : cells)
+        names << cell->name;
+    return names;
+}
+
 } // namespace
 
 SceneSectionsModel::SceneSectionsModel(std::function<void(grid::AssetGridSectionModel&)> setup,
@@ -156,10 +164,10 @@ void SceneSectionsModel::handOver(grid::AssetGridSectionModel& model, Section& s
     model.setAssets(std::exchange(section.cells, {}));
 }
 
-const std::vector<model::Asset>& SceneSectionsModel::cellsOf(const Section& section) const {
-    static const std::vector<model::Asset> none;
+const std::vector<grid::SharedAsset>& SceneSectionsModel::cellsOf(const Section& section) const {
+    static const std::vector<grid::SharedAsset> none;
     const auto* model = m_models.value(section.key);
-    return model ? model->assets() : none;
+    return model ? model->cells() : none;
 }
 
 void SceneSectionsModel::setSections(std::vector<Section> sections) {
@@ -257,14 +265,14 @@ bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
         const auto change = bySection.constFind(s.key);
         if (change == bySection.cend()) {
             if (!held.empty())
-                shown.push_back(held.front());
+                shown.push_back(*held.front());
             continue;
         }
-        const auto stays = std::find_if(held.begin(), held.end(), [&](const model::Asset& cell) {
-            return !change->gone.contains(cell.id);
+        const auto stays = std::find_if(held.begin(), held.end(), [&](const grid::SharedAsset& cell) {
+            return !change->gone.contains(cell->id);
         });
         if (stays != held.end())
-            shown.push_back(*stays);
+            shown.push_back(**stays);
         else if (!change->came.empty())
             shown.push_back(change->came.front().second);
     }
@@ -297,8 +305,8 @@ bool SceneSectionsModel::changeCells(const std::vector<model::Asset>& cells,
             Section& s = m_rows[row];
             if (auto* model = m_models.value(s.key)) {
                 model->changeAssets(*change);
-                s.cellIds = grid::assetIds(model->assets());
-                s.cellNames = namesOf(model->assets());
+                s.cellIds = grid::assetIds(model->cells());
+                s.cellNames = namesOf(model->cells());
             }
             Q_EMIT dataChanged(index(int(row)), index(int(row)));
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cells/menu/WidgetMenu.h"
+#include "scene/grid/GridMembership.h"
 #include "scene/page/SceneAssetLayerSnapshot.h"
 
 #include "model/workspace/ScheduleConfig.h"
@@ -127,7 +128,7 @@ class SceneSectionsModel : public store::KeyedListModel {
     // Hands the section's cells over to its model, keeping their ids and names in the row.
     static void handOver(grid::AssetGridSectionModel& model, Section& section);
     // The cells a shown section holds: its model's.
-    const std::vector<model::Asset>& cellsOf(const Section& section) const;
+    const std::vector<grid::SharedAsset>& cellsOf(const Section& section) const;
     // The section's model, made when it has none yet, with the section's heading and loading state.
     grid::AssetGridSectionModel& modelFor(const Section& section);
 

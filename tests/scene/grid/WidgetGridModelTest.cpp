@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace tarvik::scene::grid;
 using namespace Qt::Literals::StringLiterals;
@@ -146,11 +147,31 @@ TEST_F(WidgetGridModelTest, CellsHandedWithTheChangedOnesNamedUpdateOnlyThose) {
     const Asset d = cell(u"d"_s);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const QSet<QString> named{u"b"_s, u"d"_s};
-    model.setAssetsFrom({&d, &b, &a, &before[2]}, &named);
+    const auto shared = [](const Asset& cell) { return std::make_shared<const Asset>(cell); };
+    model.setAssetsFrom({shared(d), shared(b), shared(a), shared(before[2])}, &named);
     EXPECT_EQ(ids(model), (QStringList{u"d"_s, u"b"_s, u"a"_s, u"c"_s}));
     EXPECT_EQ(model.asset(u"b"_s)->name, u"B2"_s);
     EXPECT_EQ(model.asset(u"a"_s)->name, before[0].name); // not named: known to be the same
     EXPECT_EQ(model.asset(u"d"_s)->name, d.name);
+}
+
+// Handed records equal to those it shows (a scene's answer after its disk copy), the grid holds
+// the records it was handed, shared with whoever handed them, and tells no row; a changed one is
+// told.
+TEST_F(WidgetGridModelTest, EqualCellsHandedAgainAreSharedWithoutAChange) {
+    const std::vector<Asset> before{cell(u"a"_s), cell(u"b"_s)};
+    model.setAssets(before);
+    model.setGeometry(900, 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    Asset renamed = before[1];
+    renamed.name = u"B2"_s;
+    const std::vector<std::shared_ptr<const Asset>> handed{std::make_shared<const Asset>(before[0]),
+                                                           std::make_shared<const Asset>(renamed)};
+    model.setAssetsFrom(handed);
+    EXPECT_EQ(model.asset(u"a"_s), handed[0].get());
+    EXPECT_EQ(model.asset(u"b"_s), handed[1].get());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().at(0).toModelIndex().row(), 1);
 }
 
 TEST_F(WidgetGridModelTest, AChangeToOneCellTouchesOnlyItsRow) {
