@@ -17,4 +17,10 @@ void useOwnPagesForLargeBlocks() {
 #endif
 }
 
+void returnFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace tarvik::model

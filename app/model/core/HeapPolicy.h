@@ -14,6 +14,14 @@ namespace tarvik::model {
 // free in the heap is given back here. Does nothing where the C library has no such setting.
 void useOwnPagesForLargeBlocks();
 
+// Gives back to the system the pages of the program's heaps that hold nothing any more, wherever
+// they lie (the C library by itself gives back only the free end of each heap). For the moment a
+// large piece of work has let go of many small records at once: the cells a scene page painted from
+// its disk copy, decoded on a reader's thread and replaced by the answer's, leave several megabytes
+// of free pages in that thread's heap, which no other thread allocates from. Costs a walk over the
+// free memory; does nothing where the C library cannot.
+void returnFreePages();
+
 // The bound set above, in bytes.
 inline constexpr int kLargeBlockBytes = 128 * 1024;
 

@@ -13,6 +13,7 @@
 #include "model/assets/AssetTypeRegistry.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
+#include "model/core/HeapPolicy.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "services/live/SceneStreamService.h"
@@ -400,6 +401,9 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     else
         rebuildContent();
     m_taskRunning = false;
+    // What the page showed while it loaded (the disk copy's cells, the scene it showed before) is
+    // gone now.
+    model::returnFreePages();
 
     model::launch(this, loadWelcomeSuggestions(generation, sceneId), u"welcome suggestions"_s);
     model::launch(this, loadFeaturedProviders(generation, sceneId), u"featured providers"_s);

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -35,7 +40,49 @@ void keep(void* pointer) {
     const bool givenBack = mallinfo2().hblks == before;
     std::_Exit(ownPages && givenBack ? 0 : 1);
 }
+
+// The program's resident pages, in bytes.
+long residentBytes() {
+    long size = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Exits 0 when the free pages between records that live on went back to the system: 32 MiB of
+// small records freed but for the last one, which keeps the heap from shrinking at its end.
+[[noreturn]] void checkFreePagesGoBack() {
+    constexpr std::size_t kRecord = 256;
+    constexpr std::size_t kCount = 32 * 1024 * 1024 / kRecord;
+    std::vector<char*> records(kCount);
+    for (char*& record : records) {
+        record = static_cast<char*>(std::malloc(kRecord));
+        std::memset(record, 1, kRecord);
+    }
+    for (std::size_t i = 0; i + 1 < kCount; ++i)
+        std::free(records[i]);
+    const long before = residentBytes();
+    returnFreePages();
+    const long after = residentBytes();
+    keep(records.back());
+    std::_Exit(before - after >= 16L * 1024 * 1024 ? 0 : 1);
+}
 #endif
+
+TEST(HeapPolicyTest, FreePagesBetweenLiveRecordsGoBackToTheSystem) {
+#if !defined(M_MMAP_THRESHOLD) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library gives no free pages back";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's heap";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(checkFreePagesGoBack(), ::testing::ExitedWithCode(0), "");
+#endif
+}
 
 TEST(HeapPolicyTest, ALargeBlockHasPagesOfItsOwnAfterALargerOneWasFreed) {
 #if !defined(M_MMAP_THRESHOLD)
