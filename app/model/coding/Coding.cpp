@@ -479,7 +479,7 @@ const boost::json::object& boostObject(const void* object) {
 
 // Whether the `n` bytes at `a` and at `b` are the same, looking at those bytes only, eight or four at
 // a time: member names and keys are short, and a call to compare them costs more than the compare.
-bool sameBytes(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, std::size_t n) {
     if (n >= 8) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
@@ -510,7 +510,7 @@ bool sameBytes(const char* a, const char* b, std::size_t n) {
     return true;
 }
 
-bool sameText(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
 }
 

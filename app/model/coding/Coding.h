@@ -226,6 +226,8 @@ class KeyedReader {
 
     template <class T> T decode(std::string_view key) const {
         if constexpr (IsOptional<T>::value) {
+            if (knownAbsent(key))
+                return std::nullopt;
             const void* v = locatePresent(key);
             if (!v)
                 return std::nullopt;
@@ -240,6 +242,8 @@ class KeyedReader {
     // The bytes of a text member as optional<QString>() reads it (nullopt when missing or null), good
     // while the document is read.
     std::optional<std::string_view> optionalUtf8(std::string_view key) const {
+        if (knownAbsent(key))
+            return std::nullopt;
         const void* v = locatePresent(key);
         if (!v)
             return std::nullopt;
@@ -293,11 +297,18 @@ class KeyedReader {
     // place with the last one's value, and such an object is read that way).
     void summarise() const;
     // One of 128 signatures of a name, from its length and its first and last bytes.
-    static unsigned signatureOf(std::string_view name) {
+    [[gnu::always_inline]] static unsigned signatureOf(std::string_view name) {
         const auto n = name.size();
         const unsigned first = n ? static_cast<unsigned char>(name[0]) : 0U;
         const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0U;
         return (static_cast<unsigned>(n) * 7U + first * 3U + last) & 127U;
+    }
+    // Whether an object read from the bytes has no member for the key, as its look-over tells without
+    // a search: no name of the key's signature, and none a converted spelling could match. Made
+    // where a record asks for a key, most of which an object does not have.
+    [[gnu::always_inline]] bool knownAbsent(std::string_view key) const {
+        return m_tape && m_summarised && !m_snakeCaseMembers && !mayHaveSignature(signatureOf(key)) &&
+               (!m_options->convertKeys || hasNoUnderscore(key));
     }
     bool mayHaveSignature(unsigned signature) const {
         return (m_signatures[signature >> 6] >> (signature & 63U) & 1U) != 0;
