@@ -61,9 +61,29 @@ SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::A
         layerIds.insert(layer.id);
 
     SceneAssetLayerSnapshot snapshot;
-    QHash<QString, std::vector<model::Asset>> byLayer;
+    // Each list is made at its size first: a cell is a large record, and growing a list of
+    // thousands moves every one of them again at each step.
+    std::vector<Placement> placements;
+    placements.reserve(cells.size());
+    std::size_t counts[int(Group::layer) + 1] = {};
+    QHash<QString, std::size_t> layerCounts;
     for (const auto& cell : cells) {
-        const Placement placement = placementOf(cell, layerIds);
+        placements.push_back(placementOf(cell, layerIds));
+        const Placement& placement = placements.back();
+        ++counts[int(placement.group)];
+        if (placement.group == Group::layer)
+            ++layerCounts[placement.layerId];
+    }
+    snapshot.scenes.reserve(counts[int(Group::scenes)]);
+    snapshot.jobs.reserve(counts[int(Group::jobs)]);
+    snapshot.assets.reserve(counts[int(Group::assets)]);
+    snapshot.accounts.reserve(counts[int(Group::accounts)]);
+    QHash<QString, std::vector<model::Asset>> byLayer;
+    for (auto it = layerCounts.cbegin(); it != layerCounts.cend(); ++it)
+        byLayer[it.key()].reserve(it.value());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto& cell = cells[i];
+        const Placement& placement = placements[i];
         snapshot.hasRealSceneAssets = snapshot.hasRealSceneAssets || placement.real;
         switch (placement.group) {
         case Group::none:
