@@ -105,12 +105,16 @@ const Asset* AssetGridSectionModel::assetById(const QString& id) const {
 }
 
 void AssetGridSectionModel::setAssets(std::vector<Asset> assets) {
-    const bool oldShows = showsSkeleton();
-    const int oldColumns = skeletonColumns();
     std::vector<SharedAsset> cells;
     cells.reserve(assets.size());
     for (Asset& a : assets)
         cells.push_back(std::make_shared<const Asset>(std::move(a)));
+    setCells(std::move(cells));
+}
+
+void AssetGridSectionModel::setCells(std::vector<SharedAsset> cells) {
+    const bool oldShows = showsSkeleton();
+    const int oldColumns = skeletonColumns();
     m_assets = std::move(cells);
     const QStringList ids = assetIds(m_assets);
     regroup();

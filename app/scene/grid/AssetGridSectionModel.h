@@ -97,6 +97,8 @@ class AssetGridSectionModel : public QObject {
 
     // Inputs.
     void setAssets(std::vector<model::Asset> assets);
+    // The same with cells shared with whoever hands them (the records are never changed in place).
+    void setCells(std::vector<SharedAsset> cells);
     // New values of some of the section's cells, each keeping its place in the grid: what setAssets
     // does with the whole list changed so, without a look at the other cells. False, changing
     // nothing, when a cell is not the section's or would move.

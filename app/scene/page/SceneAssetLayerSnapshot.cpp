@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,10 +22,11 @@ bool matches(const model::Asset& cell, const QString& query) {
     return has(cell.name) || has(cell.description) || (cell.type && has(*cell.type));
 }
 
-std::vector<model::Asset> keepMatching(const std::vector<model::Asset>& cells, const QString& query) {
-    std::vector<model::Asset> kept;
+SceneAssetLayerSnapshot::Cells keepMatching(const SceneAssetLayerSnapshot::Cells& cells,
+                                            const QString& query) {
+    SceneAssetLayerSnapshot::Cells kept;
     std::copy_if(cells.begin(), cells.end(), std::back_inserter(kept),
-                 [&](const model::Asset& cell) { return matches(cell, query); });
+                 [&](const grid::SharedAsset& cell) { return matches(*cell, query); });
     return kept;
 }
 
@@ -61,8 +63,7 @@ SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::A
         layerIds.insert(layer.id);
 
     SceneAssetLayerSnapshot snapshot;
-    // Each list is made at its size first: a cell is a large record, and growing a list of
-    // thousands moves every one of them again at each step.
+    // Each list is made at its size first.
     std::vector<Placement> placements;
     placements.reserve(cells.size());
     std::size_t counts[int(Group::layer) + 1] = {};
@@ -78,30 +79,32 @@ SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::A
     snapshot.jobs.reserve(counts[int(Group::jobs)]);
     snapshot.assets.reserve(counts[int(Group::assets)]);
     snapshot.accounts.reserve(counts[int(Group::accounts)]);
-    QHash<QString, std::vector<model::Asset>> byLayer;
+    QHash<QString, Cells> byLayer;
     for (auto it = layerCounts.cbegin(); it != layerCounts.cend(); ++it)
         byLayer[it.key()].reserve(it.value());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const auto& cell = cells[i];
         const Placement& placement = placements[i];
         snapshot.hasRealSceneAssets = snapshot.hasRealSceneAssets || placement.real;
+        if (placement.group == Group::none)
+            continue;
+        auto cell = std::make_shared<const model::Asset>(cells[i]);
         switch (placement.group) {
         case Group::none:
             break;
         case Group::scenes:
-            snapshot.scenes.push_back(cell);
+            snapshot.scenes.push_back(std::move(cell));
             break;
         case Group::jobs:
-            snapshot.jobs.push_back(cell);
+            snapshot.jobs.push_back(std::move(cell));
             break;
         case Group::assets:
-            snapshot.assets.push_back(cell);
+            snapshot.assets.push_back(std::move(cell));
             break;
         case Group::accounts:
-            snapshot.accounts.push_back(cell);
+            snapshot.accounts.push_back(std::move(cell));
             break;
         case Group::layer:
-            byLayer[placement.layerId].push_back(cell);
+            byLayer[placement.layerId].push_back(std::move(cell));
             break;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/grid/GridMembership.h"
+
 #include "model/assets/Asset.h"
 #include "model/assets/SceneLayer.h"
 
@@ -12,17 +14,19 @@ namespace tarvik::scene {
 
 // The cells of a scene page sorted into the groups the page shows: child scenes, job cards, plain
 // cells, provider accounts and one section per layer of the scene that holds a cell. A plain value;
-// every list keeps the order of the page's cells.
+// every list keeps the order of the page's cells. The cells are records of their own, shared with
+// the sections' grids they are handed to.
 struct SceneAssetLayerSnapshot {
+    using Cells = std::vector<grid::SharedAsset>;
     struct LayerSection {
         model::SceneLayerInfo layer;
-        std::vector<model::Asset> assets;
+        Cells assets;
     };
 
-    std::vector<model::Asset> scenes;
-    std::vector<model::Asset> jobs;
-    std::vector<model::Asset> assets;
-    std::vector<model::Asset> accounts;
+    Cells scenes;
+    Cells jobs;
+    Cells assets;
+    Cells accounts;
     std::vector<LayerSection> layerSections; // by sortOrder, then slug
     // The scene holds at least one cell of its own content (not only job cards or set-up cells).
     bool hasRealSceneAssets = false;

@@ -275,10 +275,10 @@ uniqueSuggestions(const std::vector<api::SceneWelcomeSuggestion>& list) {
 
 std::optional<model::Asset> cellToMoveOnDrop(const SceneAssetLayerSnapshot& snapshot, const QString& assetId,
                                              const std::optional<QString>& target) {
-    const auto find = [&](const std::vector<model::Asset>& cells) -> const model::Asset* {
-        auto found =
-            std::find_if(cells.begin(), cells.end(), [&](const model::Asset& c) { return c.id == assetId; });
-        return found == cells.end() ? nullptr : &*found;
+    const auto find = [&](const SceneAssetLayerSnapshot::Cells& cells) -> const model::Asset* {
+        auto found = std::find_if(cells.begin(), cells.end(),
+                                  [&](const grid::SharedAsset& c) { return c->id == assetId; });
+        return found == cells.end() ? nullptr : found->get();
     };
     const model::Asset* cell = nullptr;
     bool personal = false;

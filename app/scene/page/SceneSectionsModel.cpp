@@ -48,14 +48,6 @@ bool sameSection(const SceneSectionsModel::Section& a, const SceneSectionsModel:
     return a.cellIds == b.cellIds && a.cellNames == b.cellNames;
 }
 
-QStringList namesOf(const std::vector<model::Asset>& cells) {
-    QStringList names;
-    names.reserve(qsizetype(cells.size()));
-    for (const auto& cell : cells)
-        names << cell.name;
-    return names;
-}
-
 QStringList namesOf(const std::vector<grid::SharedAsset>& cells) {
     QStringList names;
     names.reserve(qsizetype(cells.size()));
@@ -161,7 +153,7 @@ grid::AssetGridSectionModel& SceneSectionsModel::modelFor(const Section& s) {
 void SceneSectionsModel::handOver(grid::AssetGridSectionModel& model, Section& section) {
     section.cellIds = grid::assetIds(section.cells);
     section.cellNames = namesOf(section.cells);
-    model.setAssets(std::exchange(section.cells, {}));
+    model.setCells(std::exchange(section.cells, {}));
 }
 
 const std::vector<grid::SharedAsset>& SceneSectionsModel::cellsOf(const Section& section) const {

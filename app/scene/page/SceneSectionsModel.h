@@ -63,7 +63,7 @@ class SceneSectionsModel : public store::KeyedListModel {
         QString loadingStyle;
         // The section's cells as sectionsFor gives them. Handed over to the section's grid model
         // (which holds the one copy of them), so a shown row keeps none: only their ids and names.
-        std::vector<model::Asset> cells;
+        SceneAssetLayerSnapshot::Cells cells;
         QStringList cellIds;
         QStringList cellNames;
         bool acceptsDrop = false;

@@ -28,10 +28,10 @@ SceneLayerInfo layer(const char* id, const char* slug, qint64 order,
     return {QString::fromUtf8(id), QString::fromUtf8(slug), QString::fromUtf8(slug), QString(), kind, order};
 }
 
-std::vector<QString> ids(const std::vector<Asset>& cells) {
+std::vector<QString> ids(const SceneAssetLayerSnapshot::Cells& cells) {
     std::vector<QString> out;
     for (const auto& c : cells)
-        out.push_back(c.id);
+        out.push_back(c->id);
     return out;
 }
 
