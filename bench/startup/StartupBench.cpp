@@ -11,8 +11,8 @@
 //   its starts alternate with this build's, and its figures are printed beside them.
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
 //   of 5 cells opened the same way in the same run: the program's processor time until it is idle
-//   again (aim: under 1 s), the time it stays busy, and its resident memory after (aim: at most
-//   60 MiB over the 5-cell scene), medians over the starts, and the window thread's share of the
+//   again (aim: under 0.3 s), the time it stays busy, and its resident memory after (aim: under
+//   30 MB over the 5-cell scene), medians over the starts, and the window thread's share of the
 //   processor time; with TARVIK_BENCH_BASELINE, that
 //   build's starts alternate with this build's and its medians are printed beside them.
 //
@@ -365,8 +365,8 @@ void BM_OpenScene(benchmark::State& state) {
     setOpenCounters(state, figures, "");
     if (!baseline.isEmpty())
         setOpenCounters(state, baseFigures, "baseline_");
-    state.counters["aim_cpu_s"] = 1;
-    state.counters["aim_over_few_MiB"] = 60;
+    state.counters["aim_cpu_s"] = 0.3;
+    state.counters["aim_over_few_MiB"] = 30e6 / (1024 * 1024); // 30 MB
 }
 // Manual time: the processor time of opening the 5,000 cells.
 BENCHMARK(BM_OpenScene)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
