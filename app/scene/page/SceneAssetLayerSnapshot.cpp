@@ -56,7 +56,8 @@ SceneAssetLayerSnapshot::Placement SceneAssetLayerSnapshot::placementOf(const mo
 }
 
 SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::Asset>& cells,
-                                                      const std::vector<model::SceneLayerInfo>& layers) {
+                                                      const std::vector<model::SceneLayerInfo>& layers,
+                                                      const store::CellMap* held) {
     using Group = Placement::Group;
     QSet<QString> layerIds;
     for (const auto& layer : layers)
@@ -87,7 +88,14 @@ SceneAssetLayerSnapshot SceneAssetLayerSnapshot::make(const std::vector<model::A
         snapshot.hasRealSceneAssets = snapshot.hasRealSceneAssets || placement.real;
         if (placement.group == Group::none)
             continue;
-        auto cell = std::make_shared<const model::Asset>(cells[i]);
+        grid::SharedAsset cell;
+        if (held) {
+            if (const auto stored = held->constFind(cells[i].id);
+                stored != held->cend() && **stored == cells[i])
+                cell = stored->shared();
+        }
+        if (!cell)
+            cell = std::make_shared<const model::Asset>(cells[i]);
         switch (placement.group) {
         case Group::none:
             break;

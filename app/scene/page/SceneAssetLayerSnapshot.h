@@ -4,6 +4,7 @@
 
 #include "model/assets/Asset.h"
 #include "model/assets/SceneLayer.h"
+#include "store/state/SceneState.h"
 
 #include <QSet>
 #include <QString>
@@ -31,8 +32,10 @@ struct SceneAssetLayerSnapshot {
     // The scene holds at least one cell of its own content (not only job cards or set-up cells).
     bool hasRealSceneAssets = false;
 
+    // A cell equal to the store's record of it in `held` shares that record instead of a copy.
     static SceneAssetLayerSnapshot make(const std::vector<model::Asset>& cells,
-                                        const std::vector<model::SceneLayerInfo>& layers);
+                                        const std::vector<model::SceneLayerInfo>& layers,
+                                        const store::CellMap* held = nullptr);
 
     // Where make() puts a cell, given the ids of the scene's layers.
     struct Placement {

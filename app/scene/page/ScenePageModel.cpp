@@ -177,7 +177,9 @@ void ScenePageModel::setEnrichedAssets(store::SharedValue<std::vector<model::Ass
 void ScenePageModel::rebuildContent() {
     m_rebuildPending = false;
     auto layers = m_services.store.layers(scene().id);
-    auto shot = SceneAssetLayerSnapshot::make(*m_enrichedAssets, layers);
+    // The page's cells merged from the store's are equal to its records, which the sections share.
+    auto shot =
+        SceneAssetLayerSnapshot::make(*m_enrichedAssets, layers, m_mergedFrom ? &*m_mergedFrom : nullptr);
     const bool real = shot.hasRealSceneAssets;
     m_sections->setPageInputs(sectionInputs());
     m_sections->setSections(SceneSectionsModel::sectionsFor(std::move(shot), m_isLoadingEnrichedAssets));

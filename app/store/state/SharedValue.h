@@ -18,6 +18,9 @@ template <class T> class SharedValue {
     const T& operator*() const { return *m_value; }
     const T* operator->() const { return m_value.get(); }
     const T& get() const { return *m_value; }
+    // The record itself, for a holder outside the store to share: while it is held there, edit()
+    // changes a copy.
+    std::shared_ptr<const T> shared() const { return m_value; }
 
     // The value to change, private to this copy.
     T& edit() {

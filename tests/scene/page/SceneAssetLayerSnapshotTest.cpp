@@ -116,4 +116,23 @@ TEST(SceneAssetLayerSnapshot, FilterMatchesNameDescriptionAndTypeIgnoringCase) {
     EXPECT_TRUE(none.hasRealSceneAssets);
 }
 
+// Cells equal to the store's records of them share those records; a cell the page holds otherwise
+// (changed at once by an action, or one the store does not hold) is a record of its own.
+TEST(SceneAssetLayerSnapshot, CellsEqualToTheStoresShareItsRecords) {
+    tarvik::store::CellMap held;
+    held.insert(u"same"_s, cell("same"));
+    held.insert(u"changed"_s, cell("changed"));
+    auto changed = cell("changed");
+    changed.name = u"Renamed here"_s;
+    const std::vector<Asset> page{cell("same"), changed, cell("new")};
+
+    const auto s = SceneAssetLayerSnapshot::make(page, {}, &held);
+    ASSERT_EQ(ids(s.assets), (Ids{u"same"_s, u"changed"_s, u"new"_s}));
+    EXPECT_EQ(s.assets[0].get(), &*held.value(u"same"_s));
+    EXPECT_NE(s.assets[1].get(), &*held.value(u"changed"_s));
+    EXPECT_EQ(s.assets[1]->name, u"Renamed here"_s);
+    EXPECT_EQ(*s.assets[2], page[2]);
+    EXPECT_NE(SceneAssetLayerSnapshot::make(page, {}).assets[0].get(), &*held.value(u"same"_s));
+}
+
 } // namespace
