@@ -143,14 +143,14 @@ class PipeLease {
 // One splice(2) from `in` to `out`, waiting on `socket` (the socket end of the two) for `wait`
 // whenever the call would block. Returns the bytes moved; 0 is end of file on the reading side.
 asio::awaitable<std::size_t> splice_waiting(int in, int out, std::size_t size, tcp::socket& socket,
-                                            tcp::socket::wait_type wait) {
+                                            tcp::socket::wait_type wait, bool own_thread) {
     constexpr unsigned flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
     for (;;) {
         const ssize_t n = ::splice(in, nullptr, out, nullptr, size, flags);
         if (n >= 0)
             co_return static_cast<std::size_t>(n);
         if (errno == EAGAIN)
-            co_await socket.async_wait(wait, asio::use_awaitable);
+            co_await async_wait_ready(socket, wait, own_thread, asio::use_awaitable);
         else if (errno != EINTR)
             throw_errno(errno);
     }
@@ -184,7 +184,7 @@ void end_of_input(tcp::socket& to, Directions& directions) {
 // megabyte. Once a splice moves less than the buffer would have held, the flow has slowed again:
 // the pipe is given back and copying resumes, so an idle connection holds no pipe.
 asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
-                            const DescriptorBudget& budget, Directions& directions) {
+                            const DescriptorBudget& budget, Directions& directions, bool own_thread) {
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
     for (;;) {
@@ -206,7 +206,7 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
                 if (w >= 0)
                     sent += static_cast<std::size_t>(w);
                 else if (errno == EAGAIN)
-                    co_await to.async_wait(tcp::socket::wait_write, asio::use_awaitable);
+                    co_await async_wait_ready(to, tcp::socket::wait_write, own_thread, asio::use_awaitable);
                 else if (errno != EINTR)
                     throw_errno(errno);
             }
@@ -215,14 +215,14 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
             continue;
         }
         const std::size_t n = co_await splice_waiting(from.native_handle(), pipe->write_end, pipe->capacity,
-                                                      from, tcp::socket::wait_read);
+                                                      from, tcp::socket::wait_read, own_thread);
         if (n == 0) {
             end_of_input(to, directions);
             co_return;
         }
         for (std::size_t left = n; left > 0;)
             left -= co_await splice_waiting(pipe->read_end, to.native_handle(), left, to,
-                                            tcp::socket::wait_write);
+                                            tcp::socket::wait_write, own_thread);
         if (n < buffer.size())
             lease.reset(); // the pipe is empty: everything has been written out
     }
@@ -248,7 +248,7 @@ asio::awaitable<void> connect_socket(tcp::socket& socket, int fd, const tcp::end
     if (own_thread)
         nothing_to_read_yet(socket);
     if (!connect_ended(fd, ec))
-        co_await async_connected(socket, asio::redirect_error(asio::use_awaitable, ec));
+        co_await async_connected(socket, own_thread, asio::redirect_error(asio::use_awaitable, ec));
 }
 
 bool resource_exhausted(int error) {
@@ -314,8 +314,8 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
     try {
         SupervisorState& state = counted.state();
         Directions directions;
-        co_await (relay(client, upstream, state, budget, directions) &&
-                  relay(upstream, client, state, budget, directions));
+        co_await (relay(client, upstream, state, budget, directions, own_thread) &&
+                  relay(upstream, client, state, budget, directions, own_thread));
     } catch (const boost::system::system_error&) {
         // A read or write error on either side ends the connection; nothing is reported.
     }

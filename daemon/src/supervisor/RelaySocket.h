@@ -15,7 +15,8 @@
 //
 // A socket the relay registers itself, with nothing read from it yet, starts out as exhausted: its
 // registration reports whatever it already holds. The connect to the child is confirmed by a
-// zero-length send instead of a wait for writability and a read of the socket's error. And each
+// zero-length send instead of a wait for writability and a read of the socket's error. A wait after
+// a call that found the socket not ready waits for its next readiness without re-arming it. Each
 // accepting worker's listener is watched by the worker's own reactor as an exclusive waiter, so
 // that one waiting worker is woken per connection, accepting until the listener is empty and then
 // waiting without a call to re-arm the watch.
@@ -140,8 +141,14 @@ class AttemptOp : public asio::detail::reactor_op {
 
     static status do_perform(reactor_op* base) {
         auto* o = static_cast<AttemptOp*>(base);
+        if (std::exchange(o->skip_next_, false))
+            return not_done;
         return o->attempt_(o->ec_, o->bytes_transferred_);
     }
+
+    // Set when the reactor is about to try the operation at once, which would only repeat a call
+    // the caller has just made: that first try is then skipped, and the operation waits.
+    bool skip_next_ = false;
 
     static void do_complete(void* owner, asio::detail::operation* base, const boost::system::error_code&,
                             std::size_t) {
@@ -164,11 +171,16 @@ class AttemptOp : public asio::detail::reactor_op {
     asio::detail::handler_work<Handler, IoExecutor> work_;
 };
 
-// Starts an AttemptOp of `op_type` on `socket`, completing with (error_code, result).
+// Starts an AttemptOp of `op_type` on `socket`, which the caller has just tried and found not
+// ready, completing with (error_code, result) once an attempt made at a readiness succeeds. On an
+// io_context run by this thread alone (`own_thread`) no readiness of the socket can have been
+// handled since the caller's try, so the operation waits for the next one as it stands, with no
+// call: the reactor's immediate try, if it would make one, is skipped. Elsewhere it re-arms the
+// socket's watch first, as Asio's own wait does.
 template <typename Attempt, typename Token>
-auto async_attempt(tcp::socket& socket, int op_type, Attempt attempt, Token&& token) {
+auto async_attempt(tcp::socket& socket, int op_type, bool own_thread, Attempt attempt, Token&& token) {
     return asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
-        [&socket, op_type, attempt = std::move(attempt)](auto handler) mutable {
+        [&socket, op_type, own_thread, attempt = std::move(attempt)](auto handler) mutable {
             using Handler = decltype(handler);
             using Op = AttemptOp<Attempt, Handler, asio::any_io_executor>;
             auto& impl = SocketAccess::implementation(socket);
@@ -177,10 +189,13 @@ auto async_attempt(tcp::socket& socket, int op_type, Attempt attempt, Token&& to
             auto slot = asio::get_associated_cancellation_slot(handler);
             typename Op::ptr p = {asio::detail::addressof(handler), Op::ptr::allocate(handler), nullptr};
             p.p = new (p.v) Op(std::move(attempt), handler, socket.get_executor());
+            // The reactor tries at once unless the socket is marked as drained.
+            p.p->skip_next_ = own_thread && impl.reactor_data_ &&
+                              (impl.reactor_data_->*member(TrySpeculativeOf{}))[op_type];
             if (slot.is_connected())
                 p.p->cancellation_key_ = &slot.template emplace<ReceiveCancellation>(
                     &reactor, &impl.reactor_data_, impl.socket_, op_type);
-            reactor.start_op(op_type, impl.socket_, impl.reactor_data_, p.p, is_continuation, true);
+            reactor.start_op(op_type, impl.socket_, impl.reactor_data_, p.p, is_continuation, own_thread);
             p.v = p.p = nullptr;
         },
         token);
@@ -297,6 +312,22 @@ auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::muta
         token);
 }
 
+// Waits until `socket`, which a call has just found not ready for `wait` (EAGAIN), becomes ready
+// for it. Asio's own wait re-arms the socket's watch each time (an epoll_ctl); on an io_context
+// run by this thread alone (`own_thread`) this one waits for the socket's next readiness edge,
+// which the kernel reports for any change after that call; elsewhere it re-arms as Asio's does.
+template <typename Token>
+auto async_wait_ready(boost::asio::ip::tcp::socket& socket, boost::asio::ip::tcp::socket::wait_type wait,
+                      bool own_thread, Token&& token) {
+    namespace asio = boost::asio;
+    const int op_type = wait == asio::ip::tcp::socket::wait_write ? asio::detail::reactor::write_op
+                                                                  : asio::detail::reactor::read_op;
+    return relay_detail::async_attempt(
+        socket, op_type, own_thread,
+        [](boost::system::error_code&, std::size_t&) { return asio::detail::reactor_op::done; },
+        std::forward<Token>(token));
+}
+
 // Tells the reactor that `socket`, just assigned, has shown nothing to read yet, so that its first
 // receive waits for readiness without trying first. True to the kernel's word: whatever the socket
 // holds when it is registered, and whatever arrives later, is reported to the reactor as a
@@ -329,16 +360,15 @@ inline bool connect_ended(int fd, boost::system::error_code& ec) {
 }
 
 // Completes once the connect of `socket`, which connect_ended has just found under way, has ended:
-// with no error once connected, else with the connect's error.
-template <typename Token> auto async_connected(boost::asio::ip::tcp::socket& socket, Token&& token) {
+// with no error once connected, else with the connect's error. `own_thread`: the socket's
+// io_context runs on this thread alone (see async_attempt).
+template <typename Token>
+auto async_connected(boost::asio::ip::tcp::socket& socket, bool own_thread, Token&& token) {
     namespace asio = boost::asio;
     const int fd = socket.native_handle();
     return relay_detail::async_attempt(
-        socket, asio::detail::reactor::connect_op,
-        [fd, tried = false](boost::system::error_code& ec, std::size_t&) mutable {
-            // The first attempt, made at once, would only find what connect_ended found.
-            if (!std::exchange(tried, true))
-                return asio::detail::reactor_op::not_done;
+        socket, asio::detail::reactor::connect_op, own_thread,
+        [fd](boost::system::error_code& ec, std::size_t&) {
             return connect_ended(fd, ec) ? asio::detail::reactor_op::done
                                          : asio::detail::reactor_op::not_done;
         },
@@ -379,16 +409,14 @@ inline int accept_now(int listener, boost::system::error_code& ec) {
 }
 
 // Accepts one connection from `listener`, which accept_now has just found empty, once one comes,
-// completing with (error_code, descriptor). It waits with no call to re-arm the watch.
+// completing with (error_code, descriptor). It waits with no call to re-arm the watch. For a
+// listener whose io_context runs on this thread alone.
 template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& listener, Token&& token) {
     namespace asio = boost::asio;
     const int fd = listener.native_handle();
     return relay_detail::async_attempt(
-        listener, asio::detail::reactor::read_op,
-        [fd, tried = false](boost::system::error_code& ec, std::size_t& accepted) mutable {
-            // The first attempt, made at once, would only find the listener empty again.
-            if (!std::exchange(tried, true))
-                return asio::detail::reactor_op::not_done;
+        listener, asio::detail::reactor::read_op, /*own_thread=*/true,
+        [fd](boost::system::error_code& ec, std::size_t& accepted) {
             const int c = accept_now(fd, ec);
             if (c < 0 && !ec)
                 return asio::detail::reactor_op::not_done;
@@ -414,8 +442,14 @@ inline bool connect_ended(int, boost::system::error_code&) {
     return false;
 }
 
+template <typename Token>
+auto async_wait_ready(boost::asio::ip::tcp::socket& socket, boost::asio::ip::tcp::socket::wait_type wait,
+                      bool, Token&& token) {
+    return socket.async_wait(wait, std::forward<Token>(token));
+}
+
 // The wait for writability and the socket's error.
-template <typename Token> auto async_connected(boost::asio::ip::tcp::socket& socket, Token&& token) {
+template <typename Token> auto async_connected(boost::asio::ip::tcp::socket& socket, bool, Token&& token) {
     namespace asio = boost::asio;
     return asio::async_compose<Token, void(boost::system::error_code, std::size_t)>(
         [&socket, waited = false](auto& self, boost::system::error_code ec = {}) mutable {
