@@ -82,7 +82,7 @@ QVariant WidgetGridWindowModel::data(const QModelIndex& index, int role) const {
     if (row < 0)
         return {};
     // A tile of the screen past the window is made in full ahead of the scroll that shows it.
-    if (role == WidgetGridModel::DrawnInFullRole && m_lead.contains(id))
+    if (role == WidgetGridModel::DrawnInFullRole && drawnInFullHere(id))
         return true;
     return m_grid->data(m_grid->index(row), role);
 }
@@ -259,7 +259,8 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     QStringList entering;
     QList<std::pair<double, QString>> ahead;
     QList<std::pair<double, QString>> lead;
-    const QSet<QString> leadBefore = std::exchange(m_lead, {});
+    QSet<QString> leadBefore = std::exchange(m_lead, {});
+    leadBefore.unite(m_stock);
     // Only the tiles in the window or the screen past it, in grid order: the others are left alone.
     std::vector<int> rows;
     if (!(m_grid->width() > 0)) {
@@ -383,12 +384,123 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
             }
         }
     };
-    leadMoved(leadBefore, m_lead);
-    leadMoved(m_lead, leadBefore);
+    pruneStock();
+    QSet<QString> fullNow = m_lead;
+    fullNow.unite(m_stock);
+    leadMoved(leadBefore, fullNow);
+    leadMoved(fullNow, leadBefore);
+    // A scroll that goes on stocks a few rows at each step, so the step that brings a screen of
+    // tiles of another kind finds rows of their key.
+    if (defer) {
+        QElapsedTimer stockClock;
+        stockClock.start();
+        m_stockShort = stockAhead(stockClock, kStockSliceMs, kStockRowsPerStep);
+        if (m_stockShort && !m_aheadTimer.isActive())
+            m_aheadTimer.start(kIdleMs);
+    }
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
     layOutAhead();
     awaitRest();
+}
+
+void WidgetGridWindowModel::pruneStock() {
+    if (m_stock.isEmpty())
+        return;
+    const double reach = kStockScreens * std::max(0.0, m_nearBottom - m_nearTop);
+    for (auto it = m_stock.begin(); it != m_stock.end();) {
+        const int row = m_grid ? m_grid->rowOf(*it) : -1;
+        bool keep = row >= 0 && m_rowById.contains(*it) && m_hasNear && m_leadWay != 0 && !nearVisible(row);
+        if (keep) {
+            const Frame& f = m_grid->frameAt(row);
+            const double past = m_leadWay > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+            keep = past >= 0 && past <= reach;
+        }
+        if (keep)
+            ++it;
+        else
+            it = m_stock.erase(it);
+    }
+}
+
+// The rows a page step needs for a key are at most the tiles of that key in one screen (the rows
+// of tiles it leaves behind are handed to those it brings), so the window holds, for each key,
+// rows for the fullest of the screens coming up. Those it lacks are made for the tiles ahead of
+// that key, nearest first, one at a time: each delegate is made as its row is inserted, so the
+// clock sees what it cost. Their tiles are drawn in full, made off the frame like those of the
+// screen past the window; a scroll then hands them over like any free row of their key, or finds
+// them in place.
+bool WidgetGridWindowModel::stockAhead(const QElapsedTimer& clock, qint64 budgetMs, int maxRows) {
+    if (!m_grid || m_leadWay == 0 || !m_hasNear || !(m_grid->width() > 0))
+        return false;
+    const double screen = m_nearBottom - m_nearTop;
+    if (!(screen > 0))
+        return false;
+    QHash<int, int> held;
+    for (const QString& id : std::as_const(m_ids)) {
+        const int row = m_grid->rowOf(id);
+        if (row >= 0)
+            ++held[m_grid->reuseKeyAt(row)];
+    }
+    QHash<int, int> wanted;
+    std::vector<int> rows;
+    for (int s = 0; s < kStockScreens; ++s) {
+        const double top = m_leadWay > 0 ? m_nearBottom + s * screen : m_nearTop - (s + 1) * screen;
+        rows.clear();
+        addRowsMeeting(top, top + screen, rows);
+        QHash<int, int> counts;
+        for (const int row : rows)
+            ++counts[m_grid->reuseKeyAt(row)];
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            wanted[it.key()] = std::max(wanted.value(it.key()), it.value());
+    }
+    QHash<int, int> short_;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        if (it.value() > held.value(it.key()))
+            short_.insert(it.key(), it.value() - held.value(it.key()));
+    if (short_.isEmpty())
+        return false;
+    const double reach = kStockScreens * screen;
+    rows.clear();
+    if (m_leadWay > 0)
+        addRowsMeeting(m_nearBottom, m_nearBottom + reach, rows);
+    else
+        addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
+    QList<std::pair<double, int>> candidates;
+    for (const int row : rows) {
+        const Frame& f = m_grid->frameAt(row);
+        const double past = m_leadWay > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+        if (past < 0 || nearVisible(row) || m_rowById.contains(m_grid->idAt(row)) ||
+            !short_.contains(m_grid->reuseKeyAt(row)))
+            continue;
+        candidates.append({past, row});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int made = 0;
+    bool more = false;
+    for (const auto& [past, row] : std::as_const(candidates)) {
+        const int key = m_grid->reuseKeyAt(row);
+        int& need = short_[key];
+        if (need <= 0)
+            continue;
+        if (made >= maxRows || clock.elapsed() >= budgetMs) {
+            more = true;
+            break;
+        }
+        const QString& id = m_grid->idAt(row);
+        --need;
+        ++made;
+        m_stock.insert(id);
+        m_ahead.removeOne(id);
+        const int at = int(m_ids.size());
+        beginInsertRows({}, at, at);
+        m_ids.append(id);
+        m_rowById.insert(id, at);
+        endInsertRows();
+    }
+    worked(made);
+    return more;
 }
 
 // The tiles of the screens past the visible part in the way the window goes (down before the first
@@ -526,7 +638,7 @@ QList<WidgetGridWindowModel::Taken> WidgetGridWindowModel::takeFarRows(const QSt
 // Tiles ahead of the visible part, nearest first, for a few milliseconds: each takes a row of its
 // own key, or a new row (its tile is made off the frame, so this makes only the delegate).
 void WidgetGridWindowModel::handOverAhead() {
-    if (!m_grid || m_ahead.isEmpty())
+    if (!m_grid || (m_ahead.isEmpty() && !m_stockShort))
         return;
     const int pendingBefore = pendingCount();
     QElapsedTimer slice;
@@ -558,7 +670,12 @@ void WidgetGridWindowModel::handOverAhead() {
             break;
     }
     worked(placed);
-    if (!m_ahead.isEmpty())
+    // Once every tile has its row, the rows ahead are stocked in what is left of the slice.
+    if (m_ahead.isEmpty()) {
+        pruneStock();
+        m_stockShort = stockAhead(slice, kAheadSliceMs, std::numeric_limits<int>::max());
+    }
+    if (!m_ahead.isEmpty() || m_stockShort)
         m_aheadTimer.start(0);
     else {
         trimSpares(true);
@@ -613,7 +730,9 @@ void WidgetGridWindowModel::trimSpares(bool keepSpares) {
         keep([](const FreeRow& k, const FreeRow& r) { return k.key == r.key && k.size == r.size; });
         keep([](const FreeRow&, const FreeRow&) { return false; });
     }
-    const auto stays = [&](qsizetype i) { return m_wanted.contains(m_ids[i]) || spares.contains(i); };
+    const auto stays = [&](qsizetype i) {
+        return m_wanted.contains(m_ids[i]) || m_stock.contains(m_ids[i]) || spares.contains(i);
+    };
     for (int i = int(m_ids.size()) - 1; i >= 0;) {
         if (stays(i)) {
             --i;

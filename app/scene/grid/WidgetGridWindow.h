@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -65,6 +66,13 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr int kIdleMs = 32;
     // How many screens past the visible part the tiles' texts (notes, one-line texts) are laid out ahead.
     static constexpr double kNotesAheadScreens = 3;
+    // Rows kept ahead for the kinds of tile coming up: as many rows of each key as the fullest screen
+    // of the next kStockScreens in the way the window goes holds tiles of it. Rows short of that are
+    // made for those tiles, nearest first, up to kStockRowsPerStep at a scroll and for no longer than
+    // kStockSliceMs of it, and in slices while the view is still.
+    static constexpr int kStockScreens = 12;
+    static constexpr int kStockRowsPerStep = 4;
+    static constexpr qint64 kStockSliceMs = 3;
 
     // The window in the grid's own coordinates; an empty window (bottom < top) holds nothing.
     // Without a window set, every tile is in it. With the visible part given (nearTop to
@@ -132,6 +140,13 @@ class WidgetGridWindowModel : public QAbstractListModel {
     bool inLead(int gridRow) const;
     void refresh(bool keepSpares = true);
     void handOverAhead();
+    // Makes rows for tiles ahead whose keys have too few (see kStockScreens) until `maxRows` are made
+    // or `clock` passes `budgetMs`; true when rows are still short.
+    bool stockAhead(const QElapsedTimer& clock, qint64 budgetMs, int maxRows);
+    // Drops from the stock the rows handed to other tiles and the tiles no longer ahead, telling
+    // those whose tile is no longer drawn in full.
+    void pruneStock();
+    bool drawnInFullHere(const QString& id) const { return m_lead.contains(id) || m_stock.contains(id); }
     void reindex();
     void trimSpares(bool keepSpares);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
@@ -161,6 +176,9 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // The cells whose tiles are in the window or the screen past it, and those of that screen.
     QSet<QString> m_wanted;
     QSet<QString> m_lead;
+    // Tiles ahead of the visible part given rows by stockAhead, drawn in full until they show.
+    QSet<QString> m_stock;
+    bool m_stockShort = false;
     // Those without a row yet: the window's nearest to the visible part first, then the others.
     QStringList m_ahead;
     QTimer m_aheadTimer;

@@ -601,6 +601,95 @@ bool restsAfterOpening(WidgetGridWindowModel& window) {
 
 } // namespace
 
+// Page steps toward a block of tiles of another kind (icons after content tiles) make no screen of
+// delegates in one step: rows of the icon kind are stocked ahead of it, a few at each step of a
+// scroll that goes on and all of them once the view is still, for the tiles coming up (drawn in
+// full, so their tiles are made ahead). The step into the block hands those rows over or finds
+// them in place; the stock stays while the block is ahead and a rest does not trim it.
+TEST(Window, StepsTowardTilesOfAnotherKindFindRowsOfTheirKindStocked) {
+    std::vector<Asset> cells = rowsOfTiles(40); // content tiles, 0 to 4160
+    for (int i = 0; i < 400; ++i) {
+        Asset a;
+        a.id = u"icon-"_s + QString::number(i);
+        AssetViewConfig c;
+        c.widgetSize = 1;
+        c.widgetRows = 1;
+        a.viewConfig = c;
+        cells.push_back(a);
+    }
+    const double screen = 300;
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still ? "still between steps" : "steps back to back");
+        WidgetGridModel grid;
+        grid.setAssets(cells);
+        grid.setGeometry(960, 0);
+        WidgetGridWindowModel window(&grid);
+        QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const int iconKey = grid.reuseKeyAt(grid.rowOf(u"icon-0"_s));
+        const double blockTop = grid.frameAt(grid.rowOf(u"icon-0"_s)).y;
+        const auto iconRows = [&] {
+            int n = 0;
+            for (const QString& id : window.ids())
+                n += grid.reuseKeyAt(grid.rowOf(id)) == iconKey;
+            return n;
+        };
+        // The icons of the fullest screen of the block.
+        int fullest = 0;
+        for (double top = blockTop; top < grid.contentHeight(); top += screen) {
+            int n = 0;
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                const Frame& f = grid.frameAt(row);
+                n += grid.reuseKeyAt(row) == iconKey && f.y <= top + screen && f.y + f.height >= top;
+            }
+            fullest = std::max(fullest, n);
+        }
+        ASSERT_GT(fullest, 3 * WidgetGridWindowModel::kStockRowsPerStep);
+
+        // A screen above and below the visible part, as the section places it.
+        window.setWindow(-screen, 2 * screen, 0, screen);
+        EXPECT_EQ(iconRows(), 0); // opening makes no more than it shows
+        double y = 0;
+        int worstStep = 0;
+        bool stockedAhead = false;
+        while (y < blockTop + 2 * screen) {
+            QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+            y += screen;
+            window.setWindow(y - screen, y + 2 * screen, y, y + screen);
+            int made = 0;
+            for (const QList<QVariant>& i : std::as_const(inserted))
+                made += i[2].toInt() - i[1].toInt() + 1;
+            worstStep = std::max(worstStep, made);
+            if (still) {
+                // Once a whole screen of the block lies within the screens the stock looks at.
+                const bool inReach =
+                    y + (1 + WidgetGridWindowModel::kStockScreens) * screen >= blockTop + 2 * screen;
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return window.pendingCount() == 0 && (!inReach || iconRows() >= fullest); }, 5000));
+                // A rest keeps the stock.
+                QSignalSpy rested(&window, &WidgetGridWindowModel::restedAfterWork);
+                if (window.restPending()) {
+                    ASSERT_TRUE(rested.wait(5000));
+                }
+                if (inReach) {
+                    EXPECT_GE(iconRows(), fullest);
+                }
+            }
+            if (y + screen < blockTop) {
+                for (int row = 0; row < window.rowCount(); ++row) {
+                    const QString& id = window.ids()[row];
+                    if (grid.reuseKeyAt(grid.rowOf(id)) != iconKey)
+                        continue;
+                    stockedAhead = true;
+                    EXPECT_TRUE(window.data(window.index(row), WidgetGridModel::DrawnInFullRole).toBool())
+                        << id.toStdString();
+                }
+            }
+        }
+        EXPECT_TRUE(stockedAhead);
+        EXPECT_LE(worstStep, WidgetGridWindowModel::kStockRowsPerStep);
+    }
+}
+
 // The view tells of a rest (the time to collect the script heap) once it has been still with no
 // tile waiting for its row, and only after enough rows were handed over or made since it last did.
 TEST(Window, RestsAfterEnoughWorkOnceNoTileWaits) {
