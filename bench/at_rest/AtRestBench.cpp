@@ -37,44 +37,23 @@ namespace {
 
 constexpr char quietScene[] = "s-bench-quiet";
 constexpr char runningScene[] = "s-launch"; // the seed's scene with a running job
-constexpr char world[] = "w-studio";
 
-// The seed with a scene of a single document added to the studio, and without the notices of
-// arrivals (their banner would come in during a span).
+// The seed with a scene of a single document added to the studio.
 boost::json::object benchSeed() {
-    boost::json::object seed = tarvik::bench::defaultSeed();
-    seed.erase("arrivals");
-    for (boost::json::value& entry : seed["worlds"].as_array()) {
-        if (entry.at("record").at("id").as_string() != world)
-            continue;
-        entry.as_object()["scenes"].as_array().push_back(boost::json::object{
-            {"record",
-             {{"id", quietScene},
-              {"parentId", world},
-              {"rootSceneId", world},
+    return tarvik::bench::seedWithScenes(
+        {{.id = quietScene,
+          .name = "Notes",
+          .cells = boost::json::array{boost::json::object{
+              {"id", "s-bench-quiet-note"},
               {"name", "Notes"},
-              {"description", ""},
-              {"iconName", "square.grid.2x2"},
-              {"isArchived", false},
+              {"type", "tarvik/note"},
               {"createdAt", "2026-12-01T09:00:00.000Z"},
-              {"updatedAt", "2026-12-01T09:00:00.000Z"}}},
-            {"myRole", "admin"},
-            {"head", "h-quiet"},
-            {"assets",
-             boost::json::array{boost::json::object{
-                 {"id", "s-bench-quiet-note"},
-                 {"sceneId", quietScene},
-                 {"name", "Notes"},
-                 {"type", "tarvik/note"},
-                 {"createdAt", "2026-12-01T09:00:00.000Z"},
-                 {"widgetData",
-                  {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}}}});
-    }
-    return seed;
+              {"widgetData",
+               {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}}}});
 }
 
 QString sceneLink(const char* scene) {
-    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(scene), QString::fromLatin1(world));
+    return tarvik::bench::benchSceneLink(scene);
 }
 
 tarvik::bench::ProgramHost* g_host = nullptr;

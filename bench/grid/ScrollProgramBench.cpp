@@ -50,41 +50,20 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr char manyScene[] = "s-bench-many";
-constexpr char world[] = "w-studio";
 
-// The seed with a scene of 5,000 cells of mixed kinds and sizes in the studio, the newest, and
-// without the notices of arrivals (their banner would move the page as it comes in).
+// The seed with a scene of 5,000 cells of mixed kinds and sizes in the studio, the newest.
 boost::json::object benchSeed() {
-    boost::json::object seed = tarvik::bench::defaultSeed();
-    seed.erase("arrivals");
-    for (boost::json::value& entry : seed["worlds"].as_array()) {
-        if (entry.at("record").at("id").as_string() != world)
-            continue;
-        boost::json::array cells = tarvik::testing::mixedKindCellObjects(5000);
-        for (boost::json::value& cell : cells) {
-            cell.as_object()["sceneId"] = manyScene;
-            cell.as_object()["id"] = std::string(manyScene) + "-" + std::string(cell.at("id").as_string());
-        }
-        entry.as_object()["scenes"].as_array().push_back(
-            boost::json::object{{"record",
-                                 {{"id", manyScene},
-                                  {"parentId", world},
-                                  {"rootSceneId", world},
-                                  {"name", "Five thousand cells"},
-                                  {"description", ""},
-                                  {"iconName", "square.grid.2x2"},
-                                  {"isArchived", false},
-                                  {"createdAt", "2026-12-01T09:00:00.000Z"},
-                                  {"updatedAt", "2026-12-28T09:00:00.000Z"}}},
-                                {"myRole", "admin"},
-                                {"head", "h-many"},
-                                {"assets", std::move(cells)}});
-    }
-    return seed;
+    boost::json::array cells = tarvik::testing::mixedKindCellObjects(5000);
+    for (boost::json::value& cell : cells)
+        cell.as_object()["id"] = std::string(manyScene) + "-" + std::string(cell.at("id").as_string());
+    return tarvik::bench::seedWithScenes({{.id = manyScene,
+                                           .name = "Five thousand cells",
+                                           .cells = std::move(cells),
+                                           .updatedAt = "2026-12-28T09:00:00.000Z"}});
 }
 
 QString sceneLink() {
-    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(manyScene), QString::fromLatin1(world));
+    return tarvik::bench::benchSceneLink(manyScene);
 }
 
 tarvik::bench::ProgramHost* g_host = nullptr;

@@ -58,57 +58,37 @@ namespace {
 constexpr char homeScene[] = "s-bench-home";
 constexpr char fewScene[] = "s-bench-few";
 constexpr char manyScene[] = "s-bench-many";
-constexpr char world[] = "w-studio";
 
-// The seed with three scenes of the studio: one of a single document, 5 cells and 5,000 cells, of
-// mixed kinds and sizes. Without the seed's notices of arrivals: their banner moves the window's
-// columns down as it comes in, a different start each time it is dismissed or not.
+// The seed with three scenes of the studio: one of a single document (the newest), 5 cells and 5,000
+// cells, of mixed kinds and sizes.
 boost::json::object benchSeed() {
-    boost::json::object seed = tarvik::bench::defaultSeed();
-    seed.erase("arrivals");
-    for (boost::json::value& entry : seed["worlds"].as_array()) {
-        if (entry.at("record").at("id").as_string() != world)
-            continue;
-        auto& scenes = entry.as_object()["scenes"].as_array();
-        for (const auto& [id, name, count] :
-             {std::tuple{homeScene, "Notes", 0}, std::tuple{fewScene, "Five cells", 5},
-              std::tuple{manyScene, "Five thousand cells", 5000}}) {
-            boost::json::array cells =
-                count > 0
-                    ? tarvik::testing::mixedKindCellObjects(count)
-                    : boost::json::array{boost::json::object{
-                          {"id", "note"},
-                          {"name", "Notes"},
-                          {"type", "tarvik/note"},
-                          {"createdAt", "2026-12-01T09:00:00.000Z"},
-                          {"widgetData",
-                           {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}};
-            for (boost::json::value& cell : cells) {
-                cell.as_object()["sceneId"] = id;
-                cell.as_object()["id"] = std::string(id) + "-" + std::string(cell.at("id").as_string());
-            }
-            scenes.push_back(boost::json::object{
-                {"record",
-                 {{"id", id},
-                  {"parentId", world},
-                  {"rootSceneId", world},
-                  {"name", name},
-                  {"description", ""},
-                  {"iconName", "square.grid.2x2"},
-                  {"isArchived", false},
-                  {"createdAt", "2026-12-01T09:00:00.000Z"},
-                  {"updatedAt", std::string_view(id) == homeScene ? "2026-12-27T09:00:00.000Z"
-                                                                  : "2026-12-01T09:00:00.000Z"}}},
-                {"myRole", "admin"},
-                {"head", std::string("h-") + id},
-                {"assets", std::move(cells)}});
-        }
+    std::vector<tarvik::bench::BenchScene> scenes;
+    for (const auto& [id, name, count] :
+         {std::tuple{homeScene, "Notes", 0}, std::tuple{fewScene, "Five cells", 5},
+          std::tuple{manyScene, "Five thousand cells", 5000}}) {
+        boost::json::array cells =
+            count > 0
+                ? tarvik::testing::mixedKindCellObjects(count)
+                : boost::json::array{boost::json::object{
+                      {"id", "note"},
+                      {"name", "Notes"},
+                      {"type", "tarvik/note"},
+                      {"createdAt", "2026-12-01T09:00:00.000Z"},
+                      {"widgetData",
+                       {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}};
+        for (boost::json::value& cell : cells)
+            cell.as_object()["id"] = std::string(id) + "-" + std::string(cell.at("id").as_string());
+        scenes.push_back({.id = id,
+                          .name = name,
+                          .cells = std::move(cells),
+                          .updatedAt = std::string_view(id) == homeScene ? "2026-12-27T09:00:00.000Z"
+                                                                         : "2026-12-01T09:00:00.000Z"});
     }
-    return seed;
+    return tarvik::bench::seedWithScenes(std::move(scenes));
 }
 
 QString sceneLink(const char* scene) {
-    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(scene), QString::fromLatin1(world));
+    return tarvik::bench::benchSceneLink(scene);
 }
 
 tarvik::bench::ProgramHost* g_host = nullptr;

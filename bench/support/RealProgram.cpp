@@ -133,6 +133,39 @@ boost::json::object defaultSeed() {
     return boost::json::parse(file.readAll().toStdString()).as_object();
 }
 
+QString benchSceneLink(const std::string& sceneId) {
+    return QStringLiteral("tarvik://scene/%1?org_id=%2")
+        .arg(QString::fromStdString(sceneId), QString::fromLatin1(kBenchWorld));
+}
+
+boost::json::object seedWithScenes(std::vector<BenchScene> scenes) {
+    boost::json::object seed = defaultSeed();
+    seed.erase("arrivals");
+    for (boost::json::value& entry : seed["worlds"].as_array()) {
+        if (entry.at("record").at("id").as_string() != kBenchWorld)
+            continue;
+        auto& added = entry.as_object()["scenes"].as_array();
+        for (BenchScene& scene : scenes) {
+            for (boost::json::value& cell : scene.cells)
+                cell.as_object()["sceneId"] = scene.id;
+            added.push_back(boost::json::object{{"record",
+                                                 {{"id", scene.id},
+                                                  {"parentId", kBenchWorld},
+                                                  {"rootSceneId", kBenchWorld},
+                                                  {"name", scene.name},
+                                                  {"description", ""},
+                                                  {"iconName", "square.grid.2x2"},
+                                                  {"isArchived", false},
+                                                  {"createdAt", "2026-12-01T09:00:00.000Z"},
+                                                  {"updatedAt", scene.updatedAt}}},
+                                                {"myRole", "admin"},
+                                                {"head", "h-" + scene.id},
+                                                {"assets", std::move(scene.cells)}});
+        }
+    }
+    return seed;
+}
+
 ProgramHost::ProgramHost() {
     // TARVIK_BENCH_KEEP keeps the seed, the dev server's and the program's output for a look after.
     if (qEnvironmentVariableIsSet("TARVIK_BENCH_KEEP")) {

@@ -15,6 +15,7 @@
 // The program writes "tarvik-mark <name>" lines to standard error with TARVIK_STARTUP_MARKS set
 // (see shell/entry/StartupMarks.h).
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,25 @@ int enterProgramSession(int argc, char** argv);
 
 // The seed the dev server reads (tests/support/devserver/seed.json), parsed, to edit.
 boost::json::object defaultSeed();
+
+// The world of the seed the benchmarks add their scenes to (the signed-in user's studio).
+inline constexpr char kBenchWorld[] = "w-studio";
+
+// A scene a benchmark adds to the studio: its cells are given the scene's id; the newest by
+// `updatedAt` is the one a first start opens.
+struct BenchScene {
+    std::string id;
+    std::string name;
+    boost::json::array cells;
+    std::string updatedAt = "2026-12-01T09:00:00.000Z";
+};
+
+// The seed with `scenes` added to the studio, and without the seed's notices of arrivals: their
+// banner moves the window's columns as it comes in, differently each start.
+boost::json::object seedWithScenes(std::vector<BenchScene> scenes);
+
+// The link that opens one of those scenes, as a click on a scene's link hands it to the program.
+QString benchSceneLink(const std::string& sceneId);
 
 class ProgramHost;
 

@@ -41,8 +41,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr char world[] = "w-studio";
-
 struct Scene {
     const char* id;
     const char* name;
@@ -70,47 +68,26 @@ boost::json::object webCell(const std::string& id, const std::string& url, bool 
             {"widgetData", std::move(widget)}};
 }
 
-// The seed with the scenes above in the studio. Without the seed's notices of arrivals (their
-// banner moves the window's columns as it comes in).
+// The seed with the scenes above in the studio.
 boost::json::object benchSeed() {
-    boost::json::object seed = tarvik::bench::defaultSeed();
-    seed.erase("arrivals");
-    for (boost::json::value& entry : seed["worlds"].as_array()) {
-        if (entry.at("record").at("id").as_string() != world)
-            continue;
-        auto& scenes = entry.as_object()["scenes"].as_array();
-        for (const Scene& scene : kScenes) {
-            boost::json::array cells;
-            for (int i = 0; i < scene.widgets; ++i) {
-                const std::string id = std::string(scene.id) + "-web-" + std::to_string(i);
-                cells.push_back(webCell(id, "@DEVSERVER@/view/" + id, false));
-            }
-            for (int i = 0; i < scene.browsers; ++i) {
-                const std::string id = std::string(scene.id) + "-browser-" + std::to_string(i);
-                cells.push_back(webCell(id, "@DEVSERVER@/_dev/web/start", true));
-            }
-            for (boost::json::value& cell : cells)
-                cell.as_object()["sceneId"] = scene.id;
-            scenes.push_back(boost::json::object{{"record",
-                                                  {{"id", scene.id},
-                                                   {"parentId", world},
-                                                   {"rootSceneId", world},
-                                                   {"name", scene.name},
-                                                   {"description", ""},
-                                                   {"iconName", "square.grid.2x2"},
-                                                   {"isArchived", false},
-                                                   {"createdAt", "2026-12-01T09:00:00.000Z"},
-                                                   {"updatedAt", "2026-12-01T09:00:00.000Z"}}},
-                                                 {"myRole", "admin"},
-                                                 {"head", std::string("h-") + scene.id},
-                                                 {"assets", std::move(cells)}});
+    std::vector<tarvik::bench::BenchScene> scenes;
+    for (const Scene& scene : kScenes) {
+        boost::json::array cells;
+        for (int i = 0; i < scene.widgets; ++i) {
+            const std::string id = std::string(scene.id) + "-web-" + std::to_string(i);
+            cells.push_back(webCell(id, "@DEVSERVER@/view/" + id, false));
         }
+        for (int i = 0; i < scene.browsers; ++i) {
+            const std::string id = std::string(scene.id) + "-browser-" + std::to_string(i);
+            cells.push_back(webCell(id, "@DEVSERVER@/_dev/web/start", true));
+        }
+        scenes.push_back({.id = scene.id, .name = scene.name, .cells = std::move(cells)});
     }
-    return seed;
+    return tarvik::bench::seedWithScenes(std::move(scenes));
 }
 
 QString sceneLink(const Scene& scene) {
-    return u"tarvik://scene/%1?org_id=%2"_s.arg(QString::fromLatin1(scene.id), QString::fromLatin1(world));
+    return tarvik::bench::benchSceneLink(scene.id);
 }
 
 // The fields after the command's closing parenthesis of /proc/<pid>/stat (state first).
