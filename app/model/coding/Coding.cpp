@@ -718,6 +718,25 @@ std::string_view convertedRecordKey(std::string_view key) {
 
 } // namespace
 
+std::optional<std::string_view> KeyedReader::conversionTarget(std::string_view key) const {
+    if (!m_options->convertKeys)
+        return std::nullopt;
+    // A key without an underscore is its own converted form; a member can then match it only by
+    // converting, which needs an underscore in the member's name. Most objects have none, and most
+    // absent keys are then known absent without a scan.
+    if (!m_summarised)
+        summarise();
+    const bool plainKey = hasNoUnderscore(key);
+    if (plainKey && !m_snakeCaseMembers)
+        return std::nullopt;
+    const std::string_view converted = plainKey ? key : convertedRecordKey(key);
+    const std::string_view target = converted.empty() ? key : converted;
+    // Only a name spelled as the converted key, or one holding an underscore, can match it.
+    if (!m_snakeCaseMembers && !mayHaveSignature(signatureOf(target)))
+        return std::nullopt;
+    return target;
+}
+
 const void* KeyedReader::locateInTape(std::string_view key, std::string_view* memberName) const {
     // The same steps as below, each once.
     if (!m_summarised)
@@ -725,16 +744,8 @@ const void* KeyedReader::locateInTape(std::string_view key, std::string_view* me
     if (const unsigned signature = signatureOf(key); mayHaveSignature(signature))
         if (const void* value = findExactInTape(key, signature, memberName))
             return value;
-    if (!m_options->convertKeys)
-        return nullptr;
-    const bool plainKey = hasNoUnderscore(key);
-    if (plainKey && !m_snakeCaseMembers)
-        return nullptr;
-    const std::string_view converted = plainKey ? key : convertedRecordKey(key);
-    const std::string_view target = converted.empty() ? key : converted;
-    if (!m_snakeCaseMembers && !mayHaveSignature(signatureOf(target)))
-        return nullptr;
-    return findConvertedInTape(target, memberName);
+    const std::optional<std::string_view> target = conversionTarget(key);
+    return target ? findConvertedInTape(*target, memberName) : nullptr;
 }
 
 const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {
@@ -743,21 +754,10 @@ const void* KeyedReader::locate(std::string_view key, std::string_view* memberNa
     // Exact spelling first: the common case, and the only rule without key conversion.
     if (const void* value = findExact(key, memberName))
         return value;
-    if (!m_options->convertKeys)
+    const std::optional<std::string_view> converted = conversionTarget(key);
+    if (!converted)
         return nullptr;
-    // A key without an underscore is its own converted form; a member can then match it only by
-    // converting, which needs an underscore in the member's name. Most objects have none, and most
-    // absent keys are then known absent without a scan.
-    if (!m_summarised)
-        summarise();
-    const bool plainKey = hasNoUnderscore(key);
-    if (plainKey && !m_snakeCaseMembers)
-        return nullptr;
-    const std::string_view converted = plainKey ? key : convertedRecordKey(key);
-    const std::string_view target = converted.empty() ? key : converted;
-    // Only a name spelled as the converted key, or one holding an underscore, can match it.
-    if (!m_snakeCaseMembers && !mayHaveSignature(signatureOf(target)))
-        return nullptr;
+    const std::string_view target = *converted;
     for (const auto& member : boostObject(m_object)) {
         const std::string_view name(member.key().data(), member.key().size());
         if (hasNoUnderscore(name) && name != target)

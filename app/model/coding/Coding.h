@@ -289,6 +289,9 @@ class KeyedReader {
     const void* locateInTape(std::string_view key, std::string_view* memberName) const;
     const void* findExactInTape(std::string_view key, unsigned signature, std::string_view* memberName) const;
     const void* findConvertedInTape(std::string_view target, std::string_view* memberName) const;
+    // Once the exact spelling has missed: the spelling a member's name must convert to for `key` to
+    // find it, or none where no member of this object can (key conversion off, or no name that could).
+    std::optional<std::string_view> conversionTarget(std::string_view key) const;
     // Looks the object's member names over once, on the first key not found where the last one was:
     // a bit per name signature (a key whose bit is clear has no member of its spelling) and whether a
     // name holds an underscore (only such a member can match a key by its converted spelling). An
