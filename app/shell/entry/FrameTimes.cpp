@@ -1,22 +1,17 @@
 #include "shell/entry/FrameTimes.h"
 
+#include "shell/entry/StartupMarks.h"
+
 #include <QEvent>
 #include <QQuickWindow>
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace tarvik::shell {
 
 namespace {
-
-double monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // The steps of the frame under way. The request is written by the window's thread, the rest by the
 // thread that renders (the window's thread waits while a frame synchronises, so the request taken
@@ -45,7 +40,7 @@ class RequestWatch : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::UpdateRequest && m_frame->request.load() == 0)
-            m_frame->request.store(monotonicMs());
+            m_frame->request.store(marksClockMs());
         return QObject::eventFilter(watched, event);
     }
 
@@ -67,7 +62,7 @@ void installFrameTimes(QQuickWindow* window) {
         window, &QQuickWindow::afterAnimating, window,
         [frame] {
             if (frame->request.load() != 0)
-                frame->polished.store(monotonicMs());
+                frame->polished.store(marksClockMs());
         },
         Qt::DirectConnection);
     const auto at = [window, frame](void (QQuickWindow::*signal)(), auto record) {
@@ -77,14 +72,14 @@ void installFrameTimes(QQuickWindow* window) {
     at(&QQuickWindow::beforeSynchronizing, [](Frame& f) {
         f.takenRequest = f.request.exchange(0);
         f.takenPolished = f.polished.exchange(0);
-        f.sync = monotonicMs();
+        f.sync = marksClockMs();
     });
-    at(&QQuickWindow::afterSynchronizing, [](Frame& f) { f.synced = monotonicMs(); });
-    at(&QQuickWindow::beforeRendering, [](Frame& f) { f.render = monotonicMs(); });
-    at(&QQuickWindow::afterRendering, [](Frame& f) { f.rendered = monotonicMs(); });
+    at(&QQuickWindow::afterSynchronizing, [](Frame& f) { f.synced = marksClockMs(); });
+    at(&QQuickWindow::beforeRendering, [](Frame& f) { f.render = marksClockMs(); });
+    at(&QQuickWindow::afterRendering, [](Frame& f) { f.rendered = marksClockMs(); });
     at(&QQuickWindow::frameSwapped, [](Frame& f) {
         std::fprintf(stderr, "tarvik-frame %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", f.takenRequest,
-                     f.takenPolished, f.sync, f.synced, f.render, f.rendered, monotonicMs());
+                     f.takenPolished, f.sync, f.synced, f.render, f.rendered, marksClockMs());
         std::fflush(stderr);
     });
 }

@@ -43,13 +43,17 @@ bool marksWanted() {
 }
 
 void mark(const char* name) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "tarvik-mark %s %.3f\n", name, double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
+    std::fprintf(stderr, "tarvik-mark %s %.3f\n", name, marksClockMs());
     std::fflush(stderr);
 }
 
 } // namespace
+
+double marksClockMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void startupMark(const char* name) {
     if (marksWanted())

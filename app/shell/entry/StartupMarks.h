@@ -16,4 +16,7 @@ void installStartupMarks(QQuickWindow* window);
 // Writes the mark `name` now (nothing without the variable).
 void startupMark(const char* name);
 
+// The clock the marks and the frame times are written on: CLOCK_MONOTONIC, in milliseconds.
+double marksClockMs();
+
 } // namespace tarvik::shell
