@@ -65,30 +65,6 @@ double spanSeconds() {
     return ok && seconds > 0 ? seconds : 20;
 }
 
-// xdotool on the program's display; false when it failed.
-bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, g_host->display());
-    tool.setProcessEnvironment(env);
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(u"xdotool"_s, arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-void shoot(const std::string& name) {
-    const QString folder = qEnvironmentVariable("TARVIK_BENCH_SHOT");
-    if (folder.isEmpty())
-        return;
-    QProcess shot;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, g_host->display());
-    shot.setProcessEnvironment(env);
-    shot.start(u"import"_s,
-               {u"-window"_s, u"root"_s, folder + u"/"_s + QString::fromStdString(name) + u".png"_s});
-    shot.waitForFinished(20000);
-}
-
 struct Figures {
     double cpuPct = 0;
     double windowPct = 0;
@@ -116,19 +92,19 @@ bool measure(benchmark::State& bm, State state, const QString& program, const st
     if (state == State::ComposerFocused) {
         // The composer's text field sits at the foot of the scene page; a click there focuses it.
         // The window is the program's only one on the display, without a window manager.
-        if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s, u"windowfocus"_s,
-                      u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, u"760"_s, u"760"_s, u"click"_s,
-                      u"1"_s, u"mousemove"_s, u"1590"_s, u"990"_s})) {
+        if (!g_host->xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s,
+                              u"windowfocus"_s, u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, u"760"_s,
+                              u"760"_s, u"click"_s, u"1"_s, u"mousemove"_s, u"1590"_s, u"990"_s})) {
             bm.SkipWithError("xdotool failed");
             g_failed = true;
             return false;
         }
         g_host->waitIdle(3s);
     }
-    shoot(label);
+    g_host->shoot(QString::fromStdString(label));
     if (state == State::ComposerFocused && !qEnvironmentVariableIsEmpty("TARVIK_BENCH_SHOT")) {
         QThread::msleep(500); // half a blink on: the caret shows in one picture of the two
-        shoot(label + "-later");
+        g_host->shoot(QString::fromStdString(label + "-later"));
     }
     const double span = spanSeconds();
     const double cpu = g_host->cpuSeconds();
@@ -146,7 +122,7 @@ bool measure(benchmark::State& bm, State state, const QString& program, const st
         const double keyWindow = g_host->cpuSeconds(true);
         const double keyDrawing = g_host->drawingSeconds();
         // The caret's blinks over the typing's two seconds count too, as they do for a person.
-        if (!xdotool({u"type"_s, u"--delay"_s, u"100"_s, QString(keys, u'a')})) {
+        if (!g_host->xdotool({u"type"_s, u"--delay"_s, u"100"_s, QString(keys, u'a')})) {
             bm.SkipWithError("xdotool failed");
             g_failed = true;
             return false;

@@ -67,42 +67,14 @@ QString sceneLink() {
 }
 
 tarvik::bench::ProgramHost* g_host = nullptr;
+// A spin of many notches, each `TARVIK_BENCH_NOTCH_MS` apart, is one call of xdotool.
+constexpr int kToolTimeoutMs = 120000;
 bool g_failed = false;
 
 int settingOr(const char* name, int fallback) {
     bool ok = false;
     const int value = qEnvironmentVariable(name).toInt(&ok);
     return ok && value > 0 ? value : fallback;
-}
-
-double monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// xdotool on the program's display; false when it failed.
-bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, g_host->display());
-    tool.setProcessEnvironment(env);
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(u"xdotool"_s, arguments);
-    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-// TARVIK_BENCH_SHOT=<folder>: a picture of the screen (ImageMagick `import`) named `name`.
-void shoot(const QString& name) {
-    const QString folder = qEnvironmentVariable("TARVIK_BENCH_SHOT");
-    if (folder.isEmpty())
-        return;
-    QProcess shot;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, g_host->display());
-    shot.setProcessEnvironment(env);
-    shot.start(u"import"_s, {u"-window"_s, u"root"_s, folder + u"/"_s + name + u".png"_s});
-    shot.waitForFinished(20000);
 }
 
 // One frame's steps, in monotonic ms.
@@ -206,8 +178,9 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
     const QString delay = QString::number(settingOr("TARVIK_BENCH_NOTCH_MS", 40));
     // The pointer over the scene's grid, right of the sidebar; the window is the display's only one
     // (no window manager).
-    if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s, u"windowfocus"_s,
-                  u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, u"800"_s, u"500"_s})) {
+    if (!g_host->xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s, u"windowfocus"_s,
+                          u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, u"800"_s, u"500"_s},
+                         kToolTimeoutMs)) {
         state.SkipWithError("xdotool failed");
         g_failed = true;
         return false;
@@ -215,9 +188,9 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
     g_host->waitIdle(3s);
     static int starts = 0;
     const QString shotName = (program.isEmpty() ? u"this-"_s : u"baseline-"_s) + QString::number(++starts);
-    shoot(shotName + u"-opened"_s);
+    g_host->shoot(shotName + u"-opened"_s);
     for (const auto& [button, direction] : {std::pair{"5", "down"}, std::pair{"4", "up"}}) {
-        const double from = monotonicMs();
+        const double from = tarvik::bench::monotonicMs();
         QProcess perf;
         const QString perfFolder = qEnvironmentVariable("TARVIK_BENCH_PERF");
         if (!perfFolder.isEmpty()) {
@@ -228,19 +201,20 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
             perf.waitForStarted();
             QThread::msleep(300); // perf attaches to every thread
         }
-        if (!xdotool({u"click"_s, u"--repeat"_s, QString::number(notches), u"--delay"_s, delay,
-                      QString::fromLatin1(button)})) {
+        if (!g_host->xdotool({u"click"_s, u"--repeat"_s, QString::number(notches), u"--delay"_s, delay,
+                              QString::fromLatin1(button)},
+                             kToolTimeoutMs)) {
             state.SkipWithError("xdotool failed");
             g_failed = true;
             return false;
         }
-        const double turnedUntil = monotonicMs();
+        const double turnedUntil = tarvik::bench::monotonicMs();
         g_host->waitIdle(20s); // the page's last steps and the tiles made after them
         if (!perfFolder.isEmpty()) {
             ::kill(pid_t(perf.processId()), SIGINT);
             perf.waitForFinished(30000);
         }
-        const std::vector<Frame> frames = framesIn(stderrPath, from, monotonicMs());
+        const std::vector<Frame> frames = framesIn(stderrPath, from, tarvik::bench::monotonicMs());
         if (frames.size() < 10) {
             std::fprintf(stderr, "%s %s: %zu frames: the page did not move\n", label, direction,
                          frames.size());
@@ -248,7 +222,7 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
             g_failed = true;
             return false;
         }
-        shoot(shotName + u"-"_s + QString::fromLatin1(direction));
+        g_host->shoot(shotName + u"-"_s + QString::fromLatin1(direction));
         printSpin(label, direction, frames, from, turnedUntil);
         figures.add(frames, turnedUntil);
     }

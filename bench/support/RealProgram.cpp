@@ -51,13 +51,13 @@ QString waitForLine(const QString& path, const QByteArray& prefix, int timeoutMs
     return {};
 }
 
+} // namespace
+
 double monotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
-
-} // namespace
 
 int enterProgramSession(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(sessionMarker))
@@ -232,6 +232,29 @@ bool ProgramHost::setUp(const boost::json::object& seed) {
         return false;
     }
     return true;
+}
+
+bool ProgramHost::xdotool(const QStringList& arguments, int timeoutMs) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, m_display);
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(u"xdotool"_s, arguments);
+    return tool.waitForFinished(timeoutMs) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+void ProgramHost::shoot(const QString& name) const {
+    const QString folder = qEnvironmentVariable("TARVIK_BENCH_SHOT");
+    if (folder.isEmpty())
+        return;
+    QProcess shot;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, m_display);
+    shot.setProcessEnvironment(env);
+    shot.start(u"import"_s, {u"-window"_s, u"root"_s, folder + u"/"_s + name + u".png"_s});
+    shot.waitForFinished(20000);
 }
 
 QProcessEnvironment ProgramHost::programEnvironment() const {

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -36,6 +37,9 @@ namespace tarvik::bench {
 // Re-runs this program inside `dbus-run-session` with an unlocked keyring daemon and a temporary
 // home. Returns -1 in the inner process (carry on), else the exit code to return from main.
 int enterProgramSession(int argc, char** argv);
+
+// CLOCK_MONOTONIC in milliseconds: the clock of the program's marks and frame times.
+double monotonicMs();
 
 // The seed the dev server reads (tests/support/devserver/seed.json), parsed, to edit.
 boost::json::object defaultSeed();
@@ -116,6 +120,11 @@ class ProgramHost {
     QString stderrPath() const { return m_stderrPath; }
     // Sets a variable in the environment of the starts after this one.
     void setProgramVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
+    // xdotool on the program's display; false when it failed or took longer than `timeoutMs`.
+    bool xdotool(const QStringList& arguments, int timeoutMs = 20000) const;
+    // With TARVIK_BENCH_SHOT=<folder>: a picture of the program's screen (ImageMagick `import`)
+    // there, named `name`.png; nothing otherwise.
+    void shoot(const QString& name) const;
 
   private:
     QProcessEnvironment programEnvironment() const;
