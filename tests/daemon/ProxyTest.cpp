@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <netinet/tcp.h>
 #include <optional>
@@ -518,6 +519,58 @@ bool echoes(int fd, const std::string& data) {
     back = tarvikd::test::read_exactly(fd, data.size());
     sender.join();
     return back == data;
+}
+
+// The pipes open in this process, each end counted.
+std::size_t open_pipes() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(entry.path(), ec);
+        if (!ec && target.native().starts_with("pipe:"))
+            ++count;
+    }
+    return count;
+}
+
+TEST_P(Proxy, BulkAfterADownloadCutShortCarriesOnlyItsOwnBytes) {
+    // A client that goes away in the middle of a download can leave bytes in its connection's
+    // splice pipe; the next bulk transfer on the same worker must carry its own bytes and nothing
+    // else. Whatever pipes the worker kept for reuse are closed when it stops.
+    const std::size_t pipes_before = open_pipes();
+    std::optional<tarvikd::ExecutorPool> workers(std::in_place, 1);
+    rt.context.connections = &*workers;
+    const std::string download = tarvikd::test::pattern_bytes(16 << 20, 7);
+    constexpr std::size_t taken = 1 << 20;
+    std::atomic<int> connection{0};
+    ChildServer child(take_child_socket(), [&](int fd) {
+        if (connection.fetch_add(1) % 2 == 0) {
+            timeval patience{15, 0}; // a proxy that never closes fails the test instead of hanging it
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+            tarvikd::test::send_all(fd, download); // fails once the client has gone
+        } else {
+            ChildServer::echo(fd);
+        }
+    });
+    start();
+    for (unsigned round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int cut = tarvikd::test::connect_to(port);
+        ASSERT_GE(cut, 0);
+        ASSERT_EQ(tarvikd::test::read_exactly(cut, taken), download.substr(0, taken));
+        ::close(cut); // with the rest of the download unread
+        const int next = tarvikd::test::connect_to(port);
+        ASSERT_GE(next, 0);
+        EXPECT_TRUE(echoes(next, tarvikd::test::pattern_bytes(4 << 20, round)));
+        EXPECT_TRUE(echoes(next, "small after bulk"));
+        ::close(next);
+        ASSERT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    }
+    EXPECT_EQ(state->splice_pipes.load(), 0u);
+    rt.stop(); // before the workers go
+    workers.reset();
+    rt.context.connections = nullptr;
+    EXPECT_EQ(open_pipes(), pipes_before);
 }
 
 TEST_P(Proxy, IdleConnectionsHoldNoPipes) {

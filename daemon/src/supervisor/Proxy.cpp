@@ -18,6 +18,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tarvikd {
 
@@ -108,32 +110,94 @@ struct SplicePipe {
     bool ok() const { return read_end >= 0; }
 };
 
-// A splice pipe taken from the descriptor budget: made only while the descriptors it needs are
-// spare beyond those every counted connection may need for its two sockets, and returned when the
-// relay no longer needs it.
+// Pipes given back empty by the connections of this thread, for the next bulk transfer here to take
+// instead of making one: making a pipe, sizing it and closing it again cost five calls, once per
+// bulk answer on a kept-alive connection. A few are kept per thread, and only while the descriptor
+// budget has room for them; they are closed when the thread ends. A pipe that may still hold bytes
+// (its connection ended in the middle of a transfer) is closed, never kept.
+class SparePipes {
+  public:
+    static constexpr std::size_t most = 4;
+
+    static SparePipes& of_this_thread() {
+        thread_local SparePipes spares;
+        return spares;
+    }
+
+    // The spare pipes of every thread, counted in the descriptor budget.
+    static std::uint64_t count() { return count_.load(std::memory_order_relaxed); }
+
+    std::unique_ptr<SplicePipe> take() {
+        if (pipes_.empty())
+            return nullptr;
+        std::unique_ptr<SplicePipe> pipe = std::move(pipes_.back());
+        pipes_.pop_back();
+        count_.fetch_sub(1, std::memory_order_relaxed);
+        return pipe;
+    }
+
+    // Keeps `pipe` (empty) when there is room, else lets it close.
+    void keep(std::unique_ptr<SplicePipe> pipe, bool budget_has_room) {
+        if (pipes_.size() >= most || !budget_has_room)
+            return;
+        pipes_.push_back(std::move(pipe));
+        count_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    SparePipes() = default;
+    SparePipes(const SparePipes&) = delete;
+    SparePipes& operator=(const SparePipes&) = delete;
+    ~SparePipes() { count_.fetch_sub(pipes_.size(), std::memory_order_relaxed); }
+
+  private:
+    std::vector<std::unique_ptr<SplicePipe>> pipes_;
+    static inline std::atomic<std::uint64_t> count_{0};
+};
+
+// A splice pipe taken from the descriptor budget: a spare one of this thread's, or one made only
+// while the descriptors it needs are spare beyond those every counted connection may need for its
+// two sockets, and returned when the relay no longer needs it.
 class PipeLease {
   public:
     PipeLease(SupervisorState& state, const DescriptorBudget& budget)
-        : state_(state) {
-        const std::uint64_t in_use =
-            2 * state.active_connections.load() + 2 * (state.splice_pipes.fetch_add(1) + 1);
-        if (budget.reserve + in_use > budget.limit)
+        : state_(state)
+        , budget_(budget) {
+        state.splice_pipes.fetch_add(1);
+        pipe_ = SparePipes::of_this_thread().take();
+        if (pipe_)
             return;
-        pipe_.emplace();
+        if (!fits())
+            return;
+        pipe_ = std::make_unique<SplicePipe>();
         if (!pipe_->ok())
             pipe_.reset();
     }
     PipeLease(const PipeLease&) = delete;
     PipeLease& operator=(const PipeLease&) = delete;
+    // Closes the pipe, which may still hold bytes of this connection.
     ~PipeLease() {
         pipe_.reset();
         state_.splice_pipes.fetch_sub(1);
     }
-    SplicePipe* get() { return pipe_ ? &*pipe_ : nullptr; }
+    SplicePipe* get() { return pipe_.get(); }
+
+    // Gives the pipe, which the caller has emptied, to this thread's spares.
+    void give_back() {
+        if (pipe_)
+            SparePipes::of_this_thread().keep(std::move(pipe_), fits());
+    }
 
   private:
+    // Whether the pipes held and spare, with the one this lease counts, fit in the budget.
+    bool fits() const {
+        const std::uint64_t in_use =
+            2 * state_.active_connections.load() + 2 * (state_.splice_pipes.load() + SparePipes::count());
+        return budget_.reserve + in_use <= budget_.limit;
+    }
+
     SupervisorState& state_;
-    std::optional<SplicePipe> pipe_;
+    DescriptorBudget budget_;
+    std::unique_ptr<SplicePipe> pipe_;
 };
 
 [[noreturn]] void throw_errno(int error) {
@@ -217,14 +281,17 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
         const std::size_t n = co_await splice_waiting(from.native_handle(), pipe->write_end, pipe->capacity,
                                                       from, tcp::socket::wait_read, own_thread);
         if (n == 0) {
+            lease->give_back(); // empty: everything read before was written out
             end_of_input(to, directions);
             co_return;
         }
         for (std::size_t left = n; left > 0;)
             left -= co_await splice_waiting(pipe->read_end, to.native_handle(), left, to,
                                             tcp::socket::wait_write, own_thread);
-        if (n < buffer.size())
-            lease.reset(); // the pipe is empty: everything has been written out
+        if (n < buffer.size()) {
+            lease->give_back(); // the pipe is empty: everything has been written out
+            lease.reset();
+        }
     }
 }
 
