@@ -6,9 +6,10 @@ import Tarvik.Shell
 // The signed-in main view: the sidebar column and the detail column side by side, the job dock
 // over them and the shortcuts overlay over everything; in a narrow window one stack of the same
 // pages instead (no dock, no update pill).
-Rectangle {
+// It paints no background of its own: the window is cleared to the same colour before each frame,
+// and a fill over the whole window would be drawn in every frame again, under everything.
+Item {
     id: content
-    color: TKPalette.background
     // The sidebar over the store; the placeholder where no store runs.
     property Component sidebar: Shell.sidebar ? storeSidebar : placeholderSidebar
     Component {
