@@ -4,6 +4,7 @@
 #include "services/auth/AuthService.h"
 #include "shell/entry/AnimationTimerGuard.h"
 #include "shell/entry/FirstFrame.h"
+#include "shell/entry/FramePacer.h"
 #include "shell/entry/FrameTimes.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/SharedGLContext.h"
@@ -104,6 +105,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     startupMark("window-made");
     installStartupMarks(window());
     installFrameTimes(window());
+    paceFrames(window());
     m_firstFrame = std::make_unique<FirstFrame>();
     QObject::connect(m_firstFrame.get(), &FirstFrame::shownChanged, m_firstFrame.get(),
                      [this] { m_services->finishStart(); });
