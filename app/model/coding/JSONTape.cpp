@@ -79,35 +79,91 @@ std::uint64_t shortTextHash(std::string_view text) {
     return h ^ (h >> 32);
 }
 
-// The text of a document's UTF-8 bytes. Most texts are ASCII, whose UTF-16 is its bytes widened:
-// those are made here, sixteen bytes at a time, without the general decoder's setting up.
+// Decodes the sequence of two to four bytes at `in[i]` (a byte past ASCII) into `units[k]`, moving both
+// on; false for bytes that are not a well-formed sequence, or one cut off by the end at `n`.
+[[gnu::always_inline]] inline bool decodeSequence(const unsigned char* in, std::size_t n, std::size_t& i,
+                                                  char16_t* units, std::size_t& k) {
+    const auto follows = [&](std::size_t at) { return at < n && (in[at] & 0xC0) == 0x80; };
+    const unsigned lead = in[i];
+    if (lead < 0xC2)
+        return false; // a continuation byte, or the start of an overlong form
+    if (lead < 0xE0) {
+        if (!follows(i + 1))
+            return false;
+        units[k++] = static_cast<char16_t>((lead & 0x1F) << 6 | (in[i + 1] & 0x3F));
+        i += 2;
+        return true;
+    }
+    if (lead < 0xF0) {
+        if (!follows(i + 1) || !follows(i + 2))
+            return false;
+        const unsigned c = (lead & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
+        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        units[k++] = static_cast<char16_t>(c);
+        i += 3;
+        return true;
+    }
+    if (lead > 0xF4 || !follows(i + 1) || !follows(i + 2) || !follows(i + 3))
+        return false;
+    const unsigned c =
+        (lead & 0x07) << 18 | (in[i + 1] & 0x3F) << 12 | (in[i + 2] & 0x3F) << 6 | (in[i + 3] & 0x3F);
+    if (c < 0x10000 || c > 0x10FFFF)
+        return false;
+    units[k++] = static_cast<char16_t>(0xD7C0 + (c >> 10));
+    units[k++] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+    i += 4;
+    return true;
+}
+
+// The text of a document's UTF-8 bytes, in one pass: ASCII, most of every text, widened sixteen bytes
+// at a time, and the characters past it decoded where they stand, without the general decoder's
+// setting up and its second look at the bytes. The parser has checked the bytes; any that are not
+// well-formed UTF-8 all the same are left to the general decoder.
 QString textOfUtf8(std::string_view utf8) {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
-    std::size_t i = 0;
-#ifdef __SSE2__
-    for (; i + 16 <= n; i += 16)
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))) != 0)
-            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n));
-#endif
-    for (; i < n; ++i)
-        if (in[i] >= 0x80)
-            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n));
     if (n == 0)
         return QString::fromUtf8(utf8.data(), 0);
+    const auto general = [&] { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)); };
+    // The general decoder drops a byte order mark at the start: such a text is made as it makes it.
+    if (n >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF)
+        return general();
+    // No more UTF-16 units than bytes: the text is made that long and cut to what the bytes give.
     QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
     auto* units = reinterpret_cast<char16_t*>(out.data());
-    i = 0;
+    std::size_t i = 0;
+    std::size_t k = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
+    while (i + 16 <= n) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        // All sixteen are widened, as far as the first byte past ASCII: the units after it are
+        // written over. There is room: k + 16 <= i + 16 <= n.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + k), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + k + 8), _mm_unpackhi_epi8(bytes, zero));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (high == 0) {
+            i += 16;
+            k += 16;
+            continue;
+        }
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(high));
+        i += ascii;
+        k += ascii;
+        if (!decodeSequence(in, n, i, units, k))
+            return general();
     }
 #endif
-    for (; i < n; ++i)
-        units[i] = in[i];
+    while (i < n) {
+        if (in[i] < 0x80) {
+            units[k++] = in[i++];
+        } else if (!decodeSequence(in, n, i, units, k)) {
+            return general();
+        }
+    }
+    if (k < n)
+        out.truncate(static_cast<qsizetype>(k));
     return out;
 }
 

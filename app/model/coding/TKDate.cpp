@@ -1,11 +1,11 @@
 #include "TKDate.h"
 
 #include <QTimeZone>
-#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace tarvik::model {
 
@@ -91,71 +91,81 @@ bool isLeapSecondSlot(qint64 unixSecond) {
     return next.day == 1 && (next.month == 7 || next.month == 1);
 }
 
-class Scanner {
+// Reads the characters of a text, UTF-16 units or the bytes of its UTF-8: every character of a time
+// is ASCII, so a byte past it is no digit and no literal and fails the read as its character would.
+template <class Char> class Scanner {
   public:
-    explicit Scanner(QStringView t)
-        : text(t) {}
+    Scanner(const Char* text, qsizetype size)
+        : text(text)
+        , size(size) {}
+    unsigned at(qsizetype i) const { return static_cast<std::make_unsigned_t<Char>>(text[i]); }
     bool digits(int count, int& out) {
         out = 0;
         for (int i = 0; i < count; ++i) {
-            if (pos >= text.size())
+            if (pos >= size)
                 return false;
-            const QChar c = text[pos];
-            if (c < u'0' || c > u'9')
+            const unsigned c = at(pos);
+            if (c < '0' || c > '9')
                 return false;
-            out = out * 10 + (c.unicode() - u'0');
+            out = out * 10 + static_cast<int>(c - '0');
             ++pos;
         }
         return true;
     }
-    bool literal(char16_t c) {
-        if (pos < text.size() && text[pos] == c) {
+    bool literal(char c) {
+        if (pos < size && at(pos) == static_cast<unsigned char>(c)) {
             ++pos;
             return true;
         }
         return false;
     }
-    bool literalAnyCase(char16_t upper) {
-        return literal(upper) || literal(static_cast<char16_t>(upper + (u'a' - u'A')));
+    bool literalAnyCase(char upper) {
+        return literal(upper) || literal(static_cast<char>(upper + ('a' - 'A')));
     }
-    bool atEnd() const { return pos == text.size(); }
-    bool peekDigit() const { return pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9'; }
-    QStringView text;
+    bool atEnd() const { return pos == size; }
+    bool peekDigit() const { return pos < size && at(pos) >= '0' && at(pos) <= '9'; }
+    const Char* text;
+    qsizetype size;
     qsizetype pos = 0;
 };
 
-} // namespace
+enum class Fraction { required, none, either };
 
-std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds) {
-    Scanner s(text);
+template <class Char>
+std::optional<TKDate> parseInternetTime(const Char* text, qsizetype size, Fraction rule) {
+    Scanner<Char> s(text, size);
     int year, month, day, hour, minute, second;
-    if (!s.digits(4, year) || !s.literal(u'-') || !s.digits(2, month) || !s.literal(u'-') ||
-        !s.digits(2, day))
+    if (!s.digits(4, year) || !s.literal('-') || !s.digits(2, month) || !s.literal('-') || !s.digits(2, day))
         return std::nullopt;
-    if (!s.literalAnyCase(u'T'))
+    if (!s.literalAnyCase('T'))
         return std::nullopt;
-    if (!s.digits(2, hour) || !s.literal(u':') || !s.digits(2, minute) || !s.literal(u':') ||
+    if (!s.digits(2, hour) || !s.literal(':') || !s.digits(2, minute) || !s.literal(':') ||
         !s.digits(2, second))
         return std::nullopt;
     double fraction = 0;
-    if (withFractionalSeconds) {
-        if (!s.literal(u'.') || !s.peekDigit())
+    // The fractional form has a full stop and at least one digit; the plain form has none; either
+    // form reads both, in one look.
+    const bool stop = rule != Fraction::none && s.literal('.');
+    if (rule == Fraction::required && !stop)
+        return std::nullopt;
+    if (stop) {
+        if (!s.peekDigit())
             return std::nullopt;
         double scale = 0.1;
         while (s.peekDigit()) {
-            fraction += scale * (s.text[s.pos].unicode() - u'0');
+            fraction += scale * static_cast<double>(s.at(s.pos) - '0');
             scale /= 10;
             ++s.pos;
         }
     }
     int offsetSeconds = 0;
-    if (s.literalAnyCase(u'Z')) {
+    if (s.literalAnyCase('Z')) {
         // UTC
-    } else if (s.pos < s.text.size() && (s.text[s.pos] == u'+' || s.text[s.pos] == u'-')) {
-        const int sign = s.text[s.pos] == u'-' ? -1 : 1;
+    } else if (s.pos < s.size && (s.at(s.pos) == '+' || s.at(s.pos) == '-')) {
+        const int sign = s.at(s.pos) == '-' ? -1 : 1;
         ++s.pos;
         int oh, om;
-        if (!s.digits(2, oh) || !s.literal(u':') || !s.digits(2, om) || oh > 23 || om > 59)
+        if (!s.digits(2, oh) || !s.literal(':') || !s.digits(2, om) || oh > 23 || om > 59)
             return std::nullopt;
         offsetSeconds = sign * (oh * 3600 + om * 60);
     } else {
@@ -175,21 +185,19 @@ std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds)
     return TKDate::fromUnix(static_cast<double>(whole) + fraction);
 }
 
+} // namespace
+
+std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds) {
+    return parseInternetTime(text.utf16(), text.size(),
+                             withFractionalSeconds ? Fraction::required : Fraction::none);
+}
+
 std::optional<TKDate> parseISO8601Flexible(QStringView text) {
-    if (auto d = parseISO8601(text, true))
-        return d;
-    return parseISO8601(text, false);
+    return parseInternetTime(text.utf16(), text.size(), Fraction::either);
 }
 
 std::optional<TKDate> parseISO8601Flexible(std::string_view utf8) {
-    QVarLengthArray<char16_t, 64> text(static_cast<qsizetype>(utf8.size()));
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x80)
-            return std::nullopt;
-        text[static_cast<qsizetype>(i)] = c;
-    }
-    return parseISO8601Flexible(QStringView(text.data(), text.size()));
+    return parseInternetTime(utf8.data(), static_cast<qsizetype>(utf8.size()), Fraction::either);
 }
 
 QString formatISO8601(TKDate date, bool withFractionalSeconds) {

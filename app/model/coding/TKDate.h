@@ -43,10 +43,9 @@ struct TKDate {
 // The fractional form requires a full stop and at least one digit after the seconds; the plain
 // form allows none. The zone designator is required in both.
 std::optional<TKDate> parseISO8601(QStringView text, bool withFractionalSeconds);
-// Tries the fractional form, then the plain form.
+// Either form.
 std::optional<TKDate> parseISO8601Flexible(QStringView text);
-// The same for a text's UTF-8 bytes, widened on the stack: a time is ASCII, so a text with any other
-// byte is none.
+// The same for a text's UTF-8 bytes: a time is ASCII, so a text with any other byte is none.
 std::optional<TKDate> parseISO8601Flexible(std::string_view utf8);
 // Formats in UTC with "Z"; with fractional seconds, three digits of milliseconds.
 QString formatISO8601(TKDate date, bool withFractionalSeconds);

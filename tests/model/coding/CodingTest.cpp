@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -398,6 +399,9 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         R"({"id":"a","items":[{"label":"l","metadata":{"k":"1","j":"2","k":"3"}}]})",
         R"({"id":"a","items":[]})",
         R"({"id":"a","items":[{"label":"l","metadata":{}}],"score":null,"display_name":null})",
+        // Escapes and characters past ASCII, a byte order mark at the start of a text and inside one.
+        R"({"id":"\ufeffmark","display_name":"a\ufeffb \u00e9\u65e5\ud83d\ude80 \u0000 \"end\"\n",
+            "items":[{"label":"\ud83d\ude80\ud83d\ude80\ud83d\ude80\ud83d\ude80\ud83d\ude80 \u00e9"}]})",
         // Failures: the same kind, path and text.
         R"({"display_name":"no id"})",
         R"({"id":null})",
@@ -726,6 +730,11 @@ TEST(Dates, FlexibleRule) {
         {R"("2025-03-04 10:20:30Z")", std::nullopt, "Invalid date: 2025-03-04 10:20:30Z"},
         {R"("2025-02-30T10:20:30Z")", std::nullopt, "Invalid date: 2025-02-30T10:20:30Z"},
         {R"("2025-03-04T10:20:30.Z")", std::nullopt, "Invalid date: 2025-03-04T10:20:30.Z"},
+        {R"("2025-03-04t10:20:30.5z")", 762776430.5, nullptr},
+        {R"("2025-03-04T10:20:30.5")", std::nullopt, "Invalid date: 2025-03-04T10:20:30.5"},
+        {R"("2025-03-04T10:20:30.5ZZ")", std::nullopt, "Invalid date: 2025-03-04T10:20:30.5ZZ"},
+        // A digit past ASCII is no digit of a time.
+        {"\"2025-03-04T10:20:3\u0661Z\"", std::nullopt, "Invalid date: 2025-03-04T10:20:3\xD9\xA1Z"},
         // A 60th second is only a leap second: the last one of June or December in UTC, read as the
         // following midnight.
         {R"("2025-03-04T10:20:60Z")", std::nullopt, "Invalid date: 2025-03-04T10:20:60Z"},
@@ -742,14 +751,19 @@ TEST(Dates, FlexibleRule) {
     for (const auto& c : cases) {
         const auto doc = parseJSON(std::string_view(c.json));
         ValueReader r(doc, sharedJSONDecoder().options(), {});
-        try {
-            const TKDate d = r.decode<TKDate>();
-            ASSERT_TRUE(c.reference) << c.json;
-            EXPECT_NEAR(d.secondsSinceReferenceDate, *c.reference, 1e-6) << c.json;
-        } catch (const DecodingError& e) {
-            ASSERT_TRUE(c.error) << c.json << ": " << e.what();
-            EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted);
-            EXPECT_EQ(e.description(), c.error);
+        // Read from the parsed document and straight from the bytes.
+        for (const auto& decode : std::initializer_list<std::function<TKDate()>>{
+                 [&] { return r.decode<TKDate>(); },
+                 [&] { return sharedJSONDecoder().decode<TKDate>(std::string_view(c.json)); }}) {
+            try {
+                const TKDate d = decode();
+                ASSERT_TRUE(c.reference) << c.json;
+                EXPECT_NEAR(d.secondsSinceReferenceDate, *c.reference, 1e-6) << c.json;
+            } catch (const DecodingError& e) {
+                ASSERT_TRUE(c.error) << c.json << ": " << e.what();
+                EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted);
+                EXPECT_EQ(e.description(), c.error);
+            }
         }
     }
 }
@@ -888,8 +902,9 @@ struct EveryName {
 
 TEST(Decoder, TextsAndNamesOfEveryLengthReadAsWritten) {
     // Texts are made, and names compared, some bytes at a time: at every length from empty to past
-    // two words, in ASCII and with a character past it at the start, in the middle and at the end,
-    // a text reads as written and a key finds only the name spelled as it is.
+    // two words, in ASCII and with a character past it of two, three or four bytes (one past the
+    // 16-bit range, made of two UTF-16 units) at the start, in the middle and at the end, a text reads
+    // as written and a key finds only the name spelled as it is.
     std::string json = "[";
     std::vector<std::map<QString, QString>> expected;
     for (std::size_t length = 0; length <= 40; ++length) {
@@ -897,8 +912,13 @@ TEST(Decoder, TextsAndNamesOfEveryLengthReadAsWritten) {
         for (std::size_t i = 0; i < length; ++i)
             ascii.push_back(static_cast<char>('a' + (i * 5 + length) % 26));
         std::vector<std::string> texts{ascii};
-        for (const std::size_t at : {std::size_t{0}, length / 2, length})
-            texts.push_back(ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at));
+        for (const char* character : {"\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x9A\x80"})
+            for (const std::size_t at : {std::size_t{0}, length / 2, length})
+                texts.push_back(ascii.substr(0, at) + character + ascii.substr(at));
+        // Characters past ASCII side by side, across a 16-byte boundary.
+        if (length >= 14)
+            texts.push_back(ascii.substr(0, 14) + "\xC3\xA9\xE6\x97\xA5\xF0\x9F\x9A\x80\xC3\xA9" +
+                            ascii.substr(14));
         json += length ? ",{" : "{";
         auto& members = expected.emplace_back();
         for (std::size_t v = 0; v < texts.size(); ++v) {
