@@ -17,20 +17,26 @@ Item {
     property real size: 46
     // 0 mono dark, 1 paper, 2 hairline.
     property int tileStyle: 0
+    // What the chip draws of the fields, by the chip's rules: the symbol, its colour, whether the
+    // cell is a person and the status dot (transparent for none). A tile that works them out from
+    // its cell itself gives them instead of the fields.
+    property string glyph: root.icon || ""
+    property color glyphColor: KitRules.chipTint(root.assetColor, root.tileStyle, Theme.activeTheme.accent, Theme.dark)
+    property bool isPerson: KitRules.chipIsPerson(root.assetType, root.icon)
+    property color dot: KitRules.chipStatusDot(root.assetType, root.statusState)
 
     readonly property var shadow: KitRules.tileShadow(root.tileStyle)
-    readonly property color dot: KitRules.chipStatusDot(root.assetType, root.statusState)
     implicitWidth: root.size
     implicitHeight: root.size
 
     IconSquircle {
         size: root.size
         fill: KitRules.tileFill(root.tileStyle)
-        glyph: root.icon || ""
-        glyphColor: KitRules.chipTint(root.assetColor, root.tileStyle, Theme.activeTheme.accent, Theme.dark)
+        glyph: root.glyph
+        glyphColor: root.glyphColor
         logoURL: root.logoURL
         logoBacking: root.tileStyle === 1 ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
-        isPerson: KitRules.chipIsPerson(root.assetType, root.icon)
+        isPerson: root.isPerson
         stroke: KitRules.tileStroke(root.tileStyle)
         strokeWidth: 1
         shadowColor: root.shadow.color

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Widgets
+import Tarvik.Scene
 
 // An icon-sized cell, like an application icon: the cell's chip with its name under it. An
 // annotated cell (select mode) is tinted and outlined in the accent colour; the label itself is
@@ -15,7 +16,16 @@ AbstractButton {
     property int tileStyle: 0
 
     implicitHeight: 96
-    Accessible.name: tile.asset.name
+    Accessible.name: face.name
+
+    // The name and the chip's parts, told only as they change when the tile is handed another cell.
+    IconTileFace {
+        id: face
+        item: tile
+        tileStyle: tile.tileStyle
+        accent: Theme.activeTheme.accent
+        dark: Theme.dark
+    }
 
     contentItem: Item {
         Column {
@@ -23,18 +33,20 @@ AbstractButton {
             width: parent.width - 4
             spacing: 6
             AppIconChip {
+                objectName: "chip"
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 66
                 tileStyle: tile.tileStyle
-                assetType: tile.asset.type
-                icon: tile.asset.icon
-                assetColor: tile.asset.color
-                logoURL: tile.asset.chipLogo
-                statusState: tile.asset.statusState
+                glyph: face.glyph
+                glyphColor: face.glyphColor
+                logoURL: face.logoURL
+                isPerson: face.isPerson
+                dot: face.dot
             }
             Text {
+                objectName: "name"
                 width: parent.width
-                text: tile.asset.name
+                text: face.name
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
