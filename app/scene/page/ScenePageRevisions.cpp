@@ -104,6 +104,15 @@ void ScenePageModel::onRevisionChange() {
             return;
         }
         merged = std::move(m_enrichedAssets);
+    } else if (const auto same = m_deletedAssetIds.isEmpty() && !next.isEmpty()
+                                     ? rules::mergeSameCells(m_enrichedAssets, next)
+                                     : std::nullopt;
+               same.has_value()) {
+        // The list holds the store's cells already (the page painted them from its disk copy, and
+        // the load brought them again): the few that differ took their new values in place, and
+        // the list was not made again from a copy of all of them.
+        onDisk = m_enrichedOnDisk && *same;
+        merged = std::move(m_enrichedAssets);
     } else {
         auto incoming = storeCells(m_sceneId);
         if (incoming.empty()) {

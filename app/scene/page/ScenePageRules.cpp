@@ -46,6 +46,36 @@ std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& c
     return result;
 }
 
+std::optional<bool> mergeSameCells(store::SharedValue<std::vector<model::Asset>>& current,
+                                   const store::CellMap& held) {
+    const std::vector<model::Asset>& cells = *current;
+    if (cells.size() != std::size_t(held.size()))
+        return std::nullopt;
+    QSet<QString> seen;
+    seen.reserve(held.size());
+    std::vector<std::pair<std::size_t, const model::Asset*>> differing;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto found = held.constFind(cells[i].id);
+        if (found == held.cend())
+            return std::nullopt;
+        seen.insert(cells[i].id);
+        if (!(**found == cells[i]))
+            differing.emplace_back(i, &**found);
+    }
+    // As many cells as the store holds, each one of its own: a repeated id leaves one of them out.
+    if (seen.size() != held.size())
+        return std::nullopt;
+    bool same = true;
+    for (const auto& [at, fresh] : differing)
+        same = same && sameOnDisk(*fresh, cells[at]);
+    if (!differing.empty()) {
+        std::vector<model::Asset>& edited = current.edit();
+        for (const auto& [at, fresh] : differing)
+            edited[at] = *fresh;
+    }
+    return same;
+}
+
 CellChanges cellChanges(const store::CellMap& before, const store::CellMap& next) {
     CellChanges changes;
     for (auto it = next.cbegin(); it != next.cend(); ++it) {

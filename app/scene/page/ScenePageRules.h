@@ -28,6 +28,13 @@ namespace tarvik::scene::rules {
 // once (a repeated incoming id keeps its first place and its last value).
 std::vector<model::Asset> mergeEnrichedAssets(const std::vector<model::Asset>& current,
                                               std::vector<model::Asset> incoming);
+// The same merge done in place when the page's list holds the very cells of the store's `held`
+// (each once, in an order of its own): only the cells whose values differ take the store's, and a
+// list none of whose cells differ is left as it is, shared with whoever holds it. Nullopt, changing
+// nothing, when the cells are others; else whether a disk copy of the list as it was reads back as
+// the list now (see sameOnDisk).
+std::optional<bool> mergeSameCells(store::SharedValue<std::vector<model::Asset>>& current,
+                                   const store::CellMap& held);
 // What differs between two of the store's maps of a scene's cells: the cells that changed (neither
 // the same shared record nor an equal one), those that came (in the store's order) and the ids of
 // those that went. The cells are those of `next`, which must outlive the changes.

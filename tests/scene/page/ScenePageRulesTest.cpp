@@ -138,6 +138,42 @@ TEST(ChangedCells, MergeLikeTheWholeListFromTheCellsThatDiffer) {
     }
 }
 
+// The merge in place must give what the whole merge gives, in the page's own order, and say what
+// it says of the disk copy; a list none of whose cells differ stays the one shared.
+TEST(MergeSameCells, GivesTheWholeMergeOrNothing) {
+    struct Case {
+        const char* what;
+        std::vector<Asset> page;
+        tarvik::store::CellMap store;
+        bool merges;
+    };
+    const std::vector<Case> cases{
+        {"the same cells in another order", cells({"c", "a", "b"}), storeMap({"a", "b", "c"}), true},
+        {"a value that differs", cells({"b:old", "a"}), storeMap({"a", "b"}), true},
+        {"a cell the store has no more", cells({"a", "b"}), storeMap({"a"}), false},
+        {"a cell new in the store", cells({"a"}), storeMap({"a", "b"}), false},
+        {"a cell shown twice, as many as the store holds", cells({"a", "a"}), storeMap({"a", "b"}), false},
+        {"a cell shown twice", cells({"a", "a"}), storeMap({"a"}), false},
+        {"another cell", cells({"a", "d"}), storeMap({"a", "b"}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tarvik::store::SharedValue<std::vector<Asset>> list(c.page);
+        const auto shared = list;
+        const auto same = mergeSameCells(list, c.store);
+        ASSERT_EQ(same.has_value(), c.merges);
+        if (!same) {
+            EXPECT_TRUE(list.sharesWith(shared)); // nothing changed
+            continue;
+        }
+        const auto whole = mergeEnrichedAssets(c.page, valuesOf(c.store));
+        EXPECT_EQ(describe(*list), describe(whole));
+        EXPECT_EQ(*same, sameOnDisk(whole, c.page));
+        EXPECT_EQ(list.sharesWith(shared), describe(whole) == describe(c.page));
+        EXPECT_EQ(describe(*shared), describe(c.page)); // the copy shared before keeps its values
+    }
+}
+
 TEST(UpsertEnrichedAsset, ReplacesFirstDropsCopiesOrAppends) {
     auto list = cells({"X", "A", "Y", "A"});
     upsertEnrichedAsset(list, cell(u"A"_s, u"new"_s));
