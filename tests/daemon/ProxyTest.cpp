@@ -248,6 +248,69 @@ TEST_P(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
     rt.stop(); // before the workers go
 }
 
+TEST_P(Proxy, ChildsLastAnswerAndItsEndOfFileTakenInOneReadiness) {
+    // The child answers each message; its last answer and its end of file reach the proxy in one
+    // readiness while the worker is held. That comes as the first answer on a connection, or after
+    // earlier exchanges, once the proxy has found the child's socket empty between them.
+    const int earlier_exchanges[] = {0, 3};
+    struct Steps {
+        std::promise<void> last_read, answer_now, answered;
+    };
+    Steps steps[std::size(earlier_exchanges)];
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    std::atomic<std::size_t> connection{0};
+    ChildServer child(take_child_socket(), [&](int fd) {
+        Steps& step = steps[connection.fetch_add(1)];
+        for (;;) {
+            char buffer[256];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return;
+            const std::string message(buffer, static_cast<std::size_t>(n));
+            if (message != "last") {
+                tarvikd::test::send_all(fd, message);
+                continue;
+            }
+            step.last_read.set_value();
+            step.answer_now.get_future().wait();
+            tarvikd::test::send_all(fd, "the end");
+            ::shutdown(fd, SHUT_WR);
+            step.answered.set_value();
+            return;
+        }
+    });
+    start();
+    for (std::size_t round = 0; round < std::size(earlier_exchanges); ++round) {
+        SCOPED_TRACE(std::to_string(earlier_exchanges[round]) + " exchanges before the last");
+        Steps& step = steps[round];
+        const int fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        for (int i = 0; i < earlier_exchanges[round]; ++i) {
+            const std::string message = "message " + std::to_string(i);
+            ASSERT_TRUE(tarvikd::test::send_all(fd, message));
+            ASSERT_EQ(tarvikd::test::read_exactly(fd, message.size()), message);
+        }
+        ASSERT_TRUE(tarvikd::test::send_all(fd, "last"));
+        step.last_read.get_future().wait();
+        std::promise<void> held, release;
+        asio::post(workers.next(), [&held, wait = release.get_future().share()] {
+            held.set_value();
+            wait.wait();
+        });
+        held.get_future().wait();
+        step.answer_now.set_value();
+        step.answered.get_future().wait();
+        release.set_value();
+        EXPECT_EQ(tarvikd::test::read_exactly(fd, 7), "the end");
+        char more;
+        EXPECT_EQ(::recv(fd, &more, 1, 0), 0) << "the child's end of file is not passed on";
+        ::close(fd);
+        EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    }
+    rt.stop(); // before the workers go
+}
+
 TEST_P(Proxy, ShortExchangesOnOneConnectionEachGetTheirAnswer) {
     // Request and answer in turn, as a kept-alive connection does: after each short read the
     // proxy waits for the next message instead of reading again, and must still wake for it.

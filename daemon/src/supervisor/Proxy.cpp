@@ -251,13 +251,16 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
                             const DescriptorBudget& budget, Directions& directions, bool own_thread) {
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
+    // The child's socket is made without TCP_INQ, a client's inherits it from the listener; either
+    // is asked once it shows the need (see async_relay_receive).
+    bool unasked = true;
     for (;;) {
         SplicePipe* pipe = lease ? lease->get() : nullptr;
         if (!pipe) {
             lease.reset();
             boost::system::error_code ec;
             const std::size_t size = co_await async_relay_receive(
-                from, asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+                from, asio::buffer(buffer), unasked, asio::redirect_error(asio::use_awaitable, ec));
             if (ec == asio::error::eof) {
                 end_of_input(to, directions);
                 co_return;
@@ -365,7 +368,6 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
             ec.assign(errno, boost::system::system_category());
         } else {
             upstream = tcp::socket(ex);
-            report_queued_bytes(fd);
             co_await connect_socket(upstream, fd, child, own_thread, ec);
         }
         if (!ec)

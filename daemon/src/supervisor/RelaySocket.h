@@ -59,6 +59,14 @@
 
 namespace tarvikd {
 
+// Asks the kernel to report, with each receive, how many bytes are left queued (TCP_INQ); a
+// failure only leaves every receive trying the socket first. Sockets accepted from a listener that
+// has it inherit it.
+inline void report_queued_bytes(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, SOL_TCP, TCP_INQ, &on, sizeof on);
+}
+
 #ifdef TARVIKD_RELAY_REACTOR
 
 namespace relay_detail {
@@ -202,15 +210,18 @@ auto async_attempt(tcp::socket& socket, int op_type, bool own_thread, Attempt at
 }
 
 // A receive into one buffer with recvmsg(2), reading the kernel's count of bytes left queued.
+// `unasked`, when given, is true while the socket has not been seen to report that count: the first
+// time such a socket is found empty, the kernel is asked to report it from then on.
 template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::detail::reactor_op {
   public:
     BOOST_ASIO_DEFINE_HANDLER_PTR(ReceiveOp);
 
-    ReceiveOp(const boost::system::error_code& success, int fd, asio::mutable_buffer buffer, Handler& handler,
-              const IoExecutor& io_ex)
+    ReceiveOp(const boost::system::error_code& success, int fd, asio::mutable_buffer buffer, bool* unasked,
+              Handler& handler, const IoExecutor& io_ex)
         : reactor_op(success, &ReceiveOp::do_perform, &ReceiveOp::do_complete)
         , fd_(fd)
         , buffer_(buffer)
+        , unasked_(unasked)
         , handler_(std::move(handler))
         , work_(handler_, io_ex) {}
 
@@ -228,8 +239,11 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    if (o->unasked_ && std::exchange(*o->unasked_, false))
+                        report_queued_bytes(o->fd_);
                     return not_done;
+                }
                 o->ec_ = boost::system::error_code(errno, asio::error::get_system_category());
                 return done;
             }
@@ -241,6 +255,8 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
             // Without the count (no TCP_INQ), more may be queued: the next receive tries first.
             for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
                 if (c->cmsg_level == SOL_TCP && c->cmsg_type == TCP_CM_INQ) {
+                    if (o->unasked_)
+                        *o->unasked_ = false;
                     int queued = 1;
                     std::memcpy(&queued, CMSG_DATA(c), sizeof queued);
                     if (queued == 0)
@@ -269,6 +285,7 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
   private:
     int fd_;
     asio::mutable_buffer buffer_;
+    bool* unasked_;
     Handler handler_;
     asio::detail::handler_work<Handler, IoExecutor> work_;
 };
@@ -287,11 +304,16 @@ inline void adopt_relay_socket(boost::asio::ip::tcp::socket& socket) {
 
 // async_read_some of `socket` into `buffer`, completing with (error_code, size). Once a receive
 // leaves the socket empty, the next waits for readiness without trying the socket first.
+//
+// `unasked` (the caller's, for the socket's life) starts true for a socket that may not report its
+// queued bytes yet. Such a socket is asked to (TCP_INQ, one call) only when a receive first finds
+// it empty: a connection that carries one exchange and ends, whose answer and end of file come
+// together, never needs it; one that goes on has it from its second exchange.
 template <typename Token>
 auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
-                         Token&& token) {
+                         bool& unasked, Token&& token) {
     return boost::asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
-        [&socket, buffer](auto handler) {
+        [&socket, buffer, &unasked](auto handler) {
             namespace asio = boost::asio;
             using Handler = decltype(handler);
             using Op = relay_detail::ReceiveOp<Handler, asio::any_io_executor>;
@@ -300,8 +322,8 @@ auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::muta
             const bool is_continuation = boost_asio_handler_cont_helpers::is_continuation(handler);
             auto slot = asio::get_associated_cancellation_slot(handler);
             typename Op::ptr p = {asio::detail::addressof(handler), Op::ptr::allocate(handler), nullptr};
-            p.p = new (p.v)
-                Op(boost::system::error_code(), impl.socket_, buffer, handler, socket.get_executor());
+            p.p = new (p.v) Op(boost::system::error_code(), impl.socket_, buffer, &unasked, handler,
+                               socket.get_executor());
             if (slot.is_connected())
                 p.p->cancellation_key_ = &slot.template emplace<relay_detail::ReceiveCancellation>(
                     &reactor, &impl.reactor_data_, impl.socket_);
@@ -431,7 +453,7 @@ template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& li
 inline void adopt_relay_socket(boost::asio::ip::tcp::socket&) {}
 
 template <typename Token>
-auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
+auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer, bool&,
                          Token&& token) {
     return socket.async_read_some(buffer, std::forward<Token>(token));
 }
@@ -507,13 +529,5 @@ template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& li
 }
 
 #endif
-
-// Asks the kernel to report, with each receive, how many bytes are left queued (TCP_INQ); a
-// failure only leaves every receive trying the socket first. Sockets accepted from a listener that
-// has it inherit it.
-inline void report_queued_bytes(int fd) {
-    const int on = 1;
-    ::setsockopt(fd, SOL_TCP, TCP_INQ, &on, sizeof on);
-}
 
 } // namespace tarvikd
