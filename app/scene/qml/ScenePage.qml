@@ -31,7 +31,10 @@ Rectangle {
     // "panel" (the menu-bar panel); it decides where the routes the page opens go.
     property string host: "detail"
 
-    color: TKPalette.background
+    // In the split view's detail column the page lies on the window itself, which is cleared to
+    // the same colour: a fill there would only be drawn again in every frame. In the compact stack
+    // and the menu-bar panel it covers what lies beneath (the page it was pushed over).
+    color: root.host === "detail" ? "transparent" : TKPalette.background
 
     property bool attached: false
     function attach() {
