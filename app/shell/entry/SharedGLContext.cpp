@@ -54,6 +54,10 @@ void startMaking() {
         // Loads the GL driver. A failure leaves a context that is not valid, as the engine's own
         // would be; the engine's pages then draw without it.
         context->create();
+        // Qt asks once, at the first window, whether GL may draw on a thread of its own; on X it
+        // makes and drops a context of its own to ask the driver. Asked here, that is answered off
+        // the window's thread while the start goes on.
+        QOpenGLContext::supportsThreadedOpenGL();
         context->moveToThread(home);
     });
     maker->setObjectName(QStringLiteral("shared GL context"));
