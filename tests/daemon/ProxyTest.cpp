@@ -636,6 +636,22 @@ TEST_P(Proxy, BulkAfterADownloadCutShortCarriesOnlyItsOwnBytes) {
     EXPECT_EQ(open_pipes(), pipes_before);
 }
 
+TEST_P(Proxy, MessagesOfEverySizeInTurnOnOneConnectionArriveIntact) {
+    // Bulk and small messages alternate on one kept-alive connection, so that each direction goes
+    // from copying to splicing and back, and starts splicing again from a wait.
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    const std::size_t sizes[] = {4 << 20, 10, 8192, (1 << 20) + 1, 1, 8191, 300000, 300000, 8193, 5};
+    unsigned seed = 20;
+    for (const std::size_t size : sizes)
+        ASSERT_TRUE(echoes(fd, tarvikd::test::pattern_bytes(size, seed++))) << size << " bytes";
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    EXPECT_EQ(state->splice_pipes.load(), 0u);
+}
+
 TEST_P(Proxy, IdleConnectionsHoldNoPipes) {
     ChildServer child(take_child_socket(), ChildServer::echo);
     start();
@@ -645,8 +661,10 @@ TEST_P(Proxy, IdleConnectionsHoldNoPipes) {
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(echoes(fd, "request " + std::to_string(i)));
     EXPECT_EQ(state->splice_pipes.load(), 0u);
-    // Bulk moves to splice; the next small exchange gives the pipes back, the connection stays.
+    // Bulk moves to splice; once it has all gone through, the waiting connection holds no pipe,
+    // and the next small exchange is copied again.
     ASSERT_TRUE(echoes(fd, tarvikd::test::pattern_bytes(4 << 20, 3)));
+    EXPECT_TRUE(eventually([this] { return state->splice_pipes.load() == 0; }));
     ASSERT_TRUE(echoes(fd, "small again"));
     EXPECT_TRUE(eventually([this] { return state->splice_pipes.load() == 0; }));
     ASSERT_TRUE(echoes(fd, tarvikd::test::pattern_bytes(1 << 20, 4)));

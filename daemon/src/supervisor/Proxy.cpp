@@ -136,6 +136,8 @@ class SparePipes {
         return pipe;
     }
 
+    bool has_room() const { return pipes_.size() < most; }
+
     // Keeps `pipe` (empty) when there is room, else lets it close.
     void keep(std::unique_ptr<SplicePipe> pipe, bool budget_has_room) {
         if (pipes_.size() >= most || !budget_has_room)
@@ -245,19 +247,24 @@ void end_of_input(tcp::socket& to, Directions& directions) {
 //
 // A read that fills the buffer means more is waiting: the direction then moves to splice(2),
 // socket to pipe to socket inside the kernel, which for bulk saves two copies and many calls per
-// megabyte. Once a splice moves less than the buffer would have held, the flow has slowed again:
-// the pipe is given back and copying resumes, so an idle connection holds no pipe.
+// megabyte. A splice that moves less than the buffer would have held ends a burst of bulk, and the
+// direction goes on splicing, so that the next bulk message (a kept-alive connection's next large
+// answer) is spliced from its first byte; a splice that moves that little as the first of a burst
+// is a small message, and copying resumes. While the direction waits for more to read its pipe is
+// empty: it goes back to the thread's spares (when they have room), so an idle connection holds
+// no pipe, and the next burst takes one again.
 asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
                             const DescriptorBudget& budget, Directions& directions, bool own_thread) {
+    constexpr unsigned splice_flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
     // The child's socket is made without TCP_INQ, a client's inherits it from the listener; either
     // is asked once it shows the need (see async_relay_receive).
     bool unasked = true;
+    bool splicing = false;
+    bool bulk_burst = false; // a splice since the last wait for readability moved a bufferful or more
     for (;;) {
-        SplicePipe* pipe = lease ? lease->get() : nullptr;
-        if (!pipe) {
-            lease.reset();
+        if (!splicing) {
             boost::system::error_code ec;
             const std::size_t size = co_await async_relay_receive(
                 from, asio::buffer(buffer), unasked, asio::redirect_error(asio::use_awaitable, ec));
@@ -277,23 +284,46 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
                 else if (errno != EINTR)
                     throw_errno(errno);
             }
-            if (size == buffer.size())
-                lease.emplace(state, budget);
+            splicing = bulk_burst = size == buffer.size();
             continue;
         }
-        const std::size_t n = co_await splice_waiting(from.native_handle(), pipe->write_end, pipe->capacity,
-                                                      from, tcp::socket::wait_read, own_thread);
+        if (!lease)
+            lease.emplace(state, budget);
+        SplicePipe* pipe = lease->get();
+        if (!pipe) { // no descriptors to spare: copying goes on
+            lease.reset();
+            splicing = false;
+            continue;
+        }
+        const ssize_t n =
+            ::splice(from.native_handle(), nullptr, pipe->write_end, nullptr, pipe->capacity, splice_flags);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN)
+                throw_errno(errno);
+            bulk_burst = false;
+            if (SparePipes::of_this_thread().has_room()) {
+                lease->give_back();
+                lease.reset();
+            }
+            co_await async_wait_ready(from, tcp::socket::wait_read, own_thread, asio::use_awaitable);
+            continue;
+        }
         if (n == 0) {
             lease->give_back(); // empty: everything read before was written out
             end_of_input(to, directions);
             co_return;
         }
-        for (std::size_t left = n; left > 0;)
+        for (auto left = static_cast<std::size_t>(n); left > 0;)
             left -= co_await splice_waiting(pipe->read_end, to.native_handle(), left, to,
                                             tcp::socket::wait_write, own_thread);
-        if (n < buffer.size()) {
-            lease->give_back(); // the pipe is empty: everything has been written out
+        if (static_cast<std::size_t>(n) >= buffer.size()) {
+            bulk_burst = true;
+        } else if (!bulk_burst) { // a small message: the pipe is empty, and copying resumes
+            lease->give_back();
             lease.reset();
+            splicing = false;
         }
     }
 }
