@@ -1,12 +1,12 @@
 // A scene fetch answer as the server writes it (see WireScene.h), held in memory: a bare Boost.JSON
 // parse and free of its bytes, a simdjson DOM parse of the same bytes, the decode into the wire
-// payload (parse included), and decode plus conversion into the records the data store applies (with
-// their freeing, and without) — the work a 200 answer costs once its bytes have arrived — and the
-// bare parse and the decode with conversion in turn, for a ratio that a busy machine moves less.
-// Each at 5,000 cells and at 50,000 for scaling. After the runs, five rounds time the decode, the
-// decode with conversion, the Boost.JSON parse, the simdjson DOM parse and Node's JSON.parse of the
-// same bytes one after the other (Node in a child process, fed the bytes through a file), and the
-// program prints the ratios to each, with the peak and held memory. "--rounds_only" gives the memory
+// payload (parse included), and decode plus conversion into the records the data store applies, each
+// cell converted as it is read as a fetch does (with their freeing, and without) — the work a 200
+// answer costs once its bytes have arrived — and the bare parse and the decode with conversion in turn, for a
+// ratio that a busy machine moves less. Each at 5,000 cells and at 50,000 for scaling. After the runs, five
+// rounds time the decode, the decode with conversion, the Boost.JSON parse, the simdjson DOM parse and Node's
+// JSON.parse of the same bytes one after the other (Node in a child process, fed the bytes through a file),
+// and the program prints the ratios to each, with the peak and held memory. "--rounds_only" gives the memory
 // and the rounds of the smaller scene alone; SCENE_FETCH_PROFILE=<n> in the environment runs n decodes
 // with conversion of the smaller scene and nothing else, for a profiler.
 #include "WireScene.h"
@@ -113,7 +113,7 @@ void BM_DecodePayload(benchmark::State& state) {
 
 // Decodes and converts the scene of `cells` cells, and frees the records.
 void decodeAndConvert(benchmark::State& state, const std::string& bytes, std::size_t cells) {
-    auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
+    auto applied = api::AppliedFetch::decode(sceneBody(bytes), QStringLiteral("scn_1"));
     if (applied.assetsChanged.size() != cells)
         state.SkipWithError("the scene lost cells");
     benchmark::DoNotOptimize(applied);
@@ -133,7 +133,7 @@ void BM_DecodeAndConvertKept(benchmark::State& state) {
     const std::string& bytes = scene(static_cast<int>(state.range(0)));
     const QString sceneId = QStringLiteral("scn_1");
     for (auto _ : state) {
-        auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
+        auto applied = api::AppliedFetch::decode(sceneBody(bytes), sceneId);
         benchmark::DoNotOptimize(applied);
         state.PauseTiming();
         { const auto gone = std::move(applied); }
@@ -289,7 +289,7 @@ Peaks printMemory(int cells) {
     const auto decodePeak = peakBytes([&] { benchmark::DoNotOptimize(decodePayload(bytes)); });
     const auto typed = measureApart([&] {
         const std::size_t start = heapInUse();
-        auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
+        auto applied = api::AppliedFetch::decode(sceneBody(bytes), QStringLiteral("scn_1"));
         malloc_trim(0);
         const std::size_t held = heapInUse() - start;
         benchmark::DoNotOptimize(applied);
@@ -526,7 +526,7 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
                 break;
             case typed:
                 keep(typed, medianMs(runs, [&] {
-                         auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), sceneId);
+                         auto applied = api::AppliedFetch::decode(sceneBody(bytes), sceneId);
                          benchmark::DoNotOptimize(applied);
                      }));
                 break;
@@ -603,7 +603,7 @@ int main(int argc, char** argv) {
         const std::string& bytes = scene(5000);
         sceneBody(bytes);
         for (int i = 0; i < runs; ++i) {
-            auto applied = api::AppliedFetch::fromPayload(decodePayload(bytes), QStringLiteral("scn_1"));
+            auto applied = api::AppliedFetch::decode(sceneBody(bytes), QStringLiteral("scn_1"));
             benchmark::DoNotOptimize(applied);
         }
         return 0;

@@ -23,32 +23,44 @@ AppliedFetch AppliedFetch::fromPayload(const ServerFetchPayload& p, const QStrin
 
 AppliedFetch AppliedFetch::fromPayload(ServerFetchPayload&& p, const QString& sceneId, model::TKDate now) {
     AppliedFetch f;
-    f.isSnapshot = p.kind == QLatin1String("snapshot");
-    f.head = p.head;
-    if (p.scene)
-        f.scene = sceneFromServerFull(*p.scene, now);
-    if (p.members)
-        f.members =
-            convertAll(*p.members, [now](const ServerSceneMember& m) { return memberFromServer(m, now); });
-    if (p.jobs)
-        f.jobs = convertAll(*p.jobs, [&sceneId, now](const ServerConversation& c) {
-            return jobFromConversation(c, sceneId, now);
-        });
-    if (p.children)
-        f.children = convertAll(
-            *p.children, [now](const ServerSceneSummary& s) { return sceneFromServerSummary(s, now); });
     f.assetsChanged.reserve(p.assets.changed.size());
     for (auto& a : p.assets.changed)
         f.assetsChanged.push_back(assetFromServer(std::move(a), now));
-    f.assetsRemoved = std::move(p.assets.removed);
-    f.assetGroupOrder = std::move(p.assetGroupOrder).value_or(std::vector<QString>{});
-    f.jobCounts = p.jobCounts;
-    f.layers = std::move(p.layers).value_or(std::vector<model::SceneLayerInfo>{});
-    f.layerDestinations =
-        std::move(p.layerDestinations).value_or(std::vector<model::SceneLayerDestination>{});
-    if (p.myRole)
-        f.myRole = model::memberRole::fromRawValue(*p.myRole);
+    f.takeRest(std::move(p), sceneId, now);
     return f;
+}
+
+AppliedFetch AppliedFetch::decode(const QByteArray& body, const QString& sceneId, model::TKDate now) {
+    AppliedFetch f;
+    const auto expect = [&](std::size_t cells) { f.assetsChanged.reserve(cells); };
+    const auto take = [&](ServerAsset&& a) { f.assetsChanged.push_back(assetFromServer(std::move(a), now)); };
+    ServerFetchPayload::CellTaker taker(expect, take);
+    f.takeRest(model::sharedJSONDecoder().decode<ServerFetchPayload>(body), sceneId, now);
+    return f;
+}
+
+void AppliedFetch::takeRest(ServerFetchPayload&& p, const QString& sceneId, model::TKDate now) {
+    isSnapshot = p.kind == QLatin1String("snapshot");
+    head = p.head;
+    if (p.scene)
+        scene = sceneFromServerFull(*p.scene, now);
+    if (p.members)
+        members =
+            convertAll(*p.members, [now](const ServerSceneMember& m) { return memberFromServer(m, now); });
+    if (p.jobs)
+        jobs = convertAll(*p.jobs, [&sceneId, now](const ServerConversation& c) {
+            return jobFromConversation(c, sceneId, now);
+        });
+    if (p.children)
+        children = convertAll(*p.children,
+                              [now](const ServerSceneSummary& s) { return sceneFromServerSummary(s, now); });
+    assetsRemoved = std::move(p.assets.removed);
+    assetGroupOrder = std::move(p.assetGroupOrder).value_or(std::vector<QString>{});
+    jobCounts = p.jobCounts;
+    layers = std::move(p.layers).value_or(std::vector<model::SceneLayerInfo>{});
+    layerDestinations = std::move(p.layerDestinations).value_or(std::vector<model::SceneLayerDestination>{});
+    if (p.myRole)
+        myRole = model::memberRole::fromRawValue(*p.myRole);
 }
 
 } // namespace tarvik::api

@@ -43,6 +43,15 @@ struct AppliedFetch {
     // The same, taking the payload's values instead of copying them.
     static AppliedFetch fromPayload(ServerFetchPayload&& payload, const QString& sceneId,
                                     model::TKDate now = model::TKDate::systemNow());
+    // Decodes a 200 answer's body and converts it as fromPayload does, each cell as soon as it is
+    // read: the wire cells are never held as a list beside the records. Fails as decoding the
+    // payload fails.
+    static AppliedFetch decode(const QByteArray& body, const QString& sceneId,
+                               model::TKDate now = model::TKDate::systemNow());
+
+  private:
+    // Everything but the cells.
+    void takeRest(ServerFetchPayload&& payload, const QString& sceneId, model::TKDate now);
 };
 
 } // namespace tarvik::api

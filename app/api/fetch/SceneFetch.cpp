@@ -49,8 +49,7 @@ QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std
     // A large scene takes tens of milliseconds to decode and convert: never on the calling thread.
     // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
     auto decode = [body = reply.body, sceneId] {
-        auto payload = model::sharedJSONDecoder().decode<ServerFetchPayload>(body);
-        AppliedFetch applied = AppliedFetch::fromPayload(std::move(payload), sceneId);
+        AppliedFetch applied = AppliedFetch::decode(body, sceneId);
         applied.bodyDigest = QCryptographicHash::hash(body, QCryptographicHash::Sha1);
         return applied;
     };

@@ -23,8 +23,26 @@ struct ServerFetchPayload {
         std::vector<QString> removed;
 
         // Both lists are required. The cells, most of a snapshot's bytes, are read once as they come
-        // (ArrayReader::decodeAllOnce).
+        // (ArrayReader::decodeAllOnce), and handed to the CellTaker of the thread when it has one.
         static AssetsBag decode(const model::KeyedReader& r);
+    };
+
+    // While one lives, the payloads decoded on its thread hand each of their cells to it as it is read
+    // and keep none in `assets.changed`: for a conversion that makes its records cell by cell, so that
+    // the list of wire cells and the records made of them are never held together. `expect` hears the
+    // number of cells first (some may then be left out). A decode inside the taking sees no taker.
+    class CellTaker {
+      public:
+        CellTaker(model::FunctionRef<void(std::size_t)> expect, model::FunctionRef<void(ServerAsset&&)> take);
+        ~CellTaker();
+        CellTaker(const CellTaker&) = delete;
+        CellTaker& operator=(const CellTaker&) = delete;
+
+      private:
+        friend struct AssetsBag;
+        model::FunctionRef<void(std::size_t)> m_expect;
+        model::FunctionRef<void(ServerAsset&&)> m_take;
+        CellTaker* m_before;
     };
 
     qint64 v = 0;

@@ -76,18 +76,29 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     return a;
 }
 
+namespace {
+
+// A cell nested past the readers' bound is left out alone, with one error line.
+bool leavesOut(const model::DecodingError& error) {
+    if (!error.isNestedTooDeeply())
+        return false;
+    const QString text = QString::fromUtf8(error.what());
+    model::log({model::LogLevel::error,
+                QStringLiteral("[ServerAsset] cell left out: ") + text,
+                QStringLiteral("APIService"),
+                text,
+                {}});
+    return true;
+}
+
+} // namespace
+
 std::vector<ServerAsset> decodeCells(const model::ArrayReader& cells) {
-    return cells.decodeAllOnceDropping<ServerAsset>([](const model::DecodingError& error) {
-        if (!error.isNestedTooDeeply())
-            return false;
-        const QString text = QString::fromUtf8(error.what());
-        model::log({model::LogLevel::error,
-                    QStringLiteral("[ServerAsset] cell left out: ") + text,
-                    QStringLiteral("APIService"),
-                    text,
-                    {}});
-        return true;
-    });
+    return cells.decodeAllOnceDropping<ServerAsset>(leavesOut);
+}
+
+void takeCells(const model::ArrayReader& cells, model::FunctionRef<void(ServerAsset&&)> take) {
+    cells.takeAllOnceDropping<ServerAsset>(leavesOut, [&](ServerAsset&& cell) { take(std::move(cell)); });
 }
 
 ServerAsset::ServerAsset() noexcept = default;

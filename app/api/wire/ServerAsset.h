@@ -67,6 +67,8 @@ struct ServerAsset {
 // A list of cells as the server sends them: a cell nested past the readers' bound (its free-form
 // fields, say) is left out alone, with one error line; any other broken cell fails the list.
 std::vector<ServerAsset> decodeCells(const model::ArrayReader& cells);
+// The same, handing each cell to `take` as it is read.
+void takeCells(const model::ArrayReader& cells, model::FunctionRef<void(ServerAsset&&)> take);
 
 // The self-titled flag of a widget payload: the boolean under "selfTitled", false for anything else.
 // Only a payload that is not an object fails it.

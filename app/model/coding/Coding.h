@@ -381,16 +381,24 @@ class ArrayReader {
     template <class T, class Drop> std::vector<T> decodeAllOnceDropping(Drop drop) const {
         std::vector<T> out;
         out.reserve(size());
+        takeAllOnceDropping<T>(drop, [&](T&& element) { out.push_back(std::move(element)); });
+        return out;
+    }
+    // The same, handing each element to `take` as it is read instead of keeping them in a list: for
+    // a caller that turns them into records of its own, one by one.
+    template <class T, class Drop, class Take> void takeAllOnceDropping(Drop drop, Take take) const {
         for (std::size_t i = 0; i < size(); ++i) {
+            std::optional<T> element;
             try {
-                out.push_back(at(i).decode<T>());
+                element.emplace(at(i).decode<T>());
             } catch (const DecodingError& error) {
                 if (!drop(error))
                     throw;
             }
+            if (element)
+                take(std::move(*element));
             forgetRead();
         }
-        return out;
     }
     // The array as a Boost.JSON array (for an array read straight from the bytes, a copy held until the
     // decode ends, as ValueReader::json()).
