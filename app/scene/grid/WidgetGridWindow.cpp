@@ -773,12 +773,21 @@ void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModel
             m_linesAhead->forget(m_grid->idAt(row));
     if (m_ids.isEmpty())
         return;
+    std::vector<int> mine;
     for (int row = first.row(); row <= last.row(); ++row) {
-        const int mine = m_rowById.value(m_grid->idAt(row), -1);
-        if (mine >= 0) {
-            const QModelIndex i = index(mine);
-            Q_EMIT dataChanged(i, i, roles);
-        }
+        const int at = m_rowById.value(m_grid->idAt(row), -1);
+        if (at >= 0)
+            mine.push_back(at);
+    }
+    // Neighbouring rows are told at once (a scroll changes the band of tiles whose rows were
+    // handed over together): the view looks through all of its delegates at each change told.
+    std::sort(mine.begin(), mine.end());
+    for (std::size_t i = 0; i < mine.size();) {
+        std::size_t end = i + 1;
+        while (end < mine.size() && mine[end] == mine[end - 1] + 1)
+            ++end;
+        Q_EMIT dataChanged(index(mine[i]), index(mine[end - 1]), roles);
+        i = end;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace tarvik::scene::grid;
@@ -247,6 +248,39 @@ TEST_F(WidgetGridModelTest, RowsFarFromTheViewportArePlaceholders) {
     // Only rows that crossed an edge of either band were told, once each: all of 0 to 28 (shown
     // before were 0 to 8).
     EXPECT_EQ(changed.count(), 29);
+}
+
+// A scroll whose changes are held tells, once they are, the same rows with the same roles as one
+// told as it goes, neighbouring rows that changed alike at once.
+TEST_F(WidgetGridModelTest, HeldChangesAreToldInRunsOfRowsThatChangedAlike) {
+    WidgetGridModel held;
+    for (WidgetGridModel* m : {&model, &held}) {
+        m->setViewportHeight(800);
+        m->setAssets(cells(200, 8, 1)); // one row each
+        m->setGeometry(900, 0);
+    }
+    QSignalSpy toldAsItGoes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy toldHeld(&held, &QAbstractItemModel::dataChanged);
+    // Down over the band's edges, then back up across part of it.
+    for (const double y : {-1000.0, -1400.0, -600.0}) {
+        model.setGeometry(900, y);
+        const qsizetype before = toldHeld.count();
+        held.holdChanges();
+        held.setGeometry(900, y);
+        EXPECT_EQ(toldHeld.count(), before);
+        held.tellHeld();
+    }
+    // Each row's roles, in the order told.
+    const auto rows = [](const QSignalSpy& spy) {
+        std::map<int, QList<QList<int>>> out;
+        for (const QList<QVariant>& c : spy)
+            for (int r = c[0].toModelIndex().row(); r <= c[1].toModelIndex().row(); ++r)
+                out[r].append(c[2].value<QList<int>>());
+        return out;
+    };
+    ASSERT_FALSE(toldAsItGoes.isEmpty());
+    EXPECT_EQ(rows(toldHeld), rows(toldAsItGoes));
+    EXPECT_LT(toldHeld.count(), toldAsItGoes.count() / 4);
 }
 
 // Mixed widths and heights: tall tiles reach into bands below their top row.
