@@ -3,9 +3,15 @@
 #include "shell/entry/StartupMarks.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QOpenGLContext>
+#include <QPluginLoader>
 #include <QSurfaceFormat>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 // Qt's own setter of the context that QOpenGLContext::globalShareContext() returns (exported by
 // QtGui; its declaration is in a private header). The application object uses it for the context it
@@ -31,6 +37,44 @@ void takeTheEnginesPlace() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
 }
 
+// The folders (under Qt's QML imports) of the Qt Quick modules the window's QML imports: the
+// controls in the Basic style, their templates and parts, the layouts, and the worker script that
+// QtQml imports.
+constexpr const char* windowModules[] = {
+    "QtQml/WorkerScript",     "QtQuick/Templates",           "QtQuick/Controls", "QtQuick/Controls/impl",
+    "QtQuick/Controls/Basic", "QtQuick/Controls/Basic/impl", "QtQuick/Layouts"};
+
+// Loads the plugins of those modules, as the QML engine loads them at the window's first imports,
+// and keeps them: the engine's own loads then find them loaded and their instances made. The
+// dynamic loader loads one library at a time, and the GL driver's libraries hold it for tens of
+// milliseconds; loaded before that begins, the window's compile does not wait it out at its
+// first import of a plugin.
+void loadWindowPlugins() {
+    // Held for the rest of the run, as the engine holds its own loaders of them.
+    static auto* loaded = new std::vector<std::unique_ptr<QPluginLoader>>;
+    if (!loaded->empty())
+        return;
+    const QString imports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
+    for (const char* module : windowModules) {
+        const QString folder = imports + u'/' + QLatin1String(module);
+        QFile qmldir(folder + QStringLiteral("/qmldir"));
+        if (!qmldir.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : qmldir.readAll().split('\n')) {
+            // "plugin <name>" or "optional plugin <name>", each maybe followed by a path.
+            QList<QByteArray> words = line.simplified().split(' ');
+            if (words.value(0) == "optional")
+                words.removeFirst();
+            if (words.size() < 2 || words[0] != "plugin")
+                continue;
+            auto plugin = std::make_unique<QPluginLoader>(
+                folder + QStringLiteral("/lib") + QString::fromUtf8(words[1]) + QStringLiteral(".so"));
+            if (plugin->instance())
+                loaded->push_back(std::move(plugin));
+        }
+    }
+}
+
 void dropContext() {
     if (made && QOpenGLContext::globalShareContext() == made) {
         qt_gl_set_global_share_context(nullptr);
@@ -48,6 +92,7 @@ void deferMaking() {
 void startMaking() {
     if (!made || maker || made->isValid())
         return;
+    loadWindowPlugins();
     made->setFormat(QSurfaceFormat::defaultFormat());
     QThread* home = QThread::currentThread();
     maker = QThread::create([context = made, home] {

@@ -14,7 +14,9 @@ namespace sharedgl {
 // set-up (run as the application object is made) takes it as made.
 void deferMaking();
 // After the QApplication: the context is made on a thread of its own (nothing without
-// deferMaking()).
+// deferMaking()). The plugins of the Qt Quick modules the window's QML imports are loaded first,
+// here: the dynamic loader loads one library at a time, and the GL driver's hold it for tens of
+// milliseconds, which the window's compile would otherwise wait out.
 void startMaking();
 // Before the first window and the first web view: waits until the context startMaking() began
 // is made. Nothing when none was begun or it is made already.

@@ -15,7 +15,6 @@
 #include "shell/tray/TrayPanel.h"
 
 #include <QCoro/QCoroTask>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickStyle>
@@ -72,26 +71,19 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     }
 
     QQuickStyle::setStyle(u"Basic"_s);
+    // Made by the one instance only: a start that hands its link over loads no GL driver.
+    sharedgl::startMaking();
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
-    // The window's QML is compiled on the engine's loader thread while this one loads the fonts,
-    // makes the services and restores the sign-in (which waits for the keyring, another process);
-    // the load below then takes the compiled window as it is.
-    QQmlComponent compiled(&m_engine);
-    compiled.loadUrl(rootQml, QQmlComponent::Asynchronous);
+    // The window's QML is compiled while the GL driver loads on a thread of its own; the load
+    // below then takes the compiled window as it is.
+    const QQmlComponent compiled(&m_engine, rootQml);
+    startupMark("window-compiled");
     kit::installKitFonts();
     startupMark("fonts");
     m_services = options.services ? std::move(options.services) : std::make_unique<ShellServices>();
     // The sign-in restore comes before the window shows.
-    QCoro::Task<void> restore = m_services->start();
-    QCoro::waitFor(std::move(restore));
+    QCoro::waitFor(m_services->start());
     startupMark("services");
-    if (compiled.isLoading()) {
-        QEventLoop compiling;
-        QObject::connect(&compiled, &QQmlComponent::statusChanged, &compiling, &QEventLoop::quit);
-        if (compiled.isLoading())
-            compiling.exec();
-    }
-    startupMark("window-compiled");
     m_services->setInstance(m_instance.get());
     m_links = std::make_unique<LinkHandler>(m_services->navigation());
     // AuthService acts on a callback only while a web sign-in it started is pending.

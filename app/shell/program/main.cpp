@@ -13,11 +13,11 @@
 int main(int argc, char** argv) {
     tarvik::shell::startupMark("main");
     // The GL context the windows share with the browser engine's pages is made on a thread of its
-    // own while the start goes on, and installed before the window is made.
+    // own while the start goes on (begun by the start, once it is the one instance), and installed
+    // before the window is made.
     tarvik::widgets::web::initializeWebEngine();
     tarvik::shell::sharedgl::deferMaking();
     QApplication app(argc, argv);
-    tarvik::shell::sharedgl::startMaking();
     tarvik::shell::startupMark("application");
     int result = 0;
     {
