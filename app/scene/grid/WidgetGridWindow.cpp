@@ -236,8 +236,9 @@ QList<WidgetGridWindowModel::FreeRow> WidgetGridWindowModel::freeRows(bool withG
     return free;
 }
 
-// A row whose tile left the window is handed to a tile that entered it (one dataChanged, so its
-// delegate is reused rather than dropped and made again); tiles left over are appended. Rows left
+// A row whose tile left the window is handed to a tile that entered it (a change of every role,
+// told with the neighbouring rows handed over with it, so its delegate is reused rather than
+// dropped and made again); tiles left over are appended. Rows left
 // over stay as spares, up to a few, still drawing the tile they had (it is outside the window): the
 // number of tiles in the window moves by a few as it scrolls, and a spare spares a tile being
 // dropped at one step and made again at the next. Rows beyond the spares go (from the end, in
@@ -367,10 +368,11 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         m_filling = false;
     }
     reindex();
-    for (const QString& id : std::as_const(handedIds)) {
-        const QModelIndex i = index(m_rowById.value(id));
-        Q_EMIT dataChanged(i, i);
-    }
+    std::vector<int> handedRows;
+    handedRows.reserve(std::size_t(handedIds.size()));
+    for (const QString& id : std::as_const(handedIds))
+        handedRows.push_back(m_rowById.value(id));
+    tellRows(handedRows, {});
     worked(appended.size() + handedIds.size());
     if (afresh && !(appended.isEmpty() && handedIds.isEmpty()))
         m_madeAfresh = true;
@@ -779,14 +781,18 @@ void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModel
         if (at >= 0)
             mine.push_back(at);
     }
-    // Neighbouring rows are told at once (a scroll changes the band of tiles whose rows were
-    // handed over together): the view looks through all of its delegates at each change told.
-    std::sort(mine.begin(), mine.end());
-    for (std::size_t i = 0; i < mine.size();) {
+    tellRows(mine, roles);
+}
+
+// Neighbouring rows are told at once (a scroll hands rows over and changes the band of tiles in
+// runs): the view looks through all of its delegates at each change told.
+void WidgetGridWindowModel::tellRows(std::vector<int>& rows, const QList<int>& roles) {
+    std::sort(rows.begin(), rows.end());
+    for (std::size_t i = 0; i < rows.size();) {
         std::size_t end = i + 1;
-        while (end < mine.size() && mine[end] == mine[end - 1] + 1)
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
             ++end;
-        Q_EMIT dataChanged(index(mine[i]), index(mine[end - 1]), roles);
+        Q_EMIT dataChanged(index(rows[i]), index(rows[end - 1]), roles);
         i = end;
     }
 }

@@ -150,6 +150,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void reindex();
     void trimSpares(bool keepSpares);
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
+    // Tells the change of `roles` (all for none) of `rows` (distinct), in runs of neighbours.
+    void tellRows(std::vector<int>& rows, const QList<int>& roles);
     void layOutAhead();
     void worked(qsizetype rows);
     void awaitRest();

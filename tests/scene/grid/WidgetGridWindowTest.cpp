@@ -17,6 +17,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// How many rows the changes a spy saw told, each from its first row to its last.
+qsizetype rowsTold(const QSignalSpy& changed) {
+    qsizetype rows = 0;
+    for (const QList<QVariant>& c : changed)
+        rows += c[1].value<QModelIndex>().row() - c[0].value<QModelIndex>().row() + 1;
+    return rows;
+}
+
 // Full-width one-row tiles: tile i sits at y = 104 i.
 std::vector<Asset> rowsOfTiles(int count) {
     std::vector<Asset> out;
@@ -114,7 +122,7 @@ TEST_F(WindowTest, RowsLeftOverStayAsSparesUpToALimit) {
     window.setWindow(1040, 1900); // 10 to 18
     EXPECT_EQ(window.rowCount(), 9);
     EXPECT_EQ(inserted.count(), 0);
-    EXPECT_EQ(changed.count(), 9);
+    EXPECT_EQ(rowsTold(changed), 9);
 
     // Forty rows: a window of twenty tiles keeps ten spares, one of two tiles eight.
     window.setWindow(0, 4100); // 0 to 39
@@ -477,7 +485,8 @@ TEST(Window, TilesEnteringTheVisiblePartTakeRowsOfTheirKindBeforeFreeRowsOfAnoth
         QStringList ids;
         for (const QList<QVariant>& c : std::as_const(changed))
             if (c[2].value<QList<int>>().isEmpty())
-                ids.append(window.ids()[c[0].value<QModelIndex>().row()]);
+                for (int r = c[0].value<QModelIndex>().row(); r <= c[1].value<QModelIndex>().row(); ++r)
+                    ids.append(window.ids()[r]);
         changed.clear();
         return ids;
     };
@@ -535,7 +544,8 @@ TEST_F(WindowTest, TheNextScreenInTheWayOfTheScrollGetsItsRowsWhileStill) {
     EXPECT_EQ(window.ids().indexOf(u"6"_s), rowOfSix);
     // Its row is not handed over (a change of every role); it may only read the grid's band again.
     for (const QList<QVariant>& change : changed) {
-        if (change[0].value<QModelIndex>().row() == rowOfSix) {
+        if (change[0].value<QModelIndex>().row() <= rowOfSix &&
+            rowOfSix <= change[1].value<QModelIndex>().row()) {
             EXPECT_EQ(change[2].value<QList<int>>(), QList<int>{WidgetGridModel::DrawnInFullRole});
         }
     }
@@ -573,7 +583,7 @@ TEST(Window, TilesOfTheScreenPastTheWindowAreMadeInFull) {
     EXPECT_FALSE(drawnInFull(u"13"_s));
     const int row = int(window.ids().indexOf(u"13"_s));
     EXPECT_TRUE(std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant>& c) {
-        return c[0].value<QModelIndex>().row() == row &&
+        return c[0].value<QModelIndex>().row() <= row && row <= c[1].value<QModelIndex>().row() &&
                c[2].value<QList<int>>().contains(WidgetGridModel::DrawnInFullRole);
     }));
 }
