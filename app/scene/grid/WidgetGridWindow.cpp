@@ -1,5 +1,6 @@
 #include "WidgetGridWindow.h"
 
+#include "GridGeometry.h"
 #include "TileHeading.h"
 #include "WidgetGridModel.h"
 
@@ -200,14 +201,20 @@ QSizeF sizeOf(const Frame& f) {
 
 } // namespace
 
-qsizetype WidgetGridWindowModel::takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey) {
+qsizetype WidgetGridWindowModel::takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey,
+                                             std::size_t face) {
     qsizetype pick = -1;
-    // How well a row fits: its key and its size, its key, (with `anyKey`) its size, any row.
+    // How well a row fits: its key, its size and its face, its key and its size, its key, (with
+    // `anyKey`) its size, any row.
     int best = 0;
-    for (qsizetype i = 0; i < free.size() && best < 4; ++i) {
+    const int bestThere = face != 0 ? 5 : 4;
+    for (qsizetype i = 0; i < free.size() && best < bestThere; ++i) {
         const bool sameKey = free[i].key == key;
         const bool sameSize = free[i].size == size;
-        const int fit = sameKey ? (sameSize ? 4 : 3) : !anyKey ? 0 : sameSize ? 2 : 1;
+        const int fit = sameKey    ? (sameSize ? (face != 0 && free[i].face == face ? 5 : 4) : 3)
+                        : !anyKey  ? 0
+                        : sameSize ? 2
+                                   : 1;
         if (fit > best) {
             best = fit;
             pick = i;
@@ -220,6 +227,14 @@ qsizetype WidgetGridWindowModel::takeFreeRow(QList<FreeRow>& free, int key, QSiz
     return slot;
 }
 
+std::size_t WidgetGridWindowModel::faceOf(int gridRow) const {
+    const model::Asset& asset = m_grid->assetAt(gridRow);
+    if (tileSize(asset) != model::WidgetSize::icon)
+        return 0;
+    // Never 0, which stands for no face.
+    return qHashMulti(0, asset.icon.value_or(QString()), asset.color.value_or(QString())) | 1;
+}
+
 // The rows whose tiles are not wanted, in order; with `withGone`, also those whose cell left the
 // grid (of no key).
 QList<WidgetGridWindowModel::FreeRow> WidgetGridWindowModel::freeRows(bool withGone) const {
@@ -229,7 +244,7 @@ QList<WidgetGridWindowModel::FreeRow> WidgetGridWindowModel::freeRows(bool withG
             continue;
         const int row = m_grid->rowOf(m_ids[i]);
         if (row >= 0)
-            free.append({i, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row))});
+            free.append({i, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), faceOf(row)});
         else if (withGone)
             free.append({i, -1, QSizeF()});
     }
@@ -312,7 +327,7 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         for (const QString& id : ids) {
             const int row = m_grid->rowOf(id);
             const qsizetype slot =
-                takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), anyKey);
+                takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), anyKey, faceOf(row));
             if (slot < 0) {
                 left.append(id);
                 continue;
@@ -653,7 +668,7 @@ void WidgetGridWindowModel::handOverAhead() {
         if (row < 0 || m_rowById.contains(id))
             continue;
         const qsizetype slot =
-            takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false);
+            takeFreeRow(free, m_grid->reuseKeyAt(row), sizeOf(m_grid->frameAt(row)), false, faceOf(row));
         if (slot >= 0) {
             m_rowById.remove(m_ids[slot]);
             m_ids[slot] = id;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -111,17 +112,20 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void allRestedAfterWork();
 
   public:
-    // A row whose tile left the window, with what a tile handed it should share.
+    // A row whose tile left the window, with what a tile handed it should share: its key and size,
+    // and what its tile draws that a tile of its key may draw alike (faceOf; 0 for nothing).
     struct FreeRow {
         qsizetype slot;
         int key;
         QSizeF size;
+        std::size_t face = 0;
     };
     // Takes the row for a tile of `key` and `size` out of `free` and returns its slot: a row of that
     // key and size (its content is laid out for that size already, so it only reads the new cell),
-    // else one of that key; with `anyKey`, else one of that size, else any. The first of the best;
-    // -1 for none.
-    static qsizetype takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey);
+    // one drawing `face` first when one is given (it redraws nothing of it); else one of that key;
+    // with `anyKey`, else one of that size, else any. The first of the best; -1 for none.
+    static qsizetype takeFreeRow(QList<FreeRow>& free, int key, QSizeF size, bool anyKey,
+                                 std::size_t face = 0);
 
   private:
     // A row of a tile away from the visible part, for the entering tile `id`.
@@ -134,6 +138,9 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // Appends the grid rows whose frames meet top to bottom (in no order).
     void addRowsMeeting(double top, double bottom, std::vector<int>& out) const;
     bool inWindow(int gridRow) const;
+    // What the tile of a grid row draws that another tile of its key may draw alike: an icon tile's
+    // symbol and colour (its chip, whose symbol is laid out anew when it changes); 0 for others.
+    std::size_t faceOf(int gridRow) const;
     QList<FreeRow> freeRows(bool withGone) const;
     QList<Taken> takeFarRows(const QStringList& ids, const QList<qsizetype>& skip) const;
     bool nearVisible(int gridRow) const;

@@ -181,12 +181,14 @@ TEST(Window, HandsRowsToTilesOfTheSameSizeFirst) {
     EXPECT_EQ(window.ids(), (QStringList{u"0"_s, u"1"_s}));
 }
 
-// Which free row a tile takes, over rows listed as (slot, key, height): its key and size first,
-// then its key, then (only when any key will do) its size, then any; the first of the best.
+// Which free row a tile takes, over rows listed as (slot, key, height, face): its key and size
+// first (of those, one drawing its face when it has one), then its key, then (only when any key
+// will do) its size, then any; the first of the best.
 TEST(Window, ATileTakesTheFreeRowThatFitsItBest) {
     struct Row {
         int key;
         double height;
+        std::size_t face = 0;
     };
     struct Case {
         const char* name;
@@ -195,6 +197,7 @@ TEST(Window, ATileTakesTheFreeRowThatFitsItBest) {
         double height;
         bool anyKey;
         qsizetype slot; // -1: none taken
+        std::size_t face = 0;
     };
     const Case cases[] = {
         {"its key and size before its key", {{1, 200}, {1, 96}, {1, 96}}, 1, 96, false, 1},
@@ -203,13 +206,22 @@ TEST(Window, ATileTakesTheFreeRowThatFitsItBest) {
         {"none of its key: one of its size first", {{2, 200}, {3, 96}, {4, 96}}, 1, 96, true, 1},
         {"none of its key or size: the first", {{2, 200}, {3, 304}}, 1, 96, true, 0},
         {"no rows", {}, 1, 96, true, -1},
+        {"its key, size and face before its key and size",
+         {{1, 96, 7}, {1, 200, 9}, {1, 96, 9}},
+         1,
+         96,
+         false,
+         2,
+         9},
+        {"its key and size before its face in another size", {{1, 200, 9}, {1, 96, 7}}, 1, 96, false, 1, 9},
+        {"no face: the first of its key and size", {{1, 96, 7}, {1, 96, 9}}, 1, 96, false, 0},
     };
     for (const Case& c : cases) {
         QList<WidgetGridWindowModel::FreeRow> free;
         for (qsizetype i = 0; i < c.rows.size(); ++i)
-            free.append({i, c.rows[i].key, QSizeF(580, c.rows[i].height)});
+            free.append({i, c.rows[i].key, QSizeF(580, c.rows[i].height), c.rows[i].face});
         const qsizetype slot =
-            WidgetGridWindowModel::takeFreeRow(free, c.key, QSizeF(580, c.height), c.anyKey);
+            WidgetGridWindowModel::takeFreeRow(free, c.key, QSizeF(580, c.height), c.anyKey, c.face);
         EXPECT_EQ(slot, c.slot) << c.name;
         // The row taken leaves the free rows; none is taken when none fits.
         EXPECT_EQ(free.size(), c.rows.size() - (slot >= 0 ? 1 : 0)) << c.name;
