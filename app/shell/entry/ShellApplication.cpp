@@ -11,6 +11,7 @@
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
 #include "shell/entry/StartupMarks.h"
+#include "shell/entry/WindowBuffers.h"
 #include "shell/tray/TrayInstall.h"
 #include "shell/tray/TrayPanel.h"
 
@@ -71,6 +72,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     }
 
     QQuickStyle::setStyle(u"Basic"_s);
+    drawWindowsWithoutDepthBuffer(); // before anything of Qt Quick's reads it
     // Made by the one instance only: a start that hands its link over loads no GL driver.
     sharedgl::startMaking();
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
