@@ -4,8 +4,6 @@
 #include "kit/icons/ChipRules.h"
 #include "kit/icons/IconTileStyle.h"
 
-#include <QMetaMethod>
-
 #include <optional>
 #include <utility>
 
@@ -46,19 +44,8 @@ IconTileFace::IconTileFace(QObject* parent)
 void IconTileFace::setItem(QObject* item) {
     if (item == m_item)
         return;
-    disconnect(m_follow);
     m_item = item;
-    m_assetProperty = {};
-    if (item) {
-        const QMetaObject* meta = item->metaObject();
-        const int index = meta->indexOfProperty("asset");
-        if (index >= 0) {
-            m_assetProperty = meta->property(index);
-            if (m_assetProperty.hasNotifySignal())
-                m_follow = connect(item, m_assetProperty.notifySignal(), this,
-                                   metaObject()->method(metaObject()->indexOfSlot("readAsset()")));
-        }
-    }
+    m_assetProperty.follow(item, "asset", this, "readAsset()");
     readAsset();
     Q_EMIT itemChanged();
 }
@@ -88,8 +75,7 @@ void IconTileFace::setDark(bool dark) {
 }
 
 void IconTileFace::readAsset() {
-    m_asset = m_item && m_assetProperty.isValid() ? m_assetProperty.read(m_item).value<widgets::WidgetAsset>()
-                                                  : widgets::WidgetAsset();
+    m_asset = m_assetProperty.read<widgets::WidgetAsset>();
     update();
 }
 

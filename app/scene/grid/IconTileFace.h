@@ -1,9 +1,9 @@
 #pragma once
 
+#include "scene/grid/ItemProperty.h"
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QColor>
-#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,8 +77,7 @@ class IconTileFace : public QObject {
     void updateGlyphColor();
 
     QPointer<QObject> m_item;
-    QMetaProperty m_assetProperty;
-    QMetaObject::Connection m_follow;
+    ItemProperty m_assetProperty;
     widgets::WidgetAsset m_asset;
     int m_tileStyle = 0;
     QString m_accent;

@@ -1,7 +1,5 @@
 #include "scene/grid/TileCell.h"
 
-#include <QMetaMethod>
-
 namespace tarvik::scene::grid {
 
 TileCell::TileCell(QObject* parent)
@@ -10,36 +8,16 @@ TileCell::TileCell(QObject* parent)
 void TileCell::setItem(QObject* item) {
     if (item == m_item)
         return;
-    for (const QMetaObject::Connection& follow : std::as_const(m_follows))
-        disconnect(follow);
-    m_follows.clear();
     m_item = item;
-    m_assetProperty = {};
-    m_cellLookProperty = {};
-    if (item) {
-        const QMetaObject* meta = item->metaObject();
-        const auto follow = [&](const char* name, QMetaProperty& property, const char* slot) {
-            const int index = meta->indexOfProperty(name);
-            if (index < 0)
-                return;
-            property = meta->property(index);
-            if (property.hasNotifySignal())
-                m_follows.append(connect(item, property.notifySignal(), this,
-                                         metaObject()->method(metaObject()->indexOfSlot(slot))));
-        };
-        follow("asset", m_assetProperty, "readAsset()");
-        follow("cellLook", m_cellLookProperty, "readCellLook()");
-    }
+    m_assetProperty.follow(item, "asset", this, "readAsset()");
+    m_cellLookProperty.follow(item, "cellLook", this, "readCellLook()");
     readAsset();
     readCellLook();
     Q_EMIT itemChanged();
 }
 
 void TileCell::readAsset() {
-    const auto asset = m_item && m_assetProperty.isValid()
-                           ? m_assetProperty.read(m_item).value<widgets::WidgetAsset>()
-                           : widgets::WidgetAsset();
-    takeAsset(asset);
+    takeAsset(m_assetProperty.read<widgets::WidgetAsset>());
     const bool shared = this->asset().linkShared();
     if (shared != m_linkShared) {
         m_linkShared = shared;
@@ -48,8 +26,7 @@ void TileCell::readAsset() {
 }
 
 void TileCell::readCellLook() {
-    CellLook look = m_item && m_cellLookProperty.isValid() ? m_cellLookProperty.read(m_item).value<CellLook>()
-                                                           : CellLook();
+    CellLook look = m_cellLookProperty.read<CellLook>();
     if (look == m_cellLook)
         return;
     const QString countSummary = look.hasCountSummary() ? look.countSummary.toString() : QString();

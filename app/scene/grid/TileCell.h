@@ -1,9 +1,9 @@
 #pragma once
 
+#include "scene/grid/ItemProperty.h"
 #include "scene/grid/TileLookMap.h"
 #include "widgets/renderer/CellSource.h"
 
-#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -49,9 +49,8 @@ class TileCell : public widgets::CellSource {
 
   private:
     QPointer<QObject> m_item;
-    QMetaProperty m_assetProperty;
-    QMetaProperty m_cellLookProperty;
-    QList<QMetaObject::Connection> m_follows;
+    ItemProperty m_assetProperty;
+    ItemProperty m_cellLookProperty;
     CellLook m_cellLook;
     bool m_linkShared = false;
     QString m_countSummary;
