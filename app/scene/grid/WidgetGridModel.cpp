@@ -1,5 +1,6 @@
 #include "WidgetGridModel.h"
 
+#include "RowRuns.h"
 #include "TileFacts.h"
 #include "TileLookMap.h"
 
@@ -560,16 +561,14 @@ void WidgetGridModel::holdChanges() {
 void WidgetGridModel::tellHeld() {
     m_holding = false;
     const auto held = std::exchange(m_held, {});
-    // Runs of neighbouring rows that changed alike are told at once: a view over the model looks
-    // through all of its delegates at each change told, and a scroll changes rows in runs.
-    for (std::size_t i = 0; i < held.size();) {
-        std::size_t end = i + 1;
-        while (end < held.size() && held[end].first == held[end - 1].first + 1 &&
-               held[end].second == held[i].second)
-            ++end;
-        Q_EMIT dataChanged(index(held[i].first), index(held[end - 1].first), held[i].second);
-        i = end;
-    }
+    // Runs of neighbouring rows that changed alike are told at once.
+    using Change = std::pair<int, QList<int>>;
+    forEachRowRun(
+        held, [](const Change& change) { return change.first; },
+        [](const Change& first, const Change& next) { return next.second == first.second; },
+        [this](const Change& first, int last) {
+            Q_EMIT dataChanged(index(first.first), index(last), first.second);
+        });
     if (std::exchange(m_settledHeld, false))
         Q_EMIT tilesSettled();
 }

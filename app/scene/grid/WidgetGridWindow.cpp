@@ -1,6 +1,7 @@
 #include "WidgetGridWindow.h"
 
 #include "GridGeometry.h"
+#include "RowRuns.h"
 #include "TileHeading.h"
 #include "WidgetGridModel.h"
 
@@ -800,16 +801,12 @@ void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModel
 }
 
 // Neighbouring rows are told at once (a scroll hands rows over and changes the band of tiles in
-// runs): the view looks through all of its delegates at each change told.
+// runs).
 void WidgetGridWindowModel::tellRows(std::vector<int>& rows, const QList<int>& roles) {
     std::sort(rows.begin(), rows.end());
-    for (std::size_t i = 0; i < rows.size();) {
-        std::size_t end = i + 1;
-        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
-            ++end;
-        Q_EMIT dataChanged(index(rows[i]), index(rows[end - 1]), roles);
-        i = end;
-    }
+    forEachRowRun(
+        rows, [](int row) { return row; }, [](int, int) { return true; },
+        [&](int first, int last) { Q_EMIT dataChanged(index(first), index(last), roles); });
 }
 
 } // namespace tarvik::scene::grid
