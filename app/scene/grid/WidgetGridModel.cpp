@@ -544,6 +544,7 @@ void WidgetGridModel::rewindow() {
         else
             emitRowChanged(static_cast<int>(i), roles);
     }
+    ++m_settles;
     if (m_holding)
         m_settledHeld = true;
     else

@@ -98,6 +98,10 @@ class WidgetGridModel : public QAbstractListModel {
     const Frame& frameAt(int row) const { return m_tiles[static_cast<std::size_t>(row)].frame; }
     // Changes whenever a tile's frame or row changes (views that index the frames rebuild then).
     std::uint64_t placement() const { return m_placement; }
+    // Counts the changes of cells, geometry or band applied in full, each counted as its states are
+    // final (held or not) and told by tilesSettled then or once held changes are told: a view that
+    // read the rows since the last one has seen what that tilesSettled tells.
+    std::uint64_t settles() const { return m_settles; }
     // The cell as a widgetAsset (made on first read, as the asset role gives it) and its size class.
     const widgets::WidgetAsset& handleAt(int row) const;
     int sizeAt(int row) const;
@@ -146,6 +150,7 @@ class WidgetGridModel : public QAbstractListModel {
 
     std::vector<Tile> m_tiles;
     std::uint64_t m_placement = 0;
+    std::uint64_t m_settles = 0;
     QHash<QString, int> m_rowById;
     int m_columns = kInitialColumns;
     double m_width = 0;

@@ -40,7 +40,12 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     // Rows of the window follow their cells' changes one by one; which cells are in the window is
     // decided once the grid has applied a whole change (new cells, frames, band), not per row.
     connect(grid, &QAbstractItemModel::dataChanged, this, &WidgetGridWindowModel::sourceChanged);
-    connect(grid, &WidgetGridModel::tilesSettled, this, [this] { refresh(); });
+    // A scroll moves the grid's band and then this window, while the grid holds its changes: the
+    // window is placed on the settled band, and the settle told after it changes nothing here.
+    connect(grid, &WidgetGridModel::tilesSettled, this, [this] {
+        if (m_grid && m_grid->settles() != m_refreshedAtSettle)
+            refresh();
+    });
     connect(grid, &QAbstractItemModel::modelReset, this, [this] {
         m_notesAheadStale = true;
         m_linesAhead->forgetAll();
@@ -266,6 +271,7 @@ QList<WidgetGridWindowModel::FreeRow> WidgetGridWindowModel::freeRows(bool withG
 void WidgetGridWindowModel::refresh(bool keepSpares) {
     if (!m_grid)
         return;
+    m_refreshedAtSettle = m_grid->settles();
     const int pendingBefore = pendingCount();
     const int count = m_grid->rowCount();
     const bool defer = keepSpares && m_hasNear && !m_ids.isEmpty();

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -70,8 +71,10 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // Rows kept ahead for the kinds of tile coming up: as many rows of each key as the fullest screen
     // of the next kStockScreens in the way the window goes holds tiles of it. Rows short of that are
     // made for those tiles, nearest first, up to kStockRowsPerStep at a scroll and for no longer than
-    // kStockSliceMs of it, and in slices while the view is still.
-    static constexpr int kStockScreens = 12;
+    // kStockSliceMs of it, and in slices while the view is still. A screen of icon tiles holds some
+    // 70, made at kStockRowsPerStep a page step over the screens before it: the reach leaves a scroll
+    // that goes on time to stock them all before they show.
+    static constexpr int kStockScreens = 24;
     static constexpr int kStockRowsPerStep = 4;
     static constexpr qint64 kStockSliceMs = 3;
 
@@ -165,6 +168,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void rest();
 
     QPointer<WidgetGridModel> m_grid;
+    // The grid's settles() as of the last refresh.
+    std::uint64_t m_refreshedAtSettle = std::numeric_limits<std::uint64_t>::max();
     bool m_hasWindow = false;
     double m_top = 0;
     double m_bottom = 0;

@@ -428,6 +428,40 @@ TEST(SectionScroll, ARowHandedToATileComingIntoViewIsToldItsStatesOnce) {
     EXPECT_FALSE(handedIntoView.isEmpty());
 }
 
+// Page steps toward a run of icon tiles (after a screen's worth of content tiles) stock rows of the
+// icons' kind ahead, no more at a step than a step is meant to make: one step places the window
+// once, though it moves the grid's band as well.
+TEST(SectionScroll, PageStepsTowardIconTilesStockAFewRowsAtEachStep) {
+    AssetGridSectionModel section;
+    std::vector<Asset> cells;
+    for (int i = 0; i < 40; ++i)
+        cells.push_back(cell(u"c"_s + QString::number(i), 8, 1)); // full width: tile i at y = 104 i
+    for (int i = 0; i < 400; ++i)
+        cells.push_back(cell(u"i"_s + QString::number(i), 1, 1));
+    section.setAssets(cells);
+    constexpr double kScreen = 300;
+    section.setViewport(960, 0, kScreen);
+    WidgetGridWindowModel* window = section.window();
+    QAbstractItemModelTester tester(window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const WidgetGridModel* grid = section.grid();
+    const int iconKey = grid->reuseKeyAt(grid->rowOf(u"i0"_s));
+    const double iconsTop = grid->frameAt(grid->rowOf(u"i0"_s)).y;
+    int worstStep = 0;
+    for (double y = kScreen; y + 2 * kScreen < iconsTop; y += kScreen) {
+        QSignalSpy inserted(window, &QAbstractItemModel::rowsInserted);
+        section.setViewport(960, -y, kScreen);
+        int made = 0;
+        for (const QList<QVariant>& i : std::as_const(inserted))
+            made += i[2].toInt() - i[1].toInt() + 1;
+        worstStep = std::max(worstStep, made);
+    }
+    int iconRows = 0;
+    for (const QString& id : window->ids())
+        iconRows += grid->reuseKeyAt(grid->rowOf(id)) == iconKey;
+    EXPECT_GT(iconRows, WidgetGridWindowModel::kStockRowsPerStep);
+    EXPECT_LE(worstStep, WidgetGridWindowModel::kStockRowsPerStep);
+}
+
 // In select mode a tap on a list item or on a table row with an id hands the row over as an item;
 // a row id the cell does not hold hands over nothing.
 TEST(SectionSelectMode, ATappedTableRowIsHandedOverAsItsItem) {
