@@ -87,9 +87,7 @@ std::string doubleText(double d) {
 // A text of the document (a value or a member name) as a QString: a tape makes it through its table
 // of shared texts.
 QString textOf(const JSONTape* tape, std::string_view utf8) {
-    if (tape)
-        return tape->textValue(utf8);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return tape ? tape->textValue(utf8) : detail::textOfUtf8(utf8);
 }
 
 } // namespace

@@ -116,6 +116,18 @@ std::uint64_t shortTextHash(std::string_view text) {
     return true;
 }
 
+// The least room at the end of a text's block that the heap can make a free block of.
+constexpr std::size_t kRoomWorthGivingBack = 32;
+
+// Gives the room past the text's end back, in place, where the heap can take it.
+QString squeezed(QString text) {
+    if (static_cast<std::size_t>(text.capacity() - text.size()) * sizeof(char16_t) >= kRoomWorthGivingBack)
+        text.squeeze();
+    return text;
+}
+
+} // namespace
+
 // The text of a document's UTF-8 bytes, in one pass: ASCII, most of every text, widened sixteen bytes
 // at a time, and the characters past it decoded where they stand, without the general decoder's
 // setting up and its second look at the bytes. The parser has checked the bytes; any that are not
@@ -125,7 +137,7 @@ QString textOfUtf8(std::string_view utf8) {
     const std::size_t n = utf8.size();
     if (n == 0)
         return QString::fromUtf8(utf8.data(), 0);
-    const auto general = [&] { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)); };
+    const auto general = [&] { return squeezed(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n))); };
     // The general decoder drops a byte order mark at the start: such a text is made as it makes it.
     if (n >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF)
         return general();
@@ -162,12 +174,13 @@ QString textOfUtf8(std::string_view utf8) {
             return general();
         }
     }
-    if (k < n)
-        out.truncate(static_cast<qsizetype>(k));
-    return out;
+    if (k == n)
+        return out;
+    // A character of three bytes takes one unit: a text in such a script would keep three times the
+    // room it needs.
+    out.truncate(static_cast<qsizetype>(k));
+    return squeezed(std::move(out));
 }
-
-} // namespace
 
 QString JSONTape::textValue(std::string_view utf8) const {
     if (!m_sharedTexts || utf8.empty() || utf8.size() > SharedText::kLimit)

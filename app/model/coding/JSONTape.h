@@ -131,6 +131,10 @@ class JSONTape {
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
 
+// The text of UTF-8 bytes as QString::fromUtf8 makes it, in one pass, holding no more room than its
+// characters need (less than the bytes' length past ASCII) but for a few units.
+QString textOfUtf8(std::string_view utf8);
+
 // Parses the bytes into a tape, nested at most `maxDepth` deep, and hands it to `read`; false, with
 // nothing read, when the parser refuses them. Bytes followed by kReadPadding allocated bytes
 // (`padded`) are parsed where they lie; others are copied first.

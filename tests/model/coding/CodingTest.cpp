@@ -939,6 +939,36 @@ TEST(Decoder, TextsAndNamesOfEveryLengthReadAsWritten) {
     }
 }
 
+TEST(Decoder, ATextPastASCIIKeepsNoRoomPastItsCharacters) {
+    // Made at the length of its bytes first: three-byte characters take a third of that, four-byte
+    // ones half. Each text reads as written and holds no more room than it needs, read from the bytes
+    // where they lie, from a copy of them and from a parsed document.
+    const std::string cjk = [] {
+        std::string out;
+        for (int i = 0; i < 40; ++i)
+            out += "\xE6\x97\xA5";
+        return out;
+    }();
+    const std::string rockets = [] {
+        std::string out;
+        for (int i = 0; i < 20; ++i)
+            out += "ab\xF0\x9F\x9A\x80";
+        return out;
+    }();
+    const std::string json = R"({"texts":[")" + cjk + R"(",")" + rockets + R"("]})";
+    QByteArray padded(json.data(), static_cast<qsizetype>(json.size()));
+    padForReading(padded);
+    const std::vector<QString> expected{QString::fromStdString(cjk), QString::fromStdString(rockets)};
+    for (const auto& texts :
+         {sharedJSONDecoder().decode<std::map<QString, std::vector<QString>>>(std::string_view(json)),
+          sharedJSONDecoder().decode<std::map<QString, std::vector<QString>>>(padded),
+          sharedJSONDecoder().decode<std::map<QString, std::vector<QString>>>(parseJSON(json))}) {
+        ASSERT_EQ(texts.at(QStringLiteral("texts")), expected);
+        for (const auto& text : texts.at(QStringLiteral("texts")))
+            EXPECT_EQ(text.capacity(), text.size()) << text.toStdString();
+    }
+}
+
 TEST(Decoder, LookupsInAnyOrderFindTheSameMembers) {
     // The reader tries the member after the last one found before searching: every order of reading,
     // repeats and absent keys among them, must find what a search finds.
