@@ -82,7 +82,30 @@ struct SocketAccess : tcp::socket {
     }
 };
 
+// The reactor's epoll set, private to it, reached through the one door the language leaves open to
+// a private member: its address named in an explicit instantiation.
+struct EpollSetOf {
+    using type = int asio::detail::epoll_reactor::*;
+    friend type member(EpollSetOf);
+};
+template <typename Tag, typename Tag::type Member> struct PrivateMember {
+    friend typename Tag::type member(Tag) { return Member; }
+};
+template struct PrivateMember<EpollSetOf, &asio::detail::epoll_reactor::epoll_fd_>;
+
+// The reactor a registered socket's state belongs to.
+struct ReactorOfState {
+    using type = asio::detail::epoll_reactor* asio::detail::epoll_reactor::descriptor_state::*;
+    friend type member(ReactorOfState);
+};
+template struct PrivateMember<ReactorOfState, &asio::detail::epoll_reactor::descriptor_state::reactor_>;
+
+// The reactor of `socket`'s io_context. Asio's own way, use_service, locks the context's service
+// registry and looks the service up by its type's name, at every operation started; a registered
+// socket's state holds its reactor.
 inline asio::detail::reactor& reactor_of(tcp::socket& socket) {
+    if (auto* data = SocketAccess::implementation(socket).reactor_data_)
+        return *(data->*member(ReactorOfState{}));
     return asio::use_service<asio::detail::reactor>(
         asio::query(socket.get_executor(), asio::execution::context));
 }
@@ -110,17 +133,6 @@ class ReceiveCancellation {
     int descriptor_;
     int op_type_;
 };
-
-// The reactor's epoll set, private to it, reached through the one door the language leaves open to
-// a private member: its address named in an explicit instantiation.
-struct EpollSetOf {
-    using type = int asio::detail::epoll_reactor::*;
-    friend type member(EpollSetOf);
-};
-template <typename Tag, typename Tag::type Member> struct PrivateMember {
-    friend typename Tag::type member(Tag) { return Member; }
-};
-template struct PrivateMember<EpollSetOf, &asio::detail::epoll_reactor::epoll_fd_>;
 
 // Whether the reactor tries an operation of each kind before it waits; cleared once a socket is
 // known to be drained, set again by its next readiness.
