@@ -93,3 +93,8 @@ void QtAudioCapture::cancel() {
 }
 
 } // namespace tarvik::device
+
+// The module's entry (see AudioModule.h): a new capture, owned by the caller.
+extern "C" Q_DECL_EXPORT tarvik::device::AudioCapture* tarvik_make_audio_capture() {
+    return new tarvik::device::QtAudioCapture;
+}

@@ -1,10 +1,10 @@
 #include "VoiceTranscriptionManager.h"
 
-#include "QtAudioCapture.h"
 #include "TranscriptText.h"
 
 #include "api/APIError.h"
 #include "api/content/TranscriptionCalls.h"
+#include "device/media/AudioModule.h"
 #include "model/core/Clock.h"
 #include "model/core/DescribedError.h"
 #include "model/core/Log.h"
@@ -69,7 +69,7 @@ QString VoiceTranscriptionManager::standardRecordingsFolder() {
 std::unique_ptr<VoiceTranscriptionManager> VoiceTranscriptionManager::standard(api::APIService& api,
                                                                                QObject* parent) {
     return std::make_unique<VoiceTranscriptionManager>(
-        api, std::make_unique<QtAudioCapture>(), standardRecordingsFolder(), model::Clock::system(), parent);
+        api, makeSystemAudioCapture(), standardRecordingsFolder(), model::Clock::system(), parent);
 }
 
 bool VoiceTranscriptionManager::isRecording() const {

@@ -1,12 +1,7 @@
 #include "device/pim/EDSModule.h"
 
-#include "device/Logging.h"
+#include "device/ProgramModule.h"
 #include "model/core/DescribedError.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 
 #include <mutex>
 
@@ -22,28 +17,13 @@ const QString buildTreeModule = QStringLiteral(TARVIK_BUILD_TREE_EDS_MODULE);
 const QString buildTreeModule;
 #endif
 
-// Where the module is installed, from the program's folder.
-constexpr char installedModule[] = TARVIK_INSTALLED_EDS_MODULE;
-
 // The module's one entry: a new store, owned by the caller.
 using MakeStore = PIMStore* (*)();
 
 MakeStore load() {
-    QStringList candidates{
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(installedModule))};
-    if (!buildTreeModule.isEmpty())
-        candidates << buildTreeModule;
-    for (const QString& path : std::as_const(candidates)) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary library(path); // stays loaded for the rest of the process
-        if (auto make = reinterpret_cast<MakeStore>(library.resolve("tarvik_make_eds_store")))
-            return make;
-        qCWarning(lcDevice) << "The calendar and contacts module does not load:" << library.errorString();
-        return nullptr;
-    }
-    qCWarning(lcDevice) << "The calendar and contacts module is not installed";
-    return nullptr;
+    return reinterpret_cast<MakeStore>(
+        loadProgramModule({TARVIK_INSTALLED_EDS_MODULE, buildTreeModule, "tarvik_make_eds_store",
+                           "The calendar and contacts module"}));
 }
 
 // The module's entry, loaded once for the process; a failed load is tried again on the next call.
