@@ -50,6 +50,21 @@ void IconTileFace::setItem(QObject* item) {
     Q_EMIT itemChanged();
 }
 
+void IconTileFace::setNameItem(QObject* item) {
+    if (item == m_nameItem)
+        return;
+    m_nameItem = item;
+    m_nameText =
+        item ? item->metaObject()->property(item->metaObject()->indexOfProperty("text")) : QMetaProperty();
+    showName();
+    Q_EMIT nameItemChanged();
+}
+
+void IconTileFace::showName() {
+    if (m_nameItem && m_nameText.isValid())
+        m_nameText.write(m_nameItem, m_name);
+}
+
 void IconTileFace::setTileStyle(int style) {
     if (style == m_tileStyle)
         return;
@@ -83,7 +98,11 @@ void IconTileFace::update() {
     const model::Asset* cell = m_asset.asset();
     const std::optional<QString> type = cell ? cell->type : std::nullopt;
     const std::optional<QString> icon = cell ? cell->icon : std::nullopt;
-    assign(this, m_name, m_asset.name(), &IconTileFace::nameChanged);
+    if (QString name = m_asset.name(); name != m_name) {
+        m_name = std::move(name);
+        showName();
+        Q_EMIT nameChanged();
+    }
     assign(this, m_glyph, icon.value_or(QString()), &IconTileFace::glyphChanged);
     updateGlyphColor();
     assign(this, m_logoURL, m_asset.chipLogo(), &IconTileFace::logoURLChanged);

@@ -4,6 +4,7 @@
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QColor>
+#include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,8 +22,11 @@ namespace tarvik::scene::grid {
 class IconTileFace : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The tile item whose `asset` (a widgetAsset) is followed.
+    // The item whose `asset` (a widgetAsset) is followed: the tile, or the grid cell it draws.
     Q_PROPERTY(QObject* item READ item WRITE setItem NOTIFY itemChanged)
+    // The text item that shows the name: its `text` is written here as the name changes, so a tile
+    // handed another cell makes no script string of it.
+    Q_PROPERTY(QObject* nameItem READ nameItem WRITE setNameItem NOTIFY nameItemChanged)
     // The scene's icon tile style (0 mono dark, 1 paper, 2 hairline), the active accent (hex) and
     // whether the appearance is dark: what the symbol colour depends on beside the cell.
     Q_PROPERTY(int tileStyle READ tileStyle WRITE setTileStyle NOTIFY tileStyleChanged)
@@ -43,6 +47,8 @@ class IconTileFace : public QObject {
 
     QObject* item() const { return m_item; }
     void setItem(QObject* item);
+    QObject* nameItem() const { return m_nameItem; }
+    void setNameItem(QObject* item);
     int tileStyle() const { return m_tileStyle; }
     void setTileStyle(int style);
     const QString& accent() const { return m_accent; }
@@ -59,6 +65,7 @@ class IconTileFace : public QObject {
 
   Q_SIGNALS:
     void itemChanged();
+    void nameItemChanged();
     void tileStyleChanged();
     void accentChanged();
     void darkChanged();
@@ -74,10 +81,13 @@ class IconTileFace : public QObject {
 
   private:
     void update();
+    void showName();
     void updateGlyphColor();
 
     QPointer<QObject> m_item;
     ItemProperty m_assetProperty;
+    QPointer<QObject> m_nameItem;
+    QMetaProperty m_nameText;
     widgets::WidgetAsset m_asset;
     int m_tileStyle = 0;
     QString m_accent;

@@ -10,6 +10,9 @@ import Tarvik.Scene
 AbstractButton {
     id: tile
     property widgetAsset asset
+    // An item whose own `asset` the tile draws instead, followed without a script copy of it at
+    // each change (a grid's cell, handed another cell at every page step).
+    property QtObject assetSource: null
     property bool annotated: false
     property real nameSize: 13
     // The scene's icon tile style (0 mono dark, 1 paper, 2 hairline).
@@ -21,7 +24,8 @@ AbstractButton {
     // The name and the chip's parts, told only as they change when the tile is handed another cell.
     IconTileFace {
         id: face
-        item: tile
+        item: tile.assetSource ?? tile
+        nameItem: nameText
         tileStyle: tile.tileStyle
         accent: Theme.activeTheme.accent
         dark: Theme.dark
@@ -43,10 +47,11 @@ AbstractButton {
                 isPerson: face.isPerson
                 dot: face.dot
             }
+            // The face writes its text.
             Text {
+                id: nameText
                 objectName: "name"
                 width: parent.width
-                text: face.name
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight

@@ -120,7 +120,7 @@ DropArea {
     Component {
         id: iconTile
         AssetTile {
-            asset: cell.asset
+            assetSource: cell
             tileStyle: cell.section.tileStyle
             annotated: cell.section.isSelectMode && cell.annotationLabel !== ""
             onClicked: cell.section.tapTile(cell.model.assetId)
@@ -129,7 +129,7 @@ DropArea {
     Component {
         id: sceneTile
         AssetTile {
-            asset: cell.asset
+            assetSource: cell
             tileStyle: cell.section.tileStyle
             onClicked: cell.section.openLinkedSceneTile(cell.model.assetId)
         }
