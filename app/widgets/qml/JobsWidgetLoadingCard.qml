@@ -90,8 +90,9 @@ Rectangle {
 
     // The sweep: a pale band at 18° that slides across and starts again, for as long as it shows.
     // It sets off once the card has shown for a while: most loads are over before that, and a card
-    // that stays still draws no frames.
-    Timer {
+    // that stays still draws no frames. The wait is a quiet one: a Timer's, ending as the load's
+    // answer takes the card away, would have the window draw a frame after the answer's own.
+    QuietTimer {
         interval: root.sweepDelay
         running: band.visible && !band.sweeping
         onTriggered: band.sweeping = true
