@@ -10,9 +10,10 @@ void useOwnPagesForLargeBlocks() {
 #if defined(M_MMAP_THRESHOLD)
     // Setting the bound fixes it: the library no longer moves it after a large block is freed.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-    // The library raised the bound of what it keeps free at the heap's end along with the other,
-    // as blocks of the start were freed: back to its default (128 KiB), and what is free goes back.
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    // The library raised the bound of what it keeps free at a heap's end along with the other, as
+    // blocks of the start were freed: fixed too, with room for a frame of the GL driver's blocks
+    // (see the header), and what the start left free goes back.
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
     malloc_trim(0);
 #endif
 }

@@ -8,6 +8,13 @@ namespace tarvik::model {
 // freed. Left to itself, the C library raises that bound to the size of the largest block freed so
 // far, up to 32 MiB: after one large scene, such blocks come from the threads' heaps instead, between
 // records that live on, and the resident size stays tens of megabytes higher after the work is done.
+// What lies free at the end of a heap is kept up to a bound of a few megabytes before it goes back
+// to the system. A GL driver that draws on the processor (as under an X server without a graphics
+// card) takes some megabytes of blocks for every frame on the render thread and frees them once the
+// frame is drawn (between 2 and 4 MiB for a window of 1200 by 800); with the library's default bound
+// (128 KiB) they went back at every frame, and every frame, a blink of the caret as much as a step
+// of an animation, had its pages mapped and zeroed again (beside a running job's pulsing dot, some
+// 400 page faults a frame and two fifths of the render thread's time).
 // The start itself is left to the library's own way: it makes and frees such blocks by the hundred
 // (the window's QML, the GL driver's buffers), and pages mapped for each and given back one by one
 // (every thread of the program stopped while they go) made it some 20 ms slower. What the start left
@@ -24,5 +31,8 @@ void returnFreePages();
 
 // The bound set above, in bytes.
 inline constexpr int kLargeBlockBytes = 128 * 1024;
+
+// How much may lie free at the end of a heap before it goes back to the system, in bytes.
+inline constexpr int kKeptFreeBytes = 8 * 1024 * 1024;
 
 } // namespace tarvik::model

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #if __has_include(<malloc.h>)
@@ -39,6 +41,42 @@ void keep(void* pointer) {
     std::free(block);
     const bool givenBack = mallinfo2().hblks == before;
     std::_Exit(ownPages && givenBack ? 0 : 1);
+}
+
+// The page faults the calling thread has taken so far that found the page in no file.
+long threadMinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Exits 0 when the blocks a thread frees at the end of its heap stay mapped for the ones it takes
+// next, as a GL driver drawing on the processor takes and frees a few megabytes of blocks for each
+// frame on the render thread: the second frame's blocks fault in no page again. Given back at
+// once, as before the bound was raised, each of them faulted in all of its pages again.
+[[noreturn]] void checkFreedEndStaysMapped() {
+    useOwnPagesForLargeBlocks();
+    constexpr std::size_t kBlock = 64 * 1024;
+    constexpr int kBlocks = 48;
+    bool kept = false;
+    std::thread render([&kept] {
+        std::vector<char*> blocks(kBlocks);
+        const auto frame = [&blocks] {
+            for (char*& block : blocks) {
+                block = static_cast<char*>(std::malloc(kBlock));
+                std::memset(block, 1, kBlock);
+            }
+            for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+                std::free(*block);
+        };
+        frame();
+        const long before = threadMinorFaults();
+        frame();
+        // Fewer than one fault a block, where each of them has 16 pages.
+        kept = threadMinorFaults() - before < kBlocks;
+    });
+    render.join();
+    std::_Exit(kept ? 0 : 1);
 }
 
 // The program's resident pages, in bytes.
@@ -92,6 +130,17 @@ TEST(HeapPolicyTest, ALargeBlockHasPagesOfItsOwnAfterALargerOneWasFreed) {
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // the test program started again: a fresh heap
     EXPECT_EXIT(checkLargeBlocks(), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+TEST(HeapPolicyTest, AFramesWorthOfBlocksFreedAtAHeapsEndStaysMapped) {
+#if !defined(M_MMAP_THRESHOLD) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library has no such setting";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's heap";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the test program started again: a fresh heap
+    EXPECT_EXIT(checkFreedEndStaysMapped(), ::testing::ExitedWithCode(0), "");
 #endif
 }
 
