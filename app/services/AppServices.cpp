@@ -73,8 +73,11 @@ AppServices* AppServices::current() {
 }
 
 QCoro::Task<void> AppServices::start() {
-    m_logging->startNetworkMonitor();
     co_await m_auth->start();
+}
+
+void AppServices::startNetworkMonitor() {
+    m_logging->startNetworkMonitor();
 }
 
 void AppServices::install() {

@@ -59,9 +59,13 @@ class AppServices {
     // The root that is installed now (nullptr before one is built and after it is gone).
     static AppServices* current();
 
-    // The start-up steps that wait, awaited before the first window shows: the sign-in restore
-    // (token reads on a worker, never on the GUI thread) and the network monitor.
+    // The start-up step that waits, awaited before the first window shows: the sign-in restore
+    // (token reads on a worker, never on the GUI thread).
     QCoro::Task<void> start();
+    // Once the first window is drawn: the network monitor, which only tells when held logs may be
+    // sent. The system's monitor is a plugin that loads with its libraries, which waits out any
+    // other library being loaded (the GL driver's, as the start goes on).
+    void startNetworkMonitor();
 
     model::Clock& clock() const { return *m_clock; }
     model::Settings& sharedSettings() const { return *m_sharedSettings; }

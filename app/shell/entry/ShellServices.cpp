@@ -175,6 +175,7 @@ QCoro::Task<void> ShellServices::start() {
 
 void ShellServices::finishStart() {
     m_store->store().refreshShareCache();
+    m_services->startNetworkMonitor();
 }
 
 services::AuthService& ShellServices::auth() {

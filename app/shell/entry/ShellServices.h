@@ -51,9 +51,9 @@ class ShellServices {
 
     // The start-up steps that wait (the sign-in restore), awaited before the window shows.
     QCoro::Task<void> start();
-    // The start-up steps that wait for the disk and that the first frame does not need (the share
-    // program's lists, written from the cached world list): once the window's first frame is on
-    // screen.
+    // The start-up steps that wait for the disk or load libraries and that the first frame does not
+    // need (the share program's lists, written from the cached world list; the network monitor):
+    // once the window's first frame is on screen.
     void finishStart();
 
     services::AuthService& auth();
