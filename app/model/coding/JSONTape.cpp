@@ -240,12 +240,16 @@ template <class T> const T* largePageUp(const T* p) {
 }
 
 // Past a buffer's first large page's edge the system may hold it in large pages (see
-// preferLargePages), which go whole; the pages before that edge are small ones, and go one by one.
+// preferLargePages), which go whole; the pages before that edge are small ones, and go 64 KiB at a
+// time: a call for every page the read passed (most cells' words and texts are less than one) cost
+// a call into the system and a flush of the address cache for each.
+constexpr std::uintptr_t kSmallPagesGivenBack = 64 * 1024;
 template <class T> const T* givenBackUp(const T* buffer, const T* p) {
     return p < largePageUp(pageUp(buffer)) ? pageUp(p) : largePageUp(p);
 }
 template <class T> const T* givenBackDown(const T* buffer, const T* p) {
-    return p < largePageUp(pageUp(buffer)) ? pageDown(p) : largePageDown(p);
+    return p < largePageUp(pageUp(buffer)) ? roundDown(p, std::max(pageSize(), kSmallPagesGivenBack))
+                                           : largePageDown(p);
 }
 
 // Gives the whole pages from `from` (page-aligned) to `to` back; they read as zeros after.
