@@ -89,6 +89,10 @@ bool measure(benchmark::State& bm, State state, const QString& program, const st
     // The scene's load and first drawing; a pulsing dot never lets the program be idle, so that
     // wait ends at its time-out, a few seconds on.
     g_host->waitIdle(state == State::PulsingDot ? 6s : 60s);
+    // The start's own link can be routed before the scene list has come in, and the window then
+    // shows the newest scene (the running job's) instead: the link is handed over once more.
+    if (state != State::PulsingDot)
+        g_host->openLink(sceneLink(scene));
     if (state == State::ComposerFocused) {
         // The composer's text field sits at the foot of the scene page; a click there focuses it.
         // The window is the program's only one on the display, without a window manager.
