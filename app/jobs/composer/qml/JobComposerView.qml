@@ -516,12 +516,16 @@ Item {
                         readonly property bool stopState: root.composer.showsStopButton
                         readonly property bool uploading: root.composer.attachments.hasUploadsInProgress
                         // Full size when it can send, smaller when it waits; the change springs.
+                        // The spring ends after its first swing past the end: what it has left
+                        // to settle moves the face's edges by a third of a pixel at most, and
+                        // took a dozen more frames of the whole window (as many as the key
+                        // strokes of a word).
                         readonly property real faceScale: root.composer.canSend ? 1 : 0.8
                         Accessible.name: stopState ? qsTr("Stop") : qsTr("Send")
                         onClicked: root.composer.sendButtonTapped()
                         contentItem: Item {
                             scale: send.faceScale
-                            Behavior on scale { SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.005 } }
+                            Behavior on scale { SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.05 } }
                             SymbolIcon {
                                 anchors.centerIn: parent
                                 visible: send.stopState || !send.uploading
@@ -542,7 +546,7 @@ Item {
                         }
                         background: Rectangle {
                             scale: send.faceScale
-                            Behavior on scale { SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.005 } }
+                            Behavior on scale { SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.05 } }
                             radius: 12
                             color: root.composer.canSend && !send.stopState ? root.sendColor : TKPalette.secondaryBackground
                             opacity: send.down ? 0.8 : 1
