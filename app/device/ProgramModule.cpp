@@ -7,23 +7,38 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <utility>
+
 namespace tarvik::device {
 
-QFunctionPointer loadProgramModule(const ProgramModule& module) {
+ProgramModule::ProgramModule(const char* installed, QString buildTree, const char* entry, const char* what)
+    : m_installed(installed)
+    , m_buildTree(std::move(buildTree))
+    , m_entry(entry)
+    , m_what(what) {}
+
+QFunctionPointer ProgramModule::entry() {
+    const std::lock_guard lock(m_mutex);
+    if (!m_loaded)
+        m_loaded = load();
+    return m_loaded;
+}
+
+QFunctionPointer ProgramModule::load() const {
     QStringList candidates{
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(module.installed))};
-    if (!module.buildTree.isEmpty())
-        candidates << module.buildTree;
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(m_installed))};
+    if (!m_buildTree.isEmpty())
+        candidates << m_buildTree;
     for (const QString& path : std::as_const(candidates)) {
         if (!QFileInfo::exists(path))
             continue;
         QLibrary library(path); // stays loaded for the rest of the process
-        if (QFunctionPointer entry = library.resolve(module.entry))
+        if (QFunctionPointer entry = library.resolve(m_entry))
             return entry;
-        qCWarning(lcDevice).noquote() << module.what << "does not load:" << library.errorString();
+        qCWarning(lcDevice).noquote() << m_what << "does not load:" << library.errorString();
         return nullptr;
     }
-    qCWarning(lcDevice).noquote() << module.what << "is not installed";
+    qCWarning(lcDevice).noquote() << m_what << "is not installed";
     return nullptr;
 }
 

@@ -17,15 +17,11 @@ const QString buildTreeModule;
 // The module's one entry: a new capture, owned by the caller.
 using MakeCapture = AudioCapture* (*)();
 
-// Loaded once for the process; a failed load is tried again on the next call. GUI thread.
+// Loaded once for the process; a failed load is tried again on the next call.
 MakeCapture moduleEntry() {
-    static MakeCapture entry = nullptr;
-    if (!entry) {
-        entry = reinterpret_cast<MakeCapture>(
-            loadProgramModule({TARVIK_INSTALLED_AUDIO_MODULE, buildTreeModule, "tarvik_make_audio_capture",
-                               "The microphone module"}));
-    }
-    return entry;
+    static ProgramModule module(TARVIK_INSTALLED_AUDIO_MODULE, buildTreeModule, "tarvik_make_audio_capture",
+                                "The microphone module");
+    return reinterpret_cast<MakeCapture>(module.entry());
 }
 
 class LoadedAudioCapture final : public AudioCapture {

@@ -20,20 +20,11 @@ const QString buildTreeModule;
 // The module's one entry: a new store, owned by the caller.
 using MakeStore = PIMStore* (*)();
 
-MakeStore load() {
-    return reinterpret_cast<MakeStore>(
-        loadProgramModule({TARVIK_INSTALLED_EDS_MODULE, buildTreeModule, "tarvik_make_eds_store",
-                           "The calendar and contacts module"}));
-}
-
-// The module's entry, loaded once for the process; a failed load is tried again on the next call.
+// Loaded once for the process; a failed load is tried again on the next call.
 MakeStore moduleEntry() {
-    static std::mutex mutex;
-    static MakeStore entry = nullptr;
-    const std::lock_guard lock(mutex);
-    if (!entry)
-        entry = load();
-    return entry;
+    static ProgramModule module(TARVIK_INSTALLED_EDS_MODULE, buildTreeModule, "tarvik_make_eds_store",
+                                "The calendar and contacts module");
+    return reinterpret_cast<MakeStore>(module.entry());
 }
 
 class LoadedEDSStore : public PIMStore {
