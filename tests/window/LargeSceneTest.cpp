@@ -7,8 +7,8 @@
 // with its row. Bar charts of their own values do the same: a tile handed another chart draws that
 // chart's values and shows their picture; so do metrics and their lines. Notes and lists mixed, the page
 // moved a screen at a time: a tile handed the row of the other kind draws its own kind's view. The wheel
-// turned a notch at a time: no tile in view is ever hidden. Lists of two heights: a tile handed a row shows
-// its own items in its own frame.
+// turned a notch at a time: no tile in view is ever hidden. Icon tiles moved a screen at a time
+// show their own names. Lists of two heights: a tile handed a row shows its own items in its own frame.
 
 #include "AppWindowDriver.h"
 #include "scene/grid/WidgetGridWindow.h"
@@ -221,6 +221,95 @@ TEST(AppWindowLargeScene, NoteTilesShowTheirOwnTextWhileTheWheelScrollsThePage) 
 
     OwnNotes notes(app);
     spinFastChecking(app, notes);
+}
+
+namespace {
+
+// Research gets `count` icon tiles (cells a column wide and a row high), each named with its own
+// number.
+void addIcons(boost::json::object& seed, int count) {
+    const boost::json::object note = *AppWindowDriver::sceneAsset(seed, u"a-launch-notes"_s);
+    auto& assets = (*AppWindowDriver::seedScene(seed, u"s-research"_s))["assets"].as_array();
+    for (int i = 0; i < count; ++i) {
+        boost::json::object cell = note;
+        cell["id"] = "a-icon-" + std::to_string(i);
+        cell["sceneId"] = "s-research";
+        cell["name"] = "Icon " + std::to_string(i);
+        cell["viewConfig"] = boost::json::object{{"widget_size", 1}, {"widget_rows", 1}};
+        assets.push_back(std::move(cell));
+    }
+}
+
+bool isIconTile(QQuickItem* i) {
+    return i->objectName() == u"gridTile"_s && i->parentItem() &&
+           AppWindowDriver::cellIdOf(i->parentItem()).startsWith(u"a-icon-"_s);
+}
+
+// Checks the drawn icon tiles on screen: the name under each is its own cell's.
+class OwnIconNames {
+  public:
+    explicit OwnIconNames(AppWindowDriver& app)
+        : m_app(app) {}
+    bool check(QString* wrong) {
+        for (QQuickItem* tile : m_app.findItems(isIconTile)) {
+            if (!m_app.isOnScreen(tile) || !tile->parentItem()->property("drawnInFull").toBool())
+                continue;
+            auto* name = tile->findChild<QQuickItem*>(u"name"_s);
+            if (!name)
+                continue;
+            const QString id = AppWindowDriver::cellIdOf(tile->parentItem());
+            const int own = id.mid(7).toInt();
+            const QString shown = name->property("text").toString();
+            if (shown != u"Icon %1"_s.arg(own)) {
+                *wrong = id + u" is named "_s + shown;
+                return false;
+            }
+            m_checked.insert(own);
+        }
+        return true;
+    }
+    std::size_t checked() const { return m_checked.size(); }
+
+  private:
+    AppWindowDriver& m_app;
+    std::set<int> m_checked;
+};
+
+} // namespace
+
+// Icon tiles, the page moved a screen at a time from the top to the end and back, one frame apart:
+// a tile the grid hands from a cell that left the view to one that entered it shows the entering
+// cell's name, and so do those handed once the page rests.
+TEST(AppWindowLargeScene, IconTilesHandedAnotherCellShowItsName) {
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addIcons(seed, 3000); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isIconTile, std::chrono::seconds(30)), nullptr) << "the icons never showed";
+    QQuickItem* section = waitForGridSection(app);
+    ASSERT_NE(section, nullptr);
+    QObject* scroll = section->property("scrollArea").value<QObject*>();
+
+    OwnIconNames icons(app);
+    QString wrong;
+    const double screen = app.window()->height();
+    const double last = scroll->property("contentHeight").toDouble() - screen;
+    ASSERT_GT(last, 20 * screen);
+    const int steps = static_cast<int>(last / screen);
+    for (int step = 1; step <= 2 * steps; ++step) {
+        const int at = step <= steps ? step : 2 * steps - step;
+        scroll->setProperty("contentY", screen * at);
+        app.settle(std::chrono::milliseconds(1));
+        ASSERT_TRUE(icons.check(&wrong)) << "step " << step << ": " << wrong.toStdString();
+    }
+    QObject* rows = section->property("section").value<QObject*>()->property("window").value<QObject*>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(
+        app.waitUntil([&] { return !icons.check(&wrong) || rows->property("pendingCount").toInt() == 0; },
+                      std::chrono::seconds(20)));
+    ASSERT_TRUE(icons.check(&wrong)) << wrong.toStdString();
+    EXPECT_GT(icons.checked(), 1000U);
 }
 
 // The page scrolled by the wheel and left at rest in between, as a reader does: while it rests, the
