@@ -77,11 +77,17 @@ function(tarvik_test name)
     # The last of a flag's settings holds, so this overrides the detect_leaks=1 of scripts/test.
     set(leak_check ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
-  # SERIAL tests (the whole program in its window, whose waits are real time) run alone, not beside
-  # the rest of the suite.
+  # SERIAL tests (the whole program in its window, whose waits are real time) each count as half
+  # the machine's processors, so that at most two of them run at once, beside little else, and
+  # their waits are not starved; alone, they took most of the suite's time.
   set(serial)
   if(ARG_SERIAL)
-    set(serial RUN_SERIAL TRUE)
+    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+    math(EXPR half "${cores} / 2")
+    if(half LESS 1)
+      set(half 1)
+    endif()
+    set(serial PROCESSORS ${half})
   endif()
   # Each property takes one value here: the discovery script splits every list it is handed into
   # property names and values (CMake 3.25), which is why there is no second variable or test timeout
