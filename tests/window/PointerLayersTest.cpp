@@ -13,6 +13,8 @@
 #include "shell/program/AppProgram.h"
 #include "shell/tray/TrayPanel.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -390,4 +392,52 @@ TEST(AppWindowPointerLayers, TheArrivalBannerStaysUsableWithTheRailDocked) {
     app.click(dismiss);
     const auto seen = app.server().server().waitForRequest("POST", u"/api/me/arrivals/:id/seen"_s);
     ASSERT_TRUE(seen) << "the dismissal did not reach the server";
+}
+
+// In a window too narrow for the rail, the docked job is a card over a dimmed backdrop: it covers
+// the arrival banner as a sheet does. The banner is dimmed with the page, and a click where its
+// Dismiss button lies reaches the dock instead of dismissing the notice.
+TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 900);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Dismiss"_s;
+    });
+    ASSERT_TRUE(dismiss) << "no banner";
+    ASSERT_TRUE(app.waitUntilStill(dismiss));
+    // A spot on the banner's card near its top edge, left of its text's middle, drawn before the dock.
+    QQuickItem* banner = app.findItem([](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ArrivalBanner"_s);
+    });
+    ASSERT_TRUE(banner);
+    const QPoint spot = banner->mapToScene(QPointF(banner->width() / 2 - 100, 8 + 6)).toPoint();
+    const QColor bannerColour = app.window()->grabWindow().pixelColor(spot);
+
+    QQuickItem* newJob = app.waitForItem(
+        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
+    ASSERT_TRUE(newJob);
+    app.click(newJob);
+    auto& navigation = app.services().navigation();
+    ASSERT_TRUE(app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; })) << "no job docked";
+    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(app.waitUntilStill(frame));
+    ASSERT_NEAR(frame->width(), 1200 * 0.9, 1) << "the docked job is not a card";
+    app.settle(500ms); // the backdrop's fade
+    ASSERT_TRUE(dismiss->isVisible()) << "the banner went away by itself";
+
+    const QColor covered = app.window()->grabWindow().pixelColor(spot);
+    EXPECT_LT(covered.lightness(), bannerColour.lightness() - 40)
+        << "the banner is drawn over the backdrop (" << covered.name().toStdString() << " against "
+        << bannerColour.name().toStdString() << " before)";
+
+    app.server().server().clearRequests();
+    app.click(dismiss);
+    app.settle(300ms);
+    EXPECT_FALSE(app.server().server().waitForRequest("POST", u"/api/me/arrivals/:id/seen"_s, 500ms))
+        << "the click went through the card to the banner's Dismiss";
+    EXPECT_TRUE(dismiss->isVisible()) << "the banner was dismissed under the card";
 }

@@ -185,10 +185,11 @@ Item {
     }
 
     // Over the docked job's rail, which would otherwise cover the card's buttons at the trailing
-    // edge; the shortcuts overlay and the update pill stay above it.
+    // edge; the shortcuts overlay and the update pill stay above it. The docked job's card, over its
+    // dimmed backdrop, covers the banner as a sheet covers the page.
     ArrivalBanner {
         id: arrival
-        z: 1
+        z: jobDock.present && jobDock.frameExpanded ? 0 : 1
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -200,6 +201,7 @@ Item {
         anchors.fill: parent
         visible: !Shell.main.compact
         JobDock {
+            id: jobDock
             anchors.fill: parent
             model: Shell.main.dock
             page: content.dockedPage
