@@ -73,6 +73,29 @@ bool isSceneArchive(const tarvik::testing::Request& r) {
            (r.path.endsWith(u"/archive"_s) || r.body.contains("isArchived"));
 }
 
+// Docks a new job from Launch plan's toolbar and gives the dock's frame once it has come to rest;
+// null when something on the way failed.
+QQuickItem* dockNewJobAtRest(AppWindowDriver& app) {
+    QQuickItem* newJob = app.waitForItem(
+        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
+    if (!newJob)
+        return nullptr;
+    app.click(newJob);
+    auto& navigation = app.services().navigation();
+    if (!app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; }))
+        return nullptr;
+    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
+    return frame && app.waitUntilStill(frame) ? frame : nullptr;
+}
+
+// The arrival banner's Dismiss button, once it has come to rest; null without a banner.
+QQuickItem* bannerDismissAtRest(AppWindowDriver& app) {
+    QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Dismiss"_s;
+    });
+    return dismiss && app.waitUntilStill(dismiss) ? dismiss : nullptr;
+}
+
 } // namespace
 
 // The switcher lies over the sidebar's scene rows: a right click on each world row opens that
@@ -372,21 +395,11 @@ TEST(AppWindowPointerLayers, TheArrivalBannerStaysUsableWithTheRailDocked) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    ASSERT_TRUE(newJob);
-    app.click(newJob);
-    auto& navigation = app.services().navigation();
-    ASSERT_TRUE(app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; })) << "no job docked";
-    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
-    ASSERT_TRUE(frame);
-    ASSERT_TRUE(app.waitUntilStill(frame));
+    QQuickItem* frame = dockNewJobAtRest(app);
+    ASSERT_TRUE(frame) << "no job docked";
     ASSERT_NEAR(frame->width(), 460, 1) << "the docked job is not on the rail";
-    QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
-        return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Dismiss"_s;
-    });
+    QQuickItem* dismiss = bannerDismissAtRest(app);
     ASSERT_TRUE(dismiss) << "no banner";
-    ASSERT_TRUE(app.waitUntilStill(dismiss));
     const QRectF rail = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
     ASSERT_TRUE(rail.contains(app.centerOf(dismiss))) << "the rail does not reach the banner's button";
     app.click(dismiss);
@@ -403,11 +416,8 @@ TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
-        return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Dismiss"_s;
-    });
+    QQuickItem* dismiss = bannerDismissAtRest(app);
     ASSERT_TRUE(dismiss) << "no banner";
-    ASSERT_TRUE(app.waitUntilStill(dismiss));
     // A spot on the banner's card near its top edge, left of its text's middle, drawn before the dock.
     QQuickItem* banner = app.findItem([](QQuickItem* i) {
         return QString::fromUtf8(i->metaObject()->className()).startsWith(u"ArrivalBanner"_s);
@@ -416,15 +426,8 @@ TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
     const QPoint spot = banner->mapToScene(QPointF(banner->width() / 2 - 100, 8 + 6)).toPoint();
     const QColor bannerColour = app.window()->grabWindow().pixelColor(spot);
 
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    ASSERT_TRUE(newJob);
-    app.click(newJob);
-    auto& navigation = app.services().navigation();
-    ASSERT_TRUE(app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; })) << "no job docked";
-    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
-    ASSERT_TRUE(frame);
-    ASSERT_TRUE(app.waitUntilStill(frame));
+    QQuickItem* frame = dockNewJobAtRest(app);
+    ASSERT_TRUE(frame) << "no job docked";
     ASSERT_NEAR(frame->width(), 1200 * 0.9, 1) << "the docked job is not a card";
     app.settle(500ms); // the backdrop's fade
     ASSERT_TRUE(dismiss->isVisible()) << "the banner went away by itself";
