@@ -78,12 +78,11 @@ function(tarvik_test name)
     set(leak_check ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
   # SERIAL tests (the whole program in its window, whose waits are real time) each count as half
-  # the machine's processors, so that at most two of them run at once, beside little else, and
-  # their waits are not starved; alone, they took most of the suite's time.
+  # of ctest's parallel level (TARVIK_TEST_JOBS), so that at most two of them run at once, beside
+  # little else, and their waits are not starved; alone, they took most of the suite's time.
   set(serial)
   if(ARG_SERIAL)
-    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-    math(EXPR half "${cores} / 2")
+    math(EXPR half "${TARVIK_TEST_JOBS} / 2")
     if(half LESS 1)
       set(half 1)
     endif()
