@@ -79,14 +79,19 @@ function(tarvik_test name)
   endif()
   # SERIAL tests (the whole program in its window, whose waits are real time) each count as half
   # of ctest's parallel level (TARVIK_TEST_JOBS), so that at most two of them run at once, beside
-  # little else, and their waits are not starved; alone, they took most of the suite's time.
+  # little else, and their waits are not starved; alone, they took most of the suite's time. Below
+  # a level of 4 each counts as all of it and runs alone.
   set(serial)
   if(ARG_SERIAL)
-    math(EXPR half "${TARVIK_TEST_JOBS} / 2")
-    if(half LESS 1)
-      set(half 1)
+    if(TARVIK_TEST_JOBS LESS 4)
+      set(share ${TARVIK_TEST_JOBS})
+    else()
+      math(EXPR share "${TARVIK_TEST_JOBS} / 2")
     endif()
-    set(serial PROCESSORS ${half})
+    if(share LESS 1)
+      set(share 1)
+    endif()
+    set(serial PROCESSORS ${share})
   endif()
   # Each property takes one value here: the discovery script splits every list it is handed into
   # property names and values (CMake 3.25), which is why there is no second variable or test timeout
