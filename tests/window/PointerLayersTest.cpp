@@ -409,7 +409,8 @@ TEST(AppWindowPointerLayers, TheArrivalBannerStaysUsableWithTheRailDocked) {
 
 // In a window too narrow for the rail, the docked job is a card over a dimmed backdrop: it covers
 // the arrival banner as a sheet does. The banner is dimmed with the page, and a click where its
-// Dismiss button lies reaches the dock instead of dismissing the notice.
+// Dismiss button lies reaches the dock instead of dismissing the notice. Narrowed past 640 px, where
+// the page stack takes the window, the banner is usable again.
 TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
     AppWindowDriver::Options options;
     options.size = QSize(1200, 900);
@@ -443,4 +444,14 @@ TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
     EXPECT_FALSE(app.server().server().waitForRequest("POST", u"/api/me/arrivals/:id/seen"_s, 500ms))
         << "the click went through the card to the banner's Dismiss";
     EXPECT_TRUE(dismiss->isVisible()) << "the banner was dismissed under the card";
+
+    // Narrowed past the split layout, the dock gives way to the page stack, and the banner over the
+    // page takes its Dismiss again.
+    app.window()->resize(600, 900);
+    ASSERT_TRUE(app.waitUntil([&] { return !frame->isVisible(); })) << "the dock stayed in a narrow window";
+    ASSERT_TRUE(dismiss->isVisible()) << "the banner went away in a narrow window";
+    ASSERT_TRUE(app.waitUntilStill(dismiss));
+    app.click(dismiss);
+    EXPECT_TRUE(app.server().server().waitForRequest("POST", u"/api/me/arrivals/:id/seen"_s))
+        << "the banner's Dismiss did not reach the server in a narrow window";
 }
