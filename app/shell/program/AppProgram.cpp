@@ -107,6 +107,8 @@ AppProgram::~AppProgram() {
         // The keyring goes with the shell's services: the last cookie mirror writes (of the cells
         // the closing window took away) end while it is still there, and none starts after.
         widgets::web::BrowserCellRegistry::shared().closeMirrors();
+        // The cells' pages go with the engine that made them, before their profiles.
+        widgets::web::BrowserCellRegistry::shared().closeViews();
     }
     if (model::AssetTypeRegistry::shared() == m_assetTypes.get())
         model::AssetTypeRegistry::setShared(nullptr);

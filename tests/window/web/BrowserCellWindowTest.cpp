@@ -89,6 +89,35 @@ TEST(AppWindowBrowserCell, BrowsesInsideItsTile) {
     EXPECT_EQ(placed.count() + failed.count(), 0);
 }
 
+// The program's end takes each browser cell's page with the window that made it, and its profile
+// only after it: a page left to the application object's end outlived its engine, and went after
+// its profile.
+TEST(AppWindowBrowserCell, ThePageGoesWithTheProgramBeforeItsProfile) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    const QString asset = u"a-research-browser"_s;
+    QPointer<QObject> view;
+    QPointer<QObject> profile;
+    QStringList gone;
+    {
+        AppWindowDriver app;
+        ASSERT_TRUE(app.start()) << app.failure().toStdString();
+        ASSERT_TRUE(app.openScene(u"Research"_s));
+        ASSERT_TRUE(
+            app.waitUntil([&] { return pageTitle(asset) == u"Field notes"_s; }, std::chrono::seconds(30)));
+        view = BrowserCellRegistry::shared().webViewOf(asset);
+        ASSERT_TRUE(view);
+        profile = view->property("profile").value<QObject*>();
+        ASSERT_TRUE(profile);
+        QObject::connect(view, &QObject::destroyed, [&gone] { gone << u"page"_s; });
+        QObject::connect(profile, &QObject::destroyed, [&gone] { gone << u"profile"_s; });
+    }
+    EXPECT_FALSE(view) << "the page outlived the program";
+    EXPECT_FALSE(profile) << "the profile outlived the program";
+    EXPECT_EQ(gone, (QStringList{u"page"_s, u"profile"_s}));
+    EXPECT_FALSE(BrowserCellRegistry::shared().webViewOf(asset));
+}
+
 // A sideways two-finger swipe on a touchpad over the page: where the page can still scroll that
 // way it scrolls; at its edge it goes back.
 TEST(AppWindowBrowserCell, ASidewaysSwipeAtThePagesEdgeGoesBack) {

@@ -32,6 +32,11 @@ const char* const kWebViewMark = "tarvikBrowserAsset";
 BrowserCellRegistry::BrowserCellRegistry(QObject* parent)
     : QObject(parent) {}
 
+// Children go in the order they were made, which puts a cell's profile before its page.
+BrowserCellRegistry::~BrowserCellRegistry() {
+    closeViews();
+}
+
 BrowserCellRegistry& BrowserCellRegistry::shared() {
     static auto* registry = new BrowserCellRegistry(QCoreApplication::instance());
     return *registry;
@@ -182,6 +187,16 @@ void BrowserCellRegistry::closeMirrors() {
     for (BrowserProfileSync* sync : std::as_const(m_syncs))
         sync->detachSecrets();
     BrowserProfileSync::waitForKeyringCalls();
+}
+
+void BrowserCellRegistry::closeViews() {
+    const auto views = std::exchange(m_byAsset, {});
+    const auto syncs = std::exchange(m_syncs, {});
+    m_hosts.clear();
+    qDeleteAll(views);
+    qDeleteAll(syncs);
+    // The profiles this registry made; one handed in by the environment stays with its owner.
+    qDeleteAll(findChildren<QQuickWebEngineProfile*>(Qt::FindDirectChildrenOnly));
 }
 
 QCoro::Task<void> BrowserCellRegistry::flush(const QString& assetId) {

@@ -64,6 +64,9 @@ class BrowserCellRegistry : public QObject {
     // The keyring of the environment goes away (the program ends): the mirrors stop reading and
     // writing it, and the calls already under way end first.
     void closeMirrors();
+    // The window and the engine that made the pages go (the program ends): every cell's page goes
+    // now, before its mirror and its profile, and a later window makes new ones.
+    void closeViews();
 
     // The hosts recorded for an asset, oldest claim first (tests).
     std::vector<BrowserHostView*> hosts(const QString& assetId) const;
@@ -79,6 +82,7 @@ class BrowserCellRegistry : public QObject {
 
   private:
     explicit BrowserCellRegistry(QObject* parent = nullptr);
+    ~BrowserCellRegistry() override;
     void prune(const QString& assetId, const BrowserHostView* host);
 
     Environment m_env;
