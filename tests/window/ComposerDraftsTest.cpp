@@ -329,13 +329,7 @@ TEST(AppWindowComposerDrafts, TheJobPagesAnchorChipNamesItsCell) {
     AppWindowDriver app(o);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    ASSERT_TRUE(newJob);
-    app.click(newJob);
-    auto& navigation = app.services().navigation();
-    ASSERT_TRUE(app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; }));
-    app.settle(std::chrono::milliseconds(800)); // the dock's entrance
+    ASSERT_TRUE(app.dockNewJob()) << "no job docked";
     ASSERT_TRUE(app.openCell(u"a-launch-tasks"_s));
 
     QQuickItem* bar = followUpBar(app);

@@ -40,11 +40,7 @@ TEST(AppWindowFocus, NewJobAgainAsksTheDockedComposerForTheFocus) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     auto& navigation = app.services().navigation();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    ASSERT_TRUE(newJob);
-    app.click(newJob);
-    ASSERT_TRUE(app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; })) << "nothing docked";
+    ASSERT_TRUE(app.startNewJob()) << "nothing docked";
     const int generation = navigation.dockGeneration();
     EXPECT_FALSE(navigation.composerFocusRequest());
     app.settle(std::chrono::milliseconds(300));

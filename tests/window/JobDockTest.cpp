@@ -27,34 +27,15 @@ AppWindowDriver::Options sized(int width) {
     return o;
 }
 
-// Opens Launch plan and docks a new job from the toolbar's New Job.
+// Opens Launch plan and docks a new job from the toolbar's New Job, its entrance over.
 bool dockNewJob(AppWindowDriver& app) {
-    if (!app.openScene(u"Launch plan"_s))
-        return false;
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    if (!newJob)
-        return false;
-    app.click(newJob);
-    auto& navigation = app.services().navigation();
-    if (!app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; }))
-        return false;
-    app.settle(std::chrono::milliseconds(800)); // the dock's entrance
-    return true;
+    return app.openScene(u"Launch plan"_s) && app.dockNewJob();
 }
 
 // Clicks the toolbar's New Job and waits for the job to be docked, without waiting for the dock's
 // entrance.
 bool startDocking(AppWindowDriver& app) {
-    if (!app.openScene(u"Launch plan"_s))
-        return false;
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    if (!newJob)
-        return false;
-    app.click(newJob);
-    auto& navigation = app.services().navigation();
-    return app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; });
+    return app.openScene(u"Launch plan"_s) && app.startNewJob();
 }
 
 // The dock's layer around its page.

@@ -73,21 +73,6 @@ bool isSceneArchive(const tarvik::testing::Request& r) {
            (r.path.endsWith(u"/archive"_s) || r.body.contains("isArchived"));
 }
 
-// Docks a new job from Launch plan's toolbar and gives the dock's frame once it has come to rest;
-// null when something on the way failed.
-QQuickItem* dockNewJobAtRest(AppWindowDriver& app) {
-    QQuickItem* newJob = app.waitForItem(
-        [](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
-    if (!newJob)
-        return nullptr;
-    app.click(newJob);
-    auto& navigation = app.services().navigation();
-    if (!app.waitUntil([&] { return navigation.dockedJobId() == u"new"_s; }))
-        return nullptr;
-    QQuickItem* frame = app.waitForItem(u"jobDock.frame"_s);
-    return frame && app.waitUntilStill(frame) ? frame : nullptr;
-}
-
 // The arrival banner's Dismiss button, once it has come to rest; null without a banner.
 QQuickItem* bannerDismissAtRest(AppWindowDriver& app) {
     QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
@@ -395,7 +380,7 @@ TEST(AppWindowPointerLayers, TheArrivalBannerStaysUsableWithTheRailDocked) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* frame = dockNewJobAtRest(app);
+    QQuickItem* frame = app.dockNewJob();
     ASSERT_TRUE(frame) << "no job docked";
     ASSERT_NEAR(frame->width(), 460, 1) << "the docked job is not on the rail";
     QQuickItem* dismiss = bannerDismissAtRest(app);
@@ -427,7 +412,7 @@ TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
     const QPoint spot = banner->mapToScene(QPointF(banner->width() / 2 - 100, 8 + 6)).toPoint();
     const QColor bannerColour = app.window()->grabWindow().pixelColor(spot);
 
-    QQuickItem* frame = dockNewJobAtRest(app);
+    QQuickItem* frame = app.dockNewJob();
     ASSERT_TRUE(frame) << "no job docked";
     ASSERT_NEAR(frame->width(), 1200 * 0.9, 1) << "the docked job is not a card";
     app.settle(500ms); // the backdrop's fade

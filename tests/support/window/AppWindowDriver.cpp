@@ -475,6 +475,23 @@ bool AppWindowDriver::waitUntilStill(QQuickItem* item, std::chrono::milliseconds
     return false;
 }
 
+bool AppWindowDriver::startNewJob() {
+    QQuickItem* newJob =
+        waitForItem([](QQuickItem* i) { return i->property("symbol").toString() == u"square.and.pencil"_s; });
+    if (!newJob)
+        return false;
+    click(newJob);
+    auto& navigation = services().navigation();
+    return waitUntil([&] { return navigation.dockedJobId() == u"new"_s; });
+}
+
+QQuickItem* AppWindowDriver::dockNewJob() {
+    if (!startNewJob())
+        return nullptr;
+    QQuickItem* frame = waitForItem(u"jobDock.frame"_s);
+    return frame && waitUntilStill(frame) ? frame : nullptr;
+}
+
 QQuickItem* AppWindowDriver::waitForMenuEntry(const QString& text, std::chrono::milliseconds timeout) {
     return waitForItem([text](QQuickItem* i) { return hasText(i, text) && i->inherits("QQuickMenuItem"); },
                        timeout);

@@ -154,6 +154,14 @@ class AppWindowDriver {
     // the next one); false when it is gone or never came to rest.
     bool waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // --- jobs ------------------------------------------------------------------------------------
+    // Clicks New Job in the open scene's toolbar and waits until the new job is docked; false when
+    // there was no button or nothing was docked.
+    bool startNewJob();
+    // startNewJob, then waits until the dock's frame has come to rest (its entrance over): the
+    // frame, or null when something on the way failed.
+    QQuickItem* dockNewJob();
+
     // --- menus -----------------------------------------------------------------------------------
     // A menu entry showing `text`, once a menu shows it.
     QQuickItem* waitForMenuEntry(const QString& text,
