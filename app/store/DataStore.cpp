@@ -141,6 +141,13 @@ void DataStore::setUnsentJobReturned(const std::optional<std::pair<QString, QUui
     Q_EMIT unsentJobReturnedChanged();
 }
 
+void DataStore::setNewJobText(const QString& sceneId, const QString& text) {
+    if (text.trimmed().isEmpty())
+        m_newJobTexts.remove(sceneId);
+    else
+        m_newJobTexts.insert(sceneId, text);
+}
+
 // --- reads -------------------------------------------------------------------------------------------
 
 std::optional<model::TKScene> DataStore::scene(const QString& sceneId) const {
@@ -233,6 +240,7 @@ void DataStore::clearData() {
     setLoadError(std::nullopt);
     setSceneLoadError(std::nullopt);
     setPendingNewJobMessage(std::nullopt);
+    m_newJobTexts.clear();
     setArrivals({});
     m_arrivalsLoad->reset();
     bumpRevision(QStringLiteral("clearData"));

@@ -109,6 +109,10 @@ class DataStore final : public QObject {
         return m_pendingNewJobMessage;
     }
     const std::optional<std::pair<QString, QUuid>>& unsentJobReturned() const { return m_unsentJobReturned; }
+    // What was typed into the composer of the scene's page of a new job (one the chat page has not
+    // created yet), for the run only: the page made again where the window's layout moves it, or
+    // opened again, starts with it. Empty when none.
+    QString newJobText(const QString& sceneId) const { return m_newJobTexts.value(sceneId); }
     // Notices of having been added to a world or scene, in the server's order.
     const std::vector<api::Arrival>& arrivals() const { return m_arrivals; }
 
@@ -127,6 +131,8 @@ class DataStore final : public QObject {
     void setArrivals(std::vector<api::Arrival> arrivals);
     // Every write notifies: the page that closed unsent writes a fresh token each time.
     void setUnsentJobReturned(const std::optional<std::pair<QString, QUuid>>& value);
+    // A blank text forgets the scene's.
+    void setNewJobText(const QString& sceneId, const QString& text);
 
     // --- reads (the maps, through revision) -----------------------------------------------------
     const SceneState* state(const QString& sceneId) const { return m_state.state(sceneId); }
@@ -165,8 +171,8 @@ class DataStore final : public QObject {
 
     // --- writes ---------------------------------------------------------------------------------
     // The sign-out reset: every map, the pending job marks, the gate's heads, the load flags and
-    // messages, the arrivals and the pending first message of a job. A world-list load still
-    // running will drop its answer. One commit.
+    // messages, the arrivals, the pending first message of a job and the new jobs' texts. A
+    // world-list load still running will drop its answer. One commit.
     void clearData();
     void mergeScenes(std::vector<model::TKScene> scenes, const QString& accountId,
                      const std::optional<QString>& worldId, bool replace);
@@ -336,6 +342,7 @@ class DataStore final : public QObject {
     std::unique_ptr<loomwork::SceneSync> m_sceneSync;
     std::optional<model::WebViewMessage> m_pendingNewJobMessage;
     std::optional<std::pair<QString, QUuid>> m_unsentJobReturned;
+    QHash<QString, QString> m_newJobTexts;
     QSet<QString> m_pendingJobMutations;
     std::uint64_t m_dataGeneration = 0;
     std::vector<api::Arrival> m_arrivals;

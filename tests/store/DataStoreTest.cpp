@@ -139,6 +139,7 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
         model::WebViewMessage{q("m"), q("Hello"), {}, {}, {}, {}, {}, {}, {}, false, {}});
     s.setLoadError(q("Earlier failure"));
     s.pendingJobMutations().insert(q("j1"));
+    s.setNewJobText(q("s1"), q("Plan the party"));
 
     auto running = s.loadOrganization(q("w1"));
     ASSERT_TRUE(gate->waitForWaiters(1));
@@ -147,6 +148,7 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
     EXPECT_FALSE(s.pendingNewJobMessage());
     EXPECT_FALSE(s.loadError());
     EXPECT_TRUE(s.pendingJobMutations().isEmpty());
+    EXPECT_EQ(s.newJobText(q("s1")), QString()); // the next account's new job starts empty
 
     gate->open();
     runLoop(std::move(running));

@@ -379,3 +379,43 @@ TEST(AppWindowLayoutChange, AMovedScenePageOpensItsJobsWhereItsLayoutDoes) {
     EXPECT_EQ(main.compactDepth(), 0);
     EXPECT_TRUE(app.services().context().navigation()->dockedJobId()) << "the job's page was not docked";
 }
+
+// A new job's page, before the chat page has made the job, goes from the dock to the stack of pages
+// and back: what was typed in its composer comes along. It stays with its scene: another scene's new
+// job starts empty, and the scene's own shows it again.
+TEST(AppWindowLayoutChange, ANewJobsComposerKeepsItsTypedText) {
+    AppWindowDriver app(wide());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.dockNewJob()) << "no job docked";
+    QQuickItem* input = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (input = followUpInput(app)) != nullptr; }))
+        << "the new job's page has no composer";
+    const QString ask = u"Plan the launch party"_s;
+    for (int attempt = 0; attempt < 3 && input->property("text").toString() != ask; ++attempt) {
+        app.settle(200ms);
+        replaceText(app, input, ask);
+    }
+    ASSERT_EQ(input->property("text").toString(), ask);
+    const auto shows = [&](const QString& text) {
+        return [&app, text] {
+            QQuickItem* shown = followUpInput(app);
+            return shown && app.isOnScreen(shown) && shown->property("text").toString() == text;
+        };
+    };
+
+    ASSERT_TRUE(keptThroughNarrowAndWide(app, shows(ask)));
+    auto& navigation = app.services().navigation();
+    EXPECT_EQ(navigation.dockedJobId(), u"new"_s) << "the change of layout made or closed the job";
+
+    app.key(Qt::Key_W, Qt::ControlModifier); // File > Close Job
+    ASSERT_TRUE(app.waitUntil([&] { return !navigation.dockedJobId(); })) << "the dock stayed";
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_TRUE(app.dockNewJob()) << "no job docked in Research";
+    EXPECT_TRUE(app.waitUntil(shows(QString()))) << "Launch plan's text came into Research's new job";
+    app.key(Qt::Key_W, Qt::ControlModifier); // File > Close Job
+    ASSERT_TRUE(app.waitUntil([&] { return !navigation.dockedJobId(); }));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.dockNewJob()) << "no job docked in Launch plan again";
+    EXPECT_TRUE(app.waitUntil(shows(ask))) << "the new job's text is gone";
+}

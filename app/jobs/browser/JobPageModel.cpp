@@ -136,7 +136,9 @@ void JobPageModel::setInputText(const QString& text) {
         return;
     m_inputText = text;
     Q_EMIT inputTextChanged();
-    if (!isNewJob(m_jobId))
+    if (isNewJob(m_jobId))
+        m_services.store.setNewJobText(m_sceneId, text);
+    else
         m_services.draftSaver.schedule(text, store::ComposerDraftStore::Context::job(m_sceneId, m_jobId));
 }
 
@@ -454,10 +456,14 @@ QCoro::Task<void> JobPageModel::refreshJob(bool hard) {
 
 void JobPageModel::restoreFollowUpDraft(const std::optional<QString>& jobId, bool onlyIfEmpty) {
     const QString id = jobId.value_or(m_jobId);
-    if (isNewJob(id))
-        return;
     if (onlyIfEmpty && !m_inputText.trimmed().isEmpty())
         return;
+    if (isNewJob(id)) {
+        // No stored draft: what the scene's last page of a new job held.
+        if (const QString held = m_services.store.newJobText(m_sceneId); !held.isEmpty())
+            setInputText(held);
+        return;
+    }
     const auto draft = m_services.drafts.load(store::ComposerDraftStore::Context::job(m_sceneId, id));
     setInputText(draft.value_or(QString()));
 }
@@ -469,6 +475,11 @@ void JobPageModel::setJobId(const QString& jobId) {
     Q_EMIT jobIdChanged();
     Q_EMIT followUpChanged();
     if (isNewJob(old)) {
+        // What is being typed is the created job's follow-up now, and no longer the new job's.
+        m_services.store.setNewJobText(m_sceneId, QString());
+        if (!m_inputText.trimmed().isEmpty())
+            m_services.draftSaver.schedule(m_inputText,
+                                           store::ComposerDraftStore::Context::job(m_sceneId, jobId));
         restoreFollowUpDraft(jobId, true);
     } else {
         m_services.drafts.save(m_inputText, store::ComposerDraftStore::Context::job(m_sceneId, old));

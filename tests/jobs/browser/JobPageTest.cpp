@@ -376,13 +376,30 @@ TEST_F(JobPageTest, DraftsFollowTheJob) {
     page.setJobId(u"c"_s);
     EXPECT_EQ(page.inputText(), QString());
 
-    // "new" keeps no draft; adopting a job keeps what was typed.
+    // "new" keeps no stored draft, but the scene's next page of "new" (the window's layout moved
+    // the page, or it opened again) starts with what was typed; another scene's starts empty.
     JobPageModel& fresh = makePage(u"new"_s, u"docked"_s);
     fresh.appear();
     fresh.setInputText(u"still typing"_s);
     clock.advance(std::chrono::seconds(2));
-    fresh.onJobCreated(u"created-1"_s);
-    EXPECT_EQ(fresh.inputText(), u"still typing"_s);
+    saver->flush();
+    EXPECT_FALSE(drafts->load(Context::job(u"s1"_s, u"new"_s)));
+    fresh.disappear();
+    JobPageModel& moved = makePage(u"new"_s, u"stack"_s);
+    moved.appear();
+    EXPECT_EQ(moved.inputText(), u"still typing"_s);
+    JobPageModel& elsewhere = makePage(u"new"_s, u"docked"_s, "s2");
+    elsewhere.appear();
+    EXPECT_EQ(elsewhere.inputText(), QString());
+    // Adopting a job keeps what was typed, as that job's draft, and the scene's next page of "new"
+    // starts empty.
+    moved.onJobCreated(u"created-1"_s);
+    EXPECT_EQ(moved.inputText(), u"still typing"_s);
+    saver->flush();
+    EXPECT_EQ(drafts->load(Context::job(u"s1"_s, u"created-1"_s)), u"still typing"_s);
+    JobPageModel& next = makePage(u"new"_s, u"docked"_s);
+    next.appear();
+    EXPECT_EQ(next.inputText(), QString());
 
     // Leaving a page of "new" hands the unsent job back to the scene.
     QSignalSpy returned(store.get(), &store::DataStore::unsentJobReturnedChanged);
