@@ -458,14 +458,10 @@ void JobPageModel::restoreFollowUpDraft(const std::optional<QString>& jobId, boo
     const QString id = jobId.value_or(m_jobId);
     if (onlyIfEmpty && !m_inputText.trimmed().isEmpty())
         return;
-    if (isNewJob(id)) {
-        // No stored draft: what the scene's last page of a new job held.
-        if (const QString held = m_services.store.newJobText(m_sceneId); !held.isEmpty())
-            setInputText(held);
-        return;
-    }
-    const auto draft = m_services.drafts.load(store::ComposerDraftStore::Context::job(m_sceneId, id));
-    setInputText(draft.value_or(QString()));
+    // A new job has no stored draft: what the scene's last page of a new job held, for the run.
+    setInputText(isNewJob(id) ? m_services.store.newJobText(m_sceneId)
+                              : m_services.drafts.load(store::ComposerDraftStore::Context::job(m_sceneId, id))
+                                    .value_or(QString()));
 }
 
 void JobPageModel::setJobId(const QString& jobId) {
