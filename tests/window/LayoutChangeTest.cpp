@@ -321,6 +321,16 @@ QQuickItem* followUpInput(AppWindowDriver& app) {
     });
 }
 
+// Puts `text` in place of what the input of a page still being made holds, again (three times at
+// most) while the page takes the keys away; what the input holds in the end.
+QString typeIntoNewPage(AppWindowDriver& app, QQuickItem* input, const QString& text) {
+    for (int attempt = 0; attempt < 3 && input->property("text").toString() != text; ++attempt) {
+        app.settle(200ms);
+        replaceText(app, input, text);
+    }
+    return input->property("text").toString();
+}
+
 } // namespace
 
 // A job's page goes from the dock to the stack of pages and back (a page of each layout); what was
@@ -342,11 +352,7 @@ TEST(AppWindowLayoutChange, ADockedJobsComposerKeepsItsTypedText) {
         << "no job page docked";
     app.settle(500ms);
     const QString reply = u"Add the dates too"_s;
-    for (int attempt = 0; attempt < 3 && input->property("text").toString() != reply; ++attempt) {
-        app.settle(200ms);
-        replaceText(app, input, reply);
-    }
-    ASSERT_EQ(input->property("text").toString(), reply);
+    ASSERT_EQ(typeIntoNewPage(app, input, reply), reply);
 
     ASSERT_TRUE(keptThroughNarrowAndWide(app, [&] {
         QQuickItem* shown = followUpInput(app);
@@ -392,11 +398,7 @@ TEST(AppWindowLayoutChange, ANewJobsComposerKeepsItsTypedText) {
     ASSERT_TRUE(app.waitUntil([&] { return (input = followUpInput(app)) != nullptr; }))
         << "the new job's page has no composer";
     const QString ask = u"Plan the launch party"_s;
-    for (int attempt = 0; attempt < 3 && input->property("text").toString() != ask; ++attempt) {
-        app.settle(200ms);
-        replaceText(app, input, ask);
-    }
-    ASSERT_EQ(input->property("text").toString(), ask);
+    ASSERT_EQ(typeIntoNewPage(app, input, ask), ask);
     const auto shows = [&](const QString& text) {
         return [&app, text] {
             QQuickItem* shown = followUpInput(app);
