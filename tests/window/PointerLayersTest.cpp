@@ -429,6 +429,11 @@ TEST(AppWindowPointerLayers, TheDockedJobsCardCoversTheArrivalBanner) {
     EXPECT_FALSE(app.server().server().waitForRequest("POST", u"/api/me/arrivals/:id/seen"_s, 500ms))
         << "the click went through the card to the banner's Dismiss";
     EXPECT_TRUE(dismiss->isVisible()) << "the banner was dismissed under the card";
+    // A right click there opens nothing of the page or the banner beneath.
+    ASSERT_TRUE(app.rightClick(dismiss));
+    app.settle(300ms);
+    EXPECT_TRUE(app.shownMenus().isEmpty()) << describe(app);
+    EXPECT_TRUE(app.server().server().requestsTo("POST", u"/api/me/arrivals/:id/seen"_s).isEmpty());
 
     // Narrowed past the split layout, the dock gives way to the page stack, and the banner over the
     // page takes its Dismiss again.
