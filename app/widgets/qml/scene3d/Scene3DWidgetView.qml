@@ -36,13 +36,13 @@ Item {
         color: Theme.dark ? "#1A1916" : "#ECE8DF"
     }
 
+    // The drawing, by its address: Qt Quick 3D loads with the first model shown, not with the
+    // window.
     Loader {
         id: viewport
         anchors.fill: parent
         active: sceneModel.phase === Scene3DWidgetModel.Ready
-        sourceComponent: Component {
-            Scene3DViewport { scene: sceneModel }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("Scene3DViewport.qml"), { scene: sceneModel })
     }
 
     MediaPlaceholder {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Tarvik.Kit
 import Tarvik.Widgets
 
@@ -100,60 +99,17 @@ Item {
         }
     }
 
+    // The player, by its address: Qt Multimedia loads with the first video played, not with the
+    // window.
     Loader {
+        id: player
         anchors.fill: parent
         active: root.playerShown && video.playable
-        sourceComponent: Item {
-            MediaPlayer {
-                id: player
-                objectName: "videoPlayer"
-                source: video.source
-                videoOutput: output
-                audioOutput: AudioOutput {}
-            }
-            VideoOutput {
-                id: output
-                anchors.fill: parent
-            }
-            // The user asked for the player: it starts playing now.
-            Component.onCompleted: player.play()
-
-            Row {
-                anchors.left: parent.left
-                anchors.bottom: parent.bottom
-                anchors.margins: 6
-                spacing: 4
-                ChromeButton {
-                    symbol: player.playbackState === MediaPlayer.PlayingState ? "pause.fill" : "play.fill"
-                    text: player.playbackState === MediaPlayer.PlayingState ? qsTr("Pause") : qsTr("Play")
-                    tint: "white"
-                    implicitWidth: 32
-                    implicitHeight: 32
-                    onClicked: player.playbackState === MediaPlayer.PlayingState ? player.pause() : player.play()
-                }
-                ChromeButton {
-                    symbol: "xmark"
-                    text: qsTr("Close Player")
-                    tint: "white"
-                    implicitWidth: 32
-                    implicitHeight: 32
-                    onClicked: {
-                        player.stop();
-                        root.playerShown = false;
-                    }
-                }
-            }
-            Text {
-                visible: player.error !== MediaPlayer.NoError
-                anchors.centerIn: parent
-                width: parent.width - 24
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("This video cannot be played.")
-                color: "#CCFFFFFF"
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
+        Component.onCompleted: setSource(Qt.resolvedUrl("VideoPlayerPanel.qml"), { source: video.source })
+        onLoaded: item.source = Qt.binding(() => video.source)
+        Connections {
+            target: player.item
+            function onCloseRequested() { root.playerShown = false }
         }
     }
 }
