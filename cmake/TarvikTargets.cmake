@@ -120,7 +120,7 @@ function(tarvik_qml_library name)
     OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/qml/${module_path}"
     PLUGIN_TARGET ${name}_plugin
     CLASS_NAME ${plugin_class}
-    IMPORTS ${ARG_QML_DEPENDENCIES}
+    DEPENDENCIES ${ARG_QML_DEPENDENCIES}
     SOURCES ${ARG_SOURCES}
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES})

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tarvik.Kit
 import Tarvik.Cells
 import Tarvik.Scene
+import Tarvik.Widgets
 
 // A to-do list in full, drawn and edited by its experience page, with the editable cell's toolbar
 // menu and a close button in the top trailing corner. Leaving it saves an edit the page is still

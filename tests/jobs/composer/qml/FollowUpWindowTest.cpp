@@ -71,7 +71,7 @@ TEST_F(FollowUpWindowTest, TypingAndSendingInTheJobPageReachesThePage) {
     page.setInputText(u"Draft kept for j1"_s);
     QmlHarness qml(QSize(520, 700));
     QQuickItem* root =
-        qml.create(u"import Tarvik.Jobs\nJobPage { composer: Component { JobFollowUpComposer {} } }"_s,
+        qml.create(u"import QtQuick\nimport Tarvik.Jobs\nJobPage { composer: Component { JobFollowUpComposer {} } }"_s,
                    {{u"page"_s, QVariant::fromValue(&page)}});
     ASSERT_TRUE(root) << qml.errors().toStdString();
     qml.window().show();
