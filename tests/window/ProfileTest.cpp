@@ -1,7 +1,7 @@
 // The sidebar's profile sheet in the real window: the profile button opens it, the signed-in
 // account's row opens its page with its handle, Dark switches the window's appearance, and Done
-// closes the sheet; Add Account checks the server and signs in a second person; the writing-rules
-// editor draws each note's symbol beside its line.
+// closes the sheet, as Escape does; Add Account checks the server and signs in a second person;
+// the writing-rules editor draws each note's symbol beside its line.
 
 #include "AppWindowDriver.h"
 
@@ -64,6 +64,39 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
             return i->objectName() == u"profile.done"_s && i->isVisible();
         }) == nullptr;
     })) << "Done did not close the sheet";
+}
+
+// Escape closes the sheet, from its list and from an account's page.
+TEST(AppWindowProfile, EscapeClosesTheSheet) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    const auto sheetShows = [&app] {
+        return app.findItem([](QQuickItem* i) {
+            return i->objectName() == u"profile.done"_s && i->isVisible();
+        }) != nullptr;
+    };
+    for (const bool onAccountPage : {false, true}) {
+        SCOPED_TRACE(onAccountPage ? "on the account's page" : "on the list");
+        QQuickItem* button = app.waitForItem(u"profileButton"_s);
+        ASSERT_TRUE(button);
+        app.click(button);
+        ASSERT_TRUE(app.waitForItem(u"segment.Dark"_s)) << "the profile sheet did not open";
+        app.settle(std::chrono::milliseconds(300));
+        if (onAccountPage) {
+            QQuickItem* row = namedStart(app, u"profile.account."_s);
+            ASSERT_TRUE(row);
+            app.click(row);
+            ASSERT_TRUE(app.waitForItem(u"profile.handleField"_s)) << "the account page did not open";
+            app.settle(std::chrono::milliseconds(300));
+        }
+        app.key(Qt::Key_Escape);
+        EXPECT_TRUE(app.waitUntil([&] { return !sheetShows(); })) << "Escape did not close the sheet";
+        app.settle(std::chrono::milliseconds(300));
+    }
+    // Opened again, it starts from its list.
+    app.click(app.waitForItem(u"profileButton"_s));
+    EXPECT_TRUE(app.waitForItem(u"segment.Dark"_s));
+    EXPECT_TRUE(app.waitUntil(sheetShows));
 }
 
 // Add Account on the same server: the server check opens the sign-in form inside the sheet, Cancel
