@@ -123,6 +123,26 @@ TEST(AppWindowWorldSheets, CopyToWorldPicksAWorldInThePicker) {
     })) << "Home does not list the copy";
 }
 
+// Escape closes the world switcher and leaves the world shown as it was.
+TEST(AppWindowWorldSheets, EscapeClosesTheWorldSwitcher) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    const auto homeRowShows = [&app] {
+        return app.findItem([](QQuickItem* i) {
+            return i->property("name").toString() == u"Home"_s && i->property("archived").isValid() &&
+                   i->isVisible();
+        }) != nullptr;
+    };
+    app.click(app.waitForItem(u"worldSwitcherButton"_s));
+    ASSERT_TRUE(app.waitUntil(homeRowShows)) << "the switcher did not open";
+    app.settle(300ms);
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] { return !homeRowShows(); })) << "Escape did not close the switcher";
+    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+        return i->property("sceneId").toString() == u"s-research"_s && i->isVisible();
+    })) << "the world shown changed";
+}
+
 // The menu key opens the menu of the scene row the keyboard is on (the menu is made as it first
 // opens), and its entry acts on that scene.
 TEST(AppWindowWorldSheets, TheMenuKeyOpensTheMenuOfTheSceneRowInFocus) {

@@ -14,6 +14,8 @@ Popup {
     height: switcher.sidebar.switcherHeight
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // The switcher takes the keys while it shows, so that Escape reaches it.
+    focus: true
     // What falls on the switcher stays there: a right click on a world row opens only its menu,
     // not the menu of the scene row under it too.
     property PointerLayer pointerLayer: PointerLayer {}
