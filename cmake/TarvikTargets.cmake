@@ -101,11 +101,14 @@ function(tarvik_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${leak_check} ${serial})
 endfunction()
 
-# tarvik_qml_library(<name> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPS ...])
+# tarvik_qml_library(<name> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [DEPS ...]
+#                    [QML_DEPENDENCIES ...])
 # A static library that is one QML module: C++ types registered declaratively (QML_ELEMENT,
 # QML_SINGLETON, ...), QML files compiled ahead of time by qmlcachegen, everything under
 # "qrc:/qt/qml/<uri as a path>/". Programs that load the module link it with
-# tarvik_link_qml_modules(), which also imports its static plugin.
+# tarvik_link_qml_modules(), which also imports its static plugin. QML_DEPENDENCIES names the
+# modules its files import, for the tools; they are not passed on to the files that import this
+# module: each file imports what it names.
 function(tarvik_qml_library name)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;QML_DEPENDENCIES" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS Gui Qml Quick QuickControls2)
