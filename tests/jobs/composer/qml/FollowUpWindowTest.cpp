@@ -70,9 +70,9 @@ TEST_F(FollowUpWindowTest, TypingAndSendingInTheJobPageReachesThePage) {
     JobPageModel page(services(), q("s1"), q("j1"), JobPageHost{});
     page.setInputText(u"Draft kept for j1"_s);
     QmlHarness qml(QSize(520, 700));
-    QQuickItem* root =
-        qml.create(u"import QtQuick\nimport Tarvik.Jobs\nJobPage { composer: Component { JobFollowUpComposer {} } }"_s,
-                   {{u"page"_s, QVariant::fromValue(&page)}});
+    QQuickItem* root = qml.create(
+        u"import QtQuick\nimport Tarvik.Jobs\nJobPage { composer: Component { JobFollowUpComposer {} } }"_s,
+        {{u"page"_s, QVariant::fromValue(&page)}});
     ASSERT_TRUE(root) << qml.errors().toStdString();
     qml.window().show();
     qml.settle();
