@@ -115,6 +115,32 @@ bool sendNewJob(AppWindowDriver& app) {
 
 } // namespace
 
+// Escape on the AI question closes it and sends nothing: the text stays in the composer, no job
+// page opens and neither the answer nor a job reaches the server.
+TEST(AppWindowComposerDrafts, EscapeOnTheAIQuestionKeepsTheTextUnsent) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* bar = sceneBar(app);
+    ASSERT_TRUE(bar);
+    typeInComposer(app, bar, u"Plan the launch party"_s);
+    app.key(Qt::Key_Return);
+    const auto questionShows = [&app] {
+        QQuickItem* agree = app.findItem(u"composer.consentAgree"_s);
+        return agree && agree->isVisible();
+    };
+    ASSERT_TRUE(app.waitUntil(questionShows)) << "the AI question did not come";
+    app.settle(std::chrono::milliseconds(300));
+    const auto before = app.server().server().requestCount();
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] { return !questionShows(); })) << "Escape did not close the AI question";
+    app.settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(textViewOf(bar)->property("text").toString(), u"Plan the launch party"_s);
+    EXPECT_NE(app.services().navigation().dockedJobId(), u"new"_s);
+    for (const auto& r : app.server().server().requests().mid(before))
+        EXPECT_NE(r.method, "POST") << r.path.toStdString();
+}
+
 TEST(AppWindowComposerDrafts, EachSceneKeepsItsOwnTextAndAttachments) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
