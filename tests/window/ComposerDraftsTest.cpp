@@ -115,8 +115,8 @@ bool sendNewJob(AppWindowDriver& app) {
 
 } // namespace
 
-// Escape on the AI question closes it and sends nothing: the text stays in the composer, no job
-// page opens and neither the answer nor a job reaches the server.
+// Escape on the AI question, in a window narrowed with it open, closes it and sends nothing: the
+// text stays in the composer, no job page opens and neither the answer nor a job reaches the server.
 TEST(AppWindowComposerDrafts, EscapeOnTheAIQuestionKeepsTheTextUnsent) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -131,6 +131,9 @@ TEST(AppWindowComposerDrafts, EscapeOnTheAIQuestionKeepsTheTextUnsent) {
     };
     ASSERT_TRUE(app.waitUntil(questionShows)) << "the AI question did not come";
     app.settle(std::chrono::milliseconds(300));
+    // Narrowed past the split layout with the question open, the question stays.
+    ASSERT_TRUE(app.setWindowWidth(600));
+    EXPECT_TRUE(questionShows()) << "the AI question went as the window narrowed";
     const auto before = app.server().server().requestCount();
     app.key(Qt::Key_Escape);
     EXPECT_TRUE(app.waitUntil([&] { return !questionShows(); })) << "Escape did not close the AI question";

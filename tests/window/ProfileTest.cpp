@@ -66,13 +66,16 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
     })) << "Done did not close the sheet";
 }
 
-// Escape closes the sheet, from its list and from an account's page.
+// Escape closes the sheet, from its list and from an account's page in a window narrowed with the
+// sheet open.
 TEST(AppWindowProfile, EscapeClosesTheSheet) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    // The list's Done, or the account page's handle field.
     const auto sheetShows = [&app] {
         return app.findItem([](QQuickItem* i) {
-            return i->objectName() == u"profile.done"_s && i->isVisible();
+            return (i->objectName() == u"profile.done"_s || i->objectName() == u"profile.handleField"_s) &&
+                   i->isVisible();
         }) != nullptr;
     };
     for (const bool onAccountPage : {false, true}) {
@@ -88,15 +91,24 @@ TEST(AppWindowProfile, EscapeClosesTheSheet) {
             app.click(row);
             ASSERT_TRUE(app.waitForItem(u"profile.handleField"_s)) << "the account page did not open";
             app.settle(std::chrono::milliseconds(300));
+            // Narrowed past the split layout with the sheet open, the sheet stays and keeps the keys.
+            ASSERT_TRUE(app.setWindowWidth(600));
+            EXPECT_TRUE(sheetShows()) << "the sheet went as the window narrowed";
         }
+        ASSERT_TRUE(sheetShows());
         app.key(Qt::Key_Escape);
         EXPECT_TRUE(app.waitUntil([&] { return !sheetShows(); })) << "Escape did not close the sheet";
         app.settle(std::chrono::milliseconds(300));
     }
-    // Opened again, it starts from its list.
-    app.click(app.waitForItem(u"profileButton"_s));
-    EXPECT_TRUE(app.waitForItem(u"segment.Dark"_s));
-    EXPECT_TRUE(app.waitUntil(sheetShows));
+    // Opened again in the wide window, it starts from its list.
+    ASSERT_TRUE(app.setWindowWidth(1200));
+    QQuickItem* button = app.waitForItem(u"profileButton"_s);
+    ASSERT_TRUE(button);
+    app.click(button);
+    EXPECT_TRUE(app.waitForItem(u"profile.done"_s));
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"profile.handleField"_s && i->isVisible();
+    })) << "the sheet opened on the account's page";
 }
 
 // Add Account on the same server: the server check opens the sign-in form inside the sheet, Cancel
