@@ -142,6 +142,11 @@ TEST(AppWindowComposerDrafts, EscapeOnTheAIQuestionKeepsTheTextUnsent) {
     EXPECT_NE(app.services().navigation().dockedJobId(), u"new"_s);
     for (const auto& r : app.server().server().requests().mid(before))
         EXPECT_NE(r.method, "POST") << r.path.toStdString();
+    // The composer has the keys again.
+    app.type(u" now"_s);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return textViewOf(bar)->property("text").toString() == u"Plan the launch party now"_s;
+    })) << textViewOf(bar)->property("text").toString().toStdString();
 }
 
 TEST(AppWindowComposerDrafts, EachSceneKeepsItsOwnTextAndAttachments) {

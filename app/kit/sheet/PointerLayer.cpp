@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvik::kit {
 
@@ -88,17 +89,57 @@ PointerLayer::~PointerLayer() {
 }
 
 void PointerLayer::componentComplete() {
+    m_complete = true;
     if (!m_target && parent())
         setTarget(parent());
+    takeKeys();
+}
+
+void PointerLayer::takeKeys() {
+    // Set once the popup's own properties are: a popup is told by its close policy.
+    if (!m_complete || !m_modal || !m_target || qobject_cast<QQuickItem*>(m_target.data()) ||
+        m_target->metaObject()->indexOfProperty("closePolicy") < 0)
+        return;
+    m_target->setProperty("focus", true);
+    if (!m_showConnection)
+        m_showConnection = connect(m_target, SIGNAL(aboutToShow()), this, SLOT(noteKeysHolder()));
+    if (!m_closedConnection)
+        m_closedConnection = connect(m_target, SIGNAL(closed()), this, SLOT(giveKeysBack()));
+}
+
+void PointerLayer::noteKeysHolder() {
+    const auto* parentItem = m_target ? m_target->property("parent").value<QQuickItem*>() : nullptr;
+    const QQuickWindow* window = parentItem ? parentItem->window() : nullptr;
+    QQuickItem* holder = window ? window->activeFocusItem() : nullptr;
+    m_keysHolder = holder && holder != window->contentItem() ? holder : nullptr;
+}
+
+void PointerLayer::giveKeysBack() {
+    const QPointer<QQuickItem> holder = std::exchange(m_keysHolder, nullptr);
+    if (!holder || !holder->window() || !holder->isVisible() || !holder->isEnabled())
+        return;
+    // As it closes, the popup gives the keys to the window's own focus scopes, which end short of
+    // the item that had them; an item that has taken them since (a page the sheet's action opened,
+    // a sheet shown after it) keeps them.
+    const QQuickWindow* window = holder->window();
+    const QQuickItem* now = window->activeFocusItem();
+    if (now && now != window->contentItem() && !now->isAncestorOf(holder) && now->isVisible())
+        return;
+    holder->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 void PointerLayer::setTarget(QObject* target) {
     if (target == m_target)
         return;
     QObject::disconnect(m_visibleConnection);
+    QObject::disconnect(m_showConnection);
+    QObject::disconnect(m_closedConnection);
+    m_showConnection = {};
+    m_closedConnection = {};
     m_target = target;
     if (target)
         m_visibleConnection = connect(target, SIGNAL(visibleChanged()), this, SLOT(follow()));
+    takeKeys();
     follow();
     Q_EMIT targetChanged();
 }
@@ -107,6 +148,7 @@ void PointerLayer::setModal(bool modal) {
     if (modal == m_modal)
         return;
     m_modal = modal;
+    takeKeys();
     Q_EMIT modalChanged();
 }
 

@@ -20,6 +20,11 @@ namespace tarvik::kit {
 // A press inside the layer that nothing in it takes (a disabled menu entry, a gap) ends at the
 // layer. Popups shown above the layer (its menus, its submenus) count as the layer.
 //
+// A modal popup also takes the keyboard as it opens, as a popup with `focus: true` does: Escape
+// reaches its close policy, and keys typed while it shows go to it, not to the field beneath. Once
+// it closes, the item that had the keys before it opened has them again, unless something else has
+// taken them by then.
+//
 //   Popup {                                      // the layer is the object it is declared in
 //       modal: true
 //       property PointerLayer pointerLayer: PointerLayer { modal: true }
@@ -85,6 +90,9 @@ class PointerLayer : public QObject, public QQmlParserStatus {
   protected Q_SLOTS:
     // Watches the window while the layer shows or a press it took is still held.
     void follow();
+    // Before a modal popup shows, and once it has closed.
+    void noteKeysHolder();
+    void giveKeysBack();
 
   private:
     void watch(QQuickWindow* window);
@@ -98,6 +106,8 @@ class PointerLayer : public QObject, public QQmlParserStatus {
     // popup shown.
     QList<QQuickItem*> stack() const;
     bool targetIsQtModal() const;
+    // Makes a modal popup take the keyboard as it opens (see above).
+    void takeKeys();
 
     QPointer<QObject> m_target;
     // Held as a plain object: the window is still compared with while it is being taken down,
@@ -105,9 +115,13 @@ class PointerLayer : public QObject, public QQmlParserStatus {
     QPointer<QObject> m_window;
     QPointer<QQuickItem> m_sink;
     QMetaObject::Connection m_visibleConnection;
+    QMetaObject::Connection m_showConnection;
+    QMetaObject::Connection m_closedConnection;
+    QPointer<QQuickItem> m_keysHolder; // what had the keys as the popup opened
     bool m_modal = false;
     bool m_enabled = true;
     bool m_holding = false; // a press taken outside: its moves and release go nowhere
+    bool m_complete = false;
 };
 
 } // namespace tarvik::kit

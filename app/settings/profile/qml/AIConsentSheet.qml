@@ -42,8 +42,6 @@ Popup {
     width: Math.max(520, Math.min(600, (parent ? parent.width : 600) - 32))
     height: Math.max(560, Math.min(860, (parent ? parent.height : 860) - 32))
     closePolicy: state.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
-    // The sheet takes the keys while it shows, so that Escape reaches it.
-    focus: true
     onClosed: sheet.dismissed()
     background: Rectangle {
         radius: 14

@@ -60,8 +60,6 @@ Popup {
     width: Math.max(520, Math.min(620, (parent ? parent.width : 620) - 32))
     height: Math.max(560, Math.min(760, (parent ? parent.height : 760) - 32))
     closePolicy: Popup.CloseOnEscape
-    // The sheet takes the keys while it shows, so that Escape reaches it.
-    focus: true
     onClosed: {
         while (stack.depth > 1)
             sheet.popPage();
