@@ -12,8 +12,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// A field beneath a modal sheet with nothing in it to type into, a non-modal panel, and a second
-// field that a sheet's action may hand the keys to.
+// A field beneath a modal sheet with nothing in it to type into, a non-modal panel, a second field
+// that a sheet's action may hand the keys to, and a sheet with a field of its own that opens another
+// sheet over it.
 constexpr char kFixture[] = R"(
 import QtQuick
 import QtQuick.Controls
@@ -25,6 +26,9 @@ Item {
     property alias other: other
     property alias sheet: sheet
     property alias panel: panel
+    property alias outer: outer
+    property alias inner: inner
+    property alias outerField: outerField
     TextField { id: field; objectName: "field"; width: 200; focus: true }
     TextField { id: other; objectName: "other"; y: 60; width: 200 }
     Popup {
@@ -36,6 +40,23 @@ Item {
         width: 200; height: 100
         property bool focusOtherOnClose: false
         onClosed: if (focusOtherOnClose) other.forceActiveFocus()
+    }
+    Popup {
+        id: outer
+        parent: Overlay.overlay
+        modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
+        closePolicy: Popup.CloseOnEscape
+        width: 300; height: 200
+        TextField { id: outerField; width: 200; focus: true }
+    }
+    Popup {
+        id: inner
+        parent: Overlay.overlay
+        modal: true
+        property PointerLayer pointerLayer: PointerLayer { modal: true }
+        closePolicy: Popup.CloseOnEscape
+        width: 200; height: 100
     }
     Popup {
         id: panel
@@ -61,6 +82,9 @@ class PointerLayerKeys : public ::testing::Test {
     QQuickItem* other() const { return root->property("other").value<QQuickItem*>(); }
     QObject* sheet() const { return root->property("sheet").value<QObject*>(); }
     QObject* panel() const { return root->property("panel").value<QObject*>(); }
+    QObject* outer() const { return root->property("outer").value<QObject*>(); }
+    QObject* inner() const { return root->property("inner").value<QObject*>(); }
+    QQuickItem* outerField() const { return root->property("outerField").value<QQuickItem*>(); }
     void open(QObject* popup) {
         QMetaObject::invokeMethod(popup, "open");
         qml.settle(std::chrono::milliseconds(300));
@@ -101,6 +125,25 @@ TEST_F(PointerLayerKeys, AnItemThatTookTheKeysAsTheSheetClosedKeepsThem) {
     type("x");
     EXPECT_EQ(other()->property("text").toString(), u"x"_s);
     EXPECT_EQ(field()->property("text").toString(), QString());
+}
+
+// Escape closes the sheet on top only; the keys go back to the sheet's field beneath it, then, with
+// that sheet closed too, to the window's field.
+TEST_F(PointerLayerKeys, StackedSheetsCloseOneAtATime) {
+    open(outer());
+    type("a");
+    EXPECT_EQ(outerField()->property("text").toString(), u"a"_s);
+    open(inner());
+    type("b");
+    escape();
+    EXPECT_FALSE(opened(inner()));
+    EXPECT_TRUE(opened(outer())) << "one Escape closed both sheets";
+    type("c");
+    EXPECT_EQ(outerField()->property("text").toString(), u"ac"_s);
+    escape();
+    EXPECT_FALSE(opened(outer()));
+    type("d");
+    EXPECT_EQ(field()->property("text").toString(), u"d"_s);
 }
 
 TEST_F(PointerLayerKeys, ANonModalPanelLeavesTheKeysWhereTheyAre) {
