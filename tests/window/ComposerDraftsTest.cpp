@@ -4,6 +4,7 @@
 // starts no job, and the job page's anchor chips name their cells and its draft comes back.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "shell/entry/ShellServices.h"
 #include "shell/navigation/NavigationCoordinator.h"
@@ -19,26 +20,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::composerOf;
+using tarvik::testing::sceneBar;
+using tarvik::testing::textViewOf;
 
 namespace {
-
-// The scene page's composer bar (not a job page's).
-QQuickItem* sceneBar(AppWindowDriver& app) {
-    return app.waitForItem([](QQuickItem* i) {
-        auto* composer = i->property("composer").value<QObject*>();
-        return composer && composer->property("attachments").value<QObject*>() &&
-               !composer->property("isFollowUp").toBool() && i->isVisible();
-    });
-}
-
-QObject* composerOf(QQuickItem* bar) {
-    return bar ? bar->property("composer").value<QObject*>() : nullptr;
-}
-
-QQuickItem* textViewOf(QQuickItem* bar) {
-    return AppWindowDriver::findUnder(
-        bar, [](QQuickItem* i) { return i->objectName() == u"composer.input.textView"_s; });
-}
 
 // Whether the field draws its placeholder.
 bool placeholderShows(QQuickItem* bar) {

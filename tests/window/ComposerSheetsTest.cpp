@@ -3,6 +3,7 @@
 // opens the photo sheet.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,21 +11,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::locationsOn;
 
 namespace {
-
-AppWindowDriver::Options locationsOn() {
-    AppWindowDriver::Options options;
-    options.editSeed = [](boost::json::object& seed) {
-        for (auto& world : seed["worlds"].as_array()) {
-            auto& record = world.as_object()["record"].as_object();
-            if (!record.contains("featureFlags"))
-                record["featureFlags"] = boost::json::object{};
-            record["featureFlags"].as_object()["locationAttachments"] = true;
-        }
-    };
-    return options;
-}
 
 QQuickItem* openPlusMenu(AppWindowDriver& app) {
     QQuickItem* plus = app.waitForItem(u"composer.plus"_s);

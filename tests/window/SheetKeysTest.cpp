@@ -3,11 +3,11 @@
 // the composer beneath.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,21 +15,12 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::locationsOn;
+using tarvik::testing::openWorldSettings;
+using tarvik::testing::sceneBar;
+using tarvik::testing::textViewOf;
 
 namespace {
-
-QQuickItem* sceneBar(AppWindowDriver& app) {
-    return app.waitForItem([](QQuickItem* i) {
-        auto* composer = i->property("composer").value<QObject*>();
-        return composer && composer->property("attachments").value<QObject*>() &&
-               !composer->property("isFollowUp").toBool() && i->isVisible();
-    });
-}
-
-QQuickItem* textViewOf(QQuickItem* bar) {
-    return AppWindowDriver::findUnder(
-        bar, [](QQuickItem* i) { return i->objectName() == u"composer.input.textView"_s; });
-}
 
 bool textShows(AppWindowDriver& app, const QString& text) {
     return app.findItem([&](QQuickItem* i) {
@@ -40,19 +31,6 @@ bool textShows(AppWindowDriver& app, const QString& text) {
                 return false;
         return true;
     }) != nullptr;
-}
-
-AppWindowDriver::Options locationsOn() {
-    AppWindowDriver::Options options;
-    options.editSeed = [](boost::json::object& seed) {
-        for (auto& world : seed["worlds"].as_array()) {
-            auto& record = world.as_object()["record"].as_object();
-            if (!record.contains("featureFlags"))
-                record["featureFlags"] = boost::json::object{};
-            record["featureFlags"].as_object()["locationAttachments"] = true;
-        }
-    };
-    return options;
 }
 
 } // namespace
@@ -87,19 +65,7 @@ TEST(AppWindowSheetKeys, EscapeClosesASheetThatNoKeyPasses) {
          showsText(u"Move Research"_s)},
         {"the world settings",
          {},
-         [](AppWindowDriver& app) {
-             QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
-             if (!switcher)
-                 return false;
-             app.click(switcher);
-             QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
-                 return i->property("help").toString() == u"World Settings"_s && i->isVisible();
-             });
-             if (!settings || !app.waitUntilStill(settings))
-                 return false;
-             app.click(settings);
-             return true;
-         },
+         openWorldSettings,
          [](AppWindowDriver& app) {
              QQuickItem* close = app.findItem(u"closeWorldSettings"_s);
              return close && close->isVisible();

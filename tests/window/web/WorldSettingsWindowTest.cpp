@@ -5,6 +5,7 @@
 #include "AppWindowDriver.h"
 #include "WebWindow.h"
 #include "support/SanitizerBuild.h"
+#include "window/WindowSteps.h"
 
 #include <QQuickItem>
 #include <QUrl>
@@ -15,25 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::engineReady;
+using tarvik::testing::openWorldSettings;
 
-namespace {
-
-// Opens the shown world's settings from the world switcher.
-bool openWorldSettings(AppWindowDriver& app) {
-    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
-    if (!switcher)
-        return false;
-    app.click(switcher);
-    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
-        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
-    });
-    if (!settings)
-        return false;
-    app.click(settings);
-    return app.waitForItem(u"worldNameSetting"_s) != nullptr;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(AppWindowWorldSettings, TheOwnersDeleteBlockShowsBeforeTheMembersAreLoaded) {
     AppWindowDriver app;

@@ -1,0 +1,62 @@
+#pragma once
+
+// Steps the window tests share: finding the scene's composer, the seed that turns a world's
+// location attachments on, and the way to a world's settings.
+
+#include "AppWindowDriver.h"
+
+#include <QQuickItem>
+#include <QString>
+#include <boost/json.hpp>
+
+namespace tarvik::testing {
+
+// The scene page's composer bar (not a job page's).
+inline QQuickItem* sceneBar(AppWindowDriver& app) {
+    return app.waitForItem([](QQuickItem* i) {
+        auto* composer = i->property("composer").value<QObject*>();
+        return composer && composer->property("attachments").value<QObject*>() &&
+               !composer->property("isFollowUp").toBool() && i->isVisible();
+    });
+}
+
+inline QObject* composerOf(QQuickItem* bar) {
+    return bar ? bar->property("composer").value<QObject*>() : nullptr;
+}
+
+// The bar's text field.
+inline QQuickItem* textViewOf(QQuickItem* bar) {
+    return AppWindowDriver::findUnder(
+        bar, [](QQuickItem* i) { return i->objectName() == QStringLiteral("composer.input.textView"); });
+}
+
+// Every world of the seed with its location attachments on.
+inline AppWindowDriver::Options locationsOn() {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        for (auto& world : seed["worlds"].as_array()) {
+            auto& record = world.as_object()["record"].as_object();
+            if (!record.contains("featureFlags"))
+                record["featureFlags"] = boost::json::object{};
+            record["featureFlags"].as_object()["locationAttachments"] = true;
+        }
+    };
+    return options;
+}
+
+// Opens the shown world's settings from the world switcher.
+inline bool openWorldSettings(AppWindowDriver& app) {
+    QQuickItem* switcher = app.waitForItem(QStringLiteral("worldSwitcherButton"));
+    if (!switcher)
+        return false;
+    app.click(switcher);
+    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
+        return i->property("help").toString() == QStringLiteral("World Settings") && i->isVisible();
+    });
+    if (!settings)
+        return false;
+    app.click(settings);
+    return app.waitForItem(QStringLiteral("worldNameSetting")) != nullptr;
+}
+
+} // namespace tarvik::testing
