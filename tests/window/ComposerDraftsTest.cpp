@@ -21,6 +21,7 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::composerOf;
+using tarvik::testing::locationsOn;
 using tarvik::testing::sceneBar;
 using tarvik::testing::textViewOf;
 
@@ -260,19 +261,6 @@ TEST(AppWindowComposerDrafts, EveryDroppedFileBecomesAnAttachmentInOrder) {
 
 namespace {
 
-AppWindowDriver::Options withLocations() {
-    AppWindowDriver::Options options;
-    options.editSeed = [](boost::json::object& seed) {
-        for (auto& world : seed["worlds"].as_array()) {
-            auto& record = world.as_object()["record"].as_object();
-            if (!record.contains("featureFlags"))
-                record["featureFlags"] = boost::json::object{};
-            record["featureFlags"].as_object()["locationAttachments"] = true;
-        }
-    };
-    return options;
-}
-
 // Picks a place through the plus menu's location sheet.
 bool attachAPlace(AppWindowDriver& app) {
     QQuickItem* plus = app.waitForItem(u"composer.plus"_s);
@@ -315,7 +303,7 @@ QQuickItem* followUpBar(AppWindowDriver& app) {
 // The message of a new job carries no place: a place alone, with no text, starts nothing and stays in
 // the composer.
 TEST(AppWindowComposerDrafts, APlaceAloneStartsNoJob) {
-    AppWindowDriver app(withLocations());
+    AppWindowDriver app(locationsOn());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     QQuickItem* bar = sceneBar(app);
