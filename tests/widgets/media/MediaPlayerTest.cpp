@@ -96,6 +96,14 @@ TEST(MediaPlayerOffscreen, ThePlayerLoadsOnlyWhenAskedFor) {
     qml.settle();
     EXPECT_FALSE(item->property("playerShown").toBool());
     EXPECT_EQ(item->findChild<QObject*>(u"videoPlayer"_s), nullptr);
+
+    // Asked for again, the player comes back with the same video.
+    item->setProperty("playerShown", true);
+    qml.settle();
+    player = item->findChild<QObject*>(u"videoPlayer"_s);
+    ASSERT_NE(player, nullptr) << "the player did not come back: "
+                               << qml.warnings().join(u'\n').toStdString();
+    EXPECT_EQ(player->property("source").toUrl(), QUrl(u"https://127.0.0.1:1/talk.mp4"_s));
     // The player itself may report that the fixture's address does not answer and that this machine
     // has no sound server; QML says nothing.
     const QStringList qmlWarnings = qml.warnings().filter(u"qrc:/"_s) + qml.warnings().filter(u"QML"_s);
