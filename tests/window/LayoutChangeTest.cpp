@@ -8,6 +8,7 @@
 // goes (a link replaces it) commits the note open on it as a close does.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "jobs/browser/JobPageModel.h"
 #include "shell/entry/LinkHandler.h"
@@ -27,6 +28,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::openWorldSettings;
 
 namespace {
 
@@ -226,14 +228,9 @@ TEST(AppWindowLayoutChange, TheAddToSceneSheetKeepsAnItemFormBeingFilledIn) {
 TEST(AppWindowLayoutChange, WorldSettingsKeepAnUncommittedNameAndSaveItOnClose) {
     AppWindowDriver app(wide());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    app.click(app.waitForItem(u"worldSwitcherButton"_s));
-    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
-        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
-    });
-    ASSERT_TRUE(settings) << "no world Settings button";
-    app.click(settings);
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
     QQuickItem* name = app.waitForItem(u"worldNameSetting"_s);
-    ASSERT_TRUE(name) << "the world settings did not open";
+    ASSERT_TRUE(name);
     app.settle(300ms);
     app.click(name);
     app.key(Qt::Key_End);

@@ -3,6 +3,7 @@
 // kit's menu surface in the dark appearance.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "model/core/Settings.h"
 #include "services/AppServices.h"
@@ -21,6 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::openWorldSettings;
 
 namespace {
 
@@ -138,14 +140,7 @@ TEST(AppWindowMenuEntries, AnInvitationsRoleMenuOffersResendAndATintedWithdraw) 
     options.size = QSize(1200, 1000);
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
-    ASSERT_TRUE(switcher && app.waitUntilStill(switcher));
-    app.click(switcher);
-    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
-        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
-    });
-    ASSERT_TRUE(settings && app.waitUntilStill(settings)) << "no world Settings button";
-    app.click(settings);
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
     QQuickItem* section = app.waitForItem(u"settingsSection-members"_s);
     ASSERT_TRUE(section && app.waitUntilStill(section));
     app.click(section);

@@ -47,13 +47,13 @@ inline AppWindowDriver::Options locationsOn() {
 // Opens the shown world's settings from the world switcher.
 inline bool openWorldSettings(AppWindowDriver& app) {
     QQuickItem* switcher = app.waitForItem(QStringLiteral("worldSwitcherButton"));
-    if (!switcher)
+    if (!switcher || !app.waitUntilStill(switcher))
         return false;
     app.click(switcher);
     QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
         return i->property("help").toString() == QStringLiteral("World Settings") && i->isVisible();
     });
-    if (!settings)
+    if (!settings || !app.waitUntilStill(settings))
         return false;
     app.click(settings);
     return app.waitForItem(QStringLiteral("worldNameSetting")) != nullptr;

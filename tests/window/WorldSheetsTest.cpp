@@ -4,6 +4,7 @@
 // menu for that world.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
@@ -16,6 +17,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::openWorldSettings;
 
 using tarvik::testing::Request;
 using tarvik::testing::Response;
@@ -179,16 +181,9 @@ TEST(AppWindowWorldSheets, TheMenuKeyOpensTheMenuOfTheSceneRowInFocus) {
 TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
-    ASSERT_TRUE(switcher);
-    app.click(switcher);
-    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
-        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
-    });
-    ASSERT_TRUE(settings) << "no world Settings button";
-    app.click(settings);
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
     QQuickItem* name = app.waitForItem(u"worldNameSetting"_s);
-    ASSERT_TRUE(name) << "the world settings did not open";
+    ASSERT_TRUE(name);
     app.settle(300ms);
     app.click(name);
     app.key(Qt::Key_End);
@@ -219,14 +214,7 @@ TEST(AppWindowWorldSheets, WorldSettingsRenameTheWorldWithReturn) {
 TEST(AppWindowWorldSheets, TheCoachMarkCoversNoneOfThePage) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
-    ASSERT_TRUE(switcher);
-    app.click(switcher);
-    QQuickItem* settings = app.waitForItem([](QQuickItem* i) {
-        return i->property("help").toString() == u"World Settings"_s && i->isVisible();
-    });
-    ASSERT_TRUE(settings) << "no world Settings button";
-    app.click(settings);
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
     QQuickItem* mark = app.waitForShown(u"worldCoachMark"_s);
     ASSERT_TRUE(mark) << "no coach mark on the first visit";
     QQuickItem* area = app.waitForShown(u"settingsPageArea"_s);
