@@ -20,36 +20,12 @@ void logRejectedPayload(const ServerAsset& asset, const model::DecodingError& er
 
 } // namespace
 
-ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
-    ServerAsset a;
-    a.id = r.decode<QString>("id");
-    a.name = r.decode<QString>("name");
-    a.type = r.optional<QString>("type");
-    a.description = r.optional<QString>("description");
-    a.externalId = r.optional<QString>("externalId");
-    a.externalUrl = r.optional<QString>("externalUrl");
-    a.accountId = r.optional<QString>("accountId");
-    a.sceneOwnerId = r.optional<QString>("sceneOwnerId");
-    a.createdAt = r.optional<ServerDate>("createdAt");
-    a.orgId = r.optional<QString>("orgId");
-    a.userId = r.optional<QString>("userId");
-    a.fields = r.optional<model::AnyCodableMap>("fields");
-    a.updatedAt = r.optional<ServerDate>("updatedAt");
-    a.previewData = r.optional<model::PreviewData>("previewData");
-    a.refreshedAt = r.optional<ServerDate>("refreshedAt");
-    a.icon = r.optional<QString>("icon");
-    a.color = r.optional<QString>("color");
-    a.group = r.optional<QString>("group");
-    a.viewConfig = r.optional<model::AssetViewConfig>("viewConfig");
-    a.isManaged = r.optional<bool>("is_managed");
-    a.layerId = r.optional<QString>("layerId");
-    a.layerSlug = r.optional<QString>("layerSlug");
-    a.layerValue = r.optional<QString>("layerValue");
+namespace {
 
-    // The payload's object is looked over once for its three reads.
-    const auto payload = r.find("widgetData");
+// Reads the widget payload three ways: the toolbar actions, the self-titled flag and the payload.
+void readPayload(const std::optional<model::ValueReader>& payload, ServerAsset& a) {
     if (!payload || payload->isNull())
-        return a;
+        return;
     if (!payload->isObject()) {
         // Neither peek reads anything but an object; the payload's read fails and is logged.
         try {
@@ -57,8 +33,9 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
         } catch (const model::DecodingError& error) {
             logRejectedPayload(a, error);
         }
-        return a;
+        return;
     }
+    // The payload's object is looked over once for its three reads.
     const model::KeyedReader widgetData = payload->object();
     try {
         a.toolbarActions = model::CellToolbarPeek::decode(widgetData).actions;
@@ -73,6 +50,52 @@ ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
     } catch (const model::DecodingError& error) {
         logRejectedPayload(a, error);
     }
+}
+
+// "widgetData", read after every other field of the cell.
+struct WidgetDataField {
+    static constexpr model::FieldDirection direction = model::FieldDirection::readOnly;
+    std::string_view key = "widgetData";
+
+    void read(const model::KeyedReader& r, ServerAsset& a) const { readPayload(r.find(key), a); }
+    void readFound(const model::KeyedReader& r, const void* v, ServerAsset& a) const {
+        readPayload(r.found(v, key), a);
+    }
+};
+
+template <model::FieldPolicy P, class M> constexpr auto field(M ServerAsset::*member, std::string_view key) {
+    return model::recordField<P>(member, key);
+}
+
+constexpr auto cellFields() {
+    using enum model::FieldPolicy;
+    return std::make_tuple(
+        field<required>(&ServerAsset::id, "id"), field<required>(&ServerAsset::name, "name"),
+        field<optional>(&ServerAsset::type, "type"),
+        field<optional>(&ServerAsset::description, "description"),
+        field<optional>(&ServerAsset::externalId, "externalId"),
+        field<optional>(&ServerAsset::externalUrl, "externalUrl"),
+        field<optional>(&ServerAsset::accountId, "accountId"),
+        field<optional>(&ServerAsset::sceneOwnerId, "sceneOwnerId"),
+        field<optional>(&ServerAsset::createdAt, "createdAt"), field<optional>(&ServerAsset::orgId, "orgId"),
+        field<optional>(&ServerAsset::userId, "userId"), field<optional>(&ServerAsset::fields, "fields"),
+        field<optional>(&ServerAsset::updatedAt, "updatedAt"),
+        field<optional>(&ServerAsset::previewData, "previewData"),
+        field<optional>(&ServerAsset::refreshedAt, "refreshedAt"),
+        field<optional>(&ServerAsset::icon, "icon"), field<optional>(&ServerAsset::color, "color"),
+        field<optional>(&ServerAsset::group, "group"),
+        field<optional>(&ServerAsset::viewConfig, "viewConfig"),
+        field<optional>(&ServerAsset::isManaged, "is_managed"),
+        field<optional>(&ServerAsset::layerId, "layerId"),
+        field<optional>(&ServerAsset::layerSlug, "layerSlug"),
+        field<optional>(&ServerAsset::layerValue, "layerValue"), WidgetDataField{});
+}
+
+} // namespace
+
+ServerAsset ServerAsset::decode(const model::KeyedReader& r) {
+    ServerAsset a;
+    model::decodeFields(r, a, cellFields());
     return a;
 }
 

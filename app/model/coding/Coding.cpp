@@ -3,6 +3,7 @@
 #include "model/core/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -744,6 +745,87 @@ const void* KeyedReader::locateInTape(std::string_view key, std::string_view* me
             return value;
     const std::optional<std::string_view> target = conversionTarget(key);
     return target ? findConvertedInTape(*target, memberName) : nullptr;
+}
+
+void RecordKeys::add(std::string_view key, bool exactOnly) {
+    const std::size_t i = m_size++;
+    m_keys[i] = key;
+    m_bySignature[KeyedReader::signatureOf(key)] |= std::uint64_t{1} << i;
+    if (exactOnly)
+        return;
+    m_converted |= std::uint64_t{1} << i;
+    if (hasNoUnderscore(key)) {
+        m_targets[i].assign(key);
+        return;
+    }
+    // As conversionTarget: a key whose conversion is empty is its own target.
+    m_targets[i] = convertFromSnakeCase(key);
+    if (m_targets[i].empty())
+        m_targets[i].assign(key);
+    m_targetBySignature[KeyedReader::signatureOf(m_targets[i])] |= std::uint64_t{1} << i;
+    m_snakeKeys = true;
+}
+
+bool KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
+    // Once an object has been looked over for lookups, or where it has many more members than the
+    // record has keys, a lookup of each key costs less than a pass over all the names.
+    if (!m_tape || m_summarised)
+        return false;
+    const auto* object = word(m_object);
+    if (m_tape->count(object) > 2 * keys.m_size + 4)
+        return false;
+    // What locateInTape finds for each key, all in one pass over the names: the member spelled as the
+    // key, with the last value of a name that comes twice; failing that, with key conversion on, the
+    // first name in the object's order that converts to the key's target, with that name's last value.
+    const std::size_t size = keys.m_size;
+    std::fill_n(found, size, nullptr);
+    const bool convert = m_options->convertKeys;
+    // Set only where convertedKeys has the key's bit: left as they are made, not cleared.
+    std::array<const std::uint64_t*, RecordKeys::kMaxKeys> converted;
+    std::array<const std::uint64_t*, RecordKeys::kMaxKeys> convertedNames; // the name's word
+    std::uint64_t convertedKeys = 0;
+    for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+        const auto name = m_tape->text(m);
+        const unsigned signature = signatureOf(name);
+        for (std::uint64_t bits = keys.m_bySignature[signature]; bits != 0; bits &= bits - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+            if (sameText(keys.m_keys[i], name))
+                found[i] = m + 1; // and on: a record may list a key twice (one field read, one written)
+        }
+        if (!convert)
+            continue;
+        std::uint64_t matches = 0;
+        if (!hasNoUnderscore(name)) {
+            for (std::uint64_t bits = keys.m_converted; bits != 0; bits &= bits - 1) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+                if (convertedEquals(name, keys.m_targets[i]))
+                    matches |= std::uint64_t{1} << i;
+            }
+        } else if (keys.m_snakeKeys) {
+            for (std::uint64_t bits = keys.m_targetBySignature[signature]; bits != 0; bits &= bits - 1) {
+                const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+                if (sameText(keys.m_targets[i], name))
+                    matches |= std::uint64_t{1} << i;
+            }
+        }
+        for (; matches != 0; matches &= matches - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(matches));
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((convertedKeys & bit) == 0) {
+                convertedKeys |= bit;
+                convertedNames[i] = m;
+                converted[i] = m + 1;
+            } else if (sameText(m_tape->text(convertedNames[i]), name)) {
+                converted[i] = m + 1;
+            }
+        }
+    }
+    for (; convertedKeys != 0; convertedKeys &= convertedKeys - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(convertedKeys));
+        if (!found[i])
+            found[i] = converted[i];
+    }
+    return true;
 }
 
 const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {

@@ -34,6 +34,7 @@
 #include <boost/json/fwd.hpp>
 
 #include <array>
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -190,6 +191,38 @@ class ValueReader {
     PathNode m_node;
 };
 
+// The keys of a record's fields, for finding the members of all of them in one look over an object
+// (KeyedReader::locateKeys) instead of a search for each key. Made once for each kind of record; its
+// keys are the record's own texts and outlive it.
+class RecordKeys {
+  public:
+    static constexpr std::size_t kMaxKeys = 64;
+    // `exactOnly`: a bit for each key found only by its own spelling, never by key conversion (a text
+    // read with KeyedLookup::optionalUtf8).
+    template <std::size_t N>
+    explicit RecordKeys(const std::array<std::string_view, N>& keys, std::uint64_t exactOnly = 0) {
+        static_assert(N <= kMaxKeys, "a record of more fields is read key by key");
+        for (std::string_view key : keys)
+            add(key, (exactOnly >> m_size & 1U) != 0);
+    }
+    std::string_view key(std::size_t i) const { return m_keys[i]; }
+    bool exactOnly(std::size_t i) const { return (m_converted >> i & 1U) == 0; }
+
+  private:
+    friend class KeyedReader;
+    void add(std::string_view key, bool exactOnly);
+
+    std::size_t m_size = 0;
+    std::array<std::string_view, kMaxKeys> m_keys{};
+    // The spelling a member's name must convert to for each key to find it by key conversion: the key
+    // itself, or for a key in snake_case its converted form.
+    std::array<std::string, kMaxKeys> m_targets;
+    std::array<std::uint64_t, 128> m_bySignature{};       // a bit for each key of the name signature
+    std::array<std::uint64_t, 128> m_targetBySignature{}; // the same for the targets of snake_case keys
+    std::uint64_t m_converted = 0;                        // a bit for each key a converted name may find
+    bool m_snakeKeys = false;
+};
+
 class KeyedReader {
   public:
     KeyedReader(const boost::json::object& object, const DecoderOptions& options, PathNode node)
@@ -268,12 +301,44 @@ class KeyedReader {
     }
     KeyedReader nested(std::string_view key) const;
 
+    // The members of an object read straight from the bytes for every key of a record, found in one
+    // look over its names: found[i] is what a lookup of keys' i-th key finds, or nullptr where it finds
+    // nothing. False, with nothing found, for an object of the parsed form, which is read key by key.
+    bool locateKeys(const RecordKeys& keys, const void** found) const;
+    // decode<T>(key), lenient<T>(key) and find(key) for the member locateKeys found for the key.
+    template <class T> T decodeFound(const void* v, std::string_view key) const {
+        if constexpr (IsOptional<T>::value) {
+            if (!v || isNullWord(v))
+                return std::nullopt;
+            return Codec<typename T::value_type>::decode(child(v, key));
+        } else {
+            if (!v)
+                return decode<T>(key); // fails as a lookup of the key does
+            return Codec<T>::decode(child(v, key));
+        }
+    }
+    template <class T> std::optional<T> lenientFound(const void* v, std::string_view key) const {
+        try {
+            return decodeFound<std::optional<T>>(v, key);
+        } catch (const DecodingError&) {
+            return std::nullopt;
+        }
+    }
+    std::optional<ValueReader> found(const void* v, std::string_view key) const {
+        if (!v)
+            return std::nullopt;
+        return child(v, key);
+    }
+
     [[noreturn]] void fail(DecodingError::Kind kind, std::string description) const;
 
   private:
     template <class U> struct IsOptional : std::false_type {};
     template <class U> struct IsOptional<std::optional<U>> : std::true_type {};
 
+    static bool isNullWord(const void* v) {
+        return static_cast<char>(*static_cast<const std::uint64_t*>(v) >> 56) == 'n';
+    }
     ValueReader child(const void* v, std::string_view key) const {
         return ValueReader(v, m_tape, *m_options, PathNode{&m_node, key, 0, PathNode::Type::key});
     }
@@ -345,8 +410,49 @@ class KeyedReader {
     mutable std::uint32_t m_nameWords[kKeptNames];
     mutable std::uint8_t m_nameSignatures[kKeptNames];
     friend class ValueReader;
+    friend class RecordKeys;
     KeyedReader(const void* value, const detail::JSONTape* tape, const DecoderOptions& options,
                 PathNode node);
+};
+
+// The members of a record's keys, found in one look over an object read straight from the bytes
+// (KeyedReader::locateKeys) or else looked up key by key, and read as the reader reads them: for a
+// record whose decode is written by hand. Key i is the keys' i-th.
+class KeyedLookup {
+  public:
+    KeyedLookup(const KeyedReader& r, const RecordKeys& keys)
+        : m_reader(r)
+        , m_keys(keys)
+        , m_located(r.locateKeys(keys, m_found.data())) {}
+
+    template <class T> T decode(std::size_t i) const {
+        return m_located ? m_reader.decodeFound<T>(m_found[i], m_keys.key(i))
+                         : m_reader.decode<T>(m_keys.key(i));
+    }
+    template <class T> std::optional<T> optional(std::size_t i) const { return decode<std::optional<T>>(i); }
+    // The bytes of a text member: required (as at(key).utf8()), or optional (as optionalUtf8(key)).
+    std::string_view utf8(std::size_t i) const {
+        if (!m_located || !m_found[i])
+            return m_reader.at(m_keys.key(i)).utf8();
+        return m_reader.found(m_found[i], m_keys.key(i))->utf8();
+    }
+    std::optional<std::string_view> optionalUtf8(std::size_t i) const {
+        if (!m_located) {
+            if (m_keys.exactOnly(i) && !m_reader.hasExactMember(m_keys.key(i)))
+                return std::nullopt;
+            return m_reader.optionalUtf8(m_keys.key(i));
+        }
+        const auto v = m_reader.found(m_found[i], m_keys.key(i));
+        if (!v || v->isNull())
+            return std::nullopt;
+        return v->utf8();
+    }
+
+  private:
+    const KeyedReader& m_reader;
+    const RecordKeys& m_keys;
+    std::array<const void*, RecordKeys::kMaxKeys> m_found; // as locateKeys left them
+    bool m_located;
 };
 
 class ArrayReader {

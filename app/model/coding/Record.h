@@ -39,6 +39,7 @@
 #include "Coding.h"
 #include "Hashing.h"
 
+#include <array>
 #include <concepts>
 #include <optional>
 #include <string_view>
@@ -84,6 +85,23 @@ template <class C, class M, FieldPolicy P, FieldDirection D = FieldDirection::bo
                 m = std::move(*v);
         }
     }
+    // The same read, of the member locateKeys found for the key (nullptr: none).
+    void readFound(const KeyedReader& r, const void* v, C& out) const {
+        M& m = out.*member;
+        if constexpr (P == FieldPolicy::required) {
+            m = r.decodeFound<M>(v, key);
+        } else if constexpr (P == FieldPolicy::optional) {
+            m = r.decodeFound<std::optional<typename M::value_type>>(v, key);
+        } else if constexpr (P == FieldPolicy::withDefault) {
+            if (auto found = r.decodeFound<std::optional<M>>(v, key))
+                m = std::move(*found);
+        } else if constexpr (IsStdOptional<M>::value) {
+            m = r.lenientFound<typename M::value_type>(v, key);
+        } else {
+            if (auto found = r.lenientFound<M>(v, key))
+                m = std::move(*found);
+        }
+    }
     void write(KeyedWriter& w, const C& in) const { w.encode(key, in.*member); }
 };
 
@@ -101,8 +119,36 @@ concept HasAfterEncode = requires(const T& t, KeyedWriter& w) {
     t.tkAfterEncode(w);
 };
 
-template <class T> T decodeRecord(const KeyedReader& r) {
-    T out;
+// The keys of a field list, in its order.
+template <class Fields> RecordKeys recordKeysOf(const Fields& fields) {
+    return std::apply(
+        [](const auto&... f) { return RecordKeys(std::array<std::string_view, sizeof...(f)>{f.key...}); },
+        fields);
+}
+
+// Reads the fields of a list into `out`: from an object read straight from the bytes, with every
+// member found in one look over the object; otherwise key by key.
+template <class T, class Fields> void decodeFields(const KeyedReader& r, T& out, const Fields& fields) {
+    constexpr std::size_t count = std::tuple_size_v<Fields>;
+    if constexpr (count > 0 && count <= RecordKeys::kMaxKeys) {
+        static const RecordKeys keys = recordKeysOf(fields);
+        const void* found[count];
+        if (r.locateKeys(keys, found)) {
+            std::apply(
+                [&](const auto&... f) {
+                    std::size_t i = 0;
+                    (
+                        [&] {
+                            if constexpr (std::decay_t<decltype(f)>::direction != FieldDirection::writeOnly)
+                                f.readFound(r, found[i], out);
+                            ++i;
+                        }(),
+                        ...);
+                },
+                fields);
+            return;
+        }
+    }
     std::apply(
         [&](const auto&... f) {
             (
@@ -112,7 +158,12 @@ template <class T> T decodeRecord(const KeyedReader& r) {
                 }(),
                 ...);
         },
-        T::tkFieldList());
+        fields);
+}
+
+template <class T> T decodeRecord(const KeyedReader& r) {
+    T out;
+    decodeFields(r, out, T::tkFieldList());
     if constexpr (HasAfterDecode<T>)
         T::tkAfterDecode(r, out);
     return out;

@@ -4,18 +4,21 @@ namespace tarvik::model {
 
 JobsWidgetItem JobsWidgetItem::decode(const KeyedReader& r) {
     // Read in the order of the members, so that the first failure is the one it always was.
+    static const RecordKeys keys(std::array<std::string_view, 10>{
+        "id", "title", "preview", "detail", "count", "state", "badge", "icons", "avatars", "externalId"});
+    const KeyedLookup l(r, keys);
     TextPack<TextCount>::Texts texts;
-    texts[Id] = r.at("id").utf8();
-    texts[Title] = r.at("title").utf8();
-    texts[Preview] = r.optionalUtf8("preview");
-    texts[Detail] = r.optionalUtf8("detail");
+    texts[Id] = l.utf8(0);
+    texts[Title] = l.utf8(1);
+    texts[Preview] = l.optionalUtf8(2);
+    texts[Detail] = l.optionalUtf8(3);
     JobsWidgetItem item;
-    item.count = r.optional<qint64>("count");
-    texts[State] = r.optionalUtf8("state");
-    item.badge = r.optional<ListWidgetBadge>("badge");
-    item.icons = r.optional<std::vector<JobsWidgetIcon>>("icons");
-    item.avatars = r.optional<std::vector<JobsWidgetAvatar>>("avatars");
-    texts[ExternalId] = r.optionalUtf8("externalId");
+    item.count = l.optional<qint64>(4);
+    texts[State] = l.optionalUtf8(5);
+    item.badge = l.optional<ListWidgetBadge>(6);
+    item.icons = l.optional<std::vector<JobsWidgetIcon>>(7);
+    item.avatars = l.optional<std::vector<JobsWidgetAvatar>>(8);
+    texts[ExternalId] = l.optionalUtf8(9);
     item.m_texts = TextPack<TextCount>(texts);
     return item;
 }

@@ -3,16 +3,19 @@
 namespace tarvik::model {
 
 KanbanItem KanbanItem::decode(const KeyedReader& r) {
+    static const RecordKeys keys(
+        std::array<std::string_view, 7>{"title", "id", "subtitle", "detail", "icon", "url", "badge"});
+    const KeyedLookup l(r, keys);
     TextPack<TextCount>::Texts texts;
-    texts[Title] = r.at("title").utf8();
-    const auto id = r.optionalUtf8("id");
+    texts[Title] = l.utf8(0);
+    const auto id = l.optionalUtf8(1);
     texts[Id] = id && !id->empty() ? *id : *texts[Title];
-    texts[Subtitle] = r.optionalUtf8("subtitle");
-    texts[Detail] = r.optionalUtf8("detail");
-    texts[Icon] = r.optionalUtf8("icon");
-    texts[Url] = r.optionalUtf8("url");
+    texts[Subtitle] = l.optionalUtf8(2);
+    texts[Detail] = l.optionalUtf8(3);
+    texts[Icon] = l.optionalUtf8(4);
+    texts[Url] = l.optionalUtf8(5);
     KanbanItem i;
-    i.badge = r.optional<ListWidgetBadge>("badge");
+    i.badge = l.optional<ListWidgetBadge>(6);
     i.m_texts = TextPack<TextCount>(texts);
     return i;
 }

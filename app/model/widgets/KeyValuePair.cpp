@@ -10,10 +10,11 @@ KeyValuePair::KeyValuePair(const QString& key, const QString& value) {
 }
 
 KeyValuePair KeyValuePair::decode(const KeyedReader& r) {
+    static const RecordKeys keys(std::array<std::string_view, 5>{"key", "value", "icon", "type", "color"});
+    const KeyedLookup l(r, keys);
     KeyValuePair p;
-    p.m_texts = TextPack<TextCount>(TextPack<TextCount>::Texts{r.at("key").utf8(), r.at("value").utf8(),
-                                                               r.optionalUtf8("icon"), r.optionalUtf8("type"),
-                                                               r.optionalUtf8("color")});
+    p.m_texts = TextPack<TextCount>(TextPack<TextCount>::Texts{l.utf8(0), l.utf8(1), l.optionalUtf8(2),
+                                                               l.optionalUtf8(3), l.optionalUtf8(4)});
     return p;
 }
 

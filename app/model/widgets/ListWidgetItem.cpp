@@ -9,27 +9,31 @@
 namespace tarvik::model {
 
 ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
+    static const RecordKeys keys(std::array<std::string_view, 14>{
+        "title", "externalId", "url", "subtitle", "detail", "content", "icon", "iconColor", "unread", "badge",
+        "details", "actions", "targetAssetId", "target_asset_id"});
+    const KeyedLookup l(r, keys);
     // The texts are read as bytes of the document, in the order the records were always read (so that
     // the first failure is the same), and packed at once.
     TextPack<TextCount>::Texts texts;
-    texts[Title] = r.at("title").utf8();
-    texts[ExternalId] = r.optionalUtf8("externalId");
-    texts[Url] = r.optionalUtf8("url");
-    texts[Subtitle] = r.optionalUtf8("subtitle");
-    texts[Detail] = r.optionalUtf8("detail");
-    texts[Content] = r.optionalUtf8("content");
-    texts[Icon] = r.optionalUtf8("icon");
-    texts[IconColor] = r.optionalUtf8("iconColor");
+    texts[Title] = l.utf8(0);
+    texts[ExternalId] = l.optionalUtf8(1);
+    texts[Url] = l.optionalUtf8(2);
+    texts[Subtitle] = l.optionalUtf8(3);
+    texts[Detail] = l.optionalUtf8(4);
+    texts[Content] = l.optionalUtf8(5);
+    texts[Icon] = l.optionalUtf8(6);
+    texts[IconColor] = l.optionalUtf8(7);
     ListWidgetItem item;
-    item.unread = r.optional<bool>("unread");
-    item.badge = r.optional<ListWidgetBadge>("badge");
-    item.details = r.optional<std::vector<KeyValuePair>>("details");
-    item.actions = r.optional<std::vector<ListWidgetItemAction>>("actions");
+    item.unread = l.optional<bool>(8);
+    item.badge = l.optional<ListWidgetBadge>(9);
+    item.details = l.optional<std::vector<KeyValuePair>>(10);
+    item.actions = l.optional<std::vector<ListWidgetItemAction>>(11);
     // The camel-case key wins when it holds a value; the snake-case one is tried only when the
     // camel-case one is absent or null (a wrong type under the camel-case key is an error).
-    texts[TargetAssetId] = r.optionalUtf8("targetAssetId");
+    texts[TargetAssetId] = l.optionalUtf8(12);
     if (!texts[TargetAssetId])
-        texts[TargetAssetId] = r.optionalUtf8("target_asset_id");
+        texts[TargetAssetId] = l.optionalUtf8(13);
     // A member "id" is never read: an item without an external id gets the derived id.
     if (!texts[ExternalId])
         item.m_fallbackNumber = fallbackNumber(*texts[Title], texts[Url]);

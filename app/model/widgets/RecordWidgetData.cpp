@@ -13,22 +13,21 @@ std::optional<QString> snakeKeyOnly(const KeyedReader& r, std::string_view key) 
         return std::nullopt;
     return r.optional<QString>(key);
 }
-std::optional<std::string_view> snakeKeyOnlyUtf8(const KeyedReader& r, std::string_view key) {
-    if (!r.hasExactMember(key))
-        return std::nullopt;
-    return r.optionalUtf8(key);
-}
 
 } // namespace
 
 RecordHighlight RecordHighlight::decode(const KeyedReader& r) {
+    // "trend_value" is read only under its own spelling.
+    static const RecordKeys keys(
+        std::array<std::string_view, 6>{"label", "value", "trend", "trend_value", "color", "icon"}, 1U << 3);
+    const KeyedLookup l(r, keys);
     TextPack<TextCount>::Texts texts;
-    texts[Label] = r.at("label").utf8();
-    texts[Value] = r.at("value").utf8();
-    texts[Trend] = r.optionalUtf8("trend");
-    texts[TrendValue] = snakeKeyOnlyUtf8(r, "trend_value");
-    texts[Color] = r.optionalUtf8("color");
-    texts[Icon] = r.optionalUtf8("icon");
+    texts[Label] = l.utf8(0);
+    texts[Value] = l.utf8(1);
+    texts[Trend] = l.optionalUtf8(2);
+    texts[TrendValue] = l.optionalUtf8(3);
+    texts[Color] = l.optionalUtf8(4);
+    texts[Icon] = l.optionalUtf8(5);
     RecordHighlight h;
     h.m_texts = TextPack<TextCount>(texts);
     return h;
@@ -44,16 +43,21 @@ void RecordHighlight::encode(KeyedWriter& w) const {
 }
 
 RecordItem RecordItem::decode(const KeyedReader& r) {
+    // "avatar_url" is read only under its own spelling.
+    static const RecordKeys keys(std::array<std::string_view, 8>{"id", "title", "subtitle", "detail", "icon",
+                                                                 "avatar_url", "badge", "url"},
+                                 1U << 5);
+    const KeyedLookup l(r, keys);
     TextPack<TextCount>::Texts texts;
-    const auto id = r.optionalUtf8("id");
-    texts[Title] = r.at("title").utf8();
-    texts[Subtitle] = r.optionalUtf8("subtitle");
-    texts[Detail] = r.optionalUtf8("detail");
-    texts[Icon] = r.optionalUtf8("icon");
-    texts[AvatarUrl] = snakeKeyOnlyUtf8(r, "avatar_url");
+    const auto id = l.optionalUtf8(0);
+    texts[Title] = l.utf8(1);
+    texts[Subtitle] = l.optionalUtf8(2);
+    texts[Detail] = l.optionalUtf8(3);
+    texts[Icon] = l.optionalUtf8(4);
+    texts[AvatarUrl] = l.optionalUtf8(5);
     RecordItem i;
-    i.badge = r.optional<ListWidgetBadge>("badge");
-    texts[Url] = r.optionalUtf8("url");
+    i.badge = l.optional<ListWidgetBadge>(6);
+    texts[Url] = l.optionalUtf8(7);
     // Without an id, the title and the subtitle joined.
     std::string joined;
     if (id) {

@@ -2,6 +2,7 @@
 
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/Record.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,25 @@ struct Sample {
         w.encode("is_infrastructure", isInfrastructure);
         w.encode("camera3D", camera3D);
     }
+};
+
+// Sample with its fields listed, so that an object read from bytes is read in one look over its names
+// rather than key by key as Sample reads it.
+struct ListedSample {
+    QString id;
+    std::optional<QString> displayName;
+    bool isArchived = false;
+    qint64 sortOrder = 0;
+    std::optional<double> score;
+    std::optional<TKDate> createdAt;
+    std::vector<Inner> items;
+    std::optional<bool> isInfrastructure;
+    std::optional<QString> camera3D;
+    TK_RECORD_CODING(ListedSample, TK_FIELD(id, required), TK_FIELD(displayName, optional),
+                     TK_FIELD(isArchived, default), TK_FIELD(sortOrder, default), TK_FIELD(score, optional),
+                     TK_FIELD(createdAt, optional), TK_FIELD(items, default),
+                     TK_FIELD_AS(isInfrastructure, "is_infrastructure", optional),
+                     TK_FIELD(camera3D, optional))
 };
 
 TEST(KeyConversion, FromSnakeCase) {
@@ -399,6 +419,11 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         R"({"id":"a","items":[{"label":"l","metadata":{"k":"1","j":"2","k":"3"}}]})",
         R"({"id":"a","items":[]})",
         R"({"id":"a","items":[{"label":"l","metadata":{}}],"score":null,"display_name":null})",
+        // Two names that convert to one key: the first one's value. A key in snake_case found by its
+        // converted spelling, and its own spelling winning over that.
+        R"({"id":"a","display__name":"first","display_name":"second","sort_order":1})",
+        R"({"id":"a","isInfrastructure":true,"camera_3d":"c","camera3D":"d"})",
+        R"({"id":"a","isInfrastructure":true,"is_infrastructure":false,"isInfrastructure":true})",
         // Escapes and characters past ASCII, a byte order mark at the start of a text and inside one.
         R"({"id":"\ufeffmark","display_name":"a\ufeffb \u00e9\u65e5\ud83d\ude80 \u0000 \"end\"\n",
             "items":[{"label":"\ud83d\ude80\ud83d\ude80\ud83d\ude80\ud83d\ude80\ud83d\ude80 \u00e9"}]})",
@@ -418,7 +443,7 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
     };
     const auto outcome = [](auto decode) -> std::string {
         try {
-            const Sample s = decode();
+            const auto s = decode();
             return "ok " + sharedJSONEncoder().encode(s).toStdString();
         } catch (const DecodingError& e) {
             return std::to_string(static_cast<int>(e.kind())) + " " + e.what();
@@ -441,6 +466,13 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
         const auto fromDocument =
             outcome([&] { return sharedJSONDecoder().decode<Sample>(parseJSON(bytes)); });
         EXPECT_EQ(fromBytes, fromDocument) << json;
+        // Read in one look over the names, the same record as read key by key.
+        const auto listed = outcome([&] {
+            const ListedSample l = sharedJSONDecoder().decode<ListedSample>(bytes);
+            return Sample{l.id,        l.displayName, l.isArchived,       l.sortOrder, l.score,
+                          l.createdAt, l.items,       l.isInfrastructure, l.camera3D};
+        });
+        EXPECT_EQ(listed, fromBytes) << json;
         const QByteArray inPlace = withRoomBehind(json);
         EXPECT_EQ(outcome([&] { return sharedJSONDecoder().decode<Sample>(inPlace); }), fromBytes) << json;
         if (json.size() > 500) {
