@@ -69,16 +69,7 @@ struct Sample {
 
 // Sample with its fields listed, so that an object read from bytes is read in one look over its names
 // rather than key by key as Sample reads it.
-struct ListedSample {
-    QString id;
-    std::optional<QString> displayName;
-    bool isArchived = false;
-    qint64 sortOrder = 0;
-    std::optional<double> score;
-    std::optional<TKDate> createdAt;
-    std::vector<Inner> items;
-    std::optional<bool> isInfrastructure;
-    std::optional<QString> camera3D;
+struct ListedSample : Sample {
     TK_RECORD_CODING(ListedSample, TK_FIELD(id, required), TK_FIELD(displayName, optional),
                      TK_FIELD(isArchived, default), TK_FIELD(sortOrder, default), TK_FIELD(score, optional),
                      TK_FIELD(createdAt, optional), TK_FIELD(items, default),
@@ -467,11 +458,7 @@ TEST(Decoder, BytesReadAsTheirParsedDocumentReads) {
             outcome([&] { return sharedJSONDecoder().decode<Sample>(parseJSON(bytes)); });
         EXPECT_EQ(fromBytes, fromDocument) << json;
         // Read in one look over the names, the same record as read key by key.
-        const auto listed = outcome([&] {
-            const ListedSample l = sharedJSONDecoder().decode<ListedSample>(bytes);
-            return Sample{l.id,        l.displayName, l.isArchived,       l.sortOrder, l.score,
-                          l.createdAt, l.items,       l.isInfrastructure, l.camera3D};
-        });
+        const auto listed = outcome([&] { return Sample(sharedJSONDecoder().decode<ListedSample>(bytes)); });
         EXPECT_EQ(listed, fromBytes) << json;
         const QByteArray inPlace = withRoomBehind(json);
         EXPECT_EQ(outcome([&] { return sharedJSONDecoder().decode<Sample>(inPlace); }), fromBytes) << json;
