@@ -749,7 +749,8 @@ const void* KeyedReader::locateInTape(std::string_view key, std::string_view* me
 
 void RecordKeys::add(std::string_view key, bool exactOnly) {
     const std::size_t i = m_size++;
-    m_keys[i] = key;
+    m_keys.push_back(key);
+    m_targets.emplace_back();
     m_bySignature[KeyedReader::signatureOf(key)] |= std::uint64_t{1} << i;
     if (exactOnly)
         return;
@@ -762,6 +763,7 @@ void RecordKeys::add(std::string_view key, bool exactOnly) {
     m_targets[i] = convertFromSnakeCase(key);
     if (m_targets[i].empty())
         m_targets[i].assign(key);
+    m_targetBySignature.resize(128);
     m_targetBySignature[KeyedReader::signatureOf(m_targets[i])] |= std::uint64_t{1} << i;
     m_snakeKeys = true;
 }

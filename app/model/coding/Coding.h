@@ -202,6 +202,8 @@ class RecordKeys {
     template <std::size_t N>
     explicit RecordKeys(const std::array<std::string_view, N>& keys, std::uint64_t exactOnly = 0) {
         static_assert(N <= kMaxKeys, "a record of more fields is read key by key");
+        m_keys.reserve(N);
+        m_targets.reserve(N);
         for (std::string_view key : keys)
             add(key, (exactOnly >> m_size & 1U) != 0);
     }
@@ -212,14 +214,15 @@ class RecordKeys {
     friend class KeyedReader;
     void add(std::string_view key, bool exactOnly);
 
+    // Held for as long as the program runs, one for each kind of record: no room beyond its keys.
     std::size_t m_size = 0;
-    std::array<std::string_view, kMaxKeys> m_keys{};
+    std::vector<std::string_view> m_keys;
     // The spelling a member's name must convert to for each key to find it by key conversion: the key
-    // itself, or for a key in snake_case its converted form.
-    std::array<std::string, kMaxKeys> m_targets;
-    std::array<std::uint64_t, 128> m_bySignature{};       // a bit for each key of the name signature
-    std::array<std::uint64_t, 128> m_targetBySignature{}; // the same for the targets of snake_case keys
-    std::uint64_t m_converted = 0;                        // a bit for each key a converted name may find
+    // itself, or for a key in snake_case its converted form (none for a key read only as spelled).
+    std::vector<std::string> m_targets;
+    std::array<std::uint64_t, 128> m_bySignature{}; // a bit for each key of the name signature
+    std::vector<std::uint64_t> m_targetBySignature; // the same for the targets of snake_case keys, if any
+    std::uint64_t m_converted = 0;                  // a bit for each key a converted name may find
     bool m_snakeKeys = false;
 };
 
