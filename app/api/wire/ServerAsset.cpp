@@ -57,38 +57,37 @@ struct WidgetDataField {
     static constexpr model::FieldDirection direction = model::FieldDirection::readOnly;
     std::string_view key = "widgetData";
 
-    void read(const model::KeyedReader& r, ServerAsset& a) const { readPayload(r.find(key), a); }
-    void readFound(const model::KeyedReader& r, const void* v, ServerAsset& a) const {
+    void read(const model::KeyedReader& r, const void* v, ServerAsset& a) const {
         readPayload(r.found(v, key), a);
     }
 };
 
-template <model::FieldPolicy P, class M> constexpr auto field(M ServerAsset::*member, std::string_view key) {
-    return model::recordField<P>(member, key);
-}
-
 constexpr auto cellFields() {
     using enum model::FieldPolicy;
-    return std::make_tuple(
-        field<required>(&ServerAsset::id, "id"), field<required>(&ServerAsset::name, "name"),
-        field<optional>(&ServerAsset::type, "type"),
-        field<optional>(&ServerAsset::description, "description"),
-        field<optional>(&ServerAsset::externalId, "externalId"),
-        field<optional>(&ServerAsset::externalUrl, "externalUrl"),
-        field<optional>(&ServerAsset::accountId, "accountId"),
-        field<optional>(&ServerAsset::sceneOwnerId, "sceneOwnerId"),
-        field<optional>(&ServerAsset::createdAt, "createdAt"), field<optional>(&ServerAsset::orgId, "orgId"),
-        field<optional>(&ServerAsset::userId, "userId"), field<optional>(&ServerAsset::fields, "fields"),
-        field<optional>(&ServerAsset::updatedAt, "updatedAt"),
-        field<optional>(&ServerAsset::previewData, "previewData"),
-        field<optional>(&ServerAsset::refreshedAt, "refreshedAt"),
-        field<optional>(&ServerAsset::icon, "icon"), field<optional>(&ServerAsset::color, "color"),
-        field<optional>(&ServerAsset::group, "group"),
-        field<optional>(&ServerAsset::viewConfig, "viewConfig"),
-        field<optional>(&ServerAsset::isManaged, "is_managed"),
-        field<optional>(&ServerAsset::layerId, "layerId"),
-        field<optional>(&ServerAsset::layerSlug, "layerSlug"),
-        field<optional>(&ServerAsset::layerValue, "layerValue"), WidgetDataField{});
+    return std::make_tuple(model::recordField<required>(&ServerAsset::id, "id"),
+                           model::recordField<required>(&ServerAsset::name, "name"),
+                           model::recordField<optional>(&ServerAsset::type, "type"),
+                           model::recordField<optional>(&ServerAsset::description, "description"),
+                           model::recordField<optional>(&ServerAsset::externalId, "externalId"),
+                           model::recordField<optional>(&ServerAsset::externalUrl, "externalUrl"),
+                           model::recordField<optional>(&ServerAsset::accountId, "accountId"),
+                           model::recordField<optional>(&ServerAsset::sceneOwnerId, "sceneOwnerId"),
+                           model::recordField<optional>(&ServerAsset::createdAt, "createdAt"),
+                           model::recordField<optional>(&ServerAsset::orgId, "orgId"),
+                           model::recordField<optional>(&ServerAsset::userId, "userId"),
+                           model::recordField<optional>(&ServerAsset::fields, "fields"),
+                           model::recordField<optional>(&ServerAsset::updatedAt, "updatedAt"),
+                           model::recordField<optional>(&ServerAsset::previewData, "previewData"),
+                           model::recordField<optional>(&ServerAsset::refreshedAt, "refreshedAt"),
+                           model::recordField<optional>(&ServerAsset::icon, "icon"),
+                           model::recordField<optional>(&ServerAsset::color, "color"),
+                           model::recordField<optional>(&ServerAsset::group, "group"),
+                           model::recordField<optional>(&ServerAsset::viewConfig, "viewConfig"),
+                           model::recordField<optional>(&ServerAsset::isManaged, "is_managed"),
+                           model::recordField<optional>(&ServerAsset::layerId, "layerId"),
+                           model::recordField<optional>(&ServerAsset::layerSlug, "layerSlug"),
+                           model::recordField<optional>(&ServerAsset::layerValue, "layerValue"),
+                           WidgetDataField{});
 }
 
 } // namespace

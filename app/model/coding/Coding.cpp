@@ -768,18 +768,18 @@ void RecordKeys::add(std::string_view key, bool exactOnly) {
     m_snakeKeys = true;
 }
 
-bool KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
+void KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
+    const std::size_t size = keys.m_size;
     // Once an object has been looked over for lookups, or where it has many more members than the
     // record has keys, a lookup of each key costs less than a pass over all the names.
-    if (!m_tape || m_summarised)
-        return false;
-    const auto* object = word(m_object);
-    if (m_tape->count(object) > 2 * keys.m_size + 4)
-        return false;
+    const auto* object = m_tape ? word(m_object) : nullptr;
+    if (!m_tape || m_summarised || m_tape->count(object) > 2 * size + 4) {
+        std::fill_n(found, size, notLocated());
+        return;
+    }
     // What locateInTape finds for each key, all in one pass over the names: the member spelled as the
     // key, with the last value of a name that comes twice; failing that, with key conversion on, the
     // first name in the object's order that converts to the key's target, with that name's last value.
-    const std::size_t size = keys.m_size;
     std::fill_n(found, size, nullptr);
     const bool convert = m_options->convertKeys;
     // Set only where convertedKeys has the key's bit: left as they are made, not cleared.
@@ -827,7 +827,6 @@ bool KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
         if (!found[i])
             found[i] = converted[i];
     }
-    return true;
 }
 
 const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {

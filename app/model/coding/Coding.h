@@ -306,10 +306,14 @@ class KeyedReader {
 
     // The members of an object read straight from the bytes for every key of a record, found in one
     // look over its names: found[i] is what a lookup of keys' i-th key finds, or nullptr where it finds
-    // nothing. False, with nothing found, for an object of the parsed form, which is read key by key.
-    bool locateKeys(const RecordKeys& keys, const void** found) const;
+    // nothing. Where a look over the names does not pay (see Coding.cpp), and for an object of the
+    // parsed form, every entry is notLocated(): the reads below then look their key up themselves.
+    void locateKeys(const RecordKeys& keys, const void** found) const;
+    static const void* notLocated() { return &kNotLocated; }
     // decode<T>(key), lenient<T>(key) and find(key) for the member locateKeys found for the key.
     template <class T> T decodeFound(const void* v, std::string_view key) const {
+        if (v == notLocated())
+            return decode<T>(key);
         if constexpr (IsOptional<T>::value) {
             if (!v || isNullWord(v))
                 return std::nullopt;
@@ -328,6 +332,8 @@ class KeyedReader {
         }
     }
     std::optional<ValueReader> found(const void* v, std::string_view key) const {
+        if (v == notLocated())
+            return find(key);
         if (!v)
             return std::nullopt;
         return child(v, key);
@@ -339,6 +345,7 @@ class KeyedReader {
     template <class U> struct IsOptional : std::false_type {};
     template <class U> struct IsOptional<std::optional<U>> : std::true_type {};
 
+    static constexpr char kNotLocated = 0;
     static bool isNullWord(const void* v) {
         return static_cast<char>(*static_cast<const std::uint64_t*>(v) >> 56) == 'n';
     }
@@ -425,26 +432,24 @@ class KeyedLookup {
   public:
     KeyedLookup(const KeyedReader& r, const RecordKeys& keys)
         : m_reader(r)
-        , m_keys(keys)
-        , m_located(r.locateKeys(keys, m_found.data())) {}
+        , m_keys(keys) {
+        r.locateKeys(keys, m_found.data());
+    }
 
     template <class T> T decode(std::size_t i) const {
-        return m_located ? m_reader.decodeFound<T>(m_found[i], m_keys.key(i))
-                         : m_reader.decode<T>(m_keys.key(i));
+        return m_reader.decodeFound<T>(m_found[i], m_keys.key(i));
     }
     template <class T> std::optional<T> optional(std::size_t i) const { return decode<std::optional<T>>(i); }
     // The bytes of a text member: required (as at(key).utf8()), or optional (as optionalUtf8(key)).
     std::string_view utf8(std::size_t i) const {
-        if (!m_located || !m_found[i])
-            return m_reader.at(m_keys.key(i)).utf8();
-        return m_reader.found(m_found[i], m_keys.key(i))->utf8();
+        if (const auto v = m_reader.found(m_found[i], m_keys.key(i)))
+            return v->utf8();
+        return m_reader.at(m_keys.key(i)).utf8(); // fails as the lookup of an absent key does
     }
     std::optional<std::string_view> optionalUtf8(std::size_t i) const {
-        if (!m_located) {
-            if (m_keys.exactOnly(i) && !m_reader.hasExactMember(m_keys.key(i)))
-                return std::nullopt;
-            return m_reader.optionalUtf8(m_keys.key(i));
-        }
+        if (m_found[i] == KeyedReader::notLocated() && m_keys.exactOnly(i) &&
+            !m_reader.hasExactMember(m_keys.key(i)))
+            return std::nullopt;
         const auto v = m_reader.found(m_found[i], m_keys.key(i));
         if (!v || v->isNull())
             return std::nullopt;
@@ -455,7 +460,6 @@ class KeyedLookup {
     const KeyedReader& m_reader;
     const RecordKeys& m_keys;
     std::array<const void*, RecordKeys::kMaxKeys> m_found; // as locateKeys left them
-    bool m_located;
 };
 
 class ArrayReader {

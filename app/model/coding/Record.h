@@ -39,6 +39,7 @@
 #include "Coding.h"
 #include "Hashing.h"
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <optional>
@@ -67,32 +68,17 @@ template <class C, class M, FieldPolicy P, FieldDirection D = FieldDirection::bo
     M C::*member;
     std::string_view key;
 
-    void read(const KeyedReader& r, C& out) const {
-        M& m = out.*member;
-        if constexpr (P == FieldPolicy::required) {
-            m = r.decode<M>(key);
-        } else if constexpr (P == FieldPolicy::optional) {
-            static_assert(IsStdOptional<M>::value, "an optional field is a std::optional");
-            m = r.decode<std::optional<typename M::value_type>>(key);
-        } else if constexpr (P == FieldPolicy::withDefault) {
-            static_assert(!IsStdOptional<M>::value, "a std::optional field is optional, not default");
-            if (auto v = r.decode<std::optional<M>>(key))
-                m = std::move(*v);
-        } else if constexpr (IsStdOptional<M>::value) {
-            m = r.lenient<typename M::value_type>(key);
-        } else {
-            if (auto v = r.lenient<M>(key))
-                m = std::move(*v);
-        }
-    }
-    // The same read, of the member locateKeys found for the key (nullptr: none).
-    void readFound(const KeyedReader& r, const void* v, C& out) const {
+    // Reads the member KeyedReader::locateKeys found for the key (nullptr: none; notLocated(): the key
+    // is looked up here).
+    void read(const KeyedReader& r, const void* v, C& out) const {
         M& m = out.*member;
         if constexpr (P == FieldPolicy::required) {
             m = r.decodeFound<M>(v, key);
         } else if constexpr (P == FieldPolicy::optional) {
+            static_assert(IsStdOptional<M>::value, "an optional field is a std::optional");
             m = r.decodeFound<std::optional<typename M::value_type>>(v, key);
         } else if constexpr (P == FieldPolicy::withDefault) {
+            static_assert(!IsStdOptional<M>::value, "a std::optional field is optional, not default");
             if (auto found = r.decodeFound<std::optional<M>>(v, key))
                 m = std::move(*found);
         } else if constexpr (IsStdOptional<M>::value) {
@@ -130,31 +116,21 @@ template <class Fields> RecordKeys recordKeysOf(const Fields& fields) {
 // member found in one look over the object; otherwise key by key.
 template <class T, class Fields> void decodeFields(const KeyedReader& r, T& out, const Fields& fields) {
     constexpr std::size_t count = std::tuple_size_v<Fields>;
+    const void* found[count > 0 ? count : 1];
     if constexpr (count > 0 && count <= RecordKeys::kMaxKeys) {
         static const RecordKeys keys = recordKeysOf(fields);
-        const void* found[count];
-        if (r.locateKeys(keys, found)) {
-            std::apply(
-                [&](const auto&... f) {
-                    std::size_t i = 0;
-                    (
-                        [&] {
-                            if constexpr (std::decay_t<decltype(f)>::direction != FieldDirection::writeOnly)
-                                f.readFound(r, found[i], out);
-                            ++i;
-                        }(),
-                        ...);
-                },
-                fields);
-            return;
-        }
+        r.locateKeys(keys, found);
+    } else {
+        std::fill_n(found, count, KeyedReader::notLocated());
     }
     std::apply(
         [&](const auto&... f) {
+            std::size_t i = 0;
             (
                 [&] {
                     if constexpr (std::decay_t<decltype(f)>::direction != FieldDirection::writeOnly)
-                        f.read(r, out);
+                        f.read(r, found[i], out);
+                    ++i;
                 }(),
                 ...);
         },
