@@ -1,12 +1,16 @@
 // The pulse of a running job's status dot on the scene's jobs strip, in the program's real window.
-// Every frame of it is drawn, so it runs only while the dot can be seen: not with the strip scrolled
-// off the page or the card scrolled out of the strip, not with the page hidden, not with the window
-// hidden or minimised.
+// It runs only while the dot can be seen: not with the strip scrolled off the page or the card
+// scrolled out of the strip, not with the page hidden, not with the window hidden or minimised.
+// While nothing else moves, the window draws no frame for it: the dot is drawn apart, over its
+// place, until the window changes.
 
 #include "AppWindowDriver.h"
+#include "kit/timing/DotPulse.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,10 +79,9 @@ TEST(AppWindowJobPulse, TheRunningJobsDotPulsesOnlyWhileItCanBeSeen) {
     ASSERT_TRUE(card);
     const auto pulses = [card] { return card->property("pulseRunning").toBool(); };
     EXPECT_TRUE(app.waitUntil(pulses)) << "the running job's dot does not pulse on screen";
-    auto* dot = card->property("statusDot").value<QQuickItem*>();
-    ASSERT_TRUE(dot);
-    EXPECT_TRUE(app.waitUntil([dot] { return dot->opacity() < 0.9; })) << "the dot does not fade";
-    EXPECT_TRUE(app.waitUntil([dot] { return dot->opacity() > 0.95; })) << "the dot does not come back";
+    const auto level = [card] { return card->property("pulseLevel").toReal(); };
+    EXPECT_TRUE(app.waitUntil([&] { return level() < 0.9; })) << "the dot does not fade";
+    EXPECT_TRUE(app.waitUntil([&] { return level() > 0.95; })) << "the dot does not come back";
 
     // The page scrolled down to its cells, it stops; scrolled back up, it pulses.
     QQuickItem* strip = above(card, isFlickable);
@@ -117,4 +120,72 @@ TEST(AppWindowJobPulse, TheRunningJobsDotPulsesOnlyWhileItCanBeSeen) {
     EXPECT_TRUE(app.waitUntil([&] { return !pulses(); })) << "it pulses in a hidden window";
     app.window()->show();
     EXPECT_TRUE(app.waitUntil(pulses));
+}
+
+TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
+    AppWindowDriver::Options o;
+    o.jobsStrips = true;
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* title = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Draft the release notes"_s) && i->inherits("QQuickText");
+    });
+    ASSERT_TRUE(title);
+    QQuickItem* card = above(title, [](QQuickItem* i) { return i->property("pulseRunning").isValid(); });
+    ASSERT_TRUE(card);
+    auto* pulse = card->findChild<tarvik::kit::DotPulse*>();
+    ASSERT_TRUE(pulse);
+    QQuickItem* dot = pulse->target();
+    ASSERT_TRUE(dot);
+    const auto dotPlace = [dot] {
+        return dot->mapRectToScene(QRectF(0, 0, dot->width(), dot->height())).toAlignedRect();
+    };
+    int frames = 0;
+    QObject::connect(app.window(), &QQuickWindow::afterAnimating, pulse, [&frames] { ++frames; });
+
+    // Left alone, the dot goes apart over its place and goes on pulsing there; the window draws
+    // nothing for it.
+    ASSERT_TRUE(app.waitUntil([&] { return pulse->drawnApart() && pulse->apartWindow(); }))
+        << "the dot of a still window is drawn in it";
+    EXPECT_TRUE(pulse->apartWindow()->geometry().contains(dotPlace()));
+    EXPECT_TRUE(pulse->apartWindow()->flags().testFlag(Qt::WindowTransparentForInput));
+    QTest::qWait(300); // the window's own frame, with the dot left out
+    ASSERT_TRUE(pulse->drawnApart());
+    const int before = frames;
+    QSignalSpy levels(pulse, &tarvik::kit::DotPulse::levelChanged);
+    QTest::qWait(800);
+    EXPECT_GE(levels.count(), 5) << "the dot does not pulse apart";
+    EXPECT_EQ(frames, before) << "the window draws frames for the pulse";
+
+    // A right click on the card opens its one menu, drawn by the window, and the dot is back in it.
+    ASSERT_TRUE(app.rightClick(card));
+    QQuickItem* open = app.waitForMenuEntry(u"Open Job"_s);
+    ASSERT_TRUE(open && app.waitUntilAtRest(open)) << "the card's menu";
+    EXPECT_EQ(app.shownMenus().size(), 1);
+    EXPECT_TRUE(app.waitUntil([&] { return !pulse->drawnApart(); })) << "the menu leaves the dot apart";
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); }));
+
+    // Narrowed, the window lays out again: the dot is drawn in it, and once still it is apart
+    // again. Scrolled, it is apart again where it now lies.
+    ASSERT_TRUE(app.waitUntil([&] { return pulse->drawnApart(); }));
+    ASSERT_TRUE(app.setWindowWidth(700));
+    EXPECT_TRUE(app.waitUntil([&] { return !pulse->drawnApart(); })) << "narrowed, it stays apart";
+    ASSERT_TRUE(app.waitUntil([&] { return pulse->drawnApart() && pulse->apartWindow(); }))
+        << "it stays in the window";
+    EXPECT_TRUE(pulse->apartWindow()->geometry().contains(dotPlace()));
+    QQuickItem* page = above(above(card, isFlickable), isFlickable);
+    ASSERT_TRUE(page);
+    const QRect unscrolled = dotPlace();
+    QSignalSpy turns(pulse, &tarvik::kit::DotPulse::drawnApartChanged);
+    const QPointF overPage = page->mapToScene(QPointF(page->width() / 2, page->height() / 2));
+    app.wheel(overPage, -0.25);
+    ASSERT_TRUE(app.waitUntil([&] { return dotPlace() != unscrolled; })) << "the page does not scroll";
+    EXPECT_TRUE(app.waitUntil([&] { return !turns.isEmpty(); })) << "scrolled, it stays apart";
+    ASSERT_TRUE(
+        app.waitUntil([&] { return turns.count() >= 2 && pulse->drawnApart() && pulse->apartWindow(); }));
+    EXPECT_TRUE(pulse->apartWindow()->geometry().contains(dotPlace())) << "apart where it lay before";
+
+    EXPECT_TRUE(card->property("pulseRunning").toBool());
 }

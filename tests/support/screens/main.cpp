@@ -8,6 +8,7 @@
 
 #include "kit/KitServices.h"
 #include "kit/theme/Theme.h"
+#include "kit/timing/PulseLayer.h"
 #include "model/core/Clock.h"
 
 #include <QCommandLineParser>
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(u"tarvik-screens"_s);
     QQuickStyle::setStyle(u"Basic"_s);
     tarvik::kit::installKitFonts();
+    // The pictures are taken of the window, which leaves out a pulsing dot drawn apart from it.
+    tarvik::kit::PulseLayer::setDrawingApart(false);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Draws the application's screens with fixture data to PNG files."_s);

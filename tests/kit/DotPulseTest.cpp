@@ -1,0 +1,230 @@
+// A pulsing mark: its fade, and its drawing apart from a still window. While the window shows
+// nothing else new, the mark is drawn in a little window of its own over its place, the window
+// itself draws no frame for it, and what the little window shows is what the window would show;
+// anything else the window draws (the mark moved, something laid over it) puts the mark back in it.
+
+#include "kit/timing/DotPulse.h"
+#include "KitFixture.h"
+#include "kit/timing/PulseLayer.h"
+#include "support/qml/QmlHarness.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::kit::DotPulse;
+using tarvik::kit::DotWindow;
+
+namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
+                                std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                std::abs(qBlue(p[col]) - qBlue(q[col]))});
+    }
+    return largest;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// A card on a ground, a dot on it that pulses, and a panel that can be laid over the dot.
+constexpr auto kScene = R"(
+import QtQuick
+import Tarvik.Kit
+Rectangle {
+    color: "#f4f2ee"
+    property alias dot: dot
+    property alias pulse: pulse
+    property alias cover: cover
+    property alias card: card
+    Rectangle {
+        id: card
+        x: 120; y: 90; width: 220; height: 120; radius: 12
+        color: "#e2ddd3"
+        Rectangle { id: dot; x: 20.5; y: 40; width: 6; height: 6; radius: 3; color: "#2a6df4" }
+        Text { x: 34; y: 34; text: "Running"; color: "#555" }
+    }
+    Rectangle { id: cover; visible: false; x: 100; y: 150; width: 120; height: 60; color: "#ffffff" }
+    DotPulse { id: pulse; target: dot; running: true }
+}
+)";
+
+struct PulseScene {
+    PulseScene()
+        : qml(QSize(480, 320)) {
+        root = qml.create(QString::fromUtf8(kScene));
+        if (!root)
+            return;
+        dot = root->property("dot").value<QQuickItem*>();
+        pulse = qobject_cast<DotPulse*>(root->property("pulse").value<QObject*>());
+        cover = root->property("cover").value<QQuickItem*>();
+        card = root->property("card").value<QQuickItem*>();
+        QObject::connect(&qml.window(), &QQuickWindow::afterAnimating, [this] { ++frames; });
+    }
+    QRect dotPlace() const {
+        return dot->mapRectToScene(QRectF(0, 0, dot->width(), dot->height())).toAlignedRect();
+    }
+
+    tarvik::kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml;
+    QQuickItem* root = nullptr;
+    QQuickItem* dot = nullptr;
+    DotPulse* pulse = nullptr;
+    QQuickItem* cover = nullptr;
+    QQuickItem* card = nullptr;
+    int frames = 0;
+};
+
+} // namespace
+
+TEST(DotPulse, FadesDownAndBackInEasedStepsNoneLargerThanTheFadesMiddle) {
+    struct Case {
+        qint64 ms;
+        double look;
+    } cases[] = {{0, 1}, {500, 0.7}, {1000, 0.4}, {1500, 0.7}, {2000, 1}, {250, 1 - 0.6 * 0.125}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(DotPulse::lookAt(c.ms), c.look, 1e-9) << c.ms;
+
+    // Two whole periods of looks, 20 a second, as a mark would take them.
+    double shown = 1;
+    double previous = 1;
+    double lowest = 1;
+    double highestAfterLow = 0;
+    int steps = 0;
+    int looks = 0;
+    for (qint64 ms = DotPulse::kInterval; ms <= 4000; ms += DotPulse::kInterval, ++looks) {
+        const double look = DotPulse::lookAt(ms);
+        if (DotPulse::takes(look, previous, shown) && look != shown) {
+            EXPECT_LE(std::abs(look - shown), DotPulse::kStep + 1e-9) << "at " << ms << " ms";
+            shown = look;
+            ++steps;
+        }
+        previous = look;
+        lowest = std::min(lowest, shown);
+        if (lowest < 0.41)
+            highestAfterLow = std::max(highestAfterLow, shown);
+    }
+    EXPECT_LT(lowest, 0.405) << "the turn at the bottom is not shown";
+    EXPECT_GT(highestAfterLow, 0.995) << "the turn at the top is not shown";
+    EXPECT_LT(steps, looks * 3 / 4) << "every look is drawn";
+}
+
+TEST(DotPulse, AStillWindowDrawsNoFrameForItsDotWhichPulsesApartAndShowsWhatTheWindowWould) {
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    ASSERT_TRUE(s.pulse && s.dot && s.cover);
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart(); }))
+        << "the still window's dot is never drawn apart";
+    QWindow* apart = s.pulse->apartWindow();
+    ASSERT_TRUE(apart);
+    EXPECT_EQ(apart->parent(), &s.qml.window());
+    EXPECT_TRUE(apart->isVisible());
+    EXPECT_TRUE(apart->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(apart->geometry().contains(s.dotPlace())) << "it does not lie over the dot";
+    EXPECT_LE(apart->width(), s.dot->width() + 4) << "it covers more than the dot";
+    EXPECT_EQ(s.dot->opacity(), 0.0) << "the window still draws the dot beneath";
+
+    // The dot keeps pulsing, and the window draws nothing for it once it has left it out.
+    QTest::qWait(300);
+    ASSERT_TRUE(s.pulse->drawnApart()) << "the window's frame that leaves the dot out puts it back";
+    const int framesBefore = s.frames;
+    QSignalSpy levels(s.pulse, &DotPulse::levelChanged);
+    QTest::qWait(700);
+    EXPECT_GE(levels.count(), 5) << "the dot stops pulsing apart";
+    EXPECT_EQ(s.frames, framesBefore) << "the window draws frames for the pulse";
+    EXPECT_TRUE(s.pulse->drawnApart());
+
+    // Stopped, it is back in the window at full opacity.
+    s.pulse->setProperty("running", false);
+    EXPECT_FALSE(s.pulse->drawnApart());
+    EXPECT_FALSE(s.pulse->apartWindow());
+    EXPECT_EQ(s.dot->opacity(), 1.0);
+    EXPECT_EQ(s.pulse->level(), 1.0);
+}
+
+TEST(DotPulse, WhatTheDotsWindowShowsIsWhatTheWindowDrawsAtEachLevel) {
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    s.pulse->setProperty("running", false);
+    const QRect place = s.dotPlace().adjusted(-1, -1, 1, 1);
+    s.dot->setOpacity(1);
+    const QImage over = s.qml.render().copy(place);
+    s.dot->setOpacity(0);
+    const QImage under = s.qml.render().copy(place);
+    ASSERT_NE(over, under);
+    for (const double level : {0.4, 0.55, 0.7, 0.94, 1.0}) {
+        s.dot->setOpacity(level);
+        const QImage drawn = s.qml.render().copy(place);
+        const DotWindow apart(&s.qml.window(), place, under, over, level);
+        EXPECT_LE(largestDifference(apart.shown(), drawn), 1) << "at " << level;
+    }
+}
+
+TEST(DotPulse, AnythingElseTheWindowDrawsPutsTheDotBackAndItGoesApartAgainWhereItNowIs) {
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart(); }));
+
+    // Moved (the card scrolled), the dot is drawn in the window, pulsing, while the window moves.
+    s.card->setY(s.card->y() + 37);
+    ASSERT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); })) << "the dot stays apart where it was";
+    EXPECT_FALSE(s.pulse->apartWindow());
+    EXPECT_EQ(s.dot->opacity(), s.pulse->level()) << "the window does not show the dot at its level";
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart(); })) << "it is never apart again";
+    ASSERT_TRUE(s.pulse->apartWindow());
+    EXPECT_TRUE(s.pulse->apartWindow()->geometry().contains(s.dotPlace())) << "apart where it was before";
+
+    // Covered by a panel, it comes back to the window; apart again it needs no window, since none of
+    // it shows, and the window still draws nothing for it.
+    s.cover->setVisible(true);
+    ASSERT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); })) << "a panel laid over it leaves it apart";
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart(); }));
+    EXPECT_FALSE(s.pulse->apartWindow()) << "a window for a covered dot would show over the panel";
+    QTest::qWait(300);
+    ASSERT_TRUE(s.pulse->drawnApart());
+    const int framesBefore = s.frames;
+    QTest::qWait(300);
+    EXPECT_EQ(s.frames, framesBefore);
+
+    // Uncovered, it shows apart again.
+    s.cover->setVisible(false);
+    ASSERT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); }));
+    ASSERT_TRUE(waitFor([&] { return s.pulse->apartWindow() != nullptr; }));
+}
+
+TEST(DotPulse, TheDotOfAPictureTakerIsAlwaysDrawnInTheWindow) {
+    tarvik::kit::PulseLayer::setDrawingApart(false);
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    QSignalSpy levels(s.pulse, &DotPulse::levelChanged);
+    QTest::qWait(1500);
+    tarvik::kit::PulseLayer::setDrawingApart(true);
+    EXPECT_FALSE(s.pulse->drawnApart());
+    EXPECT_GE(levels.count(), 10);
+    EXPECT_EQ(s.dot->opacity(), s.pulse->level());
+}
