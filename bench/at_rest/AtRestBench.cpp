@@ -7,6 +7,8 @@
 // - BM_ComposerFocused: the quiet scene with the job composer's text field focused, its caret
 //   blinking; then 20 letters typed into it, 100 ms apart: the processor time of one key stroke
 //   (key_ms, of it key_window_ms and key_drawing_ms).
+// - BM_PulsingDotComposerFocused: the running job's scene with the composer focused: the dot
+//   pulsing and the caret blinking.
 //
 // Counters: cpu_pct (every thread), window_pct (the main thread), drawing_pct (the render thread and
 // llvmpipe's). TARVIK_BENCH_SECONDS sets the span (20 s unless told). TARVIK_BENCH_SHOT=<folder>
@@ -75,12 +77,20 @@ struct Figures {
     double keyDrawingMs = 0;
 };
 
-enum class State { Quiet, PulsingDot, ComposerFocused };
+enum class State { Quiet, PulsingDot, ComposerFocused, PulsingDotComposerFocused };
+
+bool pulses(State state) {
+    return state == State::PulsingDot || state == State::PulsingDotComposerFocused;
+}
+
+bool focusesComposer(State state) {
+    return state == State::ComposerFocused || state == State::PulsingDotComposerFocused;
+}
 
 // Starts `program` in `state`, lets it settle, and measures it over the span.
 bool measure(benchmark::State& bm, State state, const QString& program, const std::string& label,
              Figures& out) {
-    const char* scene = state == State::PulsingDot ? runningScene : quietScene;
+    const char* scene = pulses(state) ? runningScene : quietScene;
     if (!g_host->start({sceneLink(scene)}, program) || !g_host->waitForMark(u"scenes-drawn"_s, 60s)) {
         bm.SkipWithError(g_host->error().toStdString().c_str());
         g_failed = true;
@@ -88,12 +98,12 @@ bool measure(benchmark::State& bm, State state, const QString& program, const st
     }
     // The scene's load and first drawing; a pulsing dot never lets the program be idle, so that
     // wait ends at its time-out, a few seconds on.
-    g_host->waitIdle(state == State::PulsingDot ? 6s : 60s);
+    g_host->waitIdle(pulses(state) ? 6s : 60s);
     // The start's own link can be routed before the scene list has come in, and the window then
     // shows the newest scene (the running job's) instead: the link is handed over once more.
-    if (state != State::PulsingDot)
+    if (!pulses(state))
         g_host->openLink(sceneLink(scene));
-    if (state == State::ComposerFocused) {
+    if (focusesComposer(state)) {
         // The composer's text field sits at the foot of the scene page; a click there focuses it.
         // The window is the program's only one on the display, without a window manager.
         if (!g_host->xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s,
@@ -106,7 +116,7 @@ bool measure(benchmark::State& bm, State state, const QString& program, const st
         g_host->waitIdle(3s);
     }
     g_host->shoot(QString::fromStdString(label));
-    if (state == State::ComposerFocused && !qEnvironmentVariableIsEmpty("TARVIK_BENCH_SHOT")) {
+    if (focusesComposer(state) && !qEnvironmentVariableIsEmpty("TARVIK_BENCH_SHOT")) {
         QThread::msleep(500); // half a blink on: the caret shows in one picture of the two
         g_host->shoot(QString::fromStdString(label + "-later"));
     }
@@ -188,6 +198,11 @@ void BM_ComposerFocused(benchmark::State& bm) {
     run(bm, State::ComposerFocused, "composer-focused");
 }
 BENCHMARK(BM_ComposerFocused)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PulsingDotComposerFocused(benchmark::State& bm) {
+    run(bm, State::PulsingDotComposerFocused, "pulsing-dot-composer-focused");
+}
+BENCHMARK(BM_PulsingDotComposerFocused)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ Rectangle {
     property alias pulse: pulse
     property alias cover: cover
     property alias card: card
+    property alias clock: clock
     Rectangle {
         id: card
         x: 120; y: 90; width: 220; height: 120; radius: 12
@@ -69,6 +71,7 @@ Rectangle {
         Rectangle { id: dot; x: 20.5; y: 40; width: 6; height: 6; radius: 3; color: "#2a6df4" }
         Text { x: 34; y: 34; text: "Running"; color: "#555" }
     }
+    Text { id: clock; x: 20; y: 280; text: "09:00" }
     Rectangle { id: cover; visible: false; x: 100; y: 150; width: 120; height: 60; color: "#ffffff" }
     DotPulse { id: pulse; target: dot; running: true }
 }
@@ -84,6 +87,7 @@ struct PulseScene {
         pulse = qobject_cast<DotPulse*>(root->property("pulse").value<QObject*>());
         cover = root->property("cover").value<QQuickItem*>();
         card = root->property("card").value<QQuickItem*>();
+        clock = root->property("clock").value<QQuickItem*>();
         QObject::connect(&qml.window(), &QQuickWindow::afterAnimating, [this] { ++frames; });
     }
     QRect dotPlace() const {
@@ -97,6 +101,7 @@ struct PulseScene {
     DotPulse* pulse = nullptr;
     QQuickItem* cover = nullptr;
     QQuickItem* card = nullptr;
+    QQuickItem* clock = nullptr;
     int frames = 0;
 };
 
@@ -215,6 +220,31 @@ TEST(DotPulse, AnythingElseTheWindowDrawsPutsTheDotBackAndItGoesApartAgainWhereI
     s.cover->setVisible(false);
     ASSERT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); }));
     ASSERT_TRUE(waitFor([&] { return s.pulse->apartWindow() != nullptr; }));
+}
+
+// A caret blinking or a clock ticking elsewhere makes a frame now and then: the dot stays apart, and
+// also goes apart while they go on.
+TEST(DotPulse, AFrameOnItsOwnElsewhereLeavesTheDotApart) {
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    int tick = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { s.clock->setProperty("text", QStringLiteral("09:%1").arg(++tick)); });
+    ticks.start(500);
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart() && s.pulse->apartWindow(); }))
+        << "a clock ticking elsewhere keeps the dot in the window";
+    QSignalSpy turns(s.pulse, &DotPulse::drawnApartChanged);
+    const int framesBefore = s.frames;
+    QTest::qWait(1600);
+    EXPECT_GE(s.frames - framesBefore, 3) << "the clock does not tick";
+    EXPECT_TRUE(turns.isEmpty()) << "a tick of the clock puts the dot back";
+    EXPECT_TRUE(s.pulse->apartWindow());
+
+    // A tick that covers the dot puts it back, though: its place is looked at again.
+    ticks.stop();
+    s.cover->setVisible(true);
+    EXPECT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); }));
 }
 
 TEST(DotPulse, TheDotOfAPictureTakerIsAlwaysDrawnInTheWindow) {

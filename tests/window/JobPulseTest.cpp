@@ -158,14 +158,35 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
     EXPECT_GE(levels.count(), 5) << "the dot does not pulse apart";
     EXPECT_EQ(frames, before) << "the window draws frames for the pulse";
 
-    // A right click on the card opens its one menu, drawn by the window, and the dot is back in it.
-    ASSERT_TRUE(app.rightClick(card));
+    // With the composer's caret blinking, the window draws a frame now and then for the caret alone:
+    // the dot stays apart.
+    QQuickItem* composer = app.waitForItem(u"composer.input.textView"_s);
+    ASSERT_TRUE(composer);
+    app.click(composer);
+    ASSERT_TRUE(app.waitUntil([&] { return composer->hasActiveFocus(); }));
+    ASSERT_TRUE(app.waitUntil([&] { return pulse->drawnApart() && pulse->apartWindow(); }))
+        << "the caret's blinks keep the dot in the window";
+    QSignalSpy turns(pulse, &tarvik::kit::DotPulse::drawnApartChanged);
+    const int blinking = frames;
+    QTest::qWait(1600);
+    EXPECT_GE(frames - blinking, 2) << "the caret does not blink";
+    EXPECT_TRUE(turns.isEmpty()) << "the caret's blink puts the dot back";
+
+    // A right click on the dot opens the card's one menu over it, drawn by the window: the dot is
+    // back in the window, and apart again it shows only what the menu leaves of it. Closed, the
+    // menu takes nothing of the dot with it.
+    turns.clear();
+    const QPointF onDot = QRectF(dotPlace()).center();
+    app.pointAt(onDot);
+    app.click(onDot, Qt::RightButton);
     QQuickItem* open = app.waitForMenuEntry(u"Open Job"_s);
     ASSERT_TRUE(open && app.waitUntilAtRest(open)) << "the card's menu";
     EXPECT_EQ(app.shownMenus().size(), 1);
-    EXPECT_TRUE(app.waitUntil([&] { return !pulse->drawnApart(); })) << "the menu leaves the dot apart";
+    EXPECT_TRUE(app.waitUntil([&] { return !turns.isEmpty(); })) << "the menu leaves the dot apart";
+    ASSERT_TRUE(app.waitUntil([&] { return turns.count() >= 2 && pulse->drawnApart(); }));
     app.key(Qt::Key_Escape);
     ASSERT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); }));
+    EXPECT_TRUE(app.waitUntil([&] { return turns.count() >= 3; })) << "the closed menu leaves the dot apart";
 
     // Narrowed, the window lays out again: the dot is drawn in it, and once still it is apart
     // again. Scrolled, it is apart again where it now lies.
@@ -178,7 +199,7 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
     QQuickItem* page = above(above(card, isFlickable), isFlickable);
     ASSERT_TRUE(page);
     const QRect unscrolled = dotPlace();
-    QSignalSpy turns(pulse, &tarvik::kit::DotPulse::drawnApartChanged);
+    turns.clear();
     const QPointF overPage = page->mapToScene(QPointF(page->width() / 2, page->height() / 2));
     app.wheel(overPage, -0.25);
     ASSERT_TRUE(app.waitUntil([&] { return dotPlace() != unscrolled; })) << "the page does not scroll";

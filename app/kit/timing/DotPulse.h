@@ -29,7 +29,8 @@ class PulseLayer;
 // the window has changed for a second, the window's pulses are drawn apart: each mark in a little
 // window of its own over its place, made from what the window shows there with the mark at full
 // opacity and without it (so whatever covers the mark covers it still), and the mark in the window
-// itself left out. The first frame the window draws for anything else puts the marks back in it.
+// itself left out. A frame the window draws on its own for something else (a caret's blink) has the
+// marks' places looked at again, and frames in a run (something moving) put the marks back in it.
 class DotPulse : public QObject {
     Q_OBJECT
     QML_ELEMENT

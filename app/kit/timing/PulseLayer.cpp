@@ -3,8 +3,12 @@
 #include "kit/timing/DotPulse.h"
 
 #include <QGuiApplication>
+#include <QMutexLocker>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +90,8 @@ PulseLayer::PulseLayer(QQuickWindow* window)
     m_quiet.setInterval(kQuiet);
     connect(&m_quiet, &QTimer::timeout, this, &PulseLayer::goApart);
     connect(window, &QQuickWindow::afterAnimating, this, &PulseLayer::frame);
+    // On the render thread, as the window draws.
+    connect(window, &QQuickWindow::afterRendering, this, &PulseLayer::readFrame, Qt::DirectConnection);
 }
 
 void PulseLayer::join(DotPulse* pulse) {
@@ -121,23 +127,105 @@ void PulseLayer::ticked(bool changed) {
 void PulseLayer::frame() {
     if (m_grabbing || m_pulses.empty())
         return;
-    if (m_apart) {
-        // The first frame is the window leaving the marks out, perhaps with something else that
-        // changed meanwhile: once it is drawn, the marks' places are looked at again.
-        if (!m_firstFrameSeen) {
-            m_firstFrameSeen = true;
-            QTimer::singleShot(0, this, &PulseLayer::lookAgain);
-            return;
-        }
-        // Something else changed: what lies under the marks may have too.
+    // Frames no pulse asked for: one on its own (the window leaving the marks out as they go apart,
+    // a caret's blink, a clock's tick) changes something for a moment; frames in a run mean that
+    // something moves.
+    if (!m_apart && m_steppedSinceFrame) {
+        m_steppedSinceFrame = false;
+        return;
+    }
+    // The window's own frame that leaves the marks out is no other change to count the next by.
+    const bool own = m_apart && m_ownFramePending;
+    m_ownFramePending = false;
+    const bool alone = own || !m_sinceOther.isValid() || m_sinceOther.elapsed() >= kAlone;
+    if (!own)
+        m_sinceOther.start();
+    if (!m_apart) {
+        if (!alone)
+            m_quiet.start();
+        return;
+    }
+    if (!alone) {
         comeBack();
         m_quiet.start();
         return;
     }
-    // A frame no pulse asked for: the window is not still yet.
-    if (!m_steppedSinceFrame)
+    // What lies under the marks may have changed with it: their places are looked at again as it is
+    // drawn, or once it is.
+    if (!marksLookTheSame()) {
+        comeBack();
         m_quiet.start();
-    m_steppedSinceFrame = false;
+        return;
+    }
+    if (readsFrames()) {
+        std::vector<QRect> places;
+        for (DotPulse* pulse : m_pulses)
+            places.push_back(pulse->m_pixels);
+        const QMutexLocker lock(&m_readMutex);
+        m_readPlaces = std::move(places);
+        m_readHeight =
+            static_cast<int>(std::lround(m_window->height() * m_window->effectiveDevicePixelRatio()));
+        m_readGeneration = m_generation;
+        m_readNext = true;
+    } else if (!m_lookPending) {
+        m_lookPending = true;
+        QTimer::singleShot(0, this, &PulseLayer::lookAgain);
+    }
+}
+
+bool PulseLayer::marksLookTheSame() const {
+    return std::all_of(m_pulses.begin(), m_pulses.end(), [](DotPulse* pulse) {
+        return pulse->m_target && lookOf(pulse->m_target) == pulse->m_look;
+    });
+}
+
+bool PulseLayer::readsFrames() const {
+    return m_window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
+void PulseLayer::readFrame() {
+    std::vector<QRect> places;
+    int height = 0;
+    int generation = 0;
+    {
+        const QMutexLocker lock(&m_readMutex);
+        if (!m_readNext)
+            return;
+        m_readNext = false;
+        places = m_readPlaces;
+        height = m_readHeight;
+        generation = m_readGeneration;
+    }
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return;
+    m_window->beginExternalCommands();
+    QOpenGLFunctions* gl = context->functions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
+    std::vector<QImage> read;
+    for (const QRect& place : places) {
+        QImage pixels(place.size(), QImage::Format_RGBA8888_Premultiplied);
+        // GL counts rows from the bottom.
+        gl->glReadPixels(place.x(), height - place.y() - place.height(), place.width(), place.height(),
+                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.bits());
+        read.push_back(pixels.mirrored().convertToFormat(QImage::Format_RGB32));
+    }
+    m_window->endExternalCommands();
+    QMetaObject::invokeMethod(
+        this, [this, generation, read = std::move(read)] { compareRead(generation, read); },
+        Qt::QueuedConnection);
+}
+
+void PulseLayer::compareRead(int generation, const std::vector<QImage>& read) {
+    if (!m_apart || generation != m_generation || read.size() != m_pulses.size())
+        return;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i] != m_pulses[i]->m_under) {
+            comeBack();
+            m_quiet.start();
+            return;
+        }
+    }
 }
 
 void PulseLayer::goApart() {
@@ -196,22 +284,25 @@ void PulseLayer::goApart() {
         }
     }
     m_apart = true;
-    m_firstFrameSeen = false;
+    ++m_generation;
+    m_ownFramePending = true;
+    m_sinceOther.invalidate();
     for (DotPulse* pulse : m_pulses)
         Q_EMIT pulse->drawnApartChanged();
 }
 
 void PulseLayer::lookAgain() {
+    m_lookPending = false;
     if (!m_apart)
         return;
     m_grabbing = true;
     const QImage now = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
     m_grabbing = false;
     // The mark itself is left out of the picture: where it lies and its colour are looked at apart.
-    const bool same = std::all_of(m_pulses.begin(), m_pulses.end(), [&](DotPulse* pulse) {
-        return pulse->m_target && lookOf(pulse->m_target) == pulse->m_look &&
-               now.copy(pulse->m_pixels) == pulse->m_under;
-    });
+    const bool same =
+        marksLookTheSame() && std::all_of(m_pulses.begin(), m_pulses.end(), [&](DotPulse* pulse) {
+            return now.copy(pulse->m_pixels) == pulse->m_under;
+        });
     if (!same) {
         comeBack();
         m_quiet.start();

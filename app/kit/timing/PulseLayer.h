@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QRasterWindow>
 #include <QTimer>
@@ -45,6 +47,8 @@ class PulseLayer : public QObject {
   public:
     // How long the window shows nothing new before its pulses are drawn apart.
     static constexpr int kQuiet = 1000; // ms
+    // A frame no pulse asked for this long after the one before it stands alone.
+    static constexpr int kAlone = 250; // ms
 
     static PulseLayer* of(QQuickWindow* window);
     // Whether pulses may be drawn apart at all (on unless told otherwise): off, every step is drawn
@@ -62,8 +66,16 @@ class PulseLayer : public QObject {
 
     void frame();
     void goApart();
-    // Whether the marks' places still show what they showed as the marks went apart; back in the
-    // window when not.
+    // Whether every mark still lies where it lay as it went apart, of the same colour.
+    bool marksLookTheSame() const;
+    // Whether the marks' places are read from the frames the window draws (GL), rather than from a
+    // picture made of the window anew.
+    bool readsFrames() const;
+    // On the render thread, as a frame is drawn: reads the marks' places from it when asked to.
+    void readFrame();
+    // Back in the window when the places read do not show what they showed as the marks went apart.
+    void compareRead(int generation, const std::vector<QImage>& read);
+    // The same, from a picture of the window.
     void lookAgain();
     void comeBack();
 
@@ -72,7 +84,17 @@ class PulseLayer : public QObject {
     QTimer m_quiet;
     bool m_apart = false;
     bool m_grabbing = false;
-    bool m_firstFrameSeen = false;
+    bool m_lookPending = false;
+    // Asked of the render thread: the places to read from the next frame it draws.
+    QMutex m_readMutex;
+    bool m_readNext = false;
+    std::vector<QRect> m_readPlaces;
+    int m_readHeight = 0; // of the window, in pixels
+    int m_readGeneration = 0;
+    // Counts the times the pulses went apart: a place read for an earlier time is not compared.
+    int m_generation = 0;
+    bool m_ownFramePending = false;
+    QElapsedTimer m_sinceOther; // since the last frame no pulse asked for
     bool m_steppedSinceFrame = false;
     // The window could not be drawn apart from (its pictures failed, or it is not of whole pixels);
     // not tried again until its pulses change.
