@@ -5,6 +5,7 @@
 
 #include "kit/timing/DotPulse.h"
 #include "KitFixture.h"
+#include "Pictures.h"
 #include "kit/timing/PulseLayer.h"
 #include "support/qml/QmlHarness.h"
 
@@ -23,24 +24,9 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::kit::DotPulse;
 using tarvik::kit::DotWindow;
+using tarvik::kit::testing::largestDifference;
 
 namespace {
-
-// The largest difference of one colour channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
-                                std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                std::abs(qBlue(p[col]) - qBlue(q[col]))});
-    }
-    return largest;
-}
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer clock;

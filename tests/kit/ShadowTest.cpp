@@ -3,6 +3,7 @@
 // separate rounded rectangles.
 
 #include "KitFixture.h"
+#include "Pictures.h"
 #include "kit/chrome/ShadowImages.h"
 #include "support/qml/QmlHarness.h"
 
@@ -19,6 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 using tarvik::kit::ShadowImages;
 using tarvik::kit::ShadowLook;
 using tarvik::kit::ShadowShape;
+using tarvik::kit::testing::largestDifference;
 
 namespace {
 
@@ -58,22 +60,6 @@ QImage paintedLayers(const LookCase& c, QPoint at, QSize canvas) {
     return image;
 }
 
-// The largest difference of one channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int most = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            most = std::max(
-                {most, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                 std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
-    }
-    return most;
-}
-
 } // namespace
 
 // The picture, put where it says it lies, is the layers painted one by one, pixel for pixel: nothing
@@ -95,7 +81,7 @@ TEST(Shadow, PictureIsTheLayersPaintedOneByOne) {
             QPainter painter(&placed);
             painter.drawImage(at + picture.origin, unscaled);
         }
-        EXPECT_EQ(largestDifference(placed, expected), 0) << c.name;
+        EXPECT_EQ(largestDifference(placed, expected, QImage::Format_ARGB32_Premultiplied), 0) << c.name;
     }
 }
 
@@ -238,7 +224,7 @@ TEST(Shadow, WindowShowsWhatTheStackedRectanglesShowed) {
         const QImage layered = drawnInWindow(c, u"LayeredShadow"_s, 60, 60);
         const QImage shadow = drawnInWindow(c, u"KitShadow"_s, 60, 60);
         ASSERT_EQ(layered.size(), shadow.size()) << c.name;
-        EXPECT_LE(largestDifference(layered, shadow), 5) << c.name;
+        EXPECT_LE(largestDifference(layered, shadow, QImage::Format_ARGB32_Premultiplied), 5) << c.name;
     }
     for (const LookCase& c : kLooks) {
         if (c.look.devicePixelRatio != 1)
@@ -248,7 +234,7 @@ TEST(Shadow, WindowShowsWhatTheStackedRectanglesShowed) {
             const QImage layered = drawnInWindow(c, u"LayeredShadow"_s, at.x(), at.y());
             const QImage shadow = drawnInWindow(c, u"KitShadow"_s, at.x(), at.y());
             ASSERT_EQ(layered.size(), shadow.size()) << c.name;
-            EXPECT_LE(largestDifference(layered, shadow), twoLayers)
+            EXPECT_LE(largestDifference(layered, shadow, QImage::Format_ARGB32_Premultiplied), twoLayers)
                 << c.name << " at " << at.x() << "," << at.y();
         }
     }

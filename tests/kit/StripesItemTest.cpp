@@ -7,6 +7,7 @@
 // cases keep to places where it does not.
 
 #include "KitFixture.h"
+#include "Pictures.h"
 #include "kit/chrome/StripePattern.h"
 #include "support/qml/QmlHarness.h"
 
@@ -18,26 +19,11 @@
 #include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
+using tarvik::kit::testing::largestDifference;
 
 namespace {
 
 const double kSpacings[] = {16, 12.5};
-
-// The largest difference of one colour channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            largest = std::max(
-                {largest, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                 std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
-    }
-    return largest;
-}
 
 } // namespace
 
