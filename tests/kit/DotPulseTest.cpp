@@ -10,6 +10,7 @@
 #include "support/qml/QmlHarness.h"
 
 #include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -231,6 +232,31 @@ TEST(DotPulse, AFrameOnItsOwnElsewhereLeavesTheDotApart) {
     ticks.stop();
     s.cover->setVisible(true);
     EXPECT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); }));
+}
+
+// Given another mark while it runs, the pulse leaves the first at rest and goes apart with the new one.
+TEST(DotPulse, ANewMarkPulsesApartAndTheOldOneRests) {
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart(); }));
+    QQmlComponent component(&s.qml.engine());
+    component.setData(R"(import QtQuick
+Rectangle { x: 60.5; y: 80; width: 6; height: 6; radius: 3; color: "#d03030" })",
+                      QUrl());
+    auto* other = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_TRUE(other) << component.errorString().toStdString();
+    other->setParentItem(s.card);
+    s.pulse->setTarget(other);
+    EXPECT_EQ(s.dot->opacity(), 1.0) << "the old mark is left part way through its fade";
+    ASSERT_TRUE(waitFor([&] { return s.pulse->drawnApart() && s.pulse->apartWindow(); }))
+        << "the new mark never goes apart";
+    const QRect place = other->mapRectToScene(QRectF(0, 0, other->width(), other->height())).toAlignedRect();
+    EXPECT_TRUE(s.pulse->apartWindow()->geometry().contains(place));
+    EXPECT_EQ(other->opacity(), 0.0);
+    EXPECT_EQ(s.dot->opacity(), 1.0);
+    s.pulse->setProperty("running", false);
+    EXPECT_EQ(other->opacity(), 1.0);
+    delete other;
 }
 
 TEST(DotPulse, TheDotOfAPictureTakerIsAlwaysDrawnInTheWindow) {

@@ -22,8 +22,11 @@ DotPulse::~DotPulse() {
 void DotPulse::setTarget(QQuickItem* target) {
     if (target == m_target)
         return;
-    if (m_layer)
+    // Joined again below, with the new mark.
+    if (m_layer) {
         m_layer->leave(this);
+        m_layer = nullptr;
+    }
     if (m_target)
         m_target->setOpacity(1);
     disconnect(m_windowWatch);
