@@ -26,9 +26,14 @@ bool platformDrawsChildWindows() {
     return platform == u"xcb" || platform == u"offscreen" || platform.startsWith(u"wayland");
 }
 
+// Where a mark lies in the window.
+QRectF sceneRectOf(QQuickItem* mark) {
+    return mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+}
+
 // What a mark looks like, but for its opacity: where it lies in the window, its size and its colour.
 QVariantList lookOf(QQuickItem* mark) {
-    return {mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height())), mark->property("color")};
+    return {sceneRectOf(mark), mark->property("color")};
 }
 
 } // namespace
@@ -147,14 +152,12 @@ void PulseLayer::frame() {
     }
     if (!alone) {
         comeBack();
-        m_quiet.start();
         return;
     }
     // What lies under the marks may have changed with it: their places are looked at again as it is
     // drawn, or once it is.
     if (!marksLookTheSame()) {
         comeBack();
-        m_quiet.start();
         return;
     }
     if (readsFrames()) {
@@ -222,7 +225,6 @@ void PulseLayer::compareRead(int generation, const std::vector<QImage>& read) {
     for (std::size_t i = 0; i < read.size(); ++i) {
         if (read[i] != m_pulses[i]->m_under) {
             comeBack();
-            m_quiet.start();
             return;
         }
     }
@@ -264,10 +266,7 @@ void PulseLayer::goApart() {
     for (DotPulse* pulse : m_pulses) {
         QQuickItem* mark = pulse->m_target;
         // A pixel more on every side, for the edge of a mark that does not sit on whole pixels.
-        const QRect place = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()))
-                                .toAlignedRect()
-                                .adjusted(-1, -1, 1, 1)
-                                .intersected(bounds);
+        const QRect place = sceneRectOf(mark).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(bounds);
         const QRect pixels(place.topLeft() * scale, place.size() * scale);
         QImage markUnder = under.copy(pixels);
         QImage markOver = over.copy(pixels);
@@ -305,12 +304,13 @@ void PulseLayer::lookAgain() {
         });
     if (!same) {
         comeBack();
-        m_quiet.start();
     }
 }
 
 void PulseLayer::comeBack() {
     m_apart = false;
+    // Apart again once the window is still.
+    m_quiet.start();
     for (DotPulse* pulse : m_pulses) {
         delete pulse->m_window.data();
         pulse->m_apart = false;

@@ -77,6 +77,7 @@ class PulseLayer : public QObject {
     void compareRead(int generation, const std::vector<QImage>& read);
     // The same, from a picture of the window.
     void lookAgain();
+    // The marks back in the window, and the wait for a still window begun again.
     void comeBack();
 
     QQuickWindow* m_window;
