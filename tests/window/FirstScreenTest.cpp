@@ -1,11 +1,18 @@
 // The first screen at the window's opening size: the sign-in form shows whole, its last link
-// included, without scrolling.
+// included, without scrolling; and the root view the start made ahead of the window is the one
+// the window shows.
 
 #include "AppWindowDriver.h"
+
+#include "shell/entry/ShellContext.h"
+#include "shell/entry/ShellServices.h"
+#include "shell/main/MainViewModel.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -39,4 +46,53 @@ TEST(AppWindowFirstScreen, TheCreateAccountFormShowsWholeAtTheOpeningSize) {
     const QRectF linkRect = signIn->mapRectToScene(QRectF(0, 0, signIn->width(), signIn->height()));
     EXPECT_TRUE(shown.contains(linkRect))
         << "the link ends at " << linkRect.bottom() << ", the page shows to " << shown.bottom();
+}
+
+namespace {
+
+void rootViewsUnder(QQuickItem* item, std::vector<QQuickItem*>& found) {
+    if (QString::fromUtf8(item->metaObject()->className()).startsWith(u"RootView_"_s))
+        found.push_back(item);
+    for (QQuickItem* child : item->childItems())
+        rootViewsUnder(child, found);
+}
+
+std::vector<QQuickItem*> rootViewsOf(QQuickWindow* window) {
+    std::vector<QQuickItem*> found;
+    rootViewsUnder(window->contentItem(), found);
+    return found;
+}
+
+} // namespace
+
+// The start makes the window's root view before the window, while the GL driver loads: the window
+// holds that one view, which fills its content area and follows the window's pages and width.
+TEST(AppWindowFirstScreen, TheWindowHoldsTheRootViewTheStartMadeAheadOfIt) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickWindow* window = app.window();
+    QQuickItem elsewhere;
+    EXPECT_FALSE(app.services().context().placeRootView(&elsewhere)) << "the view made ahead was left over";
+    std::vector<QQuickItem*> views = rootViewsOf(window);
+    ASSERT_EQ(views.size(), 1U);
+    QQuickItem* view = views.front();
+    const auto fillsItsPlace = [&] {
+        return view->parentItem() && view->size() == view->parentItem()->size() &&
+               view->width() == window->width();
+    };
+    EXPECT_TRUE(fillsItsPlace()) << view->width() << " x " << view->height();
+    // The detail column shows the window's scene page, made after the first frame.
+    EXPECT_EQ(view->property("detailPage"), window->property("detailPage"));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.waitForItem([](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Launch plan"_s); }));
+
+    // Narrowed, the same view shows the stack of pages.
+    tarvik::shell::MainViewModel& main = *app.services().context().main();
+    window->resize(600, 800);
+    ASSERT_TRUE(app.waitUntil([&] { return main.compact(); }));
+    app.settle();
+    views = rootViewsOf(window);
+    ASSERT_EQ(views.size(), 1U);
+    EXPECT_EQ(views.front(), view);
+    EXPECT_TRUE(fillsItsPlace()) << view->width() << " x " << view->height();
 }

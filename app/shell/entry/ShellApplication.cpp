@@ -8,6 +8,7 @@
 #include "shell/entry/FrameTimes.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/SharedGLContext.h"
+#include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/entry/SingleInstance.h"
 #include "shell/entry/StartupMarks.h"
@@ -18,6 +19,7 @@
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -25,6 +27,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::shell {
+
+const QUrl ShellApplication::rootViewQml(u"qrc:/qt/qml/Tarvik/Shell/RootView.qml"_s);
 
 ShellApplication::ShellApplication() = default;
 
@@ -76,15 +80,18 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     // Made by the one instance only: a start that hands its link over loads no GL driver.
     sharedgl::startMaking();
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
+    m_services = options.services ? std::move(options.services) : std::make_unique<ShellServices>();
+    // The sign-in restore comes before the window shows. It reads the keyring on a thread of its
+    // own: begun here, that goes on while the window's QML compiles.
+    auto servicesStarted = m_services->start();
     // The window's QML is compiled while the GL driver loads on a thread of its own; the load
     // below then takes the compiled window as it is.
     const QQmlComponent compiled(&m_engine, rootQml);
     startupMark("window-compiled");
     kit::installKitFonts();
     startupMark("fonts");
-    m_services = options.services ? std::move(options.services) : std::make_unique<ShellServices>();
-    // The sign-in restore comes before the window shows.
-    QCoro::waitFor(m_services->start());
+    QQmlComponent rootView(&m_engine, rootViewQml);
+    QCoro::waitFor(std::move(servicesStarted));
     startupMark("services");
     m_services->setInstance(m_instance.get());
     m_links = std::make_unique<LinkHandler>(m_services->navigation());
@@ -101,6 +108,20 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
                          });
     }
 
+    // A window can only be made once the GL driver has loaded (Qt asks it at the first window
+    // whether GL may draw on a thread). The root view, most of what the window holds, is made now,
+    // while the driver may still be loading, and the window takes it as it is made (Main.qml). It
+    // is made at the window's opening size: made at no size, its parts would be laid out again and
+    // move into place once the window laid it out, drawing frames for a while after the start.
+    const QSize size = ShellContext::windowSizeAtStart;
+    if (QObject* made = rootView.createWithInitialProperties(
+            {{u"width"_s, size.width()}, {u"height"_s, size.height()}})) {
+        if (auto* view = qobject_cast<QQuickItem*>(made))
+            m_services->context().setRootViewAhead(view);
+        else
+            delete made;
+    }
+    startupMark("root-view");
     sharedgl::waitUntilMade(); // the windows' contexts share with it from their creation
     m_engine.load(rootQml);
     if (m_engine.rootObjects().isEmpty()) {

@@ -43,6 +43,9 @@ class ShellApplication {
     // among them is handled after start-up, or handed to the instance already running.
     Start start(const QUrl& rootQml, const QStringList& arguments);
     Start start(const QUrl& rootQml, const QStringList& arguments, Options options);
+    // The shell's root view (the sign-in screen or the content view), which `rootQml`'s window
+    // holds: the start makes it before the window, and the window takes it (Main.qml).
+    static const QUrl rootViewQml;
 
     ShellServices& services() { return *m_services; }
     QQmlApplicationEngine& engine() { return m_engine; }

@@ -49,9 +49,27 @@ ShortcutsOverlayState* ShellContext::newOverlayState() {
 }
 
 ShellContext::~ShellContext() {
+    delete m_rootViewAhead.data();
     if (g_installed == this) {
         g_installed = nullptr;
     }
+}
+
+QQuickItem* ShellContext::placeRootView(QQuickItem* place) {
+    QQuickItem* view = m_rootViewAhead.data();
+    if (!view || !place)
+        return nullptr;
+    m_rootViewAhead.clear();
+    view->setParent(place);
+    view->setParentItem(place);
+    return view;
+}
+
+void ShellContext::setRootViewAhead(QQuickItem* view) {
+    delete m_rootViewAhead.data();
+    m_rootViewAhead = view;
+    if (view)
+        QJSEngine::setObjectOwnership(view, QJSEngine::CppOwnership);
 }
 
 ShellContext* ShellContext::create(QQmlEngine*, QJSEngine*) {

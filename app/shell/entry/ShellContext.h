@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQuickItem>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -29,6 +31,8 @@ class ShellContext : public QObject {
     QML_NAMED_ELEMENT(Shell)
     QML_SINGLETON
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    // The size the main window opens at (Main.qml): the root view made ahead of it is made at it.
+    Q_PROPERTY(QSize windowSizeAtStart READ windowSizeAtStartProperty CONSTANT)
     Q_PROPERTY(tarvik::shell::NavigationCoordinator* navigation READ navigation CONSTANT)
     Q_PROPERTY(tarvik::shell::MainViewModel* main READ main CONSTANT)
     // Null where no updater runs (tests of other screens).
@@ -89,6 +93,9 @@ class ShellContext : public QObject {
     static ShellContext* create(QQmlEngine*, QJSEngine*);
     void install();
     static ShellContext* installed();
+
+    static constexpr QSize windowSizeAtStart{1200, 800};
+    QSize windowSizeAtStartProperty() const { return windowSizeAtStart; }
 
     bool signedIn() const { return m_signedIn; }
     void setSignedIn(bool value);
@@ -198,6 +205,12 @@ class ShellContext : public QObject {
     Q_INVOKABLE QStringList keyCaps(const QString& shortcutId) const;
     // The server's documentation pages; an empty URL when the address does not form a valid one.
     Q_INVOKABLE QUrl documentationURL(const QString& path) const;
+    // Puts the root view the start made ahead of the window (see ShellApplication) into `place`, as
+    // its child in both trees (it goes with `place`), and gives it: once, to the first window that
+    // asks. Null when there is none left; the window then makes its own.
+    Q_INVOKABLE QQuickItem* placeRootView(QQuickItem* place);
+    // Kept until a window takes it, and destroyed with this context if none does.
+    void setRootViewAhead(QQuickItem* view);
     // Opens an http(s) address with the system.
     Q_INVOKABLE void openExternal(const QUrl& url) const;
 
@@ -238,6 +251,7 @@ class ShellContext : public QObject {
     bool m_signedIn = false;
     QString m_serverURL;
     QPointer<QObject> m_login;
+    QPointer<QQuickItem> m_rootViewAhead;
     QPointer<QQmlComponent> m_scheduledJobPage;
 };
 

@@ -7,8 +7,8 @@ import Tarvik.Shell
 // table, and the root view.
 ApplicationWindow {
     id: window
-    width: 1200
-    height: 800
+    width: Shell.windowSizeAtStart.width
+    height: Shell.windowSizeAtStart.height
     visible: true
     title: "Tarvik"
     color: TKPalette.background
@@ -46,10 +46,32 @@ ApplicationWindow {
         }
     }
 
-    RootView {
+    // The root view: the one the start made ahead of the window while the GL driver loaded (see
+    // ShellApplication), or else one of the window's own.
+    Item {
+        id: rootViewPlace
         anchors.fill: parent
-        detailPage: window.detailPage
-        dockedJobPage: window.dockedJobPage
-        jobPage: window.jobPage
+        property Item view: null
+        Component {
+            id: ownRootView
+            RootView {
+                anchors.fill: parent
+                detailPage: window.detailPage
+                dockedJobPage: window.dockedJobPage
+                jobPage: window.jobPage
+            }
+        }
+        Component.onCompleted: {
+            const ahead = Shell.placeRootView(rootViewPlace);
+            if (ahead) {
+                ahead.anchors.fill = rootViewPlace;
+                ahead.detailPage = Qt.binding(() => window.detailPage);
+                ahead.dockedJobPage = Qt.binding(() => window.dockedJobPage);
+                ahead.jobPage = Qt.binding(() => window.jobPage);
+                rootViewPlace.view = ahead;
+            } else {
+                rootViewPlace.view = ownRootView.createObject(rootViewPlace);
+            }
+        }
     }
 }
