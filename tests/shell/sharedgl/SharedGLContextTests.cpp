@@ -80,5 +80,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tarvik::shell::sharedgl::startMaking();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A run that ends at once (the test list, a filter that picks none) leaves the context's thread
+    // loading the GL driver: the process must not go down under it.
+    tarvik::shell::sharedgl::waitUntilMade();
+    return result;
 }
