@@ -12,8 +12,6 @@
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
-#include <vector>
-
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 
@@ -50,17 +48,8 @@ TEST(AppWindowFirstScreen, TheCreateAccountFormShowsWholeAtTheOpeningSize) {
 
 namespace {
 
-void rootViewsUnder(QQuickItem* item, std::vector<QQuickItem*>& found) {
-    if (QString::fromUtf8(item->metaObject()->className()).startsWith(u"RootView_"_s))
-        found.push_back(item);
-    for (QQuickItem* child : item->childItems())
-        rootViewsUnder(child, found);
-}
-
-std::vector<QQuickItem*> rootViewsOf(QQuickWindow* window) {
-    std::vector<QQuickItem*> found;
-    rootViewsUnder(window->contentItem(), found);
-    return found;
+bool isRootView(QQuickItem* item) {
+    return QString::fromUtf8(item->metaObject()->className()).startsWith(u"RootView_"_s);
 }
 
 } // namespace
@@ -73,8 +62,8 @@ TEST(AppWindowFirstScreen, TheWindowHoldsTheRootViewTheStartMadeAheadOfIt) {
     QQuickWindow* window = app.window();
     QQuickItem elsewhere;
     EXPECT_FALSE(app.services().context().placeRootView(&elsewhere)) << "the view made ahead was left over";
-    std::vector<QQuickItem*> views = rootViewsOf(window);
-    ASSERT_EQ(views.size(), 1U);
+    QList<QQuickItem*> views = app.findItems(isRootView);
+    ASSERT_EQ(views.size(), 1);
     QQuickItem* view = views.front();
     const auto fillsItsPlace = [&] {
         return view->parentItem() && view->size() == view->parentItem()->size() &&
@@ -91,8 +80,8 @@ TEST(AppWindowFirstScreen, TheWindowHoldsTheRootViewTheStartMadeAheadOfIt) {
     window->resize(600, 800);
     ASSERT_TRUE(app.waitUntil([&] { return main.compact(); }));
     app.settle();
-    views = rootViewsOf(window);
-    ASSERT_EQ(views.size(), 1U);
+    views = app.findItems(isRootView);
+    ASSERT_EQ(views.size(), 1);
     EXPECT_EQ(views.front(), view);
     EXPECT_TRUE(fillsItsPlace()) << view->width() << " x " << view->height();
 }

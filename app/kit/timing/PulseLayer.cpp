@@ -195,7 +195,7 @@ void PulseLayer::readFrame() {
         if (!m_readNext)
             return;
         m_readNext = false;
-        places = m_readPlaces;
+        places = std::move(m_readPlaces);
         height = m_readHeight;
         generation = m_readGeneration;
     }

@@ -51,7 +51,6 @@ ApplicationWindow {
     Item {
         id: rootViewPlace
         anchors.fill: parent
-        property Item view: null
         Component {
             id: ownRootView
             RootView {
@@ -68,9 +67,8 @@ ApplicationWindow {
                 ahead.detailPage = Qt.binding(() => window.detailPage);
                 ahead.dockedJobPage = Qt.binding(() => window.dockedJobPage);
                 ahead.jobPage = Qt.binding(() => window.jobPage);
-                rootViewPlace.view = ahead;
             } else {
-                rootViewPlace.view = ownRootView.createObject(rootViewPlace);
+                ownRootView.createObject(rootViewPlace);
             }
         }
     }

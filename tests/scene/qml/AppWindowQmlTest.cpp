@@ -23,28 +23,22 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QQuickItem* scenePageUnder(QQuickItem* item) {
-    if (QString::fromUtf8(item->metaObject()->className()).startsWith(u"ScenePage_"_s))
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = scenePageUnder(child))
-            return found;
-    }
-    return nullptr;
+// The items under `item` (itself included) made from the QML type `type`.
+void itemsOfTypeUnder(QQuickItem* item, const QString& type, std::vector<QQuickItem*>& found) {
+    if (QString::fromUtf8(item->metaObject()->className()).startsWith(type + u'_'))
+        found.push_back(item);
+    for (QQuickItem* child : item->childItems())
+        itemsOfTypeUnder(child, type, found);
 }
 
 // The scene page in the window's visual tree, if any.
 QQuickItem* scenePageIn(QObject* window) {
     auto* quick = qobject_cast<QQuickWindow*>(window);
-    return quick ? scenePageUnder(quick->contentItem()) : nullptr;
-}
-
-// The root views in the window's visual tree.
-void rootViewsUnder(QQuickItem* item, std::vector<QQuickItem*>& found) {
-    if (QString::fromUtf8(item->metaObject()->className()).startsWith(u"RootView_"_s))
-        found.push_back(item);
-    for (QQuickItem* child : item->childItems())
-        rootViewsUnder(child, found);
+    if (!quick)
+        return nullptr;
+    std::vector<QQuickItem*> pages;
+    itemsOfTypeUnder(quick->contentItem(), u"ScenePage"_s, pages);
+    return pages.empty() ? nullptr : pages.front();
 }
 
 // The window either takes the root view the start made ahead of it or makes its own; either way it
@@ -77,7 +71,7 @@ TEST(AppWindowQml, TheDetailColumnShowsTheSelectedScenesPage) {
         auto* quick = qobject_cast<QQuickWindow*>(window.get());
         ASSERT_TRUE(quick);
         std::vector<QQuickItem*> views;
-        rootViewsUnder(quick->contentItem(), views);
+        itemsOfTypeUnder(quick->contentItem(), u"RootView"_s, views);
         ASSERT_EQ(views.size(), 1U);
         if (madeAhead) {
             EXPECT_EQ(views.front(), ahead.data());
