@@ -188,10 +188,13 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
     ASSERT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); }));
     EXPECT_TRUE(app.waitUntil([&] { return turns.count() >= 3; })) << "the closed menu leaves the dot apart";
 
-    // Narrowed, the window lays out again: the dot is drawn in it, and once still it is apart
-    // again. Scrolled, it is apart again where it now lies.
+    // Narrowed past the split layout's least width, the window shows the stack of pages and the dot
+    // moves with its card: it is drawn in the window, and once still it is apart again where it now
+    // lies. Scrolled, it is apart again where it then lies.
     ASSERT_TRUE(app.waitUntil([&] { return pulse->drawnApart(); }));
-    ASSERT_TRUE(app.setWindowWidth(700));
+    const QRect wide = dotPlace();
+    ASSERT_TRUE(app.setWindowWidth(600));
+    ASSERT_TRUE(app.waitUntil([&] { return dotPlace() != wide; })) << "narrowed, the card stays where it was";
     EXPECT_TRUE(app.waitUntil([&] { return !pulse->drawnApart(); })) << "narrowed, it stays apart";
     ASSERT_TRUE(app.waitUntil([&] { return pulse->drawnApart() && pulse->apartWindow(); }))
         << "it stays in the window";
