@@ -829,6 +829,10 @@ void KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
     }
 }
 
+QByteArray KeyedReader::joinedUtf8(std::span<const std::optional<std::string_view>> parts) const {
+    return m_tape ? m_tape->packedUtf8(parts) : detail::joinedUtf8(parts);
+}
+
 const void* KeyedReader::locate(std::string_view key, std::string_view* memberName) const {
     if (m_tape)
         return locateInTape(key, memberName);

@@ -40,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -226,6 +227,11 @@ class RecordKeys {
     bool m_snakeKeys = false;
 };
 
+namespace detail {
+// The bytes of `parts` one after another, in a block of their own.
+QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts);
+} // namespace detail
+
 class KeyedReader {
   public:
     KeyedReader(const boost::json::object& object, const DecoderOptions& options, PathNode node)
@@ -285,6 +291,9 @@ class KeyedReader {
             return std::nullopt;
         return child(v, key).utf8();
     }
+    // Bytes read from the document, one after another, as a record that keeps its texts together holds
+    // them (see TextPack): in a large document, in blocks that its records' texts share.
+    QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts) const;
     // Missing or null gives the fallback; a value of the wrong kind still fails.
     template <class T> T value(std::string_view key, T fallback) const {
         auto v = decode<std::optional<T>>(key);

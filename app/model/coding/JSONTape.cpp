@@ -128,22 +128,16 @@ QString squeezed(QString text) {
 
 } // namespace
 
-// The text of a document's UTF-8 bytes, in one pass: ASCII, most of every text, widened sixteen bytes
+// The units of a document's UTF-8 bytes, in one pass: ASCII, most of every text, widened sixteen bytes
 // at a time, and the characters past it decoded where they stand, without the general decoder's
 // setting up and its second look at the bytes. The parser has checked the bytes; any that are not
 // well-formed UTF-8 all the same are left to the general decoder.
-QString textOfUtf8(std::string_view utf8) {
+std::optional<std::size_t> widenUtf8(std::string_view utf8, char16_t* units) {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
-    if (n == 0)
-        return QString::fromUtf8(utf8.data(), 0);
-    const auto general = [&] { return squeezed(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n))); };
-    // The general decoder drops a byte order mark at the start: such a text is made as it makes it.
+    // The general decoder drops a byte order mark at the start.
     if (n >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF)
-        return general();
-    // No more UTF-16 units than bytes: the text is made that long and cut to what the bytes give.
-    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
-    auto* units = reinterpret_cast<char16_t*>(out.data());
+        return std::nullopt;
     std::size_t i = 0;
     std::size_t k = 0;
 #ifdef __SSE2__
@@ -164,27 +158,103 @@ QString textOfUtf8(std::string_view utf8) {
         i += ascii;
         k += ascii;
         if (!decodeSequence(in, n, i, units, k))
-            return general();
+            return std::nullopt;
     }
 #endif
     while (i < n) {
         if (in[i] < 0x80) {
             units[k++] = in[i++];
         } else if (!decodeSequence(in, n, i, units, k)) {
-            return general();
+            return std::nullopt;
         }
     }
-    if (k == n)
+    return k;
+}
+
+QString textOfUtf8(std::string_view utf8) {
+    const std::size_t n = utf8.size();
+    if (n == 0)
+        return QString::fromUtf8(utf8.data(), 0);
+    // No more UTF-16 units than bytes: the text is made that long and cut to what the bytes give.
+    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
+    const auto k = widenUtf8(utf8, reinterpret_cast<char16_t*>(out.data()));
+    if (!k)
+        return squeezed(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)));
+    if (*k == n)
         return out;
     // A character of three bytes takes one unit: a text in such a script would keep three times the
     // room it needs.
-    out.truncate(static_cast<qsizetype>(k));
+    out.truncate(static_cast<qsizetype>(*k));
     return squeezed(std::move(out));
 }
 
-QString JSONTape::textValue(std::string_view utf8) const {
-    if (!m_sharedTexts || utf8.empty() || utf8.size() > SharedText::kLimit)
+QString JSONTape::packedText(std::string_view utf8) const {
+    const auto n = static_cast<qsizetype>(utf8.size());
+    if (utf8.size() > kPackedTextLimit || n == 0)
         return textOfUtf8(utf8);
+    // Room for as many units as bytes, and the terminating zero.
+    if (!m_packed.d || m_packed.constAllocatedCapacity() - m_packed.size < n + 1)
+        m_packed = QStringPrivate(QTypedArrayData<char16_t>::allocate(kPackedBlockUnits));
+    char16_t* at = m_packed.data() + m_packed.size;
+    const auto k = widenUtf8(utf8, at);
+    if (!k)
+        return textOfUtf8(utf8);
+    const auto units = static_cast<qsizetype>(*k);
+    at[units] = u'\0';
+    m_packed.size += units + 1;
+    m_packed.d->ref();
+    return QString(QStringPrivate(m_packed.d, at, units));
+}
+
+namespace {
+
+std::size_t joinedSize(std::span<const std::optional<std::string_view>> parts) {
+    std::size_t size = 0;
+    for (const auto& part : parts)
+        size += part ? part->size() : 0;
+    return size;
+}
+
+void join(std::span<const std::optional<std::string_view>> parts, char* at) {
+    for (const auto& part : parts) {
+        if (part && !part->empty()) {
+            std::memcpy(at, part->data(), part->size());
+            at += part->size();
+        }
+    }
+}
+
+} // namespace
+
+QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts) {
+    const std::size_t size = joinedSize(parts);
+    if (size == 0)
+        return QByteArray();
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    join(parts, out.data());
+    return out;
+}
+
+QByteArray JSONTape::packedUtf8(std::span<const std::optional<std::string_view>> parts) const {
+    const std::size_t size = joinedSize(parts);
+    if (!m_sharedTexts || size == 0 || size > kPackedTextLimit)
+        return joinedUtf8(parts);
+    const auto n = static_cast<qsizetype>(size);
+    if (!m_packedBytes.d || m_packedBytes.constAllocatedCapacity() - m_packedBytes.size < n + 1)
+        m_packedBytes = QByteArrayData(QTypedArrayData<char>::allocate(kPackedBlockBytes));
+    char* at = m_packedBytes.data() + m_packedBytes.size;
+    join(parts, at);
+    at[n] = '\0';
+    m_packedBytes.size += n + 1;
+    m_packedBytes.d->ref();
+    return QByteArray(QByteArrayData(m_packedBytes.d, at, n));
+}
+
+QString JSONTape::textValue(std::string_view utf8) const {
+    if (!m_sharedTexts || utf8.empty())
+        return textOfUtf8(utf8);
+    if (utf8.size() > SharedText::kLimit)
+        return packedText(utf8);
     // A text is shared from the second time it follows itself in its slot: the texts a document
     // repeats (ids of its account and owner, kinds, icons, colours, member names) are made a few times
     // at most, and the ones it gives once (ids, times) pass through without touching the table's texts.
@@ -193,7 +263,7 @@ QString JSONTape::textValue(std::string_view utf8) const {
     if (slot.hash == hash && slot.size == utf8.size() &&
         std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
         return slot.text;
-    QString made = textOfUtf8(utf8);
+    QString made = packedText(utf8);
     if (slot.candidate != hash) {
         slot.candidate = hash;
         return made;

@@ -13,6 +13,7 @@
 
 #include "Coding.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <boost/json/fwd.hpp>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -85,8 +87,14 @@ class JSONTape {
 
     // A text of the tape's (a value or a member name) as a QString. When the tape shares texts, a short
     // text the document repeats is made once and its copies share it: the ids, kinds, icons and colours
-    // every record of a scene repeats then take one block instead of one each.
+    // every record of a scene repeats then take one block instead of one each. The other texts of such a
+    // tape, but long ones, are made one after another in blocks of a few pages that the texts of a
+    // block share (see packedText).
     QString textValue(std::string_view utf8) const;
+    // The bytes of `parts` one after another, followed by a zero as a QByteArray's own are: for a record
+    // that keeps its texts as bytes (see TextPack). Packed in blocks of their own as packedText packs
+    // texts, where the tape shares texts and they are no longer than its limit.
+    QByteArray packedUtf8(std::span<const std::optional<std::string_view>> parts) const;
 
     // When the tape gives back: gives the memory of the words from `from` to `to`, and of their texts,
     // back to the system, page by page as soon as the read has passed one (past a buffer's first large
@@ -116,6 +124,18 @@ class JSONTape {
     };
     static constexpr std::size_t kSharedTextSlots = 1024; // a power of two
 
+    // Texts up to this many bytes are packed; longer ones take a block of their own.
+    static constexpr std::size_t kPackedTextLimit = 512;
+    // UTF-16 units a block of packed texts holds, its header aside (a block of 4 KiB from the heap).
+    static constexpr qsizetype kPackedBlockUnits = 2040;
+    static constexpr qsizetype kPackedBlockBytes = 2 * kPackedBlockUnits; // for packedUtf8
+
+    // The text in the block being filled, each text followed by a terminating zero as a QString's own
+    // are: the block's texts share it as copies of one text do, and it goes with the last of them.
+    // Thousands of records' texts then take a few blocks from the heap instead of one each, and none
+    // of the room a block of each text's own costs. A text that outlives its record keeps its block.
+    QString packedText(std::string_view utf8) const;
+
     // The offset of the first text of the words from `w` on, looking no further than a few words;
     // none when no text is that close.
     std::optional<std::size_t> textOffsetFrom(const std::uint64_t* w) const;
@@ -128,8 +148,16 @@ class JSONTape {
     mutable const std::uint8_t* m_textsForgotten = nullptr;
     const std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
     const bool m_givesBack;
+    // The block of packed texts being filled (the tape holds one share of it), and the units used.
+    mutable QStringPrivate m_packed;
+    mutable QByteArrayData m_packedBytes; // the same for packedUtf8
     mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
 };
+
+// The UTF-16 units of UTF-8 bytes as QString::fromUtf8 makes them, written at `units`, which has room
+// for as many units as there are bytes: how many it wrote, or none for bytes the general decoder reads
+// its own way (bytes that are not well-formed, a byte order mark at the start).
+std::optional<std::size_t> widenUtf8(std::string_view utf8, char16_t* units);
 
 // The text of UTF-8 bytes as QString::fromUtf8 makes it, in one pass, holding no more room than its
 // characters need (less than the bytes' length past ASCII) but for a few units.

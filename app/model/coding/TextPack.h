@@ -10,15 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace tarvik::model {
 
 // A record's texts kept as UTF-8 one after another in one buffer and made into QStrings as they are
-// read: a record of several short texts takes one block (none when all of them fit the buffer's own
-// room) instead of one a text, and half the room for most texts. Each of the N texts is present or
-// absent; an absent text and an empty one differ. Texts compare and hash as QStrings in records do:
+// read: a record of several short texts takes one block instead of one a text (and, read from a large
+// document, shares it with other records), and half the room for most texts. Each of the N texts is present
+// or absent; an absent text and an empty one differ. Texts compare and hash as QStrings in records do:
 // canonically equivalent texts are equal.
 template <std::size_t N> class TextPack {
     static_assert(N > 0 && N <= 32);
@@ -28,25 +27,23 @@ template <std::size_t N> class TextPack {
 
     TextPack() = default;
     // Every text at once, with one allocation.
-    explicit TextPack(const Texts& texts) {
-        std::size_t size = 0;
-        for (const auto& t : texts)
-            size += t ? t->size() : 0;
-        m_bytes.reserve(size);
-        for (std::size_t i = 0; i < N; ++i) {
-            if (texts[i]) {
-                m_bytes.append(*texts[i]);
-                m_present |= std::uint32_t{1} << i;
-            }
-            m_ends[i] = static_cast<std::uint32_t>(m_bytes.size());
-        }
+    explicit TextPack(const Texts& texts)
+        : m_bytes(detail::joinedUtf8(texts)) {
+        setEnds(texts);
+    }
+    // Every text at once, as `from` joins bytes of its document: a large document's records share
+    // blocks of their texts.
+    TextPack(const Texts& texts, const KeyedReader& from)
+        : m_bytes(from.joinedUtf8(texts)) {
+        setEnds(texts);
     }
 
     bool has(std::size_t i) const { return (m_present >> i & 1U) != 0; }
     // The bytes of a text; empty when it is absent.
     std::string_view utf8(std::size_t i) const {
         const std::uint32_t begin = i ? m_ends[i - 1] : 0;
-        return std::string_view(m_bytes).substr(begin, m_ends[i] - begin);
+        return std::string_view(m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()))
+            .substr(begin, m_ends[i] - begin);
     }
     // A text, empty when it is absent.
     QString text(std::size_t i) const {
@@ -63,7 +60,7 @@ template <std::size_t N> class TextPack {
         const std::uint32_t begin = i ? m_ends[i - 1] : 0;
         const std::uint32_t oldSize = m_ends[i] - begin;
         const std::string_view value = bytes.value_or(std::string_view());
-        m_bytes.replace(begin, oldSize, value);
+        m_bytes.replace(begin, oldSize, QByteArrayView(value.data(), static_cast<qsizetype>(value.size())));
         const auto grown = static_cast<std::uint32_t>(value.size()) - oldSize; // wraps when it shrinks
         for (std::size_t j = i; j < N; ++j)
             m_ends[j] += grown;
@@ -106,7 +103,18 @@ template <std::size_t N> class TextPack {
     }
 
   private:
-    std::string m_bytes;                   // every text, one after the other
+    void setEnds(const Texts& texts) {
+        std::uint32_t end = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (texts[i]) {
+                end += static_cast<std::uint32_t>(texts[i]->size());
+                m_present |= std::uint32_t{1} << i;
+            }
+            m_ends[i] = end;
+        }
+    }
+
+    QByteArray m_bytes;                    // every text, one after the other
     std::array<std::uint32_t, N> m_ends{}; // where each text ends in m_bytes
     std::uint32_t m_present = 0;           // a bit a present text
 };

@@ -19,7 +19,7 @@ JobsWidgetItem JobsWidgetItem::decode(const KeyedReader& r) {
     item.icons = l.optional<std::vector<JobsWidgetIcon>>(7);
     item.avatars = l.optional<std::vector<JobsWidgetAvatar>>(8);
     texts[ExternalId] = l.optionalUtf8(9);
-    item.m_texts = TextPack<TextCount>(texts);
+    item.m_texts = TextPack<TextCount>(texts, r);
     return item;
 }
 

@@ -16,7 +16,7 @@ KanbanItem KanbanItem::decode(const KeyedReader& r) {
     texts[Url] = l.optionalUtf8(5);
     KanbanItem i;
     i.badge = l.optional<ListWidgetBadge>(6);
-    i.m_texts = TextPack<TextCount>(texts);
+    i.m_texts = TextPack<TextCount>(texts, r);
     return i;
 }
 

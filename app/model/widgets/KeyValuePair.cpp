@@ -14,7 +14,8 @@ KeyValuePair KeyValuePair::decode(const KeyedReader& r) {
     const KeyedLookup l(r, keys);
     KeyValuePair p;
     p.m_texts = TextPack<TextCount>(TextPack<TextCount>::Texts{l.utf8(0), l.utf8(1), l.optionalUtf8(2),
-                                                               l.optionalUtf8(3), l.optionalUtf8(4)});
+                                                               l.optionalUtf8(3), l.optionalUtf8(4)},
+                                    r);
     return p;
 }
 

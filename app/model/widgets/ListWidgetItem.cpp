@@ -37,7 +37,7 @@ ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
     // A member "id" is never read: an item without an external id gets the derived id.
     if (!texts[ExternalId])
         item.m_fallbackNumber = fallbackNumber(*texts[Title], texts[Url]);
-    item.m_texts = TextPack<TextCount>(texts);
+    item.m_texts = TextPack<TextCount>(texts, r);
     return item;
 }
 

@@ -4,8 +4,10 @@ namespace tarvik::model {
 
 PlanStep PlanStep::decode(const KeyedReader& r) {
     PlanStep step;
-    step.m_texts = TextPack<TextCount>(TextPack<TextCount>::Texts{
-        r.at("id").utf8(), r.at("label").utf8(), r.at("status").utf8(), r.optionalUtf8("detail")});
+    step.m_texts =
+        TextPack<TextCount>(TextPack<TextCount>::Texts{r.at("id").utf8(), r.at("label").utf8(),
+                                                       r.at("status").utf8(), r.optionalUtf8("detail")},
+                            r);
     return step;
 }
 

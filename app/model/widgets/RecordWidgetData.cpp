@@ -29,7 +29,7 @@ RecordHighlight RecordHighlight::decode(const KeyedReader& r) {
     texts[Color] = l.optionalUtf8(4);
     texts[Icon] = l.optionalUtf8(5);
     RecordHighlight h;
-    h.m_texts = TextPack<TextCount>(texts);
+    h.m_texts = TextPack<TextCount>(texts, r);
     return h;
 }
 
@@ -69,7 +69,7 @@ RecordItem RecordItem::decode(const KeyedReader& r) {
             joined.append(*texts[Subtitle]);
         texts[Id] = joined;
     }
-    i.m_texts = TextPack<TextCount>(texts);
+    i.m_texts = TextPack<TextCount>(texts, r);
     return i;
 }
 

@@ -556,6 +556,68 @@ TEST(Decoder, ALargeDocumentMakesTheShortTextsItRepeatsOnce) {
     EXPECT_FALSE(small[0].label.isSharedWith(small[1].label));
 }
 
+TEST(Decoder, ALargeDocumentsTextsShareFewBlocksAndEachLivesOnAlone) {
+    // A large document's texts are made one after another in shared blocks. Each must read as
+    // written, end in a zero as any QString's does, and stay whole when its neighbours change or go.
+    const std::vector<std::string> kinds{
+        "plain ascii text",
+        "café naïve résumé",                  // two-byte characters
+        "データ 日本語 and some ASCII after", // three-byte characters, fewer units than bytes
+        "🚀 launch ✅",                         // a pair of surrogates
+        "\xEF\xBB\xBF"
+        "after a byte order mark",
+        std::string(512, 'm'), // the longest that is packed
+        std::string(513, 'l'), // one past it
+        "",
+    };
+    std::string json = "[";
+    std::vector<QString> expected;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text =
+            kinds[static_cast<std::size_t>(i) % kinds.size()] + (i % 8 >= 5 ? "" : " " + std::to_string(i));
+        json += (i ? "," : "") + boost::json::serialize(boost::json::value(text));
+        expected.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    json += "]";
+    ASSERT_GT(json.size(), 64u * 1024);
+    auto texts = sharedJSONDecoder().decode<std::vector<QString>>(json);
+    ASSERT_EQ(texts.size(), expected.size());
+    std::set<const void*> blocks;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(texts[i], expected[i]) << i;
+        ASSERT_EQ(texts[i].utf16()[texts[i].size()], u'\0') << i;
+        if (i % 8 != 4 && i % 8 != 6) // but those after a byte order mark and those past the limit
+            blocks.insert(texts[i].data_ptr().d_ptr());
+    }
+    // About 1.5 MiB of UTF-16: a few hundred blocks, where each text took one of its own.
+    EXPECT_LT(blocks.size(), texts.size() / 8);
+
+    // A text changed in place leaves its neighbours in the block as they were.
+    QString first = texts[0];
+    texts[0].append(QStringLiteral(" and more"));
+    texts[1][0] = u'X';
+    texts[2].prepend(u'>');
+    texts[3].resize(2);
+    texts[4].squeeze();
+    EXPECT_EQ(texts[0], expected[0] + QStringLiteral(" and more"));
+    EXPECT_EQ(texts[1], u'X' + expected[1].mid(1));
+    EXPECT_EQ(texts[2], u'>' + expected[2]);
+    EXPECT_EQ(texts[3], expected[3].left(2));
+    EXPECT_EQ(texts[4], expected[4]);
+    EXPECT_EQ(first, expected[0]);
+    for (std::size_t i = 5; i < texts.size(); ++i)
+        ASSERT_EQ(texts[i], expected[i]) << i;
+
+    // One text kept when the rest have gone holds its block alone, and grows in it or out of it.
+    QString kept = texts[10];
+    texts.clear();
+    first.clear();
+    EXPECT_EQ(kept, expected[10]);
+    kept.append(QStringLiteral(" grown"));
+    kept.append(QString(3000, u'g'));
+    EXPECT_EQ(kept, expected[10] + QStringLiteral(" grown") + QString(3000, u'g'));
+}
+
 // A list read once, between members read before and after it, and a member before it read again.
 struct OnceItem {
     QString label;
