@@ -1,5 +1,7 @@
 #include "model/coding/TextPack.h"
 
+#include "model/coding/CodingJSON.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,3 +79,50 @@ TEST(TextPack, EqualityAndHashFollowPresenceAndCanonicalTexts) {
 }
 
 } // namespace
+
+// A record that keeps its texts in a pack, as the payloads' items do.
+struct Packed {
+    Pack texts;
+    static Packed decode(const KeyedReader& r) {
+        return {Pack(
+            Pack::Texts{r.at("a").utf8(), r.optionalUtf8("b"), r.optionalUtf8("c"), r.optionalUtf8("d")}, r)};
+    }
+};
+
+TEST(TextPack, PacksReadFromALargeDocumentShareBlocksAndChangeApart) {
+    std::string json = "[";
+    std::vector<std::vector<std::optional<QString>>> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        json += std::string(i ? "," : "") + R"({"a":"item )" + n + R"(","b":"Zürich )" + n + R"(")" +
+                (i % 3 ? R"(,"c":"")" : "") +
+                (i % 5 == 0 ? R"(,"d":")" + std::string(600, 'x') + R"(")" : "") + "}";
+        expected.push_back({QStringLiteral("item %1").arg(i), QStringLiteral("Zürich %1").arg(i),
+                            i % 3 ? std::optional<QString>(QString()) : std::nullopt,
+                            i % 5 == 0 ? std::optional<QString>(QString(600, u'x')) : std::nullopt});
+    }
+    json += "]";
+    ASSERT_GT(json.size(), 64u * 1024);
+    auto packs = sharedJSONDecoder().decode<std::vector<Packed>>(json);
+    ASSERT_EQ(packs.size(), expected.size());
+    std::size_t besideTheLast = 0; // packs whose bytes follow the last one's in its block
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        ASSERT_EQ(texts(packs[i].texts), expected[i]) << i;
+        if (i > 0 && packs[i].texts.utf8(0).data() ==
+                         packs[i - 1].texts.utf8(3).data() + packs[i - 1].texts.utf8(3).size() + 1)
+            ++besideTheLast;
+    }
+    EXPECT_GT(besideTheLast, packs.size() / 2);
+
+    // A pack changed leaves the packs beside it in the block as they were, and itself as changed.
+    packs[1].texts.set(0, bytes("a much longer first text than before"));
+    packs[2].texts.set(1, std::optional<std::string_view>());
+    expected[1][0] = QStringLiteral("a much longer first text than before");
+    expected[2][1] = std::nullopt;
+    const Packed kept = packs[4];
+    packs.erase(packs.begin() + 5, packs.end());
+    for (std::size_t i = 0; i < packs.size(); ++i)
+        EXPECT_EQ(texts(packs[i].texts), expected[i]) << i;
+    packs.clear();
+    EXPECT_EQ(texts(kept.texts), expected[4]);
+}
