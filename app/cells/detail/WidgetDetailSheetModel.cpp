@@ -269,7 +269,7 @@ QString WidgetDetailSheetModel::documentMarkdown() const {
     if (!asset || !asset->widgetData || showsNoteEditor())
         return {};
     const auto* document = asset->widgetData->as<model::DocumentWidgetData>();
-    return document ? document->content.value_or(QString()) : QString();
+    return document && document->content ? document->content->text() : QString();
 }
 
 QString WidgetDetailSheetModel::contentTitle() const {

@@ -2,15 +2,17 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/Utf8Text.h"
 
 #include <optional>
 #include <vector>
 
 namespace tarvik::model {
 
-// The payload of the "document" kind: a note's text or a linked document. Every field is optional.
+// The payload of the "document" kind: a note's text or a linked document. Every field is optional. The
+// text is kept as its bytes: a scene's notes are many and long, and only those drawn are read.
 struct DocumentWidgetData {
-    std::optional<QString> content;
+    std::optional<Utf8Text> content;
     std::optional<QString> title;
     std::optional<QString> subtitle;
     std::optional<qint64> wordCount;

@@ -347,7 +347,7 @@ bool applySavedNoteContent(std::vector<model::Asset>& cells, const QString& asse
     if (cell->widgetData) {
         if (const auto* document = cell->widgetData->as<model::DocumentWidgetData>()) {
             model::DocumentWidgetData updated = *document;
-            updated.content = content;
+            updated.content = model::Utf8Text(content);
             if (title)
                 updated.title = *title;
             updated.wordCount = wordCount(content);

@@ -144,7 +144,7 @@ void DocumentWidgetModel::recompute() {
     m_title = docTitle.isEmpty() ? (m_cell.valid() ? m_cell.name() : m_assetName) : docTitle;
     m_subtitle = payload.subtitle.value_or(QString());
 
-    const QString content = payload.content.value_or(QString());
+    const QString content = payload.content ? payload.content->text() : QString();
     m_markdown = content;
     const auto limit = blockLimit();
     // The rows are kept, so a view bound to them is rebuilt only when they change.

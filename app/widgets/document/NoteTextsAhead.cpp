@@ -94,19 +94,20 @@ void NoteTextsAhead::want(const QList<Cell>& cells) {
         const auto* record = cell.cell.payload().as<model::DocumentWidgetData>();
         if (!record || !record->content || record->content->isEmpty())
             continue;
-        const QString& content = *record->content;
-        // By cell and size, for the text it holds now (its text's own data: asked for again when the
+        // By cell and size, for the text it holds now (its text's own bytes: asked for again when the
         // cell changes).
+        const char* bytes = record->content->utf8().data();
         QString key = asset->id % u'|' % QString::number(cell.size);
         const auto asked = m_asked.constFind(key);
-        if (asked != m_asked.constEnd() && *asked == content.constData()) {
+        if (asked != m_asked.constEnd() && *asked == bytes) {
             if (m_jobs.contains(key))
                 order.append(std::move(key));
             continue;
         }
         if (m_asked.size() >= kAskedLimit)
             m_asked.clear();
-        m_asked.insert(key, content.constData());
+        m_asked.insert(key, bytes);
+        const QString content = record->content->text();
         // A note read already (its tile showed it) has its texts laid out too.
         if (holdsDocumentBlocks(content, shape->limit, shape->options)) {
             m_jobs.remove(key);

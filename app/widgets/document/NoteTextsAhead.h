@@ -70,7 +70,7 @@ class NoteTextsAhead : public QObject {
     quint64 m_shapesSeen = 0;
     // Notes asked for, by cell and size class, with (the data of) the text they held then: a note is
     // done once per shape and text.
-    QHash<QString, const QChar*> m_asked;
+    QHash<QString, const char*> m_asked;
     // The notes waiting for the worker, in order, and what each is laid out in.
     QStringList m_queue;
     QHash<QString, Job> m_jobs;

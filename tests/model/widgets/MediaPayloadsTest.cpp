@@ -27,6 +27,30 @@ TEST(DocumentWidgetData, EveryFieldOptionalAndKeptWhole) {
     EXPECT_EQ(roundTrip(d), d);
     EXPECT_FALSE(decodes<DocumentWidgetData>(R"({"wordCount":"1"})"));
     EXPECT_FALSE(decodes<DocumentWidgetData>(R"({"title":2})"));
+    EXPECT_FALSE(decodes<DocumentWidgetData>(R"({"content":["Hello"]})"));
+}
+
+TEST(DocumentWidgetData, TheTextReadsAsWrittenAndComparesAsTextsInRecordsDo) {
+    // The text is kept as its bytes: it must read back whole, also past ASCII, and written again.
+    const auto d = decodeJSON<DocumentWidgetData>(
+        R"({"content":"# Caf\u00e9 \ud83d\ude80\nZ\u00fcrich, \u65e5\u672c\u8a9e","title":"T"})");
+    ASSERT_TRUE(d.content);
+    EXPECT_EQ(d.content->text(), QStringLiteral("# Café 🚀\nZürich, 日本語"));
+    EXPECT_EQ(roundTrip(d), d);
+    EXPECT_EQ(decodeJSON<DocumentWidgetData>(R"({"content":""})").content->text(), QString());
+    EXPECT_FALSE(decodeJSON<DocumentWidgetData>(R"({"content":""})").content->text().isNull());
+    // Canonically equivalent texts are equal and hash alike, as a record's QStrings do; others differ.
+    const auto note = [](const QString& text) {
+        DocumentWidgetData n;
+        n.content = Utf8Text(text);
+        return n;
+    };
+    const auto composed = note(QStringLiteral("caf\u00e9"));
+    const auto decomposed = note(QStringLiteral("cafe\u0301"));
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(hashOf(composed), hashOf(decomposed));
+    EXPECT_NE(composed, note(QStringLiteral("cafe")));
+    EXPECT_NE(composed, DocumentWidgetData{});
 }
 
 TEST(ConsoleWidgetData, SessionsAreKeptUntouched) {
