@@ -171,42 +171,28 @@ std::optional<std::size_t> widenUtf8(std::string_view utf8, char16_t* units) {
     return k;
 }
 
-QString textOfUtf8(std::string_view utf8) {
-    const std::size_t n = utf8.size();
-    if (n == 0)
-        return QString::fromUtf8(utf8.data(), 0);
-    // No more UTF-16 units than bytes: the text is made that long and cut to what the bytes give.
-    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
-    const auto k = widenUtf8(utf8, reinterpret_cast<char16_t*>(out.data()));
-    if (!k)
-        return squeezed(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)));
-    if (*k == n)
-        return out;
-    // A character of three bytes takes one unit: a text in such a script would keep three times the
-    // room it needs.
-    out.truncate(static_cast<qsizetype>(*k));
-    return squeezed(std::move(out));
-}
-
-QString JSONTape::packedText(std::string_view utf8) const {
-    const auto n = static_cast<qsizetype>(utf8.size());
-    if (utf8.size() > kPackedTextLimit || n == 0)
-        return textOfUtf8(utf8);
-    // Room for as many units as bytes, and the terminating zero.
-    if (!m_packed.d || m_packed.constAllocatedCapacity() - m_packed.size < n + 1)
-        m_packed = QStringPrivate(QTypedArrayData<char16_t>::allocate(kPackedBlockUnits));
-    char16_t* at = m_packed.data() + m_packed.size;
-    const auto k = widenUtf8(utf8, at);
-    if (!k)
-        return textOfUtf8(utf8);
-    const auto units = static_cast<qsizetype>(*k);
-    at[units] = u'\0';
-    m_packed.size += units + 1;
-    m_packed.d->ref();
-    return QString(QStringPrivate(m_packed.d, at, units));
-}
-
 namespace {
+
+// The text as the general decoder makes it, for the bytes widenUtf8 leaves to it.
+QString generalText(std::string_view utf8) {
+    return squeezed(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+// Room for `n` elements and a terminating zero at the end of the block being filled, in a new block of
+// `blockSize` when the one being filled has too little left.
+template <class T> T* roomInBlock(QArrayDataPointer<T>& block, qsizetype n, qsizetype blockSize) {
+    if (!block.d || block.constAllocatedCapacity() - block.size < n + 1)
+        block = QArrayDataPointer<T>(QTypedArrayData<T>::allocate(blockSize));
+    return block.data() + block.size;
+}
+
+// The `n` elements written at `at` (as roomInBlock gave it) as a share of the block, ended by a zero.
+template <class T> QArrayDataPointer<T> shareOfBlock(QArrayDataPointer<T>& block, T* at, qsizetype n) {
+    at[n] = T(0);
+    block.size += n + 1;
+    block.d->ref();
+    return QArrayDataPointer<T>(block.d, at, n);
+}
 
 std::size_t joinedSize(std::span<const std::optional<std::string_view>> parts) {
     std::size_t size = 0;
@@ -226,6 +212,35 @@ void join(std::span<const std::optional<std::string_view>> parts, char* at) {
 
 } // namespace
 
+QString textOfUtf8(std::string_view utf8) {
+    const std::size_t n = utf8.size();
+    if (n == 0)
+        return QString::fromUtf8(utf8.data(), 0);
+    // No more UTF-16 units than bytes: the text is made that long and cut to what the bytes give.
+    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
+    const auto k = widenUtf8(utf8, reinterpret_cast<char16_t*>(out.data()));
+    if (!k)
+        return generalText(utf8);
+    if (*k == n)
+        return out;
+    // A character of three bytes takes one unit: a text in such a script would keep three times the
+    // room it needs.
+    out.truncate(static_cast<qsizetype>(*k));
+    return squeezed(std::move(out));
+}
+
+QString JSONTape::packedText(std::string_view utf8) const {
+    const auto n = static_cast<qsizetype>(utf8.size());
+    if (utf8.size() > kPackedTextLimit || n == 0)
+        return textOfUtf8(utf8);
+    // Room for as many units as bytes.
+    char16_t* at = roomInBlock(m_packed, n, kPackedBlockUnits);
+    const auto k = widenUtf8(utf8, at);
+    if (!k)
+        return generalText(utf8);
+    return QString(shareOfBlock(m_packed, at, static_cast<qsizetype>(*k)));
+}
+
 QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts) {
     const std::size_t size = joinedSize(parts);
     if (size == 0)
@@ -240,14 +255,9 @@ QByteArray JSONTape::packedUtf8(std::span<const std::optional<std::string_view>>
     if (!m_sharedTexts || size == 0 || size > kPackedTextLimit)
         return joinedUtf8(parts);
     const auto n = static_cast<qsizetype>(size);
-    if (!m_packedBytes.d || m_packedBytes.constAllocatedCapacity() - m_packedBytes.size < n + 1)
-        m_packedBytes = QByteArrayData(QTypedArrayData<char>::allocate(kPackedBlockBytes));
-    char* at = m_packedBytes.data() + m_packedBytes.size;
+    char* at = roomInBlock(m_packedBytes, n, kPackedBlockBytes);
     join(parts, at);
-    at[n] = '\0';
-    m_packedBytes.size += n + 1;
-    m_packedBytes.d->ref();
-    return QByteArray(QByteArrayData(m_packedBytes.d, at, n));
+    return QByteArray(shareOfBlock(m_packedBytes, at, n));
 }
 
 QString JSONTape::textValue(std::string_view utf8) const {
