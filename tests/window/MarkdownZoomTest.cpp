@@ -211,3 +211,63 @@ TEST(AppWindowDetailMarkdown, ALongDocumentOpensWithWhatShowsAndItsScrollBarMove
         << "the middle of the document does not show: " << firstShown();
     laidOut("dragged down");
 }
+
+// A document whose text begins with a byte order mark, as some editors write one: its detail sheet
+// draws it whole, the mark no part of its first block. Narrowed past the split layout's least width
+// with the sheet open, the sheet still draws it; a right click beside the sheet opens no menu of what
+// lies under it, and the cell is not written back.
+TEST(AppWindowDetailMarkdown, ADocumentBehindAByteOrderMarkShowsWholeAndStaysAsTheWindowNarrows) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto* cell = AppWindowDriver::sceneAsset(seed, QString::fromLatin1(kCell));
+        (*cell)["type"] = "tarvik/document";
+        cell->erase("fields");
+        (*cell)["widgetData"].as_object()["content"] =
+            "\xEF\xBB\xBF# Winter release\n\nThe new grid is here, caf\xC3\xA9 and all.";
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(QString::fromLatin1(kCell)));
+    QQuickItem* view = app.waitForShown(u"detailMarkdown"_s);
+    ASSERT_TRUE(view) << "the sheet does not draw the document";
+    // The texts of the sheet's blocks that hold one, in their order.
+    const auto texts = [&] {
+        auto made = app.findItems([view](QQuickItem* i) {
+            return i->objectName() == u"markdownBlock"_s && i->isVisible() &&
+                   AppWindowDriver::isWithin(i, view);
+        });
+        std::sort(made.begin(), made.end(), [view](QQuickItem* a, QQuickItem* b) {
+            return a->mapToItem(view, QPointF()).y() < b->mapToItem(view, QPointF()).y();
+        });
+        QStringList out;
+        for (QQuickItem* block : made)
+            if (const QString text = block->property("block").toMap().value(u"text"_s).toString();
+                !text.isEmpty())
+                out.append(text);
+        return out;
+    };
+    const QStringList whole{u"Winter release"_s, u"The new grid is here, café and all."_s};
+    ASSERT_TRUE(app.waitUntil([&] { return texts() == whole; })) << texts().join(u" | "_s).toStdString();
+
+    QQuickWindow* window = app.window();
+    window->resize(600, 800);
+    app.settle();
+    view = app.waitForShown(u"detailMarkdown"_s);
+    ASSERT_TRUE(view) << "narrowed, the sheet no longer draws the document";
+    EXPECT_TRUE(app.waitUntil([&] { return texts() == whole; })) << texts().join(u" | "_s).toStdString();
+    EXPECT_LE(view->mapRectToScene(view->boundingRect()).right(), window->width())
+        << "the document runs past the narrowed window";
+
+    app.click(QPointF(4, window->height() - 4), Qt::RightButton);
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_TRUE(app.shownMenus().isEmpty()) << "a right click beside the sheet opened a menu";
+    EXPECT_TRUE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"widgetDetailSheet"_s && i->isVisible();
+    })) << "the sheet closed";
+    // Opening the cell is told to the server; nothing writes the cell.
+    for (const auto& r : app.server().server().requests())
+        EXPECT_FALSE((r.method == "PUT" || r.method == "PATCH") &&
+                     r.path.contains(QString::fromLatin1(kCell)))
+            << r.method.toStdString() << " " << r.path.toStdString();
+}

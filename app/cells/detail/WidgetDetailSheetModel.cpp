@@ -264,12 +264,12 @@ bool WidgetDetailSheetModel::tapToEdit() const {
     return type == noteType || type == todoListType;
 }
 
-QString WidgetDetailSheetModel::documentMarkdown() const {
+bool WidgetDetailSheetModel::drawsDocument() const {
     const model::Asset* asset = m_asset.asset();
     if (!asset || !asset->widgetData || showsNoteEditor())
-        return {};
+        return false;
     const auto* document = asset->widgetData->as<model::DocumentWidgetData>();
-    return document && document->content ? document->content->text() : QString();
+    return document && document->content && !document->content->isEmpty();
 }
 
 QString WidgetDetailSheetModel::contentTitle() const {

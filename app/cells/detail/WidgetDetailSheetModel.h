@@ -84,8 +84,8 @@ class WidgetDetailSheetModel : public QObject {
     Q_PROPERTY(bool tapToEdit READ tapToEdit NOTIFY layoutChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY layoutChanged)
     Q_PROPERTY(QString contentTitle READ contentTitle NOTIFY layoutChanged)
-    // A document cell's markdown, drawn by the sheet's markdown view; empty for other cells.
-    Q_PROPERTY(QString documentMarkdown READ documentMarkdown NOTIFY layoutChanged)
+    // A document cell with a text, which the sheet's markdown view draws; false for other cells.
+    Q_PROPERTY(bool drawsDocument READ drawsDocument NOTIFY layoutChanged)
     // Toolbar entries {id, source, actionId, title, icon, disabled, running, destructive}.
     Q_PROPERTY(QVariantList cellToolbarItems READ cellToolbarItems NOTIFY toolbarChanged)
     Q_PROPERTY(QVariantList toolbarItems READ toolbarItems NOTIFY toolbarChanged)
@@ -131,7 +131,7 @@ class WidgetDetailSheetModel : public QObject {
     bool tapToEdit() const;
     QString headerTitle() const;
     QString contentTitle() const;
-    QString documentMarkdown() const;
+    bool drawsDocument() const;
 
     std::vector<CellToolbarItem> cellItems() const;
     std::vector<CellToolbarItem> allItems() const;

@@ -53,6 +53,36 @@ TEST(DocumentWidgetData, TheTextReadsAsWrittenAndComparesAsTextsInRecordsDo) {
     EXPECT_NE(composed, DocumentWidgetData{});
 }
 
+TEST(DocumentWidgetData, AByteOrderMarkAtTheTextsStartReadsAsItAlwaysHas) {
+    // A text read from the bytes has always dropped a byte order mark at their start (one, not a
+    // second), and a text that begins with that character has kept it. Kept as bytes, each must read,
+    // compare, tell its emptiness and be written as that text does.
+    const QChar mark(0xFEFF);
+    const struct {
+        const char* json;
+        QString text;
+    } read[] = {
+        {R"({"content":"\ufeffabc"})", QStringLiteral("abc")},
+        {R"({"content":"\ufeff\ufeffabc"})", mark + QStringLiteral("abc")},
+        {R"({"content":"\ufeff"})", QString()},
+        {R"({"content":"a\ufeffb"})", QStringLiteral("a") + mark + QStringLiteral("b")},
+    };
+    for (const auto& c : read) {
+        const auto d = decodeJSON<DocumentWidgetData>(c.json);
+        ASSERT_TRUE(d.content) << c.json;
+        EXPECT_EQ(d.content->text(), c.text) << c.json;
+        EXPECT_EQ(d.content->isEmpty(), c.text.isEmpty()) << c.json;
+        DocumentWidgetData made;
+        made.content = Utf8Text(c.text);
+        EXPECT_EQ(made.content->text(), c.text) << c.json;
+        EXPECT_EQ(d, made) << c.json;
+        EXPECT_EQ(hashOf(d), hashOf(made)) << c.json;
+        EXPECT_EQ(encodeObject(d), encodeObject(made)) << c.json;
+        // Written and read again as a text field is: a character at the start that reads as a mark goes.
+        EXPECT_EQ(roundTrip(d).content->text(), QString::fromUtf8(c.text.toUtf8())) << c.json;
+    }
+}
+
 TEST(ConsoleWidgetData, SessionsAreKeptUntouched) {
     const auto d = decodeJSON<ConsoleWidgetData>(
         R"({"type":"console","sessions":[{"session_id":"s1","lines":[{"text":"$ ls"}]},{"name":"two"}]})");

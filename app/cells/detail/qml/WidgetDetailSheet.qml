@@ -333,13 +333,13 @@ Rectangle {
                     x: 16
                     y: 12
                     width: cellScroll.width - 32
-                    height: root.model.documentMarkdown.length > 0 ? markdownView.implicitHeight : renderer.implicitHeight
+                    height: root.model.drawsDocument ? markdownView.implicitHeight : renderer.implicitHeight
                     // Made only when the markdown view does not draw the cell: hidden, it would still
                     // read and lay out the whole document.
                     Loader {
                         id: renderer
                         width: parent.width
-                        active: root.model.documentMarkdown.length === 0
+                        active: !root.model.drawsDocument
                         visible: active
                         sourceComponent: CellRenderer {}
                     }
@@ -348,7 +348,7 @@ Rectangle {
                     Loader {
                         id: markdownView
                         width: parent.width
-                        active: root.model.documentMarkdown.length > 0
+                        active: root.model.drawsDocument
                         visible: active
                         sourceComponent: DocumentWidgetView {
                             objectName: "detailDocument"
