@@ -20,18 +20,23 @@ namespace {
 constexpr auto kCell = "a-launch-notes";
 
 // The Launch plan's notes made a document that is not a note (so its detail sheet draws the
-// markdown rather than opening the editor), with the dev server's picture between two paragraphs.
-AppWindowDriver::Options documentWithPicture() {
+// markdown rather than opening the editor) holding `content`.
+AppWindowDriver::Options documentOf(std::string content) {
     AppWindowDriver::Options options;
-    options.editSeed = [](boost::json::object& seed) {
+    options.editSeed = [content = std::move(content)](boost::json::object& seed) {
         auto* cell = AppWindowDriver::sceneAsset(seed, QString::fromLatin1(kCell));
         (*cell)["type"] = "tarvik/document";
         cell->erase("fields");
-        (*cell)["widgetData"].as_object()["content"] =
-            "# Winter release\n\nThe site from the hill:\n\n![The site](@DEVSERVER@/_dev/images/site.png)\n\n"
-            "Taken on Monday.";
+        (*cell)["widgetData"].as_object()["content"] = content;
     };
     return options;
+}
+
+// The dev server's picture between two paragraphs.
+AppWindowDriver::Options documentWithPicture() {
+    return documentOf(
+        "# Winter release\n\nThe site from the hill:\n\n![The site](@DEVSERVER@/_dev/images/site.png)\n\n"
+        "Taken on Monday.");
 }
 
 bool inDetailSheet(QQuickItem* item) {
@@ -145,18 +150,11 @@ TEST(AppWindowDetailMarkdown, APictureOpensInTheZoomSheetWhichZoomsAndCloses) {
 // A long document in the detail sheet: it opens with only the blocks that show made, and its scroll
 // bar dragged down shows the blocks of the part it was dragged to, laid out one under the other.
 TEST(AppWindowDetailMarkdown, ALongDocumentOpensWithWhatShowsAndItsScrollBarMovesThroughIt) {
-    AppWindowDriver::Options options;
-    options.editSeed = [](boost::json::object& seed) {
-        auto* cell = AppWindowDriver::sceneAsset(seed, QString::fromLatin1(kCell));
-        (*cell)["type"] = "tarvik/document";
-        cell->erase("fields");
-        std::string text;
-        for (int i = 0; i < 400; ++i)
-            text += "## Part " + std::to_string(i) + "\n\nParagraph " + std::to_string(i) +
-                    " of the long document, with **strong** words.\n\n";
-        (*cell)["widgetData"].as_object()["content"] = text + "The last line.";
-    };
-    AppWindowDriver app(options);
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "## Part " + std::to_string(i) + "\n\nParagraph " + std::to_string(i) +
+                " of the long document, with **strong** words.\n\n";
+    AppWindowDriver app(documentOf(text + "The last line."));
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     ASSERT_TRUE(app.openCell(QString::fromLatin1(kCell)));
@@ -217,15 +215,8 @@ TEST(AppWindowDetailMarkdown, ALongDocumentOpensWithWhatShowsAndItsScrollBarMove
 // with the sheet open, the sheet still draws it; a right click beside the sheet opens no menu of what
 // lies under it, and the cell is not written back.
 TEST(AppWindowDetailMarkdown, ADocumentBehindAByteOrderMarkShowsWholeAndStaysAsTheWindowNarrows) {
-    AppWindowDriver::Options options;
-    options.editSeed = [](boost::json::object& seed) {
-        auto* cell = AppWindowDriver::sceneAsset(seed, QString::fromLatin1(kCell));
-        (*cell)["type"] = "tarvik/document";
-        cell->erase("fields");
-        (*cell)["widgetData"].as_object()["content"] =
-            "\xEF\xBB\xBF# Winter release\n\nThe new grid is here, caf\xC3\xA9 and all.";
-    };
-    AppWindowDriver app(options);
+    AppWindowDriver app(
+        documentOf("\xEF\xBB\xBF# Winter release\n\nThe new grid is here, caf\xC3\xA9 and all."));
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     ASSERT_TRUE(app.openCell(QString::fromLatin1(kCell)));
