@@ -35,8 +35,7 @@ ListWidgetItem ListWidgetItem::decode(const KeyedReader& r) {
     if (!texts[TargetAssetId])
         texts[TargetAssetId] = l.optionalUtf8(13);
     // A member "id" is never read: an item without an external id gets the derived id.
-    if (!texts[ExternalId])
-        item.m_fallbackNumber = fallbackNumber(*texts[Title], texts[Url]);
+    item.m_derivesId = true;
     item.m_texts = TextPack<TextCount>(texts, r);
     return item;
 }
@@ -60,7 +59,10 @@ void ListWidgetItem::encode(KeyedWriter& w) const {
 QString ListWidgetItem::id() const {
     if (m_texts.has(ExternalId))
         return m_texts.text(ExternalId);
-    return m_fallbackNumber ? panewright::itemIdentityText(*m_fallbackNumber) : QString();
+    if (!m_derivesId)
+        return QString();
+    return panewright::itemIdentityText(fallbackNumber(
+        m_texts.utf8(Title), m_texts.has(Url) ? std::optional(m_texts.utf8(Url)) : std::nullopt));
 }
 
 void ListWidgetItem::setTitle(const QString& title) {
@@ -76,15 +78,6 @@ void ListWidgetItem::setExternalId(const std::optional<QString>& externalId) {
 void ListWidgetItem::setUrl(const std::optional<QString>& url) {
     m_texts.set(Url, url);
     deriveId();
-}
-
-void ListWidgetItem::deriveId() {
-    if (m_texts.has(ExternalId)) {
-        m_fallbackNumber.reset();
-        return;
-    }
-    m_fallbackNumber = fallbackNumber(m_texts.utf8(Title),
-                                      m_texts.has(Url) ? std::optional(m_texts.utf8(Url)) : std::nullopt);
 }
 
 QString ListWidgetItem::fallbackId(const QString& title, const std::optional<QString>& url) {

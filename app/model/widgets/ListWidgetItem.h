@@ -97,11 +97,13 @@ class ListWidgetItem {
     };
     // The digits of the fallback id, from the texts' UTF-8.
     static std::uint64_t fallbackNumber(std::string_view title, std::optional<std::string_view> url);
-    void deriveId();
+    void deriveId() { m_derivesId = true; }
 
     TextPack<TextCount> m_texts;
-    // The id's digits when there is no external id; none (an empty id) until a text is set.
-    std::optional<std::uint64_t> m_fallbackNumber;
+    // Whether an item without an external id has the id derived from its title and address, made
+    // when it is asked for (most items' ids never are): set once a text is set, or read. Until then
+    // the id is empty.
+    bool m_derivesId = false;
 };
 
 // The text shown for a text that may be a timestamp: the relative time of an internet date-time
