@@ -101,8 +101,8 @@ class ListWidgetItem {
 
     TextPack<TextCount> m_texts;
     // Whether an item without an external id has the id derived from its title and address, made
-    // when it is asked for (most items' ids never are): set once a text is set, or read. Until then
-    // the id is empty.
+    // when it is asked for (most items' ids never are): set when the item is read, or when its title,
+    // address or external id is set. Until then its id is empty.
     bool m_derivesId = false;
 };
 
