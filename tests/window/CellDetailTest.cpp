@@ -154,3 +154,74 @@ TEST(AppWindowCellDetail, TheMenuOpensTheCellsSheetsAndRemoveClosesTheSheetFirst
             [](QQuickItem* i) { return AppWindowDriver::isTileOf(i, u"a-launch-status"_s); });
     })) << "the cell was not removed";
 }
+
+// Items without an external id are opened by the id derived from their title and address: each
+// click opens that item's own page, which stays as the window narrows past the split layout's least
+// width; a right click beside the sheet opens nothing under it, and nothing writes the cell.
+TEST(AppWindowCellDetail, ListItemsWithoutExternalIdsEachOpenTheirOwnPage) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto* tasks = AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s);
+        auto& items = (*tasks)["widgetData"].as_object()["items"].as_array();
+        const char* bodies[] = {"No new features after **Monday**.", "Draft them on Tuesday.",
+                                "Ship on **Friday** morning."};
+        for (std::size_t i = 0; i < items.size() && i < 3; ++i) {
+            items[i].as_object().erase("externalId");
+            items[i].as_object()["content"] = bodies[i];
+        }
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-tasks"_s));
+    QQuickItem* sheet = app.waitForShown(u"widgetDetailSheet"_s);
+    ASSERT_TRUE(sheet);
+    const auto bodyHas = [&](const QString& words) {
+        QQuickItem* body = app.waitForShown(u"listItemBody"_s);
+        return body && app.findItem([body, words](QQuickItem* i) {
+            return body->isAncestorOf(i) && i->isVisible() && i->property("text").toString().contains(words);
+        });
+    };
+    const auto open = [&](const QString& title) {
+        QQuickItem* row = app.waitForItem([&](QQuickItem* i) {
+            return sheet->isAncestorOf(i) && AppWindowDriver::hasText(i, title) && i->isVisible();
+        });
+        if (!row)
+            return false;
+        app.click(row);
+        return app.waitUntil([&] { return headerTitle(app) == title; });
+    };
+
+    ASSERT_TRUE(open(u"Ship"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return bodyHas(u"morning"_s); })) << "Ship's page shows another body";
+    EXPECT_FALSE(bodyHas(u"Monday"_s));
+
+    QQuickWindow* window = app.window();
+    window->resize(600, 800);
+    app.settle();
+    EXPECT_EQ(headerTitle(app), u"Ship"_s) << "narrowed, the sheet left the item's page";
+    EXPECT_TRUE(app.waitUntil([&] { return bodyHas(u"morning"_s); }));
+    QQuickItem* page = app.waitForShown(u"listItemDetailPage"_s);
+    ASSERT_TRUE(page);
+    // The page may still be sliding in from the trailing edge: it comes to rest inside the window.
+    const auto pageRight = [&] { return page->mapRectToScene(page->boundingRect()).right(); };
+    EXPECT_TRUE(app.waitUntil([&] { return pageRight() <= window->width(); }))
+        << "the item's page runs past the narrowed window: " << pageRight();
+    app.click(QPointF(4, window->height() - 4), Qt::RightButton);
+    app.settle(std::chrono::milliseconds(200));
+    EXPECT_TRUE(app.shownMenus().isEmpty()) << "a right click beside the sheet opened a menu";
+    EXPECT_EQ(headerTitle(app), u"Ship"_s);
+
+    QQuickItem* back = app.waitForShown(u"detailBackButton"_s);
+    ASSERT_TRUE(back);
+    app.click(back);
+    ASSERT_TRUE(app.waitUntil([&] { return headerTitle(app) == u"Release checklist"_s; }));
+    ASSERT_TRUE(open(u"Freeze features"_s));
+    EXPECT_TRUE(app.waitUntil([&] { return bodyHas(u"Monday"_s); }))
+        << "Freeze features' page shows another body";
+    EXPECT_FALSE(bodyHas(u"morning"_s));
+
+    for (const auto& r : app.server().server().requests())
+        EXPECT_FALSE((r.method == "PUT" || r.method == "PATCH") && r.path.contains(u"a-launch-tasks"_s))
+            << r.method.toStdString() << " " << r.path.toStdString();
+}
