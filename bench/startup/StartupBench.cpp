@@ -6,8 +6,9 @@
 //   window's first frame and the program's processor time from its start until it is idle
 //   (medians); each start's steps (the program's marks) go to standard error. The anchor is a bare
 //   Qt Quick program (bare/BareWindow.qml: one window, one list of a few rows) started the same way
-//   on the same X server, timed to its first frame; its starts alternate with the program's, and
-//   the ratio of the medians is printed. With TARVIK_BENCH_BASELINE naming another build of tarvik,
+//   on the same X server, timed to its first frame; its starts alternate with the program's, its
+//   steps (main, application, window-made, first-frame) are printed as the program's are, and the
+//   ratio of the medians is printed. With TARVIK_BENCH_BASELINE naming another build of tarvik,
 //   its starts alternate with this build's, and its figures are printed beside them.
 // - BM_OpenScene: a scene of 5,000 cells of every payload kind opened by its link, beside a scene
 //   of 5 cells opened the same way in the same run: the program's processor time until it is idle
@@ -137,8 +138,8 @@ double median(std::vector<double> values) {
 }
 
 // One start of the bare window up to its first frame, in ms; nullopt (and the benchmark skipped)
-// on failure.
-std::optional<double> startBareWindow(benchmark::State& state) {
+// on failure. `printed`: its steps go to standard error, as the program's do.
+std::optional<double> startBareWindow(benchmark::State& state, bool printed = false) {
     const auto fail = [&state] {
         state.SkipWithError(g_host->error().toStdString().c_str());
         return std::nullopt;
@@ -148,6 +149,8 @@ std::optional<double> startBareWindow(benchmark::State& state) {
     const auto first = g_host->waitForMark(u"first-frame"_s, 60s);
     if (!first)
         return fail();
+    if (printed)
+        printSteps("bare window");
     g_host->stop();
     return first;
 }
@@ -182,7 +185,7 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
         const bool bareFirst = firstFrames.size() % 2 == 1;
         double bare = 0;
         if (bareFirst) {
-            const auto made = startBareWindow(state);
+            const auto made = startBareWindow(state, true);
             if (!made)
                 return;
             bare = *made;
@@ -198,13 +201,12 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
         startCpu.push_back(g_host->cpuSeconds());
         g_host->stop();
         if (!bareFirst) {
-            const auto made = startBareWindow(state);
+            const auto made = startBareWindow(state, true);
             if (!made)
                 return;
             bare = *made;
         }
         bareFirstFrames.push_back(bare);
-        std::fprintf(stderr, "bare window: first-frame %d\n", int(bare + 0.5));
         if (!baseline.isEmpty()) {
             double baseFirst = 0;
             double baseDrawnNow = 0;
