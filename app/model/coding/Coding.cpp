@@ -960,6 +960,12 @@ ValueReader ArrayReader::at(std::size_t i) const {
     const PathNode node{&m_node, {}, i, PathNode::Type::index};
     if (!m_tape)
         return ValueReader((*static_cast<const boost::json::array*>(m_array))[i], *m_options, node);
+    // The elements of a long list are parsed one by one as they are reached (see readTape).
+    if (m_tape->isLongList(word(m_array))) [[unlikely]] {
+        if (const auto element = m_tape->listElement(i); element.tape)
+            return ValueReader(element.word, element.tape, *m_options, node);
+        return ValueReader(m_tape->listElementJSON(i), *m_options, node);
+    }
     // Elements lie one after the other on the tape: walk on from the one reached last.
     if (i < m_reached) {
         m_reached = 0;
@@ -973,7 +979,8 @@ ValueReader ArrayReader::at(std::size_t i) const {
 }
 
 void ArrayReader::forgetRead() const {
-    if (!m_tape)
+    // A long list's elements take no room once read: the next takes their parser's.
+    if (!m_tape || m_tape->isLongList(word(m_array)))
         return;
     // On to the next element first: the start of the one read may be among the words given back.
     const auto* next = m_tape->after(m_tape->word(m_reachedWord));

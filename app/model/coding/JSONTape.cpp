@@ -17,18 +17,48 @@
 
 namespace tarvik::model::detail {
 
+// The bytes of a long list's elements parsed in one go (see listElement), unless one is longer.
+constexpr std::size_t kListBatchBytes = 48 * 1024;
+
+// The long list of a document read in slices: where it lies in the document, and the elements parsed
+// last, with the parser and the copy of their bytes that hold them.
+struct JSONTape::List {
+    std::string_view bytes;
+    LongList list;
+    std::size_t maxDepth = 0;
+    std::unique_ptr<simdjson::dom::parser> parser;
+    std::unique_ptr<char[]> batch; // "[", the elements' bytes, "]", and room behind them
+    std::size_t batchRoom = 0;
+    // The elements on the parser's tape, from `first` to before `last`: as a list of their own, or one
+    // alone when the list of them was refused.
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool alone = false;
+    // The element reached last in the list of them, and its word.
+    std::size_t reached = 0;
+    const std::uint64_t* reachedWord = nullptr;
+    std::unique_ptr<JSONTape> tape;           // the parser's tape
+    std::optional<boost::json::value> parsed; // the element, when the fast parser refused it
+};
+
 JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts, bool givesBack)
     : m_words(words)
     , m_texts(texts)
-    , m_sharedTexts(shareTexts ? std::make_unique<SharedText[]>(kSharedTextSlots) : nullptr)
-    , m_givesBack(givesBack) {}
+    , m_made(&m_ownMade)
+    , m_givesBack(givesBack) {
+    if (shareTexts)
+        m_made->sharedTexts = std::make_unique<SharedText[]>(kSharedTextSlots);
+}
+
+JSONTape::JSONTape(const std::uint64_t* words, const std::uint8_t* texts, const JSONTape& of)
+    : m_words(words)
+    , m_texts(texts)
+    , m_made(of.m_made)
+    , m_givesBack(false) {}
 
 JSONTape::~JSONTape() = default;
 
-std::size_t JSONTape::count(const std::uint64_t* w) const {
-    const auto n = static_cast<std::uint32_t>(*w >> 32) & kCountMask;
-    if (n < kCountMask)
-        return n;
+std::size_t JSONTape::countByWalking(const std::uint64_t* w) const {
     // Saturated: count by walking.
     std::size_t out = 0;
     const bool object = kind(w) == '{';
@@ -234,11 +264,11 @@ QString JSONTape::packedText(std::string_view utf8) const {
     if (utf8.size() > kPackedTextLimit || n == 0)
         return textOfUtf8(utf8);
     // Room for as many units as bytes.
-    char16_t* at = roomInBlock(m_packed, n, kPackedBlockUnits);
+    char16_t* at = roomInBlock(m_made->packed, n, kPackedBlockUnits);
     const auto k = widenUtf8(utf8, at);
     if (!k)
         return generalText(utf8);
-    return QString(shareOfBlock(m_packed, at, static_cast<qsizetype>(*k)));
+    return QString(shareOfBlock(m_made->packed, at, static_cast<qsizetype>(*k)));
 }
 
 QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts) {
@@ -252,16 +282,16 @@ QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts) {
 
 QByteArray JSONTape::packedUtf8(std::span<const std::optional<std::string_view>> parts) const {
     const std::size_t size = joinedSize(parts);
-    if (!m_sharedTexts || size == 0 || size > kPackedTextLimit)
+    if (!m_made->sharedTexts || size == 0 || size > kPackedTextLimit)
         return joinedUtf8(parts);
     const auto n = static_cast<qsizetype>(size);
-    char* at = roomInBlock(m_packedBytes, n, kPackedBlockBytes);
+    char* at = roomInBlock(m_made->packedBytes, n, kPackedBlockBytes);
     join(parts, at);
-    return QByteArray(shareOfBlock(m_packedBytes, at, n));
+    return QByteArray(shareOfBlock(m_made->packedBytes, at, n));
 }
 
 QString JSONTape::textValue(std::string_view utf8) const {
-    if (!m_sharedTexts || utf8.empty())
+    if (!m_made->sharedTexts || utf8.empty())
         return textOfUtf8(utf8);
     if (utf8.size() > SharedText::kLimit)
         return packedText(utf8);
@@ -269,7 +299,7 @@ QString JSONTape::textValue(std::string_view utf8) const {
     // repeats (ids of its account and owner, kinds, icons, colours, member names) are made a few times
     // at most, and the ones it gives once (ids, times) pass through without touching the table's texts.
     const std::uint64_t hash = shortTextHash(utf8);
-    SharedText& slot = m_sharedTexts[hash & (kSharedTextSlots - 1)];
+    SharedText& slot = m_made->sharedTexts[hash & (kSharedTextSlots - 1)];
     if (slot.hash == hash && slot.size == utf8.size() &&
         std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
         return slot.text;
@@ -407,6 +437,8 @@ boost::json::value JSONTape::toJSON(const std::uint64_t* w, std::size_t depthLef
         return boost::json::string(t);
     }
     case '[': {
+        if (isLongList(w)) [[unlikely]]
+            return longListJSON(inner);
         boost::json::array out;
         out.reserve(count(w));
         for (const auto* e = first(w); !closes(e); e = after(e))
@@ -427,8 +459,133 @@ boost::json::value JSONTape::toJSON(const std::uint64_t* w, std::size_t depthLef
 }
 
 const boost::json::value& JSONTape::copy(const std::uint64_t* w, std::size_t depthLeft) const {
-    m_copies.push_back(std::make_unique<boost::json::value>(toJSON(w, depthLeft)));
-    return *m_copies.back();
+    m_made->copies.push_back(std::make_unique<boost::json::value>(toJSON(w, depthLeft)));
+    return *m_made->copies.back();
+}
+
+std::size_t JSONTape::longListSize() const {
+    return m_list->list.size();
+}
+
+bool JSONTape::setLongList(std::string_view bytes, LongList list, std::size_t maxDepth) {
+    // The list's stand-in is the container that opens after as many others as opened before the list:
+    // the tape holds them in the document's order.
+    std::size_t containers = 0;
+    const std::uint64_t* w = root();
+    for (;;) {
+        const char k = kind(w);
+        if (k == 'r')
+            return false; // the end of the tape
+        if ((k == '[' || k == '{') && containers++ == list.containersBefore) {
+            if (k != '[' || count(w) != 0)
+                return false;
+            break;
+        }
+        w += k == 'l' || k == 'u' || k == 'd' ? 2 : 1;
+    }
+    std::size_t largest = 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        largest = std::max(largest, list.element(bytes, i).size());
+    const std::size_t room = std::max(largest, kListBatchBytes) + 2;
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    if (parser->allocate(room, maxDepth) != simdjson::SUCCESS)
+        return false;
+    m_list = std::make_unique<List>();
+    m_list->bytes = bytes;
+    m_list->list = std::move(list);
+    m_list->maxDepth = maxDepth;
+    m_list->parser = std::move(parser);
+    m_list->batch = std::make_unique<char[]>(room + kReadPadding);
+    m_list->batchRoom = room;
+    m_longList = w;
+    return true;
+}
+
+JSONTape::ListElement JSONTape::listElement(std::size_t i) const {
+    List& l = *m_list;
+    l.parsed.reset();
+    if (i < l.first || i >= l.last) {
+        // As many elements as fit a batch (one at least), with the commas between them, copied between
+        // brackets: a list the parser reads in one go. From this one on, or, for a read that goes back,
+        // up to it.
+        std::size_t first = i;
+        if (i < l.first)
+            while (first > 0 && l.list.ends[i] - l.list.elementStart(first - 1) + 2 <= kListBatchBytes)
+                --first;
+        l.first = l.last = first;
+        const std::size_t start = l.list.elementStart(first);
+        std::size_t last = i + 1;
+        while (last < l.list.size() && l.list.ends[last] - start + 2 <= kListBatchBytes)
+            ++last;
+        const std::size_t size = l.list.ends[last - 1] - start;
+        l.batch[0] = '[';
+        std::memcpy(l.batch.get() + 1, l.bytes.data() + start, size);
+        l.batch[size + 1] = ']';
+        // The parser has room for either without making more (see setLongList).
+        simdjson::dom::element root;
+        if (l.parser->parse(reinterpret_cast<const std::uint8_t*>(l.batch.get()), size + 2, false)
+                    .get(root) == simdjson::SUCCESS &&
+            (static_cast<std::uint32_t>(l.parser->doc.tape[1] >> 32) & kCountMask) == last - first) {
+            l.alone = false;
+        } else {
+            // Bytes the parser refuses: the element alone, where it lies in the document, which has room
+            // behind it.
+            const std::string_view element = l.list.element(l.bytes, i);
+            if (l.parser->parse(reinterpret_cast<const std::uint8_t*>(element.data()), element.size(), false)
+                    .get(root) != simdjson::SUCCESS)
+                return {};
+            l.alone = true;
+            first = i;
+            last = i + 1;
+        }
+        l.first = first;
+        l.last = last;
+        l.reached = first;
+        l.reachedWord = l.parser->doc.tape.get() + (l.alone ? 1 : 2);
+        const std::uint64_t* tapeWords = l.parser->doc.tape.get();
+        const std::uint8_t* texts = l.parser->doc.string_buf.get();
+        if (!l.tape || l.tape->m_words != tapeWords || l.tape->m_texts != texts)
+            l.tape = std::make_unique<JSONTape>(tapeWords, texts, *this);
+    }
+    if (!l.alone) {
+        // Elements lie one after the other: walk on from the one reached last.
+        if (i < l.reached) {
+            l.reached = l.first;
+            l.reachedWord = l.tape->root() + 1;
+        }
+        for (; l.reached < i; ++l.reached)
+            l.reachedWord = l.tape->after(l.reachedWord);
+    }
+    return {l.tape.get(), l.reachedWord};
+}
+
+const boost::json::value& JSONTape::listElementJSON(std::size_t i) const {
+    List& l = *m_list;
+    l.parsed = parseJSON(l.list.element(l.bytes, i));
+    return *l.parsed;
+}
+
+boost::json::value JSONTape::longListJSON(std::size_t depthLeft) const {
+    // Rarely asked for (a look at the document's members as Boost.JSON values): element by element.
+    const List& l = *m_list;
+    // A parser of its own: the list's may hold the element being read.
+    simdjson::dom::parser parser;
+    if (parser.allocate(l.batchRoom, l.maxDepth) != simdjson::SUCCESS)
+        throw std::bad_alloc();
+    boost::json::array out;
+    out.reserve(l.list.size());
+    for (std::size_t i = 0; i < l.list.size(); ++i) {
+        const std::string_view bytes = l.list.element(l.bytes, i);
+        simdjson::dom::element root;
+        if (parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false)
+                .get(root) == simdjson::SUCCESS) {
+            const JSONTape element(parser.doc.tape.get(), parser.doc.string_buf.get(), *this);
+            out.push_back(element.toJSON(element.root(), depthLeft));
+        } else {
+            out.push_back(parseJSON(bytes));
+        }
+    }
+    return out;
 }
 
 namespace {
@@ -474,6 +631,35 @@ void preferLargePages(const void* start, std::size_t bytes) {
 // small pages they save.
 constexpr std::size_t kWordsInLargePagesUpTo = 32 * 1024 * 1024;
 
+// A large document whose longest list, within its first levels, holds most of its bytes (the cells of a
+// scene, as the fetch answers "assets" > "changed") is read in slices: the rest of it is parsed first,
+// with an empty list in the long one's place, and each of the list's elements is parsed when it is
+// reached, by a parser the size of the largest. The words and texts of the whole document are then
+// never made: the read holds those of the rest and of one element, and makes no buffer the size of the
+// document, whose pages cost a fault each and are given back at the end.
+constexpr std::size_t kLongListDepth = 2;
+
+bool readInSlices(std::string_view bytes, LongList list, std::size_t maxDepth,
+                  FunctionRef<void(const JSONTape&)> read) {
+    const std::size_t head = list.open + 1;
+    const std::size_t tail = bytes.size() - list.close;
+    const std::size_t size = head + tail;
+    const auto rest = std::make_unique<char[]>(size + kReadPadding);
+    std::memcpy(rest.get(), bytes.data(), head);
+    std::memcpy(rest.get() + head, bytes.data() + list.close, tail);
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.allocate(size, maxDepth) != simdjson::SUCCESS ||
+        parser.parse(reinterpret_cast<const std::uint8_t*>(rest.get()), size, false).get(root) !=
+            simdjson::SUCCESS)
+        return false;
+    JSONTape tape(parser.doc.tape.get(), parser.doc.string_buf.get(), true);
+    if (!tape.setLongList(bytes, std::move(list), maxDepth))
+        return false;
+    read(tape);
+    return true;
+}
+
 } // namespace
 
 static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
@@ -494,6 +680,10 @@ bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
     std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::parser* parser = nullptr;
     const bool apart = mappedApart(bytes.size());
+    // The elements of a long list are parsed where they lie, so the bytes need room behind them.
+    if (apart && padded && maxDepth <= kKeptParserDepth)
+        if (auto list = findLongList(bytes, bytes.size() / 2, kLongListDepth, maxDepth))
+            return readInSlices(bytes, std::move(*list), maxDepth, read);
     // The kept parser serves reads of its own depth bound only: a read of a document found too deep
     // for the ordinary bound never leaves a kept parser with a larger one behind.
     const bool keptFits = kept ? kept->max_depth() == maxDepth : maxDepth <= kKeptParserDepth;

@@ -12,6 +12,7 @@
 //                       ']' / '}'; an object's members are a name's text word and its value
 
 #include "Coding.h"
+#include "LongList.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,9 @@ class JSONTape {
     // are given back as it is read (see forget); for buffers mapped apart from the heap.
     JSONTape(const std::uint64_t* words, const std::uint8_t* texts, bool shareTexts = false,
              bool givesBack = false);
+    // The tape of one element of `of`'s long list (see readTape), making its texts as `of` makes them,
+    // in its table and blocks, and leaving its copies with `of`.
+    JSONTape(const std::uint64_t* words, const std::uint8_t* texts, const JSONTape& of);
     ~JSONTape();
     JSONTape(const JSONTape&) = delete;
     JSONTape& operator=(const JSONTape&) = delete;
@@ -79,7 +83,32 @@ class JSONTape {
         return d;
     }
     // The element or member count of an array or object.
-    std::size_t count(const std::uint64_t* w) const;
+    std::size_t count(const std::uint64_t* w) const {
+        if (isLongList(w)) [[unlikely]]
+            return longListSize();
+        const auto n = static_cast<std::uint32_t>(*w >> 32) & kCountMask;
+        return n < kCountMask ? n : countByWalking(w);
+    }
+
+    // The long list of a large document read in slices (see readTape): its elements are not on the tape,
+    // which holds an empty list in its place, and each is parsed on its own when it is reached.
+    bool isLongList(const std::uint64_t* w) const { return w == m_longList; }
+    // The long list's element `i`, parsed when it is asked for, with the tape that holds it: valid, with
+    // every reader of it, until another element of the list is asked for. Elements are parsed a few
+    // dozen KiB at a time, in the order they are asked for. No tape when the fast parser refuses the
+    // element's bytes, which are then read as a parsed document (listElementJSON).
+    struct ListElement {
+        const JSONTape* tape = nullptr;
+        const std::uint64_t* word = nullptr;
+    };
+    ListElement listElement(std::size_t i) const;
+    // The long list's element `i` as a parsed document, for bytes the fast parser refuses: valid as an
+    // element's tape is. Invalid JSON fails as parseJSON does.
+    const boost::json::value& listElementJSON(std::size_t i) const;
+    // Sets the long list, given by its place in `bytes` (which outlive the tape), for the empty list
+    // that stands for it on the tape; its elements are parsed nested at most `maxDepth` deep. False
+    // when the tape holds no such list.
+    bool setLongList(std::string_view bytes, LongList list, std::size_t maxDepth);
     // The first member's name word of an object, or its first element of an array; the closing word
     // when there is none.
     static const std::uint64_t* first(const std::uint64_t* w) { return w + 1; }
@@ -111,6 +140,11 @@ class JSONTape {
     const boost::json::value& copy(const std::uint64_t* w, std::size_t depthLeft = SIZE_MAX) const;
 
   private:
+    struct List;
+    std::size_t longListSize() const;
+    std::size_t countByWalking(const std::uint64_t* w) const;
+    boost::json::value longListJSON(std::size_t depthLeft) const;
+
     // A slot of the table of shared texts: the text made last that met its twin there, its bytes
     // kept beside it so that a look needs no other memory, and the hash of the last other text met
     // there, which is made shared when it comes again.
@@ -140,18 +174,27 @@ class JSONTape {
     // none when no text is that close.
     std::optional<std::size_t> textOffsetFrom(const std::uint64_t* w) const;
 
+    // What the tape makes as it is read, shared with the tapes of its long list's elements: the table
+    // of shared texts (null when not sharing), the block of packed texts being filled (the tape holds
+    // one share of it) and the units used, the same for packedUtf8, and the Boost.JSON copies.
+    struct Made {
+        std::unique_ptr<SharedText[]> sharedTexts;
+        QStringPrivate packed;
+        QByteArrayData packedBytes;
+        std::vector<std::unique_ptr<boost::json::value>> copies;
+    };
+
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;
     // Where the words and texts given back end (large-page-aligned); null before the first time, and the
     // texts' also when none are given back.
     mutable const std::uint64_t* m_wordsForgotten = nullptr;
     mutable const std::uint8_t* m_textsForgotten = nullptr;
-    const std::unique_ptr<SharedText[]> m_sharedTexts; // null when not sharing
+    Made m_ownMade; // unused by a long list's element
+    Made* const m_made;
     const bool m_givesBack;
-    // The block of packed texts being filled (the tape holds one share of it), and the units used.
-    mutable QStringPrivate m_packed;
-    mutable QByteArrayData m_packedBytes; // the same for packedUtf8
-    mutable std::vector<std::unique_ptr<boost::json::value>> m_copies;
+    std::unique_ptr<List> m_list;              // null but for a document read in slices
+    const std::uint64_t* m_longList = nullptr; // the word that stands for it
 };
 
 // The UTF-16 units of UTF-8 bytes as QString::fromUtf8 makes them, written at `units`, which has room
@@ -165,7 +208,9 @@ QString textOfUtf8(std::string_view utf8);
 
 // Parses the bytes into a tape, nested at most `maxDepth` deep, and hands it to `read`; false, with
 // nothing read, when the parser refuses them. Bytes followed by kReadPadding allocated bytes
-// (`padded`) are parsed where they lie; others are copied first.
+// (`padded`) are parsed where they lie; others are copied first. Of a large document with room behind
+// it whose longest list holds most of its bytes, the list's elements are parsed only as they are read
+// (see JSONTape::listElement).
 bool readTape(std::string_view bytes, bool padded, std::size_t maxDepth,
               FunctionRef<void(const JSONTape&)> read);
 

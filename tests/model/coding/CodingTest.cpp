@@ -2,6 +2,7 @@
 
 #include "model/assets/AnyCodable.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/JSONTape.h"
 #include "model/coding/Record.h"
 
 #include <gtest/gtest.h>
@@ -686,6 +687,97 @@ TEST(Decoder, AListReadOnceReadsAsAnyList) {
     } catch (const DecodingError& error) {
         EXPECT_EQ(error.codingPath(), (std::vector<std::string>{"items", "59000", "weight"}));
     }
+}
+
+// Whether the list that is the document's member `name` (or the document itself, for no name) is read
+// in slices: its elements left off the tape, each parsed when it is reached.
+bool readsInSlices(const QByteArray& bytes, std::string_view name = {}) {
+    bool slices = false;
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    detail::readTape(view, hasReadPadding(bytes), 256, [&](const detail::JSONTape& tape) {
+        const auto* root = tape.root();
+        if (name.empty()) {
+            slices = tape.isLongList(root);
+            return;
+        }
+        for (const auto* m = detail::JSONTape::first(root); !detail::JSONTape::closes(m);
+             m = tape.after(m + 1))
+            if (tape.text(m) == name)
+                slices = tape.isLongList(m + 1);
+    });
+    return slices;
+}
+
+TEST(Decoder, AListThatHoldsMostOfALargeDocumentReadsAsTheWholeDocument) {
+    // Elements whose texts hold brackets, commas, quotes and backslashes, characters past ASCII, and
+    // bytes the fast parser refuses (a lone surrogate escape, an integer past 64 bits), which read as
+    // they read in a parsed document.
+    const auto element = [](int i, const std::string& weight) {
+        static const char* const labels[] = {R"(a [list], {of} \"things\")", R"(back\\slash\\)", "日本語 é",
+                                             R"(\\\\\\\")"};
+        const std::string label = i % 997 == 3 ? R"(lone \ud800 surrogate)" : labels[i % 4];
+        std::string out = R"({"label":")" + label + " " + std::to_string(i) +
+                          std::string(static_cast<std::size_t>(i % 11) * 7, 'x') + R"(","weight":)" + weight;
+        if (i % 3)
+            out += R"(,"tags":["a",")" + std::to_string(i) + R"(]"])";
+        return out + "}";
+    };
+    const auto document = [&](int count, int odd, const std::string& oddWeight) {
+        std::string json = R"({"head":"first","items":[ )";
+        for (int i = 0; i < count; ++i)
+            json += (i ? " ,\n" : "") + element(i, i == odd ? oddWeight : std::to_string(i) + ".25");
+        return json + R"( ],"after":"last"})";
+    };
+    const std::string json = document(50000, 31234, "123456789012345678901234567890");
+    ASSERT_GT(json.size(), 4u << 20);
+    const QByteArray bytes = withRoomBehind(json);
+    ASSERT_TRUE(readsInSlices(bytes, "items"));
+    EXPECT_FALSE(readsInSlices(withRoomBehind(document(3, -1, {})), "items"));
+
+    const auto parsed = parseJSON(json);
+    const auto expected = sharedJSONDecoder().decode<ListBetween<false>>(parsed);
+    ASSERT_EQ(expected.items.size(), 50000u);
+    EXPECT_EQ(expected.items[3].label, QStringLiteral("lone \uFFFD surrogate 3xxxxxxxxxxxxxxxxxxxxx"));
+    EXPECT_EQ(expected.items[31234].weight, 123456789012345678901234567890.0);
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once);
+        const auto read = once ? sharedJSONDecoder().decode<ListBetween<true>>(bytes).items
+                               : sharedJSONDecoder().decode<ListBetween<false>>(bytes).items;
+        ASSERT_EQ(read.size(), expected.items.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            ASSERT_TRUE(read[i] == expected.items[i]) << i << ": " << read[i].label.toStdString();
+    }
+    const auto around = sharedJSONDecoder().decode<ListBetween<true>>(bytes);
+    EXPECT_EQ(around.head, u"first");
+    EXPECT_EQ(around.after, u"last");
+    EXPECT_EQ(around.headAgain, u"first");
+
+    // The whole document as a Boost.JSON value, the list's elements with it.
+    EXPECT_TRUE(sharedJSONDecoder().decode<AnyCodable>(bytes) ==
+                sharedJSONDecoder().decode<AnyCodable>(parsed));
+
+    // Elements in any order, over elements that hold lists of their own.
+    std::string list = "[";
+    for (int i = 0; i < 4000; ++i)
+        list += (i ? "," : "") + std::string(i % 2 ? "[" : "") + element(i, "1") + ",\"" +
+                std::string(1100, static_cast<char>('a' + i % 26)) + "\"" + std::string(i % 2 ? "]" : "");
+    list += "]";
+    ASSERT_GT(list.size(), 4u << 20);
+    ASSERT_TRUE(readsInSlices(withRoomBehind(list)));
+    EXPECT_EQ(sharedJSONDecoder().decode<Backwards>(withRoomBehind(list)).values,
+              sharedJSONDecoder().decode<Backwards>(parseJSON(list)).values);
+
+    // An element that fails names its place as any other; one that is no JSON fails the document.
+    try {
+        sharedJSONDecoder().decode<ListBetween<true>>(withRoomBehind(document(50000, 40000, R"("heavy")")));
+        ADD_FAILURE() << "decoded";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.codingPath(), (std::vector<std::string>{"items", "40000", "weight"}));
+    }
+    EXPECT_THROW(sharedJSONDecoder().decode<ListBetween<true>>(withRoomBehind(document(50000, 40000, "tru"))),
+                 DecodingError);
+    EXPECT_THROW(sharedJSONDecoder().decode<ListBetween<true>>(withRoomBehind(document(50000, 40000, ""))),
+                 DecodingError);
 }
 
 TEST(Parser, NestingUpToAFewHundredLevels) {
