@@ -644,16 +644,22 @@ bool readInSlices(std::string_view bytes, LongList list, std::size_t maxDepth,
     const std::size_t head = list.open + 1;
     const std::size_t tail = bytes.size() - list.close;
     const std::size_t size = head + tail;
-    const auto rest = std::make_unique<char[]>(size + kReadPadding);
-    std::memcpy(rest.get(), bytes.data(), head);
-    std::memcpy(rest.get() + head, bytes.data() + list.close, tail);
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.allocate(size, maxDepth) != simdjson::SUCCESS ||
-        parser.parse(reinterpret_cast<const std::uint8_t*>(rest.get()), size, false).get(root) !=
-            simdjson::SUCCESS)
-        return false;
-    JSONTape tape(parser.doc.tape.get(), parser.doc.string_buf.get(), true);
+    // The rest's copy and the parser's index of its structure go once it is parsed: the read keeps
+    // only its words and texts.
+    simdjson::dom::document rest;
+    {
+        const auto copy = std::make_unique<char[]>(size + kReadPadding);
+        std::memcpy(copy.get(), bytes.data(), head);
+        std::memcpy(copy.get() + head, bytes.data() + list.close, tail);
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.allocate(size, maxDepth) != simdjson::SUCCESS ||
+            parser.parse(reinterpret_cast<const std::uint8_t*>(copy.get()), size, false).get(root) !=
+                simdjson::SUCCESS)
+            return false;
+        rest = std::move(parser.doc);
+    }
+    JSONTape tape(rest.tape.get(), rest.string_buf.get(), true);
     if (!tape.setLongList(bytes, std::move(list), maxDepth))
         return false;
     read(tape);
