@@ -967,13 +967,7 @@ ValueReader ArrayReader::at(std::size_t i) const {
         return ValueReader(m_tape->listElementJSON(i), *m_options, node);
     }
     // Elements lie one after the other on the tape: walk on from the one reached last.
-    if (i < m_reached) {
-        m_reached = 0;
-        m_reachedWord = m_tape->indexOf(JSONTape::first(word(m_array)));
-    }
-    const std::uint64_t* w = m_tape->word(m_reachedWord);
-    for (; m_reached < i; ++m_reached)
-        w = m_tape->after(w);
+    const std::uint64_t* w = m_tape->walkTo(word(m_array), i, m_reached, m_tape->word(m_reachedWord));
     m_reachedWord = m_tape->indexOf(w);
     return ValueReader(w, m_tape, *m_options, node);
 }

@@ -17,6 +17,18 @@
 
 namespace tarvik::model::detail {
 
+namespace {
+
+// Parses bytes where they lie: they are followed by kReadPadding allocated bytes, which the parser may
+// read but never writes.
+bool parseInPlace(simdjson::dom::parser& parser, std::string_view bytes) {
+    simdjson::dom::element root;
+    return parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false).get(root) ==
+           simdjson::SUCCESS;
+}
+
+} // namespace
+
 // The bytes of a long list's elements parsed in one go (see listElement), unless one is longer.
 constexpr std::size_t kListBatchBytes = 48 * 1024;
 
@@ -34,7 +46,7 @@ struct JSONTape::List {
     std::size_t first = 0;
     std::size_t last = 0;
     bool alone = false;
-    // The element reached last in the list of them, and its word.
+    // The element reached last in the list of them (counted from `first`), and its word.
     std::size_t reached = 0;
     const std::uint64_t* reachedWord = nullptr;
     std::unique_ptr<JSONTape> tape;           // the parser's tape
@@ -522,17 +534,13 @@ JSONTape::ListElement JSONTape::listElement(std::size_t i) const {
         std::memcpy(l.batch.get() + 1, l.bytes.data() + start, size);
         l.batch[size + 1] = ']';
         // The parser has room for either without making more (see setLongList).
-        simdjson::dom::element root;
-        if (l.parser->parse(reinterpret_cast<const std::uint8_t*>(l.batch.get()), size + 2, false)
-                    .get(root) == simdjson::SUCCESS &&
+        if (parseInPlace(*l.parser, std::string_view(l.batch.get(), size + 2)) &&
             (static_cast<std::uint32_t>(l.parser->doc.tape[1] >> 32) & kCountMask) == last - first) {
             l.alone = false;
         } else {
             // Bytes the parser refuses: the element alone, where it lies in the document, which has room
             // behind it.
-            const std::string_view element = l.list.element(l.bytes, i);
-            if (l.parser->parse(reinterpret_cast<const std::uint8_t*>(element.data()), element.size(), false)
-                    .get(root) != simdjson::SUCCESS)
+            if (!parseInPlace(*l.parser, l.list.element(l.bytes, i)))
                 return {};
             l.alone = true;
             first = i;
@@ -540,22 +548,16 @@ JSONTape::ListElement JSONTape::listElement(std::size_t i) const {
         }
         l.first = first;
         l.last = last;
-        l.reached = first;
+        l.reached = 0;
         l.reachedWord = l.parser->doc.tape.get() + (l.alone ? 1 : 2);
         const std::uint64_t* tapeWords = l.parser->doc.tape.get();
         const std::uint8_t* texts = l.parser->doc.string_buf.get();
         if (!l.tape || l.tape->m_words != tapeWords || l.tape->m_texts != texts)
             l.tape = std::make_unique<JSONTape>(tapeWords, texts, *this);
     }
-    if (!l.alone) {
-        // Elements lie one after the other: walk on from the one reached last.
-        if (i < l.reached) {
-            l.reached = l.first;
-            l.reachedWord = l.tape->root() + 1;
-        }
-        for (; l.reached < i; ++l.reached)
-            l.reachedWord = l.tape->after(l.reachedWord);
-    }
+    // Elements lie one after the other: walk on from the one reached last.
+    if (!l.alone)
+        l.reachedWord = l.tape->walkTo(l.tape->root(), i - l.first, l.reached, l.reachedWord);
     return {l.tape.get(), l.reachedWord};
 }
 
@@ -576,9 +578,7 @@ boost::json::value JSONTape::longListJSON(std::size_t depthLeft) const {
     out.reserve(l.list.size());
     for (std::size_t i = 0; i < l.list.size(); ++i) {
         const std::string_view bytes = l.list.element(l.bytes, i);
-        simdjson::dom::element root;
-        if (parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false)
-                .get(root) == simdjson::SUCCESS) {
+        if (parseInPlace(parser, bytes)) {
             const JSONTape element(parser.doc.tape.get(), parser.doc.string_buf.get(), *this);
             out.push_back(element.toJSON(element.root(), depthLeft));
         } else {
@@ -652,10 +652,8 @@ bool readInSlices(std::string_view bytes, LongList list, std::size_t maxDepth,
         std::memcpy(copy.get(), bytes.data(), head);
         std::memcpy(copy.get() + head, bytes.data() + list.close, tail);
         simdjson::dom::parser parser;
-        simdjson::dom::element root;
         if (parser.allocate(size, maxDepth) != simdjson::SUCCESS ||
-            parser.parse(reinterpret_cast<const std::uint8_t*>(copy.get()), size, false).get(root) !=
-                simdjson::SUCCESS)
+            !parseInPlace(parser, std::string_view(copy.get(), size)))
             return false;
         rest = std::move(parser.doc);
     }

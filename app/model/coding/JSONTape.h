@@ -113,6 +113,18 @@ class JSONTape {
     // when there is none.
     static const std::uint64_t* first(const std::uint64_t* w) { return w + 1; }
     static bool closes(const std::uint64_t* w) { return kind(w) == '}' || kind(w) == ']'; }
+    // Element `i` of the list that opens at `list`, walked to from element `reached`, which starts at
+    // `from` (from the first element when `i` comes before it); `reached` becomes `i`.
+    const std::uint64_t* walkTo(const std::uint64_t* list, std::size_t i, std::size_t& reached,
+                                const std::uint64_t* from) const {
+        if (i < reached) {
+            reached = 0;
+            from = first(list);
+        }
+        for (; reached < i; ++reached)
+            from = after(from);
+        return from;
+    }
 
     // A text of the tape's (a value or a member name) as a QString. When the tape shares texts, a short
     // text the document repeats is made once and its copies share it: the ids, kinds, icons and colours
