@@ -7,6 +7,7 @@
 #include "model/assets/CellPayload.h"
 #include "model/assets/PreviewData.h"
 #include "model/coding/Coding.h"
+#include "model/coding/OptionalText.h"
 #include "model/coding/Record.h"
 #include "model/coding/SharedOptional.h"
 #include "model/widgets/CellToolbar.h"
@@ -28,30 +29,30 @@ namespace tarvik::api {
 struct ServerAsset {
     QString id;
     QString name;
-    std::optional<QString> type;
-    std::optional<QString> description;
-    std::optional<QString> externalId;
-    std::optional<QString> externalUrl;
-    std::optional<QString> accountId;
-    std::optional<QString> sceneOwnerId;
+    model::OptionalText type;
+    model::OptionalText description;
+    model::OptionalText externalId;
+    model::OptionalText externalUrl;
+    model::OptionalText accountId;
+    model::OptionalText sceneOwnerId;
     std::optional<ServerDate> createdAt;
-    std::optional<QString> orgId;
-    std::optional<QString> userId;
+    model::OptionalText orgId;
+    model::OptionalText userId;
     std::optional<model::AnyCodableMap> fields;
     std::optional<ServerDate> updatedAt;
     model::SharedOptional<model::PreviewData> previewData; // few cells have one
     model::CellPayload widgetData;
     std::optional<ServerDate> refreshedAt;
-    std::optional<QString> icon;
-    std::optional<QString> color;
-    std::optional<QString> group;
+    model::OptionalText icon;
+    model::OptionalText color;
+    model::OptionalText group;
     std::optional<model::AssetViewConfig> viewConfig;
-    std::optional<bool> isManaged; // "is_managed", the record's one snake_case key
-    std::optional<QString> layerId;
-    std::optional<QString> layerSlug;
-    std::optional<QString> layerValue;
+    model::OptionalText layerId;
+    model::OptionalText layerSlug;
+    model::OptionalText layerValue;
     std::vector<model::CellToolbarAction> toolbarActions; // read out of "widgetData"
     bool selfTitled = false;                              // read out of "widgetData"
+    std::optional<bool> isManaged;                        // "is_managed", the record's one snake_case key
 
     // Copied, moved and destroyed in many files; made once, in ServerAsset.cpp.
     ServerAsset() noexcept;

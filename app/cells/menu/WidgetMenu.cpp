@@ -49,8 +49,8 @@ bool sameDouble(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-bool sameCamera(const std::optional<model::Camera3DConfig>& a,
-                const std::optional<model::Camera3DConfig>& b) {
+bool sameCamera(const model::SharedOptional<model::Camera3DConfig>& a,
+                const model::SharedOptional<model::Camera3DConfig>& b) {
     if (a.has_value() != b.has_value())
         return false;
     if (!a)

@@ -8,6 +8,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
+#include "model/coding/OptionalText.h"
 #include "model/coding/SharedOptional.h"
 #include "model/widgets/CellToolbar.h"
 
@@ -29,31 +30,31 @@ struct Asset {
     QString id;
     QString name;
     QString description;
-    std::optional<QString> type; // "<provider id>/<type id>", such as "tarvik/note"
-    std::optional<QString> externalId;
-    std::optional<QString> externalUrl;
+    OptionalText type; // "<provider id>/<type id>", such as "tarvik/note"
+    OptionalText externalId;
+    OptionalText externalUrl;
     std::optional<AnyCodableMap> fields;
-    std::optional<QString> accountId;
-    std::optional<QString> orgId;
-    std::optional<QString> userId;
+    OptionalText accountId;
+    OptionalText orgId;
+    OptionalText userId;
     SharedOptional<PreviewData> previewData; // few cells have one
     CellPayload widgetData;
     std::optional<std::vector<AssetTypeView>> availableViews;
     std::vector<CellToolbarAction> toolbarActions;
-    bool selfTitled = false;
     std::optional<TKDate> refreshedAt;
     std::optional<TKDate> updatedAt;
-    std::optional<QString> icon;
-    std::optional<QString> color;
-    std::optional<QString> sceneOwnerId;
-    std::optional<QString> group;
-    std::optional<bool> isInfrastructure;
+    OptionalText icon;
+    OptionalText color;
+    OptionalText sceneOwnerId;
+    OptionalText group;
     std::optional<AssetViewConfig> viewConfig;
-    std::optional<QString> layerId;
-    std::optional<QString> layerSlug;
-    std::optional<QString> layerValue;
-    bool linkShared = false;
+    OptionalText layerId;
+    OptionalText layerSlug;
+    OptionalText layerValue;
     TKDate createdAt;
+    bool selfTitled = false;
+    bool linkShared = false;
+    std::optional<bool> isInfrastructure;
 
     // Copied, moved and destroyed in many files; made once, in Asset.cpp.
     Asset() noexcept;

@@ -2,6 +2,7 @@
 
 #include "model/coding/Coding.h"
 #include "model/coding/Record.h"
+#include "model/coding/SharedOptional.h"
 
 #include <optional>
 
@@ -31,7 +32,7 @@ struct AssetViewConfig {
     qint64 widgetSize = 1;
     qint64 widgetRows = 1;
     std::optional<qint64> sortOrder;
-    std::optional<Camera3DConfig> camera3D;
+    SharedOptional<Camera3DConfig> camera3D; // only a 3-D scene's cell has one
     std::optional<bool> hideTitle;
     std::optional<bool> interactive;
 

@@ -2,7 +2,7 @@
 
 #include "model/coding/Hashing.h"
 
-#include <memory>
+#include <new>
 #include <optional>
 
 namespace tarvik::model {
@@ -16,25 +16,37 @@ class CellPayload {
   public:
     using value_type = WidgetData;
 
-    CellPayload() = default;
-    CellPayload(std::nullopt_t) {} // NOLINT: reads as "no payload", as for an optional
-    CellPayload(WidgetData data);  // NOLINT: converts like an optional's value
+    CellPayload();
+    CellPayload(std::nullopt_t) // NOLINT: reads as "no payload", as for an optional
+        : CellPayload() {}
+    CellPayload(WidgetData data); // NOLINT: converts like an optional's value
     CellPayload& operator=(WidgetData data);
     // The payload of an optional one (not a constructor: an optional of a type declared here only
     // must not take part in every copy's overload resolution).
     static CellPayload of(std::optional<WidgetData>&& data);
+    CellPayload(const CellPayload& other);
+    // One moved from holds no payload.
+    CellPayload(CellPayload&& other) noexcept;
+    CellPayload& operator=(const CellPayload& other);
+    CellPayload& operator=(CellPayload&& other) noexcept;
+    ~CellPayload();
 
-    bool has_value() const { return m_data != nullptr; }
+    bool has_value() const;
     explicit operator bool() const { return has_value(); }
-    const WidgetData& operator*() const { return *m_data; }
-    const WidgetData* operator->() const { return m_data.get(); }
-    void reset() { m_data.reset(); }
+    const WidgetData& operator*() const { return data(); }
+    const WidgetData* operator->() const { return &data(); }
+    void reset();
 
     friend bool operator==(const CellPayload& a, const CellPayload& b);
     void hash(Hasher& h) const;
 
   private:
-    std::shared_ptr<const WidgetData> m_data;
+    const WidgetData& data() const { return *std::launder(reinterpret_cast<const WidgetData*>(m_data)); }
+    WidgetData& data() { return *std::launder(reinterpret_cast<WidgetData*>(m_data)); }
+
+    // The widget data itself, a shared payload of its own kind's size, held in place: a widget data
+    // without a payload when there is none.
+    alignas(void*) unsigned char m_data[2 * sizeof(void*)];
 };
 
 } // namespace tarvik::model

@@ -45,10 +45,8 @@ constexpr bool textsInKindOrder() {
 }
 static_assert(textsInKindOrder());
 static_assert(static_cast<std::size_t>(WidgetData::Kind::fallback) == kKnownKinds);
-static_assert(
-    std::is_same_v<std::variant_alternative_t<kKnownKinds, WidgetData::Payload>, WidgetDataFallback>);
-static_assert(std::variant_size_v<WidgetData::Payload> ==
-              static_cast<std::size_t>(WidgetData::Kind::unknown) + 1);
+static_assert(std::is_same_v<std::tuple_element_t<kKnownKinds, WidgetData::Kinds>, WidgetDataFallback>);
+static_assert(WidgetData::kKindCount == static_cast<std::size_t>(WidgetData::Kind::unknown) + 1);
 
 template <class T> WidgetData decodeKind(const KeyedReader& r) {
     return WidgetData(T::decode(r));
@@ -57,7 +55,7 @@ template <class T> WidgetData decodeKind(const KeyedReader& r) {
 template <std::size_t... I>
 WidgetData decodeKnown(WidgetData::TypeKey key, const KeyedReader& r, std::index_sequence<I...>) {
     using Decode = WidgetData (*)(const KeyedReader&);
-    static constexpr Decode decoders[] = {&decodeKind<std::variant_alternative_t<I, WidgetData::Payload>>...};
+    static constexpr Decode decoders[] = {&decodeKind<std::tuple_element_t<I, WidgetData::Kinds>>...};
     return decoders[static_cast<std::size_t>(key)](r);
 }
 
@@ -118,47 +116,51 @@ WidgetData WidgetData::decode(const KeyedReader& r) {
 }
 
 void WidgetData::encode(KeyedWriter& w) const {
-    std::visit(
-        [&](const auto& payload) {
-            using T = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<T, WidgetDataFallback>) {
-                payload.wrapped->encode(w); // written as the wrapped kind; the original type is not kept
-            } else if constexpr (std::is_same_v<T, WidgetDataUnknown>) {
-                w.encode("type", payload.type);
-            } else {
-                w.encodeJSON("type", boost::json::string(enumText(static_cast<TypeKey>(m_payload.index()))));
-                payload.encode(w);
-            }
-        },
-        m_payload);
+    visit([&](const auto& payload) {
+        using T = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<T, WidgetDataFallback>) {
+            payload.wrapped->encode(w); // written as the wrapped kind; the original type is not kept
+        } else if constexpr (std::is_same_v<T, WidgetDataUnknown>) {
+            w.encode("type", payload.type);
+        } else {
+            w.encodeJSON("type", boost::json::string(enumText(static_cast<TypeKey>(kind()))));
+            payload.encode(w);
+        }
+    });
+}
+
+bool operator==(const WidgetData& a, const WidgetData& b) {
+    if (a.m_box == b.m_box)
+        return true;
+    if (a.kind() != b.kind())
+        return false;
+    return a.visit([&](const auto& payload) { return payload == *b.as<std::decay_t<decltype(payload)>>(); });
 }
 
 void WidgetData::hash(Hasher& h) const {
-    h.combine(m_payload.index());
-    std::visit([&](const auto& payload) { payload.hash(h); }, m_payload);
+    h.combine(static_cast<std::size_t>(kind()));
+    visit([&](const auto& payload) { payload.hash(h); });
 }
 
 std::optional<QString> WidgetData::linkURL() const {
-    return std::visit(
-        [](const auto& payload) -> std::optional<QString> {
-            using T = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<T, WidgetDataFallback>)
-                return payload.wrapped->linkURL();
-            else if constexpr (std::is_same_v<T, DocumentWidgetData>)
-                return payload.sourceUrl;
-            else if constexpr (std::is_same_v<T, ImageWidgetData> || std::is_same_v<T, Scene3DWidgetData> ||
-                               std::is_same_v<T, WebWidgetData>)
-                return payload.url;
-            else if constexpr (std::is_same_v<T, TableWidgetData> || std::is_same_v<T, ListWidgetData> ||
-                               std::is_same_v<T, KeyValueWidgetData> || std::is_same_v<T, StatusWidgetData> ||
-                               std::is_same_v<T, ChartWidgetData> || std::is_same_v<T, MetricWidgetData> ||
-                               std::is_same_v<T, CalendarWidgetData> || std::is_same_v<T, MapWidgetData> ||
-                               std::is_same_v<T, RecordWidgetData> || std::is_same_v<T, KanbanWidgetData>)
-                return payload.url;
-            else
-                return std::nullopt; // console, video, plan, gallery, jobs, unknown
-        },
-        m_payload);
+    return visit([](const auto& payload) -> std::optional<QString> {
+        using T = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<T, WidgetDataFallback>)
+            return payload.wrapped->linkURL();
+        else if constexpr (std::is_same_v<T, DocumentWidgetData>)
+            return payload.sourceUrl;
+        else if constexpr (std::is_same_v<T, ImageWidgetData> || std::is_same_v<T, Scene3DWidgetData> ||
+                           std::is_same_v<T, WebWidgetData>)
+            return payload.url;
+        else if constexpr (std::is_same_v<T, TableWidgetData> || std::is_same_v<T, ListWidgetData> ||
+                           std::is_same_v<T, KeyValueWidgetData> || std::is_same_v<T, StatusWidgetData> ||
+                           std::is_same_v<T, ChartWidgetData> || std::is_same_v<T, MetricWidgetData> ||
+                           std::is_same_v<T, CalendarWidgetData> || std::is_same_v<T, MapWidgetData> ||
+                           std::is_same_v<T, RecordWidgetData> || std::is_same_v<T, KanbanWidgetData>)
+            return payload.url;
+        else
+            return std::nullopt; // console, video, plan, gallery, jobs, unknown
+    });
 }
 
 } // namespace tarvik::model

@@ -25,7 +25,9 @@
 
 #include <memory>
 #include <optional>
-#include <variant>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace tarvik::model {
 
@@ -106,24 +108,51 @@ class WidgetData {
         kanban,
     };
 
-    using Payload =
-        std::variant<TableWidgetData, ListWidgetData, KeyValueWidgetData, StatusWidgetData,
-                     DocumentWidgetData, WebWidgetData, ConsoleWidgetData, ChartWidgetData, MetricWidgetData,
-                     CalendarWidgetData, MapWidgetData, ImageWidgetData, VideoWidgetData, PlanWidgetData,
-                     GalleryWidgetData, JobsWidgetData, Scene3DWidgetData, RecordWidgetData, KanbanWidgetData,
-                     WidgetDataFallback, WidgetDataUnknown>;
+    // The payload kinds, in the order of Kind.
+    using Kinds =
+        std::tuple<TableWidgetData, ListWidgetData, KeyValueWidgetData, StatusWidgetData, DocumentWidgetData,
+                   WebWidgetData, ConsoleWidgetData, ChartWidgetData, MetricWidgetData, CalendarWidgetData,
+                   MapWidgetData, ImageWidgetData, VideoWidgetData, PlanWidgetData, GalleryWidgetData,
+                   JobsWidgetData, Scene3DWidgetData, RecordWidgetData, KanbanWidgetData, WidgetDataFallback,
+                   WidgetDataUnknown>;
+    static constexpr std::size_t kKindCount = std::tuple_size_v<Kinds>;
 
-    template <class T, class = std::enable_if_t<std::is_constructible_v<Payload, T&&>>>
-    WidgetData(T&& payload)
-        : m_payload(std::forward<T>(payload)) {}
+  private:
+    template <class T, std::size_t I = 0> static constexpr std::size_t indexOf() {
+        if constexpr (I == kKindCount)
+            return I;
+        else if constexpr (std::is_same_v<T, std::tuple_element_t<I, Kinds>>)
+            return I;
+        else
+            return indexOf<T, I + 1>();
+    }
+
+  public:
+    template <class T> static constexpr bool isKind = indexOf<T>() < kKindCount;
+    template <class T> static constexpr Kind kindOf = static_cast<Kind>(indexOf<T>());
+
+    template <class T, class = std::enable_if_t<isKind<std::decay_t<T>>>>
+    WidgetData(T&& payload) // NOLINT: a payload converts to its widget data
+        : m_box(std::make_shared<const Held<std::decay_t<T>>>(std::forward<T>(payload))) {}
+
+    // A copy shares the payload, which no one changes; a move is a copy, so that no widget data is
+    // ever left without one.
+    WidgetData(const WidgetData&) = default;
+    WidgetData& operator=(const WidgetData&) = default;
 
     static WidgetData fallback(QString originalType, WidgetData wrapped);
     static WidgetData unknown(QString type) { return WidgetData(WidgetDataUnknown{std::move(type)}); }
 
-    Kind kind() const { return static_cast<Kind>(m_payload.index()); }
-    const Payload& payload() const { return m_payload; }
-    template <class T> const T* as() const { return std::get_if<T>(&m_payload); }
-    template <class T> bool is() const { return std::holds_alternative<T>(m_payload); }
+    Kind kind() const { return m_box->kind; }
+    template <class T> const T* as() const {
+        return m_box->kind == kindOf<T> ? &static_cast<const Held<T>&>(*m_box).value : nullptr;
+    }
+    template <class T> bool is() const { return m_box->kind == kindOf<T>; }
+
+    // Calls `f` with the payload as its own kind and gives what it gives.
+    template <class F> decltype(auto) visit(F&& f) const {
+        return visitKinds(f, std::make_index_sequence<kKindCount>{});
+    }
 
     // The payload's own link: `url` of most kinds, `sourceUrl` of a document, none for console,
     // video, plan, gallery, jobs and unknown; a fallback gives its wrapped payload's link.
@@ -134,11 +163,38 @@ class WidgetData {
     static WidgetData decode(const KeyedReader& r);
     void encode(KeyedWriter& w) const;
 
-    friend bool operator==(const WidgetData& a, const WidgetData& b) { return a.m_payload == b.m_payload; }
+    friend bool operator==(const WidgetData& a, const WidgetData& b);
     void hash(Hasher& h) const;
 
   private:
-    Payload m_payload;
+    friend class CellPayload;
+
+    // Each payload lies in a block of its own kind's size, behind its kind: a cell of a small kind
+    // does not pay for the largest.
+    struct Box {
+        Kind kind;
+    };
+    template <class T> struct Held final : Box {
+        template <class U>
+        explicit Held(U&& payload)
+            : Box{kindOf<T>}
+            , value(std::forward<U>(payload)) {}
+        T value;
+    };
+
+    // Only a cell's payload holds none (see CellPayload).
+    WidgetData() = default;
+
+    template <class F, std::size_t... I> decltype(auto) visitKinds(F& f, std::index_sequence<I...>) const {
+        using Result = std::invoke_result_t<F&, const std::tuple_element_t<0, Kinds>&>;
+        using Call = Result (*)(F&, const Box&);
+        static constexpr Call calls[] = {[](F& call, const Box& box) -> Result {
+            return call(static_cast<const Held<std::tuple_element_t<I, Kinds>>&>(box).value);
+        }...};
+        return calls[static_cast<std::size_t>(m_box->kind)](f, *m_box);
+    }
+
+    std::shared_ptr<const Box> m_box;
 };
 
 template <> struct EnumTraits<WidgetData::TypeKey> {

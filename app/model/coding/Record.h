@@ -55,11 +55,14 @@ enum class FieldPolicy { required, optional, lenient, withDefault };
 enum class FieldDirection : unsigned char { both, readOnly, writeOnly };
 
 template <class T> class SharedOptional;
+class OptionalText;
 
-// An optional field: a std::optional, or a SharedOptional (read and written as one).
+// An optional field: a std::optional, a SharedOptional or an OptionalText (each read and written as a
+// std::optional).
 template <class U> struct IsStdOptional : std::false_type {};
 template <class U> struct IsStdOptional<std::optional<U>> : std::true_type {};
 template <class U> struct IsStdOptional<SharedOptional<U>> : std::true_type {};
+template <> struct IsStdOptional<OptionalText> : std::true_type {};
 
 template <class C, class M, FieldPolicy P, FieldDirection D = FieldDirection::both> struct RecordField {
     using Member = M;

@@ -405,7 +405,7 @@ QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Ass
         context.assetType = candidate;
         if (const auto match = itemedit::matchBrowsableItem(item, listed)) {
             context.itemId = match->id;
-            context.accountId = match->accountId ? match->accountId : cell.accountId;
+            context.accountId = match->accountId ? match->accountId : std::optional<QString>(cell.accountId);
             context.parentId = match->parentId ? match->parentId : parentId;
             context.existingFields = itemedit::existingCrudFields(item, candidate, match);
         } else if (const auto recordId = itemedit::recordIdFromItem(item, candidate, cell)) {

@@ -49,7 +49,8 @@ void Scene3DWidgetModel::setInitialCamera(const QVariant& camera) {
     if (camera.metaType() == QMetaType::fromType<model::Camera3DConfig>())
         m_savedCamera = *static_cast<const model::Camera3DConfig*>(camera.constData());
     else if (camera.canConvert<QVariantMap>() && !camera.isNull())
-        m_savedCamera = viewConfigFromMap({{QStringLiteral("camera3D"), camera.toMap()}}).camera3D;
+        if (const auto config = viewConfigFromMap({{QStringLiteral("camera3D"), camera.toMap()}}).camera3D)
+            m_savedCamera = *config;
     Q_EMIT initialCameraChanged();
     // A saved camera given before the user moves is where the view starts.
     if (m_savedCamera && !m_moved) {

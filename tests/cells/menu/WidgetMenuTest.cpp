@@ -221,7 +221,7 @@ TEST(WidgetMenuKey, EqualKeysKeepTheMenuAndNaNCamerasCompareEqual) {
     b.asset.name = u"Renamed"_s;
     EXPECT_FALSE(a == b);
     b = a;
-    b.asset.viewConfig->camera3D->elevation = 5;
+    b.asset.viewConfig->camera3D = model::Camera3DConfig{nan, 5, 2, 0, 0, 0};
     EXPECT_FALSE(a == b);
     b = a;
     b.layers.destinations.push_back(destination(u"l1"_s, u"One"_s));

@@ -57,7 +57,9 @@ TEST(AssetViewConfig, RoundTripKeepsTheCameraTarget) {
     // The plain coders convert no keys: what they write still reads back.
     EXPECT_EQ(plainJSONDecoder().decode<AssetViewConfig>(plainJSONEncoder().encode(config)), config);
     auto moved = config;
-    moved.camera3D->targetZ = 3.5;
+    auto camera = *moved.camera3D;
+    camera.targetZ = 3.5;
+    moved.camera3D = camera;
     EXPECT_NE(moved, config);
     EXPECT_NE(std::hash<AssetViewConfig>{}(moved), std::hash<AssetViewConfig>{}(config));
 }

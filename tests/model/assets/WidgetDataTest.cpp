@@ -1,5 +1,6 @@
 #include "../widgets/PayloadTesting.h"
 
+#include "model/assets/CellPayload.h"
 #include "model/assets/WidgetData.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,54 @@ TEST(WidgetData, LinkURL) {
             EXPECT_EQ(*link, QString::fromUtf8(*c.link)) << c.json;
         }
     }
+}
+
+// Each kind is held as itself: read back as that kind alone, by kind, by type and by visit.
+template <std::size_t... I> void expectEveryKindHeldAsItself(std::index_sequence<I...>) {
+    const auto one = [](auto index) {
+        constexpr std::size_t i = decltype(index)::value;
+        using T = std::tuple_element_t<i, WidgetData::Kinds>;
+        T payload{};
+        if constexpr (std::is_same_v<T, WidgetDataFallback>)
+            payload.wrapped = std::make_shared<const WidgetData>(WidgetData::unknown(QStringLiteral("x")));
+        const WidgetData data(payload);
+        EXPECT_EQ(data.kind(), static_cast<K>(i));
+        ASSERT_NE(data.as<T>(), nullptr) << i;
+        EXPECT_TRUE(*data.as<T>() == payload) << i;
+        const std::size_t others = ((I != i && data.is<std::tuple_element_t<I, WidgetData::Kinds>>()) + ...);
+        EXPECT_EQ(others, 0u) << i;
+        EXPECT_TRUE(data.visit([](const auto& p) { return std::is_same_v<std::decay_t<decltype(p)>, T>; }))
+            << i;
+        EXPECT_EQ(WidgetData(payload), data) << i;
+        EXPECT_EQ(std::hash<WidgetData>{}(WidgetData(payload)), std::hash<WidgetData>{}(data)) << i;
+    };
+    (one(std::integral_constant<std::size_t, I>{}), ...);
+}
+
+TEST(WidgetData, EveryKindIsHeldAsItself) {
+    expectEveryKindHeldAsItself(std::make_index_sequence<WidgetData::kKindCount>{});
+}
+
+TEST(WidgetData, ACellsCopiesShareOnePayloadThatIsNeverChangedInPlace) {
+    CellPayload cell = envelope(R"({"type":"status","state":"healthy"})");
+    const CellPayload copy = cell;
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->as<StatusWidgetData>(), cell->as<StatusWidgetData>());
+    EXPECT_EQ(copy, cell);
+
+    cell = envelope(R"({"type":"status","state":"degraded"})");
+    EXPECT_NE(copy, cell);
+    EXPECT_EQ(copy->as<StatusWidgetData>()->state, QStringLiteral("healthy"));
+
+    CellPayload taken = std::move(cell);
+    EXPECT_FALSE(cell); // NOLINT: a payload moved from holds none
+    EXPECT_EQ(taken->as<StatusWidgetData>()->state, QStringLiteral("degraded"));
+    EXPECT_NE(taken, CellPayload());
+    EXPECT_EQ(CellPayload(), CellPayload(std::nullopt));
+    taken.reset();
+    EXPECT_EQ(taken, CellPayload());
+    EXPECT_EQ(std::hash<WidgetData>{}(*copy),
+              std::hash<WidgetData>{}(envelope(R"({"type":"status","state":"healthy"})")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "model/coding/Record.h"
+#include "model/coding/OptionalText.h"
 #include "model/coding/SharedOptional.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,20 @@ struct InPlace {
     std::optional<Part> part;
     std::optional<Part> lenientPart;
     TK_RECORD(InPlace, TK_FIELD(id, required), TK_FIELD(part, optional), TK_FIELD(lenientPart, lenient))
+};
+
+// The same texts, each in the size of the text alone.
+struct Compact {
+    QString id;
+    OptionalText note;
+    OptionalText lenientNote;
+    TK_RECORD(Compact, TK_FIELD(id, required), TK_FIELD(note, optional), TK_FIELD(lenientNote, lenient))
+};
+struct Texts {
+    QString id;
+    std::optional<QString> note;
+    std::optional<QString> lenientNote;
+    TK_RECORD(Texts, TK_FIELD(id, required), TK_FIELD(note, optional), TK_FIELD(lenientNote, lenient))
 };
 
 Sample decodeSample(std::string_view json) {
@@ -212,4 +227,58 @@ TEST(RecordTest, AFieldHeldApartReadsWritesAndComparesAsAnOptional) {
     EXPECT_EQ(before.part->label, QStringLiteral("x")); // the copy's value is never changed in place
     changed.part.reset();
     EXPECT_FALSE(changed.part);
+}
+
+TEST(RecordTest, ACompactOptionalTextReadsWritesComparesAndHashesAsAnOptional) {
+    // An empty text is there, and stays there through every copy, move and conversion.
+    const char* documents[] = {
+        R"({"id":"a","note":"x","lenient_note":"y"})",
+        R"({"id":"a"})",
+        R"({"id":"a","note":"","lenient_note":""})",
+        R"({"id":"a","note":null,"lenient_note":7})",
+    };
+    for (const char* json : documents) {
+        const auto compact = sharedJSONDecoder().decode<Compact>(std::string_view(json));
+        const auto texts = sharedJSONDecoder().decode<Texts>(std::string_view(json));
+        EXPECT_EQ(compact.note.has_value(), texts.note.has_value()) << json;
+        EXPECT_EQ(compact.lenientNote.has_value(), texts.lenientNote.has_value()) << json;
+        EXPECT_TRUE(compact.note == texts.note) << json;
+        EXPECT_EQ(std::optional<QString>(compact.lenientNote), texts.lenientNote) << json;
+        EXPECT_EQ(sharedJSONEncoder().encode(compact), sharedJSONEncoder().encode(texts)) << json;
+        EXPECT_EQ(hashOf(compact), hashOf(texts)) << json;
+        const Compact again = sharedJSONDecoder().decode<Compact>(std::string_view(json));
+        EXPECT_TRUE(compact == again && compact.sameValue(again)) << json;
+    }
+
+    struct Case {
+        const char* name;
+        OptionalText text;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt},
+        {"default", OptionalText(), std::nullopt},
+        {"a null text", QString(), QString()},
+        {"an empty text", QStringLiteral(""), QString()},
+        {"an empty optional text", std::optional<QString>(QString()), QString()},
+        {"no optional text", std::optional<QString>(), std::nullopt},
+        {"a text", QStringLiteral("t"), QStringLiteral("t")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text.has_value(), c.expected.has_value()) << c.name;
+        EXPECT_EQ(std::optional<QString>(c.text), c.expected) << c.name;
+        EXPECT_TRUE(c.text == c.expected) << c.name;
+        EXPECT_EQ(hashOf(c.text), hashOf(c.expected)) << c.name;
+        OptionalText copy = c.text;
+        EXPECT_EQ(copy.has_value(), c.expected.has_value()) << c.name;
+        OptionalText moved = std::move(copy);
+        EXPECT_EQ(moved.has_value(), c.expected.has_value()) << c.name;
+        EXPECT_EQ(moved.value_or(QStringLiteral("fallback")), c.expected.value_or(QStringLiteral("fallback")))
+            << c.name;
+    }
+    // Present but empty is not absent, nor equal to it.
+    EXPECT_FALSE(OptionalText(QString()) == OptionalText());
+    EXPECT_FALSE(OptionalText(QString()) == std::nullopt);
+    EXPECT_TRUE(OptionalText(QString()) == QString());
+    EXPECT_THROW((void)OptionalText().value(), std::bad_optional_access);
 }

@@ -115,8 +115,9 @@ TEST(ExperienceContext, ANumberThatIsNotFiniteMakesTheContextEmpty) {
     ContextInputs in;
     in.asset = todoAsset();
     in.asset.viewConfig.emplace();
-    in.asset.viewConfig->camera3D.emplace();
-    in.asset.viewConfig->camera3D->azimuth = std::numeric_limits<double>::quiet_NaN();
+    model::Camera3DConfig camera;
+    camera.azimuth = std::numeric_limits<double>::quiet_NaN();
+    in.asset.viewConfig->camera3D = camera;
     EXPECT_EQ(contextJson(makeContext(in)), QByteArray("{}"));
 }
 
