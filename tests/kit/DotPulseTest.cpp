@@ -228,8 +228,12 @@ TEST(DotPulse, AFrameOnItsOwnElsewhereLeavesTheDotApart) {
     EXPECT_TRUE(turns.isEmpty()) << "a tick of the clock puts the dot back";
     EXPECT_TRUE(s.pulse->apartWindow());
 
-    // A tick that covers the dot puts it back, though: its place is looked at again.
+    // A tick that covers the dot puts it back, though: its place is looked at again. (The panel lies
+    // below the dot until it is moved over it.)
     ticks.stop();
+    s.cover->setY(s.dotPlace().top() - 10);
+    ASSERT_TRUE(s.cover->mapRectToScene(QRectF(0, 0, s.cover->width(), s.cover->height()))
+                    .contains(QRectF(s.dotPlace())));
     s.cover->setVisible(true);
     EXPECT_TRUE(waitFor([&] { return !s.pulse->drawnApart(); }));
 }
