@@ -179,7 +179,9 @@ equalBits(__m256i low, __m256i high, __m256i c) {
 
 #endif
 
-bool runs(LongListScan scan) {
+} // namespace
+
+bool machineRuns(LongListScan scan) {
     switch (scan) {
     case LongListScan::fastest:
     case LongListScan::bytes:
@@ -201,6 +203,8 @@ bool runs(LongListScan scan) {
     }
 }
 
+namespace {
+
 ChunkScan chunkScan(LongListScan scan) {
     switch (scan) {
 #ifdef TARVIK_LONG_LIST_X86
@@ -214,7 +218,7 @@ ChunkScan chunkScan(LongListScan scan) {
     case LongListScan::fastest: {
         static const ChunkScan fastest = [] {
             for (const auto s : {LongListScan::avx512, LongListScan::avx2, LongListScan::sse2})
-                if (runs(s))
+                if (machineRuns(s))
                     return chunkScan(s);
             return scanBytes;
         }();
@@ -321,10 +325,6 @@ class Follower {
 
 } // namespace
 
-bool machineRuns(LongListScan scan) {
-    return runs(scan);
-}
-
 std::optional<LongList> findLongList(std::string_view bytes, std::size_t minBytes, std::size_t listDepth,
                                      std::size_t maxDepth) {
     return findLongList(bytes, minBytes, listDepth, maxDepth, LongListScan::fastest);
@@ -332,7 +332,7 @@ std::optional<LongList> findLongList(std::string_view bytes, std::size_t minByte
 
 std::optional<LongList> findLongList(std::string_view bytes, std::size_t minBytes, std::size_t listDepth,
                                      std::size_t maxDepth, LongListScan how) {
-    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max() || !runs(how))
+    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max() || !machineRuns(how))
         return std::nullopt;
     const ChunkScan scan = chunkScan(how);
     Follower follower(bytes, minBytes, listDepth, maxDepth);
