@@ -117,12 +117,18 @@ AnyCodable::AnyCodable(boost::json::value&& json) {
 
 void AnyCodable::adopt(boost::json::value&& json) {
     m_kind = kindOf(json);
-    m_inPlace = fitsInPlace(json);
-    if (m_inPlace)
+    m_held = fitsInPlace(json) ? Held::inPlace : Held::shared;
+    if (m_held == Held::inPlace)
         new (m_inline) boost::json::value(std::move(json));
     else
         new (&m_shared) std::shared_ptr<const boost::json::value>(
             std::make_shared<const boost::json::value>(std::move(json)));
+}
+
+AnyCodable::AnyCodable(Kind kind, QByteArray packed)
+    : m_kind(kind)
+    , m_held(Held::packed) {
+    new (&m_packed) QByteArray(std::move(packed));
 }
 
 AnyCodable::AnyCodable(const AnyCodable& other) {
@@ -154,41 +160,114 @@ AnyCodable::~AnyCodable() {
     release();
 }
 
+// A copy of packed bytes shares them, and makes a tree of its own when one is asked for.
 void AnyCodable::copyFrom(const AnyCodable& other) {
     m_kind = other.m_kind;
-    m_inPlace = other.m_inPlace;
-    if (m_inPlace)
+    m_held = other.m_held;
+    switch (m_held) {
+    case Held::inPlace:
         new (m_inline) boost::json::value(other.json(), boost::json::storage_ptr());
-    else
+        break;
+    case Held::shared:
         new (&m_shared) std::shared_ptr<const boost::json::value>(other.m_shared);
+        break;
+    case Held::packed:
+        new (&m_packed) QByteArray(other.m_packed);
+        break;
+    }
 }
 
 // Leaves `other` the null marker.
 void AnyCodable::moveFrom(AnyCodable& other) noexcept {
     m_kind = other.m_kind;
-    m_inPlace = other.m_inPlace;
-    if (m_inPlace) {
+    m_held = other.m_held;
+    switch (m_held) {
+    case Held::inPlace:
         // A moved-from boost::json::value is null.
         new (m_inline) boost::json::value(
             std::move(*std::launder(reinterpret_cast<boost::json::value*>(other.m_inline))));
-    } else {
+        break;
+    case Held::shared:
         new (&m_shared) std::shared_ptr<const boost::json::value>(std::move(other.m_shared));
         other.m_shared.~shared_ptr();
         new (other.m_inline) boost::json::value();
-        other.m_inPlace = true;
+        break;
+    case Held::packed:
+        new (&m_packed) QByteArray(std::move(other.m_packed));
+        other.m_packed.~QByteArray();
+        new (other.m_inline) boost::json::value();
+        // A move changes `other`: nothing reads it meanwhile.
+        m_tree.store(other.m_tree.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        other.m_tree.store(nullptr, std::memory_order_relaxed);
+        break;
     }
+    other.m_held = Held::inPlace;
     other.m_kind = Kind::null;
 }
 
 void AnyCodable::release() noexcept {
-    if (m_inPlace)
+    switch (m_held) {
+    case Held::inPlace:
         std::launder(reinterpret_cast<boost::json::value*>(m_inline))->~value();
-    else
+        break;
+    case Held::shared:
         m_shared.~shared_ptr();
+        break;
+    case Held::packed:
+        m_packed.~QByteArray();
+        delete m_tree.exchange(nullptr, std::memory_order_acquire);
+        break;
+    }
+}
+
+boost::json::value AnyCodable::unpacked() const {
+    const std::string_view bytes(m_packed.constData(), static_cast<std::size_t>(m_packed.size()));
+    if (m_kind == Kind::text)
+        return boost::json::string(bytes);
+    boost::json::value json = detail::readPackedJSON(bytes);
+    normalise(json);
+    return json;
 }
 
 const boost::json::value& AnyCodable::json() const {
-    return m_inPlace ? *std::launder(reinterpret_cast<const boost::json::value*>(m_inline)) : *m_shared;
+    switch (m_held) {
+    case Held::inPlace:
+        return *std::launder(reinterpret_cast<const boost::json::value*>(m_inline));
+    case Held::shared:
+        return *m_shared;
+    case Held::packed:
+        break;
+    }
+    if (const auto* tree = m_tree.load(std::memory_order_acquire))
+        return *tree;
+    // Two threads asking at once each make one; the first to store it wins, the other's goes.
+    auto made = std::make_unique<const boost::json::value>(unpacked());
+    const boost::json::value* none = nullptr;
+    if (m_tree.compare_exchange_strong(none, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *none;
+}
+
+template <class F> void AnyCodable::withJSON(F&& use) const {
+    if (m_held == Held::packed && !m_tree.load(std::memory_order_acquire)) {
+        use(static_cast<const boost::json::value&>(unpacked()));
+        return;
+    }
+    use(json());
+}
+
+bool AnyCodable::sharesStorageWith(const AnyCodable& other) const {
+    if (m_held != other.m_held)
+        return false;
+    switch (m_held) {
+    case Held::inPlace:
+        return false;
+    case Held::shared:
+        return m_shared == other.m_shared;
+    case Held::packed:
+        return m_packed.constData() == other.m_packed.constData();
+    }
+    return false;
 }
 
 AnyCodable::AnyCodable(bool b)
@@ -198,6 +277,15 @@ AnyCodable::AnyCodable(qint64 i)
     : AnyCodable(boost::json::value(static_cast<std::int64_t>(i))) {}
 
 AnyCodable AnyCodable::decode(const ValueReader& v) {
+    // A text for the value's own buffer is held in place; other texts, lists and maps read straight
+    // from the bytes are kept as bytes.
+    static const std::size_t ownBuffer = boost::json::string().capacity();
+    if (!(v.isString() && v.utf8().size() <= ownBuffer))
+        if (auto packed = v.packedBytes())
+            return AnyCodable(v.isString()  ? Kind::text
+                              : v.isArray() ? Kind::list
+                                            : Kind::map,
+                              std::move(*packed));
     return AnyCodable(v.keptJSON());
 }
 
@@ -229,12 +317,16 @@ std::optional<double> AnyCodable::doubleValue() const {
 std::optional<QString> AnyCodable::textValue() const {
     if (m_kind != Kind::text)
         return std::nullopt;
+    if (m_held == Held::packed)
+        return QString::fromUtf8(m_packed);
     return textOf(json().get_string());
 }
 
 void AnyCodable::encode(ValueWriter& w) const {
-    checkEncodable(json());
-    w.setJSON(json());
+    withJSON([&](const boost::json::value& json) {
+        checkEncodable(json);
+        w.setJSON(json);
+    });
 }
 
 namespace {
@@ -336,11 +428,22 @@ void hashJSON(Hasher& h, const boost::json::value& v) {
 } // namespace
 
 bool operator==(const AnyCodable& a, const AnyCodable& b) {
-    return a.m_kind == b.m_kind && jsonEquals(a.json(), b.json());
+    if (a.m_kind != b.m_kind)
+        return false;
+    // The same bytes are the same value; other bytes may still be an equal one (members in another
+    // order, texts in another normal form).
+    if (a.m_held == AnyCodable::Held::packed && b.m_held == AnyCodable::Held::packed &&
+        a.m_packed == b.m_packed)
+        return true;
+    bool equal = false;
+    a.withJSON([&](const boost::json::value& x) {
+        b.withJSON([&](const boost::json::value& y) { equal = jsonEquals(x, y); });
+    });
+    return equal;
 }
 
 void AnyCodable::hash(Hasher& h) const {
-    hashJSON(h, json());
+    withJSON([&](const boost::json::value& json) { hashJSON(h, json); });
 }
 
 // --- AnyCodableMap ------------------------------------------------------------------------------------
@@ -361,9 +464,15 @@ std::size_t sortUnique(Entry* first, Entry* last, bool keepLast) {
     // Most maps hold a handful of entries: sorted by insertion there, without the buffer stable_sort
     // takes.
     if (last - first <= 16) {
-        for (Entry* i = first + 1; i < last; ++i)
-            for (Entry* j = i; j > first && keyBefore(*j, *(j - 1)); --j)
-                std::swap(*j, *(j - 1));
+        for (Entry* i = first + 1; i < last; ++i) {
+            if (!keyBefore(*i, *(i - 1)))
+                continue;
+            Entry moved = std::move(*i);
+            Entry* j = i;
+            for (; j > first && keyBefore(moved, *(j - 1)); --j)
+                *j = std::move(*(j - 1));
+            *j = std::move(moved);
+        }
     } else {
         std::stable_sort(first, last, keyBefore);
     }
@@ -399,6 +508,81 @@ std::shared_ptr<Entry[]> blockOf(AnyCodableMap::Storage& entries) {
 
 } // namespace
 
+AnyCodableMap::AnyCodableMap(const AnyCodableMap& other)
+    : m_entries(other.m_entries)
+    , m_size(other.m_size)
+    , m_packed(other.m_packed) {
+    // A copy of a map whose entries are made shares them.
+    if (!m_entries)
+        if (const auto* made = other.m_unpacked.load(std::memory_order_acquire))
+            m_entries = made->m_entries;
+}
+
+AnyCodableMap::AnyCodableMap(AnyCodableMap&& other) noexcept
+    : m_entries(std::move(other.m_entries))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_packed(std::move(other.m_packed))
+    , m_unpacked(other.m_unpacked.exchange(nullptr, std::memory_order_acq_rel)) {}
+
+AnyCodableMap& AnyCodableMap::operator=(const AnyCodableMap& other) {
+    if (this != &other)
+        *this = AnyCodableMap(other);
+    return *this;
+}
+
+AnyCodableMap& AnyCodableMap::operator=(AnyCodableMap&& other) noexcept {
+    if (this != &other) {
+        dropPacked();
+        m_entries = std::move(other.m_entries);
+        m_size = std::exchange(other.m_size, 0);
+        m_packed = std::move(other.m_packed);
+        m_unpacked.store(other.m_unpacked.exchange(nullptr, std::memory_order_acq_rel),
+                         std::memory_order_release);
+    }
+    return *this;
+}
+
+AnyCodableMap::~AnyCodableMap() {
+    dropPacked();
+}
+
+void AnyCodableMap::dropPacked() noexcept {
+    m_packed = QByteArray();
+    delete m_unpacked.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+AnyCodableMap AnyCodableMap::unpacked() const {
+    // Read again as the entries of a map; its values are made as they are read from any bytes.
+    struct Entries {
+        AnyCodableMap map;
+        static Entries decode(const ValueReader& v) { return {decodeEntries(v.object())}; }
+    };
+    return sharedJSONDecoder()
+        .decode<Entries>(std::string_view(m_packed.constData(), static_cast<std::size_t>(m_packed.size())))
+        .map;
+}
+
+const AnyCodableMap::Entry* AnyCodableMap::entries() const {
+    if (m_entries || m_packed.isNull())
+        return m_entries.get();
+    if (const auto* made = m_unpacked.load(std::memory_order_acquire))
+        return made->m_entries.get();
+    // Two threads asking at once each make them; the first to store its map wins, the other's goes.
+    auto made = std::make_unique<const AnyCodableMap>(unpacked());
+    const AnyCodableMap* none = nullptr;
+    if (m_unpacked.compare_exchange_strong(none, made.get(), std::memory_order_acq_rel))
+        return made.release()->m_entries.get();
+    return none->m_entries.get();
+}
+
+const AnyCodableMap& AnyCodableMap::withEntries(std::optional<AnyCodableMap>& made) const {
+    if (m_entries || m_packed.isNull())
+        return *this;
+    if (const auto* unpackedMap = m_unpacked.load(std::memory_order_acquire))
+        return *unpackedMap;
+    return made.emplace(unpacked());
+}
+
 AnyCodableMap::AnyCodableMap(std::shared_ptr<Entry[]> block, std::size_t size, bool keepLast)
     : m_size(block ? sortUnique(block.get(), block.get() + size, keepLast) : 0) {
     if (m_size)
@@ -419,19 +603,20 @@ const AnyCodable* AnyCodableMap::find(const QString& key) const {
 
 void AnyCodableMap::insert_or_assign(const QString& key, AnyCodable value) {
     const auto at = static_cast<std::size_t>(lowerBound(begin(), end(), key) - begin());
-    const bool replaces = at < m_size && m_entries[at].first == key;
+    const bool replaces = at < m_size && begin()[at].first == key;
     const std::size_t size = replaces ? m_size : m_size + 1;
     auto copy = std::make_shared<Entry[]>(size);
     std::copy(begin(), begin() + at, copy.get());
     copy[at] = Entry(key, std::move(value));
     std::copy(begin() + at + (replaces ? 1 : 0), end(), copy.get() + at + 1);
+    dropPacked();
     m_entries = std::move(copy);
     m_size = size;
 }
 
 void AnyCodableMap::erase(const QString& key) {
     const auto at = static_cast<std::size_t>(lowerBound(begin(), end(), key) - begin());
-    if (at == m_size || m_entries[at].first != key)
+    if (at == m_size || begin()[at].first != key)
         return;
     if (m_size == 1) {
         *this = AnyCodableMap();
@@ -440,37 +625,62 @@ void AnyCodableMap::erase(const QString& key) {
     auto copy = std::make_shared<Entry[]>(m_size - 1);
     std::copy(begin(), begin() + at, copy.get());
     std::copy(begin() + at + 1, end(), copy.get() + at);
+    dropPacked();
     m_entries = std::move(copy);
     m_size -= 1;
 }
 
 AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
     const KeyedReader object = v.object();
+    // Read from the bytes, a map that gives each name once is kept as them.
+    if (object.sizeHint() > 0)
+        if (auto packed = v.packedBytes()) {
+            AnyCodableMap map;
+            map.m_size = object.sizeHint();
+            map.m_packed = std::move(*packed);
+            return map;
+        }
+    return decodeEntries(object);
+}
+
+AnyCodableMap AnyCodableMap::decodeEntries(const KeyedReader& object) {
     // Each name once, so never more entries than members.
     const std::size_t members = object.sizeHint();
     auto block = members ? std::make_shared<Entry[]>(members) : nullptr;
     std::size_t count = 0;
-    object.forEachMember([&](std::string_view name, const ValueReader& member) {
+    // A name given twice takes its last value, as the map's own building keeps it.
+    object.forEachMemberAsGiven([&](std::string_view name, const ValueReader& member) {
         block[count++] = Entry(object.nameText(name), AnyCodable::decode(member));
     });
     return AnyCodableMap(std::move(block), count, true);
 }
 
 void AnyCodableMap::encode(ValueWriter& w) const {
+    std::optional<AnyCodableMap> made;
+    const AnyCodableMap& plain = withEntries(made);
     MapWriter map(w);
-    for (const auto& [k, v] : *this) {
+    for (const auto& [k, v] : plain) {
         auto slot = map.member(k);
         v.encode(slot);
     }
 }
 
 bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {
-    if (a.m_entries == b.m_entries)
-        return true;
     if (a.size() != b.size())
         return false;
-    for (const auto& [k, v] : a) {
-        const AnyCodable* other = b.find(k);
+    // The same bytes are the same map; other bytes may still be an equal one (members in another
+    // order).
+    if (a.m_packed.isNull() && b.m_packed.isNull() ? a.m_entries == b.m_entries
+                                                   : !a.m_packed.isNull() && a.m_packed == b.m_packed)
+        return true;
+    std::optional<AnyCodableMap> madeA;
+    std::optional<AnyCodableMap> madeB;
+    const AnyCodableMap& x = a.withEntries(madeA);
+    const AnyCodableMap& y = b.withEntries(madeB);
+    if (x.m_entries == y.m_entries)
+        return true;
+    for (const auto& [k, v] : x) {
+        const AnyCodable* other = y.find(k);
         if (!other || !(v == *other))
             return false;
     }
@@ -480,7 +690,8 @@ bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {
 void AnyCodableMap::hash(Hasher& h) const {
     // Entries combine by addition, so their order takes no part.
     std::size_t sum = 0;
-    for (const auto& [k, v] : *this) {
+    std::optional<AnyCodableMap> made;
+    for (const auto& [k, v] : withEntries(made)) {
         Hasher entry;
         hashValue(entry, k);
         hashValue(entry, v);

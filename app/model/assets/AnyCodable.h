@@ -3,8 +3,10 @@
 #include "model/coding/Coding.h"
 #include "model/coding/Hashing.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -24,7 +26,10 @@ namespace tarvik::model {
 // equals null. An integer never equals a double. The hash follows the same rule.
 //
 // A scalar, or a text short enough for the value's own buffer, is held in place; a longer text, a
-// list or a map is held once and shared between copies.
+// list or a map is held once and shared between copies. Read from the bytes of a document, such a
+// value is kept as its bytes (a text's UTF-8, a list's or map's compact JSON), packed with the
+// document's texts, and made into a tree only when json() is asked for it: the free-form fields of a
+// large scene's cells then take no blocks of their own. Each copy makes its own tree, once.
 class AnyCodable {
   public:
     enum class Kind { null, boolean, integer, floating, text, list, map };
@@ -46,7 +51,7 @@ class AnyCodable {
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::null; }
     // The held value; integers are always held as int64, never uint64. (Looking into it needs
-    // "model/coding/CodingJSON.h".)
+    // "model/coding/CodingJSON.h".) Safe to call from several threads at once, as any const use is.
     const boost::json::value& json() const;
 
     std::optional<bool> boolValue() const;
@@ -64,30 +69,40 @@ class AnyCodable {
 
     // Shares the stored contents with `other` (a copy, or a copy of a copy); a value held in place
     // shares nothing.
-    bool sharesStorageWith(const AnyCodable& other) const {
-        return !m_inPlace && !other.m_inPlace && m_shared == other.m_shared;
-    }
+    bool sharesStorageWith(const AnyCodable& other) const;
 
   private:
+    enum class Held : unsigned char { inPlace, shared, packed };
+    AnyCodable(Kind kind, QByteArray packed);
     void adopt(boost::json::value&& json);
     void copyFrom(const AnyCodable& other);
     void moveFrom(AnyCodable& other) noexcept;
     void release() noexcept;
+    // Calls `use` with the value as a tree: the held one, or for packed bytes the tree json() made of
+    // them, or else one made for the call alone (equality, the hash and encoding keep none).
+    template <class F> void withJSON(F&& use) const;
+    boost::json::value unpacked() const;
 
     // The bytes of a boost::json::value (its size is checked where the type is complete).
     static constexpr std::size_t kValueSize = 24;
     union {
-        alignas(8) unsigned char m_inline[kValueSize]; // when m_inPlace
+        alignas(8) unsigned char m_inline[kValueSize]; // Held::inPlace
         std::shared_ptr<const boost::json::value> m_shared;
+        QByteArray m_packed;
     };
+    // For packed bytes, the tree json() made of them, owned by this copy.
+    mutable std::atomic<const boost::json::value*> m_tree{nullptr};
     Kind m_kind = Kind::null;
-    bool m_inPlace = true;
+    Held m_held = Held::inPlace;
 };
 
 // A map from text keys to untyped values: the free-form `fields` and `metadata` maps of records.
 // Its contents are shared between copies; a change makes a private copy first. Two maps are equal
 // when they hold the same keys with equal values by the rule of AnyCodable (maps that share their
-// contents are equal without a look). The hash ignores entry order.
+// contents are equal without a look). The hash ignores entry order. Read from the bytes of a
+// document, a map is kept as its compact JSON, packed with the document's texts, until its entries
+// are first asked for (each copy then makes them once, as AnyCodable makes its tree): most cells'
+// free-form fields are held and compared, never looked into.
 class AnyCodableMap {
   public:
     using Entry = std::pair<QString, AnyCodable>;
@@ -96,6 +111,11 @@ class AnyCodableMap {
     using const_iterator = const Entry*;
 
     AnyCodableMap();
+    AnyCodableMap(const AnyCodableMap& other);
+    AnyCodableMap(AnyCodableMap&& other) noexcept;
+    AnyCodableMap& operator=(const AnyCodableMap& other);
+    AnyCodableMap& operator=(AnyCodableMap&& other) noexcept;
+    ~AnyCodableMap();
     AnyCodableMap(std::initializer_list<std::pair<const QString, AnyCodable>> entries);
     // Entries in any order; of a key given twice the last value holds.
     explicit AnyCodableMap(Storage entries);
@@ -104,8 +124,9 @@ class AnyCodableMap {
     bool empty() const { return m_size == 0; }
     bool contains(const QString& key) const { return find(key) != nullptr; }
     const AnyCodable* find(const QString& key) const;
-    const_iterator begin() const { return m_entries.get(); }
-    const_iterator end() const { return m_entries.get() + m_size; }
+    // Safe to call from several threads at once, as any const use is.
+    const_iterator begin() const { return entries(); }
+    const_iterator end() const { return entries() + m_size; }
 
     // Copy-on-write edits.
     void insert_or_assign(const QString& key, AnyCodable value);
@@ -121,11 +142,23 @@ class AnyCodableMap {
     // Takes the first `size` entries of `block`, in any order; of a key given twice the last value
     // holds when `keepLast`, else the first.
     AnyCodableMap(std::shared_ptr<Entry[]> block, std::size_t size, bool keepLast);
+    static AnyCodableMap decodeEntries(const KeyedReader& object);
+    const Entry* entries() const;
+    // The map with its entries made, for a look that keeps none: this one when it has them, else one
+    // made in `made` from the packed bytes.
+    const AnyCodableMap& withEntries(std::optional<AnyCodableMap>& made) const;
+    AnyCodableMap unpacked() const;
+    void dropPacked() noexcept;
 
     // The entries in key order, each key once, in one block with the count of those who share it
-    // (the block may hold more entries than the map, left empty); null for a map without entries.
+    // (the block may hold more entries than the map, left empty); null for a map without entries, and
+    // for a packed map until a copy shares the entries its original made.
     std::shared_ptr<const Entry[]> m_entries;
     std::size_t m_size = 0;
+    // A map read from the bytes: its compact JSON (null for a map made otherwise or edited since), and
+    // the map with its entries made of it when they are first asked for, owned by this copy.
+    QByteArray m_packed;
+    mutable std::atomic<const AnyCodableMap*> m_unpacked{nullptr};
 };
 
 } // namespace tarvik::model

@@ -219,6 +219,23 @@ boost::json::value ValueReader::keptJSON() const {
     return model::keptJSON(boostValue());
 }
 
+std::optional<QByteArray> ValueReader::packedBytes() const {
+    if (!m_tape)
+        return std::nullopt;
+    const auto* w = word(m_value);
+    switch (tapeKind(m_value)) {
+    case '"': {
+        const std::optional<std::string_view> text = m_tape->text(w);
+        return m_tape->packedUtf8(std::span(&text, 1));
+    }
+    case '[':
+    case '{':
+        return m_tape->packedJSON(w, depthLeft());
+    default:
+        return std::nullopt;
+    }
+}
+
 const boost::json::value& ValueReader::boundedJSON() const {
     requireDepthAtMost(boostValue(), depthLeft(), m_node);
     return boostValue();
@@ -917,6 +934,17 @@ void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueRe
     }
 }
 
+void KeyedReader::forEachMemberAsGiven(FunctionRef<void(std::string_view, const ValueReader&)> visit) const {
+    if (!m_tape) {
+        forEachMember(visit);
+        return;
+    }
+    for (const auto* m = JSONTape::first(word(m_object)); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+        const auto name = m_tape->text(m);
+        visit(name, ValueReader(m + 1, m_tape, *m_options, PathNode{&m_node, name, 0, PathNode::Type::key}));
+    }
+}
+
 std::optional<ValueReader> KeyedReader::find(std::string_view key) const {
     const void* v = locate(key);
     if (!v)
@@ -1319,6 +1347,14 @@ boost::json::value parseJSON(std::string_view bytes) {
 
 boost::json::value parseJSON(const QByteArray& bytes) {
     return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+boost::json::value detail::readPackedJSON(std::string_view bytes) {
+    boost::json::value out;
+    const auto read = [&](const JSONTape& tape) { out = tape.toJSON(tape.root()); };
+    if (!readTape(bytes, false, kMaxJSONDepth, read))
+        out = boost::json::value(parseJSON(bytes), {}); // not met: the bytes are the fast parser's own
+    return out;
 }
 
 bool hasReadPadding(const QByteArray& bytes) {

@@ -129,6 +129,11 @@ class ValueReader {
     // A copy of the value for keeping, in the default storage; numbers past the double range, which
     // have no JSON form, become null at any depth.
     boost::json::value keptJSON() const;
+    // For a value read straight from the bytes, as AnyCodable keeps a text, a list or a map without a
+    // tree of its own: a text's UTF-8, or a list's or map's compact JSON in the held form (see
+    // JSONTape::packedJSON), in a large document packed in the blocks its texts share. None for a value
+    // of the parsed form, another kind, or a map that gives a name twice.
+    std::optional<QByteArray> packedBytes() const;
     const DecoderOptions& options() const { return *m_options; }
     const PathNode& node() const { return m_node; }
     std::vector<std::string> codingPath() const { return m_node.toPath(); }
@@ -230,6 +235,9 @@ class RecordKeys {
 namespace detail {
 // The bytes of `parts` one after another, in a block of their own.
 QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts);
+// The value of JSON that ValueReader::packedBytes wrote for a list or a map, read as the decoder reads
+// a document, in the default storage.
+boost::json::value readPackedJSON(std::string_view bytes);
 } // namespace detail
 
 class KeyedReader {
@@ -263,6 +271,9 @@ class KeyedReader {
     std::size_t sizeHint() const;
     // Every member in the object's order, under its name as it stands (member names of maps are data).
     void forEachMember(FunctionRef<void(std::string_view name, const ValueReader& value)> visit) const;
+    // The same for a reader that keeps the last value of a name itself: read straight from the bytes,
+    // a name that comes twice is visited each time it comes (a parsed object holds it once).
+    void forEachMemberAsGiven(FunctionRef<void(std::string_view name, const ValueReader& value)> visit) const;
     // A name forEachMember gave, as a QString (in a large document, names it repeats are made once).
     QString nameText(std::string_view name) const;
 

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <unordered_set>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -468,6 +472,172 @@ boost::json::value JSONTape::toJSON(const std::uint64_t* w, std::size_t depthLef
     default:
         return nullptr;
     }
+}
+
+namespace {
+
+// Where the first byte JSON must escape in a text lies (a quote, a backslash or a control character),
+// eight bytes at a time: most texts have none.
+std::size_t firstToEscape(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, text.data() + i, sizeof x);
+        // A byte below 0x20, and a byte that is a quote or a backslash, set their high bit here (a byte
+        // of 0x80 or more never does).
+        if (((x - 0x20 * kOnes) & ~x & kHigh) | hasZero(x ^ ('"' * kOnes)) | hasZero(x ^ ('\\' * kOnes)))
+            break;
+    }
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == '"' || c == '\\')
+            return i;
+    }
+    return text.size();
+}
+
+void appendJSONText(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    const std::size_t from = firstToEscape(text);
+    out.append(text.data(), from);
+    std::size_t plain = from; // where the bytes not yet copied start
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    out.append(text, plain);
+    out += '"';
+}
+
+void appendInteger(std::string& out, std::int64_t i) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, i).ptr;
+    out.append(buffer, end);
+}
+
+// A double in the held form: null past the range, an integer when whole within the 64-bit range
+// (2^63 is the first value past it; -2^63 stays a double, as texts just below the range round to
+// it), else the shortest digits that read back as the same double, always with an exponent so that
+// they read back as a double.
+void appendDouble(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+    } else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0) {
+        appendInteger(out, static_cast<std::int64_t>(d));
+    } else {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific).ptr;
+        out.append(buffer, end);
+    }
+}
+
+} // namespace
+
+bool JSONTape::writeJSON(const std::uint64_t* w, std::size_t depthLeft) const {
+    if ((kind(w) == '[' || kind(w) == '{') && depthLeft == 0)
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {}, DecodingError::kNestedTooDeeply);
+    const std::size_t inner = depthLeft == SIZE_MAX ? SIZE_MAX : depthLeft - 1;
+    std::string& out = m_made->json;
+    switch (kind(w)) {
+    case 't':
+        out += "true";
+        return true;
+    case 'f':
+        out += "false";
+        return true;
+    case 'l':
+        appendInteger(out, int64(w));
+        return true;
+    case 'u': {
+        const auto u = uint64(w);
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            appendInteger(out, static_cast<std::int64_t>(u));
+        else
+            appendDouble(out, static_cast<double>(u));
+        return true;
+    }
+    case 'd':
+        appendDouble(out, number(w));
+        return true;
+    case '"':
+        appendJSONText(out, text(w));
+        return true;
+    case '[': {
+        if (isLongList(w)) [[unlikely]]
+            return false;
+        out += '[';
+        for (const auto* e = first(w); !closes(e); e = after(e)) {
+            if (e != first(w))
+                out += ',';
+            if (!writeJSON(e, inner))
+                return false;
+        }
+        out += ']';
+        return true;
+    }
+    case '{': {
+        out += '{';
+        // A map that gives a name twice is read as toJSON reads it. Most maps hold a handful of
+        // members, looked over pairwise; a larger one's names go in a set.
+        const bool few = count(w) <= 16;
+        std::unordered_set<std::string_view> names;
+        for (const auto* m = first(w); !closes(m); m = after(m + 1)) {
+            const auto name = text(m);
+            if (few) {
+                for (const auto* before = first(w); before != m; before = after(before + 1))
+                    if (text(before) == name)
+                        return false;
+            } else if (!names.insert(name).second) {
+                return false;
+            }
+            if (m != first(w))
+                out += ',';
+            appendJSONText(out, name);
+            out += ':';
+            if (!writeJSON(m + 1, inner))
+                return false;
+        }
+        out += '}';
+        return true;
+    }
+    default:
+        out += "null";
+        return true;
+    }
+}
+
+std::optional<QByteArray> JSONTape::packedJSON(const std::uint64_t* w, std::size_t depthLeft) const {
+    std::string& out = m_made->json;
+    out.clear();
+    if (!writeJSON(w, depthLeft))
+        return std::nullopt;
+    const std::optional<std::string_view> part(out);
+    return packedUtf8(std::span(&part, 1));
 }
 
 const boost::json::value& JSONTape::copy(const std::uint64_t* w, std::size_t depthLeft) const {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -137,6 +138,13 @@ class JSONTape {
     // texts, where the tape shares texts and they are no longer than its limit.
     QByteArray packedUtf8(std::span<const std::optional<std::string_view>> parts) const;
 
+    // A list or a map written as compact JSON, in the form AnyCodable holds (numbers normalised: whole
+    // ones within the 64-bit range as integers, the others as doubles) and packed as packedUtf8 packs
+    // bytes: read back, it gives what toJSON gives, normalised. None for a map that gives a name twice
+    // (its members are then read as toJSON reads them) or for the long list. Containers nested more
+    // than `depthLeft` levels below it throw a DecodingError, as toJSON does.
+    std::optional<QByteArray> packedJSON(const std::uint64_t* w, std::size_t depthLeft = SIZE_MAX) const;
+
     // When the tape gives back: gives the memory of the words from `from` to `to`, and of their texts,
     // back to the system, page by page as soon as the read has passed one (past a buffer's first large
     // page's edge, in whole large pages), for a list whose elements nothing reads again
@@ -194,7 +202,10 @@ class JSONTape {
         QStringPrivate packed;
         QByteArrayData packedBytes;
         std::vector<std::unique_ptr<boost::json::value>> copies;
+        std::string json; // packedJSON's bytes as they are written
     };
+    // Writes the value at `w` to m_made->json; false where packedJSON gives none.
+    bool writeJSON(const std::uint64_t* w, std::size_t depthLeft) const;
 
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;

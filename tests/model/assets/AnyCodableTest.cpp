@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace tarvik::model;
 using namespace tarvik::model::test;
@@ -175,6 +177,75 @@ TEST(AnyCodable, CopiesMovesAndAssignmentsKeepTheValue) {
     // A text made from a QString reads back whatever its length.
     for (const QString& text : {QString(), QStringLiteral("caf\u00e9"), QStringLiteral("x").repeated(40)})
         EXPECT_EQ(AnyCodable(text).textValue(), text);
+}
+
+// Texts, lists and maps read from a document's bytes are kept as bytes and made into a tree when
+// asked for: each must read, compare, hash and write as the same value read from the parsed document.
+TEST(AnyCodable, ValuesKeptAsBytesActAsTheParsedValue) {
+    const char* values[] = {
+        R"("a text past the value's own buffer")",
+        R"("quote\" backslash\\ slash/ newline\n tab\t return\r bell\u0007 nul\u0000 end\u001f")",
+        R"("caf\u00e9 \u65e5\u672c \ud83d\ude80 e\u0301")",
+        R"([])",
+        R"({})",
+        R"([1,-7,2.0,1e3,-0.0,0.1,0.30000000000000004,1.5e300,5e-324,1.7976931348623157e308])",
+        R"([9223372036854775807,9223372036854775808,18446744073709551615,-9223372036854775808])",
+        R"([9007199254740993,4.35,-2.5e-8,123456789012345678])",
+        R"([true,false,null,"",[[]],[{}]])",
+        R"({"na\"me":{"line\nbreak":[1,{"x":null}]},"":"empty name","\u00e9":"\u00e9"})",
+        R"({"a":1,"b":{"a":2,"a":[3]},"a":"last"})", // names given twice, nested and outside
+        R"({"o":{"i":[[[[[[[[[[["deep"]]]]]]]]]]]}})",
+    };
+    // Past 64 KiB, as a scene's cells are read: their bytes are packed with the document's texts. (Every
+    // number here is one the fast parser reads; one it refuses would have the whole document parsed.)
+    std::string large = "[";
+    for (const char* v : values)
+        large += std::string(v) + ",";
+    large += "\"" + std::string(70 * 1024, 'p') + "\"]";
+    const auto read = decodeJSON<std::vector<AnyCodable>>(large);
+    const auto small = decodeJSON<std::vector<AnyCodable>>("[" + std::string(values[0]) + "]");
+    ASSERT_EQ(read.size(), std::size(values) + 1);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(values[i]);
+        const AnyCodable parsed(parseJSON(std::string_view(values[i])));
+        const AnyCodable& kept = read[i];
+        EXPECT_EQ(kept.kind(), parsed.kind());
+        EXPECT_TRUE(kept == parsed);
+        EXPECT_TRUE(parsed == kept);
+        EXPECT_EQ(std::hash<AnyCodable>{}(kept), std::hash<AnyCodable>{}(parsed));
+        EXPECT_EQ(written(kept), written(parsed));
+        EXPECT_EQ(kept.textValue(), parsed.textValue());
+        EXPECT_EQ(JSONEncoder::serialize(kept.json()), JSONEncoder::serialize(parsed.json()));
+        // The tree is made once, and a copy makes its own, equal one.
+        EXPECT_EQ(&kept.json(), &kept.json());
+        const AnyCodable copy = kept;
+        EXPECT_TRUE(copy.sharesStorageWith(kept));
+        EXPECT_EQ(JSONEncoder::serialize(copy.json()), JSONEncoder::serialize(parsed.json()));
+        // A value moved from is null; the value moved to keeps the tree.
+        AnyCodable source = kept;
+        const auto* tree = &source.json();
+        const AnyCodable taken = std::move(source);
+        EXPECT_EQ(&taken.json(), tree);
+        EXPECT_TRUE(source.isNull()); // NOLINT(bugprone-use-after-move): a moved-from value is null
+    }
+    EXPECT_TRUE(small[0] == read[0]); // read from a small document alike
+    // Unequal values stay apart however they are held.
+    EXPECT_FALSE(read[3] == read[4]);
+    EXPECT_FALSE(read[0] == read[1]);
+    EXPECT_FALSE(read[5] == AnyCodable(parseJSON(std::string_view("[1,-7,2.0,1e3,-0.0,0.1]"))));
+}
+
+TEST(AnyCodable, AValueKeptAsBytesMakesOneTreeForThreadsAskingAtOnce) {
+    const auto value = decodeJSON<AnyCodable>(R"({"list":[1,2,3],"text":"a text past the buffer"})");
+    std::vector<const boost::json::value*> trees(8);
+    std::vector<std::thread> threads;
+    for (auto& tree : trees)
+        threads.emplace_back([&value, &tree] { tree = &value.json(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto* tree : trees)
+        EXPECT_EQ(tree, trees.front());
+    EXPECT_EQ(JSONEncoder::serialize(*trees.front()), R"({"list":[1,2,3],"text":"a text past the buffer"})");
 }
 
 TEST(AnyCodableMap, EqualityComparesValues) {
