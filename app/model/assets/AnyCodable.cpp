@@ -215,7 +215,9 @@ void AnyCodable::release() noexcept {
         break;
     case Held::packed:
         m_packed.~QByteArray();
-        delete m_tree.exchange(nullptr, std::memory_order_acquire);
+        // Changes the value: nothing reads it meanwhile.
+        delete m_tree.load(std::memory_order_relaxed);
+        m_tree.store(nullptr, std::memory_order_relaxed);
         break;
     }
 }
@@ -522,7 +524,10 @@ AnyCodableMap::AnyCodableMap(AnyCodableMap&& other) noexcept
     : m_entries(std::move(other.m_entries))
     , m_size(std::exchange(other.m_size, 0))
     , m_packed(std::move(other.m_packed))
-    , m_unpacked(other.m_unpacked.exchange(nullptr, std::memory_order_acq_rel)) {}
+    , m_unpacked(other.m_unpacked.load(std::memory_order_relaxed)) {
+    // A move changes `other`: nothing reads it meanwhile.
+    other.m_unpacked.store(nullptr, std::memory_order_relaxed);
+}
 
 AnyCodableMap& AnyCodableMap::operator=(const AnyCodableMap& other) {
     if (this != &other)
@@ -536,8 +541,8 @@ AnyCodableMap& AnyCodableMap::operator=(AnyCodableMap&& other) noexcept {
         m_entries = std::move(other.m_entries);
         m_size = std::exchange(other.m_size, 0);
         m_packed = std::move(other.m_packed);
-        m_unpacked.store(other.m_unpacked.exchange(nullptr, std::memory_order_acq_rel),
-                         std::memory_order_release);
+        m_unpacked.store(other.m_unpacked.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        other.m_unpacked.store(nullptr, std::memory_order_relaxed);
     }
     return *this;
 }
@@ -546,9 +551,13 @@ AnyCodableMap::~AnyCodableMap() {
     dropPacked();
 }
 
+// Changes the map: nothing reads it meanwhile.
 void AnyCodableMap::dropPacked() noexcept {
     m_packed = QByteArray();
-    delete m_unpacked.exchange(nullptr, std::memory_order_acq_rel);
+    if (const auto* made = m_unpacked.load(std::memory_order_relaxed)) {
+        m_unpacked.store(nullptr, std::memory_order_relaxed);
+        delete made;
+    }
 }
 
 AnyCodableMap AnyCodableMap::unpacked() const {

@@ -499,76 +499,114 @@ std::size_t firstToEscape(std::string_view text) {
     return text.size();
 }
 
-void appendJSONText(std::string& out, std::string_view text) {
+} // namespace
+
+// Writes JSON into a buffer the tape keeps between values, growing it as needed: each write makes
+// room for the most it may write first, then writes without a check of its own.
+class JSONOut {
+  public:
+    explicit JSONOut(std::unique_ptr<char[]>& buffer, std::size_t& capacity)
+        : m_buffer(buffer)
+        , m_capacity(capacity) {}
+    std::string_view written() const { return {m_buffer.get(), m_size}; }
+    char* room(std::size_t most) {
+        if (m_capacity - m_size < most) {
+            const std::size_t capacity = std::max(m_capacity * 2, m_size + most + 256);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(grown.get(), m_buffer.get(), m_size);
+            m_buffer = std::move(grown);
+            m_capacity = capacity;
+        }
+        return m_buffer.get() + m_size;
+    }
+    void wrote(const char* end) { m_size = static_cast<std::size_t>(end - m_buffer.get()); }
+    void put(char c) {
+        *room(1) = c;
+        ++m_size;
+    }
+    void put(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_size += text.size();
+    }
+
+  private:
+    std::unique_ptr<char[]>& m_buffer;
+    std::size_t& m_capacity;
+    std::size_t m_size = 0;
+};
+
+namespace {
+
+void appendJSONText(JSONOut& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
+    // Every byte may take six ("\u001f"), and the quotes two.
+    char* at = out.room(text.size() * 6 + 2);
+    *at++ = '"';
     const std::size_t from = firstToEscape(text);
-    out.append(text.data(), from);
-    std::size_t plain = from; // where the bytes not yet copied start
+    std::memcpy(at, text.data(), from);
+    at += from;
     for (std::size_t i = from; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *at++ = static_cast<char>(c);
             continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
+        }
+        *at++ = '\\';
         switch (c) {
         case '"':
-            out += "\\\"";
-            break;
         case '\\':
-            out += "\\\\";
+            *at++ = static_cast<char>(c);
             break;
         case '\n':
-            out += "\\n";
+            *at++ = 'n';
             break;
         case '\t':
-            out += "\\t";
+            *at++ = 't';
             break;
         default:
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            *at++ = 'u';
+            *at++ = '0';
+            *at++ = '0';
+            *at++ = kHex[c >> 4];
+            *at++ = kHex[c & 15];
         }
     }
-    out.append(text, plain);
-    out += '"';
+    *at++ = '"';
+    out.wrote(at);
 }
 
-void appendInteger(std::string& out, std::int64_t i) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, i).ptr;
-    out.append(buffer, end);
+void appendInteger(JSONOut& out, std::int64_t i) {
+    char* at = out.room(24);
+    out.wrote(std::to_chars(at, at + 24, i).ptr);
 }
 
 // A double in the held form: null past the range, an integer when whole within the 64-bit range
 // (2^63 is the first value past it; -2^63 stays a double, as texts just below the range round to
 // it), else the shortest digits that read back as the same double, always with an exponent so that
 // they read back as a double.
-void appendDouble(std::string& out, double d) {
+void appendDouble(JSONOut& out, double d) {
     if (!std::isfinite(d)) {
-        out += "null";
+        out.put("null");
     } else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0) {
         appendInteger(out, static_cast<std::int64_t>(d));
     } else {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific).ptr;
-        out.append(buffer, end);
+        char* at = out.room(32);
+        out.wrote(std::to_chars(at, at + 32, d, std::chars_format::scientific).ptr);
     }
 }
 
 } // namespace
 
-bool JSONTape::writeJSON(const std::uint64_t* w, std::size_t depthLeft) const {
+bool JSONTape::writeJSON(JSONOut& out, const std::uint64_t* w, std::size_t depthLeft) const {
     if ((kind(w) == '[' || kind(w) == '{') && depthLeft == 0)
         throw DecodingError(DecodingError::Kind::dataCorrupted, {}, DecodingError::kNestedTooDeeply);
     const std::size_t inner = depthLeft == SIZE_MAX ? SIZE_MAX : depthLeft - 1;
-    std::string& out = m_made->json;
     switch (kind(w)) {
     case 't':
-        out += "true";
+        out.put("true");
         return true;
     case 'f':
-        out += "false";
+        out.put("false");
         return true;
     case 'l':
         appendInteger(out, int64(w));
@@ -590,18 +628,18 @@ bool JSONTape::writeJSON(const std::uint64_t* w, std::size_t depthLeft) const {
     case '[': {
         if (isLongList(w)) [[unlikely]]
             return false;
-        out += '[';
+        out.put('[');
         for (const auto* e = first(w); !closes(e); e = after(e)) {
             if (e != first(w))
-                out += ',';
-            if (!writeJSON(e, inner))
+                out.put(',');
+            if (!writeJSON(out, e, inner))
                 return false;
         }
-        out += ']';
+        out.put(']');
         return true;
     }
     case '{': {
-        out += '{';
+        out.put('{');
         // A map that gives a name twice is read as toJSON reads it. Most maps hold a handful of
         // members, looked over pairwise; a larger one's names go in a set.
         const bool few = count(w) <= 16;
@@ -616,27 +654,26 @@ bool JSONTape::writeJSON(const std::uint64_t* w, std::size_t depthLeft) const {
                 return false;
             }
             if (m != first(w))
-                out += ',';
+                out.put(',');
             appendJSONText(out, name);
-            out += ':';
-            if (!writeJSON(m + 1, inner))
+            out.put(':');
+            if (!writeJSON(out, m + 1, inner))
                 return false;
         }
-        out += '}';
+        out.put('}');
         return true;
     }
     default:
-        out += "null";
+        out.put("null");
         return true;
     }
 }
 
 std::optional<QByteArray> JSONTape::packedJSON(const std::uint64_t* w, std::size_t depthLeft) const {
-    std::string& out = m_made->json;
-    out.clear();
-    if (!writeJSON(w, depthLeft))
+    JSONOut out(m_made->json, m_made->jsonCapacity);
+    if (!writeJSON(out, w, depthLeft))
         return std::nullopt;
-    const std::optional<std::string_view> part(out);
+    const std::optional<std::string_view> part(out.written());
     return packedUtf8(std::span(&part, 1));
 }
 

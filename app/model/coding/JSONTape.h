@@ -24,11 +24,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvik::model::detail {
+
+class JSONOut;
 
 class JSONTape {
   public:
@@ -202,10 +203,11 @@ class JSONTape {
         QStringPrivate packed;
         QByteArrayData packedBytes;
         std::vector<std::unique_ptr<boost::json::value>> copies;
-        std::string json; // packedJSON's bytes as they are written
+        std::unique_ptr<char[]> json; // packedJSON's bytes as they are written
+        std::size_t jsonCapacity = 0;
     };
-    // Writes the value at `w` to m_made->json; false where packedJSON gives none.
-    bool writeJSON(const std::uint64_t* w, std::size_t depthLeft) const;
+    // Writes the value at `w` to `out`; false where packedJSON gives none.
+    bool writeJSON(JSONOut& out, const std::uint64_t* w, std::size_t depthLeft) const;
 
     const std::uint64_t* m_words;
     const std::uint8_t* m_texts;

@@ -182,7 +182,7 @@ TEST(AnyCodable, CopiesMovesAndAssignmentsKeepTheValue) {
 // Texts, lists and maps read from a document's bytes are kept as bytes and made into a tree when
 // asked for: each must read, compare, hash and write as the same value read from the parsed document.
 TEST(AnyCodable, ValuesKeptAsBytesActAsTheParsedValue) {
-    const char* values[] = {
+    std::vector<std::string> values = {
         R"("a text past the value's own buffer")",
         R"("quote\" backslash\\ slash/ newline\n tab\t return\r bell\u0007 nul\u0000 end\u001f")",
         R"("caf\u00e9 \u65e5\u672c \ud83d\ude80 e\u0301")",
@@ -196,17 +196,23 @@ TEST(AnyCodable, ValuesKeptAsBytesActAsTheParsedValue) {
         R"({"a":1,"b":{"a":2,"a":[3]},"a":"last"})", // names given twice, nested and outside
         R"({"o":{"i":[[[[[[[[[[["deep"]]]]]]]]]]]}})",
     };
+    // A map whose JSON outgrows the room kept for writing it, more than once on the way.
+    std::string wide = R"({"before":")" + std::string(3000, 'b') + R"(","numbers":[)";
+    for (int i = 0; i < 2000; ++i)
+        wide += std::to_string(i * 7919) + ",";
+    wide += R"(0.5],"after":")" + std::string(9000, 'a') + R"(\\\"\n"})";
+    values.push_back(wide);
     // Past 64 KiB, as a scene's cells are read: their bytes are packed with the document's texts. (Every
     // number here is one the fast parser reads; one it refuses would have the whole document parsed.)
     std::string large = "[";
-    for (const char* v : values)
-        large += std::string(v) + ",";
+    for (const auto& v : values)
+        large += v + ",";
     large += "\"" + std::string(70 * 1024, 'p') + "\"]";
     const auto read = decodeJSON<std::vector<AnyCodable>>(large);
-    const auto small = decodeJSON<std::vector<AnyCodable>>("[" + std::string(values[0]) + "]");
-    ASSERT_EQ(read.size(), std::size(values) + 1);
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        SCOPED_TRACE(values[i]);
+    const auto small = decodeJSON<std::vector<AnyCodable>>("[" + values[0] + "]");
+    ASSERT_EQ(read.size(), values.size() + 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i].substr(0, 100));
         const AnyCodable parsed(parseJSON(std::string_view(values[i])));
         const AnyCodable& kept = read[i];
         EXPECT_EQ(kept.kind(), parsed.kind());
