@@ -181,8 +181,11 @@ class JSONTape {
 
     // Texts up to this many bytes are packed; longer ones take a block of their own.
     static constexpr std::size_t kPackedTextLimit = 512;
-    // UTF-16 units a block of packed texts holds, its header aside (a block of 4 KiB from the heap).
-    static constexpr qsizetype kPackedBlockUnits = 2040;
+    // UTF-16 units a block of packed texts holds, its header aside: a block of 16 KiB from the heap.
+    // Each block is a large request, for which the allocator first sorts the small blocks freed since
+    // the last one: blocks of four pages cost a quarter of the requests blocks of one page did, and a
+    // text that outlives its record keeps no more than a few pages.
+    static constexpr qsizetype kPackedBlockUnits = 8184;
     static constexpr qsizetype kPackedBlockBytes = 2 * kPackedBlockUnits; // for packedUtf8
 
     // The text in the block being filled, each text followed by a terminating zero as a QString's own
