@@ -348,4 +348,86 @@ TEST(AnyCodableMap, HoldsEachKeyOnceInKeyOrder) {
     EXPECT_EQ(keys(repeated), QStringLiteral("n=null"));
 }
 
+// A map read from a document's bytes is kept as its JSON until its entries are looked at: it must
+// act as the map read from the parsed document, before and after, in every copy, and under edits.
+TEST(AnyCodableMap, AMapKeptAsBytesActsAsTheParsedMap) {
+    struct Record {
+        AnyCodableMap fields;
+        static Record decode(const KeyedReader& r) { return {r.decode<AnyCodableMap>("fields")}; }
+    };
+    const std::string fields =
+        R"({"priority":3,"owner_name":"Ada Lovelace","done":true,"labels":["café","ops"],)"
+        R"("config":{"interval_seconds":3600,"prompt":"a prompt past the buffer"},"estimate":2.5})";
+    // Past 64 KiB, as a scene's cells are read.
+    std::string large = "[";
+    for (int i = 0; i < 400; ++i)
+        large += R"({"fields":)" + fields + R"(,"pad":")" + std::string(200, 'p') + R"("},)";
+    large +=
+        R"({"fields":{"estimate":2.5,"config":{"prompt":"a prompt past the buffer","interval_seconds":3600},)"
+        R"("labels":["café","ops"],"done":true,"owner_name":"Ada Lovelace","priority":3}}])";
+    const auto read = decodeJSON<std::vector<Record>>(large);
+    ASSERT_EQ(read.size(), 401u);
+    const auto parsedDocument = parseJSON(std::string_view(fields));
+    const auto parsed =
+        ValueReader(parsedDocument, sharedJSONDecoder().options(), {}).decode<AnyCodableMap>();
+
+    const AnyCodableMap& kept = read[0].fields;
+    const AnyCodableMap& reordered = read[400].fields; // the same map, its members in another order
+    EXPECT_EQ(kept.size(), 6u);
+    EXPECT_TRUE(kept == read[1].fields);
+    EXPECT_TRUE(kept == reordered);
+    EXPECT_TRUE(reordered == parsed);
+    EXPECT_TRUE(parsed == kept);
+    EXPECT_EQ(std::hash<AnyCodableMap>{}(kept), std::hash<AnyCodableMap>{}(parsed));
+    EXPECT_EQ(std::hash<AnyCodableMap>{}(reordered), std::hash<AnyCodableMap>{}(parsed));
+    EXPECT_EQ(sharedJSONEncoder().encode(kept), sharedJSONEncoder().encode(parsed));
+
+    // A copy made before its original is looked into, and one made after, which shares its entries.
+    const AnyCodableMap before = kept;
+    ASSERT_NE(kept.find(QStringLiteral("config")), nullptr);
+    EXPECT_EQ(kept.find(QStringLiteral("priority"))->intValue(), 3);
+    EXPECT_EQ(kept.find(QStringLiteral("owner_name"))->textValue(), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(kept.find(QStringLiteral("missing")), nullptr);
+    const AnyCodableMap after = kept;
+    EXPECT_EQ(after.begin(), kept.begin());
+    EXPECT_NE(before.begin(), kept.begin());
+    QStringList keys;
+    for (const auto& [key, value] : before)
+        keys << key;
+    EXPECT_EQ(keys.join(u','), QStringLiteral("config,done,estimate,labels,owner_name,priority"));
+    EXPECT_TRUE(before == after);
+    EXPECT_TRUE(*before.find(QStringLiteral("config")) == *parsed.find(QStringLiteral("config")));
+
+    // An edit makes a private copy and leaves the others as they were.
+    AnyCodableMap edited = read[2].fields;
+    edited.insert_or_assign(QStringLiteral("priority"), AnyCodable(qint64(1)));
+    edited.erase(QStringLiteral("labels"));
+    EXPECT_EQ(edited.size(), 5u);
+    EXPECT_EQ(edited.find(QStringLiteral("priority"))->intValue(), 1);
+    EXPECT_FALSE(edited == read[2].fields);
+    EXPECT_TRUE(read[2].fields == parsed);
+    EXPECT_EQ(read[2].fields.find(QStringLiteral("priority"))->intValue(), 3);
+    AnyCodableMap reassigned = read[3].fields;
+    reassigned = edited;
+    EXPECT_TRUE(reassigned == edited);
+    AnyCodableMap moved = read[4].fields;
+    const AnyCodableMap taken = std::move(moved);
+    EXPECT_TRUE(taken == parsed);
+    EXPECT_TRUE(moved.empty()); // NOLINT(bugprone-use-after-move): a moved-from map is empty
+
+    // Threads looking into one map at once see one set of entries.
+    const AnyCodableMap& shared = read[5].fields;
+    std::vector<const AnyCodableMap::Entry*> seen(8);
+    std::vector<std::thread> threads;
+    for (auto& entries : seen)
+        threads.emplace_back([&shared, &entries] {
+            entries = shared.find(QStringLiteral("done")) ? shared.begin() : nullptr;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto* entries : seen)
+        EXPECT_EQ(entries, seen.front());
+    EXPECT_NE(seen.front(), nullptr);
+}
+
 } // namespace
