@@ -539,10 +539,16 @@ namespace {
 
 void appendJSONText(JSONOut& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    // Every byte may take six ("\u001f"), and the quotes two.
-    char* at = out.room(text.size() * 6 + 2);
-    *at++ = '"';
     const std::size_t from = firstToEscape(text);
+    // Room for the quotes and the bytes, and past the first to escape, two for a byte escaped by a
+    // letter and six for one written by its code ("\u001f").
+    std::size_t most = text.size() + 2;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        most += c == '"' || c == '\\' || c == '\n' || c == '\t' ? 1 : c < 0x20 ? 5 : 0;
+    }
+    char* at = out.room(most);
+    *at++ = '"';
     std::memcpy(at, text.data(), from);
     at += from;
     for (std::size_t i = from; i < text.size(); ++i) {
