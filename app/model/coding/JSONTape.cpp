@@ -513,7 +513,8 @@ class JSONOut {
         if (m_capacity - m_size < most) {
             const std::size_t capacity = std::max(m_capacity * 2, m_size + most + 256);
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(grown.get(), m_buffer.get(), m_size);
+            if (m_size > 0)
+                std::memcpy(grown.get(), m_buffer.get(), m_size);
             m_buffer = std::move(grown);
             m_capacity = capacity;
         }
