@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 
 namespace tarvik::model {
@@ -17,8 +16,8 @@ void normalise(boost::json::value& json) {
     forEachNumber(json, [](boost::json::value& number) {
         if (number.is_uint64()) {
             const auto u = number.get_uint64();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                number = static_cast<std::int64_t>(u);
+            if (const auto i = heldInteger(u))
+                number = *i;
             else
                 number = static_cast<double>(u);
         } else if (number.is_double()) {
@@ -26,10 +25,8 @@ void normalise(boost::json::value& json) {
             // A number past the double range ("1e400") has no JSON form: it reads as null.
             if (!std::isfinite(d))
                 number = nullptr;
-            // 2^63 is exactly representable and is the first value past the range; -2^63 as a double
-            // is what integer texts just below the range round to, so it stays a double.
-            else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0)
-                number = static_cast<std::int64_t>(d);
+            else if (const auto i = heldInteger(d))
+                number = *i;
         }
     });
 }
@@ -226,7 +223,12 @@ boost::json::value AnyCodable::unpacked() const {
     const std::string_view bytes(m_packed.constData(), static_cast<std::size_t>(m_packed.size()));
     if (m_kind == Kind::text)
         return boost::json::string(bytes);
-    boost::json::value json = detail::readPackedJSON(bytes);
+    // Read again as the decoder reads any document's value for keeping.
+    struct Kept {
+        boost::json::value json;
+        static Kept decode(const ValueReader& v) { return {v.keptJSON()}; }
+    };
+    boost::json::value json = sharedJSONDecoder().decode<Kept>(bytes).json;
     normalise(json);
     return json;
 }
@@ -571,10 +573,14 @@ AnyCodableMap AnyCodableMap::unpacked() const {
         .map;
 }
 
-const AnyCodableMap::Entry* AnyCodableMap::entries() const {
+const AnyCodableMap* AnyCodableMap::withEntriesMade() const {
     if (m_entries || m_packed.isNull())
-        return m_entries.get();
-    if (const auto* made = m_unpacked.load(std::memory_order_acquire))
+        return this;
+    return m_unpacked.load(std::memory_order_acquire);
+}
+
+const AnyCodableMap::Entry* AnyCodableMap::entries() const {
+    if (const auto* made = withEntriesMade())
         return made->m_entries.get();
     // Two threads asking at once each make them; the first to store its map wins, the other's goes.
     auto made = std::make_unique<const AnyCodableMap>(unpacked());
@@ -585,10 +591,8 @@ const AnyCodableMap::Entry* AnyCodableMap::entries() const {
 }
 
 const AnyCodableMap& AnyCodableMap::withEntries(std::optional<AnyCodableMap>& made) const {
-    if (m_entries || m_packed.isNull())
-        return *this;
-    if (const auto* unpackedMap = m_unpacked.load(std::memory_order_acquire))
-        return *unpackedMap;
+    if (const auto* withMade = withEntriesMade())
+        return *withMade;
     return made.emplace(unpacked());
 }
 
@@ -642,10 +646,10 @@ void AnyCodableMap::erase(const QString& key) {
 AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
     const KeyedReader object = v.object();
     // Read from the bytes, a map that gives each name once is kept as them.
-    if (object.sizeHint() > 0)
+    if (const std::size_t members = object.sizeHint(); members > 0)
         if (auto packed = v.packedBytes()) {
             AnyCodableMap map;
-            map.m_size = object.sizeHint();
+            map.m_size = members;
             map.m_packed = std::move(*packed);
             return map;
         }

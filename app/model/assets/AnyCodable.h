@@ -144,6 +144,8 @@ class AnyCodableMap {
     AnyCodableMap(std::shared_ptr<Entry[]> block, std::size_t size, bool keepLast);
     static AnyCodableMap decodeEntries(const KeyedReader& object);
     const Entry* entries() const;
+    // The map with its entries made, if it has them: this one, or the one made of its packed bytes.
+    const AnyCodableMap* withEntriesMade() const;
     // The map with its entries made, for a look that keeps none: this one when it has them, else one
     // made in `made` from the packed bytes.
     const AnyCodableMap& withEntries(std::optional<AnyCodableMap>& made) const;

@@ -913,12 +913,11 @@ void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueRe
     }
     if (!m_summarised)
         summarise();
-    const auto* object = word(m_object);
     if (!m_repeatedNames) {
-        for (const auto* m = JSONTape::first(object); !JSONTape::closes(m); m = m_tape->after(m + 1))
-            member(m_tape->text(m), m + 1);
+        forEachMemberAsGiven(visit);
         return;
     }
+    const auto* object = word(m_object);
     // A name that comes twice is visited once, in its first place, with its last value: the last
     // value of every name first, then the names in order, each the first time it comes.
     std::unordered_map<std::string_view, const std::uint64_t*> last;
@@ -1347,14 +1346,6 @@ boost::json::value parseJSON(std::string_view bytes) {
 
 boost::json::value parseJSON(const QByteArray& bytes) {
     return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-boost::json::value detail::readPackedJSON(std::string_view bytes) {
-    boost::json::value out;
-    const auto read = [&](const JSONTape& tape) { out = tape.toJSON(tape.root()); };
-    if (!readTape(bytes, false, kMaxJSONDepth, read))
-        out = boost::json::value(parseJSON(bytes), {}); // not met: the bytes are the fast parser's own
-    return out;
 }
 
 bool hasReadPadding(const QByteArray& bytes) {

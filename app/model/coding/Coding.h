@@ -235,9 +235,6 @@ class RecordKeys {
 namespace detail {
 // The bytes of `parts` one after another, in a block of their own.
 QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts);
-// The value of JSON that ValueReader::packedBytes wrote for a list or a map, read as the decoder reads
-// a document, in the default storage.
-boost::json::value readPackedJSON(std::string_view bytes);
 } // namespace detail
 
 class KeyedReader {

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <unordered_set>
 
 #ifdef __SSE2__
@@ -587,15 +586,14 @@ void appendInteger(JSONOut& out, std::int64_t i) {
     out.wrote(std::to_chars(at, at + 24, i).ptr);
 }
 
-// A double in the held form: null past the range, an integer when whole within the 64-bit range
-// (2^63 is the first value past it; -2^63 stays a double, as texts just below the range round to
-// it), else the shortest digits that read back as the same double, always with an exponent so that
-// they read back as a double.
+// A double in the held form (see heldInteger): null past the range, an integer when whole within the
+// 64-bit range, else the shortest digits that read back as the same double, always with an exponent
+// so that they read back as a double.
 void appendDouble(JSONOut& out, double d) {
     if (!std::isfinite(d)) {
         out.put("null");
-    } else if (std::trunc(d) == d && d > -9223372036854775808.0 && d < 9223372036854775808.0) {
-        appendInteger(out, static_cast<std::int64_t>(d));
+    } else if (const auto i = heldInteger(d)) {
+        appendInteger(out, *i);
     } else {
         char* at = out.room(32);
         out.wrote(std::to_chars(at, at + 32, d, std::chars_format::scientific).ptr);
@@ -620,8 +618,8 @@ bool JSONTape::writeJSON(JSONOut& out, const std::uint64_t* w, std::size_t depth
         return true;
     case 'u': {
         const auto u = uint64(w);
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            appendInteger(out, static_cast<std::int64_t>(u));
+        if (const auto i = heldInteger(u))
+            appendInteger(out, *i);
         else
             appendDouble(out, static_cast<double>(u));
         return true;
