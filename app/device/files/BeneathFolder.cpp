@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <vector>
@@ -38,8 +39,21 @@ bool isLink(int dirFd, const QByteArray& name) {
     return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
+// One name, never a way up or across: the system takes a name only up to a NUL, so "..\0" would be
+// "..".
+bool plainName(const QByteArray& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+}
+
+int refused() {
+    errno = EXDEV;
+    return -1;
+}
+
 // Opens one name in `dirFd` without following a link; a link there fails with ELOOP.
 int openPart(int dirFd, const QByteArray& name, int flags, mode_t mode) {
+    if (!plainName(name))
+        return refused();
     int fd = -1;
     do
         fd = ::openat(dirFd, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -62,16 +76,9 @@ int openPart(int dirFd, const QByteArray& name, int flags, mode_t mode) {
     return fd;
 }
 
-// The kernel's one-step walk: -1 with errno ENOSYS when the kernel lacks it.
-int openKernel(int rootFd, const QStringList& parts, int flags, mode_t mode) {
-    QByteArray path;
-    for (const QString& part : parts) {
-        if (!path.isEmpty())
-            path += '/';
-        path += QFile::encodeName(part);
-    }
-    if (path.isEmpty())
-        path = ".";
+// The kernel's one-step walk of `path` beneath `rootFd`: -1 with errno ENOSYS when the kernel lacks
+// it.
+int openKernel(int rootFd, const QByteArray& path, int flags, mode_t mode) {
     open_how how{};
     how.flags = static_cast<__u64>(flags | O_CLOEXEC);
     how.mode = (flags & O_CREAT) ? mode : 0;
@@ -86,25 +93,64 @@ int openKernel(int rootFd, const QStringList& parts, int flags, mode_t mode) {
     return -1;
 }
 
+// The path of `parts` for the kernel's walk; nothing when a part is not one plain name.
+std::optional<QByteArray> joined(const QStringList& parts) {
+    QByteArray path;
+    for (const QString& part : parts) {
+        const auto name = partName(part);
+        if (!name)
+            return std::nullopt;
+        if (!path.isEmpty())
+            path += '/';
+        path += *name;
+    }
+    if (path.isEmpty())
+        path = ".";
+    return path;
+}
+
+// One name opened beneath `dirFd`: by the kernel's walk where it has one, else without following a
+// link.
+int openName(int dirFd, const QByteArray& name, int flags, mode_t mode, BeneathWalk walk) {
+    if (!plainName(name))
+        return refused();
+    if (walk == BeneathWalk::kernel && !g_noOpenat2.load(std::memory_order_relaxed)) {
+        const int fd = openKernel(dirFd, name, flags, mode);
+        if (fd >= 0 || errno != ENOSYS)
+            return fd;
+        g_noOpenat2.store(true, std::memory_order_relaxed);
+    }
+    return openPart(dirFd, name, flags, mode);
+}
+
 // The walk part by part: every folder on the way entered without following a link.
 int openComponents(int rootFd, const QStringList& parts, int flags, mode_t mode) {
     if (parts.isEmpty())
         return ::openat(rootFd, ".", flags | O_CLOEXEC, mode);
+    std::vector<QByteArray> names;
+    for (const QString& part : parts) {
+        const auto name = partName(part);
+        if (!name)
+            return refused();
+        names.push_back(*name);
+    }
     UniqueFd dir;
     int current = rootFd;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const int next = openPart(current, QFile::encodeName(parts[i]), O_PATH | O_DIRECTORY, 0);
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        const int next = openPart(current, names[i], O_PATH | O_DIRECTORY, 0);
         if (next < 0)
             return -1;
         dir.reset(next);
         current = next;
     }
-    return openPart(current, QFile::encodeName(parts.last()), flags, mode);
+    return openPart(current, names.back(), flags, mode);
 }
 
-int emptyFolder(int dirFd, int depth);
+int emptyFolder(int dirFd, int depth, BeneathWalk walk);
 
-int removeAt(int dirFd, const QByteArray& name, int depth) {
+int removeAt(int dirFd, const QByteArray& name, int depth, BeneathWalk walk) {
+    if (!plainName(name))
+        return EXDEV;
     struct stat st {};
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
@@ -112,7 +158,7 @@ int removeAt(int dirFd, const QByteArray& name, int depth) {
         return ::unlinkat(dirFd, name.constData(), 0) == 0 ? 0 : errno;
     if (depth >= kMaxDepth)
         return ENOTEMPTY;
-    const int sub = openPart(dirFd, name, O_RDONLY | O_DIRECTORY, 0);
+    const int sub = openName(dirFd, name, O_RDONLY | O_DIRECTORY, 0, walk);
     if (sub < 0) {
         // Swapped for something that is not a folder since: that thing is removed itself.
         if (errno == ELOOP || errno == ENOTDIR)
@@ -120,12 +166,12 @@ int removeAt(int dirFd, const QByteArray& name, int depth) {
         return errno;
     }
     UniqueFd held(sub);
-    if (const int failed = emptyFolder(held.get(), depth + 1))
+    if (const int failed = emptyFolder(held.get(), depth + 1, walk))
         return failed;
     return ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
-int emptyFolder(int dirFd, int depth) {
+int emptyFolder(int dirFd, int depth, BeneathWalk walk) {
     const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return errno;
@@ -143,7 +189,7 @@ int emptyFolder(int dirFd, int depth) {
     }
     ::closedir(dir);
     for (const QByteArray& name : names)
-        if (const int failed = removeAt(dirFd, name, depth); failed && failed != ENOENT)
+        if (const int failed = removeAt(dirFd, name, depth, walk); failed && failed != ENOENT)
             return failed;
     return 0;
 }
@@ -156,7 +202,23 @@ void UniqueFd::reset(int fd) {
     m_fd = fd;
 }
 
+bool holdsControlCharacter(const QString& path) {
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+    });
+}
+
+std::optional<QByteArray> partName(const QString& part) {
+    QByteArray name = QFile::encodeName(part);
+    if (!plainName(name))
+        return std::nullopt;
+    return name;
+}
+
 std::optional<QStringList> partsInside(const QString& relative) {
+    if (holdsControlCharacter(relative))
+        return std::nullopt;
     QStringList parts;
     for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
         if (part == u"."_s)
@@ -185,7 +247,8 @@ BeneathFolder BeneathFolder::open(const QString& path, BeneathWalk walk, int* er
 UniqueFd BeneathFolder::openBeneath(const QStringList& parts, int flags, int* error, mode_t mode) const {
     int fd = -1;
     if (m_walk == BeneathWalk::kernel && !g_noOpenat2.load(std::memory_order_relaxed)) {
-        fd = openKernel(m_fd.get(), parts, flags, mode);
+        const auto path = joined(parts);
+        fd = path ? openKernel(m_fd.get(), *path, flags, mode) : refused();
         if (fd < 0 && errno == ENOSYS) {
             g_noOpenat2.store(true, std::memory_order_relaxed);
             fd = openComponents(m_fd.get(), parts, flags, mode);
@@ -212,12 +275,16 @@ UniqueFd BeneathFolder::makeFolders(const QStringList& parts, int* error) const 
         return {};
     }
     for (const QString& part : parts) {
-        const QByteArray name = QFile::encodeName(part);
-        if (::mkdirat(current.get(), name.constData(), 0777) != 0 && errno != EEXIST) {
+        const auto name = partName(part);
+        if (!name) {
+            setError(error, EXDEV);
+            return {};
+        }
+        if (::mkdirat(current.get(), name->constData(), 0777) != 0 && errno != EEXIST) {
             setError(error, errno);
             return {};
         }
-        const int next = openPart(current.get(), name, O_PATH | O_DIRECTORY, 0);
+        const int next = openName(current.get(), *name, O_PATH | O_DIRECTORY, 0, m_walk);
         if (next < 0) {
             setError(error, errno);
             return {};
@@ -227,8 +294,8 @@ UniqueFd BeneathFolder::makeFolders(const QStringList& parts, int* error) const 
     return current;
 }
 
-int removeBeneath(int dirFd, const QByteArray& name) {
-    return removeAt(dirFd, name, 0);
+int removeBeneath(int dirFd, const QByteArray& name, BeneathWalk walk) {
+    return removeAt(dirFd, name, 0, walk);
 }
 
 } // namespace tarvik::device

@@ -43,10 +43,19 @@ class UniqueFd {
 // without following a link. The kernel's way falls back to the parts where the kernel lacks it.
 enum class BeneathWalk { kernel, components };
 
+// Whether a path from outside holds a character no name is taken with: NUL, which the system reads
+// as the end of the name ("..\0" is ".." to it), and every other control character (C0, DEL, C1).
+bool holdsControlCharacter(const QString& path);
+
 // The parts of a path taken inside the folder, with "." dropped and ".." taken back lexically (no
 // link is ever followed beneath the folder, so this is where the path leads); nothing when ".."
-// climbs above the folder. The empty list is the folder itself.
+// climbs above the folder, or when the path holds a control character. The empty list is the folder
+// itself.
 std::optional<QStringList> partsInside(const QString& relative);
+
+// The bytes of one part as the system is given them; nothing for a part that is not one plain name
+// (empty, ".", "..", or holding a "/" or a NUL, so ".." in no form).
+std::optional<QByteArray> partName(const QString& part);
 
 // A descriptor of an opened folder and what is opened beneath it. Every name is resolved against
 // the descriptor, never against the folder's path again, so swapping a part of the path for a link
@@ -59,6 +68,7 @@ class BeneathFolder {
 
     bool valid() const { return m_fd.valid(); }
     int fd() const { return m_fd.get(); }
+    BeneathWalk walk() const { return m_walk; }
 
     // Opens `parts` beneath the folder with `flags` (O_CLOEXEC is added; `mode` only with O_CREAT).
     UniqueFd openBeneath(const QStringList& parts, int flags, int* error, mode_t mode = 0) const;
@@ -67,8 +77,8 @@ class BeneathFolder {
     // with `create` the missing folders on the way are made.
     UniqueFd parentOf(const QStringList& parts, bool create, int* error) const;
 
-    // The folders of `parts` made where missing, each part entered without following a link; the
-    // last one's O_PATH descriptor.
+    // The folders of `parts` made where missing, each part entered beneath the one before it without
+    // following a link (in one step by the kernel where it can); the last one's O_PATH descriptor.
     UniqueFd makeFolders(const QStringList& parts, int* error) const;
 
   private:
@@ -77,7 +87,8 @@ class BeneathFolder {
 };
 
 // Removes `name` in the folder `dirFd`: a folder with everything in it (links removed themselves,
-// never followed), anything else by unlinking it. 0 or an errno value.
-int removeBeneath(int dirFd, const QByteArray& name);
+// never followed, each folder entered beneath the one that holds it), anything else by unlinking it.
+// 0 or an errno value; EXDEV for a name that is not one plain name (see partName).
+int removeBeneath(int dirFd, const QByteArray& name, BeneathWalk walk = BeneathWalk::kernel);
 
 } // namespace tarvik::device

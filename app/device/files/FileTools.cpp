@@ -123,21 +123,25 @@ struct Root {
     }
 };
 
-// Where `path` leads beneath the folder; nothing when it leaves it. An absolute path (where
-// allowed) must name the folder or something in it.
+// Where `path` leads beneath the folder; nothing when it leaves it, or when its bytes hold a NUL or
+// another control character (refused before anything beneath the folder is opened). An absolute path
+// (where allowed) must name the folder or something in it.
 std::optional<QStringList> inside(const Root& root, const QString& path, bool allowAbsolute) {
+    if (holdsControlCharacter(path))
+        return std::nullopt;
     if (!path.startsWith(u'/'))
         return partsInside(path);
     if (!allowAbsolute)
         return std::nullopt;
     const auto parts = partsInside(path);
-    const auto rootParts = partsInside(root.path);
-    if (!parts || !rootParts || parts->size() < rootParts->size())
+    // The folder's own path is canonical: no "." or ".." in it.
+    const QStringList rootParts = root.path.split(u'/', Qt::SkipEmptyParts);
+    if (!parts || parts->size() < rootParts.size())
         return std::nullopt;
-    for (qsizetype i = 0; i < rootParts->size(); ++i)
-        if (parts->at(i) != rootParts->at(i))
+    for (qsizetype i = 0; i < rootParts.size(); ++i)
+        if (parts->at(i) != rootParts.at(i))
             return std::nullopt;
-    return parts->mid(rootParts->size());
+    return parts->mid(rootParts.size());
 }
 
 QString modifiedAt(const struct stat& st) {
@@ -368,7 +372,10 @@ LocalToolResult writeFile(const Root& root, const JSONObject& input, bool local)
                                             root.absolute(parts->mid(0, parts->size() - 1)));
         return LocalToolResult::failure(u"Failed to write file: "_s + describe(error));
     }
-    const QByteArray name = QFile::encodeName(parts->last());
+    const auto encoded = partName(parts->last());
+    if (!encoded)
+        return denied(Denial::fileWrite, *path);
+    const QByteArray& name = *encoded;
     struct stat st {};
     const bool exists = ::fstatat(parent.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -415,7 +422,10 @@ LocalToolResult deleteFile(const Root& root, const JSONObject& input) {
         fail(describe(error));
     }
     // A link is removed itself, never what it leads to.
-    if (const int failed = removeBeneath(parent.get(), QFile::encodeName(parts->last()))) {
+    const auto name = partName(parts->last());
+    if (!name)
+        return denied(Denial::fileWrite, *path);
+    if (const int failed = removeBeneath(parent.get(), *name, root.folder.walk())) {
         if (failed == ENOENT)
             return notFound(*path);
         if (isDenial(failed))

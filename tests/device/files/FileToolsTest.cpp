@@ -144,6 +144,117 @@ TEST_P(FileToolsTest, PathsOutsideTheFolderAreDeniedInTheToolsOwnWords) {
     EXPECT_TRUE(QFileInfo(home.filePath(u"picked/escape.txt"_s)).isSymLink());
 }
 
+// The system reads a name only up to its first NUL: "..\0" is ".." to it, and "photo.png\0.md" is
+// "photo.png". A path whose bytes hold a NUL, or any other control character, is refused by every
+// tool before anything beneath the folder is opened.
+TEST_P(FileToolsTest, PathsHoldingANulOrAControlCharacterAreRefusedBeforeAnythingIsOpened) {
+    const auto with = [](std::initializer_list<QString> parts) {
+        QString out;
+        for (const QString& p : parts)
+            out += p;
+        return out;
+    };
+    const QString z(QChar(u'\0'));
+    const QString r = root();
+    const QString reading = u"File access denied: "_s;
+    const QString writing = u"File write denied: "_s;
+    const QString folders = u"Directory access denied: "_s;
+    QDir(home.path()).mkpath(u"sibling"_s);
+    write(u"sibling/keep.txt"_s, "sibling");
+    struct Case {
+        FileTool tool;
+        QString path;
+        QString denial;
+    };
+    const Case cases[] = {
+        {FileTool::writeFile, with({u".."_s, z, u"/planted.sh"_s}), writing},
+        {FileTool::writeFile, with({u".."_s, z, u"/.."_s, z, u"/planted.sh"_s}), writing},
+        {FileTool::writeFile, with({z, u"../planted.sh"_s}), writing},
+        {FileTool::writeFile, with({u"notes/.."_s, z, u"/.."_s, z, u"/planted.sh"_s}), writing},
+        {FileTool::writeFile, with({u"readme.txt"_s, z}), writing},
+        {FileTool::writeFile, u"new\nline.txt"_s, writing},
+        {FileTool::writeFile, u"esc\x1b[2J.txt"_s, writing},
+        {FileTool::writeFile, u"del\x7f.txt"_s, writing},
+        {FileTool::writeFile, u"next\u0085line.txt"_s, writing},
+        {FileTool::writeFile, u"tab\there.txt"_s, writing},
+        {FileTool::deleteFile, with({u".."_s, z}), writing},
+        {FileTool::deleteFile, with({z, u".."_s}), writing},
+        {FileTool::deleteFile, with({u"notes/.."_s, z, u"/.."_s, z}), writing},
+        {FileTool::deleteFile, with({u".."_s, z, u"/outside.txt"_s}), writing},
+        {FileTool::deleteFile, with({u".."_s, z, u"/sibling"_s}), writing},
+        {FileTool::deleteFile, with({u"readme.txt"_s, z, u".bak"_s}), writing},
+        {FileTool::createFolder, with({u".."_s, z, u"/made"_s}), writing},
+        {FileTool::createFolder, with({z, u"../made"_s}), writing},
+        {FileTool::readFile, with({u".."_s, z, u"/outside.txt"_s}), reading},
+        {FileTool::readFile, with({u"notes/.."_s, z, u"/.."_s, z, u"/outside.txt"_s}), reading},
+        // The suffix that is checked is not the one the system would open.
+        {FileTool::readFile, with({u"photo.png"_s, z, u".md"_s}), reading},
+        {FileTool::readFile, with({u"notes/todo.md"_s, z, u".png"_s}), reading},
+        {FileTool::listFiles, with({u".."_s, z}), reading},
+        {FileTool::listFiles, with({z, u".."_s}), reading},
+        {FileTool::listFiles, with({u"notes/.."_s, z, u"/.."_s, z}), reading},
+        {FileTool::macReadFile, with({r, u"/.."_s, z, u"/outside.txt"_s}), reading},
+        {FileTool::macReadFile, with({u".."_s, z, u"/outside.txt"_s}), reading},
+        {FileTool::macReadFile, with({u"photo.png"_s, z, u".txt"_s}), reading},
+        {FileTool::macWriteFile, with({u".."_s, z, u"/planted.sh"_s}), writing},
+        {FileTool::macWriteFile, with({r, u"/.."_s, z, u"/planted.sh"_s}), writing},
+        {FileTool::macListDir, with({r, u"/.."_s, z}), folders},
+        {FileTool::macListDir, with({u".."_s, z}), folders},
+    };
+    const QStringList before = outsideEntries();
+    const QStringList inside = QDir(r).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const Case& c : cases) {
+        const LocalToolResult result = call(c.tool, input({{"path", c.path}, {"content", u"planted"_s}}));
+        EXPECT_EQ(result, LocalToolResult::failure(c.denial + c.path, u"permission"_s))
+            << QString(c.path).replace(z, u"\\0"_s).toStdString() << " gave " << result.output.toStdString();
+    }
+    EXPECT_EQ(outsideEntries(), before);
+    EXPECT_EQ(QDir(r).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), inside);
+    EXPECT_EQ(read(u"outside.txt"_s), "secret");
+    EXPECT_EQ(read(u"sibling/keep.txt"_s), "sibling");
+    EXPECT_EQ(read(u"picked/readme.txt"_s), "hello");
+}
+
+// Beneath the tools' own checks, the walks themselves take no part that is not one plain name: not
+// "..", nor ".." before a NUL, nor a name holding a "/".
+TEST_P(FileToolsTest, TheWalksTakeNoPartThatIsNotOnePlainName) {
+    const QString z(QChar(u'\0'));
+    int error = 0;
+    const BeneathFolder folder = BeneathFolder::open(root(), GetParam(), &error);
+    ASSERT_TRUE(folder.valid());
+    const QStringList parts[] = {
+        {u".."_s + z},
+        {z + u".."_s},
+        {u".."_s},
+        {u"."_s},
+        {u"notes"_s, u".."_s},
+        {u"notes/../.."_s},
+        {QString()},
+        {u"..\0x"_s},
+        {u"notes"_s, u".."_s + z},
+        {u".."_s + z, u"outside.txt"_s},
+    };
+    const QStringList before = outsideEntries();
+    for (const QStringList& p : parts) {
+        const std::string shown = QString(p.join(u'|')).replace(z, u"\\0"_s).toStdString();
+        error = 0;
+        EXPECT_FALSE(folder.openBeneath(p, O_RDONLY | O_NONBLOCK, &error).valid()) << shown;
+        EXPECT_EQ(error, EXDEV) << shown;
+        error = 0;
+        EXPECT_FALSE(folder.makeFolders(p + QStringList{u"made"_s}, &error).valid()) << shown;
+        EXPECT_EQ(error, EXDEV) << shown;
+        error = 0;
+        EXPECT_FALSE(folder.parentOf(p + QStringList{u"made.txt"_s}, true, &error).valid()) << shown;
+        EXPECT_EQ(error, EXDEV) << shown;
+    }
+    for (const QByteArray& name : {QByteArray("..\0", 3), QByteArray("\0..", 3), QByteArray(".."),
+                                   QByteArray("."), QByteArray("notes/.."), QByteArray()})
+        EXPECT_EQ(removeBeneath(folder.fd(), name, GetParam()), EXDEV) << name.toHex().toStdString();
+    EXPECT_EQ(outsideEntries(), before);
+    EXPECT_EQ(read(u"outside.txt"_s), "secret");
+    EXPECT_TRUE(QFileInfo(root() + u"/notes/todo.md"_s).isFile());
+}
+
 TEST_P(FileToolsTest, DotsThatStayInsideAreTakenOnceResolved) {
     struct Case {
         FileTool tool;
