@@ -5,6 +5,7 @@
 #include "device/shell/SandboxFilter.h"
 #include "device/shell/ShellCommand.h"
 #include "model/async/Signals.h"
+#include "model/core/ChildDescriptors.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +127,16 @@ int filterFile() {
     return fd;
 }
 
+// What the sandbox program said of its own failure to make the sandbox (its lines begin with its
+// name), or nothing: the worker's other words are not passed on.
+QString sandboxFailure(const QByteArray& errors) {
+    QStringList said;
+    for (const QByteArray& line : errors.split('\n'))
+        if (line.startsWith("bwrap: "))
+            said << QString::fromUtf8(line.trimmed());
+    return said.join(u' ');
+}
+
 // bubblewrap's arguments before the worker's own command: the system read-only, fresh /proc, /dev
 // and /tmp (the home and cache the worker is given), the runtime and the script read-only, the models
 // folder writable, the network kept and every other namespace new.
@@ -200,6 +211,7 @@ SidecarConfig SidecarRuntime::standard() {
     bool systemFits = false;
     if (!systemNode.isEmpty()) {
         QProcess version;
+        model::keepOnlyStandardDescriptors(version);
         version.start(systemNode, {u"--version"_s});
         if (version.waitForFinished(5000)) {
             const QByteArray text = version.readAllStandardOutput().trimmed(); // "v20.11.1"
@@ -240,6 +252,8 @@ void SidecarRuntime::ensureStarted() {
     QDir().mkpath(m_config.modelsFolder);
     QFile::setPermissions(m_config.modelsFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_process = new QProcess(this);
+    // Nothing of the program's own descriptors.
+    model::keepOnlyStandardDescriptors(*m_process);
     // Only what Node and the runtime need of the environment.
     const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment env;
@@ -250,9 +264,20 @@ void SidecarRuntime::ensureStarted() {
     m_process->setProcessEnvironment(env);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &SidecarRuntime::readLines);
-    connect(m_process, &QProcess::readyReadStandardError, m_process,
-            [p = m_process] { p->readAllStandardError(); });
-    connect(m_process, &QProcess::finished, this, [this] { failAll(u"The model runtime stopped"_s); });
+    // Until the worker's first answer its standard error is kept (no prompt has reached it yet): a
+    // sandbox that could not be made says why there, and the worker's end then says so.
+    m_answered = false;
+    m_earlyErrors.clear();
+    connect(m_process, &QProcess::readyReadStandardError, this, [this, p = m_process] {
+        const QByteArray text = p->readAllStandardError();
+        if (!m_answered && m_earlyErrors.size() < kEarlyErrorLimit)
+            m_earlyErrors += text.left(kEarlyErrorLimit - m_earlyErrors.size());
+    });
+    connect(m_process, &QProcess::finished, this, [this] {
+        const QString why = m_answered ? QString() : sandboxFailure(m_earlyErrors);
+        failAll(why.isEmpty() ? u"The model runtime stopped"_s
+                              : u"The model runtime could not be started in its sandbox: "_s + why);
+    });
     m_startFailure = u"The model runtime could not be started (Node.js was not found)"_s;
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -275,9 +300,8 @@ void SidecarRuntime::ensureStarted() {
             m_startFailure = u"The model runtime could not be started in its sandbox"_s;
             arguments = sandboxArguments(m_config, m_filterFd) + arguments;
             program = *m_config.sandbox;
-            const int fd = m_filterFd;
-            // In the child, between fork and exec: the filter's descriptor stays open for bubblewrap.
-            m_process->setChildProcessModifier([fd] { ::fcntl(fd, F_SETFD, 0); });
+            // The filter's descriptor stays open for bubblewrap, and nothing else.
+            model::keepOnlyStandardDescriptors(*m_process, {m_filterFd});
         }
     }
     m_process->start(program, arguments, QIODevice::ReadWrite);
@@ -314,6 +338,8 @@ void SidecarRuntime::readLines() {
     m_buffer += m_process->readAllStandardOutput();
     qsizetype end;
     while ((end = m_buffer.indexOf('\n')) >= 0) {
+        m_answered = true;
+        m_earlyErrors.clear();
         const QByteArray line = m_buffer.left(end);
         m_buffer.remove(0, end + 1);
         boost::system::error_code error;

@@ -71,6 +71,10 @@ class SidecarRuntime final : public QObject, public ModelRuntime {
     std::map<qint64, Call*> m_calls;
     int m_filterFd = -1; // the sandbox's system-call filter, handed to the worker
     QString m_startFailure;
+    // The worker's standard error until its first answer (the most kept), then nothing.
+    static constexpr qsizetype kEarlyErrorLimit = 4096;
+    QByteArray m_earlyErrors;
+    bool m_answered = false;
 };
 
 } // namespace tarvik::device

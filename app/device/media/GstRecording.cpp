@@ -3,6 +3,7 @@
 #include "ScreenCapture.h"
 
 #include "model/async/Signals.h"
+#include "model/core/ChildDescriptors.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -20,13 +21,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Hands one descriptor to the child as its descriptor 3 (dup2 clears close-on-exec).
+// Hands one descriptor to the child as its descriptor 3, and nothing else of the program's.
 class InheritingProcess final : public QProcess {
   public:
     explicit InheritingProcess(int fd, QObject* parent)
         : QProcess(parent) {
         if (fd >= 0)
-            setChildProcessModifier([fd] { ::dup2(fd, 3); });
+            model::keepOnlyStandardDescriptors(*this, {3}, [fd] { ::dup2(fd, 3); });
+        else
+            model::keepOnlyStandardDescriptors(*this);
     }
 };
 

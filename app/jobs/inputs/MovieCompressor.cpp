@@ -1,5 +1,7 @@
 #include "MovieCompressor.h"
 
+#include "model/core/ChildDescriptors.h"
+
 #include <QCoro/QCoroProcess>
 #include <QDir>
 #include <QFile>
@@ -74,6 +76,7 @@ namespace {
 // Runs the tool to its end (at most `limit`); true when it ended well.
 QCoro::Task<bool> run(const QString& tool, QStringList args, std::chrono::milliseconds limit) {
     QProcess process;
+    model::keepOnlyStandardDescriptors(process);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -1,5 +1,6 @@
 #include "shell/updater/UpdaterService.h"
 
+#include "model/core/ChildDescriptors.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
 
@@ -148,6 +149,7 @@ QStringList UpdaterService::lookupArguments(const char* command) const {
 
 QCoro::Task<QJsonObject> UpdaterService::run(QString program, QStringList arguments) {
     QProcess process;
+    model::keepOnlyStandardDescriptors(process);
     process.setProgram(program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());

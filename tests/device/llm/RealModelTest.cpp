@@ -2,6 +2,7 @@
 // writes: it loads from the models folder, generates text, and stops when the caller says so.
 #include "TinyGguf.h"
 
+#include "device/common/SandboxCheck.h"
 #include "device/common/TaskProbe.h"
 #include "device/llm/SidecarRuntime.h"
 
@@ -23,6 +24,8 @@ TEST(RealModel, TheInstalledRuntimeLoadsAndRunsATinyModel) {
         GTEST_SKIP() << "the model runtime is not installed (scripts/setup installs it)";
     if (config.node.isEmpty())
         GTEST_SKIP() << "Node.js is not installed";
+    if (const auto reason = testing::sandboxUnavailable())
+        GTEST_SKIP() << "the sandbox cannot start on this machine: " << reason->toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     config.script = QStringLiteral(LLM_SCRIPT);

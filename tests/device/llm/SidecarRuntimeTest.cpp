@@ -2,6 +2,8 @@
 // downloads with progress into the models folder, what a generation hands the runtime, the stop at
 // the caller's word, files outside the models folder, a worker that dies, a runtime that is missing.
 #include "device/llm/SidecarRuntime.h"
+#include "device/common/Descriptors.h"
+#include "device/common/SandboxCheck.h"
 #include "device/common/TaskProbe.h"
 #include "device/shell/ShellCommand.h"
 
@@ -98,9 +100,9 @@ TEST_F(SidecarRuntimeTest, ACatalogueModelIsDownloadedIntoTheModelsFolderWithPro
 // The worker in its sandbox: it downloads into and loads from the models folder as before, and sees
 // nothing else of the person's files; without the sandbox program it does not start.
 TEST_F(SidecarRuntimeTest, TheConfinedWorkerSeesOnlyItsOwnFolders) {
+    if (const auto reason = testing::sandboxUnavailable())
+        GTEST_SKIP() << "the sandbox cannot start on this machine: " << reason->toStdString();
     const QString bwrap = ShellSandbox::findBwrap();
-    if (bwrap.isEmpty())
-        GTEST_SKIP() << "bubblewrap is not installed";
     SidecarConfig confined = config(dir.filePath(u"runtime"_s));
     confined.sandbox = bwrap;
     runtime = std::make_unique<SidecarRuntime>(confined);
@@ -130,6 +132,55 @@ TEST_F(SidecarRuntimeTest, TheConfinedWorkerSeesOnlyItsOwnFolders) {
         FAIL() << "a worker without its sandbox loads nothing";
     } catch (const ModelRuntimeError& e) {
         EXPECT_TRUE(e.errorDescription().startsWith(u"The model runtime could not be started: "_s));
+    }
+}
+
+// The program holds descriptors without close-on-exec (the web engine's sockets, its storage files):
+// the worker, and in its sandbox the sandbox and the worker both, hold none of them.
+TEST_F(SidecarRuntimeTest, TheWorkerHoldsNoneOfTheProgramsDescriptors) {
+    const testing::LeakedDescriptors leaked(dir.filePath(u"web-storage.ldb"_s));
+    ASSERT_TRUE(leaked.valid());
+    const auto check = [&](const char* how) {
+        const std::vector<pid_t> children = testing::descendants();
+        ASSERT_FALSE(children.empty()) << how;
+        for (const pid_t pid : children) {
+            const auto open = testing::descriptorsOf(pid);
+            ASSERT_FALSE(open.empty()) << how << ": the descriptors of " << pid << " cannot be read";
+            for (const auto& [fd, target] : open)
+                EXPECT_FALSE(leaked.targets().contains(target))
+                    << how << ": " << pid << " holds " << fd << " -> " << target.toStdString();
+        }
+    };
+    ASSERT_TRUE(load(u"someone/tiny"_s));
+    check("the worker");
+
+    if (const auto reason = testing::sandboxUnavailable())
+        GTEST_SKIP() << "the sandbox cannot start on this machine: " << reason->toStdString();
+    SidecarConfig confined = config(dir.filePath(u"runtime"_s));
+    confined.sandbox = ShellSandbox::findBwrap();
+    runtime = std::make_unique<SidecarRuntime>(confined);
+    ASSERT_TRUE(load(u"someone/tiny"_s));
+    check("the worker in its sandbox");
+}
+
+// Where the sandbox cannot be made (a chroot, a container that allows no namespaces), the worker
+// does not run, and its failure says what the sandbox said.
+TEST_F(SidecarRuntimeTest, ASandboxThatCannotBeMadeSaysWhy) {
+    const QString sandbox = dir.filePath(u"no-namespaces"_s);
+    QFile script(sandbox);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'bwrap: No permissions to create a new namespace' >&2\nexit 1\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SidecarConfig confined = config(dir.filePath(u"runtime"_s));
+    confined.sandbox = sandbox;
+    runtime = std::make_unique<SidecarRuntime>(confined);
+    try {
+        load(u"someone/tiny"_s);
+        FAIL() << "a worker without its sandbox loaded a model";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_EQ(e.errorDescription(), u"The model runtime could not be started in its sandbox: bwrap: No "
+                                        u"permissions to create a new namespace"_s);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "device/common/Descriptors.h"
+#include "device/common/SandboxCheck.h"
 #include "device/common/TaskProbe.h"
 
 #include "device/files/FileTools.h"
@@ -34,6 +36,7 @@ extern char** environ;
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::finish;
+using tarvik::testing::sandboxUnavailable;
 
 namespace tarvik::device {
 namespace {
@@ -47,18 +50,6 @@ JSONObject command(const QString& text, std::optional<double> timeout = {},
     if (workdir)
         input["workdir"] = workdir->toStdString();
     return input;
-}
-
-// Why the sandbox cannot run a command on this machine (a chroot, or a container that allows no
-// namespaces), or nothing when it can. Asked once.
-std::optional<QString> sandboxUnavailable() {
-    static const std::optional<QString> reason = [] {
-        QTemporaryDir scratch;
-        const ShellResult r = runShellCommandNow(u"true"_s, std::nullopt, 10000,
-                                                 {ShellSandbox::findBwrap(), std::nullopt, scratch.path()});
-        return r.exitCode == 0 ? std::nullopt : std::optional<QString>(r.stderrText);
-    }();
-    return reason;
 }
 
 // The kit's local_bash_exec and the executor's built-in shell, over a picked folder in a temporary
@@ -287,6 +278,14 @@ QString probeOutside(const QString& probe, const QStringList& arguments) {
     process.start(probe, arguments);
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The program holds descriptors without close-on-exec (the web engine's sockets, its storage files):
+// the command holds only the standard three.
+TEST_F(ShellToolsTest, TheCommandHoldsOnlyTheStandardDescriptors) {
+    const testing::LeakedDescriptors leaked(home.filePath(u"web-storage.ldb"_s));
+    ASSERT_TRUE(leaked.valid());
+    EXPECT_EQ(printed(u"ls /proc/$$/fd"_s), u"0\n1\n2\n"_s);
 }
 
 // The sandbox keeps the network but reaches no Unix socket of the host: not an abstract one (which
