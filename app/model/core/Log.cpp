@@ -28,27 +28,42 @@ std::shared_ptr<LogSink> logSink() {
     return sinkSlot();
 }
 
+// The names of secrets, in the forms servers and programs write them (matched regardless of case, so
+// "accessToken" as well as "access_token").
+#define TARVIK_SECRET_NAMES                                                                                  \
+    "token|access_token|accesstoken|refresh_token|refreshtoken|id_token|idtoken|client_secret|"              \
+    "clientsecret|x-amz-signature|x-amz-security-token|x-amz-credential|sig|signature|password|api_key|"     \
+    "apikey"
+
 QString maskSecrets(const QString& text) {
-    // A secret's name and "=" wherever it stands as a parameter: in a query or a fragment
-    // ("#access_token=") and in free text ("password=…"), but not inside a longer name ("mytoken=").
-    static const QRegularExpression queryToken(
-        QStringLiteral(R"(((?<![\w-])(?:token|access_token|refresh_token|id_token|x-amz-signature|)"
-                       R"(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)=))"
-                       R"([^&#\s]+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    constexpr auto options =
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    // A secret's name and "=" (or ":") wherever it stands as a parameter: in a query or a fragment
+    // ("#access_token=") and in free text ("password=…", "password: …"), but not inside a longer name
+    // ("mytoken=").
+    static const QRegularExpression queryToken(QStringLiteral(R"(((?<![\w-])(?:)" TARVIK_SECRET_NAMES
+                                                              R"()(?:=|\s*:\s*)))"
+                                                              R"([^&#\s]+)"),
+                                               options);
+    // The same inside an address that is itself percent-encoded in another ("next=%2Fcb%3Ftoken%3D…"):
+    // the value runs to the encoded "&" or "#".
+    static const QRegularExpression encodedToken(
+        QStringLiteral(R"(((?:%3F|%26|%23|%2F|(?<![\w-]))(?:)" TARVIK_SECRET_NAMES R"()%3D))"
+                       R"((?:(?!%26|%23)[^&#\s])+)"),
+        options);
     // The same names as JSON members with a text value: {"token": "…"}, and in JSON quoted inside a
     // text ({\"token\":\"…\"}).
-    static const QRegularExpression jsonToken(
-        QStringLiteral(R"re(("(?:token|access_token|refresh_token|id_token|x-amz-signature|)re"
-                       R"re(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)")re"
-                       R"re(\s*:\s*")(?:[^"\\]|\\.)+)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression quotedJSONToken(
-        QStringLiteral(
-            R"re((\\"(?:token|access_token|refresh_token|id_token|x-amz-signature|)re"
-            R"re(x-amz-security-token|x-amz-credential|sig|signature|password|api_key|apikey)\\")re"
-            R"re(\s*:\s*\\")[^"\\]+)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression jsonToken(QStringLiteral(R"re(("(?:)re" TARVIK_SECRET_NAMES
+                                                             R"re(|authorization)")re"
+                                                             R"re(\s*:\s*")(?:[^"\\]|\\.)+)re"),
+                                              options);
+    static const QRegularExpression quotedJSONToken(QStringLiteral(R"re((\\"(?:)re" TARVIK_SECRET_NAMES
+                                                                   R"re(|authorization)\\")re"
+                                                                   R"re(\s*:\s*\\")[^"\\]+)re"),
+                                                    options);
+    // The credentials of an Authorization header, whatever their scheme ("Token …", "Bearer …").
+    static const QRegularExpression authorization(
+        QStringLiteral(R"(((?<![\w-])authorization\s*[:=]\s*(?:[A-Za-z][\w-]*\s+)?)[^\s,;]+)"), options);
     static const QRegularExpression bearer(QStringLiteral(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::UseUnicodePropertiesOption);
@@ -62,9 +77,11 @@ QString maskSecrets(const QString& text) {
                                              QRegularExpression::UseUnicodePropertiesOption);
     QString out = text;
     out.replace(queryToken, QStringLiteral("\\1<redacted>"));
+    out.replace(encodedToken, QStringLiteral("\\1<redacted>"));
     out.replace(jsonToken, QStringLiteral("\\1<redacted>"));
     out.replace(quotedJSONToken, QStringLiteral("\\1<redacted>"));
     out.replace(bearer, QStringLiteral("\\1<redacted>"));
+    out.replace(authorization, QStringLiteral("\\1<redacted>"));
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch m = basic.match(out, from);
         if (!m.hasMatch())
@@ -81,6 +98,8 @@ QString maskSecrets(const QString& text) {
     out.replace(userInfo, QStringLiteral("\\1<redacted>@"));
     return out;
 }
+
+#undef TARVIK_SECRET_NAMES
 
 namespace {
 
