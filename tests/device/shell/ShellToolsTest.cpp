@@ -339,6 +339,53 @@ TEST_F(ShellToolsTest, NoUnixSocketOfTheHostIsReachable) {
 #endif
 }
 
+// What no command needs of the host is refused: a joined socket taking a name among the host's
+// abstract ones (the network is shared, and so are those names), the dump of the host's sockets, and
+// new namespaces, which would give back what the sandbox took. Servers on the loopback address,
+// routing sockets, threads and child processes still work.
+TEST_F(ShellToolsTest, WhatNoCommandNeedsOfTheHostIsRefused) {
+    const QString probe = picked() + u"/socket-probe"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIK_SOCKET_PROBE), probe));
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString name = u"tarvik-squat-"_s + QString::number(::getpid());
+    // Outside the sandbox the probe binds the name and makes the namespace.
+    ASSERT_EQ(probeOutside(probe, {u"bind"_s, name}), u"ok\n"_s);
+    ASSERT_EQ(probeOutside(probe, {u"clone3"_s}), u"ok\n"_s);
+
+    struct Case {
+        QString arguments;
+        QString printed; // "ok" when it got through
+    };
+    const QString notPermitted = u": Operation not permitted\n"_s;
+    const Case cases[] = {
+        {u"bind "_s + name, u"bind"_s + notPermitted},
+        {u"bind /tmp/.X11-unix/X0"_s, u"bind"_s + notPermitted},
+        {u"autobind"_s, u"bind"_s + notPermitted},
+        {u"passcred"_s, u"setsockopt"_s + notPermitted},
+        {u"diag"_s, u"socket"_s + notPermitted},
+        {u"unshare"_s, u"unshare"_s + notPermitted},
+        {u"clone"_s, u"clone"_s + notPermitted},
+        {u"clone3"_s, u"clone3: Function not implemented\n"_s},
+        {u"setns"_s, u"setns"_s + notPermitted},
+        {u"listen"_s, u"ok\n"_s},
+        {u"route"_s, u"ok\n"_s},
+        {u"thread"_s, u"ok\n"_s},
+    };
+    for (const Case& c : cases) {
+        const QString probeCommand = u"./socket-probe "_s + c.arguments;
+        if (c.printed == u"ok\n"_s) {
+            EXPECT_EQ(printed(probeCommand), c.printed) << c.arguments.toStdString();
+            continue;
+        }
+        const ToolResult r = kitCall(command(probeCommand));
+        EXPECT_TRUE(r.isError) << c.arguments.toStdString();
+        EXPECT_EQ(localResult(r).output, c.printed + u"\n\nExit code: 1"_s) << c.arguments.toStdString();
+    }
+    // The system's own tool that makes namespaces fails as well.
+    const ToolResult nested = kitCall(command(u"unshare --user --map-root-user true"_s));
+    EXPECT_TRUE(nested.isError) << localResult(nested).output.toStdString();
+}
+
 // A display server of the test's own, which X clients on the host reach: a sandboxed command
 // cannot, so it can neither drive the program's window nor take a picture of the screen.
 TEST_F(ShellToolsTest, TheDisplayIsOutOfReach) {
