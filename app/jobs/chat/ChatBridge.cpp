@@ -65,6 +65,9 @@ void ChatBridge::make(const ChatPageInputs& inputs) {
     if (const auto token = m_context.token ? m_context.token() : std::nullopt)
         values.token = *token;
     values.pendingAsk = inputs.conversationId == u"new" ? inputs.initialAsk.value_or(QString()) : QString();
+    values.dark = inputs.dark;
+    m_startValues = values;
+    m_made = true;
     m_startScript = guardedChatStartScript(values, serverOrigin());
     Q_EMIT startScriptChanged();
     loadChatPage();
@@ -99,6 +102,13 @@ void ChatBridge::loadChatPage() {
 
 void ChatBridge::update(const ChatPageInputs& inputs) {
     m_inputs = inputs;
+    if (m_made && inputs.dark != m_startValues.dark) {
+        // The page shown takes the other colours at once, and its later loads start with them.
+        m_startValues.dark = inputs.dark;
+        m_startScript = guardedChatStartScript(m_startValues, serverOrigin());
+        Q_EMIT startScriptChanged();
+        requestScript(chatAppearanceScript(inputs.dark), {});
+    }
     const QString& id = inputs.conversationId;
     if (!m_lastConversationId) {
         loadChatPage(); // takes the id when the page starts loading

@@ -54,6 +54,8 @@ struct ChatPageInputs {
     std::optional<WebViewStopSignal> stopSignal;
     std::optional<WebViewScrollSignal> scrollSignal;
     std::optional<QString> pendingMessageSceneId;
+    // The application's appearance; the page's colours follow it, also when it changes.
+    bool dark = false;
 };
 
 // The chat page of one web view: hands the page its start script and address, applies the host's
@@ -135,6 +137,8 @@ class ChatBridge : public QObject {
     ChatCallbacks m_callbacks;
     ChatPageInputs m_inputs;
     QString m_startScript;
+    ChatStartValues m_startValues; // as gathered when the page was made
+    bool m_made = false;
     std::optional<QString> m_lastConversationId;
     int m_lastRefreshTrigger = 0;
     std::optional<QString> m_lastSentMessageId;

@@ -40,16 +40,27 @@ QString colourDeclarations(bool light) {
     return out;
 }
 
-QString overrideStyle() {
-    const QString light = colourDeclarations(true);
-    return QStringLiteral("html,body,#root,#__next,.tarvik-chat{background:transparent!important;"
-                          "background-color:transparent!important;}") +
-           u".tarvik-chat{" + colourDeclarations(false) + u'}' +
-           u"@media (prefers-color-scheme: light){:root:not([data-theme=\"dark\"]) .tarvik-chat{" + light +
-           u"}}" + u":root[data-theme=\"light\"] .tarvik-chat{" + light + u'}';
-}
+// The id of the style element of the overrides, by which a change of appearance finds it.
+const QString styleId = QStringLiteral("tarvik-chat-colours");
 
 } // namespace
+
+QString chatOverrideStyle(bool dark) {
+    const QString light = colourDeclarations(true);
+    // The light rule holds while the application's appearance is light: a media query that always
+    // or never matches takes the place of the engine's colour-scheme query.
+    return QStringLiteral("html,body,#root,#__next,.tarvik-chat{background:transparent!important;"
+                          "background-color:transparent!important;}") +
+           u".tarvik-chat{" + colourDeclarations(false) + u'}' + u"@media " +
+           (dark ? QStringLiteral("not all") : QStringLiteral("all")) +
+           u"{:root:not([data-theme=\"dark\"]) .tarvik-chat{" + light + u"}}" +
+           u":root[data-theme=\"light\"] .tarvik-chat{" + light + u'}';
+}
+
+QString chatAppearanceScript(bool dark) {
+    return u"(function(){var style=document.getElementById(" + jsStringLiteral(styleId) +
+           u");if(style)style.textContent=" + jsStringLiteral(chatOverrideStyle(dark)) + u";})()";
+}
 
 QString jsStringLiteral(const QString& text) {
     const QString literal = widgets::web::scriptString(text);
@@ -86,8 +97,8 @@ QString chatStartScript(const ChatStartValues& v) {
         u"var meta=document.createElement('meta');meta.name='viewport';"
         u"meta.content='width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, "
         u"viewport-fit=cover';at.appendChild(meta);"
-        u"var style=document.createElement('style');style.textContent=" +
-        s(overrideStyle()) +
+        u"var style=document.createElement('style');style.id=" +
+        s(styleId) + u";style.textContent=" + s(chatOverrideStyle(v.dark)) +
         u";at.appendChild(style);}"
         u"if(document.head){place();return;}"
         u"var watch=new MutationObserver(function(){if(document.head){watch.disconnect();place();}});"

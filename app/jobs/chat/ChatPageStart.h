@@ -26,7 +26,17 @@ struct ChatStartValues {
     QString osVersion;
     QString homeFolder;
     QString pendingAsk; // only for the conversation "new"
+    // The application's appearance (its own choice, or the desktop's for "system"): the page's
+    // colours follow it, not the browser engine's colour scheme, which does not follow the app.
+    bool dark = false;
 };
+
+// The style element of the colour overrides for the application's appearance: the page's own
+// backgrounds transparent, the chat root's colours dark, or light while the application is light and
+// the page has not chosen dark, or light where the page chose light.
+QString chatOverrideStyle(bool dark);
+// The script that puts the overrides of the other appearance in place in a page already shown.
+QString chatAppearanceScript(bool dark);
 
 // The script that runs before the page's own: token, local harness, flags and context globals, the
 // viewport and the colour overrides. It is installed to run on the server's own origin only (the

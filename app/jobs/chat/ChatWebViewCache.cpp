@@ -3,6 +3,12 @@
 #include "jobs/chat/ChatBridge.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
+#include "model/core/Log.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
 
 namespace tarvik::jobs {
 
@@ -13,6 +19,33 @@ ChatWebViewCache::ChatWebViewCache(model::Clock& clock, QObject* parent)
 ChatWebViewCache::~ChatWebViewCache() {
     for (const auto& [id, entry] : m_entries)
         retire(entry);
+}
+
+QQuickItem* ChatWebViewCache::makeView(QQmlEngine& engine, QObject* profile) {
+    if (m_engine != &engine || !m_component || !m_context) {
+        m_engine = &engine;
+        m_context = new QQmlContext(engine.rootContext(), &engine);
+        m_component =
+            new QQmlComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tarvik/Jobs/ChatWebView.qml")),
+                              QQmlComponent::PreferSynchronous, &engine);
+    }
+    if (!m_component->isReady()) {
+        model::logError(u"The chat page's view could not be made: " + m_component->errorString(),
+                        std::nullopt, QStringLiteral("ChatWebView"));
+        return nullptr;
+    }
+    QVariantMap initial;
+    if (profile)
+        initial.insert(QStringLiteral("profile"), QVariant::fromValue(profile));
+    QObject* made = m_component->createWithInitialProperties(initial, m_context);
+    auto* view = qobject_cast<QQuickItem*>(made);
+    if (!view) {
+        delete made;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    view->setParent(this);
+    return view;
 }
 
 std::optional<ChatWebViewCache::Entry> ChatWebViewCache::take(const QString& conversationId) {

@@ -11,6 +11,11 @@
 #include <map>
 #include <optional>
 
+class QQmlComponent;
+class QQmlContext;
+class QQmlEngine;
+class QQuickItem;
+
 namespace tarvik::model {
 class Clock;
 }
@@ -22,6 +27,10 @@ class ChatBridge;
 // The recent chat pages, kept alive for a short while after their view left the screen so that
 // reopening a job shows its page at once, as it was left, with no new load: at most two, each for
 // 45 seconds. A page that is still creating its job ("new") is never kept. Main thread.
+//
+// The cache also makes the chat web views: from a component and in a context of its own, which
+// outlive every conversation view that shows a page, so the web view's own handlers keep working
+// while the page waits here and after another view takes it. It owns every view it made.
 class ChatWebViewCache : public QObject {
     Q_OBJECT
   public:
@@ -36,6 +45,10 @@ class ChatWebViewCache : public QObject {
 
     explicit ChatWebViewCache(model::Clock& clock, QObject* parent = nullptr);
     ~ChatWebViewCache() override;
+
+    // A new chat web view, made in `engine` with the given web profile (none: the engine's default)
+    // and owned by the cache; null when the view's component does not load.
+    QQuickItem* makeView(QQmlEngine& engine, QObject* profile);
 
     // Removes and returns the entry of the conversation, if any.
     std::optional<Entry> take(const QString& conversationId);
@@ -55,6 +68,10 @@ class ChatWebViewCache : public QObject {
   private:
     void retire(const Entry& entry);
     model::Clock& m_clock;
+    // The engine's: they go with it, never before a view made in them.
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QQmlComponent> m_component;
+    QPointer<QQmlContext> m_context;
     std::map<QString, Entry> m_entries;
     QStringList m_recency; // oldest first
 };

@@ -17,6 +17,7 @@
 #include <QWebEngineScript>
 
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QUuid>
 
 namespace tarvik::jobs {
@@ -106,6 +107,14 @@ void JobConversationModel::setRefreshTrigger(int trigger) {
         return;
     m_inputs.refreshTrigger = trigger;
     Q_EMIT refreshTriggerChanged();
+    apply();
+}
+
+void JobConversationModel::setDark(bool dark) {
+    if (m_inputs.dark == dark)
+        return;
+    m_inputs.dark = dark;
+    Q_EMIT darkChanged();
     apply();
 }
 
@@ -204,6 +213,35 @@ QCoro::Task<void> JobConversationModel::mountAfterDelay() {
         co_return;
     self->m_mounted = true;
     Q_EMIT self->mountedChanged();
+}
+
+QQuickItem* JobConversationModel::mountView(QQuickItem* host, QObject* profile) {
+    if (!host)
+        return nullptr;
+    auto* view = qobject_cast<QQuickItem*>(takeCachedView());
+    if (!view) {
+        QQmlEngine* engine = qmlEngine(host);
+        if (!engine)
+            return nullptr;
+        view = m_cache.makeView(*engine, profile);
+        if (!view)
+            return nullptr;
+        adoptView(view);
+    }
+    view->setParentItem(host);
+    view->setPosition(QPointF(0, 0));
+    view->setSize(host->size());
+    // Follows the host's size while it shows there; a host that takes it later makes its own ties.
+    connect(host, &QQuickItem::widthChanged, view, [view, host] {
+        if (view->parentItem() == host)
+            view->setWidth(host->width());
+    });
+    connect(host, &QQuickItem::heightChanged, view, [view, host] {
+        if (view->parentItem() == host)
+            view->setHeight(host->height());
+    });
+    view->setVisible(true);
+    return view;
 }
 
 QObject* JobConversationModel::takeCachedView() {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -33,6 +34,8 @@ class JobConversationModel : public QObject {
         QString conversationId READ conversationId WRITE setConversationId NOTIFY conversationIdChanged)
     Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY sceneIdChanged)
     Q_PROPERTY(int refreshTrigger READ refreshTrigger WRITE setRefreshTrigger NOTIFY refreshTriggerChanged)
+    // The application's appearance, which the page's colours follow.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
     Q_PROPERTY(bool mounted READ mounted NOTIFY mountedChanged)
     Q_PROPERTY(bool nearBottom READ nearBottom NOTIFY nearBottomChanged)
     Q_PROPERTY(bool hasLoadError READ hasLoadError NOTIFY loadErrorChanged)
@@ -60,6 +63,8 @@ class JobConversationModel : public QObject {
     void setSceneId(const QString& id);
     int refreshTrigger() const { return m_inputs.refreshTrigger; }
     void setRefreshTrigger(int trigger);
+    bool dark() const { return m_inputs.dark; }
+    void setDark(bool dark);
     void setPendingMessage(const std::optional<model::WebViewMessage>& message);
     void setInitialAsk(const std::optional<QString>& ask);
     void setPendingMessageSceneId(const std::optional<QString>& sceneId);
@@ -87,10 +92,14 @@ class JobConversationModel : public QObject {
     Q_INVOKABLE void followPage(QObject* page);
     // Starts the delay before the page is made (at once when the cache holds the job's page).
     Q_INVOKABLE void appear();
-    // The view's web view item once it exists: the cached one when there is one (returned), else
-    // null, and the caller makes one and hands it to `adoptView`.
-    Q_INVOKABLE QObject* takeCachedView();
-    Q_INVOKABLE void adoptView(QObject* view);
+    // Puts the chat page's web view into `host` (filling it): the job's page from the cache when it
+    // waits there, else a new one that the cache makes with `profile` and that starts loading. The
+    // view belongs to the cache, with its handlers, so it outlives `host`; null when none was made.
+    Q_INVOKABLE QQuickItem* mountView(QQuickItem* host, QObject* profile);
+    // The two halves of `mountView`: the cached web view of the job (returned), else null, and the
+    // caller makes one and hands it to `adoptView`.
+    QObject* takeCachedView();
+    void adoptView(QObject* view);
     // The view leaves the screen: the page goes to the cache (or away).
     Q_INVOKABLE void disappear();
     Q_INVOKABLE void retry();
@@ -107,6 +116,7 @@ class JobConversationModel : public QObject {
     void conversationIdChanged();
     void sceneIdChanged();
     void refreshTriggerChanged();
+    void darkChanged();
     void mountedChanged();
     void nearBottomChanged();
     void loadErrorChanged();

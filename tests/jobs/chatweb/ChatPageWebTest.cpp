@@ -71,9 +71,6 @@ class ChatPageWeb : public ::testing::Test {
         ChatPages::instance().install(ChatPageServices{context, &model::Clock::system(), nullptr});
         window.resize(480, 640);
         window.show();
-        component =
-            std::make_unique<QQmlComponent>(&engine, QUrl(u"qrc:/qt/qml/Tarvik/Jobs/ChatWebView.qml"_s));
-        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
     }
     void TearDown() override {
         conversation.reset();
@@ -85,15 +82,16 @@ class ChatPageWeb : public ::testing::Test {
     }
 
     // A conversation whose page is made at once in the window.
-    JobConversationModel& open(const QString& id) {
+    JobConversationModel& open(const QString& id, bool dark = false) {
         conversation = std::make_unique<JobConversationModel>(context, *cache, model::Clock::system());
         conversation->setConversationId(id);
-        // The chat views' own profile: its interceptor puts the token on the chat page's loads.
-        auto* item = qobject_cast<QQuickItem*>(component->createWithInitialProperties(
-            {{u"profile"_s, QVariant::fromValue(ChatPages::instance().profile())}}));
+        conversation->setDark(dark);
+        // Made by the cache, as the program's views are, with the chat views' own profile: its
+        // interceptor puts the token on the chat page's loads.
+        QQuickItem* item = cache->makeView(engine, ChatPages::instance().profile());
+        EXPECT_NE(item, nullptr);
         item->setParentItem(window.contentItem());
         item->setSize(QSizeF(480, 640));
-        item->setParent(conversation.get());
         conversation->adoptView(item);
         view = item;
         return *conversation;
@@ -123,7 +121,6 @@ class ChatPageWeb : public ::testing::Test {
     std::unique_ptr<ChatWebViewCache> cache;
     QQmlEngine engine;
     QQuickWindow window;
-    std::unique_ptr<QQmlComponent> component;
     std::unique_ptr<JobConversationModel> conversation;
     QQuickItem* view = nullptr;
 };
@@ -221,49 +218,88 @@ TEST_F(ChatPageWeb, AServerUnderAPathOrWithAQueryGetsItsPage) {
     }
 }
 
-TEST_F(ChatPageWeb, ThePageTakesTheAppsLookAndViewport) {
-    auto& chat = open(u"j-launch-metrics"_s);
-    QSignalSpy ready(&chat, &JobConversationModel::pageReady);
-    ASSERT_TRUE(ready.wait(30000));
-    const QJSValue look = evaluate(uR"js(
-        (function () {
-          var root = document.getElementById("root");
-          var style = getComputedStyle(root);
-          var meta = document.querySelector("meta[name=viewport]");
-          return { background: style.backgroundColor,
-                   bodyBackground: getComputedStyle(document.body).backgroundColor,
-                   bg: style.getPropertyValue("--tarvik-chat-bg").trim(),
-                   text: style.getPropertyValue("--tarvik-chat-text").trim(),
-                   light: matchMedia("(prefers-color-scheme: light)").matches,
-                   viewport: meta ? meta.content : "",
-                   inHead: !!meta && meta.parentNode === document.head };
-        })())js"_s);
-    const auto text = [&](const char* key) {
-        return look.property(QLatin1String(key)).toString().toStdString();
-    };
-    // The page's own backgrounds give way to the host's, and its colours are the app's.
-    EXPECT_EQ(text("background"), "rgba(0, 0, 0, 0)");
-    EXPECT_EQ(text("bodyBackground"), "rgba(0, 0, 0, 0)");
-    const bool light = look.property(u"light"_s).toBool();
-    EXPECT_EQ(text("bg"), light ? "#eae5da" : "#17150f");
-    EXPECT_EQ(text("text"), light ? "#1b1b1d" : "#ece8df");
-    EXPECT_EQ(
-        text("viewport"),
-        "width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, viewport-fit=cover");
-    EXPECT_TRUE(look.property(u"inHead"_s).toBool());
+// The colours the page draws with, as the engine computed them: the chat root's variable, the
+// muted status line, the text and the user's bubble.
+struct PageColours {
+    std::string bg, status, text, bubble;
+    friend bool operator==(const PageColours&, const PageColours&) = default;
+};
+void PrintTo(const PageColours& c, std::ostream* out) {
+    *out << c.bg << " / " << c.status << " / " << c.text << " / " << c.bubble;
+}
+const PageColours lightColours{"#eae5da", "rgba(27, 27, 29, 0.66)", "rgb(27, 27, 29)", "rgb(227, 221, 208)"};
+const PageColours darkColours{"#17150f", "rgb(151, 148, 140)", "rgb(236, 232, 223)", "rgb(37, 35, 28)"};
 
-    // The page that chooses its own look wins over the system's preference.
-    const QJSValue chosen = evaluate(uR"js(
-        (function () {
-          document.documentElement.setAttribute("data-theme", "light");
-          var light = getComputedStyle(document.getElementById("root")).getPropertyValue("--tarvik-chat-bg").trim();
-          document.documentElement.setAttribute("data-theme", "dark");
-          var dark = getComputedStyle(document.getElementById("root")).getPropertyValue("--tarvik-chat-bg").trim();
-          return light + " " + dark;
-        })())js"_s);
-    EXPECT_EQ(chosen.toString().toStdString(), "#eae5da #17150f");
-    // Added once, not once a mutation.
-    EXPECT_EQ(evaluate(u"document.querySelectorAll('meta[name=viewport]').length"_s).toInt(), 1);
+// The page follows the application's appearance, whichever the engine's own colour scheme is: the
+// app's light and dark each give the page their colours from the first load, and a change while
+// the page shows recolours it at once.
+TEST_F(ChatPageWeb, ThePageTakesTheAppsLookAndViewport) {
+    const auto colours = [&] {
+        const QJSValue c = evaluate(uR"js(
+            (function () {
+              var bubble = document.createElement("div");
+              bubble.className = "msg user";
+              document.getElementById("messages").appendChild(bubble);
+              var root = getComputedStyle(document.getElementById("root"));
+              var out = { bg: root.getPropertyValue("--tarvik-chat-bg").trim(),
+                          status: getComputedStyle(document.getElementById("status")).color,
+                          text: root.color,
+                          bubble: getComputedStyle(bubble).backgroundColor };
+              bubble.remove();
+              return out;
+            })())js"_s);
+        const auto text = [&](const char* key) {
+            return c.property(QLatin1String(key)).toString().toStdString();
+        };
+        return PageColours{text("bg"), text("status"), text("text"), text("bubble")};
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        conversation.reset();
+        auto& chat = open(u"j-launch-metrics"_s, dark);
+        QSignalSpy ready(&chat, &JobConversationModel::pageReady);
+        ASSERT_TRUE(ready.wait(30000));
+        EXPECT_EQ(colours(), dark ? darkColours : lightColours);
+
+        const QJSValue look = evaluate(uR"js(
+            (function () {
+              var meta = document.querySelector("meta[name=viewport]");
+              return { background: getComputedStyle(document.getElementById("root")).backgroundColor,
+                       bodyBackground: getComputedStyle(document.body).backgroundColor,
+                       viewport: meta ? meta.content : "",
+                       inHead: !!meta && meta.parentNode === document.head };
+            })())js"_s);
+        const auto text = [&](const char* key) {
+            return look.property(QLatin1String(key)).toString().toStdString();
+        };
+        // The page's own backgrounds give way to the host's.
+        EXPECT_EQ(text("background"), "rgba(0, 0, 0, 0)");
+        EXPECT_EQ(text("bodyBackground"), "rgba(0, 0, 0, 0)");
+        EXPECT_EQ(
+            text("viewport"),
+            "width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, viewport-fit=cover");
+        EXPECT_TRUE(look.property(u"inHead"_s).toBool());
+
+        // The other appearance chosen while the page shows.
+        chat.setDark(!dark);
+        EXPECT_TRUE(testing::waitUntil([&] { return colours() == (dark ? lightColours : darkColours); }, 20s))
+            << "the page kept the colours of the appearance it was opened in";
+
+        // The page that chooses its own look wins over the app's.
+        const QJSValue chosen = evaluate(uR"js(
+            (function () {
+              document.documentElement.setAttribute("data-theme", "light");
+              var light = getComputedStyle(document.getElementById("root")).getPropertyValue("--tarvik-chat-bg").trim();
+              document.documentElement.setAttribute("data-theme", "dark");
+              var dark = getComputedStyle(document.getElementById("root")).getPropertyValue("--tarvik-chat-bg").trim();
+              document.documentElement.removeAttribute("data-theme");
+              return light + " " + dark;
+            })())js"_s);
+        EXPECT_EQ(chosen.toString().toStdString(), "#eae5da #17150f");
+        // Added once, not once a mutation.
+        EXPECT_EQ(evaluate(u"document.querySelectorAll('meta[name=viewport]').length"_s).toInt(), 1);
+        EXPECT_EQ(evaluate(u"document.querySelectorAll('style#tarvik-chat-colours').length"_s).toInt(), 1);
+    }
 }
 
 TEST_F(ChatPageWeb, ANewJobTakesItsFirstMessageOnceAndReportsItsId) {

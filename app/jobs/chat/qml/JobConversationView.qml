@@ -16,6 +16,9 @@ Item {
     Binding { target: root.conversation; property: "conversationId"; value: root.conversationId; when: root.conversation !== null }
     Binding { target: root.conversation; property: "sceneId"; value: root.sceneId; when: root.conversation !== null }
     Binding { target: root.conversation; property: "refreshTrigger"; value: root.refreshTrigger; when: root.conversation !== null }
+    // The page's colours follow the application's appearance (the browser engine's own colour
+    // scheme does not).
+    Binding { target: root.conversation; property: "dark"; value: Theme.dark; when: root.conversation !== null }
 
     Rectangle {
         anchors.fill: parent
@@ -27,27 +30,12 @@ Item {
         anchors.fill: parent
     }
 
-    // Made by name when first needed, so that nothing else of the window loads the web engine.
-    property Component webViewComponent: null
-
+    // The web view belongs to the cache of recent pages, which made it (and its handlers) in a
+    // context of its own: it outlives this item, and the next view of the job takes it as it is.
     function mountWebView() {
         if (!root.conversation || webHost.children.length > 0)
             return;
-        let view = root.conversation.takeCachedView();
-        if (view) {
-            view.parent = webHost;
-        } else {
-            if (!root.webViewComponent)
-                root.webViewComponent = Qt.createComponent("ChatWebView.qml");
-            const profile = ChatPages.profile();
-            view = profile ? root.webViewComponent.createObject(webHost, { profile: profile })
-                           : root.webViewComponent.createObject(webHost);
-            if (!view)
-                return;
-            root.conversation.adoptView(view);
-        }
-        view.anchors.fill = webHost;
-        view.visible = true;
+        root.conversation.mountView(webHost, ChatPages.profile());
     }
 
     Connections {
