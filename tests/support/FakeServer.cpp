@@ -93,6 +93,7 @@ struct FakeServer::Impl {
     QList<std::pair<QString, std::shared_ptr<EventStream>>> streams;
     QList<std::shared_ptr<Gate>> gates;
     Handler fallback;
+    std::function<std::optional<Response>(const Request&)> guard;
     QByteArray mountPath;
     bool uniqueRoutes = false;
     QList<Request> captured;
@@ -316,8 +317,10 @@ void FakeServer::Impl::serve(Connection& connection) {
         }
 
         Handler handler;
+        std::function<std::optional<Response>(const Request&)> guarding;
         {
             std::lock_guard lock(mutex);
+            guarding = guard;
             for (auto it = routes.crbegin(); it != routes.crend(); ++it) {
                 if (it->method != request.method) {
                     continue;
@@ -337,7 +340,10 @@ void FakeServer::Impl::serve(Connection& connection) {
 
         Response response;
         try {
-            response = handler(request);
+            std::optional<Response> refused;
+            if (guarding)
+                refused = guarding(request);
+            response = refused ? std::move(*refused) : handler(request);
         } catch (const std::exception& e) {
             response = Response::error(500, QString::fromUtf8(e.what()));
         } catch (...) {
@@ -480,6 +486,11 @@ void FakeServer::respond(const QByteArray& method, const QString& pattern, Respo
 void FakeServer::setFallback(Handler handler) {
     std::lock_guard lock(d->mutex);
     d->fallback = std::move(handler);
+}
+
+void FakeServer::setGuard(std::function<std::optional<Response>(const Request&)> guard) {
+    std::lock_guard lock(d->mutex);
+    d->guard = std::move(guard);
 }
 
 void FakeServer::setMountPath(const QByteArray& path) {

@@ -101,6 +101,9 @@ class FakeServer {
     void respond(const QByteArray& method, const QString& pattern, Response response);
     // The answer for requests no route matches.
     void setFallback(Handler handler);
+    // Asked before the handler of every request that is not a web socket upgrade (after it is
+    // recorded, with its route's parameters): an answer it gives is sent instead of the handler's.
+    void setGuard(std::function<std::optional<Response>(const Request&)> guard);
     // Serves as a server installed under `path` ("/tarvik"): a request beneath it is routed (and
     // recorded) as though the path were not there; its `target` keeps what the client sent.
     void setMountPath(const QByteArray& path);

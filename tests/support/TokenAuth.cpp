@@ -6,6 +6,8 @@
 
 #include <boost/json/object.hpp>
 
+#include <map>
+
 namespace tarvik::testing {
 
 struct TokenAuth::State {
@@ -13,6 +15,8 @@ struct TokenAuth::State {
     boost::json::value m_user;
     QSet<QByteArray> m_valid;
     QSet<QByteArray> m_expired;
+    std::map<QByteArray, QString> m_accountOf;      // tokens of accounts other than the default
+    std::map<QString, boost::json::value> m_userOf; // those accounts' users
     QByteArray m_initial;
     std::optional<Response> m_nextRefreshFailure;
     int m_refreshes = 0;
@@ -63,6 +67,52 @@ QByteArray TokenAuth::issue() {
     QByteArray token = d->mint();
     d->m_valid.insert(token);
     return token;
+}
+
+QByteArray TokenAuth::issue(const QString& account, boost::json::value user) {
+    std::lock_guard lock(d->m_mutex);
+    QByteArray token = d->mint();
+    d->m_valid.insert(token);
+    if (!account.isEmpty()) {
+        d->m_accountOf[token] = account;
+        d->m_userOf[account] = std::move(user);
+    }
+    return token;
+}
+
+QString TokenAuth::accountOf(const QByteArray& token) const {
+    std::lock_guard lock(d->m_mutex);
+    const auto it = d->m_accountOf.find(token);
+    return it == d->m_accountOf.end() ? QString() : it->second;
+}
+
+QString TokenAuth::accountOf(const Request& request) const {
+    const auto token = request.bearerToken();
+    return token ? accountOf(*token) : QString();
+}
+
+boost::json::value TokenAuth::userOf(const Request& request) const {
+    const auto token = request.bearerToken();
+    std::lock_guard lock(d->m_mutex);
+    if (token) {
+        if (const auto it = d->m_accountOf.find(*token); it != d->m_accountOf.end())
+            return d->m_userOf[it->second];
+    }
+    return d->m_user;
+}
+
+void TokenAuth::revokeAccount(const QString& account) {
+    std::lock_guard lock(d->m_mutex);
+    for (auto it = d->m_accountOf.begin(); it != d->m_accountOf.end();) {
+        if (it->second != account) {
+            ++it;
+            continue;
+        }
+        d->m_valid.remove(it->first);
+        d->m_expired.remove(it->first);
+        it = d->m_accountOf.erase(it);
+    }
+    d->m_userOf.erase(account);
 }
 
 void TokenAuth::expire(const QByteArray& token) {
@@ -146,9 +196,14 @@ Response TokenAuth::State::refresh(const Request& request) {
     m_expired.insert(*token);
     QByteArray fresh = mint();
     m_valid.insert(fresh);
+    boost::json::value user = m_user;
+    if (const auto account = m_accountOf.find(*token); account != m_accountOf.end()) {
+        m_accountOf[fresh] = account->second;
+        user = m_userOf[account->second];
+    }
     boost::json::object body;
     body["token"] = std::string_view(fresh.constData(), static_cast<size_t>(fresh.size()));
-    body["user"] = m_user;
+    body["user"] = std::move(user);
     return Response::json(200, body);
 }
 

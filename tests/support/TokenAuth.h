@@ -30,6 +30,16 @@ class TokenAuth {
 
     // A new token that protected routes accept.
     QByteArray issue();
+    // A new token of another account than the default one: its refreshes stay that account's and
+    // answer with `user` (the latest given for the account).
+    QByteArray issue(const QString& account, boost::json::value user);
+    // The account a token was issued for; empty for the default account and unknown tokens.
+    QString accountOf(const QByteArray& token) const;
+    QString accountOf(const Request& request) const;
+    // The user of the account a request's token was issued for (user() for the default account).
+    boost::json::value userOf(const Request& request) const;
+    // Every token of the account is refused from now on, its refreshes included.
+    void revokeAccount(const QString& account);
     // A token issued at construction, ready for a test to use.
     QByteArray validToken() const;
     // Protected routes refuse the token with 401 from now on; it can still be refreshed.

@@ -8,6 +8,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,7 +57,8 @@ const QByteArray kLoginPage = R"(<!doctype html>
 )";
 
 // Accounts made through "/auth/register" during this run, next to the seeded one. Their tokens are
-// the server's own (TokenAuth), mapped here to the account they were issued for.
+// the server's own (TokenAuth), issued for the account's user id, so that a refreshed token stays
+// theirs.
 // The second person `scripts/run` names; the seeded password signs them in.
 constexpr const char* kSecondEmail = "grace@tarvik.test";
 
@@ -67,20 +69,30 @@ struct Registry {
     };
     std::mutex mutex;
     std::map<QString, Account> byEmail; // lower-cased e-mail address
-    std::map<QByteArray, QString> emailOfToken;
     int nextId = 1;
     // What PATCH "/auth/me" changed of the seeded user; a DELETE of it ends its tokens' sign-in.
     json::object seedChanges;
     std::set<QByteArray> deletedTokens;
 
-    std::optional<json::object> userOfToken(const QByteArray& token) {
+    // The account with this user id; the caller holds the lock.
+    std::map<QString, Account>::iterator byId(const QString& id) {
+        if (id.isEmpty())
+            return byEmail.end();
+        return std::find_if(byEmail.begin(), byEmail.end(),
+                            [&](const auto& entry) { return text(entry.second.user, "id") == id; });
+    }
+    std::optional<json::object> userOf(const QString& accountId) {
         const std::lock_guard lock(mutex);
-        const auto it = emailOfToken.find(token);
-        if (it == emailOfToken.end())
+        const auto it = byId(accountId);
+        if (it == byEmail.end())
             return std::nullopt;
-        return byEmail.at(it->second).user;
+        return it->second.user;
     }
 };
+
+QByteArray issueFor(tarvik::testing::TokenAuth& auth, const json::object& user) {
+    return auth.issue(text(user, "id"), user);
+}
 
 QByteArray bearerOf(const Request& r) {
     return r.bearerToken().value_or(QByteArray());
@@ -131,7 +143,7 @@ void installAuthRoutes(DevServer& dev) {
         return email.compare(seed.email(), Qt::CaseInsensitive) == 0 && password == seed.password();
     };
 
-    server.route("POST", QStringLiteral("/auth/register"), [&auth, &seed, registry](const Request& r) {
+    server.route("POST", QStringLiteral("/auth/register"), [&dev, &auth, &seed, registry](const Request& r) {
         json::error_code ec;
         const json::value body = json::parse(r.body.toStdString(), ec);
         if (ec || !body.is_object())
@@ -155,9 +167,9 @@ void installAuthRoutes(DevServer& dev) {
             user["name"] = name.toStdString();
         user["email_verified"] = false;
         registry->byEmail[key] = Registry::Account{password, user};
-        const QByteArray token = auth.issue();
-        registry->emailOfToken[token] = key;
-        return authAnswer(201, token, user);
+        // A new account starts with nothing of the seed's.
+        dev.addOwnWorkspace(text(user, "id"));
+        return authAnswer(201, issueFor(auth, user), user);
     });
 
     server.route("POST", QStringLiteral("/auth/login"),
@@ -175,16 +187,14 @@ void installAuthRoutes(DevServer& dev) {
                      const auto it = registry->byEmail.find(email.trimmed().toLower());
                      if (it == registry->byEmail.end() || it->second.password != password)
                          return Response::error(401, QStringLiteral("Invalid email or password"));
-                     const QByteArray token = auth.issue();
-                     registry->emailOfToken[token] = it->first;
-                     return authAnswer(200, token, it->second.user);
+                     return authAnswer(200, issueFor(auth, it->second.user), it->second.user);
                  });
 
     server.route("GET", QStringLiteral("/auth/me"), [&auth, &seed, registry](const Request& r) {
         if (!auth.accepts(r)) {
             return Response::error(401, QStringLiteral("Unauthorized"));
         }
-        if (auto user = registry->userOfToken(bearerOf(r)))
+        if (auto user = registry->userOf(auth.accountOf(r)))
             return Response::json(*user);
         const std::lock_guard lock(registry->mutex);
         if (registry->deletedTokens.count(bearerOf(r)))
@@ -217,9 +227,8 @@ void installAuthRoutes(DevServer& dev) {
             changes[field.key()] = field.value();
         }
         const std::lock_guard lock(registry->mutex);
-        const auto it = registry->emailOfToken.find(bearerOf(r));
-        json::object& target = it != registry->emailOfToken.end() ? registry->byEmail.at(it->second).user
-                                                                  : registry->seedChanges;
+        const auto it = registry->byId(auth.accountOf(r));
+        json::object& target = it != registry->byEmail.end() ? it->second.user : registry->seedChanges;
         for (const auto& field : changes)
             target[field.key()] = field.value();
         return Response::json(json::object{{"ok", true}});
@@ -229,10 +238,11 @@ void installAuthRoutes(DevServer& dev) {
         if (!auth.accepts(r))
             return Response::error(401, QStringLiteral("Unauthorized"));
         const std::lock_guard lock(registry->mutex);
-        const auto it = registry->emailOfToken.find(bearerOf(r));
-        if (it != registry->emailOfToken.end()) {
-            registry->byEmail.erase(it->second);
-            registry->emailOfToken.erase(it);
+        const QString account = auth.accountOf(r);
+        const auto it = registry->byId(account);
+        if (it != registry->byEmail.end()) {
+            registry->byEmail.erase(it);
+            auth.revokeAccount(account);
         } else {
             registry->deletedTokens.insert(bearerOf(r));
         }
@@ -243,7 +253,7 @@ void installAuthRoutes(DevServer& dev) {
     server.route("POST", QStringLiteral("/auth/resend-verification"), [&auth, registry](const Request& r) {
         if (!auth.accepts(r))
             return Response::error(401, QStringLiteral("Unauthorized"));
-        if (auto user = registry->userOfToken(bearerOf(r))) {
+        if (auto user = registry->userOf(auth.accountOf(r))) {
             const QString email = QString::fromStdString(std::string(user->at("email").as_string()));
             std::fprintf(stderr, "tarvik-devserver: verify %s at /auth/verify?email=%s\n", qPrintable(email),
                          QUrl::toPercentEncoding(email).constData());

@@ -53,10 +53,15 @@ std::string providerName(DevServer& dev, const std::string& provider) {
 
 struct ConnectionState {
     std::mutex lock;
-    std::map<std::string, int> polls;                           // device auth id → polls answered
-    std::map<std::string, std::pair<QString, QString>> signIns; // device auth id → (world, provider)
-    std::map<std::string, std::vector<json::object>> accounts;  // world id → account assets
-    std::vector<json::object> seeded;                           // every world starts with these
+    std::map<std::string, int> polls; // device auth id → polls answered
+    struct SignIn {
+        QString world;
+        QString provider;
+        QString email; // of the person signing in
+    };
+    std::map<std::string, SignIn> signIns;                     // device auth id → the sign-in it is
+    std::map<std::string, std::vector<json::object>> accounts; // world id → account assets
+    std::vector<json::object> seeded;                          // every world starts with these
     int next = 0;
 
     // The world's accounts, the seeded ones first; the caller holds the lock.
@@ -96,14 +101,32 @@ void installConnectionRoutes(DevServer& dev) {
     auto state = std::make_shared<ConnectionState>();
     state->seeded = seededAccounts(dev.seed().content());
 
-    // A finished device sign-in connects its provider in the world it started in.
-    auto signedIn = [state, &dev](const std::string& id) {
+    // A provider signed in to in a world is connected there, with an account of the person who
+    // signed in among the world's assets and on the provider's account list. The caller holds the
+    // lock.
+    auto link = [state, &dev](const QString& world, const QString& provider, const std::string& name,
+                              bool mine) {
+        dev.providers().connect(world, provider);
+        const std::string id = "acct_" + std::to_string(++state->next);
+        state->of(world.toStdString())
+            .push_back(json::object{{"id", id},
+                                    {"name", name},
+                                    {"type", provider.toStdString() + "/account"},
+                                    {"layer_slug", mine ? "private-ada" : "shared"}});
+        dev.providers().addItem(provider, QStringLiteral("account"),
+                                json::object{{"id", provider.toStdString() + ":" + id}, {"name", name}});
+    };
+    // A finished device sign-in links its provider in the world it started in, once.
+    auto signedIn = [state, link](const std::string& id) {
         const auto found = state->signIns.find(id);
-        if (found != state->signIns.end())
-            dev.providers().connect(found->second.first, found->second.second);
+        if (found == state->signIns.end())
+            return;
+        const ConnectionState::SignIn signIn = found->second;
+        state->signIns.erase(found);
+        link(signIn.world, signIn.provider, signIn.email.toStdString(), false);
     };
     server.route("POST", QStringLiteral("/api/providers/:id/auth/device/start"),
-                 auth.protect([state](const Request& r) {
+                 auth.protect([state, &dev](const Request& r) {
                      const QString provider = r.param(QStringLiteral("id"));
                      const bool paste = provider.endsWith(QLatin1String("-paste"));
                      const auto body = bodyOf(r);
@@ -111,7 +134,8 @@ void installConnectionRoutes(DevServer& dev) {
                      const std::string id = "da_" + std::to_string(++state->next);
                      state->polls[id] = 0;
                      state->signIns[id] = {
-                         QString::fromStdString(body ? text(*body, "orgId") : std::string()), provider};
+                         QString::fromStdString(body ? text(*body, "orgId") : std::string()), provider,
+                         dev.emailOf(r)};
                      json::object answer{{"deviceAuthId", id},
                                          {"userCode", "TVK-" + std::to_string(4000 + state->next)},
                                          {"verificationUrl", "https://example.org/device"},
@@ -229,22 +253,15 @@ void installConnectionRoutes(DevServer& dev) {
     // The provider sign-in page: no provider here, so the browser goes straight back, linked, and the
     // provider is connected in the world ("orgId") with an account of the seed's user. The browser
     // says who signs in with a one-time hand-off the program minted for it.
-    server.route("GET", QStringLiteral("/auth/:provider"), [&dev, state](const Request& r) {
+    server.route("GET", QStringLiteral("/auth/:provider"), [&dev, state, link](const Request& r) {
         const auto handoff = r.queryValue(QStringLiteral("handoff"));
         if (!handoff || !dev.handoffs().take(*handoff))
             return Response::html(401, "<!doctype html><p>This sign-in link is not valid.</p>");
         const QString world = r.queryValue(QStringLiteral("orgId")).value_or(QString());
-        if (dev.seed().hasScene(world)) {
-            const QString linked = r.param(QStringLiteral("provider"));
-            dev.providers().connect(world, linked);
+        if (dev.seed().hasScene(world) || dev.made().world(world)) {
             std::lock_guard hold(state->lock);
-            state->of(world.toStdString())
-                .push_back(json::object{{"id", "acct_" + std::to_string(++state->next)},
-                                        {"name", dev.seed().email().toStdString()},
-                                        {"type", linked.toStdString() + "/account"},
-                                        {"layer_slug", r.queryValue(QStringLiteral("audience")) == u"mine"
-                                                           ? "private-ada"
-                                                           : "shared"}});
+            link(world, r.param(QStringLiteral("provider")), dev.seed().email().toStdString(),
+                 r.queryValue(QStringLiteral("audience")) == u"mine");
         }
         Response back = Response::html(302, "<!doctype html><p>Linked. You can close this page.</p>");
         const QByteArray provider = QUrl::toPercentEncoding(r.param(QStringLiteral("provider")));

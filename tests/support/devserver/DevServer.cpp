@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <boost/json.hpp>
+
 namespace tarvik::devserver {
 
 DevServer::DevServer(SeedState seed)
@@ -41,6 +43,73 @@ DevServer::DevServer(SeedState seed)
     installWorldSheetRoutes(*this);
     // Tests may override a route deliberately from here on.
     m_server.setUniqueRoutes(false);
+
+    // What the seed holds, so that an account of its own is kept away from it.
+    for (const boost::json::value& row : m_seed.worldSummaries(true)) {
+        for (const QString& sceneId : m_seed.sceneIdsOfWorld(text(row.as_object(), "id"))) {
+            m_seededIds.insert(sceneId);
+            for (const char* list : {"assets", "jobs"}) {
+                const boost::json::value* items = m_seed.sceneValue(sceneId, list);
+                if (!items || !items->is_array())
+                    continue;
+                for (const boost::json::value& item : items->as_array()) {
+                    if (item.is_object() && !text(item.as_object(), "id").isEmpty())
+                        m_seededIds.insert(text(item.as_object(), "id"));
+                }
+            }
+        }
+    }
+    for (const auto& [jobId, reply] : m_seed.jobReplies())
+        m_seededIds.insert(jobId);
+    m_server.setGuard([this](const tarvik::testing::Request& r) { return guard(r); });
+}
+
+void DevServer::addOwnWorkspace(const QString& accountId) {
+    std::lock_guard lock(m_accountsMutex);
+    m_ownWorkspaces.insert(accountId);
+}
+
+QString DevServer::workspaceOf(const tarvik::testing::Request& request) const {
+    const QString account = m_auth.accountOf(request);
+    std::lock_guard lock(m_accountsMutex);
+    return m_ownWorkspaces.contains(account) ? account : QString();
+}
+
+QString DevServer::emailOf(const tarvik::testing::Request& request) const {
+    const boost::json::value user = m_auth.userOf(request);
+    const QString email = user.is_object() ? text(user.as_object(), "email") : QString();
+    return email.isEmpty() ? m_seed.email() : email;
+}
+
+bool DevServer::reaches(const QString& workspace, const QString& id) const {
+    QString at = id;
+    // A made scene names its world, or the scene it was made in; a few steps find the world.
+    for (int step = 0; step < 16 && !at.isEmpty(); ++step) {
+        if (m_seededIds.contains(at))
+            return workspace.isEmpty();
+        if (const auto owner = m_made.ownerOf(at))
+            return *owner == workspace;
+        const auto next = m_made.worldOf(at);
+        if (!next || *next == at)
+            break;
+        at = *next;
+    }
+    return true;
+}
+
+std::optional<tarvik::testing::Response> DevServer::guard(const tarvik::testing::Request& request) const {
+    const QString workspace = workspaceOf(request);
+    bool refused = false;
+    for (auto it = request.params.cbegin(); it != request.params.cend() && !refused; ++it)
+        refused = !reaches(workspace, it.value());
+    for (const auto& [name, value] : request.query) {
+        if (refused)
+            break;
+        refused = !reaches(workspace, value);
+    }
+    if (!refused)
+        return std::nullopt;
+    return tarvik::testing::Response::error(404, QStringLiteral("Not found"));
 }
 
 bool DevServer::start(quint16 port) {

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tarvik::devserver {
 
@@ -56,6 +57,18 @@ class DevServer {
     MadeRecords& made() { return m_made; }
     Handoffs& handoffs() { return m_handoffs; }
 
+    // Accounts made during the run ("/auth/register") start with a workspace of their own, as a
+    // real server gives a new account: none of the seed's worlds, scenes, jobs, cells or arrivals,
+    // only what they create themselves. The seeded people share the seeded workspace.
+    void addOwnWorkspace(const QString& accountId);
+    // The account whose own workspace a request is in; empty for the seeded workspace.
+    QString workspaceOf(const tarvik::testing::Request& request) const;
+    // The e-mail address of the person a request is from.
+    QString emailOf(const tarvik::testing::Request& request) const;
+    // False when `id` names a world, scene, cell or job of another workspace than `workspace` (a
+    // seeded one, or a world made in the run and what it holds); true for every other text.
+    bool reaches(const QString& workspace, const QString& id) const;
+
     // The account stream ("/api/me/stream"); every client gets a "hello" event first.
     std::shared_ptr<tarvik::testing::EventStream> accountStream() const { return m_accountStream; }
     // The stream of one scene ("/api/scenes/<id>/stream").
@@ -76,6 +89,11 @@ class DevServer {
     tarvik::testing::ServiceRoutes m_services{m_auth, m_bucket};
     tarvik::testing::ProviderRoutes m_providers{m_auth};
     std::shared_ptr<tarvik::testing::EventStream> m_accountStream;
+    // Keeps a request of an account of its own away from the seeded workspace's ids.
+    std::optional<tarvik::testing::Response> guard(const tarvik::testing::Request& request) const;
+    mutable std::mutex m_accountsMutex;
+    QSet<QString> m_ownWorkspaces; // account ids
+    QSet<QString> m_seededIds;     // worlds, scenes, cells and jobs of the seed
     std::mutex m_streamsMutex;
     QMap<QString, std::shared_ptr<tarvik::testing::EventStream>> m_sceneStreams;
     // Last, so that it stops (and no handler runs) before the members above go.

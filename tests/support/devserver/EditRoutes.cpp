@@ -113,7 +113,7 @@ void installEditRoutes(DevServer& dev) {
     MadeRecords& made = dev.made();
 
     // Worlds and scenes.
-    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([&seed, &made](const Request& r) {
+    server.route("POST", QStringLiteral("/api/orgs"), auth.protect([&dev, &seed, &made](const Request& r) {
         const auto body = bodyObject(r).value_or(json::object{});
         if (auto refused = refusal(seed, body))
             return *refused;
@@ -128,7 +128,7 @@ void installEditRoutes(DevServer& dev) {
             if (body.contains(key))
                 world[key] = body.at(key);
         }
-        made.addWorld(world);
+        made.addWorld(world, dev.workspaceOf(r));
         return Response::json(201, world);
     }));
     server.route("PUT", QStringLiteral("/api/orgs/:id"),

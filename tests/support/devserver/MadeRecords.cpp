@@ -17,9 +17,46 @@ QString textOf(const json::object& record, std::string_view key) {
 
 } // namespace
 
-void MadeRecords::addWorld(json::object record) {
+void MadeRecords::addWorld(json::object record, const QString& owner) {
     std::lock_guard lock(m_mutex);
+    m_owners[textOf(record, "id")] = owner;
     m_worlds.push_back(std::move(record));
+}
+
+std::optional<QString> MadeRecords::ownerOf(const QString& worldId) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_owners.find(worldId);
+    if (it == m_owners.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<json::object> MadeRecords::scene(const QString& sceneId) const {
+    std::lock_guard lock(m_mutex);
+    for (const json::object& scene : m_scenes) {
+        if (textOf(scene, "id") == sceneId)
+            return scene;
+    }
+    return std::nullopt;
+}
+
+std::vector<json::object> MadeRecords::childrenOf(const QString& sceneId) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<json::object> children;
+    for (const json::object& scene : m_scenes) {
+        if (textOf(scene, "parentId") == sceneId)
+            children.push_back(scene);
+    }
+    return children;
+}
+
+void MadeRecords::moveNested(const QString& sceneId, const QString& worldId) {
+    std::lock_guard lock(m_mutex);
+    for (json::object& scene : m_scenes) {
+        if (textOf(scene, "id") == sceneId)
+            scene["rootSceneId"] = worldId.toStdString();
+    }
+    m_moves.emplace_back(sceneId, worldId);
 }
 
 void MadeRecords::addScene(json::object record) {
@@ -45,10 +82,12 @@ void MadeRecords::moveScene(const QString& sceneId, const QString& worldId) {
     m_moves.emplace_back(sceneId, worldId);
 }
 
-json::array MadeRecords::worldRows() const {
+json::array MadeRecords::worldRows(const QString& owner) const {
     std::lock_guard lock(m_mutex);
     json::array rows;
     for (const json::object& world : m_worlds) {
+        if (const auto it = m_owners.find(textOf(world, "id")); it != m_owners.end() && it->second != owner)
+            continue;
         json::object row = world;
         row["userRole"] = "owner";
         rows.push_back(std::move(row));

@@ -20,14 +20,23 @@ namespace tarvik::devserver {
 // the run left them. Guarded by a lock: route handlers run on several connection threads.
 class MadeRecords {
   public:
-    void addWorld(boost::json::object record);
+    // A new world of the workspace `owner` (empty: the seeded one).
+    void addWorld(boost::json::object record, const QString& owner = {});
     // A new scene, or the record of one this run created or moved before.
     void addScene(boost::json::object record);
-    // A scene (or world) moved to another world.
+    // A scene (or world) moved to another world, where it is top-level.
     void moveScene(const QString& sceneId, const QString& worldId);
+    // A scene nested in a moved one goes with it: its world changes, its parent stays.
+    void moveNested(const QString& sceneId, const QString& worldId);
 
-    // The created worlds as rows of the world list (the creator owns them).
-    boost::json::array worldRows() const;
+    // The worlds created in the workspace as rows of the world list (the creator owns them).
+    boost::json::array worldRows(const QString& owner = {}) const;
+    // The workspace a created world is in; none for a world this run did not create.
+    std::optional<QString> ownerOf(const QString& worldId) const;
+    // The record of a scene this run created or moved; none for one it did not touch.
+    std::optional<boost::json::object> scene(const QString& sceneId) const;
+    // The made scenes whose "parentId" is `sceneId`.
+    std::vector<boost::json::object> childrenOf(const QString& sceneId) const;
     // A created world with its created scenes and no members; none for a seeded world.
     std::optional<boost::json::object> world(const QString& worldId) const;
     // The created scenes of a world (seeded or created).
@@ -56,6 +65,7 @@ class MadeRecords {
   private:
     mutable std::mutex m_mutex;
     std::vector<boost::json::object> m_worlds;
+    std::map<QString, QString> m_owners; // created world id → its workspace
     std::vector<boost::json::object> m_scenes;
     std::vector<std::pair<QString, QString>> m_moves; // scene id, new world id
     std::map<QString, boost::json::object> m_edits;   // seeded record id → changed keys

@@ -1,7 +1,12 @@
 #include "DevRoutes.h"
 #include "DevServer.h"
 
+#include <QSet>
+
 #include <boost/json.hpp>
+
+#include <memory>
+#include <mutex>
 
 namespace tarvik::devserver {
 
@@ -26,11 +31,30 @@ void installPeopleRoutes(DevServer& dev) {
     const auto& auth = dev.auth();
     const SeedState& seed = dev.seed();
 
-    server.route("GET", QStringLiteral("/api/me/arrivals"), auth.protect([&seed](const Request&) {
-        return Response::json(json::object{{"arrivals", seed.arrivals()}});
+    // The seed's arrivals until they are seen: "seen" is told a world's id and acknowledges every
+    // notice of that world, for the rest of the run. An account of its own was added nowhere.
+    struct Seen {
+        std::mutex mutex;
+        QSet<QString> worlds;
+    };
+    auto seen = std::make_shared<Seen>();
+    server.route(
+        "GET", QStringLiteral("/api/me/arrivals"), auth.protect([&dev, &seed, seen](const Request& r) {
+            json::array arrivals;
+            if (dev.workspaceOf(r).isEmpty()) {
+                const std::lock_guard lock(seen->mutex);
+                for (const json::value& arrival : seed.arrivals()) {
+                    if (!arrival.is_object() || !seen->worlds.contains(text(arrival.as_object(), "worldId")))
+                        arrivals.push_back(arrival);
+                }
+            }
+            return Response::json(json::object{{"arrivals", std::move(arrivals)}});
+        }));
+    server.route("POST", QStringLiteral("/api/me/arrivals/:id/seen"), auth.protect([seen](const Request& r) {
+        const std::lock_guard lock(seen->mutex);
+        seen->worlds.insert(r.param(QStringLiteral("id")));
+        return Response::json(json::object{});
     }));
-    server.route("POST", QStringLiteral("/api/me/arrivals/:id/seen"),
-                 auth.protect([](const Request&) { return Response::json(json::object{}); }));
 
     // Members: a bare list, or {"people": [...]} for the audience of a scene (the world's members
     // join a scene's own when inherited ones are asked for).

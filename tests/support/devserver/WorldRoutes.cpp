@@ -58,20 +58,24 @@ void installWorldRoutes(DevServer& dev) {
     const MadeRecords& made = dev.made();
 
     // The seeded worlds, then the ones this run created; a world's created scenes after its seeded.
-    server.route("GET", QStringLiteral("/api/orgs/summary"), auth.protect([&seed, &made](const Request& r) {
-        boost::json::array rows;
-        for (auto& row : seed.worldSummaries(includeArchived(r))) {
-            if (!row.is_object() || made.isRemoved(text(row.as_object(), "id"))) {
-                continue;
-            }
-            made.applyEdits(row.as_object());
-            rows.push_back(std::move(row));
-        }
-        for (auto& row : made.worldRows()) {
-            rows.push_back(std::move(row));
-        }
-        return Response::json(boost::json::value(std::move(rows)));
-    }));
+    // An account of its own lists only the worlds it created.
+    server.route("GET", QStringLiteral("/api/orgs/summary"),
+                 auth.protect([&dev, &seed, &made](const Request& r) {
+                     const QString workspace = dev.workspaceOf(r);
+                     boost::json::array rows;
+                     for (auto& row : workspace.isEmpty() ? seed.worldSummaries(includeArchived(r))
+                                                          : boost::json::array{}) {
+                         if (!row.is_object() || made.isRemoved(text(row.as_object(), "id"))) {
+                             continue;
+                         }
+                         made.applyEdits(row.as_object());
+                         rows.push_back(std::move(row));
+                     }
+                     for (auto& row : made.worldRows(workspace)) {
+                         rows.push_back(std::move(row));
+                     }
+                     return Response::json(boost::json::value(std::move(rows)));
+                 }));
 
     server.route("GET", QStringLiteral("/api/orgs/:id/full"), auth.protect([&seed, &made](const Request& r) {
         const QString id = r.param(QStringLiteral("id"));
@@ -139,7 +143,9 @@ void installWorldRoutes(DevServer& dev) {
         return Response::json(boost::json::value(std::move(children)));
     }));
 
-    server.route("GET", QStringLiteral("/api/search"), auth.protect([&seed](const Request& r) {
+    server.route("GET", QStringLiteral("/api/search"), auth.protect([&dev, &seed](const Request& r) {
+        if (!dev.workspaceOf(r).isEmpty())
+            return Response::json(boost::json::array{});
         return Response::json(
             searchHits(seed, r.queryValue(QStringLiteral("q")).value_or(QString()).trimmed()));
     }));

@@ -5,8 +5,12 @@
 #include "DevServer.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <boost/json.hpp>
+
+#include <optional>
+#include <vector>
 
 namespace tarvik::devserver {
 
@@ -36,6 +40,32 @@ QSet<QString> memberIds(const SeedState& seed, const QString& id) {
     return ids;
 }
 
+// A scene's record as the run left it: the seed's with the run's edits, or the one the run made.
+std::optional<json::object> currentRecord(const SeedState& seed, const MadeRecords& made, const QString& id) {
+    if (auto record = made.scene(id))
+        return record;
+    const json::value* seeded = seed.sceneValue(id, "record");
+    if (!seeded || !seeded->is_object() || seed.worldOf(id) == id)
+        return std::nullopt;
+    json::object record = seeded->as_object();
+    made.applyEdits(record);
+    return record;
+}
+
+// The scenes directly inside `parent` while it was in the world `from`: seeded ones still there and
+// ones the run made.
+std::vector<json::object> nestedIn(const SeedState& seed, const MadeRecords& made, const QString& parent,
+                                   const QString& from) {
+    std::vector<json::object> nested = made.childrenOf(parent);
+    for (const QString& id : seed.sceneIdsOfWorld(from)) {
+        if (made.scene(id) || made.isRemoved(id))
+            continue; // a made record, if any, is among the made children
+        if (auto record = currentRecord(seed, made, id); record && textOf(*record, "parentId") == parent)
+            nested.push_back(std::move(*record));
+    }
+    return nested;
+}
+
 } // namespace
 
 void installWorldSheetRoutes(DevServer& dev) {
@@ -57,9 +87,10 @@ void installWorldSheetRoutes(DevServer& dev) {
             const QString target = textOf(body.as_object(), "target_parent_id");
             const json::value* grant = body.as_object().if_contains("grant_access");
             const bool granting = grant && grant->is_bool() && grant->as_bool();
-            const json::value* record = seed.sceneValue(id, "record");
-            if (!record || !record->is_object() || target.isEmpty())
+            const auto record = currentRecord(seed, made, id);
+            if (!record || target.isEmpty())
                 return Response::error(404, QStringLiteral("Scene not found"));
+            const QString from = made.worldOf(id).value_or(seed.worldOf(id));
             if (!granting) {
                 const QSet<QString> inTarget = memberIds(seed, target);
                 json::array stranded;
@@ -84,11 +115,27 @@ void installWorldSheetRoutes(DevServer& dev) {
                     return Response::json(409, json::object{{"error", "Some people would lose access"},
                                                             {"would_lose_access", std::move(stranded)}});
             }
-            json::object moved = record->as_object();
+            json::object moved = *record;
             moved["parentId"] = target.toStdString();
             moved["rootSceneId"] = target.toStdString();
             made.addScene(moved);
             made.moveScene(id, target);
+            // Its nested scenes, at any depth, go with it and keep their parents.
+            QStringList parents{id};
+            QSet<QString> taken{id};
+            while (!parents.isEmpty()) {
+                const QString parent = parents.takeFirst();
+                for (json::object child : nestedIn(seed, made, parent, from)) {
+                    const QString childId = textOf(child, "id");
+                    if (taken.contains(childId))
+                        continue;
+                    taken.insert(childId);
+                    child["rootSceneId"] = target.toStdString();
+                    made.addScene(child);
+                    made.moveNested(childId, target);
+                    parents.append(childId);
+                }
+            }
             return Response::json(moved);
         }));
 

@@ -18,7 +18,8 @@
 //                                         with setBrowseAnswer() instead; held while holdBrowse()'s gate is
 //                                         shut
 //   POST   /api/providers/:id/crud        "create": a new item (id "item-<n>", name from the "name" or
-//                                         "title" field) kept under the type, 200 {"success": true,
+//                                         "title" field, its fields kept as "metadata") kept under
+//                                         the type, 200 {"success": true,
 //                                         "item"}; "edit": the item "itemId" of the type takes the new
 //                                         name and its fields (kept as "metadata"), 200 {"success": true,
 //                                         "item"}, an item not listed here (one a list cell shows) is
@@ -249,6 +250,9 @@ class ProviderRoutes {
                 if (name.empty())
                     name = "New item";
                 boost::json::object item{{"id", "item-" + std::to_string(++state->created)}, {"name", name}};
+                // The fields as sent, a default value the form filled in among them.
+                if (fields && fields->is_object() && !fields->as_object().empty())
+                    item["metadata"] = *fields;
                 if (auto account = text(body, "accountId"); !account.empty())
                     item["accountId"] = account;
                 if (auto parent = text(body, "parentId"); !parent.empty())

@@ -21,7 +21,9 @@
 //   GET    /api/feature-flags             200 {"definitions": [set with setFeatureFlags()]}
 //   DELETE /api/jobs/:id, GET /api/jobs/:id   the jobs added with addJob(); 404 when unknown
 //   POST   /api/schedule/preview          200 {"runs": [<count> ISO times with fractional seconds]}: the
-//                                         coming whole hour from now, then one a day
+//                                         next times the "cron" text fires (CronSchedule.h), else
+//                                         every "interval_seconds" from now; 400 for a cron text
+//                                         that does not read or neither given
 //   POST   /api/uploads/presign           200 {"uploadUrl", "fileUrl", "key", "exists": false}, or
 //                                         {"fileUrl", "key", "exists": true} once the bucket holds
 //                                         the key "<hash>/<filename>"; 400 without "hash"; the
@@ -34,6 +36,7 @@
 //   GET    /api/icons                     the catalogue set with setIcons() (no token needed)
 //   GET    /api/asset-types               the provider definitions set with setAssetTypes() ([] before)
 
+#include "support/CronSchedule.h"
 #include "support/FakeServer.h"
 #include "support/StorageBucket.h"
 #include "support/TokenAuth.h"
@@ -44,6 +47,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -237,16 +241,30 @@ class ServiceRoutes {
 
         server.route("POST", QStringLiteral("/api/schedule/preview"), auth.protect([](const Request& r) {
             const boost::json::value body = parse(r.body);
-            const auto* count = body.is_object() ? body.as_object().if_contains("count") : nullptr;
-            if (!count || !count->is_int64())
+            const auto* object = body.is_object() ? &body.as_object() : nullptr;
+            const auto* count = object ? object->if_contains("count") : nullptr;
+            if (!count || !count->is_int64() || count->as_int64() < 0)
                 return Response::error(400, QStringLiteral("count required"));
-            // The next runs from now on: the coming whole hour, then a day apart each.
-            QDateTime next = QDateTime::currentDateTimeUtc();
-            next = QDateTime(next.date(), QTime(next.time().hour(), 0), Qt::UTC).addSecs(3600);
-            boost::json::array runs;
-            for (std::int64_t i = 0; i < count->as_int64(); ++i)
-                runs.emplace_back(next.addDays(i).toString(Qt::ISODateWithMs).toStdString());
-            return Response::json(boost::json::object{{"runs", runs}});
+            const int wanted = int(std::min<std::int64_t>(count->as_int64(), 100));
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            QList<QDateTime> runs;
+            const auto* cron = object->if_contains("cron");
+            const auto* interval = object->if_contains("interval_seconds");
+            if (cron && cron->is_string() && !cron->as_string().empty()) {
+                auto fired = cronRuns(QString::fromUtf8(cron->as_string().c_str()), now, wanted);
+                if (!fired)
+                    return Response::error(400, QStringLiteral("Invalid cron expression"));
+                runs = std::move(*fired);
+            } else if (interval && interval->is_int64() && interval->as_int64() > 0) {
+                for (int i = 1; i <= wanted; ++i)
+                    runs.append(now.addSecs(interval->as_int64() * i));
+            } else {
+                return Response::error(400, QStringLiteral("cron or interval_seconds required"));
+            }
+            boost::json::array times;
+            for (const QDateTime& run : runs)
+                times.emplace_back(run.toString(Qt::ISODateWithMs).toStdString());
+            return Response::json(boost::json::object{{"runs", times}});
         }));
 
         server.route(

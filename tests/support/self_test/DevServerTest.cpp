@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -562,7 +563,7 @@ TEST_F(DevServerTest, AJobKeepsEveryMessageAndADeleteTakesItOffItsScene) {
 }
 
 // A scheduled job made in the run is listed back as its scene's schedule cell, follows a pause and
-// goes with its delete; previews start from now.
+// goes with its delete.
 TEST_F(DevServerTest, ACreatedScheduleListsAsItsScenesScheduleCell) {
     auto send = [&](const char* verb, const QString& path, const QByteArray& body) {
         return finishReply(nam.sendCustomRequest(
@@ -595,14 +596,70 @@ TEST_F(DevServerTest, ACreatedScheduleListsAsItsScenesScheduleCell) {
     EXPECT_EQ(scheduleCell(id)->at("fields").at("enabled"), false);
     ASSERT_EQ(send("DELETE", u"/api/subscriptions/"_s + QString::fromStdString(id), {}).status, 200);
     EXPECT_FALSE(scheduleCell(id));
+}
 
-    const TestReply preview = send("POST", u"/api/schedule/preview"_s, R"({"cron":"0 9 * * *","count":2})");
-    const json::array runs = parse(preview.body).at("runs").as_array();
-    ASSERT_EQ(runs.size(), 2u);
-    const QDateTime first =
-        QDateTime::fromString(QString::fromUtf8(runs.at(0).as_string().c_str()), Qt::ISODateWithMs);
-    EXPECT_GT(first, QDateTime::currentDateTimeUtc());
-    EXPECT_LT(first, QDateTime::currentDateTimeUtc().addSecs(2 * 3600));
+// The preview answers from the schedule it is sent: the cron text's next times in its zone, or the
+// interval's from now; a text that does not read is refused.
+TEST_F(DevServerTest, TheSchedulePreviewFollowsTheCronTextItIsSent) {
+    struct Case {
+        const char* body;
+        const char* zone; // the zone the times are checked in
+        int hour;         // -1: any
+        int minute;
+        int daysApart;       // between consecutive runs; -1: not checked
+        qint64 secondsApart; // when no day step is checked; 0: not checked
+        bool weekdaysOnly;
+    };
+    const auto preview = [&](const char* body) {
+        return finishReply(nam.post(
+            makeRequest(dev->server().url(u"/api/schedule/preview"_s),
+                        {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+            QByteArray(body)));
+    };
+    const Case cases[] = {
+        {R"({"cron":"0 9 * * *","count":3})", "UTC", 9, 0, 1, 0, false},
+        {R"({"cron":"TZ=Europe/Berlin 0 9 * * *","count":3})", "Europe/Berlin", 9, 0, 1, 0, false},
+        {R"({"cron":"TZ=Asia/Tokyo 30 7 * * 1-5","count":3})", "Asia/Tokyo", 7, 30, -1, 0, true},
+        {R"({"cron":"*/15 * * * *","count":3})", "UTC", -1, -1, -1, 15 * 60, false},
+        {R"({"interval_seconds":3600,"count":3})", "UTC", -1, -1, -1, 3600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const TestReply reply = preview(c.body);
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const json::array runs = parse(reply.body).at("runs").as_array();
+        ASSERT_EQ(runs.size(), 3u);
+        const QTimeZone zone(c.zone);
+        QList<QDateTime> times;
+        for (const json::value& run : runs) {
+            const QDateTime at =
+                QDateTime::fromString(QString::fromUtf8(run.as_string().c_str()), Qt::ISODateWithMs);
+            ASSERT_TRUE(at.isValid()) << run;
+            EXPECT_GT(at, QDateTime::currentDateTimeUtc().addSecs(-1));
+            const QDateTime local = at.toTimeZone(zone);
+            if (c.hour >= 0) {
+                EXPECT_EQ(local.time(), QTime(c.hour, c.minute)) << run;
+            }
+            if (c.weekdaysOnly) {
+                EXPECT_LE(local.date().dayOfWeek(), 5) << run;
+            }
+            times.append(at);
+        }
+        for (qsizetype i = 1; i < times.size(); ++i) {
+            EXPECT_LT(times[i - 1], times[i]);
+            if (c.daysApart > 0) {
+                EXPECT_EQ(times[i - 1].toTimeZone(zone).date().daysTo(times[i].toTimeZone(zone).date()),
+                          c.daysApart);
+            }
+            if (c.secondsApart > 0) {
+                EXPECT_EQ(times[i - 1].secsTo(times[i]), c.secondsApart);
+            }
+        }
+    }
+    for (const char* refused : {R"({"cron":"61 * * * *","count":3})", R"({"cron":"every day","count":3})",
+                                R"({"cron":"TZ=Nowhere/City 0 9 * * *","count":3})", R"({"count":3})"}) {
+        EXPECT_EQ(preview(refused).status, 400) << refused;
+    }
 }
 
 } // namespace
@@ -950,6 +1007,13 @@ TEST_F(DevServerTest, AProviderSignedInToListsAsConnectedInThatWorld) {
     EXPECT_EQ(parse(get(poll).body).at("status"), "complete");
     EXPECT_TRUE(connected("w-studio", "relay"));
     EXPECT_FALSE(asksToConnect("relay"));
+    // The account signed in with lists on the provider's page and among the world's accounts, once
+    // however often the finished sign-in is polled.
+    get(poll);
+    const json::value relay = parse(get(u"/api/providers/relay/browse?orgId=w-studio&type=account"_s).body);
+    ASSERT_EQ(relay.at("items").as_array().size(), 1u);
+    EXPECT_EQ(relay.at("items").at(0).at("name"), "ada@tarvik.test");
+    EXPECT_EQ(parse(get(u"/api/orgs/w-studio/assets?type=relay/account"_s).body).as_array().size(), 1u);
 
     const TestReply handoff = send("POST", u"/auth/handoff"_s, "{}");
     ASSERT_EQ(handoff.status, 200);
@@ -961,6 +1025,124 @@ TEST_F(DevServerTest, AProviderSignedInToListsAsConnectedInThatWorld) {
     ASSERT_EQ(accounts.as_array().size(), 2u);
     EXPECT_EQ(accounts.at(1).at("name"), "ada@tarvik.test");
     EXPECT_EQ(accounts.at(1).at("layer_slug"), "private-ada");
+    const json::value calendars =
+        parse(get(u"/api/providers/google-calendar/browse?orgId=w-studio&type=account"_s).body);
+    EXPECT_EQ(calendars.at("items").as_array().size(), 2u) << "the linked account is not listed";
+}
+
+// A new account is in a workspace of its own, as a real server makes one: no world, scene, job or
+// arrival of the seed's reaches it, before or after its token is renewed; the world it creates is
+// its own, and the seeded people do not see it.
+TEST_F(DevServerTest, ANewAccountStartsWithAWorkspaceOfItsOwn) {
+    const TestReply registered =
+        postJson(u"/auth/register"_s, R"({"email":"lin@tarvik.test","password":"long enough","name":"Lin"})");
+    ASSERT_EQ(registered.status, 201) << registered.body.toStdString();
+    QByteArray mine = QByteArray::fromStdString(std::string(parse(registered.body).at("token").as_string()));
+    const auto as = [&](const QByteArray& who, const QString& path) {
+        return finishReply(
+            nam.get(makeRequest(dev->server().url(path), {{"Authorization", "Bearer " + who}})));
+    };
+    const auto worldIds = [&](const QByteArray& who) {
+        QStringList ids;
+        const json::value rows = parse(as(who, u"/api/orgs/summary?includeArchived=true"_s).body);
+        for (const json::value& row : rows.as_array())
+            ids.append(QString::fromUtf8(row.at("id").as_string().c_str()));
+        return ids;
+    };
+    const QStringList seeded = worldIds(token);
+    ASSERT_EQ(seeded.size(), 2);
+
+    EXPECT_TRUE(worldIds(mine).isEmpty());
+    EXPECT_TRUE(parse(as(mine, u"/api/me/arrivals"_s).body).at("arrivals").as_array().empty());
+    EXPECT_TRUE(parse(as(mine, u"/api/search?q=a"_s).body).as_array().empty());
+    for (const char* path :
+         {"/api/orgs/w-studio/full", "/api/scenes/s-launch/fetch", "/api/jobs?scene_id=s-launch",
+          "/api/jobs/j-launch-1", "/api/scenes/s-launch/members", "/api/scenes/s-launch/assets",
+          "/api/orgs/w-studio/assets?type=google-calendar/account"}) {
+        EXPECT_EQ(as(mine, QString::fromLatin1(path)).status, 404) << path;
+        EXPECT_EQ(as(token, QString::fromLatin1(path)).status, 200) << path << " for the seeded user";
+    }
+
+    // A renewed token is still the new account's.
+    const TestReply renewed = finishReply(
+        nam.post(makeRequest(dev->server().url(u"/auth/refresh"_s), {{"Authorization", "Bearer " + mine}}),
+                 QByteArray()));
+    ASSERT_EQ(renewed.status, 200);
+    EXPECT_EQ(parse(renewed.body).at("user").at("email"), "lin@tarvik.test");
+    mine = QByteArray::fromStdString(std::string(parse(renewed.body).at("token").as_string()));
+    EXPECT_EQ(parse(as(mine, u"/auth/me"_s).body).at("email"), "lin@tarvik.test");
+    EXPECT_TRUE(worldIds(mine).isEmpty());
+
+    const TestReply created = finishReply(
+        nam.post(makeRequest(dev->server().url(u"/api/orgs"_s),
+                             {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + mine}}),
+                 QByteArray(R"({"name":"First world"})")));
+    ASSERT_EQ(created.status, 201);
+    const QString world = QString::fromUtf8(parse(created.body).at("id").as_string().c_str());
+    EXPECT_EQ(worldIds(mine), QStringList{world});
+    EXPECT_EQ(as(mine, u"/api/orgs/"_s + world + u"/full"_s).status, 200);
+    EXPECT_EQ(worldIds(token), seeded) << "the seeded user sees the new account's world";
+    EXPECT_EQ(as(token, u"/api/orgs/"_s + world + u"/full"_s).status, 404);
+}
+
+// A seen arrival is not listed again: "seen" names the world, and every notice of it goes.
+TEST_F(DevServerTest, ASeenArrivalStaysSeen) {
+    const auto worldsArrived = [&] {
+        QStringList worlds;
+        const json::value listed = parse(get(u"/api/me/arrivals"_s).body);
+        for (const json::value& a : listed.at("arrivals").as_array())
+            worlds.append(QString::fromUtf8(a.at("worldId").as_string().c_str()));
+        return worlds;
+    };
+    ASSERT_EQ(worldsArrived(), (QStringList{u"w-studio"_s, u"w-home"_s}));
+    const TestReply seen = finishReply(
+        nam.post(makeRequest(dev->server().url(u"/api/me/arrivals/w-studio/seen"_s),
+                             {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+                 QByteArray("{}")));
+    ASSERT_EQ(seen.status, 200);
+    EXPECT_EQ(worldsArrived(), QStringList{u"w-home"_s});
+    EXPECT_EQ(worldsArrived(), QStringList{u"w-home"_s}) << "a reload brought it back";
+}
+
+// A scene moved to another world takes the scenes nested in it along, under the same parents.
+TEST_F(DevServerTest, AMovedSceneTakesItsNestedScenes) {
+    const TestReply moved = finishReply(
+        nam.post(makeRequest(dev->server().url(u"/api/scenes/s-research/move"_s),
+                             {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+                 QByteArray(R"({"target_parent_id":"w-home","grant_access":true})")));
+    ASSERT_EQ(moved.status, 200) << moved.body.toStdString();
+    const auto parents = [&](const QString& world) {
+        QMap<QString, QString> parentOf;
+        const json::value full = parse(get(u"/api/orgs/"_s + world + u"/full?includeArchived=true"_s).body);
+        for (const json::value& scene : full.at("scenes").as_array())
+            parentOf.insert(QString::fromUtf8(scene.at("id").as_string().c_str()),
+                            QString::fromUtf8(scene.at("parentId").as_string().c_str()));
+        return parentOf;
+    };
+    const auto home = parents(u"w-home"_s);
+    EXPECT_EQ(home.value(u"s-research"_s), u"w-home"_s);
+    EXPECT_EQ(home.value(u"s-research-papers"_s), u"s-research"_s);
+    const auto studio = parents(u"w-studio"_s);
+    EXPECT_FALSE(studio.contains(u"s-research"_s));
+    EXPECT_FALSE(studio.contains(u"s-research-papers"_s)) << "the nested scene stayed behind";
+    EXPECT_TRUE(studio.contains(u"s-launch"_s));
+}
+
+// A provider item keeps the fields it was created with, a form's default among them, so that it
+// lists with the subtitle they give it.
+TEST_F(DevServerTest, AProviderItemKeepsTheFieldsItWasCreatedWith) {
+    const TestReply created = finishReply(
+        nam.post(makeRequest(dev->server().url(u"/api/providers/tracker/crud"_s),
+                             {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}}),
+                 QByteArray(R"({"operation":"create","type":"ticket","parentId":"board-launch",
+                       "fields":{"title":"Ship the notes","state":"open"}})")));
+    ASSERT_EQ(created.status, 200) << created.body.toStdString();
+    const json::value listed = parse(get(u"/api/providers/tracker/browse?orgId=w-studio&type=ticket"_s).body);
+    const json::array& items = listed.at("items").as_array();
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [](const json::value& item) { return item.at("name") == "Ship the notes"; });
+    ASSERT_NE(it, items.end());
+    EXPECT_EQ(it->at("metadata").at("state"), "open");
 }
 
 } // namespace
