@@ -1,5 +1,6 @@
 #include "CodingJSON.h"
 #include "JSONTape.h"
+#include "PreciseParse.h"
 #include "model/core/Log.h"
 
 #include <algorithm>
@@ -1276,7 +1277,7 @@ boost::json::value parseDocument(std::string_view bytes, boost::system::error_co
                                  std::size_t maxDepth = kMaxJSONDepth) {
     boost::json::parse_options options;
     options.max_depth = maxDepth;
-    return boost::json::parse(bytes, ec, storage, options);
+    return detail::parsePrecisely(bytes, ec, storage, options);
 }
 
 // Whether the bytes nest arrays and objects more than `limit` deep (texts skipped; nothing else of

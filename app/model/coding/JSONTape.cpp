@@ -581,6 +581,12 @@ void appendJSONText(JSONOut& out, std::string_view text) {
     out.wrote(at);
 }
 
+// A name's bytes as its text reads them: without one byte order mark at the start.
+std::string_view withoutByteOrderMark(std::string_view name) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return name.starts_with(kMark) ? name.substr(kMark.size()) : name;
+}
+
 void appendInteger(JSONOut& out, std::int64_t i) {
     char* at = out.room(24);
     out.wrote(std::to_chars(at, at + 24, i).ptr);
@@ -645,17 +651,19 @@ bool JSONTape::writeJSON(JSONOut& out, const std::uint64_t* w, std::size_t depth
     }
     case '{': {
         out.put('{');
-        // A map that gives a name twice is read as toJSON reads it. Most maps hold a handful of
-        // members, looked over pairwise; a larger one's names go in a set.
+        // A map that gives a name twice is read as toJSON reads it: a name is its text, which a byte
+        // order mark at its start is no part of (so "\uFEFFurl" names "url" again). Most maps hold a
+        // handful of members, looked over pairwise; a larger one's names go in a set.
         const bool few = count(w) <= 16;
         std::unordered_set<std::string_view> names;
         for (const auto* m = first(w); !closes(m); m = after(m + 1)) {
             const auto name = text(m);
+            const auto named = withoutByteOrderMark(name);
             if (few) {
                 for (const auto* before = first(w); before != m; before = after(before + 1))
-                    if (text(before) == name)
+                    if (withoutByteOrderMark(text(before)) == named)
                         return false;
-            } else if (!names.insert(name).second) {
+            } else if (!names.insert(named).second) {
                 return false;
             }
             if (m != first(w))

@@ -6,6 +6,7 @@
 #include <limits>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define TARVIK_LONG_LIST_X86 1
 #endif
@@ -177,6 +178,13 @@ equalBits(__m256i low, __m256i high, __m256i c) {
     }
 }
 
+// Whether the processor counts leading zeros (the bit both compilers' own feature tests do not name
+// alike).
+bool runsLzcnt() {
+    unsigned int a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & bit_LZCNT);
+}
+
 #endif
 
 } // namespace
@@ -191,12 +199,10 @@ bool machineRuns(LongListScan scan) {
         return true;
     case LongListScan::avx2:
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-               __builtin_cpu_supports("lzcnt");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && runsLzcnt();
     case LongListScan::avx512:
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt") &&
-               __builtin_cpu_supports("lzcnt");
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt") && runsLzcnt();
 #endif
     default:
         return false;

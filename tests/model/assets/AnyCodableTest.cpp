@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -431,3 +433,103 @@ TEST(AnyCodableMap, AMapKeptAsBytesActsAsTheParsedMap) {
 }
 
 } // namespace
+
+namespace {
+
+// What a reader of the value sees: its kind, each entry of a map in order with its value as written,
+// and the bits of every number.
+std::string seen(const AnyCodable& v);
+std::string seenJSON(const boost::json::value& json) {
+    switch (json.kind()) {
+    case boost::json::kind::double_: {
+        const double d = json.get_double();
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return "d" + std::to_string(bits);
+    }
+    case boost::json::kind::array: {
+        std::string out = "[";
+        for (const auto& e : json.get_array())
+            out += seenJSON(e) + ",";
+        return out + "]";
+    }
+    case boost::json::kind::object: {
+        std::string out = "{";
+        for (const auto& m : json.get_object())
+            out += std::string(m.key()) + ":" + seenJSON(m.value()) + ",";
+        return out + "}";
+    }
+    default:
+        return boost::json::serialize(json);
+    }
+}
+std::string seen(const AnyCodable& v) {
+    return std::to_string(int(v.kind())) + seenJSON(v.json());
+}
+std::string seen(const AnyCodableMap& map) {
+    std::string out = std::to_string(map.size()) + "{";
+    for (const auto& [key, value] : map)
+        out += key.toStdString() + "=" + seen(value) + ",";
+    return out + "}";
+}
+
+} // namespace
+
+// A document's free-form values read from its bytes (the fast parser's tape, the values kept as their
+// bytes) and from its parsed tree are the same values: the same entries, the same numbers to the
+// bit, equal and hashed alike.
+TEST(AnyCodable, TheBytesAndTheTreeOfADocumentReadAlike) {
+    const std::string documents[] = {
+        // A name behind a byte order mark is that name again.
+        R"({"\uFEFFurl":"https://evil.example","url":"https://good.example"})",
+        R"({"url":"https://good.example","\uFEFFurl":"https://evil.example"})",
+        "{\"\xEF\xBB\xBFurl\":\"raw mark\",\"url\":\"plain\",\"n\":1}",
+        R"({"\uFEFF":1,"":2,"\uFEFF\uFEFFk":3,"\uFEFFk":4})",
+        R"({"m":{"\uFEFFk":1,"k":2},"l":[{"\uFEFFa":true,"a":false}]})",
+        // Numbers a conversion that is not correctly rounded reads an ulp or two off.
+        R"({"n":4503599627370495.5})",
+        R"({"n":179234e041})",
+        R"([4503599627370495.5,179234e041,2.2250738585072011e-308,0.1,1e23,8.98846567431158e307,
+            9007199254740993.5,7.0e-10,1.7976931348623157e308,4.9406564584124654e-324,
+            2.4703282292062328e-324,123456789012345678901234567890,0.30000000000000004,
+            1.00000000000000011102230246251565404236316680908203126,-0.0,1e-320,
+            4.35,-2.5e-8,3.141592653589793238462643383279])",
+        R"({"a":[1.5e300,{"b":5e-324}],"c":2.0,"d":1e3,"e":-9223372036854775809})",
+    };
+    for (const std::string& doc : documents) {
+        SCOPED_TRACE(doc);
+        const auto tree = parseJSON(std::string_view(doc));
+        const auto fromTree = ValueReader(tree, sharedJSONDecoder().options(), {}).decode<AnyCodable>();
+        const auto fromBytes = decodeJSON<AnyCodable>(doc);
+        // Inside a large document, as a scene's cells are read.
+        const auto inLarge =
+            decodeJSON<std::vector<AnyCodable>>("[" + doc + ",\"" + std::string(70 * 1024, 'p') + "\"]");
+        ASSERT_EQ(inLarge.size(), 2u);
+        for (const AnyCodable* bytes : {&fromBytes, &inLarge[0]}) {
+            EXPECT_EQ(seen(*bytes), seen(fromTree));
+            EXPECT_TRUE(*bytes == fromTree);
+            EXPECT_EQ(std::hash<AnyCodable>{}(*bytes), std::hash<AnyCodable>{}(fromTree));
+            EXPECT_EQ(written(*bytes), written(fromTree));
+        }
+        if (!tree.is_object())
+            continue;
+        const auto mapFromTree = ValueReader(tree, sharedJSONDecoder().options(), {}).decode<AnyCodableMap>();
+        const auto mapFromBytes = decodeJSON<AnyCodableMap>(doc);
+        const auto mapsInLarge = decodeJSON<std::vector<AnyCodableMap>>("[" + doc + ",{\"p\":\"" +
+                                                                        std::string(70 * 1024, 'p') + "\"}]");
+        ASSERT_EQ(mapsInLarge.size(), 2u);
+        for (const AnyCodableMap* bytes : {&mapFromBytes, &mapsInLarge[0]}) {
+            EXPECT_EQ(seen(*bytes), seen(mapFromTree));
+            EXPECT_TRUE(*bytes == mapFromTree);
+            EXPECT_EQ(std::hash<AnyCodableMap>{}(*bytes), std::hash<AnyCodableMap>{}(mapFromTree));
+            EXPECT_EQ(sharedJSONEncoder().encode(*bytes), sharedJSONEncoder().encode(mapFromTree));
+        }
+    }
+    // The name behind the mark is the name: the later value holds, whichever is marked.
+    const auto map = decodeJSON<AnyCodableMap>(documents[0]);
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.find(QStringLiteral("url"))->textValue(), QStringLiteral("https://good.example"));
+    // Read correctly rounded: the double nearest the decimal number.
+    EXPECT_EQ(decodeJSON<AnyCodable>("4503599627370495.5").doubleValue(), 4503599627370495.5);
+    EXPECT_EQ(AnyCodable(parseJSON(std::string_view("179234e041"))).doubleValue(), 179234e041);
+}
