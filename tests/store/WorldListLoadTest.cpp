@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+
 namespace tarvik::store::testing {
 namespace {
 
@@ -245,6 +247,55 @@ TEST_F(WorldListTest, ArrivalsAreMarkedSeenPerWorldOnTheAccountTheyCameFrom) {
 
     s.clearData();
     EXPECT_TRUE(s.arrivals().empty());
+}
+
+// A load whose request crosses a world's "seen" on its way answers from before the server took
+// it: the dismissed world's notices stay out, whether the load started before the "seen" or while
+// it was on its way. A load after it is the server's word again.
+TEST_F(WorldListTest, ALoadThatCrossesASeenLeavesThatWorldsNoticesOut) {
+    twoAccounts();
+    auto listing = server.gate();
+    auto holdListing = std::make_shared<std::atomic<bool>>(false);
+    server.route("GET", q("/api/me/arrivals"), [listing, holdListing](const Request&) {
+        if (*holdListing)
+            listing->wait();
+        return Response::json(
+            {{"arrivals", boost::json::array{arrivalJSON("s1", "w1"), arrivalJSON("s3", "w3")}}});
+    });
+    auto seen = server.gate();
+    server.route("POST", q("/api/me/arrivals/:id/seen"), [seen](const Request&) {
+        seen->wait();
+        return Response::json({});
+    });
+    DataStore& s = start();
+    const auto worlds = [&] {
+        QStringList ids;
+        for (const auto& a : s.arrivals())
+            ids.append(a.worldId);
+        return ids;
+    };
+    runLoop(s.loadArrivals());
+    ASSERT_EQ(worlds(), (QStringList{q("w1"), q("w3")}));
+
+    // A load started while the "seen" is on its way.
+    auto marking = s.markArrivalSeen(q("w1"));
+    ASSERT_TRUE(seen->waitForWaiters(1));
+    EXPECT_EQ(worlds(), QStringList{q("w3")});
+    runLoop(s.loadArrivals());
+    EXPECT_EQ(worlds(), QStringList{q("w3")}) << "the dismissed notice came back";
+    seen->open();
+    runLoop(std::move(marking));
+
+    // A load on its way when the "seen" starts.
+    runLoop(s.loadArrivals()); // the server still holds the notice: it comes back
+    ASSERT_EQ(worlds(), (QStringList{q("w1"), q("w3")}));
+    *holdListing = true;
+    auto loading = s.loadArrivals();
+    ASSERT_TRUE(listing->waitForWaiters(1));
+    runLoop(s.markArrivalSeen(q("w1")));
+    listing->open();
+    runLoop(std::move(loading));
+    EXPECT_EQ(worlds(), QStringList{q("w3")}) << "the dismissed notice came back";
 }
 
 TEST_F(WorldListTest, ForegroundRefreshRunsAtMostOnceInTenSecondsUnlessForced) {

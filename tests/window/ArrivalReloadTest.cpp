@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
@@ -101,6 +103,27 @@ TEST(AppWindowArrivals, AReloadThatBringsTheSameBannerKeepsThePageWhereItIs) {
     app.key(Qt::Key_Escape);
 }
 
+// Dismisses each world's notice in turn until none shows; the page, once it is at rest.
+QQuickItem* dismissEveryNotice(AppWindowDriver& app) {
+    QQuickItem* page = searchField(app);
+    for (int world = 0; page && world < 3 && !bannerMessage(app).isEmpty(); ++world) {
+        app.settle(500ms);
+        QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
+            return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Dismiss"_s;
+        });
+        if (!dismiss || !app.waitUntilStill(dismiss))
+            return nullptr;
+        const QString before = bannerMessage(app);
+        app.click(dismiss);
+        if (!app.waitUntil([&] { return bannerMessage(app) != before; }))
+            return nullptr;
+    }
+    if (!page || !bannerMessage(app).isEmpty())
+        return nullptr;
+    app.settle(500ms); // the banner's exit and the page's move up
+    return app.waitUntilStill(page) ? page : nullptr;
+}
+
 // Dismissed, a notice stays dismissed at the next reload, and the page stays where the dismissal
 // left it.
 TEST(AppWindowArrivals, ADismissedBannerDoesNotComeBackAtAReload) {
@@ -108,26 +131,41 @@ TEST(AppWindowArrivals, ADismissedBannerDoesNotComeBackAtAReload) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.waitUntil([&] { return !bannerMessage(app).isEmpty(); }))
         << "the seed's arrivals do not show";
-    QQuickItem* page = searchField(app);
+    QQuickItem* page = dismissEveryNotice(app);
     ASSERT_TRUE(page);
-    // Each world's notice dismissed in turn, until none shows.
-    for (int world = 0; world < 3 && !bannerMessage(app).isEmpty(); ++world) {
-        app.settle(500ms);
-        QQuickItem* dismiss = app.waitForItem([](QQuickItem* i) {
-            return i->inherits("QQuickAbstractButton") && i->property("text").toString() == u"Dismiss"_s;
-        });
-        ASSERT_TRUE(dismiss && app.waitUntilStill(dismiss));
-        const QString before = bannerMessage(app);
-        app.click(dismiss);
-        ASSERT_TRUE(app.waitUntil([&] { return bannerMessage(app) != before; }));
-    }
-    ASSERT_TRUE(bannerMessage(app).isEmpty());
-    app.settle(500ms); // the banner's exit and the page's move up
-    ASSERT_TRUE(app.waitUntilStill(page));
     const double top = topOf(page);
 
     EXPECT_LE(switcherReloadMoves(app, page, top), 0.5) << "the page moved under the pointer";
     EXPECT_TRUE(bannerMessage(app).isEmpty())
         << "a dismissed notice came back: " << bannerMessage(app).toStdString();
     app.key(Qt::Key_Escape);
+}
+
+// A reload that crosses the dismissals on their way to the server (the server still lists the
+// notices when it answers) brings none of them back, and the page stays.
+TEST(AppWindowArrivals, AReloadWhileTheDismissalIsOnItsWayBringsNothingBack) {
+    auto held = std::make_shared<std::shared_ptr<tarvik::testing::Gate>>();
+    AppWindowDriver::Options options;
+    options.prepare = [held](tarvik::devserver::DevServer& dev) {
+        *held = dev.server().gate();
+        dev.server().route("POST", u"/api/me/arrivals/:id/seen"_s,
+                           [gate = *held](const tarvik::testing::Request&) {
+                               gate->wait();
+                               return tarvik::testing::Response::json(boost::json::object{});
+                           });
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.waitUntil([&] { return !bannerMessage(app).isEmpty(); }))
+        << "the seed's arrivals do not show";
+    QQuickItem* page = dismissEveryNotice(app);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE((*held)->waitForWaiters(2));
+    const double top = topOf(page);
+
+    EXPECT_LE(switcherReloadMoves(app, page, top), 0.5) << "the page moved under the pointer";
+    EXPECT_TRUE(bannerMessage(app).isEmpty())
+        << "a dismissed notice came back: " << bannerMessage(app).toStdString();
+    app.key(Qt::Key_Escape);
+    (*held)->open();
 }

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <exception>
 
 namespace tarvik::store {
@@ -28,17 +29,27 @@ QCoro::Task<void> ArrivalsLoad::load() {
         co_return;
     const auto accountId = s.tokens.sharedDefaults().text(services::ServerConfig::activeAccountKey);
     const auto generation = m_store.dataGeneration();
+    auto crossed = std::make_shared<QSet<QString>>();
+    for (auto it = m_seenInFlight.cbegin(); it != m_seenInFlight.cend(); ++it)
+        crossed->insert(it.key());
+    m_running.push_back(crossed);
     try {
         auto arrivals = co_await api::fetchArrivals(s.api, credentials->serverBaseURL, credentials->token);
-        if (!store || generation != m_store.dataGeneration())
+        if (!store)
             co_return;
+        std::erase(m_running, crossed);
+        if (generation != m_store.dataGeneration())
+            co_return;
+        std::erase_if(arrivals, [&](const api::Arrival& a) { return crossed->contains(a.worldId); });
         m_accountId = accountId;
         m_store.setArrivals(std::move(arrivals));
     } catch (...) {
-        if (store)
+        if (store) {
+            std::erase(m_running, crossed);
             model::logDebug(QStringLiteral("[Arrivals] load failed: ") +
                                 api::describeError(std::current_exception()),
                             kSource);
+        }
     }
 }
 
@@ -62,6 +73,9 @@ QCoro::Task<void> ArrivalsLoad::markSeen(QString worldId) {
         credentials = services::activeAccountCredentials(s.tokens);
     if (!credentials)
         co_return;
+    ++m_seenInFlight[worldId];
+    for (const auto& load : m_running)
+        load->insert(worldId);
     try {
         co_await api::markArrivalSeen(s.api, worldId, credentials->serverBaseURL, credentials->token);
     } catch (...) {
@@ -70,6 +84,10 @@ QCoro::Task<void> ArrivalsLoad::markSeen(QString worldId) {
                                QStringLiteral(": ") + api::describeError(std::current_exception()),
                            kSource);
     }
+    if (!store)
+        co_return;
+    if (const auto it = m_seenInFlight.find(worldId); it != m_seenInFlight.end() && --*it <= 0)
+        m_seenInFlight.erase(it);
 }
 
 } // namespace tarvik::store
