@@ -67,9 +67,15 @@ DeviceServices::DeviceServices(DeviceDependencies dependencies)
     m_payApproval = std::make_unique<BrowserPayApproval>();
     m_cellScripts = std::make_unique<ItemConsent>(ItemConsent::Kind::cellScripts, m_deps.settings);
     m_modelConsent = std::make_unique<ItemConsent>(ItemConsent::Kind::model, m_deps.settings);
-    m_shellConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::shell, m_deps.settings);
-    m_filesConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::files, m_deps.settings);
-    m_browserConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::browser, m_deps.settings);
+    // The shell, the files and the browser cells are allowed to one account's agents, not to every
+    // account's that signs in afterwards.
+    const auto account = [this]() -> std::optional<QString> {
+        return m_accountKey ? m_accountKey() : std::optional<QString>(QString());
+    };
+    m_shellConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::shell, m_deps.settings, account);
+    m_filesConsent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::files, m_deps.settings, account);
+    m_browserConsent =
+        std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::browser, m_deps.settings, account);
     m_executor->setGate([this](QString name) { return admit(std::move(name)); });
     m_screenshot = std::make_unique<DesktopScreenshot>(*m_screen, m_deps.screenGrab ? m_deps.screenGrab()
                                                                                     : ScreenGrab::standard());

@@ -78,6 +78,10 @@ class DeviceServices : private BLECentralSource {
     // Whether the signed-in account agreed that jobs may use outside AI services; until it is set,
     // nobody has, and no local tool runs.
     void setAccountAgreement(std::function<QCoro::Task<bool>()> agreed) { m_agreed = std::move(agreed); }
+    // The key of the signed-in account, under which the shell, file and browser allowances are kept
+    // (nothing while nobody is signed in: they are refused). Until it is set they are the computer's
+    // (a tool run by hand, tests).
+    void setAccountKey(std::function<std::optional<QString>()> account) { m_accountKey = std::move(account); }
 
     TarvikToolKit& kit() { return *m_kit; }
     LocalToolExecutor& executor() { return *m_executor; }
@@ -109,6 +113,7 @@ class DeviceServices : private BLECentralSource {
 
     DeviceDependencies m_deps;
     std::function<QCoro::Task<bool>()> m_agreed;
+    std::function<std::optional<QString>()> m_accountKey;
     std::unique_ptr<TarvikToolKit> m_kit;
     std::unique_ptr<FilesFolder> m_folder;
     std::unique_ptr<ShellTools> m_shell;

@@ -27,6 +27,7 @@
 #include "scene/page/ScenePages.h"
 #include "scene/page/SceneServices.h"
 #include "services/AppServices.h"
+#include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "services/upload/UploadService.h"
 #include "settings/SettingsPages.h"
@@ -259,6 +260,13 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     m_aiConsent = settings::profile::programAIConsent(services.appServices());
     // Local tools run only for an account that agreed that its jobs may use AI services.
     m_device->setAccountAgreement([consent = m_aiConsent.get()]() { return consent->isGranted(); });
+    // The shell, file and browser allowances are kept for each account apart.
+    m_device->setAccountKey([consent = m_aiConsent.get()]() -> std::optional<QString> {
+        const auto account = consent->signedInAccountId();
+        if (!account)
+            return std::nullopt;
+        return services::ServerConfig::serverKey(*account);
+    });
     // The job composer under each scene: it starts jobs in its scene and opens them on its page.
     jobs::composer::ComposerPages::instance().install(
         [&services, consent = m_aiConsent.get()](std::function<void(const QString&)> openJob) {

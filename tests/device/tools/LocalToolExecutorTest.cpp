@@ -238,3 +238,94 @@ TEST(DeviceServicesTest, LocalToolsRunOnlyForAnAgreedAccountAndAskOncePerKind) {
 
 } // namespace
 } // namespace tarvik::device
+
+namespace tarvik::device {
+namespace {
+
+// The shell, file and browser allowances one account gave hold for that account's agents only:
+// another account signed in afterwards is asked again, and while nobody is signed in nothing runs.
+TEST(DeviceServicesTest, TheShellFileAndBrowserAllowancesAreKeptPerAccount) {
+    QTemporaryDir home;
+    model::Settings settings(home.path(), model::Settings::Kind::app);
+    std::optional<QString> account = u"a1a1a1a1a1a1"_s;
+    const auto makeDevice = [&] {
+        DeviceDependencies deps;
+        deps.settings = &settings;
+        deps.makeBluetooth = [] { return std::unique_ptr<BLEBackend>(); };
+        auto device = std::make_unique<DeviceServices>(std::move(deps));
+        device->start();
+        device->setAccountAgreement([]() -> QCoro::Task<bool> { co_return true; });
+        device->setAccountKey([&account] { return account; });
+        return device;
+    };
+    auto device = makeDevice();
+    struct Kind {
+        const char* tool;
+        PrivacyConsent* (*consent)(DeviceServices&);
+        const char* refusal;
+    };
+    const Kind kinds[] = {
+        {"bash_exec", [](DeviceServices& d) { return &d.shellConsent(); }, "run commands"},
+        {"local_list_files", [](DeviceServices& d) { return &d.filesConsent(); }, "use your files"},
+        {"browser_list_tabs", [](DeviceServices& d) { return &d.browserConsent(); }, "use the browser cells"},
+    };
+    const auto refused = [](const Kind& k) {
+        return LocalToolResult::failure(u"The person did not allow agents to "_s +
+                                            QString::fromUtf8(k.refusal) + u" on this computer."_s,
+                                        u"permission"_s);
+    };
+    // Runs the tool, answering `answer` when asked; whether it was asked.
+    const auto run = [&](const Kind& k, std::optional<bool> answer, LocalToolResult* result) {
+        auto call = probe(device->executor().execute(QString::fromUtf8(k.tool), {}, u"1"_s));
+        const bool asked =
+            tarvik::testing::waitUntil([&] { return call->done || k.consent(*device)->asking(); }) &&
+            !call->done;
+        if (asked && answer)
+            k.consent(*device)->answer(*answer);
+        EXPECT_TRUE(tarvik::testing::waitUntil([&] { return call->done; })) << k.tool;
+        if (call->done)
+            *result = *call->value;
+        return asked;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.tool);
+        LocalToolResult result;
+        // The first account allows it.
+        account = u"a1a1a1a1a1a1"_s;
+        EXPECT_TRUE(run(k, true, &result));
+        EXPECT_NE(result.errorType, std::optional<QString>(u"permission"_s));
+        EXPECT_FALSE(run(k, std::nullopt, &result));
+        // Another account is asked, and its refusal is its own.
+        account = u"b2b2b2b2b2b2"_s;
+        EXPECT_TRUE(run(k, false, &result));
+        EXPECT_EQ(result, refused(k));
+        EXPECT_FALSE(run(k, std::nullopt, &result));
+        EXPECT_EQ(result, refused(k));
+        // Back to the first: still allowed, without a question.
+        account = u"a1a1a1a1a1a1"_s;
+        EXPECT_FALSE(run(k, std::nullopt, &result));
+        EXPECT_NE(result.errorType, std::optional<QString>(u"permission"_s));
+        // Nobody signed in: refused, nobody asked.
+        account.reset();
+        EXPECT_FALSE(run(k, std::nullopt, &result));
+        EXPECT_EQ(result, refused(k));
+        EXPECT_TRUE(k.consent(*device)->settingsKey().isEmpty());
+    }
+    // Kept in the settings for the account that allowed them, and for no other.
+    device = makeDevice();
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.tool);
+        LocalToolResult result;
+        account = u"a1a1a1a1a1a1"_s;
+        EXPECT_EQ(settings.flag(k.consent(*device)->settingsKey()), std::optional<bool>(true));
+        EXPECT_FALSE(run(k, std::nullopt, &result));
+        account = u"b2b2b2b2b2b2"_s;
+        EXPECT_FALSE(settings.flag(k.consent(*device)->settingsKey()).value_or(false));
+        EXPECT_TRUE(run(k, false, &result)); // a refusal lasts for its run only
+        account = u"c3c3c3c3c3c3"_s;
+        EXPECT_TRUE(run(k, false, &result));
+    }
+}
+
+} // namespace
+} // namespace tarvik::device
