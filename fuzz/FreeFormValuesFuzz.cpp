@@ -6,7 +6,8 @@
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 //         -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF
 //   cmake --build build-fuzz --target tarvik_free_form_fuzz
-//   mkdir -p corpus && build-fuzz/fuzz/tarvik_free_form_fuzz -max_len=2048 corpus
+//   mkdir -p build-fuzz/corpus && build-fuzz/fuzz/tarvik_free_form_fuzz -max_len=2048 \
+//       -artifact_prefix=build-fuzz/ build-fuzz/corpus
 
 #include "model/assets/AnyCodable.h"
 #include "model/coding/CodingJSON.h"

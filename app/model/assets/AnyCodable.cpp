@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace tarvik::model {
 
@@ -665,7 +667,21 @@ AnyCodableMap AnyCodableMap::decodeEntries(const KeyedReader& object) {
     object.forEachMemberAsGiven([&](std::string_view name, const ValueReader& member) {
         block[count++] = Entry(object.nameText(name), AnyCodable::decode(member));
     });
-    return AnyCodableMap(std::move(block), count, true);
+    AnyCodableMap map(std::move(block), count, true);
+    if (map.size() == count)
+        return map;
+    // Names that are one text but not the same bytes ("url" and "\uFEFFurl"): a parsed document holds
+    // a name given twice in the same bytes once, where it first came, with its last value, and of the
+    // names that are one text the one that comes last there holds. The bytes are read the same way.
+    std::unordered_map<std::string_view, std::size_t> places;
+    auto once = std::make_shared<Entry[]>(count);
+    object.forEachMemberAsGiven([&](std::string_view name, const ValueReader& member) {
+        const auto [place, first] = places.try_emplace(name, places.size());
+        if (first)
+            once[place->second].first = object.nameText(name);
+        once[place->second].second = AnyCodable::decode(member);
+    });
+    return AnyCodableMap(std::move(once), places.size(), true);
 }
 
 void AnyCodableMap::encode(ValueWriter& w) const {

@@ -486,6 +486,11 @@ TEST(AnyCodable, TheBytesAndTheTreeOfADocumentReadAlike) {
         "{\"\xEF\xBB\xBFurl\":\"raw mark\",\"url\":\"plain\",\"n\":1}",
         R"({"\uFEFF":1,"":2,"\uFEFF\uFEFFk":3,"\uFEFFk":4})",
         R"({"m":{"\uFEFFk":1,"k":2},"l":[{"\uFEFFa":true,"a":false}]})",
+        // A name given twice in the same bytes, and once behind a mark between them: a parsed
+        // document holds the twice-given one where it came first, so the marked one comes last.
+        R"({"url":"first","\uFEFFurl":"marked","url":"last"})",
+        R"({"a0":0,"a1":1,"a2":2,"a3":3,"a4":4,"a5":5,"a6":6,"a7":7,"a8":8,"a9":9,"b0":0,"b1":1,"b2":2,
+            "url":"first","b3":3,"b4":4,"\uFEFFurl":"marked","b5":5,"b6":6,"url":"last"})",
         // Numbers a conversion that is not correctly rounded reads an ulp or two off.
         R"({"n":4503599627370495.5})",
         R"({"n":179234e041})",
