@@ -1,5 +1,6 @@
 #include "device/shell/ShellCommand.h"
 
+#include "device/files/BeneathFolder.h"
 #include "device/shell/SandboxFilter.h"
 #include "model/async/Worker.h"
 
@@ -138,6 +139,11 @@ std::optional<QString> startFolder(const QString& base, const std::optional<QStr
                                    QString* reason) {
     if (!workdir || workdir->isEmpty())
         return base;
+    // The system reads a path only up to a NUL: one that holds a control character is refused first.
+    if (holdsControlCharacter(*workdir)) {
+        *reason = *workdir + u": Permission denied (the path holds a control character)"_s;
+        return std::nullopt;
+    }
     const QFileInfo info(QDir(base).absoluteFilePath(*workdir));
     if (!info.exists()) {
         *reason = *workdir + u": No such file or directory"_s;

@@ -227,6 +227,10 @@ TEST_F(ShellToolsTest, AWorkingFolderThatIsNotThereFailsTheCommand) {
          u"permission"_s},
         {u"../"_s, u"../: Permission denied (commands run only inside the folder they were given)"_s,
          u"permission"_s},
+        // The system would read "sub": a path from outside holding a NUL is refused.
+        {u"sub\0/../.."_s, u"sub\0/../..: Permission denied (the path holds a control character)"_s,
+         u"permission"_s},
+        {u"sub\n"_s, u"sub\n: Permission denied (the path holds a control character)"_s, u"permission"_s},
     };
     FileTools files(folder);
     LocalToolExecutor executor(kit, folder, shell, files);
