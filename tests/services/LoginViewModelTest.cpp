@@ -263,8 +263,9 @@ TEST_F(LoginViewModelTest, WebRoutesOpenInTheBrowser) {
         EXPECT_FALSE(m.hasError());
         EXPECT_TRUE(auth->hasPendingWebSignIn());
     }
-    EXPECT_EQ(config->activeServerURL(), ServerConfig::defaultServerURL())
-        << "the server switches on completion";
+    // The server signed in at is the active one from the start of the sign-in, in the shared file too.
+    EXPECT_EQ(config->activeServerURL(), serverURL());
+    EXPECT_EQ(ServerConfig::currentServerURL(shared), serverURL());
 
     m.setServerURL(serverURL() + q("/"));
     opened.clear();

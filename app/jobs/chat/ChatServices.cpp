@@ -1,7 +1,9 @@
 #include "jobs/chat/ChatServices.h"
 
 #include "api/APIService.h"
+#include "model/core/Settings.h"
 #include "services/AppServices.h"
+#include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "store/DataStore.h"
 #include "store/StoreServices.h"
@@ -19,8 +21,12 @@ ChatPageServices chatPageServices(services::AppServices& app, store::StoreServic
     auto& store = storeServices.store();
     auto& settings = app.appSettings();
     ChatBridgeContext context;
-    context.serverBase = [&auth] {
-        QString base = auth.currentServerURL();
+    // The pages load from the server of the signed-in account, whose token they carry (both read
+    // from the shared file at each use); without an account, from the active server.
+    context.serverBase = [&auth, &shared = app.sharedSettings()] {
+        const auto account = shared.text(services::ServerConfig::activeAccountKey);
+        QString base = account && !account->isEmpty() ? services::ServerConfig::serverURLOfAccount(*account)
+                                                      : auth.currentServerURL();
         while (base.endsWith(u'/'))
             base.chop(1);
         return base;

@@ -218,6 +218,12 @@ void LoginViewModel::serverDone() {
     loadConfig();
 }
 
+void LoginViewModel::applyServerChoice() {
+    const QString server = serverInUse();
+    m_config.switchServer(server);
+    m_config.setServerURL(server);
+}
+
 // --- provider sign-in ------------------------------------------------------------------------------
 
 void LoginViewModel::openSignInURL(const QString& providerName, const QString& path, const QString& queryName,
@@ -233,6 +239,7 @@ void LoginViewModel::openSignInURL(const QString& providerName, const QString& p
         query.addQueryItem(queryName, queryValue);
         url->setQuery(query);
     }
+    applyServerChoice();
     setAuthenticating(true);
     setError(std::nullopt);
     m_auth.beginWebSignIn(serverInUse());
@@ -303,6 +310,7 @@ QCoro::Task<void> LoginViewModel::submitTask() {
     if (!m_name.isEmpty())
         name = m_name;
     const QString server = serverInUse();
+    applyServerChoice();
     try {
         if (registering)
             co_await m_auth.registerAccount(m_email, m_password, name, server);

@@ -160,6 +160,9 @@ class LoginViewModel final : public QObject {
   private:
     void setError(std::optional<QString> error);
     void setAuthenticating(bool value);
+    // Makes the server in use the active one before a sign-in starts, so that everything the
+    // program and the share program load from then on goes to the server being signed in to.
+    void applyServerChoice();
     // Opens one web sign-in route of the server in use.
     void openSignInURL(const QString& providerName, const QString& path, const QString& queryName,
                        const QString& queryValue);

@@ -150,6 +150,8 @@ bool AppWindowDriver::start() {
         // The server setting, as the sign-in screen's server field writes it.
         model::Settings shared(settings, model::Settings::Kind::shared);
         shared.setText(services::ServerConfig::serverURLKey, url);
+        if (m_options.editSharedSettings)
+            m_options.editSharedSettings(shared);
     }
     auto shell = std::make_unique<shell::ShellServices>(
         std::make_unique<services::AppServices>(offlineServiceParts(settings, nullptr)),

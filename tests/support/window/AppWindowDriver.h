@@ -37,6 +37,10 @@
 class QQuickItem;
 class QQuickWindow;
 
+namespace tarvik::model {
+class Settings;
+}
+
 namespace tarvik::shell {
 class AppProgram;
 class ShellServices;
@@ -57,6 +61,9 @@ class AppWindowDriver {
         QString serverPath;
         // The window's size once shown.
         QSize size{1200, 800};
+        // Writes to the shared settings file (its server setting already written) before the program
+        // starts: what another program, or an earlier run, left in it.
+        std::function<void(model::Settings&)> editSharedSettings;
         // The seed's jobs strips (its "tarvik/runner" cells). Off by default: a strip's jobs arrive
         // after the cells and move them down, under a click aimed at where a cell was.
         bool jobsStrips = false;
