@@ -131,3 +131,55 @@ TEST(AppWindowTrayPanel, ASceneOpensAsItsPageInThePanelAndTheMenuFollowsTheAppea
     tray->hide();
     app.settle(std::chrono::milliseconds(600));
 }
+
+// A job opened as a card in the panel, over the scene's page: one click on the dimmed backdrop
+// beside the card closes it, and the page beneath takes nothing of that click.
+TEST(AppWindowTrayPanel, AClickOnTheBackdropBesideAJobsCardClosesIt) {
+    AppWindowDriver::Options withTray;
+    withTray.assumeTray = true;
+    AppWindowDriver app(withTray);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    tarvik::shell::TrayPanel* tray = app.program().shell().tray();
+    ASSERT_TRUE(app.waitUntil([&] { return tray->isInstalled(); }));
+    tray->show();
+    ASSERT_TRUE(app.waitUntil([&] { return tray->window() && tray->window()->isExposed(); }));
+    QQuickWindow* panel = tray->window();
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        return (row = inPanel(panel, [](QQuickItem* i) {
+                    return AppWindowDriver::hasText(i, u"Launch plan"_s) && AppWindowDriver::isTextItem(i);
+                })) != nullptr;
+    }));
+    app.settle(std::chrono::milliseconds(300));
+    clickIn(panel, row);
+    ASSERT_TRUE(app.waitUntil(
+        [&] { return inPanel(panel, [](QQuickItem* i) { return classOf(i).startsWith(u"ScenePage_"_s); }); },
+        std::chrono::seconds(20)));
+
+    QQuickItem* view = inPanel(panel, [](QQuickItem* i) { return classOf(i).startsWith(u"MenuBarView_"_s); });
+    ASSERT_TRUE(view);
+    auto* model = qobject_cast<tarvik::shell::MenuBarViewModel*>(view->property("view").value<QObject*>());
+    ASSERT_TRUE(model);
+    model->openJobCard(u"s-launch"_s, u"j-launch-notes"_s);
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] {
+        QQuickItem* loader = inPanel(panel, [](QQuickItem* i) {
+            return i->inherits("QQuickLoader") &&
+                   i->property("identity").toString() == u"s-launch/j-launch-notes"_s;
+        });
+        card = loader ? loader->parentItem() : nullptr;
+        return card != nullptr;
+    })) << "no job card";
+    app.settle(std::chrono::milliseconds(300));
+    const QRectF onCard = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const QPointF beside = onCard.top() > 8 ? QPointF(onCard.center().x(), onCard.top() / 2)
+                                            : QPointF(onCard.left() / 2, onCard.center().y());
+    ASSERT_FALSE(onCard.contains(beside));
+    ASSERT_GT(beside.x() + beside.y(), 1) << "no backdrop beside the card";
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, beside.toPoint());
+    EXPECT_TRUE(app.waitUntil([&] { return model->openJobId().isEmpty(); })) << "the card stayed";
+    EXPECT_TRUE(inPanel(panel, [](QQuickItem* i) { return classOf(i).startsWith(u"ScenePage_"_s); }))
+        << "the click went on to the page";
+    tray->hide();
+    app.settle(std::chrono::milliseconds(600));
+}

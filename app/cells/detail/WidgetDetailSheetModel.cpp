@@ -7,6 +7,7 @@
 #include "cells/badges/WidgetBadge.h"
 #include "cells/code/WidgetCodeSource.h"
 #include "cells/menu/CellMenuActions.h"
+#include "kit/sheet/CloseThenRun.h"
 #include "model/assets/WidgetData.h"
 #include "model/async/Launch.h"
 #include "model/widgets/DocumentWidgetData.h"
@@ -17,8 +18,6 @@
 #include "widgets/common/Pasteboard.h"
 #include "widgets/web/stores/TranslationStore.h"
 #include "widgets/web/widget/CellChromeHost.h"
-
-#include <QTimer>
 
 #include <cmath>
 
@@ -476,8 +475,9 @@ void WidgetDetailSheetModel::closeThenRun(const QString& callback) {
     if (!m_asset.valid() || !offers(callback))
         return;
     const QString assetId = m_asset.id();
-    Q_EMIT closeRequested();
-    QTimer::singleShot(0, this, [this, callback, assetId] { Q_EMIT callbackRequested(callback, assetId); });
+    kit::closeThenRun(
+        this, [this] { Q_EMIT closeRequested(); },
+        [this, callback, assetId] { Q_EMIT callbackRequested(callback, assetId); });
 }
 
 void WidgetDetailSheetModel::itemAction(const QString& itemId, const QString& actionId) {

@@ -23,14 +23,9 @@ Item {
     onAskingChanged: root.sync()
     Component.onCompleted: root.sync()
 
-    Popup {
+    KitSheet {
         id: sheet
         property bool answered: false
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        focus: true
-        closePolicy: Popup.CloseOnEscape
         width: Math.min(400, root.width - 48)
         padding: 22
         onAboutToShow: sheet.answered = false
@@ -42,11 +37,6 @@ Item {
             sheet.answered = true;
             root.consent.answer(allowed);
             sheet.close();
-        }
-        background: Rectangle {
-            radius: 14
-            color: TKPalette.surface
-            border.color: TKPalette.border
         }
         contentItem: Column {
             spacing: 12

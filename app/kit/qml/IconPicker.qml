@@ -50,8 +50,11 @@ Rectangle {
             text: qsTr("Choose color")
             implicitWidth: 36
             implicitHeight: 36
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Choose color")
+            KitToolTip {
+                visible: parent.hovered
+                text: qsTr("Choose color")
+                delay: 0
+            }
             onClicked: tintPopup.open()
         }
     }

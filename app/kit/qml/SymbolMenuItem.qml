@@ -8,8 +8,11 @@ import Tarvik.Kit
 // it has none, else at its trailing edge.
 // Optional: a second, smaller line under the text (`detail`, the row grows to hold both lines), the
 // key binding at the trailing edge (`keys`), and `heading` for a group's title that is not picked.
+// An entry the menu does not offer now has `offered: false`: its KitMenu leaves it out (MenuOffers),
+// never `visible: false`, which leaves it in the keyboard's reach.
 MenuItem {
     id: item
+    property bool offered: true
     property string symbol
     property bool destructive: false
     property string detail

@@ -33,7 +33,27 @@ namespace tarvik::kit {
 //       property PointerLayer pointerLayer: PointerLayer {}
 //   }
 //
-// Menus use MenuPressGuard, which is this with the menu's own rule for a press outside it.
+// Menus use MenuPressGuard, which is this with the menu's own rule for a press outside it. Sheets
+// use KitSheet, which carries a modal layer.
+//
+// What each step works around, in Qt 6.4 (PointerLayerQtTest fails when the Qt in use stops
+// behaving so for the last three, and the step may then go):
+// - The layer watches the window's events (an event filter), not its own items': the pointer
+//   handlers (TapHandler, DragHandler) of the items under a popup take a press as a passive grab
+//   wherever the popup's own items leave it, and a handler beneath a sheet or a menu then answers
+//   the click; the sink at the bottom of the layer's panel takes what nothing in it took.
+// - The grabs of handlers outside the layer are taken back by emitting the device's grabChanged
+//   (CancelGrabPassive, CancelGrabExclusive) before the event's removePassiveGrabber and
+//   setExclusiveGrabber(nullptr): removing a grabber does not tell the handler, which stays
+//   pressed (and starts a long press, or taps at the next release).
+// - A pointer handler is known by its class name, "QQuickPointerHandler": the class is not in Qt's
+//   public headers.
+// - The window's popups are found through the overlay, the window's content child that inherits
+//   "QQuickOverlay", and their panels as its children whose object parent inherits "QQuickPopup":
+//   neither class is public, and a popup gives no public way to its panel.
+// - A press outside a popup that is modal in Qt's own sense is handed to the window (its overlay
+//   applies the close policy and blocks the items beneath); the same press outside a popup that
+//   is not is taken here, as Qt would hand it on to what lies beneath.
 class PointerLayer : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -15,8 +15,7 @@ KitMenu {
         onTriggered: menu.openRequested()
     }
     SymbolMenuItem {
-        visible: menu.offersSchedule
-        height: visible ? implicitHeight : 0
+        offered: menu.offersSchedule
         text: qsTr("Schedule this")
         symbol: "clock"
         onTriggered: menu.scheduleRequested()

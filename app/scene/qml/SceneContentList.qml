@@ -15,6 +15,25 @@ Flickable {
     ScrollBar.vertical: ScrollBar {}
     onDragEnded: if (root.contentY < -72) root.page.refresh()
 
+    // Page Down and Page Up scroll by a page (less a little, to keep the place in sight), where
+    // the keys are on the page (the composer's few lines included); a sheet or menu over it keeps
+    // them.
+    function scrollByPage(direction) {
+        const page = Math.max(root.height - 40, 40)
+        const end = Math.max(root.contentHeight - root.height, 0)
+        root.contentY = Math.max(0, Math.min(end, root.contentY + direction * page))
+    }
+    Shortcut {
+        sequences: [StandardKey.MoveToNextPage]
+        enabled: root.visible
+        onActivated: root.scrollByPage(1)
+    }
+    Shortcut {
+        sequences: [StandardKey.MoveToPreviousPage]
+        enabled: root.visible
+        onActivated: root.scrollByPage(-1)
+    }
+
     // The tile being dragged, in any of the sections.
     readonly property PageTileDrag tileDrag: PageTileDrag {}
 

@@ -18,8 +18,11 @@ Item {
         implicitWidth: 32
         implicitHeight: 32
         Accessible.name: tool.tip
-        ToolTip.visible: tool.tip.length > 0 && tool.hovered
-        ToolTip.text: tool.tip
+        KitToolTip {
+            visible: tool.tip.length > 0 && tool.hovered
+            text: tool.tip
+            delay: 0
+        }
         background: Rectangle {
             radius: 8
             color: tool.hovered || tool.visualFocus ? Theme.withAlpha(TKPalette.textPrimary, 0.08) : "transparent"

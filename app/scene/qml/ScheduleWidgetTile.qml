@@ -40,9 +40,13 @@ Rectangle {
         width: tile.width - 24
         spacing: 12
 
+        // The main area is as wide as its icon and texts (up to the room there is); the spacer
+        // after it, up to the menu button, takes a tap and does nothing.
         MouseArea {
             id: main
+            objectName: "scheduleTile.main"
             Layout.fillWidth: true
+            Layout.maximumWidth: mainRow.implicitWidth
             implicitHeight: mainRow.implicitHeight
             implicitWidth: mainRow.implicitWidth
             Accessible.role: Accessible.Button
@@ -172,6 +176,12 @@ Rectangle {
             }
         }
 
+        MouseArea {
+            objectName: "scheduleTile.spacer"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
         AbstractButton {
             id: menuButton
             objectName: "scheduleMenuButton"
@@ -202,7 +212,7 @@ Rectangle {
                     symbol: tile.look.paused ? "play" : "pause"
                     onTriggered: tile.section.toggleSchedulePause(tile.asset.id)
                 }
-                MenuSeparator { }
+                KitMenuSeparator { }
                 SymbolMenuItem {
                     text: qsTr("Delete")
                     symbol: "trash"

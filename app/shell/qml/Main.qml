@@ -30,6 +30,10 @@ ApplicationWindow {
     TKWindowPalette {
         target: window
     }
+    // Tab and Shift+Tab move between fields, in text areas too.
+    TabFocus {
+        window: window
+    }
 
     ShortcutBindings {}
     // Quit works from anywhere in the program, a sheet or menu open included.

@@ -22,7 +22,9 @@ MenuBar {
         }
         background: Rectangle {
             implicitHeight: 30
-            color: menuItem.highlighted ? Theme.withAlpha(TKPalette.accent, 0.18) : "transparent"
+            // While its menu shows: the bar's own highlight stays on a title once its menu has closed.
+            color: menuItem.menu !== null && menuItem.menu.visible ? Theme.withAlpha(TKPalette.accent, 0.18)
+                                                                   : "transparent"
             radius: 4
         }
     }
@@ -43,7 +45,7 @@ MenuBar {
         LateMenuEntry {
             menu: file
             position: 0
-            MenuSeparator {}
+            KitMenuSeparator {}
         }
         LateMenuEntry {
             menu: file
@@ -82,7 +84,7 @@ MenuBar {
         LateMenuEntry {
             menu: help
             position: 0
-            MenuSeparator {}
+            KitMenuSeparator {}
         }
         LateMenuEntry {
             menu: help
@@ -117,15 +119,14 @@ MenuBar {
             position: 3
             SymbolMenuItem {
                 text: qsTr("Restart to Update")
-                visible: Shell.updater !== null && Shell.updater.ready
-                height: visible ? implicitHeight : 0
+                offered: Shell.updater !== null && Shell.updater.ready
                 onTriggered: Shell.updater.restartNow()
             }
         }
         LateMenuEntry {
             menu: help
             position: 4
-            MenuSeparator {}
+            KitMenuSeparator {}
         }
         LateMenuEntry {
             menu: help

@@ -17,33 +17,28 @@ KitMenu {
     SymbolMenuItem {
         text: qsTr("Open in Browser")
         symbol: "safari"
-        visible: menu.look.url.length > 0
-        height: visible ? implicitHeight : 0
+        offered: menu.look.url.length > 0
         onTriggered: Pasteboard.open(menu.look.url)
     }
     SymbolMenuItem {
         text: qsTr("Copy Link")
         symbol: "doc.on.doc"
-        visible: menu.look.url.length > 0
-        height: visible ? implicitHeight : 0
+        offered: menu.look.url.length > 0
         onTriggered: Pasteboard.copy(menu.look.url)
     }
     SymbolMenuItem {
         text: qsTr("View Detail")
         symbol: "doc.text"
-        visible: menu.look.viewDetail
-        height: visible ? implicitHeight : 0
+        offered: menu.look.viewDetail
         onTriggered: menu.selectCallback(menu.look.item)
     }
     SymbolMenuItem {
         text: qsTr("Add as Cell")
-        visible: menu.addsItem
-        height: visible ? implicitHeight : 0
+        offered: menu.addsItem
         onTriggered: menu.addItemCallback(menu.look.item)
     }
-    MenuSeparator {
-        visible: menu.look.actions.length > 0
-        height: visible ? implicitHeight : 0
+    KitMenuSeparator {
+        offered: menu.look.actions.length > 0
     }
     Instantiator {
         model: menu.look.actions

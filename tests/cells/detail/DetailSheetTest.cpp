@@ -390,8 +390,9 @@ TEST_F(DetailSheet, LeavingCallbacksCloseFirstAndRunOnALaterTurn) {
         &s, &WidgetDetailSheetModel::callbackRequested,
         [&](const QString& callback, const QString& id) { events.push_back(callback + u":"_s + id); });
     s.closeThenRun(u"deleteAsset"_s);
-    EXPECT_EQ(events, std::vector<QString>{u"close"_s}); // not yet: on a later turn
+    EXPECT_TRUE(events.empty()); // the entry's own code returns first
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events[0], u"close"_s);
     EXPECT_EQ(events[1], u"deleteAsset:a1"_s);
 
     // A callback the host did not give runs nothing and closes nothing.
@@ -463,7 +464,7 @@ TEST_F(DetailSheet, MenuEntriesOpenTheCellsSheetsOrLeaveTheSheet) {
     QSignalSpy closed(&s, &WidgetDetailSheetModel::closeRequested);
     QSignalSpy callbacks(&s, &WidgetDetailSheetModel::callbackRequested);
     s.chooseMenuEntry(u"deleteAsset"_s, {});
-    EXPECT_EQ(closed.count(), 1);
+    ASSERT_TRUE(closed.wait(1000));
     EXPECT_EQ(callbacks.count(), 0);
     ASSERT_TRUE(callbacks.wait(1000));
     EXPECT_EQ(callbacks[0][0], u"deleteAsset"_s);

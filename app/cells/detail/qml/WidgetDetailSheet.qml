@@ -88,9 +88,11 @@ Rectangle {
         focusPolicy: Qt.StrongFocus
         objectName: "toolbar:" + button.entry.id
         Accessible.name: button.entry.title
-        ToolTip.visible: button.hovered
-        ToolTip.text: button.entry.title
-        ToolTip.delay: 600
+        KitToolTip {
+            visible: button.hovered
+            text: button.entry.title
+            delay: 600
+        }
         onClicked: root.model.tapToolbarItem(button.entry.id)
         contentItem: Item {
             opacity: button.entry.running ? 0.4 : 1
@@ -130,9 +132,11 @@ Rectangle {
         implicitHeight: 32
         focusPolicy: Qt.StrongFocus
         Accessible.name: glyph.help.length > 0 ? glyph.help : glyph.text
-        ToolTip.visible: glyph.help.length > 0 && glyph.hovered
-        ToolTip.text: glyph.help
-        ToolTip.delay: 600
+        KitToolTip {
+            visible: glyph.help.length > 0 && glyph.hovered
+            text: glyph.help
+            delay: 600
+        }
         contentItem: SymbolIcon {
             name: glyph.symbol
             size: 15

@@ -11,9 +11,11 @@ AbstractButton {
     implicitHeight: 28
     focusPolicy: Qt.StrongFocus
     Accessible.name: root.text
-    ToolTip.visible: root.hovered && root.text.length > 0
-    ToolTip.text: root.text
-    ToolTip.delay: 600
+    KitToolTip {
+        visible: root.hovered && root.text.length > 0
+        text: root.text
+        delay: 600
+    }
     contentItem: SymbolIcon {
         name: root.symbol
         size: 15

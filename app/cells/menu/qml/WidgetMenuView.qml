@@ -159,7 +159,7 @@ Menu {
     }
     Component {
         id: separatorItem
-        MenuSeparator {}
+        KitMenuSeparator {}
     }
     Component {
         id: headingItem

@@ -379,18 +379,28 @@ Rectangle {
         objectName: "allJobsCardMenu"
         property string jobId
         property var entries: []
+        // Each entry of the list makes an entry and a separator, and offers the one it is: the
+        // entry in its place, its separator after it.
         Instantiator {
             model: cardMenu.entries
             delegate: SymbolMenuItem {
                 required property var modelData
+                offered: !modelData.divider
                 text: modelData.divider ? "" : modelData.title
                 symbol: modelData.divider ? "" : modelData.symbol
                 destructive: modelData.destructive === true
-                enabled: !modelData.divider
-                height: modelData.divider ? 9 : implicitHeight
                 onTriggered: root.sheet.cardAction(cardMenu.jobId, modelData.action)
             }
-            onObjectAdded: (index, object) => cardMenu.insertItem(index, object)
+            onObjectAdded: (index, object) => cardMenu.insertItem(2 * index, object)
+            onObjectRemoved: (index, object) => cardMenu.removeItem(object)
+        }
+        Instantiator {
+            model: cardMenu.entries
+            delegate: KitMenuSeparator {
+                required property var modelData
+                offered: modelData.divider === true
+            }
+            onObjectAdded: (index, object) => cardMenu.insertItem(2 * index + 1, object)
             onObjectRemoved: (index, object) => cardMenu.removeItem(object)
         }
     }

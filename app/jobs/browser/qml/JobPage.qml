@@ -32,9 +32,11 @@ Rectangle {
         implicitHeight: 22
         focusPolicy: Qt.StrongFocus
         Accessible.name: hb.text
-        ToolTip.visible: hb.hovered && hb.text.length > 0
-        ToolTip.text: hb.text
-        ToolTip.delay: 600
+        KitToolTip {
+            visible: hb.hovered && hb.text.length > 0
+            text: hb.text
+            delay: 600
+        }
         contentItem: SymbolIcon {
             name: hb.symbol
             size: 12

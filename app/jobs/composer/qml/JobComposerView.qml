@@ -247,9 +247,11 @@ Item {
                         width: 32
                         height: 32
                         Accessible.name: qsTr("Add")
-                        ToolTip.visible: plusHover.hovered && !plusMenu.visible
-                        ToolTip.delay: 600
-                        ToolTip.text: qsTr("Attach or capture")
+                        KitToolTip {
+                            visible: plusHover.hovered && !plusMenu.visible
+                            text: qsTr("Attach or capture")
+                            delay: 600
+                        }
                         onClicked: plusMenu.open()
                         contentItem: SymbolIcon {
                             name: "plus"
@@ -276,11 +278,10 @@ Item {
                                 objectName: "composer.photos"
                                 text: qsTr("Photos…")
                                 symbol: "photo"
-                                visible: root.composer.agentSupportsImages
-                                height: visible ? implicitHeight : 0
+                                offered: root.composer.agentSupportsImages
                                 onTriggered: photoDialog.open()
                             }
-                            MenuSeparator {}
+                            KitMenuSeparator {}
                             SymbolMenuItem {
                                 objectName: "composer.screenshot"
                                 text: qsTr("Screenshot")
@@ -295,27 +296,23 @@ Item {
                                 text: root.composer.isScreenRecording ? qsTr("Stop Recording") : qsTr("Screen Recording")
                                 symbol: root.composer.isScreenRecording ? "stop.circle" : "record.circle"
                                 keys: root.composer.shortcutSequence("compose.record")
-                                visible: root.composer.offersScreenRecording
-                                height: visible ? implicitHeight : 0
+                                offered: root.composer.offersScreenRecording
                                 onTriggered: Qt.callLater(root.composer.toggleScreenRecording)
                             }
-                            MenuSeparator {
-                                visible: root.composer.offersLocation
-                                height: visible ? implicitHeight : 0
+                            KitMenuSeparator {
+                                offered: root.composer.offersLocation
                             }
                             SymbolMenuItem {
                                 objectName: "composer.location"
                                 text: qsTr("Location")
                                 symbol: "mappin.circle"
-                                visible: root.composer.offersLocation
-                                height: visible ? implicitHeight : 0
+                                offered: root.composer.offersLocation
                                 onTriggered: locationPopup.open()
                             }
                             // Only where a private run can be made: not in a follow-up, nor while a
                             // scheduled job is edited.
-                            MenuSeparator {
-                                visible: privateToggle.visible
-                                height: visible ? implicitHeight : 0
+                            KitMenuSeparator {
+                                offered: privateToggle.offered
                             }
                             SymbolMenuItem {
                                 id: privateToggle
@@ -325,8 +322,7 @@ Item {
                                 keys: root.composer.shortcutSequence("compose.private")
                                 checkable: true
                                 checked: root.composer.isPrivateRun
-                                visible: root.composer.canRunPrivately && !root.composer.isEditingSchedule
-                                height: visible ? implicitHeight : 0
+                                offered: root.composer.canRunPrivately && !root.composer.isEditingSchedule
                                 onToggled: root.composer.isPrivateRun = checked
                             }
                         }
@@ -408,8 +404,11 @@ Item {
                         }
                         HoverHandler { id: agentHover }
                         onClicked: agentPopup.open()
-                        ToolTip.visible: agentHover.hovered && root.composer.agentName.length > 0
-                        ToolTip.text: root.composer.agentName
+                        KitToolTip {
+                            visible: agentHover.hovered && root.composer.agentName.length > 0
+                            text: root.composer.agentName
+                            delay: 0
+                        }
                     }
 
                     PopButton {

@@ -34,6 +34,12 @@ Rectangle {
             objectName: "schedulePicker.done"
             Accessible.name: "schedulePicker.done"
             onClicked: root.picker.commit()
+            // The sheet's default button: Return presses it.
+            Shortcut {
+                sequences: ["Return", "Enter"]
+                enabled: root.visible
+                onActivated: root.picker.commit()
+            }
         }
     }
 

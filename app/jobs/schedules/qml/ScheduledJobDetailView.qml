@@ -121,15 +121,13 @@ Rectangle {
     KitMenu {
         id: pageMenu
         SymbolMenuItem {
-            visible: root.page.offersEditSchedule
-            height: visible ? implicitHeight : 0
+            offered: root.page.offersEditSchedule
             text: qsTr("Edit Schedule")
             symbol: "clock"
             onTriggered: root.page.editSchedule()
         }
-        MenuSeparator {
-            visible: root.page.offersEditSchedule
-            height: visible ? implicitHeight : 0
+        KitMenuSeparator {
+            offered: root.page.offersEditSchedule
         }
         SymbolMenuItem {
             objectName: "scheduledJobDelete"

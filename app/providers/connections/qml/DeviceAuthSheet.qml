@@ -286,6 +286,12 @@ ProviderSheetFrame {
             providerColor: device.providerColor
             text: qsTr("Done")
             onClicked: device.finish()
+            // The page's default button: Return presses it.
+            Shortcut {
+                sequences: ["Return", "Enter"]
+                enabled: parent.visible
+                onActivated: device.finish()
+            }
         }
         ProviderButton {
             visible: device.phaseName === "failed"

@@ -5,7 +5,7 @@ import Tarvik.Kit
 // The frame the provider sheets share: a modal sheet over the window, titled with the provider's
 // name, "Cancel" in the title bar and the background colour under all of it. The sheet's content
 // goes in as the frame's children; `cancelled` when Cancel or Escape closes it.
-Popup {
+KitSheet {
     id: frame
     property string title
     property string cancelText: qsTr("Cancel")
@@ -16,19 +16,10 @@ Popup {
     signal cancelled()
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(frame.minimumWidth, Math.min(560, (parent ? parent.width : 560) - 32))
     height: Math.max(frame.minimumHeight, Math.min(860, (parent ? parent.height : 640) - 32))
-    closePolicy: Popup.CloseOnEscape
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
+    fill: TKPalette.background
     contentItem: Item {
         SheetHeader {
             id: header

@@ -189,8 +189,7 @@ AbstractButton {
                 objectName: "rowMenu.edit"
                 text: qsTr("Edit")
                 symbol: "pencil"
-                visible: row.canEdit
-                height: visible ? implicitHeight : 0
+                offered: row.canEdit
                 onTriggered: row.editRequested()
             }
             SymbolMenuItem {
@@ -198,8 +197,7 @@ AbstractButton {
                 text: qsTr("Delete")
                 symbol: "trash"
                 destructive: true
-                visible: row.canDelete
-                height: visible ? implicitHeight : 0
+                offered: row.canDelete
                 onTriggered: row.deleteRequested()
             }
         }

@@ -65,10 +65,10 @@ Rectangle {
         background: Rectangle {
             radius: 8
             color: rowButton.current ? Theme.withAlpha(TKPalette.border, 0.55) : "transparent"
-            // Over the leading edge down the side; under the title in the row.
+            // On the row's leading edge down the side, inside the sheet; under the title in the row.
             Rectangle {
                 visible: rowButton.current
-                x: root.narrow ? 10 : -10
+                x: root.narrow ? 10 : 0
                 y: root.narrow ? parent.height - 3 : (parent.height - height) / 2
                 width: root.narrow ? label.implicitWidth : 3
                 height: root.narrow ? 3 : 18

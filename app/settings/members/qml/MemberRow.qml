@@ -153,7 +153,7 @@ Item {
                     id: menu
                     objectName: "roleMenu"
                     y: pill.height
-                    SymbolMenuItem { text: qsTr("Role"); heading: true; visible: root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
+                    SymbolMenuItem { text: qsTr("Role"); heading: true; offered: root.row.roles.length > 0 }
                     Instantiator {
                         model: root.row.roles
                         delegate: SymbolMenuItem {
@@ -168,22 +168,20 @@ Item {
                         onObjectAdded: (index, object) => menu.insertItem(1 + index, object)
                         onObjectRemoved: (index, object) => menu.removeItem(object)
                     }
-                    MenuSeparator { visible: root.row.pending && root.row.roles.length > 0; height: visible ? implicitHeight : 0 }
+                    KitMenuSeparator { offered: root.row.pending && root.row.roles.length > 0 }
                     SymbolMenuItem {
                         text: qsTr("Resend Invite")
                         symbol: "envelope.arrow.triangle.branch"
-                        visible: root.row.pending && root.row.roles.length > 0
-                        height: visible ? implicitHeight : 0
+                        offered: root.row.pending && root.row.roles.length > 0
                         onTriggered: root.resendChosen()
                     }
-                    MenuSeparator { visible: root.row.canRemove; height: visible ? implicitHeight : 0 }
+                    KitMenuSeparator { offered: root.row.canRemove }
                     SymbolMenuItem {
                         objectName: "roleMenu.remove"
                         text: root.row.pending ? qsTr("Withdraw Invite") : qsTr("Remove from %1").arg(root.place)
                         symbol: "person.badge.minus"
                         destructive: true
-                        visible: root.row.canRemove
-                        height: visible ? implicitHeight : 0
+                        offered: root.row.canRemove
                         onTriggered: root.removeChosen()
                     }
                     SymbolMenuItem {
@@ -191,8 +189,7 @@ Item {
                         text: qsTr("Block")
                         symbol: "hand.raised"
                         destructive: true
-                        visible: root.row.canRemove && root.row.canBlock
-                        height: visible ? implicitHeight : 0
+                        offered: root.row.canRemove && root.row.canBlock
                         onTriggered: root.blockChosen()
                     }
                 }

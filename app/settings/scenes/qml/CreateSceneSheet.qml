@@ -7,7 +7,7 @@ import Tarvik.Settings
 // The New Scene sheet over the window: icon and colour, name and the context the AI reads, then
 // Create. The presenter binds `organizationId` (the world the scene goes in) and `shown`; it hears
 // `dismissed` when the sheet closes and `created(sceneId)` after a scene was made.
-Popup {
+KitSheet {
     id: sheet
     property string organizationId
     property bool shown: false
@@ -32,20 +32,11 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(560, (parent ? parent.width : 560) - 32))
     height: Math.max(560, Math.min(600, (parent ? parent.height : 600) - 32))
-    closePolicy: Popup.CloseOnEscape
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
+    fill: TKPalette.background
 
     readonly property color tileTint: Theme.contrastingTint(form.tint === null || form.tint === undefined ? "" : form.tint,
                                                              TKPalette.textSecondary, Theme.dark)

@@ -8,7 +8,7 @@ import Tarvik.Settings
 // When the server names people who would lose access, they are listed with a button that moves
 // and adds them to the world. The presenter binds `sceneId` and `shown`; it hears `dismissed` and
 // `moved(sceneId)`.
-Popup {
+KitSheet {
     id: sheet
     property string sceneId
     property bool shown: false
@@ -32,20 +32,11 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(560, (parent ? parent.width : 560) - 32))
     height: Math.max(560, Math.min(600, (parent ? parent.height : 600) - 32))
-    closePolicy: Popup.CloseOnEscape
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
+    fill: TKPalette.background
 
     contentItem: Item {
         SheetHeader {

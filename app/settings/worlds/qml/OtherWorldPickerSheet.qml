@@ -8,7 +8,7 @@ import Tarvik.Settings
 // "scene", where a world's row opens its scenes). The world `excludingWorldId` is not offered.
 // The presenter binds `title`, `excludingWorldId`, `pick` and `shown`; it hears `picked(id)` (then
 // the sheet closes) and `dismissed`.
-Popup {
+KitSheet {
     id: sheet
     property string title
     property string excludingWorldId
@@ -40,20 +40,11 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(560, (parent ? parent.width : 560) - 32))
     height: Math.max(560, Math.min(600, (parent ? parent.height : 600) - 32))
-    closePolicy: Popup.CloseOnEscape
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
+    fill: TKPalette.background
 
     // One row of a world or scene: its symbol and name.
     component PickRow: ItemDelegate {

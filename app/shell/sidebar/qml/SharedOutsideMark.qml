@@ -16,6 +16,9 @@ SymbolIcon {
     Accessible.ignored: false
     Accessible.name: root.help
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: root.help
+    KitToolTip {
+        visible: hover.hovered
+        text: root.help
+        delay: 0
+    }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvik.Kit
 
 // The hover help of a control, shown after the usual delay while `shown`.
 Item {
@@ -7,7 +8,9 @@ Item {
     property bool shown: false
     property string text
     anchors.fill: parent
-    ToolTip.visible: area.shown && area.text.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: area.text
+    KitToolTip {
+        visible: area.shown && area.text.length > 0
+        text: area.text
+        delay: 600
+    }
 }

@@ -105,7 +105,7 @@ Item {
                             objectName: "panelMoreMenu"
                             SymbolMenuItem { text: qsTr("Open Tarvik"); symbol: "macwindow"; onTriggered: root.view.openMainWindow() }
                             SymbolMenuItem { text: qsTr("Settings…"); symbol: "gearshape"; onTriggered: root.view.openSettings() }
-                            MenuSeparator {}
+                            KitMenuSeparator {}
                             SymbolMenuItem {
                                 text: qsTr("Sign Out")
                                 symbol: "rectangle.portrait.and.arrow.right"
@@ -182,11 +182,13 @@ Item {
                 }
             }
         }
-        // A job as a card.
+        // A job as a card, over a dimmed backdrop that closes it. It is a layer of its own: the
+        // page beneath, a layer too, would take the backdrop's tap from it.
         Item {
             anchors.fill: parent
             z: 3
             visible: root.view.openJobId.length > 0
+            property PointerLayer pointerLayer: PointerLayer {}
             Rectangle {
                 anchors.fill: parent
                 color: Qt.rgba(0, 0, 0, 0.4)
