@@ -99,7 +99,11 @@ struct Downloads : ::testing::Test {
         });
         writeOld();
     }
-    void TearDown() override { transfer.setPanels(nullptr); }
+    void TearDown() override {
+        for (const auto& running : transfer.progress())
+            transfer.cancel(running.id);
+        transfer.setPanels(nullptr);
+    }
 
     QString destination() const { return folder.filePath(u"report.txt"_s); }
     void writeOld() {
@@ -154,24 +158,26 @@ TEST_F(Downloads, NothingComesInBeforeThePersonChoseAndTheNameKeepsNoFolderNorLe
     startDownload(u"/dl/dotted"_s);
     ASSERT_TRUE(stream->waitForClient());
     stream->sendRaw("first ");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto p = transfer.progress();
-            return p.size() == 1 && p.front().paused;
-        },
-        20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->suggestedNames.size() == 1; }, 20000));
     EXPECT_EQ(panels->suggestedNames, QStringList{u"bashrc"_s});
+    ASSERT_EQ(transfer.progress().size(), 1u);
+    EXPECT_TRUE(transfer.progress().front().paused);
     EXPECT_FALSE(transfer.progress().front().placed);
+    EXPECT_EQ(transfer.progress().front().received, 0);
     EXPECT_EQ(transfer.progress().front().name, u"bashrc"_s);
+    EXPECT_TRUE(stagingEmpty());
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.index(0).data(tarvik::widgets::web::DownloadList::NameRole), QVariant(u"bashrc"_s));
     EXPECT_EQ(list.index(0).data(tarvik::widgets::web::DownloadList::PlacedRole), QVariant(false));
 
+    // Chosen: the page is asked for the file again, and that download goes on.
     panels->release();
+    ASSERT_TRUE(stream->waitForConnections(2));
+    stream->sendRaw("first ");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto p = transfer.progress();
-            return p.size() == 1 && p.front().placed && !p.front().paused;
+            return p.size() == 1 && p.front().placed && !p.front().paused && p.front().received == 6;
         },
         20000));
     EXPECT_EQ(transfer.progress().front().name, u"report.txt"_s);
@@ -211,9 +217,11 @@ TEST_F(Downloads, AFailedDownloadKeepsTheOldFile) {
     panels->saveAnswers = {destination()};
     QSignalSpy failed(&transfer, &WebFileTransfer::failed);
     startDownload(u"/dl/broken"_s);
-    ASSERT_TRUE(broken->waitForClient());
+    // The page's second offer, once the place was chosen, is the download that breaks.
+    ASSERT_TRUE(broken->waitForConnections(2));
     broken->sendRaw("partial");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panels->suggestedNames.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return transfer.progress().size() == 1 && transfer.progress().front().received == 7; }, 20000));
     broken->breakConnection();
     ASSERT_TRUE(failed.wait(20000));
     EXPECT_TRUE(failed.first().at(0).toString().startsWith(u"Download report.txt failed: "_s))
@@ -361,3 +369,44 @@ TEST(FileInputs, PanelFollowsTheRequestAndAnswersThePage) {
 } // namespace
 
 #include "FileTransferTest.moc"
+
+// A page that starts several large downloads at once, with no press of the person's: one save panel
+// asks at a time, oldest first, nothing of any download is written before its panel is answered, and a
+// download that was placed comes in whole while the next question waits.
+TEST_F(Downloads, APageAsksOneQuestionAtATimeAndNothingIsWrittenBeforeTheAnswer) {
+    const QByteArray large(4 * 1024 * 1024, 'x');
+    QByteArray html = "<!doctype html><title>Many</title><body><script>";
+    for (int i = 0; i < 3; ++i) {
+        server.respond("GET", u"/dl/large-"_s + QString::number(i),
+                       Response::bytes(200, large, "application/octet-stream")
+                           .withHeader("Content-Disposition",
+                                       "attachment; filename=\"part-" + QByteArray::number(i) + ".bin\""));
+        html += "setTimeout(() => { const f = document.createElement('iframe'); f.src = '/dl/large-" +
+                QByteArray::number(i) + "'; document.body.append(f); }, " + QByteArray::number(50 * i) + ");";
+    }
+    server.respond("GET", u"/dl/many"_s, Response::html(200, html + "</script></body>"));
+    panels->hold = true;
+    panels->saveAnswers = {folder.filePath(u"first.bin"_s), std::nullopt, folder.filePath(u"third.bin"_s)};
+    QSignalSpy finished(&transfer, &WebFileTransfer::finished);
+    startDownload(u"/dl/many"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer.progress().size() == 3; }, 20000));
+    EXPECT_EQ(panels->suggestedNames, QStringList{u"part-0.bin"_s});
+    for (const auto& p : transfer.progress())
+        EXPECT_TRUE(p.paused && p.received == 0 && !p.placed) << p.name.toStdString();
+    EXPECT_TRUE(stagingEmpty());
+
+    // The first is placed and comes in; the second question opens only now, and is declined.
+    panels->release();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(QFileInfo(folder.filePath(u"first.bin"_s)).size(), large.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->suggestedNames.size() == 2; }, 20000));
+    EXPECT_EQ(panels->suggestedNames.back(), u"part-1.bin"_s);
+    EXPECT_EQ(transfer.progress().size(), 2u);
+    panels->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->suggestedNames.size() == 3; }, 20000));
+    EXPECT_EQ(transfer.progress().size(), 1u);
+    panels->release();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.last().at(0).toString(), folder.filePath(u"third.bin"_s));
+    EXPECT_TRUE(transfer.progress().empty());
+}

@@ -335,7 +335,9 @@ TEST(AppWindowBrowserCell, ADownloadShowsItsProgressAndCancelEndsIt) {
         const auto running = transfer.progress();
         return running.size() == 1 && running.front().placed;
     }));
-    ASSERT_TRUE(stream->waitForClient());
+    // Nothing was taken before the place was chosen: the page's offer then is the download.
+    EXPECT_EQ(transfer.progress().front().received, 0);
+    ASSERT_TRUE(stream->waitForConnections(2));
     stream->sendRaw(QByteArray(4096, 'x'));
     ASSERT_TRUE(app.waitUntil([&] { return transfer.progress().front().received == 4096; }));
     QQuickItem* name = app.waitForShown(u"downloadName"_s);

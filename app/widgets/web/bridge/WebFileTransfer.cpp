@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickWebEngineProfile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 #include <algorithm>
@@ -20,6 +25,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace tarvik::widgets::web {
 
 namespace {
+
+// The script world of the link that asks a page for a file again (none of the page's own).
+constexpr quint32 kOfferWorld = 12;
+// How long a page has to offer a file again once the person chose its place.
+constexpr int kOfferWait = 30000;
 
 QString randomName() {
     quint32 words[4];
@@ -53,7 +63,9 @@ QString proposedDownloadName(const QString& suggested) {
 }
 
 struct WebFileTransfer::Entry {
-    QPointer<QWebEngineDownloadRequest> download;
+    QPointer<QWebEngineDownloadRequest> download; // the one taken, once the page offered it again
+    QUrl url;
+    QPointer<QTimer> offerTimer;
     QPointer<QObject> near;
     quint64 serial = 0;
     quint32 id = 0;
@@ -119,19 +131,41 @@ void WebFileTransfer::takeQuickDownload(QObject* download) {
 void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near) {
     if (!download || download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
+    // The page offers again a file whose place the person has chosen: it goes there.
+    for (const std::shared_ptr<Entry>& entry : std::as_const(m_entries)) {
+        if (entry->done || entry->download || !entry->destination || entry->url != download->url())
+            continue;
+        take(entry.get(), download);
+        return;
+    }
+    // A new download: the engine's request is refused, so that nothing of it is written, and the
+    // person is asked where it goes; the page then offers it again (offerAgain).
     auto entry = std::make_shared<Entry>();
-    entry->download = download;
     entry->serial = ++m_serial;
     entry->id = download->id();
+    entry->url = download->url();
     entry->proposed = proposedDownloadName(download->suggestedFileName());
     entry->near = near ? near : download->property("view").value<QObject*>();
+    if (!entry->near)
+        entry->near = download->page();
+    download->cancel();
+    m_entries.insert(entry.get(), entry);
+    Q_EMIT progressChanged();
+    // The save panels ask one at a time, oldest first.
+    m_questions.push_back(entry);
+    askNext();
+}
+
+void WebFileTransfer::take(Entry* entry, QWebEngineDownloadRequest* download) {
+    entry->download = download;
+    if (entry->offerTimer)
+        entry->offerTimer->stop();
     const QString folder = stagingFolder();
     const QString name = randomName() + u".part"_s;
     entry->staging = folder + u'/' + name;
     download->setDownloadDirectory(folder);
     download->setDownloadFileName(name);
-    m_entries.insert(entry.get(), entry);
-    Entry* key = entry.get();
+    Entry* key = entry;
     const QString staging = entry->staging;
     connect(download, &QWebEngineDownloadRequest::stateChanged, this, [this, key, staging] {
         if (m_entries.contains(key))
@@ -139,57 +173,81 @@ void WebFileTransfer::handle(QWebEngineDownloadRequest* download, QObject* near)
         else
             QFile::remove(staging); // the engine may still write or keep a part after we let go
     });
-    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this, key] {
-        if (m_entries.contains(key))
-            holdUntilPlaced(key);
-    });
-    connect(download, &QWebEngineDownloadRequest::isPausedChanged, this, [this, key] {
-        if (!m_entries.contains(key))
-            return;
-        // A pause that took effect after the person chose the place is let go at once.
-        if (key->destination && key->download && key->download->isPaused() && !key->done)
-            key->download->resume();
-        Q_EMIT progressChanged();
-    });
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+            &WebFileTransfer::progressChanged);
+    connect(download, &QWebEngineDownloadRequest::isPausedChanged, this, &WebFileTransfer::progressChanged);
     connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this, &WebFileTransfer::progressChanged);
     download->accept();
     Q_EMIT progressChanged();
-
-    const QString suggested = entry->proposed;
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    std::weak_ptr<Entry> weak = entry;
-    auto panels = m_panels;
-    model::launch(this,
-                  [](WebFileTransfer* self, std::weak_ptr<Entry> weak, std::shared_ptr<FilePanels> panels,
-                     QString suggested, QString folder, QPointer<QObject> near) -> QCoro::Task<void> {
-                      std::optional<QString> chosen;
-                      if (panels)
-                          chosen = co_await panels->chooseSaveFile(suggested, folder, near);
-                      auto entry = weak.lock();
-                      if (!entry || entry->done)
-                          co_return;
-                      if (!chosen || chosen->isEmpty()) {
-                          entry->cancelledByUs = true;
-                          if (entry->download)
-                              entry->download->cancel();
-                          self->forget(entry.get());
-                          co_return;
-                      }
-                      entry->destination = QFileInfo(*chosen).absoluteFilePath();
-                      Q_EMIT self->progressChanged();
-                      if (entry->completed)
-                          self->place(entry.get());
-                      else if (entry->download && entry->download->isPaused())
-                          entry->download->resume();
-                  }(this, weak, panels, suggested, downloads, entry->near));
 }
 
-void WebFileTransfer::holdUntilPlaced(Entry* entry) {
-    // Nothing more comes in before the person has said where it goes.
-    if (entry->download && !entry->done && !entry->destination && !entry->download->isPaused() &&
-        entry->download->state() == QWebEngineDownloadRequest::DownloadInProgress)
-        entry->download->pause();
-    Q_EMIT progressChanged();
+// The view's page is asked for the file again, as a download: a page of this program's own
+// (QWebEnginePage) downloads it; a QML view's page clicks a download link to it of the tools' own,
+// out of the page's scripts' reach (a link to another origin is a navigation there, which the
+// answer of the file's server makes a download once more). A page that does not offer it within a
+// while has failed it.
+void WebFileTransfer::offerAgain(Entry* entry) {
+    QObject* near = entry->near.data();
+    if (auto* page = qobject_cast<QWebEnginePage*>(near)) {
+        page->download(entry->url, entry->proposed);
+    } else if (near && near->metaObject()->indexOfMethod("runJavaScript(QString,quint32,QJSValue)") >= 0) {
+        const QString arguments = QString::fromUtf8(
+            QJsonDocument(QJsonArray{entry->url.toString(QUrl::FullyEncoded), entry->proposed})
+                .toJson(QJsonDocument::Compact));
+        const QString script =
+            u"(function (url, name) {"
+            "  const a = document.createElement('a'); a.href = url; a.download = name;"
+            "  a.style.display = 'none'; (document.body || document.documentElement).appendChild(a);"
+            "  a.click(); a.remove(); })("_s +
+            arguments.mid(1).chopped(1) + u")"_s;
+        QMetaObject::invokeMethod(near, "runJavaScript", Q_ARG(QString, script), Q_ARG(quint32, kOfferWorld),
+                                  Q_ARG(QJSValue, QJSValue()));
+    } else {
+        fail(entry, u"the page that offered it is gone"_s);
+        return;
+    }
+    entry->offerTimer = new QTimer(this);
+    entry->offerTimer->setSingleShot(true);
+    Entry* key = entry;
+    connect(entry->offerTimer, &QTimer::timeout, this, [this, key] {
+        if (m_entries.contains(key) && !key->download && !key->done)
+            fail(key, u"the page did not offer the file again"_s);
+    });
+    entry->offerTimer->start(kOfferWait);
+}
+
+void WebFileTransfer::askNext() {
+    while (!m_asking && !m_questions.empty()) {
+        std::shared_ptr<Entry> entry = m_questions.front().lock();
+        m_questions.pop_front();
+        if (!entry || entry->done)
+            continue;
+        m_asking = true;
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        model::launch(this, ask(this, entry, m_panels, entry->proposed, downloads, entry->near));
+    }
+}
+
+QCoro::Task<void> WebFileTransfer::ask(WebFileTransfer* self, std::weak_ptr<Entry> weak,
+                                       std::shared_ptr<FilePanels> panels, QString suggested, QString folder,
+                                       QPointer<QObject> near) {
+    std::optional<QString> chosen;
+    if (panels)
+        chosen = co_await panels->chooseSaveFile(suggested, folder, near);
+    self->m_asking = false;
+    // The next question opens once this one's answer is dealt with.
+    QMetaObject::invokeMethod(
+        self, [self] { self->askNext(); }, Qt::QueuedConnection);
+    auto entry = weak.lock();
+    if (!entry || entry->done)
+        co_return;
+    if (!chosen || chosen->isEmpty()) {
+        self->forget(entry.get());
+        co_return;
+    }
+    entry->destination = QFileInfo(*chosen).absoluteFilePath();
+    Q_EMIT self->progressChanged();
+    self->offerAgain(entry.get());
 }
 
 std::vector<DownloadProgress> WebFileTransfer::progress() const {
@@ -205,6 +263,8 @@ std::vector<DownloadProgress> WebFileTransfer::progress() const {
             p.received = entry->download->receivedBytes();
             p.total = entry->download->totalBytes();
             p.paused = entry->download->isPaused();
+        } else {
+            p.paused = true; // not asked for again yet
         }
         running.emplace_back(entry->serial, p);
     }
@@ -234,7 +294,7 @@ void WebFileTransfer::onStateChanged(Entry* entry) {
         return;
     switch (entry->download->state()) {
     case QWebEngineDownloadRequest::DownloadInProgress:
-        holdUntilPlaced(entry);
+        Q_EMIT progressChanged();
         break;
     case QWebEngineDownloadRequest::DownloadCompleted:
         entry->completed = true;
@@ -297,7 +357,10 @@ void WebFileTransfer::fail(Entry* entry, const QString& reason) {
 
 void WebFileTransfer::forget(Entry* entry) {
     entry->done = true;
-    QFile::remove(entry->staging);
+    if (entry->offerTimer)
+        entry->offerTimer->deleteLater();
+    if (!entry->staging.isEmpty())
+        QFile::remove(entry->staging);
     m_entries.remove(entry);
     Q_EMIT progressChanged();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Downloads of every embedded web view, one instance for the run.
 //
-// A download is taken into a private staging file (the engine wants an answer while its signal is
-// delivered) and held there, paused, until the person has chosen where it goes in the save panel; only
-// then does it go on. A cancelled panel cancels the download, and so does `cancel` at any time. The
-// name the panel proposes is the page's file name without any folder part and without leading dots.
-// Only a download that completed replaces the chosen file, in one rename (a copy beside it first when
-// the staging folder is on another file system); until then whatever is at the chosen place stays as
-// it was, and a folder there is never replaced. A failed download logs
+// A page's download is not taken when the engine first offers it: the engine's request is refused
+// (it must be answered while its signal is delivered, and the engine writes what it receives from
+// the start), and the person is asked where it goes in the save panel. Once they chose, the page is
+// asked for the file again, and that download is taken into a private staging file: nothing of it is
+// written before the person's choice. The save panels ask one at a time, oldest first, whichever
+// pages started the downloads. A cancelled panel drops the download, and `cancel` does at any time.
+// The name the panel proposes is the page's file name without any folder part and without leading
+// dots. Only a download that completed replaces the chosen file, in one rename (a copy beside it first
+// when the staging folder is on another file system); until then whatever is at the chosen place stays
+// as it was, and a folder there is never replaced. A failed download logs
 // "Download <name> failed: <reason>" (source "WebFileTransfer"; "?" before a file was chosen) and
 // leaves nothing behind.
 #include "widgets/web/bridge/FilePanels.h"
@@ -17,6 +20,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,7 +42,7 @@ struct DownloadProgress {
     qint64 received = 0; // bytes
     qint64 total = -1;   // bytes; -1 when the page does not say
     bool placed = false; // the person has chosen where it goes
-    bool paused = false; // held by the engine (until it is placed)
+    bool paused = false; // not coming in: waiting for its place, or held by the engine
     friend bool operator==(const DownloadProgress&, const DownloadProgress&) = default;
 };
 
@@ -83,15 +89,22 @@ class WebFileTransfer : public QObject {
     struct Entry;
     QString stagingFolder();
     void onStateChanged(Entry* entry);
-    void holdUntilPlaced(Entry* entry);
+    void take(Entry* entry, QWebEngineDownloadRequest* download);
+    void offerAgain(Entry* entry);
     void place(Entry* entry);
     void fail(Entry* entry, const QString& reason);
     void forget(Entry* entry);
+    void askNext();
+    static QCoro::Task<void> ask(WebFileTransfer* self, std::weak_ptr<Entry> weak,
+                                 std::shared_ptr<FilePanels> panels, QString suggested, QString folder,
+                                 QPointer<QObject> near);
 
     std::shared_ptr<FilePanels> m_panels;
     QString m_stagingFolder;
     QHash<Entry*, std::shared_ptr<Entry>> m_entries;
     quint64 m_serial = 0;
+    std::deque<std::weak_ptr<Entry>> m_questions; // downloads whose panel has not opened yet
+    bool m_asking = false;                        // a save panel is open
 };
 
 } // namespace tarvik::widgets::web
