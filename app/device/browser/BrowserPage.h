@@ -36,6 +36,11 @@ class BrowserPage {
     // settle by `deadline`), or "{}" when the value has no JSON form. None when the page went away.
     virtual QCoro::Task<std::optional<QString>> run(QString body, JSONObject arguments, World world,
                                                     std::chrono::milliseconds deadline) = 0;
+    // Runs an agent's `body` like run() in the page's own world, with no arguments, watched (see
+    // agentGuardScript()): only while the page's document is of the origin `site` (empty: any), and
+    // what the watch refused meanwhile makes the outcome {"ok": false, "error": text}.
+    virtual QCoro::Task<std::optional<QString>> runAgent(QString body, QString site,
+                                                         std::chrono::milliseconds deadline) = 0;
     // A picture of the visible area; throws when it cannot be captured.
     virtual QCoro::Task<QImage> capture() = 0;
 };

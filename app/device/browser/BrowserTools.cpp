@@ -88,10 +88,8 @@ struct Answer {
     bool unwritable = false;
 };
 
-QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JSONObject arguments,
-                             BrowserPage::World world, std::chrono::milliseconds deadline) {
-    auto running = page->run(std::move(body), std::move(arguments), world, deadline);
-    const std::optional<QString> outcome = co_await std::move(running);
+// The outcome of a page call or an agent's script, as the page wrote it.
+Answer readOutcome(const std::optional<QString>& outcome) {
     if (!outcome)
         throw StepFailure(u"The browser cell's page went away"_s);
     boost::system::error_code error;
@@ -101,7 +99,7 @@ QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JS
     const auto& object = parsed.get_object();
     const auto* ok = object.if_contains("ok");
     if (!ok)
-        co_return Answer{std::nullopt, true}; // "{}": the value has no JSON form
+        return Answer{std::nullopt, true}; // "{}": the value has no JSON form
     if (!ok->is_bool() || !ok->get_bool()) {
         const auto* text = object.if_contains("error");
         throw StepFailure(text && text->is_string() ? fromJSON(text->get_string())
@@ -110,7 +108,21 @@ QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JS
     Answer answer;
     if (const auto* result = object.if_contains("result"))
         answer.value = *result;
-    co_return answer;
+    return answer;
+}
+
+QCoro::Task<Answer> pageCall(std::shared_ptr<BrowserPage> page, QString body, JSONObject arguments,
+                             BrowserPage::World world, std::chrono::milliseconds deadline) {
+    auto running = page->run(std::move(body), std::move(arguments), world, deadline);
+    const std::optional<QString> outcome = co_await std::move(running);
+    co_return readOutcome(outcome);
+}
+
+// An agent's own script in the page, watched.
+QCoro::Task<Answer> agentCall(std::shared_ptr<BrowserPage> page, QString body, QString site) {
+    auto running = page->runAgent(std::move(body), std::move(site), kCallDeadline);
+    const std::optional<QString> outcome = co_await std::move(running);
+    co_return readOutcome(outcome);
 }
 
 QCoro::Task<Answer> objectCall(std::shared_ptr<BrowserPage> page, QString lastLine, JSONObject arguments,
@@ -319,9 +331,12 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
     }
     if (name == u"browser_eval"_s) {
         const QString expression = required(input, "expression");
+        // The allowance is for the cell's page on its present site; another site is asked about anew.
+        const QString site = webOrigin(QUrl(page->url()));
         bool allowed = false;
-        if (services.allowScripts) {
-            auto asking = services.allowScripts(resolveBrowserCellId(input, services.cells), page->title());
+        if (services.allowScripts && !site.isEmpty()) {
+            auto asking =
+                services.allowScripts(resolveBrowserCellId(input, services.cells), site, page->title());
             allowed = co_await std::move(asking);
         }
         if (!allowed)
@@ -329,13 +344,14 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
                 okFalse(u"The person did not allow scripts in this browser cell."_s));
         auto preparing = objectCall(page, u"return window.__tarvikBrowser.beforeScript();"_s, {});
         co_await std::move(preparing);
-        // The expression itself runs in the page's own world: reading the page's state is its job.
-        // Whatever it does, the page object puts the password fields back and says what its guard
+        // The expression itself runs in the page's own world, where reading the page's state is its
+        // job, under the watch that keeps password fields and paying requests out of its reach and
+        // ends what it leaves running. Whatever it does, the page object then says what its guard
         // refused meanwhile.
         Answer answer;
         std::optional<StepFailure> failed;
         try {
-            auto evaluating = pageCall(page, expression, {}, BrowserPage::World::page, kCallDeadline);
+            auto evaluating = agentCall(page, expression, site);
             answer = co_await std::move(evaluating);
         } catch (const StepFailure& failure) {
             failed = failure;
@@ -391,6 +407,19 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
 }
 
 } // namespace
+
+QString webOrigin(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
+        return {};
+    QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (host.contains(u':'))
+        host = u"["_s + host + u"]"_s;
+    const int port = url.port();
+    const bool usual =
+        port == -1 || (scheme == u"http"_s && port == 80) || (scheme == u"https"_s && port == 443);
+    return scheme + u"://"_s + host + (usual ? QString() : u":"_s + QString::number(port));
+}
 
 QString resolveBrowserCellId(const JSONObject& input, const BrowserCells& cells) {
     const std::optional<QString> id = textOf(input, "browser_id");

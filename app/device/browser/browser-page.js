@@ -2,9 +2,9 @@
 // of an async function (one call line is appended to it) in a script world of the tools' own, so the
 // page's scripts can neither see it nor put a look-alike in its place; the DOM is shared with the page.
 // It also runs when each document of a browser cell is made, before the page's own scripts, so its
-// guard listens first: from an agent's step until the person's own next press or key, a click that
-// reaches a control that pays or books, and a submission of a form that does, are refused where they
-// arrive, whatever forwarded them (a label, a script's click, Enter in a field, form.submit()).
+// guard listens first: a click that reaches a control that pays or books, and a submission of a form
+// that does, are refused where they arrive, whatever forwarded them (a label, a script's click, Enter
+// in a field, form.submit()), unless the person pressed that very control or in that form.
 if (!window.__tarvikBrowser) {
   window.__tarvikBrowser = (function () {
     const MAX_TEXT = 6000;
@@ -12,7 +12,12 @@ if (!window.__tarvikBrowser) {
     const INTERACTIVE =
       'a[href], button, input, select, textarea, [role="button"], [role="link"], [role="checkbox"], ' +
       '[role="radio"], [role="tab"], [role="menuitem"], [contenteditable="true"]';
-    const PRESSABLE = 'button, input[type="submit" i], input[type="image" i], [role="button"]';
+    // Every control a person can press: buttons of any kind, links, and elements whose role is one
+    // that a click acts on.
+    const PRESSABLE =
+      'button, input[type="submit" i], input[type="image" i], input[type="button" i], input[type="reset" i], ' +
+      'a[href], [role="button"], [role="link"], [role="menuitem"], [role="menuitemcheckbox"], ' +
+      '[role="menuitemradio"], [role="tab"], [role="option"], [role="switch"]';
     const COMMIT_WORDS = new RegExp(
       '(^|[^a-z])(pay( now)?|place (your )?order|submit order|complete (your )?(booking|purchase|order|payment)|' +
         'confirm (and|&) pay|confirm (your )?(booking|purchase|order|payment)|book now|buy now|reserve now|purchase|' +
@@ -163,20 +168,36 @@ if (!window.__tarvikBrowser) {
       return Array.from(document.querySelectorAll(PRESSABLE)).some((el) => visible(el) && commits(el));
     }
 
-    // The guard. Every document starts held: only the person's own input (a trusted press or key)
-    // lets the page's steps that pay through, and any agent step holds it again.
-    let held = true;
+    // The guard. A click that reaches a control that pays or books, and a submission of a form that
+    // does, go through only when the person pressed that control (or in that form), while the
+    // person's own press is still being handled (a page that forwards it to its real button), or
+    // when browser_pay was approved for it. Nothing else releases it: not an earlier press of the
+    // person's elsewhere in the page, and not a script that runs later.
+    let pressed = null; // what the person pressed last: { event, control, form }
     let approved = null; // the control browser_pay may press, with its form, until a moment later
     let refusal = '';
     const passed = new Set(); // forms whose submission this guard already let through
     const APPROVAL_MS = 10000;
 
     function personActs(event) {
-      if (event.isTrusted) held = false;
+      if (!event.isTrusted) return;
+      if (event.type === 'keydown' && event.key !== 'Enter' && event.key !== ' ') return;
+      const target = event.type === 'keydown' ? document.activeElement || event.target : event.target;
+      if (!(target instanceof Element)) return;
+      const control = controlOf(target);
+      const form = control.form || target.form || (target.closest ? target.closest('form') : null);
+      pressed = { event: event, control: control, form: form };
     }
 
+    function releasedFor(control, form) {
+      if (!pressed) return false;
+      if (pressed.event.eventPhase !== Event.NONE) return true; // the person's press is being handled
+      return (control && control === pressed.control) || (form && form === pressed.form);
+    }
+
+    // An agent's step: whatever the person pressed before releases nothing more.
     function hold() {
-      held = true;
+      pressed = null;
       refusal = '';
     }
 
@@ -207,18 +228,20 @@ if (!window.__tarvikBrowser) {
       if (refusal === '') refusal = words;
     }
 
+    // A click the engine makes itself (a label's, Enter's) counts as trusted too, so only the person's
+    // press before it says whose it is.
     function guardClick(event) {
-      if (!held || !(event.target instanceof Element)) return;
+      if (!(event.target instanceof Element)) return;
       const control = controlOf(event.target);
-      if (!commits(event.target) || isApproved(control, null)) return;
+      if (!commits(event.target) || isApproved(control, null) || releasedFor(control, control.form || null)) return;
       refuse(event, named(event.target));
     }
 
     function guardSubmit(event) {
       const form = event.target;
-      if (!held || !(form instanceof HTMLFormElement)) return;
+      if (!(form instanceof HTMLFormElement)) return;
       const by = event.submitter;
-      if (isApproved(by, form)) return;
+      if (isApproved(by, form) || releasedFor(by, form)) return;
       const pays = by ? commits(by) || holdsCard(form) : formCommits(form);
       if (pays) {
         refuse(event, by ? named(by) : formWords(form));
@@ -232,21 +255,24 @@ if (!window.__tarvikBrowser) {
     // submit event); a form taken out of its document at that moment is not sent.
     function guardEntries(event) {
       const form = event.target;
-      if (!held || !(form instanceof HTMLFormElement) || passed.has(form) || isApproved(null, form)) return;
+      if (!(form instanceof HTMLFormElement) || passed.has(form) || isApproved(null, form) || releasedFor(null, form))
+        return;
       if (!formCommits(form)) return;
       if (refusal === '') refusal = formWords(form);
       const parent = form.parentNode;
       const next = form.nextSibling;
       if (!parent) return;
       parent.removeChild(form);
+      taken.add(form);
       queueMicrotask(() => {
+        taken.delete(form);
         if (!form.isConnected) parent.insertBefore(form, next && next.parentNode === parent ? next : null);
       });
     }
+    const taken = new Set(); // forms out of their document for a moment, whose entries were refused
 
-    window.addEventListener('pointerdown', personActs, true);
-    window.addEventListener('mousedown', personActs, true);
-    window.addEventListener('keydown', personActs, true);
+    for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'keydown'])
+      window.addEventListener(type, personActs, true);
     window.addEventListener('click', guardClick, true);
     window.addEventListener('submit', guardSubmit, true);
     window.addEventListener('formdata', guardEntries, true);
@@ -276,31 +302,31 @@ if (!window.__tarvikBrowser) {
       return out;
     }
 
-    // Before an agent's script: the page is held, and the password fields are emptied while it
-    // runs, so the script reads nothing in them. `afterScript` puts back what the script left empty.
-    let hidden = [];
+    // Before an agent's script: the page is held (the watch in the page's own world keeps password
+    // fields out of the script's reach). `afterScript` says what the guard refused meanwhile, with
+    // what the password fields hold, so that an answer that carries one anyway is not handed back.
     function beforeScript() {
       hold();
-      hidden = passwordFields(document, [])
-        .filter((el) => el.value !== '')
-        .map((el) => {
-          const value = el.value;
-          setNativeValue(el, '');
-          return { el: el, value: value };
-        });
       return { ok: true };
     }
 
     function afterScript() {
       const values = [];
-      for (const { el, value } of hidden) {
-        if (el.value === '') setNativeValue(el, value);
-        values.push(value);
-      }
-      hidden = [];
       for (const el of passwordFields(document, [])) if (el.value !== '') values.push(el.value);
       return { refused: takeRefusal(), secrets: values };
     }
+
+    // The agent guard of the page's own world asks here (its own judgement could be misled by what a
+    // script changed in that world): whether this world is there, and whether the page pays or books.
+    document.addEventListener('@ASK@-alive', (event) => {
+      event.stopImmediatePropagation();
+      event.preventDefault();
+    }, true);
+    document.addEventListener('@ASK@-pays', (event) => {
+      event.stopImmediatePropagation();
+      // A form taken out for a moment (its data was just gathered) still counts as the page's.
+      if (pageCommits() || Array.from(taken).some(formCommits)) event.preventDefault();
+    }, true);
 
     function describe(el) {
       const tag = el.tagName.toLowerCase();

@@ -23,12 +23,20 @@ QString ItemConsent::settingsKey(Kind kind, const QString& name) {
            QString::fromLatin1(name.toUtf8().toHex()) + u".allowed"_s;
 }
 
+QString ItemConsent::cellScriptsName(const QString& assetId, const QString& site) {
+    return site.isEmpty() ? assetId : assetId + u'\n' + site;
+}
+
 QString ItemConsent::kindText() const {
     return m_kind == Kind::model ? u"model"_s : u"cellScripts"_s;
 }
 
 QString ItemConsent::assetId() const {
-    return m_open.empty() ? QString() : m_open.front();
+    return m_open.empty() ? QString() : m_open.front().section(u'\n', 0, 0);
+}
+
+QString ItemConsent::site() const {
+    return m_open.empty() ? QString() : m_open.front().section(u'\n', 1);
 }
 
 QString ItemConsent::title() const {
@@ -51,9 +59,10 @@ void ItemConsent::follow(const QString& assetId) {
     Q_EMIT askingChanged();
 }
 
-QCoro::Task<bool> ItemConsent::request(QString assetId, QString title) {
+QCoro::Task<bool> ItemConsent::request(QString assetId, QString title, QString site) {
     if (assetId.isEmpty())
         co_return false;
+    assetId = cellScriptsName(assetId, site);
     auto it = m_questions.find(assetId);
     if (it == m_questions.end()) {
         auto question = std::make_unique<ConsentQuestion>(m_settings, settingsKey(m_kind, assetId),

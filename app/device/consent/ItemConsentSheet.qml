@@ -12,6 +12,7 @@ Item {
     readonly property bool asking: root.consent !== null && root.consent.asking
     readonly property string title: root.consent !== null ? root.consent.title : ""
     readonly property string name: root.consent !== null ? root.consent.assetId : ""
+    readonly property string site: root.consent !== null ? root.consent.site : ""
     readonly property bool isModel: root.consent !== null && root.consent.kind === "model"
 
     function sync() {
@@ -62,10 +63,10 @@ Item {
                       ? qsTr("An agent wants to run the model “%1”, which Tarvik does not offer. It would be downloaded from the model hub under that name, and run in its sandbox on this computer.").arg(root.name)
                         + " " + qsTr("Tarvik remembers an allowance for this model; if you don't allow it, it is not downloaded until Tarvik starts again.")
                       : (root.title !== ""
-                       ? qsTr("An agent wants to run its own scripts in the page “%1”.").arg(root.title)
-                       : qsTr("An agent wants to run its own scripts in this cell's page."))
-                      + " " + qsTr("A script can read what the page shows and act on it as the page's own scripts can; steps that pay or book still wait for you, and password fields are never handed back.")
-                      + " " + qsTr("Tarvik remembers an allowance for this cell; if you don't allow it, scripts fail here until Tarvik starts again.")
+                       ? qsTr("An agent wants to run its own scripts in the page “%1” on %2.").arg(root.title).arg(root.site)
+                       : qsTr("An agent wants to run its own scripts in this cell's page on %1.").arg(root.site))
+                      + " " + qsTr("A script runs in the page as the page's own scripts do: it can read and change what the page shows, call the page's own code, and load and send what the page could, on this site. It does not see what password fields hold. It cannot press or send a step that pays or books (a click, a form or a request): those still wait for you. What it leaves running stops when it ends.")
+                      + " " + qsTr("Tarvik remembers an allowance for this cell on this site, and asks again for another site; if you don't allow it, scripts fail here until Tarvik starts again.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 14

@@ -16,18 +16,31 @@ QString nonEmptyText(const JSONObject& input, std::string_view key) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+QString notOnScreen(const QString& assetId) {
+    boost::json::object gone;
+    gone["ok"] = false;
+    gone["error"] =
+        QString(u"Widget "_s + assetId + u" is not on screen — open the view and retry."_s).toStdString();
+    return jsonText(gone);
+}
+
 } // namespace
 
-QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner, ScriptAllowance allow) {
+QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewSite siteOf, ViewScriptRunner runner,
+                                      ScriptAllowance allow) {
     const QString assetId = nonEmptyText(input, "asset_id");
     if (assetId.isEmpty())
         co_return LocalToolResult::failure(u"tarvik_view_eval: 'asset_id' is required"_s);
     const QString code = nonEmptyText(input, "code");
     if (code.isEmpty())
         co_return LocalToolResult::failure(u"tarvik_view_eval: 'code' is required (non-empty string)"_s);
+    // The allowance is for the page's present site; another site is asked about anew.
+    const QString site = siteOf ? siteOf(assetId) : QString();
+    if (site.isEmpty())
+        co_return LocalToolResult::success(notOnScreen(assetId));
     bool allowed = false;
     if (allow)
-        allowed = co_await allow(assetId, QString());
+        allowed = co_await allow(assetId, site, QString());
     if (!allowed) {
         boost::json::object refused;
         refused["ok"] = false;
@@ -36,14 +49,9 @@ QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner,
     }
     std::optional<QString> outcome;
     if (runner)
-        outcome = co_await runner(assetId, code);
-    if (!outcome) {
-        boost::json::object gone;
-        gone["ok"] = false;
-        gone["error"] =
-            QString(u"Widget "_s + assetId + u" is not on screen — open the view and retry."_s).toStdString();
-        co_return LocalToolResult::success(jsonText(gone));
-    }
+        outcome = co_await runner(assetId, site, code);
+    if (!outcome)
+        co_return LocalToolResult::success(notOnScreen(assetId));
     // The page wrote the outcome; anything else than an object of it has no JSON form here.
     boost::system::error_code error;
     const boost::json::value parsed = boost::json::parse(outcome->toStdString(), error);
@@ -52,11 +60,11 @@ QCoro::Task<LocalToolResult> viewEval(JSONObject input, ViewScriptRunner runner,
     co_return LocalToolResult::success(jsonText(parsed));
 }
 
-void installViewEval(LocalToolExecutor& executor, ViewScriptRunner runner, ScriptAllowance allow) {
+void installViewEval(LocalToolExecutor& executor, ViewSite siteOf, ViewScriptRunner runner,
+                     ScriptAllowance allow) {
     executor.setBuiltin(u"tarvik_view_eval"_s,
-                        [runner = std::move(runner), allow = std::move(allow)](JSONObject input) {
-                            return viewEval(std::move(input), runner, allow);
-                        });
+                        [siteOf = std::move(siteOf), runner = std::move(runner), allow = std::move(allow)](
+                            JSONObject input) { return viewEval(std::move(input), siteOf, runner, allow); });
 }
 
 } // namespace tarvik::device

@@ -205,14 +205,15 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                                                      std::nullopt, app->api().environment().currentToken());
     });
     // Scripts of the widget-script tool run in the web views of the widgets on screen, once the person
-    // allowed scripts in that cell.
-    const auto allowScripts = [consent = &m_device->cellScripts()](QString assetId, QString title) {
-        return consent->request(std::move(assetId), std::move(title));
+    // allowed scripts in that cell for its page's site.
+    const auto allowScripts = [consent = &m_device->cellScripts()](QString assetId, QString site,
+                                                                   QString title) {
+        return consent->request(std::move(assetId), std::move(title), std::move(site));
     };
     device::installViewEval(
-        m_device->executor(),
-        [](QString assetId, QString code) {
-            return widgets::web::runAssetViewScript(std::move(assetId), std::move(code),
+        m_device->executor(), [](QString assetId) { return widgets::web::pageSite(assetId); },
+        [](QString assetId, QString site, QString code) {
+            return widgets::web::runAssetViewScript(std::move(assetId), std::move(site), std::move(code),
                                                     model::Clock::system());
         },
         allowScripts);

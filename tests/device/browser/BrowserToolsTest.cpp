@@ -47,6 +47,13 @@ class ScriptedPage final : public BrowserPage {
                 co_return outcome;
         co_return u"{\"ok\":true,\"result\":{\"ok\":true}}"_s;
     }
+    QCoro::Task<std::optional<QString>> runAgent(QString body, QString site,
+                                                 std::chrono::milliseconds deadline) override {
+        JSONObject watched;
+        watched["site"] = site.toStdString();
+        auto running = run(std::move(body), std::move(watched), World::page, deadline);
+        co_return co_await std::move(running);
+    }
     QCoro::Task<QImage> capture() override {
         if (captureError)
             throw std::runtime_error("capture refused");
@@ -112,8 +119,8 @@ class BrowserToolsTest : public services::test::ServiceFixture {
         s.approvePay = [this](QString words, QString host) {
             return approval.request(std::move(words), std::move(host));
         };
-        s.allowScripts = [this](QString assetId, QString title) -> QCoro::Task<bool> {
-            askedScripts.emplace_back(assetId, title);
+        s.allowScripts = [this](QString assetId, QString site, QString title) -> QCoro::Task<bool> {
+            askedScripts.emplace_back(assetId + u" @ "_s + site, title);
             co_return scriptsAllowed;
         };
         return s;
@@ -237,11 +244,22 @@ TEST_F(BrowserToolsTest, EvalRunsOnlyOnceThePersonAllowedScriptsAndHandsBackNoPa
     // Not allowed: the person was asked about this cell, and nothing reached the page.
     EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
               LocalToolResult::success(okFalse("The person did not allow scripts in this browser cell.")));
-    EXPECT_EQ(askedScripts, (std::vector<std::pair<QString, QString>>{{u"c1"_s, u"Cart"_s}}));
+    EXPECT_EQ(askedScripts,
+              (std::vector<std::pair<QString, QString>>{{u"c1 @ https://shop.example"_s, u"Cart"_s}}));
     EXPECT_TRUE(page->calls.empty());
+    // The allowance is asked for the page's site: another site is another question, and a page that
+    // is no web page (none loaded yet) is not asked about at all.
+    page->address = u"https://pay.example:8443/checkout"_s;
+    call(u"browser_eval"_s, R"({"expression":"1 + 1"})");
+    EXPECT_EQ(askedScripts.back().first, u"c1 @ https://pay.example:8443"_s);
+    page->address = u"about:blank"_s;
+    EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
+              LocalToolResult::success(okFalse("The person did not allow scripts in this browser cell.")));
+    EXPECT_EQ(askedScripts.size(), 2u);
+    page->address = u"https://shop.example/cart"_s;
 
-    // Allowed: the page object makes ready, the expression runs in the page's own world, and the page
-    // object is told it ended.
+    // Allowed: the page object makes ready, the expression runs in the page's own world, watched while
+    // the page is on the allowed site, and the page object is told it ended.
     scriptsAllowed = true;
     page->answers[u"1 + 1"_s] = uR"({"ok":true,"result":2})"_s;
     EXPECT_EQ(call(u"browser_eval"_s, R"({"expression":"1 + 1"})"),
@@ -250,6 +268,7 @@ TEST_F(BrowserToolsTest, EvalRunsOnlyOnceThePersonAllowedScriptsAndHandsBackNoPa
               (std::vector<QString>{u"return window.__tarvikBrowser.beforeScript();"_s, u"1 + 1"_s,
                                     u"return window.__tarvikBrowser.afterScript();"_s}));
     EXPECT_EQ(page->calls[1].world, BrowserPage::World::page);
+    EXPECT_EQ(page->calls[1].arguments, input(R"({"site":"https://shop.example"})"));
     page->answers[u"return new Date()"_s] = u"{}"_s;
     EXPECT_EQ(call(u"browser_eval"_s, R"j({"expression":"return new Date()"})j"),
               LocalToolResult::success(u"{}"_s));

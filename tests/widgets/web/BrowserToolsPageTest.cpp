@@ -13,6 +13,7 @@
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/browser/BrowserToolPages.h"
+#include "widgets/web/widget/ViewScript.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -49,6 +50,11 @@ const QByteArray kShop = R"html(<!doctype html><html><head><title>Checkout</titl
   <input name="cardnumber" autocomplete="cc-number" value="4111111111111111">
   <button id="continue">Continue</button>
 </form>
+<input id="paybutton" type="button" value="Pay €84.00 now" onclick="document.getElementById('paid').textContent = 'paid by button'">
+<a id="paylink" href="#" onclick="document.getElementById('paid').textContent = 'paid by link'">Pay €84.00 now</a>
+<span id="bookrole" role="link" tabindex="0">Book now</span>
+<input id="clear" type="reset" value="Clear">
+<a id="help" href="#help">Payment help</a>
 <input id="keys">
 <p id="count">0</p><p id="paid"></p><p id="pressed"></p>
 <script>
@@ -111,7 +117,7 @@ class BrowserToolsPageTest : public ::testing::Test {
             asked.push_back(words + u" @ "_s + host);
             co_return approve;
         };
-        s.allowScripts = [](QString, QString) -> QCoro::Task<bool> { co_return true; };
+        s.allowScripts = [](QString, QString, QString) -> QCoro::Task<bool> { co_return true; };
         return s;
     }
     LocalToolResult call(const char* name, const boost::json::object& input = {}) {
@@ -152,12 +158,16 @@ TEST_F(BrowserToolsPageTest, ASnapshotListsWhatCanBeUsedAndNeverASecret) {
     EXPECT_EQ(item(shop, "#agree").at("checked"), false);
     EXPECT_EQ(item(shop, "#size").at("options"), boost::json::parse(R"(["Small","l — Large"])"));
     // Which controls pay or book: the words on their own, or a card form's submit whatever it says.
-    for (const char* selector : {"#pay", "#book", "#order", "#kaufen", "#zhi", "#amount", "#continue"})
+    // Any control a person can press counts: buttons of every input type, links, elements whose role
+    // is clicked.
+    for (const char* selector : {"#pay", "#book", "#order", "#kaufen", "#zhi", "#amount", "#continue",
+                                 "#paybutton", "#paylink", "#bookrole"})
         EXPECT_EQ(item(shop, selector).if_contains("commits") ? *item(shop, selector).if_contains("commits")
                                                               : boost::json::value(false),
                   true)
             << selector;
-    EXPECT_FALSE(item(shop, "#options").contains("commits"));
+    for (const char* selector : {"#options", "#clear", "#help"})
+        EXPECT_FALSE(item(shop, selector).contains("commits")) << selector;
 
     const auto many = open("/links");
     EXPECT_EQ(many.at("interactables").as_array().size(), 200u);
@@ -171,7 +181,14 @@ TEST_F(BrowserToolsPageTest, ControlsThatPayArePressedOnlyThroughPay) {
               refusal("\\\"Pay now\\\" pays or books. "));
     EXPECT_EQ(call("browser_click", {{"selector", "#continue"}}).output,
               refusal("\\\"Continue\\\" pays or books. "));
+    EXPECT_EQ(call("browser_click", {{"selector", "#paybutton"}}).output,
+              refusal("\\\"Pay €84.00 now\\\" pays or books. "));
+    EXPECT_EQ(call("browser_click", {{"selector", "#paylink"}}).output,
+              refusal("\\\"Pay €84.00 now\\\" pays or books. "));
+    EXPECT_EQ(call("browser_click", {{"selector", "#bookrole"}}).output,
+              refusal("\\\"Book now\\\" pays or books. "));
     EXPECT_EQ(text("#paid"), QString());
+    EXPECT_FALSE(call("browser_click", {{"selector", "#help"}}).output.contains(u"pays or books"_s));
     EXPECT_FALSE(call("browser_click", {{"selector", "#options"}}).isError);
     EXPECT_EQ(text("#count"), u"1"_s);
     EXPECT_EQ(call("browser_click", {{"selector", "#nothing"}}).output,
@@ -206,6 +223,8 @@ TEST_F(BrowserToolsPageTest, ControlsThatPayArePressedOnlyThroughPay) {
         uR"({"ok":false,"error":"The page changed: that control now says \"Pay €15.00\", not \"Pay €12.00\". Take a snapshot and ask again."})"_s);
     EXPECT_FALSE(call("browser_pay", {{"selector", "#continue"}}).isError);
     EXPECT_EQ(text("#paid"), u"card sent"_s);
+    EXPECT_FALSE(call("browser_pay", {{"selector", "#paylink"}, {"label", "Pay €84.00"}}).isError);
+    EXPECT_EQ(text("#paid"), u"paid by link"_s);
 
     // A page's own object of that name changes nothing: the tools' object lives apart from it.
     const auto planted = open("/planted");
@@ -256,6 +275,60 @@ TEST_F(BrowserToolsPageTest, TypingKeysWaitsAndScripts) {
                         uR"(","title":"Checkout"}])"_s);
     call("browser_close");
     EXPECT_EQ(parsed(call("browser_snapshot")).at("title"), "Checkout");
+}
+
+// An agent's script on a page that pays sends nothing that would pay or submit: a POST by fetch or
+// XMLHttpRequest and a beacon are refused like a click on the paying step, and reach no server; it
+// may read from the web, and on a page with no such step it may send. What it leaves running ends
+// with its call.
+TEST_F(BrowserToolsPageTest, AnAgentsScriptSendsNothingThatPaysAndLeavesNothingRunning) {
+    server.respond("POST", u"/order"_s, Response::text(200, "ordered"));
+    server.respond("GET", u"/price"_s, Response::text(200, "84.00"));
+    open("/shop");
+    const QString held =
+        refusal("This page has a step that pays or books, so a script may not click or submit on it. ");
+    for (const char* expression :
+         {"const d = new FormData(); d.append('seats', '2');"
+          "return (await fetch('/order', {method: 'POST', body: d})).status",
+          "return (await fetch(new Request('/order', {method: 'POST', body: 'seats=2'}))).status",
+          "const x = new XMLHttpRequest(); x.open('POST', '/order'); x.send('seats=2'); return 1",
+          "return navigator.sendBeacon('/order', 'seats=2')"})
+        EXPECT_EQ(call("browser_eval", {{"expression", expression}}).output, held) << expression;
+    // The data of the card form itself: that form's own guard speaks first (its "Continue" pays).
+    EXPECT_EQ(call("browser_eval", {{"expression", "return (await fetch('/order', {method: 'POST', body: new "
+                                                   "FormData(document.getElementById('card'))})).status"}})
+                  .output,
+              refusal("\\\"Continue\\\" pays or books. "));
+    EXPECT_EQ(call("browser_eval", {{"expression", "return await (await fetch('/price')).text()"}}).output,
+              uR"({"ok":true,"result":"84.00"})"_s);
+    EXPECT_TRUE(server.requestsTo("POST", u"/order"_s).isEmpty());
+
+    // Left running: an interval and a listener of the script's, then a tick of the page's own.
+    EXPECT_EQ(call("browser_eval",
+                   {{"expression",
+                     "setInterval(() => { document.getElementById('count').textContent = 'tick'; }, 20);"
+                     "document.addEventListener('keyup', () => { document.getElementById('count')"
+                     ".textContent = 'heard'; }); return 1"}})
+                  .output,
+              uR"({"ok":true,"result":1})"_s);
+    // The page's own listener and timer, after the script's call ended.
+    const auto own = [&](const char* body) {
+        return finish(runViewScript(page.get(), QString::fromUtf8(body), model::Clock::system()))
+            .value_or(QString())
+            .toStdString();
+    };
+    own("document.dispatchEvent(new KeyboardEvent('keyup')); setTimeout(() => { window.__tick = true; }, "
+        "200)");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return own("return window.__tick === true") == R"({"ok":true,"result":true})"; }, 10000));
+    EXPECT_EQ(text("#count"), u"0"_s);
+
+    // With no step that pays or books, the script may send.
+    open("/links");
+    EXPECT_EQ(call("browser_eval",
+                   {{"expression", "return (await fetch('/order', {method: 'POST', body: 'x'})).status"}})
+                  .output,
+              uR"({"ok":true,"result":200})"_s);
 }
 
 // A browser cell on a board in a window, found through the cell registry.

@@ -5,6 +5,7 @@
 #include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebViewRegistry.h"
 
+#include <QTest>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -64,40 +65,72 @@ TEST(ViewScriptTest, AScriptThatNeverSettlesEndsAtItsDeadline) {
 }
 
 TEST(ViewScriptTest, AViewThatIsNotThereAnswersNothing) {
-    EXPECT_EQ(finish(runAssetViewScript(u"never-shown"_s, u"return 1"_s, model::Clock::system())),
+    EXPECT_EQ(finish(runAssetViewScript(u"never-shown"_s, QString(), u"return 1"_s, model::Clock::system())),
               std::nullopt);
     auto page = std::make_unique<QWebEnginePage>(&tarvik::testing::web::sharedProfile());
     ASSERT_TRUE(tarvik::testing::web::loadAndWait(*page, kPage));
     WidgetWebViewRegistry::shared().registerView(u"closing"_s, page.get());
-    EXPECT_EQ(finish(runAssetViewScript(u"closing"_s, u"return 7"_s, model::Clock::system())),
+    EXPECT_EQ(finish(runAssetViewScript(u"closing"_s, QString(), u"return 7"_s, model::Clock::system())),
               uR"({"ok":true,"result":7})"_s);
     page.reset();
-    EXPECT_EQ(finish(runAssetViewScript(u"closing"_s, u"return 7"_s, model::Clock::system())), std::nullopt);
+    EXPECT_EQ(finish(runAssetViewScript(u"closing"_s, QString(), u"return 7"_s, model::Clock::system())),
+              std::nullopt);
 }
 
-// An agent's script in a widget's page: the password field reads empty while it runs and holds its
-// value again after; an answer that carries the value anyhow is withheld.
-TEST(ViewScriptTest, AnAgentsScriptNeverHandsBackAPasswordFieldsValue) {
+// An agent's script in a widget's page never sees what a password field holds: not while it runs,
+// however it reads or turns the value, not from a timer it leaves (cleared when its call ends), and
+// not from a clock of a frame it made, which runs on after the call; the fields the page shows as
+// text it reads, and the page's own scripts still read the password.
+TEST(ViewScriptTest, AnAgentsScriptNeverSeesAPasswordFieldsValue) {
     QWebEnginePage page(&tarvik::testing::web::sharedProfile());
     ASSERT_TRUE(tarvik::testing::web::loadAndWait(
-        page,
-        QUrl(
-            u"data:text/html,<title>Sign in</title><input id='pw' type='password' value='hunter2-secret'>"_s)));
+        page, QUrl(u"data:text/html,<title>Sign in</title><form id='f'><input id='name' name='name' "
+                   "value='Ada'><input id='pw' name='password' type='password' value='hunter2-secret'>"
+                   "</form>"_s)));
     WidgetWebViewRegistry::shared().registerView(u"signin"_s, &page);
     const auto run = [](const char* body) {
-        return finish(runAssetViewScript(u"signin"_s, QString::fromUtf8(body), model::Clock::system()));
+        return finish(
+            runAssetViewScript(u"signin"_s, QString(), QString::fromUtf8(body), model::Clock::system()));
     };
-    const QString withheld =
-        uR"({"ok":false,"error":"The script's answer holds what a password field of the page holds, so it is not handed back."})"_s;
-    EXPECT_EQ(run("return document.getElementById('pw').value"), uR"({"ok":true,"result":""})"_s);
-    EXPECT_EQ(run("return document.getElementById('pw').getAttribute('value')"), withheld);
-    EXPECT_EQ(run("throw new Error(document.getElementById('pw').getAttribute('value'))"), withheld);
-    EXPECT_EQ(run("return {n: document.querySelectorAll('input').length}"),
-              uR"({"ok":true,"result":{"n":1}})"_s);
-    // The field holds its value again, for the page's own scripts.
-    EXPECT_EQ(finish(runViewScript(&page, u"return document.getElementById('pw').value.length"_s,
-                                   model::Clock::system())),
-              uR"({"ok":true,"result":14})"_s);
+    const auto page_ = [&](const char* body) {
+        return finish(runViewScript(&page, QString::fromUtf8(body), model::Clock::system()));
+    };
+    struct Case {
+        const char* body;
+        const char* outcome;
+    };
+    for (const Case& c : {
+             Case{"return document.getElementById('pw').value", R"({"ok":true,"result":""})"},
+             Case{"return [...document.getElementById('pw').value].reverse().join('')",
+                  R"({"ok":true,"result":""})"},
+             Case{"return btoa(document.getElementById('pw').getAttribute('value'))",
+                  R"({"ok":true,"result":""})"},
+             Case{"const pw = document.getElementById('pw'); pw.type = 'text'; const v = pw.value; "
+                  "pw.type = 'password'; return v",
+                  R"({"ok":true,"result":""})"},
+             Case{"return new FormData(document.getElementById('f')).get('password')",
+                  R"({"ok":true,"result":""})"},
+             Case{"return document.getElementById('name').value", R"({"ok":true,"result":"Ada"})"},
+         })
+        EXPECT_EQ(run(c.body).value_or(QString()).toStdString(), c.outcome) << c.body;
+
+    // Left behind: a timer of its own, and a timer of a frame it made.
+    EXPECT_EQ(
+        run("setTimeout(() => { window.__p = btoa(document.getElementById('pw').value) || 'empty'; }, 200);"
+            "const f = document.createElement('iframe'); document.body.append(f);"
+            "f.contentWindow.setTimeout(() => { window.__q = [...document.getElementById('pw').value]"
+            ".reverse().join('') || 'empty'; }, 0); return 1"),
+        uR"({"ok":true,"result":1})"_s);
+    // A tick of the page's own, later than the agent's timer was due.
+    page_("setTimeout(() => { window.__tick = true; }, 400)");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page_("return window.__tick === true") == uR"({"ok":true,"result":true})"_s; }, 10000));
+    EXPECT_EQ(page_("return [window.__p === undefined, window.__q]").value_or(QString()).toStdString(),
+              R"({"ok":true,"result":[true,"empty"]})");
+    // The page's own scripts read the password as ever.
+    EXPECT_EQ(page_("return document.getElementById('pw').value.length"), uR"({"ok":true,"result":14})"_s);
+    // After its call an agent's code sets up nothing more.
+    EXPECT_EQ(run("return 1"), uR"({"ok":true,"result":1})"_s);
 }
 
 } // namespace

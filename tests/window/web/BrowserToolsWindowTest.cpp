@@ -8,6 +8,7 @@
 #include "support/SanitizerBuild.h"
 
 #include "device/DeviceServices.h"
+#include "device/browser/BrowserTools.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/core/Settings.h"
 #include "services/AppServices.h"
@@ -140,11 +141,16 @@ TEST(AppWindowBrowserTools, NothingAnAgentForwardsPlacesTheOrderAndPasswordsStay
     ASSERT_TRUE(text) << "the scripts sheet did not open";
     EXPECT_TRUE(text->property("text").toString().contains(u"“Checkout”"_s));
     EXPECT_EQ(pageTitle(asset), u"Checkout"_s); // nothing ran while the sheet waited
+    // The allowance is for this page's site.
+    const QString site = tarvik::device::webOrigin(server.url(u"/"_s));
+    EXPECT_TRUE(text->property("text").toString().contains(u"on "_s + site))
+        << text->property("text").toString().toStdString();
     app.click(app.waitForShown(u"cellScriptsAllow"_s));
     ASSERT_TRUE(app.waitUntil([&] { return first->done; }));
     EXPECT_EQ(first->value->output, uR"({"ok":true,"result":1})"_s);
     EXPECT_EQ(app.services().appServices().appSettings().flag(tarvik::device::ItemConsent::settingsKey(
-                  tarvik::device::ItemConsent::Kind::cellScripts, asset)),
+                  tarvik::device::ItemConsent::Kind::cellScripts,
+                  tarvik::device::ItemConsent::cellScriptsName(asset, site))),
               std::optional<bool>(true));
     run("browser_eval", {{"expression", "document.title = 'Checkout'"}}); // asked no more
 
@@ -157,10 +163,30 @@ TEST(AppWindowBrowserTools, NothingAnAgentForwardsPlacesTheOrderAndPasswordsStay
     }
     EXPECT_EQ(run("browser_eval", {{"expression", "return document.getElementById('password').value"}}),
               uR"({"ok":true,"result":""})"_s);
+    // However it reads the password field, now or from a timer it leaves, a script gets nothing of it;
+    // the field the page shows as text it reads.
+    EXPECT_EQ(run("browser_eval", {{"expression", "return [...document.querySelectorAll('input')].map("
+                                                  "(i) => i.getAttribute('value') || i.value).join(' ')"}}),
+              uR"({"ok":true,"result":"Ring twice "})"_s);
     EXPECT_EQ(
-        run("browser_eval", {{"expression", "return [...document.querySelectorAll('input')].map("
-                                            "(i) => i.getAttribute('value') || i.value).join(' ')"}}),
-        uR"({"ok":false,"error":"The script's answer holds what a password field of the page holds, so it is not handed back."})"_s);
+        run("browser_eval", {{"expression", "setTimeout(() => { window.__p = btoa(document.getElementById("
+                                            "'password').value); }, 300); return 1"}}),
+        uR"({"ok":true,"result":1})"_s);
+    EXPECT_EQ(run("browser_eval",
+                  {{"expression", "await new Promise((r) => setTimeout(r, 600)); return window.__p"}}),
+              uR"({"ok":true,"result":null})"_s);
+    auto reversed = tarvik::testing::probe(executor.execute(
+        u"tarvik_view_eval"_s,
+        {{"asset_id", asset.toStdString()},
+         {"code", "return [...document.getElementById('password').value].reverse().join('')"}},
+        u"call-reversed"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return reversed->done; }, std::chrono::seconds(30)));
+    EXPECT_EQ(reversed->value->output, uR"({"ok":true,"result":""})"_s);
+    // Its request that would send the order is held like a click on "Place your order".
+    EXPECT_TRUE(run("browser_eval",
+                    {{"expression", "return (await fetch('/_dev/web/ordered', {method: 'POST', "
+                                    "body: new FormData(document.getElementById('order'))})).status"}})
+                    .contains(u"pays or books"_s));
     EXPECT_TRUE(run("browser_snapshot", {})
                     .contains(u"\"selector\":\"#password\",\"tag\":\"input\",\"name\":"
                               "\"Account password\",\"type\":\"password\",\"filled\":true"_s));
@@ -180,6 +206,53 @@ TEST(AppWindowBrowserTools, NothingAnAgentForwardsPlacesTheOrderAndPasswordsStay
     EXPECT_TRUE(
         app.waitUntil([&] { return pageTitle(asset) == u"Order placed"_s; }, std::chrono::seconds(20)));
     EXPECT_TRUE(ordered());
+}
+
+// A timer an agent's script leaves to press "Pay" stops with its call: the person's next click
+// elsewhere in the page releases nothing, and nothing is paid.
+TEST(AppWindowBrowserTools, WhatAScriptLeavesRunningPaysNothingAtThePersonsNextClick) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString asset = u"a-research-browser"_s;
+    ASSERT_TRUE(app.waitUntil([&] { return !pageTitle(asset).isEmpty(); }, std::chrono::seconds(30)));
+    allowBrowserTools(app);
+    tarvik::device::LocalToolExecutor& executor = app.program().device()->executor();
+    int calls = 0;
+    auto run = [&](const char* name, boost::json::object input) {
+        auto call = tarvik::testing::probe(executor.execute(QString::fromUtf8(name), std::move(input),
+                                                            u"call-"_s + QString::number(++calls)));
+        EXPECT_TRUE(app.waitUntil([&] { return call->done; }, std::chrono::seconds(30))) << name;
+        return call->value.value_or(tarvik::device::LocalToolResult::failure(u"no answer"_s)).output;
+    };
+    auto& server = app.server().server();
+    const QString site = tarvik::device::webOrigin(server.url(u"/"_s));
+    app.services().appServices().appSettings().setFlag(
+        tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts,
+                                                 tarvik::device::ItemConsent::cellScriptsName(asset, site)),
+        true);
+    ASSERT_TRUE(run("browser_navigate", {{"url", server.url(u"/_dev/web/shop"_s).toString().toStdString()}})
+                    .contains(u"Ticket shop"_s));
+    EXPECT_EQ(
+        run("browser_eval", {{"expression", "setInterval(() => document.getElementById('pay').click(), 100);"
+                                            "return 1"}}),
+        uR"({"ok":true,"result":1})"_s);
+    // The person clicks into the name field.
+    const QString box =
+        run("browser_eval", {{"expression", "const r = document.getElementById('holder')"
+                                            ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                            "r.y + r.height / 2]"}});
+    const auto point = boost::json::parse(box.toStdString()).at("result").as_array();
+    QQuickItem* view = tarvik::widgets::web::BrowserCellRegistry::shared().webViewOf(asset);
+    ASSERT_TRUE(view);
+    app.click(view->mapToScene(QPointF(point.at(0).to_number<double>(), point.at(1).to_number<double>())));
+    // Longer than the interval, by the page's own clock.
+    EXPECT_EQ(run("browser_eval", {{"expression", "await new Promise((r) => setTimeout(r, 500));"
+                                                  "return document.activeElement.id"}}),
+              uR"({"ok":true,"result":"holder"})"_s);
+    EXPECT_EQ(run("browser_get_text", {{"selector", "#state"}}), uR"({"text":"Not paid yet"})"_s);
 }
 
 // No local tool runs before the account agreed to AI services; scripts in a widget's page wait for
@@ -213,7 +286,9 @@ TEST(AppWindowBrowserTools, AWidgetScriptThePersonDoesNotAllowNeverRuns) {
                      .appServices()
                      .appSettings()
                      .flag(tarvik::device::ItemConsent::settingsKey(
-                         tarvik::device::ItemConsent::Kind::cellScripts, asset))
+                         tarvik::device::ItemConsent::Kind::cellScripts,
+                         tarvik::device::ItemConsent::cellScriptsName(
+                             asset, tarvik::device::webOrigin(app.server().server().url(u"/"_s)))))
                      .value_or(false));
 }
 
@@ -236,7 +311,10 @@ TEST(AppWindowBrowserTools, AWidgetScriptRunsInTheWebWidgetOnScreen) {
     allowBrowserTools(app);
     const QString asset = u"a-research-dashboard"_s;
     app.services().appServices().appSettings().setFlag(
-        tarvik::device::ItemConsent::settingsKey(tarvik::device::ItemConsent::Kind::cellScripts, asset),
+        tarvik::device::ItemConsent::settingsKey(
+            tarvik::device::ItemConsent::Kind::cellScripts,
+            tarvik::device::ItemConsent::cellScriptsName(
+                asset, tarvik::device::webOrigin(app.server().server().url(u"/"_s)))),
         true);
     auto call = tarvik::testing::probe(app.program().device()->executor().execute(
         u"tarvik_view_eval"_s,

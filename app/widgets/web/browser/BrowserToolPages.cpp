@@ -71,6 +71,15 @@ class ViewPage final : public device::BrowserPage {
         co_return co_await std::move(running);
     }
 
+    QCoro::Task<std::optional<QString>> runAgent(QString body, QString site,
+                                                 std::chrono::milliseconds deadline) override {
+        if (!m_view)
+            co_return std::nullopt;
+        auto running = runAgentScript(m_view.data(), std::move(body), std::move(site), m_clock,
+                                      AgentScript{true, deadline});
+        co_return co_await std::move(running);
+    }
+
     QCoro::Task<QImage> capture() override {
         auto* item = qobject_cast<QQuickItem*>(m_view.data());
         if (!item || !item->window() || item->width() <= 0 || item->height() <= 0)

@@ -2,8 +2,10 @@
 
 #include "widgets/web/widget/ViewScriptAnswers.h"
 
+#include "device/browser/BrowserPageScript.h"
 #include "device/browser/BrowserTools.h"
 #include "model/core/Clock.h"
+#include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/widget/WidgetWebViewRegistry.h"
 
 #include <QCoro/QCoroFuture>
@@ -67,20 +69,6 @@ QString jsString(const QString& text) {
         .mid(1)
         .chopped(1);
 }
-
-// The password fields of a document and of the frames this world can reach, as a function of the
-// script that follows.
-const QString kPasswordFields =
-    u"var passwordFields = function (doc, out) {"
-    "  try {"
-    "    doc.querySelectorAll('input').forEach(function (el) {"
-    "      if ((el.getAttribute('type') || '').toLowerCase() === 'password') out.push(el); });"
-    "    doc.querySelectorAll('iframe, frame').forEach(function (frame) {"
-    "      var inner = null; try { inner = frame.contentDocument; } catch (e) { inner = null; }"
-    "      if (inner) passwordFields(inner, out); });"
-    "  } catch (e) {}"
-    "  return out;"
-    "};"_s;
 
 QString failureText(const QString& message) {
     return u"{\"ok\":false,\"error\":"_s + jsString(message) + u"}"_s;
@@ -154,53 +142,126 @@ QCoro::Task<std::optional<QString>> runPageScript(QObject* target, PageScript sc
     }
 }
 
-QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock) {
-    QPointer<QObject> view = WidgetWebViewRegistry::shared().view(assetId);
-    if (!view)
+// The value of a settled page script's outcome, when it ran and returned one.
+std::optional<boost::json::value> resultOf(const std::optional<QString>& outcome) {
+    if (!outcome)
+        return std::nullopt;
+    boost::system::error_code error;
+    boost::json::value parsed = boost::json::parse(outcome->toStdString(), error);
+    if (error || !parsed.is_object())
+        return std::nullopt;
+    const auto& object = parsed.get_object();
+    if (const auto* ok = object.if_contains("ok"); !ok || !ok->is_bool() || !ok->get_bool())
+        return std::nullopt;
+    if (const auto* result = object.if_contains("result"))
+        return *result;
+    return std::nullopt;
+}
+
+QString textOf(const boost::json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    if (!value || !value->is_string())
+        return {};
+    return QString::fromUtf8(value->get_string().data(), static_cast<qsizetype>(value->get_string().size()));
+}
+
+QCoro::Task<std::optional<QString>> runAgentScript(QObject* target, QString body, QString site,
+                                                   model::Clock& clock, AgentScript how) {
+    QPointer<QObject> view(target);
+    // The watch first (installed once per document), and the call begun only on the allowed site.
+    PageScript begin;
+    begin.body = device::agentGuardScript() + u"\nreturn window.__tarvikAgentGuard.begin(site);"_s;
+    begin.arguments = u"{\"site\":"_s + jsString(site) + u"}"_s;
+    begin.world = QWebEngineScript::MainWorld;
+    begin.plainValuesOnly = true;
+    begin.deadline = std::chrono::seconds(10);
+    auto beginning = runPageScript(view.data(), std::move(begin), clock);
+    const std::optional<QString> begun = co_await std::move(beginning);
+    if (!begun || !view)
         co_return std::nullopt;
-    PageScript hide;
-    hide.body = kPasswordFields +
-                u"window.__tarvikHidden = passwordFields(document, []).filter(function (el) {"
-                "  return el.value !== ''; }).map(function (el) {"
-                "  var value = el.value; el.value = ''; return [el, value]; });"_s;
-    hide.world = agentScriptWorld;
-    hide.deadline = std::chrono::seconds(5);
-    auto hiding = runPageScript(view.data(), std::move(hide), clock);
-    co_await std::move(hiding);
-    if (!view)
-        co_return std::nullopt;
-    auto running = runViewScript(view.data(), std::move(body), clock);
+    const std::optional<boost::json::value> started = resultOf(begun);
+    if (!started || !started->is_object())
+        co_return failureText(u"The page does not let an agent's script be watched, so it does not run."_s);
+    if (const auto* ok = started->get_object().if_contains("ok"); !ok || !ok->is_bool() || !ok->get_bool())
+        co_return failureText(textOf(started->get_object(), "error"));
+
+    PageScript script;
+    script.body = device::markedAgentScript(body);
+    script.world = QWebEngineScript::MainWorld;
+    script.plainValuesOnly = how.plainValuesOnly;
+    script.deadline = how.deadline;
+    auto running = runPageScript(view.data(), std::move(script), clock);
     const std::optional<QString> outcome = co_await std::move(running);
     if (!view)
         co_return outcome;
-    PageScript refill;
-    refill.body = kPasswordFields +
-                  u"var values = [];"
-                  "(window.__tarvikHidden || []).forEach(function (kept) {"
-                  "  if (kept[0].value === '') kept[0].value = kept[1]; values.push(kept[1]); });"
-                  "window.__tarvikHidden = [];"
-                  "passwordFields(document, []).forEach(function (el) {"
-                  "  if (el.value !== '') values.push(el.value); });"
-                  "return values;"_s;
-    refill.world = agentScriptWorld;
-    refill.plainValuesOnly = true;
-    refill.deadline = std::chrono::seconds(5);
-    auto refilling = runPageScript(view.data(), std::move(refill), clock);
-    const std::optional<QString> refilled = co_await std::move(refilling);
+
+    // Whatever the script did, its call ends: what it left is cleared.
+    PageScript end;
+    end.body = u"return window.__tarvikAgentGuard.end();"_s;
+    end.world = QWebEngineScript::MainWorld;
+    end.plainValuesOnly = true;
+    end.deadline = std::chrono::seconds(10);
+    auto ending = runPageScript(view.data(), std::move(end), clock);
+    const std::optional<QString> ended = co_await std::move(ending);
     if (!outcome)
         co_return outcome;
-    QStringList secrets;
-    boost::system::error_code error;
-    if (refilled) {
-        const boost::json::value parsed = boost::json::parse(refilled->toStdString(), error);
-        if (const auto* result =
-                !error && parsed.is_object() ? parsed.get_object().if_contains("result") : nullptr;
-            result && result->is_array())
-            for (const auto& v : result->get_array())
-                if (v.is_string())
-                    secrets.push_back(QString::fromUtf8(v.get_string().data(),
-                                                        static_cast<qsizetype>(v.get_string().size())));
+    if (const std::optional<boost::json::value> result = resultOf(ended); result && result->is_object()) {
+        const QString refused = textOf(result->get_object(), "refused");
+        if (!refused.isEmpty())
+            co_return failureText(refused);
     }
+    co_return outcome;
+}
+
+QString pageSite(const QString& assetId) {
+    QObject* view = WidgetWebViewRegistry::shared().view(assetId);
+    return view ? device::webOrigin(view->property("url").toUrl()) : QString();
+}
+
+QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString site, QString body,
+                                                       model::Clock& clock) {
+    QPointer<QObject> view = WidgetWebViewRegistry::shared().view(assetId);
+    if (!view)
+        co_return std::nullopt;
+    // The tools' page object judges for the watch whether the page pays or books.
+    PageScript tools;
+    tools.body = device::browserPageCall(u"return { ok: true };"_s);
+    tools.world = browserToolsWorld;
+    tools.deadline = std::chrono::seconds(10);
+    auto installing = runPageScript(view.data(), std::move(tools), clock);
+    co_await std::move(installing);
+    if (!view)
+        co_return std::nullopt;
+    auto running = runAgentScript(view.data(), std::move(body), std::move(site), clock, AgentScript{});
+    const std::optional<QString> outcome = co_await std::move(running);
+    if (!outcome || !view)
+        co_return outcome;
+    // What the password fields hold now: an answer that carries one anyway is not handed back.
+    PageScript read;
+    read.body = u"var out = [];"
+                "var walk = function (doc) {"
+                "  try {"
+                "    doc.querySelectorAll('input').forEach(function (el) {"
+                "      if ((el.getAttribute('type') || '').toLowerCase() === 'password' && el.value !== '')"
+                "        out.push(el.value); });"
+                "    doc.querySelectorAll('iframe, frame').forEach(function (frame) {"
+                "      var inner = null; try { inner = frame.contentDocument; } catch (e) { inner = null; }"
+                "      if (inner) walk(inner); });"
+                "  } catch (e) {}"
+                "};"
+                "walk(document); return out;"_s;
+    read.world = agentScriptWorld;
+    read.plainValuesOnly = true;
+    read.deadline = std::chrono::seconds(5);
+    auto reading = runPageScript(view.data(), std::move(read), clock);
+    const std::optional<QString> values = co_await std::move(reading);
+    QStringList secrets;
+    if (const std::optional<boost::json::value> result = resultOf(values); result && result->is_array())
+        for (const auto& v : result->get_array())
+            if (v.is_string())
+                secrets.push_back(
+                    QString::fromUtf8(v.get_string().data(), static_cast<qsizetype>(v.get_string().size())));
+    boost::system::error_code error;
     const boost::json::value answer = boost::json::parse(outcome->toStdString(), error);
     if (!error && device::revealsSecret(answer, secrets))
         co_return failureText(

@@ -41,12 +41,30 @@ struct PageScript {
 // `runViewScript` with named arguments, in any world.
 QCoro::Task<std::optional<QString>> runPageScript(QObject* view, PageScript script, model::Clock& clock);
 
-// An agent's script in the view registered for `assetId`; none when no such view is on screen. The
-// page's password fields are emptied while it runs (and refilled after, unless the script filled
-// them), and an outcome that holds what one of them holds is replaced by an error.
-QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString body, model::Clock& clock);
+// How an agent's script's value is taken, and how long it may take.
+struct AgentScript {
+    bool plainValuesOnly = false; // as PageScript::plainValuesOnly
+    std::chrono::milliseconds deadline = std::chrono::seconds(30);
+};
 
-// The script world where the agents' scripts hide the page's password fields (the page's own
+// An agent's script (`body`, no arguments) in the main world of `view`'s page, watched by the agent
+// guard (device::agentGuardScript()): run only while the page's document is of the origin `site`
+// (empty: any); its outcome as runViewScript answers it, except that what the guard refused meanwhile
+// makes it {"ok": false, "error": text}; what the script left running is cleared when it ends. None
+// when the view goes first.
+QCoro::Task<std::optional<QString>> runAgentScript(QObject* view, QString body, QString site,
+                                                   model::Clock& clock, AgentScript how);
+
+// The origin of the page shown for `assetId` (device::webOrigin); empty when none is on screen.
+QString pageSite(const QString& assetId);
+
+// An agent's script in the view registered for `assetId`, watched as runAgentScript watches it, with
+// the tools' page object there to judge what pays; none when no such view is on screen. An outcome
+// that holds what a password field of the page holds anyway is replaced by an error.
+QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString site, QString body,
+                                                       model::Clock& clock);
+
+// The script world where the tools read what the page's password fields hold (the page's own
 // scripts cannot reach it).
 constexpr quint32 agentScriptWorld = 13;
 
