@@ -187,15 +187,41 @@ void expectAWorkingPage(AppWindowDriver& app, const QPointer<JobConversationMode
     EXPECT_TRUE(app.waitUntil([&] { return toolResultsKept(app) == toolResultsBefore + 1; }, 20s))
         << "the page's tool call got no result";
 
+    // The image viewer opens on the page's picture and closes.
+    Q_EMIT chat->bridge()->scriptRequested(-1, u"document.getElementById('image').click()"_s);
+    EXPECT_TRUE(app.waitForShown(u"imageViewer.share"_s, 20s)) << "the image viewer did not open";
+    if (QQuickItem* close = app.findItem(u"imageViewer.close"_s))
+        app.click(close);
+    EXPECT_TRUE(app.waitUntil([&] { return chat && !chat->showingImages(); })) << "the viewer stays";
+
     QQuickItem* view = webViewOf(app, chat);
     ASSERT_TRUE(view) << "the page shows no web view";
+    // How often the page said it heard of a filled request (it is the same page each time).
+    const auto heard = [&] {
+        return inPage(
+            app, view,
+            u"return document.body.innerText.split('Credentials received (demo-credentials).').length - 1"_s);
+    };
+    const QString before = heard();
+    ASSERT_FALSE(before.isEmpty());
     ASSERT_TRUE(clickInPage(app, view, u"a[href=\"/collect/demo-credentials\"]"_s));
-    EXPECT_TRUE(app.waitForShown(u"credential.user"_s, 20s)) << "the link opened no credential sheet";
+    QQuickItem* key = app.waitForShown(u"credential.key"_s, 20s);
+    ASSERT_TRUE(key) << "the link opened no credential sheet";
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->credentialToken(), u"demo-credentials"_s);
     EXPECT_TRUE(view->property("url").toUrl().path().endsWith(u"/v2-job/"_s + jobId)) << "the page moved";
-    chat->closeCredentials();
-    EXPECT_TRUE(app.waitUntilGone(u"credential.user"_s));
+    // Saved, the sheet closes and the page hears which request was filled.
+    app.click(key);
+    app.type(u"sk-1"_s);
+    QQuickItem* save = app.findItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Save"_s) && i->inherits("QQuickAbstractButton") &&
+               i->isEnabled();
+    });
+    ASSERT_TRUE(save) << "no Save";
+    app.click(save);
+    EXPECT_TRUE(app.waitUntilGone(u"credential.key"_s, 20s)) << "the sheet stays";
+    EXPECT_TRUE(app.waitUntil([&] { return heard() != before; }, 20s))
+        << "the page did not hear of the saved credentials";
 }
 
 } // namespace
