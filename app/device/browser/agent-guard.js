@@ -130,52 +130,6 @@
     define(owner, name, { configurable: true, enumerable: original.enumerable, writable: true, value: wrap(original.value) });
   }
 
-  // Reading password fields.
-  for (const name of ['value', 'defaultValue']) {
-    wrapAccessor(HTMLInputElement.prototype, name, (get) => function () {
-      const value = uncurry(get)(this);
-      return value !== '' && isPasswordField(this) && byAgent() ? '' : value;
-    }, (set) => function (v) {
-      return uncurry(set)(this, v);
-    });
-  }
-  for (const name of ['getAttribute', 'getAttributeNS']) {
-    wrapMethod(Element.prototype, name, (original) => function (...args) {
-      const value = uncurry(original)(this, ...args);
-      const attribute = lower(text(args[args.length - 1]));
-      return value && attribute === 'value' && isPasswordField(this) && byAgent() ? '' : value;
-    });
-  }
-  // Whoever changes a password field's type, it stays a password field to the agents' scripts.
-  wrapAccessor(HTMLInputElement.prototype, 'type', null, (set) => function (v) {
-    rememberSecret(this);
-    return uncurry(set)(this, v);
-  });
-  for (const name of ['setAttribute', 'setAttributeNS', 'removeAttribute', 'removeAttributeNS', 'toggleAttribute', 'setAttributeNode', 'setAttributeNodeNS', 'removeAttributeNode']) {
-    wrapMethod(Element.prototype, name, (original) => function (...args) {
-      rememberSecret(this);
-      if (byAgent()) {
-        const attribute = lower(text(typeof args[0] === 'object' && args[0] ? args[0].name : args[name.endsWith('NS') ? 1 : 0]));
-        const value = args[name.endsWith('NS') ? 2 : 1];
-        if (attribute.slice(0, 2) === 'on' || (typeof value === 'string' && test(/^[\s\0-\x1f]*javascript\s*:/i, value)))
-          throw new TypeError(MADE_CODE);
-      }
-      return uncurry(original)(this, ...args);
-    });
-  }
-  wrapAccessor(Attr.prototype, 'value', null, (set) => function (v) {
-    rememberSecret(this.ownerElement);
-    return uncurry(set)(this, v);
-  });
-  // A form's data, however it is gathered (new FormData(form), a submission): password entries empty.
-  addListener(window, 'formdata', (event) => {
-    if (!byAgent()) return;
-    for (const el of querySelectorAll(event.target, 'input')) {
-      const name = getAttribute(el, 'name');
-      if (name && isPasswordField(el) && formDataHas(event.formData, name)) formDataSet(event.formData, name, '');
-    }
-  }, true);
-
   // Requests that send something.
   function pagePays() {
     // The tools' own world judges the page; without it nobody can say, and it counts as paying.
@@ -186,34 +140,6 @@
     const verb = lower(text(method || 'GET'));
     return verb !== 'get' && verb !== 'head' && byAgent() && pagePays();
   }
-  wrapMethod(window, 'fetch', (original) => function (input, init) {
-    const method = init && init.method !== undefined ? init.method : input && typeof input === 'object' ? input.method : 'GET';
-    if (holdsSending(method)) {
-      refuse(REFUSED);
-      return rejected(new TypeError(REFUSED));
-    }
-    return uncurry(original)(this, input, init);
-  });
-  const methods = new WeakMap();
-  wrapMethod(XMLHttpRequest.prototype, 'open', (original) => function (...args) {
-    methods.set(this, args[0]);
-    return uncurry(original)(this, ...args);
-  });
-  wrapMethod(XMLHttpRequest.prototype, 'send', (original) => function (...args) {
-    if (holdsSending(methods.get(this))) {
-      refuse(REFUSED);
-      throw new TypeError(REFUSED);
-    }
-    return uncurry(original)(this, ...args);
-  });
-  wrapMethod(Navigator.prototype, 'sendBeacon', (original) => function (...args) {
-    if (holdsSending('POST')) {
-      refuse(REFUSED);
-      return false;
-    }
-    return uncurry(original)(this, ...args);
-  });
-
   // What an agent's code sets up: noted while its call runs, refused after.
   function note(clear) {
     if (!isRunning()) throw new TypeError(LATE);
@@ -221,108 +147,223 @@
     if (outer !== null) outer.note(clear);
     else pushItem(left, { clear: clear });
   }
-  function timer(setName, clearName, codeFirst) {
-    const clearIt = window[clearName];
-    wrapMethod(window, setName, (original) => function (...args) {
-      if (!byAgent()) return uncurry(original)(this, ...args);
-      if (codeFirst && typeof args[0] !== 'function') throw new TypeError(MADE_CODE);
-      if (!isRunning()) throw new TypeError(LATE);
-      const id = uncurry(original)(this, ...args);
-      note(() => clearIt.call(window, id));
-      return id;
-    });
-  }
-  timer('setTimeout', 'clearTimeout', true);
-  timer('setInterval', 'clearInterval', true);
-  timer('requestAnimationFrame', 'cancelAnimationFrame', false);
-  if (typeof window.requestIdleCallback === 'function') timer('requestIdleCallback', 'cancelIdleCallback', false);
-  wrapMethod(EventTarget.prototype, 'addEventListener', (original) => function (...args) {
-    if (!byAgent()) return uncurry(original)(this, ...args);
-    const target = this;
-    note(() => removeListener(target, args[0], args[1], args[2]));
-    return uncurry(original)(this, ...args);
-  });
-  // Handler properties (el.onclick = …): each such setter of the platform's own prototypes.
-  for (const proto of [window, Document.prototype, HTMLElement.prototype, SVGElement.prototype, XMLHttpRequestEventTarget.prototype, WebSocket.prototype, EventSource.prototype, MessagePort.prototype, Worker.prototype]) {
-    if (!proto) continue;
-    for (const name of Object.getOwnPropertyNames(proto)) {
-      if (name.slice(0, 2) !== 'on') continue;
-      wrapAccessor(proto, name, null, (set) => function (v) {
-        if (v && byAgent()) {
-          const owner = this;
-          note(() => uncurry(set)(owner, null));
-        }
+  // Patches the platform's functions of `win` (this document's window, or a window of a frame of
+  // the same origin inside it); all of them answer to this one guard.
+  function install(win) {
+    try {
+      if (Object.prototype.hasOwnProperty.call(win, KEY)) return;
+    } catch (e) {
+      return; // a frame of another origin: nothing of this page is in reach there
+    }
+    const { HTMLInputElement, Element, Attr, XMLHttpRequest, Navigator, Document, HTMLElement, SVGElement, XMLHttpRequestEventTarget, WebSocket, EventSource, MessagePort, Worker, ShadowRoot, HTMLIFrameElement, HTMLAnchorElement, HTMLFormElement, HTMLAreaElement, Range, DOMParser, EventTarget, FormData } = win;
+    // Reading password fields.
+    for (const name of ['value', 'defaultValue']) {
+      wrapAccessor(HTMLInputElement.prototype, name, (get) => function () {
+        const value = uncurry(get)(this);
+        return value !== '' && isPasswordField(this) && byAgent() ? '' : value;
+      }, (set) => function (v) {
         return uncurry(set)(this, v);
       });
     }
-  }
-  for (const name of ['MutationObserver', 'ResizeObserver', 'IntersectionObserver', 'PerformanceObserver']) {
-    const type = window[name];
-    if (typeof type !== 'function') continue;
-    const disconnect = uncurry(type.prototype.disconnect);
-    wrapMethod(type.prototype, 'observe', (original) => function (...args) {
-      if (!byAgent()) return uncurry(original)(this, ...args);
-      const observer = this;
-      note(() => disconnect(observer));
+    for (const name of ['getAttribute', 'getAttributeNS']) {
+      wrapMethod(Element.prototype, name, (original) => function (...args) {
+        const value = uncurry(original)(this, ...args);
+        const attribute = lower(text(args[args.length - 1]));
+        return value && attribute === 'value' && isPasswordField(this) && byAgent() ? '' : value;
+      });
+    }
+    // Whoever changes a password field's type, it stays a password field to the agents' scripts.
+    wrapAccessor(HTMLInputElement.prototype, 'type', null, (set) => function (v) {
+      rememberSecret(this);
+      return uncurry(set)(this, v);
+    });
+    for (const name of ['setAttribute', 'setAttributeNS', 'removeAttribute', 'removeAttributeNS', 'toggleAttribute', 'setAttributeNode', 'setAttributeNodeNS', 'removeAttributeNode']) {
+      wrapMethod(Element.prototype, name, (original) => function (...args) {
+        rememberSecret(this);
+        if (byAgent()) {
+          const attribute = lower(text(typeof args[0] === 'object' && args[0] ? args[0].name : args[name.endsWith('NS') ? 1 : 0]));
+          const value = args[name.endsWith('NS') ? 2 : 1];
+          if (attribute.slice(0, 2) === 'on' || (typeof value === 'string' && test(/^[\s\0-\x1f]*javascript\s*:/i, value)))
+            throw new TypeError(MADE_CODE);
+        }
+        return uncurry(original)(this, ...args);
+      });
+    }
+    wrapAccessor(Attr.prototype, 'value', null, (set) => function (v) {
+      rememberSecret(this.ownerElement);
+      return uncurry(set)(this, v);
+    });
+    // A form's data, however it is gathered (new FormData(form), a submission): password entries empty.
+    addListener(win, 'formdata', (event) => {
+      if (!byAgent()) return;
+      for (const el of querySelectorAll(event.target, 'input')) {
+        const name = getAttribute(el, 'name');
+        if (name && isPasswordField(el) && formDataHas(event.formData, name)) formDataSet(event.formData, name, '');
+      }
+    }, true);
+
+    // Requests that send something.
+    wrapMethod(win, 'fetch', (original) => function (input, init) {
+      const method = init && init.method !== undefined ? init.method : input && typeof input === 'object' ? input.method : 'GET';
+      if (holdsSending(method)) {
+        refuse(REFUSED);
+        return rejected(new TypeError(REFUSED));
+      }
+      return uncurry(original)(this, input, init);
+    });
+    const methods = new WeakMap();
+    wrapMethod(XMLHttpRequest.prototype, 'open', (original) => function (...args) {
+      methods.set(this, args[0]);
       return uncurry(original)(this, ...args);
     });
-  }
-  if (typeof window.MessagePort === 'function')
-    wrapMethod(MessagePort.prototype, 'start', (original) => function (...args) {
-      if (byAgent()) note(() => this.close());
+    wrapMethod(XMLHttpRequest.prototype, 'send', (original) => function (...args) {
+      if (holdsSending(methods.get(this))) {
+        refuse(REFUSED);
+        throw new TypeError(REFUSED);
+      }
+      return uncurry(original)(this, ...args);
+    });
+    wrapMethod(Navigator.prototype, 'sendBeacon', (original) => function (...args) {
+      if (holdsSending('POST')) {
+        refuse(REFUSED);
+        return false;
+      }
       return uncurry(original)(this, ...args);
     });
 
-  // Text made into code runs without the mark: refused to an agent's code.
-  wrapMethod(Document.prototype, 'createElement', (original) => function (...args) {
-    if (lower(text(args[0])) === 'script' && byAgent()) throw new TypeError(MADE_CODE);
-    return uncurry(original)(this, ...args);
-  });
-  wrapMethod(Document.prototype, 'createElementNS', (original) => function (...args) {
-    if (lower(text(args[1])).split(':').pop() === 'script' && byAgent()) throw new TypeError(MADE_CODE);
-    return uncurry(original)(this, ...args);
-  });
-  for (const name of ['createAttribute', 'createAttributeNS']) {
-    wrapMethod(Document.prototype, name, (original) => function (...args) {
-      if (lower(text(args[args.length - 1])).slice(0, 2) === 'on' && byAgent()) throw new TypeError(MADE_CODE);
-      return uncurry(original)(this, ...args);
-    });
-  }
-  for (const name of ['write', 'writeln']) {
-    wrapMethod(Document.prototype, name, (original) => function (...args) {
-      if (byAgent()) throw new TypeError(MADE_CODE);
-      return uncurry(original)(this, ...args);
-    });
-  }
-  const markup = (value) => {
-    if (typeof value === 'string' ? test(CODE_IN_MARKUP, value) : value !== null && value !== undefined && test(CODE_IN_MARKUP, text(value)))
-      if (byAgent()) throw new TypeError(MADE_CODE);
-  };
-  wrapAccessor(Element.prototype, 'innerHTML', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
-  wrapAccessor(Element.prototype, 'outerHTML', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
-  if (typeof ShadowRoot === 'function')
-    wrapAccessor(ShadowRoot.prototype, 'innerHTML', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
-  wrapAccessor(HTMLIFrameElement.prototype, 'srcdoc', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
-  for (const proto of [HTMLAnchorElement.prototype, HTMLIFrameElement.prototype, HTMLFormElement.prototype, HTMLAreaElement.prototype]) {
-    for (const name of ['href', 'src', 'action']) {
-      wrapAccessor(proto, name, null, (set) => function (v) {
-        if (test(/^[\s\0-\x1f]*javascript\s*:/i, text(v)) && byAgent()) throw new TypeError(MADE_CODE);
-        return uncurry(set)(this, v);
+    // What an agent's code sets up: noted while its call runs, refused after.
+    function timer(setName, clearName, codeFirst) {
+      const clearIt = win[clearName];
+      wrapMethod(win, setName, (original) => function (...args) {
+        if (!byAgent()) return uncurry(original)(this, ...args);
+        if (codeFirst && typeof args[0] !== 'function') throw new TypeError(MADE_CODE);
+        if (!isRunning()) throw new TypeError(LATE);
+        const id = uncurry(original)(this, ...args);
+        note(() => clearIt.call(win, id));
+        return id;
       });
     }
+    timer('setTimeout', 'clearTimeout', true);
+    timer('setInterval', 'clearInterval', true);
+    timer('requestAnimationFrame', 'cancelAnimationFrame', false);
+    if (typeof win.requestIdleCallback === 'function') timer('requestIdleCallback', 'cancelIdleCallback', false);
+    wrapMethod(EventTarget.prototype, 'addEventListener', (original) => function (...args) {
+      if (!byAgent()) return uncurry(original)(this, ...args);
+      const target = this;
+      note(() => removeListener(target, args[0], args[1], args[2]));
+      return uncurry(original)(this, ...args);
+    });
+    // Handler properties (el.onclick = …): each such setter of the platform's own prototypes.
+    for (const proto of [win, Document.prototype, HTMLElement.prototype, SVGElement.prototype, XMLHttpRequestEventTarget.prototype, WebSocket.prototype, EventSource.prototype, MessagePort.prototype, Worker.prototype]) {
+      if (!proto) continue;
+      for (const name of Object.getOwnPropertyNames(proto)) {
+        if (name.slice(0, 2) !== 'on') continue;
+        wrapAccessor(proto, name, null, (set) => function (v) {
+          if (v && byAgent()) {
+            const owner = this;
+            note(() => uncurry(set)(owner, null));
+          }
+          return uncurry(set)(this, v);
+        });
+      }
+    }
+    for (const name of ['MutationObserver', 'ResizeObserver', 'IntersectionObserver', 'PerformanceObserver']) {
+      const type = win[name];
+      if (typeof type !== 'function') continue;
+      const disconnect = uncurry(type.prototype.disconnect);
+      wrapMethod(type.prototype, 'observe', (original) => function (...args) {
+        if (!byAgent()) return uncurry(original)(this, ...args);
+        const observer = this;
+        note(() => disconnect(observer));
+        return uncurry(original)(this, ...args);
+      });
+    }
+    if (typeof win.MessagePort === 'function')
+      wrapMethod(MessagePort.prototype, 'start', (original) => function (...args) {
+        if (byAgent()) note(() => this.close());
+        return uncurry(original)(this, ...args);
+      });
+
+    // Text made into code runs without the mark: refused to an agent's code.
+    wrapMethod(Document.prototype, 'createElement', (original) => function (...args) {
+      if (lower(text(args[0])) === 'script' && byAgent()) throw new TypeError(MADE_CODE);
+      return uncurry(original)(this, ...args);
+    });
+    wrapMethod(Document.prototype, 'createElementNS', (original) => function (...args) {
+      if (lower(text(args[1])).split(':').pop() === 'script' && byAgent()) throw new TypeError(MADE_CODE);
+      return uncurry(original)(this, ...args);
+    });
+    for (const name of ['createAttribute', 'createAttributeNS']) {
+      wrapMethod(Document.prototype, name, (original) => function (...args) {
+        if (lower(text(args[args.length - 1])).slice(0, 2) === 'on' && byAgent()) throw new TypeError(MADE_CODE);
+        return uncurry(original)(this, ...args);
+      });
+    }
+    for (const name of ['write', 'writeln']) {
+      wrapMethod(Document.prototype, name, (original) => function (...args) {
+        if (byAgent()) throw new TypeError(MADE_CODE);
+        return uncurry(original)(this, ...args);
+      });
+    }
+    const markup = (value) => {
+      if (typeof value === 'string' ? test(CODE_IN_MARKUP, value) : value !== null && value !== undefined && test(CODE_IN_MARKUP, text(value)))
+        if (byAgent()) throw new TypeError(MADE_CODE);
+    };
+    wrapAccessor(Element.prototype, 'innerHTML', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
+    wrapAccessor(Element.prototype, 'outerHTML', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
+    if (typeof ShadowRoot === 'function')
+      wrapAccessor(ShadowRoot.prototype, 'innerHTML', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
+    wrapAccessor(HTMLIFrameElement.prototype, 'srcdoc', null, (set) => function (v) { markup(v); return uncurry(set)(this, v); });
+    for (const proto of [HTMLAnchorElement.prototype, HTMLIFrameElement.prototype, HTMLFormElement.prototype, HTMLAreaElement.prototype]) {
+      for (const name of ['href', 'src', 'action']) {
+        wrapAccessor(proto, name, null, (set) => function (v) {
+          if (test(/^[\s\0-\x1f]*javascript\s*:/i, text(v)) && byAgent()) throw new TypeError(MADE_CODE);
+          return uncurry(set)(this, v);
+        });
+      }
+    }
+    wrapMethod(Element.prototype, 'insertAdjacentHTML', (original) => function (...args) {
+      markup(args[1]);
+      return uncurry(original)(this, ...args);
+    });
+    wrapMethod(Range.prototype, 'createContextualFragment', (original) => function (...args) {
+      markup(args[0]);
+      return uncurry(original)(this, ...args);
+    });
+    wrapMethod(DOMParser.prototype, 'parseFromString', (original) => function (...args) {
+      markup(args[0]);
+      return uncurry(original)(this, ...args);
+    });
+
+    // The frames a script of this page can reach get the same watch, before its next step: those
+    // there now, one put in (before the statement that put it in ends), one reached, and a frame's
+    // next document when it has loaded.
+    const adopt = (frame) => {
+      try {
+        const inner = frame && frame.contentWindow;
+        if (inner) install(inner);
+      } catch (e) {
+        // a frame of another origin
+      }
+    };
+    const adoptWithin = (node) => {
+      if (!node || node.nodeType !== 1) return;
+      if (test(/^(IFRAME|FRAME|OBJECT)$/, node.tagName)) adopt(node);
+      for (const frame of querySelectorAll(node, 'iframe, frame, object')) adopt(frame);
+    };
+    addListener(win.document, 'DOMNodeInserted', (event) => adoptWithin(event.target), true);
+    addListener(win, 'load', (event) => adoptWithin(event.target), true);
+    for (const proto of [HTMLIFrameElement.prototype, win.HTMLFrameElement && win.HTMLFrameElement.prototype, win.HTMLObjectElement && win.HTMLObjectElement.prototype]) {
+      for (const name of ['contentWindow', 'contentDocument']) {
+        wrapAccessor(proto, name, (get) => function () {
+          adopt(this);
+          return uncurry(get)(this);
+        }, null);
+      }
+    }
+    if (win.document.documentElement) adoptWithin(win.document.documentElement);
+    define(win, KEY, { value: guard, configurable: false, enumerable: false, writable: false });
   }
-  wrapMethod(Element.prototype, 'insertAdjacentHTML', (original) => function (...args) {
-    markup(args[1]);
-    return uncurry(original)(this, ...args);
-  });
-  wrapMethod(Range.prototype, 'createContextualFragment', (original) => function (...args) {
-    markup(args[0]);
-    return uncurry(original)(this, ...args);
-  });
-  wrapMethod(DOMParser.prototype, 'parseFromString', (original) => function (...args) {
-    markup(args[0]);
-    return uncurry(original)(this, ...args);
-  });
 
   const guard = {
     // Starts an agent's call in the document of `origin` (none: any); a document of another origin
@@ -365,5 +406,6 @@
       if (refusal === '' && typeof words === 'string') refusal = words;
     },
   };
-  define(window, KEY, { value: Object.freeze(guard), configurable: false, enumerable: false, writable: false });
+  Object.freeze(guard);
+  install(window);
 })();

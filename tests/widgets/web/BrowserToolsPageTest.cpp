@@ -292,7 +292,10 @@ TEST_F(BrowserToolsPageTest, AnAgentsScriptSendsNothingThatPaysAndLeavesNothingR
           "return (await fetch('/order', {method: 'POST', body: d})).status",
           "return (await fetch(new Request('/order', {method: 'POST', body: 'seats=2'}))).status",
           "const x = new XMLHttpRequest(); x.open('POST', '/order'); x.send('seats=2'); return 1",
-          "return navigator.sendBeacon('/order', 'seats=2')"})
+          "return navigator.sendBeacon('/order', 'seats=2')",
+          // The platform's own fetch, taken from a frame the script makes.
+          "const f = document.createElement('iframe'); document.body.append(f);"
+          "return (await f.contentWindow.fetch('/order', {method: 'POST', body: 'seats=2'})).status"})
         EXPECT_EQ(call("browser_eval", {{"expression", expression}}).output, held) << expression;
     // The data of the card form itself: that form's own guard speaks first (its "Continue" pays).
     EXPECT_EQ(call("browser_eval", {{"expression", "return (await fetch('/order', {method: 'POST', body: new "

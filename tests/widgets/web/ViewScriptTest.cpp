@@ -110,6 +110,17 @@ TEST(ViewScriptTest, AnAgentsScriptNeverSeesAPasswordFieldsValue) {
                   R"({"ok":true,"result":""})"},
              Case{"return new FormData(document.getElementById('f')).get('password')",
                   R"({"ok":true,"result":""})"},
+             // The platform's own reading of the value, taken from a frame the script makes.
+             Case{
+                 "const f = document.createElement('iframe'); document.body.append(f);"
+                 "return Object.getOwnPropertyDescriptor(f.contentWindow.HTMLInputElement.prototype, 'value')"
+                 ".get.call(document.getElementById('pw'))",
+                 R"({"ok":true,"result":""})"},
+             Case{"document.body.insertAdjacentHTML('beforeend', '<iframe></iframe>');"
+                  "return Object.getOwnPropertyDescriptor(window[window.length - "
+                  "1].HTMLInputElement.prototype,"
+                  " 'value').get.call(document.getElementById('pw'))",
+                  R"({"ok":true,"result":""})"},
              Case{"return document.getElementById('name').value", R"({"ok":true,"result":"Ada"})"},
          })
         EXPECT_EQ(run(c.body).value_or(QString()).toStdString(), c.outcome) << c.body;
