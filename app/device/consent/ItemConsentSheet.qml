@@ -65,7 +65,7 @@ Item {
                       : (root.title !== ""
                        ? qsTr("An agent wants to run its own scripts in the page “%1” on %2.").arg(root.title).arg(root.site)
                        : qsTr("An agent wants to run its own scripts in this cell's page on %1.").arg(root.site))
-                      + " " + qsTr("A script runs in the page as the page's own scripts do: it can read and change what the page shows, call the page's own code, and load and send what the page could, on this site. It does not see what password fields hold. It cannot press or send a step that pays or books (a click, a form or a request): those still wait for you. What it leaves running stops when it ends.")
+                      + " " + qsTr("A script runs in the page as the page's own scripts do: it can read and change what the page shows, call the page's own code, and load and send what the page itself could. It does not see what password fields hold. It cannot press or send a step that pays or books (a click, a form or a request): those still wait for you. What it leaves running stops when it ends.")
                       + " " + qsTr("Tarvik remembers an allowance for this cell on this site, and asks again for another site; if you don't allow it, scripts fail here until Tarvik starts again.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -3,6 +3,7 @@
 
 #include "device/ble/BLEAccess.h"
 #include "device/browser/BrowserPayApproval.h"
+#include "device/consent/ItemConsent.h"
 #include "device/pim/PrivacyConsent.h"
 
 #include <QUrl>
@@ -65,6 +66,19 @@ void addPayApproval(ScreenRegistry& registry, const QString& name, const QString
                   }});
 }
 
+void addCellScripts(ScreenRegistry& registry, const QString& name, bool dark) {
+    registry.add({name, u"The question before an agent first runs scripts of its own in a cell's page"_s,
+                  QSize(720, 520), [dark](ScreenStage& stage) {
+                      stage.setDark(dark);
+                      auto consent = std::make_unique<device::ItemConsent>(
+                          device::ItemConsent::Kind::cellScripts, nullptr);
+                      probe(consent->request(u"a-shop"_s, u"Checkout"_s, u"https://shop.example"_s));
+                      device::ItemConsent* asking = stage.keep(std::move(consent));
+                      stage.load(QUrl(u"qrc:/qt/qml/Tarvik/DeviceScreens/CellScriptsScreen.qml"_s),
+                                 {{u"consent"_s, QVariant::fromValue(asking)}});
+                  }});
+}
+
 } // namespace
 
 void addDeviceScreens(ScreenRegistry& registry) {
@@ -80,6 +94,8 @@ void addDeviceScreens(ScreenRegistry& registry) {
         addPrivacyConsent(registry, kind, false);
         addPrivacyConsent(registry, kind, true);
     }
+    addCellScripts(registry, u"device-cell-scripts"_s, false);
+    addCellScripts(registry, u"device-cell-scripts-dark"_s, true);
     addPayApproval(registry, u"device-browser-pay"_s, u"Pay €84.00 now"_s, false);
     addPayApproval(registry, u"device-browser-pay-dark"_s, u"Pay €84.00 now"_s, true);
     // Long control words wrap inside the sheet.

@@ -326,6 +326,14 @@ TEST_F(BrowserToolsPageTest, AnAgentsScriptSendsNothingThatPaysAndLeavesNothingR
         [&] { return own("return window.__tick === true") == R"({"ok":true,"result":true})"; }, 10000));
     EXPECT_EQ(text("#count"), u"0"_s);
 
+    // A script runs only in a document of the site it was allowed for.
+    const auto shop = browserToolPage(page.get(), model::Clock::system());
+    EXPECT_EQ(finish(shop->runAgent(u"return 1"_s, u"https://other.example"_s, std::chrono::seconds(10))),
+              uR"({"ok":false,"error":"The page is on another site now; ask again."})"_s);
+    EXPECT_EQ(finish(shop->runAgent(u"return 1"_s, device::webOrigin(server.url(u"/"_s)),
+                                    std::chrono::seconds(10))),
+              uR"({"ok":true,"result":1})"_s);
+
     // With no step that pays or books, the script may send.
     open("/links");
     EXPECT_EQ(call("browser_eval",
