@@ -47,6 +47,8 @@
   const pushItem = uncurry(Array.prototype.push);
   const rejected = Promise.reject.bind(Promise);
   const CODE_IN_MARKUP = /<\s*script|\son[a-z]+\s*=|javascript\s*:/i;
+  // import( with room, or comments, before the bracket: a module loaded at run time.
+  const LOADS_MODULE = /\bimport(\s|\/\*[\s\S]*?\*\/|\/\/[^\n]*\n)*\(/;
 
   // Whether code of an agent's script is on the stack. A stack that cannot be read as the platform
   // writes it counts as the agent's.
@@ -334,6 +336,49 @@
       markup(args[0]);
       return uncurry(original)(this, ...args);
     });
+    // Workers run code of their own (and send what they like); a module loaded by import() runs
+    // without the mark: neither is given to an agent's code, nor text made into code that loads one.
+    for (const name of ['Worker', 'SharedWorker']) {
+      const type = win[name];
+      if (typeof type !== 'function') continue;
+      const made = new Proxy(type, {
+        construct(target, args, newTarget) {
+          if (byAgent()) throw new TypeError(MADE_CODE);
+          return Reflect.construct(target, args, newTarget === made ? target : newTarget);
+        },
+      });
+      wrapMethod(win, name, () => made);
+    }
+    const loadsModule = (code) => test(LOADS_MODULE, text(code));
+    wrapMethod(win, 'eval', (original) => function (code) {
+      if (typeof code === 'string' && loadsModule(code) && byAgent()) throw new TypeError(MADE_CODE);
+      return original(code);
+    });
+    const makers = [win.Function];
+    try {
+      for (const kind of ['async function () {}', 'function* () {}', 'async function* () {}'])
+        pushItem(makers, getPrototypeOf(win.Function('return ' + kind)()).constructor);
+    } catch (e) {
+      // a page that lets no text become code has no such makers to guard
+    }
+    for (const maker of makers) {
+      const guarded = new Proxy(maker, {
+        apply(target, self, args) {
+          if (args.some(loadsModule) && byAgent()) throw new TypeError(MADE_CODE);
+          return Reflect.apply(target, self, args);
+        },
+        construct(target, args, newTarget) {
+          if (args.some(loadsModule) && byAgent()) throw new TypeError(MADE_CODE);
+          return Reflect.construct(target, args, newTarget === guarded ? target : newTarget);
+        },
+      });
+      try {
+        define(maker.prototype, 'constructor', { value: guarded, configurable: true, writable: true, enumerable: false });
+      } catch (e) {
+        // a constructor this realm does not let change
+      }
+      if (maker === win.Function) wrapMethod(win, 'Function', () => guarded);
+    }
 
     // The frames a script of this page can reach get the same watch, before its next step: those
     // there now, one put in (before the statement that put it in ends), one reached, and a frame's

@@ -121,6 +121,21 @@ TEST(ViewScriptTest, AnAgentsScriptNeverSeesAPasswordFieldsValue) {
                   "1].HTMLInputElement.prototype,"
                   " 'value').get.call(document.getElementById('pw'))",
                   R"({"ok":true,"result":""})"},
+             // Code that would run without the watch: a worker, a module, a script element.
+             Case{"new Worker(URL.createObjectURL(new Blob(['postMessage(1)']))); return 1",
+                  R"({"ok":false,"error":"A script of an agent may not turn text into code in the page."})"},
+             Case{"return (await eval('imp' + 'ort(\"data:text/javascript,export default 1\")')).default",
+                  R"({"ok":false,"error":"A script of an agent may not turn text into code in the page."})"},
+             Case{"return (await (async () => {}).constructor('return imp' + "
+                  "'ort(\"data:text/javascript,export "
+                  "default 1\")')()).default",
+                  R"({"ok":false,"error":"A script of an agent may not turn text into code in the page."})"},
+             Case{"document.head.append(document.createElement('script')); return 1",
+                  R"({"ok":false,"error":"A script of an agent may not turn text into code in the page."})"},
+             Case{"return (await import /* a module */ ('data:text/javascript,export default 1')).default",
+                  R"({"ok":false,"error":"A script of an agent may not turn text into code in the page."})"},
+             Case{"return eval('1 + 1') + document.querySelectorAll('#import-button').length",
+                  R"({"ok":true,"result":2})"},
              Case{"return document.getElementById('name').value", R"({"ok":true,"result":"Ada"})"},
          })
         EXPECT_EQ(run(c.body).value_or(QString()).toStdString(), c.outcome) << c.body;

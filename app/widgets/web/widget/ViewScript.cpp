@@ -17,6 +17,7 @@
 #include <QPromise>
 #include <QQmlEngine>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -168,6 +169,11 @@ QString textOf(const boost::json::object& object, std::string_view key) {
 QCoro::Task<std::optional<QString>> runAgentScript(QObject* target, QString body, QString site,
                                                    model::Clock& clock, AgentScript how) {
     QPointer<QObject> view(target);
+    // A module it would load at run time runs without the watch's mark (text it makes into code is
+    // looked at in the page).
+    static const QRegularExpression loadsModule(uR"(\bimport(\s|/\*[\s\S]*?\*/|//[^\n]*\n)*\()"_s);
+    if (body.contains(loadsModule))
+        co_return failureText(u"A script of an agent may not turn text into code in the page."_s);
     // The watch first (installed once per document), and the call begun only on the allowed site.
     PageScript begin;
     begin.body = device::agentGuardScript() + u"\nreturn window.__tarvikAgentGuard.begin(site);"_s;
