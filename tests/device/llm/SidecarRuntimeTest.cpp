@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -145,6 +146,8 @@ TEST_F(SidecarRuntimeTest, TheWorkerHoldsNoneOfTheProgramsDescriptors) {
         ASSERT_FALSE(children.empty()) << how;
         for (const pid_t pid : children) {
             const auto open = testing::descriptorsOf(pid);
+            if (open.empty() && !QFileInfo::exists(u"/proc/"_s + QString::number(pid)))
+                continue; // ended meanwhile
             ASSERT_FALSE(open.empty()) << how << ": the descriptors of " << pid << " cannot be read";
             for (const auto& [fd, target] : open)
                 EXPECT_FALSE(leaked.targets().contains(target))
