@@ -114,11 +114,13 @@
   }
 
   // Replaces the accessor `name` of `proto` by `wrap(original)` for whichever of get and set is given.
+  // It stays configurable, as the platform's own is, so that a page that redefines it still can;
+  // nobody gets the platform's own accessor back, every frame of the page having this one.
   function wrapAccessor(proto, name, getter, setter) {
     const original = proto && describe(proto, name);
     if (!original || !original.configurable) return;
     define(proto, name, {
-      configurable: false,
+      configurable: true,
       enumerable: original.enumerable,
       get: getter && original.get ? getter(original.get) : original.get,
       set: setter && original.set ? setter(original.set) : original.set,
