@@ -300,8 +300,10 @@ void SidecarRuntime::ensureStarted() {
             m_startFailure = u"The model runtime could not be started in its sandbox"_s;
             arguments = sandboxArguments(m_config, m_filterFd) + arguments;
             program = *m_config.sandbox;
-            // The filter's descriptor stays open for bubblewrap, and nothing else.
-            model::keepOnlyStandardDescriptors(*m_process, {m_filterFd});
+            // The filter's descriptor stays open for bubblewrap, and nothing else. Each start reads it
+            // from its beginning: the worker before read it to its end.
+            const int fd = m_filterFd;
+            model::keepOnlyStandardDescriptors(*m_process, {fd}, [fd] { ::lseek(fd, 0, SEEK_SET); });
         }
     }
     m_process->start(program, arguments, QIODevice::ReadWrite);

@@ -126,6 +126,17 @@ TEST_F(SidecarRuntimeTest, TheConfinedWorkerSeesOnlyItsOwnFolders) {
         EXPECT_TRUE(e.errorDescription().contains(u"ENOENT"_s)) << e.errorDescription().toStdString();
     }
 
+    // A worker that stops is started again in its sandbox.
+    try {
+        generate(model, u"crash"_s);
+        FAIL() << "the generation of a dead worker succeeded";
+    } catch (const ModelRuntimeError& e) {
+        EXPECT_EQ(e.errorDescription(), u"The model runtime stopped"_s);
+    }
+    const auto again = load(u"someone/tiny"_s);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(firstChunk(generate(again, u"again"_s)).at("text").as_string(), "again");
+
     confined.sandbox = QString();
     runtime = std::make_unique<SidecarRuntime>(confined);
     try {
