@@ -20,15 +20,14 @@ Item {
     onAskingChanged: root.sync()
     Component.onCompleted: root.sync()
 
-    Popup {
+    KitSheet {
         id: sheet
+        radius: 14
+        fill: TKPalette.surface
+        edge: TKPalette.border
         objectName: "browserPaySheet"
         property bool answered: false
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        focus: true
-        closePolicy: Popup.CloseOnEscape
         width: Math.min(420, root.width - 48)
         padding: 22
         onAboutToShow: sheet.answered = false
@@ -42,11 +41,6 @@ Item {
             sheet.answered = true;
             root.approval.answer(approved);
             sheet.close();
-        }
-        background: Rectangle {
-            radius: 14
-            color: TKPalette.surface
-            border.color: TKPalette.border
         }
         contentItem: Column {
             spacing: 12

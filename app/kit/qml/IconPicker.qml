@@ -265,14 +265,13 @@ Rectangle {
         }
     }
 
-    Popup {
+    KitSheet {
         id: tintPopup
+        closesOnClickBeside: true
         parent: root
         anchors.centerIn: parent
         width: root.width
         height: root.height
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         background: null
         contentItem: TintPicker {

@@ -4,8 +4,11 @@ import Tarvik.Kit
 
 // An alert of the provider screens: a title, a message and its buttons. The presenter binds
 // `shown`; closing it any way other than the confirm button is a cancel.
-Popup {
+KitSheet {
     id: alert
+    radius: 14
+    fill: TKPalette.surface
+    edge: TKPalette.border
     property string title
     property string message
     property string cancelText: qsTr("Cancel")
@@ -26,17 +29,8 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    closePolicy: Popup.CloseOnEscape
     width: Math.min(360, (parent ? parent.width : 360) - 48)
     padding: 20
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.surface
-        border.color: TKPalette.border
-    }
     contentItem: Column {
         spacing: 12
         Label {

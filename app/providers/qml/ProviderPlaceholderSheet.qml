@@ -4,8 +4,11 @@ import Tarvik.Kit
 
 // Stands in for a provider sheet whose screen comes later: a titled card that says so, with a
 // close button. The presenter binds `title` and `shown` and hears `dismissed` when it closes.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.surface
+    edge: TKPalette.border
     property string title
     property bool shown: false
     signal dismissed()
@@ -15,17 +18,8 @@ Popup {
     onClosed: root.dismissed()
 
     parent: Overlay.overlay
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    anchors.centerIn: parent
     width: Math.min(480, (parent ? parent.width : 480) - 48)
     padding: 24
-    closePolicy: Popup.CloseOnEscape
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.surface
-        border.color: TKPalette.border
-    }
     contentItem: Column {
         spacing: 12
         Row {

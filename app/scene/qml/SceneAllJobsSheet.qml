@@ -7,24 +7,21 @@ import Tarvik.Scene
 // The scene's all-jobs sheet while the page presents it: a fresh sheet model for each showing
 // (its view state starts afresh; only the grid size is kept). Opening a job and scheduling one
 // like it go back to the page, which closes the sheet and then acts.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.background
+    edge: TKPalette.border
+    closesOnClickBeside: true
     required property ScenePageModel page
     readonly property bool presented: root.page.presentedSheet === "allJobs"
     onPresentedChanged: root.presented ? root.open() : root.close()
     Component.onCompleted: if (root.presented) root.open()
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     width: Math.min(Math.max(520, parent.width * 0.7), parent.width - 24)
     height: Math.min(Math.max(560, parent.height * 0.8), parent.height - 24)
     padding: 0
     onClosed: if (root.page.presentedSheet === "allJobs") root.page.dismissSheet()
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.background
-        border.color: TKPalette.border
-    }
     contentItem: Loader {
         active: root.opened || root.presented
         sourceComponent: Item {

@@ -7,8 +7,12 @@ import Tarvik.Scene
 // sheet while the provider screens have no services): a titled card that says so, with a close
 // button. The all-jobs sheet has its own (SceneAllJobsSheet), and the history is the cells'
 // (CellSheetPopup).
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.surface
+    edge: TKPalette.border
+    closesOnClickBeside: true
     required property ScenePageModel page
     // False when the program's own settings sheet shows the scene's settings.
     property bool handlesSettings: true
@@ -29,18 +33,11 @@ Popup {
             root.close();
     }
     Component.onCompleted: if (root.sheet.length > 0) root.open()
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: parent
     width: Math.min(520, parent.width - 48)
     height: Math.min(560, parent.height - 48)
     padding: 24
     onClosed: if (root.sheet.length > 0) root.page.dismissSheet()
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.surface
-        border.color: TKPalette.border
-    }
     contentItem: Column {
         spacing: 12
         Row {

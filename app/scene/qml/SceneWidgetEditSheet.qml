@@ -7,8 +7,12 @@ import Tarvik.Scene
 // The widget edit sheet of the page's cell, over the page: a note's editor (at least 600 × 500,
 // ideally 880 × 720) or the swap view. Its callbacks go to the page's own actions; a delete or a
 // removal closes the sheet first, through the page.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.background
+    edge: TKPalette.border
+    closesOnClickBeside: true
     required property ScenePageModel page
     readonly property var cell: root.page.editingAsset
     // A cell with configuration fields is edited in the configuration editor (SceneWidgetConfigSheet).
@@ -16,9 +20,6 @@ Popup {
                                       && root.cell !== null && CellSheets.widgetEditContent(root.cell) !== "configuration"
     onPresentedChanged: root.presented ? root.open() : root.close()
     Component.onCompleted: if (root.presented) root.open()
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    focus: true
     anchors.centerIn: parent
     readonly property bool isNote: root.cell !== undefined && root.cell !== null && root.cell.type === "tarvik/note"
     // A to-do list opens its experience sheet where the program can show one.
@@ -31,11 +32,6 @@ Popup {
                         : Math.min(560, parent.height - 48)
     padding: 0
     onClosed: if (root.presented) root.page.dismissSheet()
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.background
-        border.color: TKPalette.border
-    }
     contentItem: Item {
         clip: true
         Loader {

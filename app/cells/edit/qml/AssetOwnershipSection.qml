@@ -78,23 +78,19 @@ ColumnLayout {
         }
     }
 
-    Popup {
+    KitSheet {
         id: picker
+        radius: 16
+        fill: TKPalette.background
+        edge: TKPalette.border
+        closesOnClickBeside: true
         objectName: "ownerPicker"
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         width: Math.max(520, Math.min(600, (parent ? parent.width : 600) - 32))
         height: Math.max(560, Math.min(640, (parent ? parent.height : 640) - 32))
         padding: 0
         visible: root.Window.window !== null && root.sheet.showingScenePicker
         onClosed: root.sheet.showingScenePicker = false
-        background: Rectangle {
-            radius: 16
-            color: TKPalette.background
-            border.color: TKPalette.border
-        }
         contentItem: Item {
             SheetHeader {
                 id: pickerHeader

@@ -223,13 +223,10 @@ Item {
     }
 
     // The cell's version history over this sheet.
-    Popup {
+    KitSheet {
         id: history
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        focus: true
         padding: 0
         width: parent ? Math.min(560, parent.width - 16) : 560
         height: parent ? Math.min(640, parent.height - 16) : 640

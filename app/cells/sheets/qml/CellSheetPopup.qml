@@ -6,8 +6,12 @@ import Tarvik.Cells
 // Presents one of a cell's sheets inside the window: "facts", "history", "share" or "code" for
 // `asset` (a widgetAsset; none with "history" is the whole scene's history) of `sceneId`. Each
 // presentation builds its sheet afresh; closing it (Done, Escape, a tap outside) says `dismissed`.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.background
+    edge: TKPalette.border
+    closesOnClickBeside: true
     property string sheet
     property var asset: null
     property string sceneId
@@ -19,10 +23,6 @@ Popup {
                                   : root.sheet === "code" ? Qt.size(600, 500) : Qt.size(520, 560)
     readonly property bool hasAsset: root.asset !== null && root.asset !== undefined && root.asset.valid === true
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    focus: true
     padding: 0
     width: parent ? Math.min(Math.max(root.least.width, Math.min(root.wanted.width, parent.width - 48)), parent.width - 16) : root.wanted.width
     height: parent ? Math.min(Math.max(root.least.height, Math.min(root.wanted.height, parent.height - 48)), parent.height - 16) : root.wanted.height
@@ -30,11 +30,6 @@ Popup {
     onSheetChanged: root.sheet.length > 0 ? root.open() : root.close()
     Component.onCompleted: if (root.sheet.length > 0) root.open()
     onClosed: if (root.sheet.length > 0) root.dismissed()
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.background
-        border.color: TKPalette.border
-    }
     contentItem: Item {
         objectName: "cellSheet-" + root.sheet
         clip: true

@@ -507,11 +507,9 @@ Rectangle {
             text: root.editor.errorMessage
         }
     }
-    Popup {
+    KitSheet {
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.showingIconPicker
         onClosed: root.showingIconPicker = false

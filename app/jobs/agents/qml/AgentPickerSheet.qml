@@ -189,14 +189,11 @@ Rectangle {
     }
 
     // The sheets the picker opens: the subscriptions and the agent editor.
-    Popup {
+    KitSheet {
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.picker.subscriptions !== null
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: root.picker.setShowingSubscriptions(false)
         contentItem: Loader {
             active: root.picker.subscriptions !== null
@@ -208,14 +205,10 @@ Rectangle {
             }
         }
     }
-    Popup {
+    KitSheet {
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.picker.editor !== null
-        closePolicy: Popup.CloseOnEscape
         onClosed: root.picker.closeEditor()
         contentItem: Loader {
             active: root.picker.editor !== null

@@ -230,22 +230,18 @@ Rectangle {
         }
     }
 
-    Popup {
+    KitSheet {
         id: moveSheet
+        radius: 12
+        fill: TKPalette.background
+        edge: TKPalette.border
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(520, (parent ? parent.width : 520) - 24)
         height: Math.min(560, (parent ? parent.height : 560) - 24)
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.page.showingJobMovePicker
         onClosed: root.page.showingJobMovePicker = false
-        background: Rectangle {
-            radius: 12
-            color: TKPalette.background
-            border.color: TKPalette.border
-        }
         contentItem: Loader {
             active: moveSheet.visible
             sourceComponent: Item {
@@ -279,14 +275,12 @@ Rectangle {
         }
     }
 
-    Popup {
+    KitSheet {
         id: reportSheet
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(460, (parent ? parent.width : 460) - 24)
         height: Math.min(520, (parent ? parent.height : 520) - 24)
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.page.reportingJob
         onClosed: root.page.reportingJob = false

@@ -7,12 +7,13 @@ import Tarvik.Jobs
 // Fills in what an agent asked for: one section per form, its fields (secrets without echo), who may
 // use the saved credential, and Save (or Connect for account forms). Cancel always closes; a save
 // that is running goes on and still refreshes the page when it succeeds.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.surface
+    edge: TKPalette.border
     property CredentialRequestModel request: null
     signal dismissed()
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     closePolicy: root.request && root.request.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
     anchors.centerIn: parent
     width: Math.max(420, Math.min(480, parent.width - 48))
@@ -27,11 +28,6 @@ Popup {
         }
     }
     onClosed: root.dismissed()
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.surface
-        border.color: TKPalette.border
-    }
 
     readonly property color secondaryText: Theme.dark ? "#97948C" : "#5F5F62"
 

@@ -7,14 +7,14 @@ import Tarvik.Jobs
 // + − 0 to zoom, drag to pan a zoomed image, pull down to close; the arrow keys page through the
 // list. Share puts the image, as the server sent it, on the clipboard or saves it where the person
 // chooses.
-Popup {
+KitSheet {
     id: root
+    centred: false
+    closesOnClickBeside: true
     property JobConversationModel conversation: null
     property var urls: []
     property int currentIndex: 0
     signal dismissed()
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     parent: Overlay.overlay
     x: 0
     y: 0
@@ -23,7 +23,6 @@ Popup {
     enter: null
     exit: null
     padding: 0
-    focus: true
     onClosed: root.dismissed()
     onCurrentIndexChanged: zoom.reset()
     background: Rectangle { color: "black" }

@@ -5,25 +5,17 @@ import Tarvik.Kit
 // One of the composer's questions or notices over the window, drawn in the kit's colours: a title,
 // a message and its buttons (KitButtons put in `buttons`, laid out at the trailing side, the first
 // one rightmost). Escape closes it.
-Popup {
+KitSheet {
     id: root
+    radius: 14
+    fill: TKPalette.surface
+    edge: TKPalette.border
     property string title
     property string message
     default property alias buttons: buttonRow.data
     parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(380, parent ? parent.width - 48 : 380)
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    focus: true
     padding: 20
-    closePolicy: Popup.CloseOnEscape
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.surface
-        border.width: 1
-        border.color: TKPalette.border
-    }
     contentItem: Column {
         spacing: 10
         Text {

@@ -656,29 +656,23 @@ Item {
     }
 
     // The schedule picker, in the middle of the window.
-    Popup {
+    KitSheet {
         id: schedulePopup
+        radius: 12
+        fill: TKPalette.background
+        edge: TKPalette.border
         objectName: "composer.schedulePicker"
         property SchedulePickerModel picker: null
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: 520
         height: Math.min(560, parent ? parent.height - 16 : 560)
         padding: 0
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        closePolicy: Popup.CloseOnEscape
         onAboutToShow: schedulePopup.picker = root.composer.makeSchedulePicker(schedulePopup)
         onClosed: {
             const old = schedulePopup.picker
             schedulePopup.picker = null
             if (old)
                 ComposerPages.release(old)
-        }
-        background: Rectangle {
-            radius: 12
-            color: TKPalette.background
-            border.color: TKPalette.border
         }
         contentItem: Loader {
             active: schedulePopup.picker !== null
@@ -740,23 +734,18 @@ Item {
 
     // A chip's annotation: the drawing sheet over the attachment's picture; no content when the
     // attachment has gone or has no picture. (The sheet never hands back a drawing here.)
-    Popup {
+    KitSheet {
         id: annotationPopup
+        radius: 14
+        fill: TKPalette.background
+        edge: TKPalette.border
+        closesOnClickBeside: true
         objectName: "composer.annotation"
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(520, parent ? parent.width - 32 : 520)
         height: Math.min(420, parent ? parent.height - 32 : 420)
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onClosed: root.composer.endAnnotation()
-        background: Rectangle {
-            radius: 14
-            color: TKPalette.background
-            border.color: TKPalette.border
-        }
         contentItem: Loader {
             active: root.composer.annotationHasPicture
             sourceComponent: DrawingCanvasView {
@@ -828,18 +817,14 @@ Item {
     }
 
     // The location sheet, in the middle of the window.
-    Popup {
+    KitSheet {
         id: locationPopup
         objectName: "composer.locationPicker"
         property LocationPickerModel picker: null
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: 520
         height: Math.min(560, parent ? parent.height - 16 : 560)
         padding: 0
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        closePolicy: Popup.CloseOnEscape
         onAboutToShow: locationPopup.picker = root.composer.makeLocationPicker(locationPopup)
         onClosed: {
             const old = locationPopup.picker

@@ -417,15 +417,11 @@ Rectangle {
         }
     }
 
-    Popup {
+    KitSheet {
         id: scheduleSheet
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.page.schedulePicker !== null
-        closePolicy: Popup.CloseOnEscape
         onClosed: root.page.closeSchedulePicker()
         contentItem: Loader {
             active: root.page.schedulePicker !== null

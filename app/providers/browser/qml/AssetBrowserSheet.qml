@@ -7,25 +7,18 @@ import Tarvik.Providers
 // The add-to-scene sheet over the window: a stack whose root is the catalogue (or the page of the
 // provider it was opened on) and onto which provider pages are pushed. "Done" closes it, the arrow
 // goes back a page. The presenter gives it its `browser` and hears `closed` when it goes.
-Popup {
+KitSheet {
     id: sheet
+    radius: 14
+    fill: TKPalette.background
+    edge: TKPalette.border
     required property AssetBrowserModel browser
     property bool compact: false
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
-    closePolicy: Popup.CloseOnEscape
     width: Math.max(360, Math.min(980, Math.min(820, (parent ? parent.width : 820) - 32)))
     height: Math.max(420, Math.min(680, (parent ? parent.height : 680) - 32))
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
     // Opened once it is in a window (the presenter may place it after it is made).
     Component.onCompleted: {
         sheet.browser.appear();

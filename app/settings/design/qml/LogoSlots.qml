@@ -44,16 +44,12 @@ Item {
         nameFilters: [qsTr("Logos (*.png *.jpg *.jpeg *.webp *.svg)")]
         onAccepted: root.slots_.importPicked(picker.selectedFile)
     }
-    Popup {
+    KitSheet {
         id: editorSheet
         objectName: "logoEditorSheet"
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: root.slots_.editor !== null
-        closePolicy: Popup.CloseOnEscape
         onClosed: root.slots_.closeEditor()
         background: Rectangle { radius: 14; color: TKPalette.background; border.color: TKPalette.border }
         contentItem: Loader {

@@ -146,15 +146,12 @@ Column {
         }
     }
     // The invite sheet, made for each opening.
-    Popup {
+    KitSheet {
         id: inviteSheet
         objectName: "inviteSheet"
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: parent ? Math.max(520, Math.min(600, parent.width - 48)) : 520
         height: parent ? Math.max(560, Math.min(680, parent.height - 48)) : 560
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         closePolicy: Popup.CloseOnPressOutside
         property SceneInviteModel invite: null

@@ -8,8 +8,11 @@ import Tarvik.Settings
 // and `shown`; it hears `agreed` after the agreement is on record and the sheet closed, `declined`
 // on "Not now", and `dismissed` whenever the sheet closes. `namePrefix` prefixes the buttons'
 // object names.
-Popup {
+KitSheet {
     id: sheet
+    radius: 14
+    fill: TKPalette.background
+    edge: TKPalette.border
     property AIConsent gate: null
     property bool shown: false
     property string namePrefix: "consent"
@@ -35,20 +38,11 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(600, (parent ? parent.width : 600) - 32))
     height: Math.max(560, Math.min(860, (parent ? parent.height : 860) - 32))
     closePolicy: state.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
 
     readonly property var rows: [
         { symbol: "sparkles", title: qsTr("Jobs"), text: qsTr("Your request and what the job reads from its scene \u2014 notes, todos, files, connected data \u2014 go to the model running it: Anthropic, Google, OpenAI, DeepSeek, or others through OpenRouter.") },

@@ -7,8 +7,11 @@ import Tarvik.Settings
 // The add-account sheet: Tarvik Cloud, or a self-hosted server checked before its sign-in screen
 // shows. `signInScreen` is the program's sign-in screen (an item with a `login` property); the
 // presenter binds `shown` and hears `dismissed`.
-Popup {
+KitSheet {
     id: sheet
+    radius: 14
+    fill: TKPalette.background
+    edge: TKPalette.border
     property bool shown: false
     property Component signInScreen: null
     property AddServerModel model: ownModel
@@ -30,20 +33,10 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(580, (parent ? parent.width : 580) - 32))
     height: Math.max(560, Math.min(680, (parent ? parent.height : 680) - 32))
-    closePolicy: Popup.CloseOnEscape
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
 
     contentItem: Item {
         SheetHeader {

@@ -7,8 +7,11 @@ import Tarvik.Settings
 // The profile sheet over the window: every signed-in account (each opens its page), "Add Account",
 // the appearance, the active account's deletion and signing out of all accounts. The presenter
 // binds `shown` and hears `dismissed` when the sheet closes.
-Popup {
+KitSheet {
     id: sheet
+    radius: 14
+    fill: TKPalette.background
+    edge: TKPalette.border
     property bool shown: false
     // Tests and screens hand in a model of their own; otherwise one over the installed services.
     property ProfileSheetModel model: ownModel
@@ -53,23 +56,13 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(520, Math.min(620, (parent ? parent.width : 620) - 32))
     height: Math.max(560, Math.min(760, (parent ? parent.height : 760) - 32))
-    closePolicy: Popup.CloseOnEscape
     onClosed: {
         while (stack.depth > 1)
             sheet.popPage();
         sheet.dismissed();
-    }
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
     }
 
     contentItem: StackView {

@@ -6,8 +6,11 @@ import Tarvik.Settings
 // The scene settings sheet over the window, for a presenter: shown while `shown`, for `sceneId`.
 // Closing it in any way saves an unsaved edit, and an unsaved design asks first; `dismissed` tells
 // the presenter it closed, `archived` that the scene went to the archive.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.secondaryBackground
+    edge: TKPalette.border
     objectName: "sceneSettingsPopup"
     property string sceneId
     property bool shown: false
@@ -21,9 +24,6 @@ Popup {
     readonly property string section: root.sheet ? root.sheet.frame.section : ""
 
     parent: Overlay.overlay
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    anchors.centerIn: parent
     // A margin of 24 around it; a window too small for that and the sheet's least size is filled.
     width: parent ? (parent.width - 48 < 520 ? parent.width : Math.min(960, parent.width - 48)) : 900
     height: parent ? (parent.height - 48 < 560 ? parent.height : Math.min(720, parent.height - 48)) : 640
@@ -33,11 +33,6 @@ Popup {
     readonly property bool designDirty: root.sheet !== null && root.sheet.design.dirty
     property bool closeAfterDesignSave: false
     closePolicy: root.designDirty ? Popup.NoAutoClose : Popup.CloseOnPressOutside
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.secondaryBackground
-        border.color: TKPalette.border
-    }
 
     function present() {
         if (root.sheet === null && SettingsPages.available && root.sceneId.length > 0)

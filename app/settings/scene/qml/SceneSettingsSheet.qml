@@ -76,12 +76,10 @@ Item {
         UsageDetailView { usage: root.sheet.usage }
     }
 
-    Popup {
+    KitSheet {
         id: iconPicker
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         onClosed: root.showingIconPicker = false
         contentItem: IconPicker {

@@ -110,11 +110,9 @@ KitSheet {
         }
     }
 
-    Popup {
+    KitSheet {
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: sheet.showingIconPicker
         onClosed: { sheet.showingIconPicker = false; form.iconPickerClosed(); }

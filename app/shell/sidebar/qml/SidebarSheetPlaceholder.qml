@@ -5,26 +5,21 @@ import Tarvik.Kit
 
 // Stands in for a sheet the sidebar presents whose screen is not built yet: its title, a line
 // saying so, and Close.
-Popup {
+KitSheet {
     id: sheet
+    radius: 14
+    fill: TKPalette.surface
+    edge: TKPalette.border
+    closesOnClickBeside: true
     property string title
     property bool shown: false
     signal dismissed()
     onShownChanged: sheet.shown ? sheet.open() : sheet.close()
     Component.onCompleted: if (sheet.shown) sheet.open()
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (parent ? parent.width : 420) - 32)
     padding: 20
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.surface
-        border.width: 1
-        border.color: TKPalette.border
-    }
     contentItem: ColumnLayout {
         spacing: 12
         Text {

@@ -5,8 +5,12 @@ import Tarvik.Widgets
 
 // One picture of a markdown text full size: pinch (touchpad), Ctrl+wheel or +/- to zoom between 1
 // and 5, a double click toggles 1 and 2.5; "Done" closes, the safari button opens the address.
-Popup {
+KitSheet {
     id: root
+    radius: 16
+    fill: TKPalette.background
+    edge: TKPalette.border
+    closesOnClickBeside: true
     property string url
     property real zoom: 1
     property real lastZoom: 1
@@ -22,18 +26,9 @@ Popup {
     }
     objectName: "zoomableImageSheet"
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    focus: true
     padding: 0
     width: Math.max(520, (parent ? parent.width : 800) * 0.85)
     height: Math.max(560, (parent ? parent.height : 700) * 0.85)
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.background
-        border.color: TKPalette.border
-    }
     Behavior on zoom { enabled: doubleClicked.running; NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
     Timer { id: doubleClicked; interval: 220 }
 
